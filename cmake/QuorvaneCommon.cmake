@@ -1,0 +1,35 @@
+# Shared helpers for every folder of the project.
+
+function(quorvane_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+endfunction()
+
+# quorvane_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)
+# Adds a Qt Test executable and registers it with CTest, running offscreen.
+function(quorvane_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  quorvane_warnings(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANE_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# quorvane_add_test_folder(PREFIX p LIBS lib ...)
+# Every tst_<name>.cpp of the calling folder becomes one test executable
+# <p>_<name>; files named <name>_*.cpp / .h beside it (fixtures) are compiled in.
+function(quorvane_add_test_folder)
+  cmake_parse_arguments(F "" "PREFIX" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+  foreach(src ${tests})
+    get_filename_component(base "${src}" NAME_WE)
+    string(REGEX REPLACE "^tst_" "" name "${base}")
+    file(GLOB extra CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}_*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${name}_*.h")
+    quorvane_add_test(NAME ${F_PREFIX}_${name} SOURCES ${src} ${extra} LIBS ${F_LIBS})
+  endforeach()
+endfunction()

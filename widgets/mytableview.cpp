@@ -1,0 +1,34 @@
+#include "mytableview.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace veltrano {
+namespace gui {
+
+MyTableView::MyTableView(QWidget* parent)
+    : QTableView(parent)
+{
+}
+
+void MyTableView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    QTableView::mousePressEvent(event);
+    if (!index.isValid()) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+    }
+}
+
+void MyTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Tab) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace gui
+} // namespace veltrano

@@ -1,0 +1,239 @@
+#include "sidebar.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+const QColor kBackground(0x64, 0x64, 0x64);
+const QColor kBackgroundDisabled(0xb4, 0xb4, 0xb4);
+const QColor kChecked(0x23, 0x23, 0x23);
+const QColor kCheckedDisabled(0x69, 0x69, 0x69);
+const QColor kHovered(0x96, 0x96, 0x96);
+const QColor kHoveredDisabled(0xc8, 0xc8, 0xc8);
+const QColor kText(0xff, 0xff, 0xff);
+const QColor kTextDisabled(0xb4, 0xb4, 0xb4);
+
+QIcon greyedIcon(const QIcon& icon)
+{
+    const QSize size = icon.actualSize(QSize(1024, 1024), QIcon::Normal, QIcon::Off);
+    QImage image = icon.pixmap(size, QIcon::Normal, QIcon::Off).toImage()
+                       .convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            const int g = (11 * qRed(p) + 16 * qGreen(p) + 5 * qBlue(p)) / 32;
+            line[x] = qRgba(g, g, g, qAlpha(p) / 3);
+        }
+    }
+    QIcon copy(icon);
+    copy.addPixmap(QPixmap::fromImage(image), QIcon::Normal, QIcon::Off);
+    return copy;
+}
+
+} // namespace
+
+SideBar::SideBar(QWidget* parent)
+    : QWidget(parent)
+    , m_actionHeight(70)
+    , m_checkedAction(nullptr)
+    , m_hoveredAction(nullptr)
+{
+    setMouseTracking(true);
+}
+
+SideBar::~SideBar()
+{
+    // Actions we created have the bar as parent and would go with it anyway;
+    // handed-in actions are ours as well once added.
+    const QList<QAction*> actions = m_actions;
+    m_actions.clear();
+    for (QAction* action : actions) {
+        disconnect(action, nullptr, this, nullptr);
+        delete action;
+    }
+}
+
+QAction* SideBar::addAction(const QString& text, const QIcon& icon)
+{
+    auto* action = new QAction(icon, text, this);
+    action->setCheckable(true);
+    action->setEnabled(true);
+    m_actions.append(action);
+    forgetOnDestroy(action);
+    update();
+    return action;
+}
+
+void SideBar::addAction(QAction* action)
+{
+    if (!action)
+        return;
+    action->setEnabled(true);
+    action->setCheckable(true);
+    m_actions.append(action);
+    forgetOnDestroy(action);
+    update();
+}
+
+void SideBar::forgetOnDestroy(QAction* action)
+{
+    // A handed-in action may be deleted by its owner before the bar goes;
+    // drop it then instead of keeping a dangling pointer.
+    connect(action, &QObject::destroyed, this, [this](QObject* gone) {
+        m_actions.removeAll(static_cast<QAction*>(gone));
+        if (m_checkedAction == gone)
+            m_checkedAction = nullptr;
+        if (m_hoveredAction == gone)
+            m_hoveredAction = nullptr;
+        update();
+    });
+}
+
+QAction* SideBar::actionAt(const QPoint& point) const
+{
+    int y = 0;
+    for (QAction* action : m_actions) {
+        if (!action->isVisible())
+            continue;
+        const QRect row(0, y, width(), m_actionHeight);
+        if (row.contains(point))
+            return action;
+        y += m_actionHeight;
+    }
+    return nullptr;
+}
+
+bool SideBar::selectActionAt(int index)
+{
+    if (index < 0 || index >= m_actions.size())
+        return false;
+    QAction* action = m_actions.at(index);
+    if (!action || action->isChecked() || !action->isEnabled())
+        return false;
+    select(action, false);
+    return true;
+}
+
+void SideBar::selectAction(QAction* action)
+{
+    select(action, true);
+}
+
+void SideBar::select(QAction* action, bool clearHover)
+{
+    if (!action || action->isChecked() || !action->isEnabled())
+        return;
+    if (m_checkedAction && m_checkedAction != action)
+        m_checkedAction->setChecked(false);
+    if (clearHover && action == m_hoveredAction)
+        m_hoveredAction = nullptr;
+    m_checkedAction = action;
+    action->setChecked(true);
+    update();
+}
+
+void SideBar::updateActionHeight(int height)
+{
+    m_actionHeight = height;
+    repaint();
+}
+
+QSize SideBar::minimumSizeHint() const
+{
+    int visible = 0;
+    for (QAction* action : m_actions)
+        if (action->isVisible())
+            ++visible;
+    return QSize(m_actionHeight, m_actionHeight * visible);
+}
+
+void SideBar::mousePressEvent(QMouseEvent* event)
+{
+    QAction* action = actionAt(event->localPos().toPoint());
+    if (!action || action->isChecked() || !action->isEnabled())
+        return;
+    select(action, true);
+    QWidget::mousePressEvent(event);
+}
+
+void SideBar::mouseMoveEvent(QMouseEvent* event)
+{
+    QAction* action = actionAt(event->localPos().toPoint());
+    if (!action || action == m_checkedAction) {
+        m_hoveredAction = nullptr;
+        update();
+        return;
+    }
+    if (action == m_hoveredAction)
+        return;
+    m_hoveredAction = action;
+    update();
+    QWidget::mouseMoveEvent(event);
+}
+
+void SideBar::leaveEvent(QEvent* event)
+{
+    m_hoveredAction = nullptr;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void SideBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QFont font = this->font();
+    font.setFamily(QStringLiteral("Helvetica Neue"));
+    painter.setFont(font);
+
+    const bool enabled = isEnabled();
+    if (!enabled) {
+        // While the bar is off the first area stays selected, so the main
+        // window comes back to it when the bar is enabled again.
+        for (int i = 0; i < m_actions.size(); ++i) {
+            QAction* action = m_actions.at(i);
+            if (i == 0) {
+                m_checkedAction = action;
+                action->setChecked(true);
+            } else {
+                action->setChecked(false);
+            }
+        }
+    }
+    painter.fillRect(rect(), enabled ? kBackground : kBackgroundDisabled);
+
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int w = width();
+    const int h = m_actionHeight;
+    int y = 0;
+    for (QAction* action : m_actions) {
+        if (!action->isVisible())
+            continue;
+        const QRect row(0, y, w, h);
+        const QString text = action->text();
+        const int tw = metrics.horizontalAdvance(text);
+        const int th = metrics.height();
+        const QRect textRect(w / 2 - tw / 2, y + h - th - 6, tw, th);
+        const QRect iconRect(0, y + 10, w, h - 10 - 2 * th);
+
+        if (action->isEnabled()) {
+            if (action->isChecked())
+                painter.fillRect(row, enabled ? kChecked : kCheckedDisabled);
+            if (action == m_hoveredAction)
+                painter.fillRect(row, enabled ? kHovered : kHoveredDisabled);
+            painter.setPen(kText);
+            painter.drawText(textRect, Qt::AlignCenter, text);
+            action->icon().paint(&painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+        } else {
+            painter.setPen(kTextDisabled);
+            painter.drawText(textRect, Qt::AlignCenter, text);
+            greyedIcon(action->icon()).paint(&painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+        }
+        y += h;
+    }
+}

@@ -15,6 +15,14 @@ class TProcessor;
 
 namespace quorvane::standin {
 
+// The administrator account the main service's logon accepts. The stand-in
+// has no built-in password: its owner sets one (or a generated one).
+struct StandinAccount {
+    std::string user;
+    std::string domain;
+    std::string password;
+};
+
 // State shared by every service of one stand-in: the sessions issued by the
 // main service's logon, and one lock that guards all in-memory state (the
 // server is threaded; handlers take the lock for the whole call).
@@ -36,10 +44,14 @@ public:
 
     std::recursive_mutex& mutex() const { return mutex_; }
 
+    void setAdminAccount(const StandinAccount& account);
+    StandinAccount adminAccount() const;
+
 private:
     mutable std::recursive_mutex mutex_;
     std::set<std::string> tokens_;
     int64_t serial_ = 1000;
+    StandinAccount admin_;
 };
 
 class StandinService {

@@ -1,0 +1,338 @@
+#include "KmqQuorvaneSSLSocketFactory.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <arpa/inet.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace apache::thrift::transport {
+
+namespace {
+
+struct BioDeleter {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
+struct X509Deleter {
+    void operator()(X509* cert) const { X509_free(cert); }
+};
+struct StoreCtxDeleter {
+    void operator()(X509_STORE_CTX* ctx) const { X509_STORE_CTX_free(ctx); }
+};
+using BioPtr = std::unique_ptr<BIO, BioDeleter>;
+using X509Ptr = std::unique_ptr<X509, X509Deleter>;
+using StoreCtxPtr = std::unique_ptr<X509_STORE_CTX, StoreCtxDeleter>;
+
+std::string toLower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool isIpLiteral(const std::string& host)
+{
+    unsigned char buffer[sizeof(struct in6_addr)];
+    return inet_pton(AF_INET, host.c_str(), buffer) == 1
+           || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
+}
+
+std::string toPem(X509* certificate)
+{
+    BioPtr bio(BIO_new(BIO_s_mem()));
+    if (!bio || PEM_write_bio_X509(bio.get(), certificate) != 1) {
+        return {};
+    }
+    char* data = nullptr;
+    long length = BIO_get_mem_data(bio.get(), &data);
+    return std::string(data, static_cast<size_t>(length));
+}
+
+std::string openSslErrorText()
+{
+    unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) {
+        return "unknown error";
+    }
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+class KmqQuorvaneTrustPolicy {
+public:
+    KmqQuorvaneTrustPolicy()
+        : store_(X509_STORE_new())
+    {
+        if (!store_) {
+            throw TSSLException("Cannot create the certificate store: " + openSslErrorText());
+        }
+        // A missing system bundle only means that nothing verifies through it.
+        X509_STORE_set_default_paths(store_);
+        ERR_clear_error();
+    }
+
+    ~KmqQuorvaneTrustPolicy() { X509_STORE_free(store_); }
+
+    KmqQuorvaneTrustPolicy(const KmqQuorvaneTrustPolicy&) = delete;
+    KmqQuorvaneTrustPolicy& operator=(const KmqQuorvaneTrustPolicy&) = delete;
+
+    void addCaCertificates(const std::string& pem)
+    {
+        BioPtr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+        int added = 0;
+        while (bio) {
+            X509Ptr cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+            if (!cert) {
+                break;
+            }
+            // Adding a certificate that is already there is not an error.
+            X509_STORE_add_cert(store_, cert.get());
+            ++added;
+        }
+        ERR_clear_error();
+        if (added == 0) {
+            throw TSSLException("No CA certificate found in the given PEM text");
+        }
+    }
+
+    void setStore(std::shared_ptr<const TrustedFingerprintStore> store)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fingerprints_ = std::move(store);
+    }
+
+    std::shared_ptr<const TrustedFingerprintStore> store() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return fingerprints_;
+    }
+
+    // Empty when the chain verifies and matches the host; otherwise the reason.
+    std::string verify(SSL* ssl, X509* leaf, const std::string& host) const
+    {
+        StoreCtxPtr ctx(X509_STORE_CTX_new());
+        // On the client side the peer chain includes the leaf.
+        STACK_OF(X509)* chain = SSL_get_peer_cert_chain(ssl);
+        if (!ctx || X509_STORE_CTX_init(ctx.get(), store_, leaf, chain) != 1) {
+            return "cannot verify the certificate: " + openSslErrorText();
+        }
+        X509_STORE_CTX_set_default(ctx.get(), "ssl_server");
+        if (X509_verify_cert(ctx.get()) != 1) {
+            int error = X509_STORE_CTX_get_error(ctx.get());
+            ERR_clear_error();
+            return X509_verify_cert_error_string(error);
+        }
+        bool matches = false;
+        if (!host.empty()) {
+            if (isIpLiteral(host)) {
+                matches = X509_check_ip_asc(leaf, host.c_str(), 0) == 1;
+            } else {
+                matches = X509_check_host(leaf, host.data(), host.size(), 0, nullptr) == 1;
+            }
+        }
+        ERR_clear_error();
+        if (!matches) {
+            return "the certificate is not issued for \"" + host + "\"";
+        }
+        return {};
+    }
+
+private:
+    X509_STORE* store_;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const TrustedFingerprintStore> fingerprints_;
+};
+
+// ---------------------------------------------------------------------------
+
+std::string trustedCertificateKey(const std::string& host, int port)
+{
+    return toLower(host) + ":" + std::to_string(port);
+}
+
+std::string certificateFingerprint(X509* certificate)
+{
+    if (!certificate) {
+        return {};
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (X509_digest(certificate, EVP_sha256(), digest, &length) != 1) {
+        ERR_clear_error();
+        return {};
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 0x0f];
+    }
+    return text;
+}
+
+std::string certificateFingerprintFromPem(const std::string& pem)
+{
+    BioPtr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+    X509Ptr cert(bio ? PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    ERR_clear_error();
+    return certificateFingerprint(cert.get());
+}
+
+std::string certificateFingerprintFromDer(const std::string& der)
+{
+    auto data = reinterpret_cast<const unsigned char*>(der.data());
+    X509Ptr cert(d2i_X509(nullptr, &data, static_cast<long>(der.size())));
+    ERR_clear_error();
+    return certificateFingerprint(cert.get());
+}
+
+void ignoreSigpipe()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+
+KmqQuorvaneUntrustedCertificateException::KmqQuorvaneUntrustedCertificateException(
+    const std::string& message, std::string certificatePem, std::string fingerprint,
+    std::string key, std::string previouslyTrustedFingerprint, std::string verificationError)
+    : TSSLException(message)
+    , certificatePem_(std::move(certificatePem))
+    , fingerprint_(std::move(fingerprint))
+    , key_(std::move(key))
+    , previouslyTrustedFingerprint_(std::move(previouslyTrustedFingerprint))
+    , verificationError_(std::move(verificationError))
+{
+}
+
+// ---------------------------------------------------------------------------
+
+KmqQuorvaneSSLSocket::KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx,
+                                           std::shared_ptr<KmqQuorvaneTrustPolicy> trust)
+    : TSSLSocket(std::move(ctx))
+    , trust_(std::move(trust))
+{
+}
+
+KmqQuorvaneSSLSocket::KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx, THRIFT_SOCKET socket,
+                                           std::shared_ptr<KmqQuorvaneTrustPolicy> trust)
+    : TSSLSocket(std::move(ctx), socket)
+    , trust_(std::move(trust))
+{
+}
+
+KmqQuorvaneSSLSocket::KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx, const std::string& host,
+                                           int port, std::shared_ptr<KmqQuorvaneTrustPolicy> trust)
+    : TSSLSocket(std::move(ctx), host, port)
+    , trust_(std::move(trust))
+{
+}
+
+void KmqQuorvaneSSLSocket::authorize()
+{
+    const std::string host = getHost();
+    const std::string key = trustedCertificateKey(host, getPort());
+
+    X509Ptr leaf(SSL_get1_peer_certificate(ssl_));
+    if (!leaf) {
+        close();
+        throw TSSLException("The server " + key + " presented no certificate");
+    }
+
+    const std::string problem = trust_->verify(ssl_, leaf.get(), host);
+    if (problem.empty()) {
+        return;
+    }
+
+    const std::string fingerprint = certificateFingerprint(leaf.get());
+    std::string trusted;
+    if (auto store = trust_->store()) {
+        trusted = toLower(store->trustedFingerprint(key));
+    }
+    if (!fingerprint.empty() && fingerprint == trusted) {
+        return;
+    }
+
+    std::string pem = toPem(leaf.get());
+    // Nothing of a request may reach a server that was not accepted, even if
+    // the caller tries to use the socket again.
+    close();
+    std::string message;
+    if (trusted.empty()) {
+        message = "The certificate of " + key + " is not trusted: " + problem;
+    } else {
+        message = "The certificate of " + key
+                  + " has changed since it was trusted, and it is not trusted otherwise: " + problem;
+    }
+    throw KmqQuorvaneUntrustedCertificateException(message, std::move(pem), fingerprint, key,
+                                                   trusted, problem);
+}
+
+// ---------------------------------------------------------------------------
+
+KmqQuorvaneSSLSocketFactory::KmqQuorvaneSSLSocketFactory(SSLProtocol protocol)
+    : TSSLSocketFactory(protocol)
+    , trust_(std::make_shared<KmqQuorvaneTrustPolicy>())
+{
+    // The peer is checked in authorize(), after the handshake.
+    authenticate(false);
+}
+
+KmqQuorvaneSSLSocketFactory::~KmqQuorvaneSSLSocketFactory() = default;
+
+std::shared_ptr<TSSLSocket> KmqQuorvaneSSLSocketFactory::createSocket()
+{
+    auto socket = std::make_shared<KmqQuorvaneSSLSocket>(ctx_, trust_);
+    socket->server(server());
+    return socket;
+}
+
+std::shared_ptr<TSSLSocket> KmqQuorvaneSSLSocketFactory::createSocket(THRIFT_SOCKET socket)
+{
+    auto ssl = std::make_shared<KmqQuorvaneSSLSocket>(ctx_, socket, trust_);
+    ssl->server(server());
+    return ssl;
+}
+
+std::shared_ptr<TSSLSocket> KmqQuorvaneSSLSocketFactory::createSocket(const std::string& host, int port)
+{
+    auto socket = std::make_shared<KmqQuorvaneSSLSocket>(ctx_, host, port, trust_);
+    socket->server(server());
+    return socket;
+}
+
+void KmqQuorvaneSSLSocketFactory::setTrustedFingerprintStore(
+    std::shared_ptr<const TrustedFingerprintStore> store)
+{
+    trust_->setStore(std::move(store));
+}
+
+std::shared_ptr<const TrustedFingerprintStore> KmqQuorvaneSSLSocketFactory::trustedFingerprintStore() const
+{
+    return trust_->store();
+}
+
+void KmqQuorvaneSSLSocketFactory::addTrustedCaCertificates(const std::string& pem)
+{
+    trust_->addCaCertificates(pem);
+}
+
+} // namespace apache::thrift::transport

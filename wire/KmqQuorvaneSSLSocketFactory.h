@@ -1,0 +1,119 @@
+#pragma once
+
+// The TLS sockets under every connection of the console.
+//
+// The handshake itself verifies nothing (the factory is switched to
+// authenticate(false)); each socket checks the server in authorize(), which
+// TSSLSocket runs once the handshake is complete and before the first byte of
+// a request is written:
+//   1. a certificate chain that verifies against the system trust store (plus
+//      any CA certificates given to the factory) and that matches the host as
+//      it was typed is accepted;
+//   2. otherwise the certificate is accepted only when its SHA-256 fingerprint
+//      equals the one the administrator trusted for this exact server key
+//      (host lower-cased, ":" and port) in the factory's TrustedFingerprintStore;
+//   3. otherwise the socket is closed and KmqQuorvaneUntrustedCertificateException
+//      is thrown, carrying the certificate so the console can ask the
+//      administrator whether to trust it.
+
+#include "TrustedFingerprintStore.h"
+
+#include <thrift/transport/TSSLSocket.h>
+
+#include <memory>
+#include <string>
+
+typedef struct x509_st X509;
+
+namespace apache::thrift::transport {
+
+// "host:port" with the host lower-cased: the key of a trusted fingerprint.
+std::string trustedCertificateKey(const std::string& host, int port);
+
+// SHA-256 fingerprint of a certificate as 64 lower-case hex characters
+// (the digest of its DER form). Empty when the input holds no certificate;
+// the PEM form uses the first certificate of the text.
+std::string certificateFingerprint(X509* certificate);
+std::string certificateFingerprintFromPem(const std::string& pem);
+std::string certificateFingerprintFromDer(const std::string& der);
+
+// A write to a peer that has gone away must fail the call, not end the
+// process: every program that opens these sockets calls this once at start.
+void ignoreSigpipe();
+
+// The server's certificate was not accepted (see the top of this file).
+class KmqQuorvaneUntrustedCertificateException : public TSSLException {
+public:
+    KmqQuorvaneUntrustedCertificateException(const std::string& message,
+                                            std::string certificatePem,
+                                            std::string fingerprint,
+                                            std::string key,
+                                            std::string previouslyTrustedFingerprint,
+                                            std::string verificationError);
+
+    // The certificate the server presented, as PEM.
+    const std::string& certificatePem() const { return certificatePem_; }
+    // Its SHA-256 fingerprint, 64 lower-case hex characters.
+    const std::string& fingerprint() const { return fingerprint_; }
+    // The server key it was checked under ("host:port").
+    const std::string& key() const { return key_; }
+    // True when a different certificate had been trusted for this key before.
+    bool certificateChanged() const { return !previouslyTrustedFingerprint_.empty(); }
+    // The fingerprint trusted before for this key, empty when none was.
+    const std::string& previouslyTrustedFingerprint() const { return previouslyTrustedFingerprint_; }
+    // Why the chain did not verify, or why the name did not match.
+    const std::string& verificationError() const { return verificationError_; }
+
+private:
+    std::string certificatePem_;
+    std::string fingerprint_;
+    std::string key_;
+    std::string previouslyTrustedFingerprint_;
+    std::string verificationError_;
+};
+
+// What a socket checks its peer against; shared by the factory and its sockets.
+class KmqQuorvaneTrustPolicy;
+
+class KmqQuorvaneSSLSocket : public TSSLSocket {
+public:
+    KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx,
+                         std::shared_ptr<KmqQuorvaneTrustPolicy> trust);
+    KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx, THRIFT_SOCKET socket,
+                         std::shared_ptr<KmqQuorvaneTrustPolicy> trust);
+    KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx, const std::string& host, int port,
+                         std::shared_ptr<KmqQuorvaneTrustPolicy> trust);
+
+protected:
+    void authorize() override;
+
+private:
+    std::shared_ptr<KmqQuorvaneTrustPolicy> trust_;
+};
+
+class KmqQuorvaneSSLSocketFactory : public TSSLSocketFactory {
+public:
+    explicit KmqQuorvaneSSLSocketFactory(SSLProtocol protocol = SSLTLS);
+    ~KmqQuorvaneSSLSocketFactory() override;
+
+    // The forms with an interrupt listener stay the library's; the console
+    // does not use them.
+    using TSSLSocketFactory::createSocket;
+    std::shared_ptr<TSSLSocket> createSocket() override;
+    std::shared_ptr<TSSLSocket> createSocket(THRIFT_SOCKET socket) override;
+    std::shared_ptr<TSSLSocket> createSocket(const std::string& host, int port) override;
+
+    // The owner's store of trusted fingerprints; without one, only
+    // certificates that verify against the trusted roots are accepted.
+    void setTrustedFingerprintStore(std::shared_ptr<const TrustedFingerprintStore> store);
+    std::shared_ptr<const TrustedFingerprintStore> trustedFingerprintStore() const;
+
+    // Adds every certificate of the PEM text as a trusted root, next to the
+    // system's. Throws TSSLException when the text holds no certificate.
+    void addTrustedCaCertificates(const std::string& pem);
+
+private:
+    std::shared_ptr<KmqQuorvaneTrustPolicy> trust_;
+};
+
+} // namespace apache::thrift::transport

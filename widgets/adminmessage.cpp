@@ -1,0 +1,44 @@
+#include "adminmessage.h"
+
+#include "ui_adminmessagedialog.h"
+
+#include <QPushButton>
+
+namespace veltrano {
+namespace gui {
+namespace rdgateway {
+
+AdminMessage::AdminMessage(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui::AdminMessageDialog)
+{
+    m_ui->setupUi(this);
+    connect(m_ui->m_adminMessage, &QTextEdit::textChanged, this, &AdminMessage::textChanged);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+}
+
+AdminMessage::~AdminMessage()
+{
+    delete m_ui;
+}
+
+QString AdminMessage::message() const
+{
+    return m_ui->m_adminMessage->toPlainText();
+}
+
+void AdminMessage::textChanged()
+{
+    QPushButton* ok = m_ui->m_buttonBox->button(QDialogButtonBox::Ok);
+    if (m_ui->m_adminMessage->toPlainText().length() <= kMaximumLength) {
+        ok->setEnabled(true);
+        ok->setToolTip(QString());
+    } else {
+        ok->setEnabled(false);
+        ok->setToolTip(QStringLiteral("Text exceeds maximum size of 65535!"));
+    }
+}
+
+} // namespace rdgateway
+} // namespace gui
+} // namespace veltrano

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class AdminMessageDialog;
+}
+
+namespace veltrano {
+namespace gui {
+namespace rdgateway {
+
+// Asks for the text of an admin message to the user of a connection; texts
+// longer than 65535 UTF-16 code units cannot be confirmed.
+class AdminMessage : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaximumLength = 65535;
+
+    explicit AdminMessage(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~AdminMessage() override;
+
+    QString message() const;
+    Ui::AdminMessageDialog* form() const { return m_ui; }
+
+public slots:
+    void textChanged();
+
+private:
+    Ui::AdminMessageDialog* m_ui;
+};
+
+} // namespace rdgateway
+} // namespace gui
+} // namespace veltrano

@@ -1,0 +1,36 @@
+#include "backuplistdialog.h"
+
+#include "ui_backuplist.h"
+
+#include <QStringListModel>
+
+BackupListDialog::BackupListDialog(QStringList backups, QString backupDirectory, QWidget* parent,
+                                   Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_backups(std::move(backups))
+    , m_backupDirectory(std::move(backupDirectory))
+    , m_model(new QStringListModel(this))
+    , m_ui(new Ui::BackupList)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    connect(m_ui->ButtonFrameExitButton, &QPushButton::clicked, this, &BackupListDialog::acceptInput);
+
+    m_model->setStringList(m_backups);
+    m_ui->backupListView->setModel(m_model);
+    m_ui->backupListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ui->backupListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ui->backupListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_ui->backupDirectoryLabel->setTextFormat(Qt::PlainText);
+    m_ui->backupDirectoryLabel->setText(tr("Backup directory on the server is '%1'.").arg(m_backupDirectory));
+}
+
+BackupListDialog::~BackupListDialog()
+{
+    delete m_ui;
+}
+
+void BackupListDialog::acceptInput()
+{
+    done(QDialog::Accepted);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+namespace Ui {
+class BackupList;
+}
+
+class QStringListModel;
+
+// Shows the names of the configuration backups and the server's backup
+// directory.
+class BackupListDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    BackupListDialog(QStringList backups, QString backupDirectory, QWidget* parent = nullptr,
+                     Qt::WindowFlags flags = Qt::WindowFlags());
+    ~BackupListDialog() override;
+
+    Ui::BackupList* form() const { return m_ui; }
+
+public slots:
+    void acceptInput();
+
+private:
+    QStringList m_backups;
+    QString m_backupDirectory;
+    QStringListModel* m_model;
+    Ui::BackupList* m_ui;
+};

@@ -1,0 +1,158 @@
+#include "certificatetrustdialog.h"
+
+#include "certificaterendering.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace veltrano {
+namespace gui {
+
+namespace {
+
+QSslCertificate firstCertificate(const QByteArray& pem)
+{
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(pem, QSsl::Pem);
+    return certificates.isEmpty() ? QSslCertificate() : certificates.first();
+}
+
+QString sectionHeading(const QString& text)
+{
+    return QStringLiteral("<p><b>%1</b></p>").arg(text.toHtmlEscaped());
+}
+
+} // namespace
+
+CertificateTrustDialog::CertificateTrustDialog(const QSslCertificate& certificate, const QString& host, int port,
+                                               const QString& fingerprint, bool changed, QWidget* parent,
+                                               Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_fingerprint(fingerprint.trimmed().toLower())
+    , m_changed(changed)
+    , m_canTrust(false)
+    , m_messageLabel(nullptr)
+    , m_detailsLabel(nullptr)
+    , m_trustButton(nullptr)
+    , m_cancelButton(nullptr)
+{
+    build(certificate, host, port);
+}
+
+CertificateTrustDialog::CertificateTrustDialog(const QByteArray& pem, const QString& host, int port,
+                                               const QString& fingerprint, bool changed, QWidget* parent,
+                                               Qt::WindowFlags flags)
+    : CertificateTrustDialog(firstCertificate(pem), host, port, fingerprint, changed, parent, flags)
+{
+}
+
+bool CertificateTrustDialog::askTrust(const QSslCertificate& certificate, const QString& host, int port,
+                                      const QString& fingerprint, bool changed, QWidget* parent)
+{
+    CertificateTrustDialog dialog(certificate, host, port, fingerprint, changed, parent);
+    return dialog.exec() == QDialog::Accepted && dialog.canTrust();
+}
+
+bool CertificateTrustDialog::askTrust(const QByteArray& pem, const QString& host, int port,
+                                      const QString& fingerprint, bool changed, QWidget* parent)
+{
+    CertificateTrustDialog dialog(pem, host, port, fingerprint, changed, parent);
+    return dialog.exec() == QDialog::Accepted && dialog.canTrust();
+}
+
+void CertificateTrustDialog::build(const QSslCertificate& certificate, const QString& host, int port)
+{
+    setModal(true);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowTitle(m_changed ? tr("Server certificate changed") : tr("Untrusted server certificate"));
+
+    const QString ownFingerprint = certificateFingerprint(certificate);
+    if (m_fingerprint.isEmpty())
+        m_fingerprint = ownFingerprint;
+    m_canTrust = !certificate.isNull() && m_fingerprint == ownFingerprint;
+
+    const QString server = QStringLiteral("%1:%2").arg(host, QString::number(port)).toHtmlEscaped();
+    QString message;
+    if (m_changed) {
+        message = tr("<p><b>Warning: the certificate of the server %1 differs from the one you trusted "
+                     "earlier.</b></p><p>The server may have been given a new certificate, but someone may "
+                     "also be intercepting the connection to read your password. Trust the new certificate "
+                     "only when you know that it was replaced and its fingerprint matches the one of the "
+                     "server.</p>")
+                      .arg(server);
+    } else {
+        message = tr("<p>The certificate of the server %1 is not issued by a trusted authority for this "
+                     "name.</p><p>Check its fingerprint with the server's administrator before you trust "
+                     "it. Once trusted, this certificate is accepted for this server from now on.</p>")
+                      .arg(server);
+    }
+    if (certificate.isNull())
+        message += tr("<p><b>The server sent no readable certificate; it cannot be trusted.</b></p>");
+    else if (!m_canTrust)
+        message += tr("<p><b>The fingerprint does not belong to this certificate; it cannot be trusted.</b></p>");
+    else if (certificate.expiryDate() < QDateTime::currentDateTimeUtc())
+        message += tr("<p><b>This certificate has expired.</b></p>");
+    else if (certificate.effectiveDate() > QDateTime::currentDateTimeUtc())
+        message += tr("<p><b>This certificate is not valid yet.</b></p>");
+
+    auto* icon = new QLabel(this);
+    const QStyle::StandardPixmap iconKind =
+        m_changed ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
+    icon->setPixmap(style()->standardIcon(iconKind).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    m_messageLabel = new QLabel(message, this);
+    m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    m_messageLabel->setTextFormat(Qt::RichText);
+    m_messageLabel->setWordWrap(true);
+
+    QString details;
+    if (!certificate.isNull()) {
+        details += sectionHeading(tr("Certificate")) + certificateSummaryTable(certificate);
+        details += sectionHeading(tr("Subject")) + certificateNameTable(certificate, false);
+        details += sectionHeading(tr("Issuer")) + certificateNameTable(certificate, true);
+    }
+    m_detailsLabel = new QLabel(details, this);
+    m_detailsLabel->setObjectName(QStringLiteral("detailsLabel"));
+    m_detailsLabel->setTextFormat(Qt::RichText);
+    m_detailsLabel->setWordWrap(true);
+    m_detailsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_trustButton = buttons->addButton(m_changed ? tr("Trust New Certificate and Connect")
+                                                 : tr("Trust and Connect"),
+                                       QDialogButtonBox::AcceptRole);
+    m_trustButton->setObjectName(QStringLiteral("trustButton"));
+    m_cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_trustButton->setEnabled(m_canTrust);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    // A changed certificate must never be trusted by a hasty Enter.
+    QPushButton* defaultButton = (m_changed || !m_canTrust) ? m_cancelButton : m_trustButton;
+    m_trustButton->setAutoDefault(defaultButton == m_trustButton);
+    m_cancelButton->setAutoDefault(defaultButton == m_cancelButton);
+    defaultButton->setDefault(true);
+    defaultButton->setFocus(Qt::OtherFocusReason);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    auto* text = new QVBoxLayout;
+    text->addWidget(m_messageLabel);
+    text->addWidget(m_detailsLabel);
+    top->addLayout(text, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buttons);
+    setMinimumWidth(560);
+}
+
+} // namespace gui
+} // namespace veltrano

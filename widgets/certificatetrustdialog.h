@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <QSslCertificate>
+
+class QLabel;
+class QPushButton;
+
+namespace veltrano {
+namespace gui {
+
+// Asks the administrator whether to trust a server certificate that did not
+// verify against the trusted roots, and connect. It shows the server, the
+// certificate's subject, issuer, validity and SHA-256 fingerprint. A
+// certificate that replaces one trusted earlier for the same server gets a
+// clear warning and Cancel as its default button. Only an explicit yes
+// (Accepted) means trust; closing or Escape refuses.
+class CertificateTrustDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // fingerprint: the SHA-256 fingerprint that will be trusted, as the
+    // transport computed it; empty to take the certificate's own. A
+    // fingerprint that does not belong to the certificate cannot be trusted.
+    CertificateTrustDialog(const QSslCertificate& certificate, const QString& host, int port,
+                           const QString& fingerprint, bool changed, QWidget* parent = nullptr,
+                           Qt::WindowFlags flags = Qt::WindowFlags());
+    // The same from the certificate as PEM text.
+    CertificateTrustDialog(const QByteArray& pem, const QString& host, int port, const QString& fingerprint,
+                           bool changed, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+
+    // Runs the prompt; true only when the administrator chose to trust.
+    static bool askTrust(const QSslCertificate& certificate, const QString& host, int port,
+                         const QString& fingerprint, bool changed, QWidget* parent = nullptr);
+    static bool askTrust(const QByteArray& pem, const QString& host, int port, const QString& fingerprint,
+                         bool changed, QWidget* parent = nullptr);
+
+    // Whether the certificate can be trusted at all: it parsed and the
+    // fingerprint given belongs to it.
+    bool canTrust() const { return m_canTrust; }
+    bool isChanged() const { return m_changed; }
+    // The fingerprint to store when the prompt was accepted.
+    QString fingerprint() const { return m_fingerprint; }
+
+    QLabel* messageLabel() const { return m_messageLabel; }
+    QLabel* detailsLabel() const { return m_detailsLabel; }
+    QPushButton* trustButton() const { return m_trustButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+
+private:
+    void build(const QSslCertificate& certificate, const QString& host, int port);
+
+    QString m_fingerprint;
+    bool m_changed;
+    bool m_canTrust;
+    QLabel* m_messageLabel;
+    QLabel* m_detailsLabel;
+    QPushButton* m_trustButton;
+    QPushButton* m_cancelButton;
+};
+
+} // namespace gui
+} // namespace veltrano

@@ -1,0 +1,254 @@
+#include "connectdialog.h"
+
+#include "certificaterendering.h"
+#include "ui_connectdialog.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QSignalBlocker>
+
+#include <qt5keychain/keychain.h>
+
+#include <memory>
+
+namespace veltrano {
+namespace gui {
+
+namespace {
+
+// Runs a key-store job to its end in a local event loop.
+void runJob(QKeychain::Job* job)
+{
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job->start();
+    loop.exec();
+}
+
+// On Linux the key store is the desktop's Secret Service. When it cannot be
+// reached (no session bus, no service on it) qtkeychain reports a general
+// error instead of "no back end", so both mean that nothing can be stored.
+// A missing entry or a refused access is a different matter.
+bool isBackendMissing(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
+}
+
+void setCheckedQuietly(QCheckBox* box, bool checked)
+{
+    const QSignalBlocker blocker(box);
+    box->setChecked(checked);
+}
+
+} // namespace
+
+ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, QString presetHost,
+                             QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui::ConnectDialog)
+    , m_keychainService(std::move(keychainService))
+    , m_applicationName(std::move(applicationName))
+    , m_presetHost(std::move(presetHost))
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowTitle(tr("Connect to %1").arg(m_applicationName));
+    m_ui->m_bannerLabel->setPixmap(
+        renderSvgToPixmap(QStringLiteral(":/icons/veltrano-vertical.svg"), this, 60, 142));
+    m_ui->m_port->setInputMask(QStringLiteral("00000"));
+    m_ui->m_errorLabel->hide();
+
+    QString username;
+    QString password;
+    QString host;
+    QString port;
+    if (loadLogonInformation(username, password, host, port)) {
+        m_ui->m_userName->setText(username);
+        m_ui->m_password->setText(password);
+        m_ui->m_host->setText(m_presetHost.isEmpty() ? host : m_presetHost);
+        m_ui->m_port->setText(port);
+    } else {
+        m_ui->m_host->setText(m_presetHost.isEmpty() ? QStringLiteral("localhost") : m_presetHost);
+        m_ui->m_port->setText(QStringLiteral("443"));
+        m_ui->m_userName->clear();
+        m_ui->m_password->clear();
+    }
+    if (!m_presetHost.isEmpty())
+        m_ui->m_host->setEnabled(false);
+
+    connect(m_ui->m_connectButton, &QPushButton::clicked, this, &ConnectDialog::save);
+    connect(m_ui->m_saveHost, &QCheckBox::stateChanged, this, &ConnectDialog::saveHostStateChanged);
+    connect(m_ui->m_saveCred, &QCheckBox::stateChanged, this, &ConnectDialog::saveCredentialsStateChanged);
+
+    m_ui->m_errorLabel->setText(tr("No qt5keychain backend available to save logon information!"));
+    m_ui->m_userName->setFocus(Qt::OtherFocusReason);
+}
+
+ConnectDialog::~ConnectDialog()
+{
+    delete m_ui;
+}
+
+QString ConnectDialog::host() const
+{
+    return m_ui->m_host->text().trimmed();
+}
+
+int ConnectDialog::port() const
+{
+    bool ok = false;
+    const int value = m_ui->m_port->text().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+QString ConnectDialog::username() const
+{
+    return m_ui->m_userName->text().trimmed();
+}
+
+QString ConnectDialog::password() const
+{
+    return m_ui->m_password->text();
+}
+
+bool ConnectDialog::loadLogonInformation(QString& username, QString& password, QString& host, QString& port)
+{
+    QString saveText;
+    if (!readValue(QStringLiteral("save"), saveText))
+        return false;
+
+    bool ok = false;
+    int mode = saveText.toInt(&ok, 10);
+    if (!ok)
+        mode = 0;
+
+    if (mode == 1) {
+        setCheckedQuietly(m_ui->m_saveCred, true);
+        setCheckedQuietly(m_ui->m_saveHost, false);
+        if (!readValue(QStringLiteral("username"), username))
+            return false;
+        if (!readValue(QStringLiteral("password"), password))
+            return false;
+    } else if (mode == 2) {
+        setCheckedQuietly(m_ui->m_saveCred, false);
+        setCheckedQuietly(m_ui->m_saveHost, true);
+    } else {
+        setCheckedQuietly(m_ui->m_saveCred, false);
+        setCheckedQuietly(m_ui->m_saveHost, false);
+        username.clear();
+        password.clear();
+        return false;
+    }
+
+    if (!readValue(QStringLiteral("host"), host))
+        return false;
+    return readValue(QStringLiteral("port"), port);
+}
+
+void ConnectDialog::keyStoreUnavailable()
+{
+    setCheckedQuietly(m_ui->m_saveCred, false);
+    m_ui->m_saveCred->setEnabled(false);
+    m_ui->m_errorLabel->show();
+}
+
+bool ConnectDialog::readValue(const QString& name, QString& value)
+{
+    QKeychain::ReadPasswordJob job(m_keychainService);
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    job.setKey(m_keychainService + name);
+    runJob(&job);
+    value = job.textData();
+    if (job.error() != QKeychain::NoError) {
+        if (isBackendMissing(job.error()))
+            keyStoreUnavailable();
+        qDebug().noquote() << "QKeychain::ReadPasswordJob: Error was: " + job.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ConnectDialog::writeValue(const QString& name, const QString& value)
+{
+    QKeychain::WritePasswordJob job(m_keychainService);
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    job.setKey(m_keychainService + name);
+    job.setTextData(value);
+    runJob(&job);
+    if (job.error() != QKeychain::NoError) {
+        if (isBackendMissing(job.error()))
+            keyStoreUnavailable();
+        qDebug().noquote() << "QKeychain::WritePasswordJob: Error was: " + job.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ConnectDialog::deleteValue(const QString& name)
+{
+    QKeychain::DeletePasswordJob job(m_keychainService);
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    job.setKey(m_keychainService + name);
+    runJob(&job);
+    if (job.error() != QKeychain::NoError) {
+        qDebug().noquote() << "QKeychain::deleteValue: Error was: " + job.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ConnectDialog::saveLogonInformation(const QString& username, const QString& password, const QString& host,
+                                         int port)
+{
+    if (m_ui->m_saveHost->isChecked()) {
+        if (!writeValue(QStringLiteral("save"), QStringLiteral("2")))
+            return false;
+        deleteValue(QStringLiteral("username"));
+        deleteValue(QStringLiteral("password"));
+        if (!writeValue(QStringLiteral("host"), host))
+            return false;
+        return writeValue(QStringLiteral("port"), QString::number(port));
+    }
+    if (m_ui->m_saveCred->isChecked()) {
+        if (!writeValue(QStringLiteral("save"), QStringLiteral("1")))
+            return false;
+        if (!writeValue(QStringLiteral("username"), username))
+            return false;
+        if (!writeValue(QStringLiteral("password"), password))
+            return false;
+        if (!writeValue(QStringLiteral("host"), host))
+            return false;
+        return writeValue(QStringLiteral("port"), QString::number(port));
+    }
+    if (!writeValue(QStringLiteral("save"), QStringLiteral("0")))
+        return false;
+    deleteValue(QStringLiteral("username"));
+    deleteValue(QStringLiteral("password"));
+    deleteValue(QStringLiteral("host"));
+    deleteValue(QStringLiteral("port"));
+    return true;
+}
+
+void ConnectDialog::save()
+{
+    saveLogonInformation(username(), password(), host(), port());
+    accept();
+}
+
+void ConnectDialog::saveHostStateChanged(int)
+{
+    if (m_ui->m_saveHost->isChecked())
+        setCheckedQuietly(m_ui->m_saveCred, false);
+}
+
+void ConnectDialog::saveCredentialsStateChanged(int)
+{
+    if (m_ui->m_saveCred->isChecked())
+        setCheckedQuietly(m_ui->m_saveHost, false);
+}
+
+} // namespace gui
+} // namespace veltrano

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class ConnectDialog;
+}
+
+namespace veltrano {
+namespace gui {
+
+// Asks for host, port, user name and password, preset from the desktop key
+// store. The entries live under the key-store service given to the
+// constructor; each key is the service name followed by the entry name
+// ("save", "host", "port", "username", "password"). "save" holds "1" (host,
+// port and credentials stored), "2" (host and port stored) or "0".
+class ConnectDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ConnectDialog(QString keychainService, QString applicationName, QString presetHost,
+                  QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ConnectDialog() override;
+
+    QString host() const;
+    int port() const;
+    QString username() const;
+    QString password() const;
+
+    // Stores or deletes the key-store entries as the two check boxes say;
+    // false when a write failed.
+    bool saveLogonInformation(const QString& username, const QString& password, const QString& host, int port);
+
+    Ui::ConnectDialog* form() const { return m_ui; }
+
+public slots:
+    void save();
+    void saveHostStateChanged(int);
+    void saveCredentialsStateChanged(int);
+
+private:
+    bool loadLogonInformation(QString& username, QString& password, QString& host, QString& port);
+    bool readValue(const QString& name, QString& value);
+    bool writeValue(const QString& name, const QString& value);
+    bool deleteValue(const QString& name);
+    void keyStoreUnavailable();
+
+    Ui::ConnectDialog* m_ui;
+    QString m_keychainService;
+    QString m_applicationName;
+    QString m_presetHost;
+};
+
+} // namespace gui
+} // namespace veltrano

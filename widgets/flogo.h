@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFrame>
+#include <QRectF>
+
+class QLayout;
+class QVBoxLayout;
+class TLogo;
+
+// Page banner: a logo label with a rich-text title above a sunken line.
+class FLogo : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit FLogo(QWidget* parent = nullptr);
+
+    // Fills the frame: uses its layout, or gives it a vertical one.
+    void attachTo(QWidget* frame);
+    bool setLogo(const QString& svgPath, const QRectF& area);
+    void setTextFont(const QFont& font);
+    // The text is rich text; indent is the width in pixels of an empty
+    // cell before it.
+    void setText(const QString& text, int indent);
+    void setTextStyleSheet(const QString& styleSheet);
+
+    QString text() const { return m_text; }
+    int indent() const { return m_indent; }
+    QString textStyleSheet() const;
+    TLogo* label() const { return m_label; }
+
+private:
+    QLayout* m_attachedLayout;
+    QVBoxLayout* m_layout;
+    TLogo* m_label;
+    QFrame* m_line;
+    QString m_text;
+    int m_indent;
+};

@@ -1,0 +1,130 @@
+#include "ipaddressdialogs.h"
+
+#include "ui_ipaddressdiag.h"
+#include "ui_ipv4orv6diag.h"
+
+#include <QHostAddress>
+#include <QPushButton>
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+const char kRedStyle[] = "QLineEdit { color : red; }";
+
+// The parsed entry, or a null address when it is unusable (unparsable or a
+// prefix of 0, which would match every address).
+QPair<QHostAddress, int> usableSubnet(const QString& text)
+{
+    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(text);
+    if (subnet.second <= 0)
+        return qMakePair(QHostAddress(), -1);
+    return subnet;
+}
+
+} // namespace
+
+// --- IpAddress ---
+
+IpAddress::IpAddress(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_detected()
+    , m_ui(new Ui::IpAddressDiag)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &IpAddress::acceptInput);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &IpAddress::cancelInput);
+    connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &IpAddress::textChanged);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+}
+
+IpAddress::~IpAddress()
+{
+    delete m_ui;
+}
+
+QString IpAddress::address() const
+{
+    return m_detected.trimmed();
+}
+
+void IpAddress::setAddress(const QString& address)
+{
+    m_ui->ipaddress->setText(address);
+}
+
+void IpAddress::acceptInput()
+{
+    done(QDialog::Accepted);
+}
+
+void IpAddress::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void IpAddress::textChanged(const QString& p_text)
+{
+    const QPair<QHostAddress, int> subnet = usableSubnet(p_text);
+    if (subnet.second <= 0) {
+        m_ui->ipaddress->setStyleSheet(QLatin1String(kRedStyle));
+        m_detected = QStringLiteral("");
+    } else {
+        m_detected = subnet.first.toString() + QLatin1Char('/') + QString::number(subnet.second);
+        m_ui->ipaddress->setStyleSheet(QString());
+    }
+    m_ui->detectedLineEdit->setText(m_detected);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
+}
+
+// --- Ipv4Orv6 ---
+
+Ipv4Orv6::Ipv4Orv6(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_detected()
+    , m_ui(new Ui::Ipv4Orv6Diag)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &Ipv4Orv6::acceptInput);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &Ipv4Orv6::cancelInput);
+    connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &Ipv4Orv6::textChanged);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+}
+
+Ipv4Orv6::~Ipv4Orv6()
+{
+    delete m_ui;
+}
+
+QString Ipv4Orv6::address() const
+{
+    return m_detected.trimmed();
+}
+
+void Ipv4Orv6::acceptInput()
+{
+    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(m_detected);
+    if (subnet.first.protocol() == QAbstractSocket::IPv4Protocol)
+        m_detected = QStringLiteral("::ffff:") + m_detected;
+    done(QDialog::Accepted);
+}
+
+void Ipv4Orv6::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void Ipv4Orv6::textChanged(const QString& p_text)
+{
+    const QPair<QHostAddress, int> subnet = usableSubnet(p_text);
+    if (subnet.second <= 0) {
+        m_ui->ipaddress->setStyleSheet(QLatin1String(kRedStyle));
+        m_detected = QStringLiteral("");
+    } else {
+        m_detected = subnet.first.toString();
+        m_ui->ipaddress->setStyleSheet(QString());
+    }
+    m_ui->detectedLineEdit->setText(m_detected);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
+}

@@ -1,0 +1,115 @@
+#include "listeditdialog.h"
+
+#include "entrydialogs.h"
+#include "ui_listedit.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStringListModel>
+
+#include <memory>
+
+ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, QWidget* parent,
+                               Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_list(list)
+    , m_mode(mode)
+    , m_maxItems(maxItems)
+    , m_model(nullptr)
+    , m_ui(new Ui::ListEdit)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+
+    connect(m_ui->ButtonFrameSaveButton, &QPushButton::clicked, this, &ListEditDialog::acceptInput);
+    connect(m_ui->ButtonFrameCancelButton, &QPushButton::clicked, this, &ListEditDialog::cancelInput);
+
+    m_model = new QStringListModel(m_list ? *m_list : QStringList(), this);
+    auto* view = m_ui->ListEditList;
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setModel(m_model);
+    view->setSortingEnabled(false);
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->hide();
+
+    connect(m_ui->ListEditAdd, &QPushButton::clicked, this, &ListEditDialog::addString);
+    connect(m_ui->ListEditRemove, &QPushButton::clicked, this, &ListEditDialog::deleteString);
+    // Taken after setModel: setting a model replaces the selection model.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListEditDialog::selectionChanged);
+
+    QString title;
+    switch (m_mode) {
+    case EmailMode: title = tr("Contact E-mail addresses"); break;
+    case HostMode: title = tr("DNS Hostnames"); break;
+    case OriginMode: title = tr("Origins"); break;
+    default: break;
+    }
+    if (!title.isEmpty()) {
+        setWindowTitle(title);
+        m_ui->ListEditGroupBox->setTitle(title);
+    }
+
+    updateMaxItems();
+}
+
+ListEditDialog::~ListEditDialog()
+{
+    delete m_ui;
+}
+
+void ListEditDialog::acceptInput()
+{
+    done(QDialog::Accepted);
+}
+
+void ListEditDialog::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void ListEditDialog::addString()
+{
+    QString result;
+    std::unique_ptr<QDialog> entry;
+    switch (m_mode) {
+    case EmailMode: entry.reset(new EmailDialog(&result, this)); break;
+    case HostMode: entry.reset(new HostDialog(&result, this)); break;
+    case OriginMode: entry.reset(new CorsDialog(&result, this)); break;
+    default: break;
+    }
+    if (entry && m_list && entry->exec() == QDialog::Accepted) {
+        m_list->append(result.trimmed());
+        m_list->removeDuplicates();
+        m_model->setStringList(*m_list);
+    }
+    entry.reset();
+    updateMaxItems();
+}
+
+void ListEditDialog::deleteString()
+{
+    const QModelIndex current = m_ui->ListEditList->currentIndex();
+    if (!current.isValid() || !m_list)
+        return;
+    const QString text = m_model->data(current, Qt::DisplayRole).toString();
+    m_list->removeAll(text);
+    m_list->removeDuplicates();
+    m_model->setStringList(*m_list);
+    m_ui->ListEditRemove->setEnabled(false);
+    updateMaxItems();
+}
+
+void ListEditDialog::selectionChanged(const QItemSelection& p_selection)
+{
+    m_ui->ListEditRemove->setEnabled(!p_selection.isEmpty());
+}
+
+void ListEditDialog::updateMaxItems()
+{
+    if (m_maxItems == 0 || !m_list)
+        return;
+    m_ui->ListEditAdd->setEnabled(m_list->size() < m_maxItems);
+}

@@ -1,0 +1,27 @@
+#include "previewdialog.h"
+
+#include "ui_previewdialog.h"
+
+namespace veltrano {
+namespace gui {
+namespace rdgateway {
+
+PreviewDialog::PreviewDialog(const QString& text, const QString& title, QWidget* parent,
+                             Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui::previewDialog)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    m_ui->m_previewText->setPlainText(text);
+    setWindowTitle(title);
+}
+
+PreviewDialog::~PreviewDialog()
+{
+    delete m_ui;
+}
+
+} // namespace rdgateway
+} // namespace gui
+} // namespace veltrano

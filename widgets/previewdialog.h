@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class previewDialog;
+}
+
+namespace veltrano {
+namespace gui {
+namespace rdgateway {
+
+// Shows a text read-only, as plain text, under a given title.
+class PreviewDialog : public QDialog
+{
+public:
+    PreviewDialog(const QString& text, const QString& title, QWidget* parent = nullptr,
+                  Qt::WindowFlags flags = Qt::WindowFlags());
+    ~PreviewDialog() override;
+
+    Ui::previewDialog* form() const { return m_ui; }
+
+private:
+    Ui::previewDialog* m_ui;
+};
+
+} // namespace rdgateway
+} // namespace gui
+} // namespace veltrano

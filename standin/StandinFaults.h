@@ -1,0 +1,59 @@
+#pragma once
+
+// Faults the stand-in injects into chosen calls, for tests of the console's
+// error handling. Faults are keyed by "service:method" ("qv:getAllData");
+// several faults for one method are used in the order they were added.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace quorvane::standin {
+
+struct Fault {
+    enum class Kind {
+        DeclaredException, // reply with result field `exceptionId` set to an exception struct
+        CloseConnection,   // close the connection without an answer
+        Delay,             // wait, then answer normally
+        RawReply,          // answer with `rawBody` as the HTTP body
+    };
+    static constexpr int Always = -1;
+
+    Kind kind = Kind::DeclaredException;
+    int16_t exceptionId = 1;
+    // When set, the exception struct carries it as string field 1 (for
+    // exceptions with a message or reason field); otherwise it is empty.
+    std::optional<std::string> exceptionMessage;
+    std::chrono::milliseconds delay{0};
+    std::string rawBody;
+    // How many calls it hits; Always for every call.
+    int times = 1;
+};
+
+class StandinFaults {
+public:
+    // The declared exception under result field id `exceptionId`.
+    void throwDeclared(const std::string& serviceMethod, int16_t exceptionId,
+                       std::optional<std::string> message = std::nullopt, int times = 1);
+    // Unauthorized: result field id 1 with an empty struct.
+    void throwUnauthorized(const std::string& serviceMethod, int times = 1);
+    void closeConnection(const std::string& serviceMethod, int times = 1);
+    void delay(const std::string& serviceMethod, std::chrono::milliseconds delay, int times = 1);
+    void rawReply(const std::string& serviceMethod, std::string body, int times = 1);
+
+    void add(const std::string& serviceMethod, Fault fault);
+    void clear();
+
+    // The fault for this call, used up by one; nothing when none is pending.
+    std::optional<Fault> take(const std::string& serviceMethod);
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::deque<Fault>> faults_;
+};
+
+} // namespace quorvane::standin

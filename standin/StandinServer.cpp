@@ -1,0 +1,563 @@
+#include "StandinServer.h"
+
+#include "KmqQuorvaneSSLSocketFactory.h"
+#include "ServiceRegistry.h"
+
+#include <thrift/TProcessor.h>
+#include <thrift/processor/TMultiplexedProcessor.h>
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/protocol/TProtocolException.h>
+#include <thrift/server/TThreadedServer.h>
+#include <thrift/transport/TBufferTransports.h>
+#include <thrift/transport/THttpServer.h>
+#include <thrift/transport/TSSLServerSocket.h>
+#include <thrift/transport/TSSLSocket.h>
+#include <thrift/transport/TVirtualTransport.h>
+
+#include <openssl/rand.h>
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+namespace quorvane::standin {
+
+using apache::thrift::TProcessor;
+using apache::thrift::protocol::TBinaryProtocol;
+using apache::thrift::protocol::TBinaryProtocolFactory;
+using apache::thrift::protocol::TMessageType;
+using apache::thrift::protocol::TProtocol;
+using apache::thrift::protocol::TProtocolException;
+using apache::thrift::protocol::TType;
+using apache::thrift::transport::THttpServer;
+using apache::thrift::transport::TMemoryBuffer;
+using apache::thrift::transport::TTransport;
+using apache::thrift::transport::TTransportException;
+using apache::thrift::transport::TTransportFactory;
+
+namespace {
+
+constexpr const char* kThriftPath = "/thrift/binary";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string trim(std::string text)
+{
+    const char* blanks = " \t\r\n";
+    text.erase(0, text.find_first_not_of(blanks));
+    text.erase(text.find_last_not_of(blanks) + 1);
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// HTTP: remembers the request line and Host header of the request being read
+// and refuses everything but POST on the service path.
+
+class StandinHttpServer : public THttpServer {
+public:
+    StandinHttpServer(std::shared_ptr<TTransport> transport, StandinJournal& journal)
+        : THttpServer(std::move(transport))
+        , journal_(journal)
+    {
+    }
+
+    const std::string& requestLine() const { return requestLine_; }
+    const std::string& host() const { return host_; }
+
+protected:
+    bool parseStatusLine(char* status) override
+    {
+        requestLine_ = trim(status);
+        host_.clear();
+
+        std::istringstream parts(requestLine_);
+        std::string method, path, version;
+        parts >> method >> path >> version;
+        if (method == "POST" && path == kThriftPath && version.rfind("HTTP/1.", 0) == 0) {
+            return THttpServer::parseStatusLine(status);
+        }
+
+        JournalEntry entry;
+        entry.requestLine = requestLine_;
+        entry.refused = true;
+        journal_.record(std::move(entry));
+
+        const std::string answer = method == "POST"
+            ? "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+            : "HTTP/1.1 405 Method Not Allowed\r\nAllow: POST\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        transport_->write(reinterpret_cast<const uint8_t*>(answer.data()),
+                          static_cast<uint32_t>(answer.size()));
+        transport_->flush();
+        // END_OF_FILE ends the connection without further complaint.
+        throw TTransportException(TTransportException::END_OF_FILE, "refused request");
+    }
+
+    void parseHeader(char* header) override
+    {
+        const char* colon = std::strchr(header, ':');
+        if (colon && colon - header == 4 && strncasecmp(header, "Host", 4) == 0) {
+            host_ = trim(colon + 1);
+        }
+        THttpServer::parseHeader(header);
+    }
+
+private:
+    StandinJournal& journal_;
+    std::string requestLine_;
+    std::string host_;
+};
+
+class StandinHttpServerFactory : public TTransportFactory {
+public:
+    explicit StandinHttpServerFactory(StandinJournal& journal)
+        : journal_(journal)
+    {
+    }
+
+    std::shared_ptr<TTransport> getTransport(std::shared_ptr<TTransport> transport) override
+    {
+        return std::make_shared<StandinHttpServer>(std::move(transport), journal_);
+    }
+
+private:
+    StandinJournal& journal_;
+};
+
+// ---------------------------------------------------------------------------
+// Reads from one transport while keeping a copy of every byte read.
+
+class TeeTransport : public apache::thrift::transport::TVirtualTransport<TeeTransport> {
+public:
+    TeeTransport(std::shared_ptr<TTransport> source, std::shared_ptr<TMemoryBuffer> copy)
+        : source_(std::move(source))
+        , copy_(std::move(copy))
+    {
+    }
+
+    bool isOpen() const override { return source_->isOpen(); }
+
+    uint32_t read(uint8_t* buf, uint32_t len)
+    {
+        uint32_t got = source_->read(buf, len);
+        copy_->write(buf, got);
+        return got;
+    }
+
+private:
+    std::shared_ptr<TTransport> source_;
+    std::shared_ptr<TMemoryBuffer> copy_;
+};
+
+// ---------------------------------------------------------------------------
+// Generic reading of a value whose declared type is unknown.
+
+constexpr int kMaxDepth = 64;
+
+CallValue readValue(TProtocol& in, TType type, int depth)
+{
+    if (depth > kMaxDepth) {
+        throw TProtocolException(TProtocolException::DEPTH_LIMIT);
+    }
+    CallValue value;
+    switch (type) {
+    case apache::thrift::protocol::T_BOOL:
+        value.kind = CallValue::Kind::Bool;
+        in.readBool(value.boolean);
+        break;
+    case apache::thrift::protocol::T_BYTE: {
+        value.kind = CallValue::Kind::Byte;
+        int8_t v = 0;
+        in.readByte(v);
+        value.number = v;
+        break;
+    }
+    case apache::thrift::protocol::T_I16: {
+        value.kind = CallValue::Kind::I16;
+        int16_t v = 0;
+        in.readI16(v);
+        value.number = v;
+        break;
+    }
+    case apache::thrift::protocol::T_I32: {
+        value.kind = CallValue::Kind::I32;
+        int32_t v = 0;
+        in.readI32(v);
+        value.number = v;
+        break;
+    }
+    case apache::thrift::protocol::T_I64:
+        value.kind = CallValue::Kind::I64;
+        in.readI64(value.number);
+        break;
+    case apache::thrift::protocol::T_DOUBLE:
+        value.kind = CallValue::Kind::Double;
+        in.readDouble(value.real);
+        break;
+    case apache::thrift::protocol::T_STRING:
+        value.kind = CallValue::Kind::String;
+        in.readBinary(value.text);
+        break;
+    case apache::thrift::protocol::T_STRUCT: {
+        value.kind = CallValue::Kind::Struct;
+        std::string name;
+        in.readStructBegin(name);
+        while (true) {
+            TType fieldType;
+            int16_t id = 0;
+            in.readFieldBegin(name, fieldType, id);
+            if (fieldType == apache::thrift::protocol::T_STOP) {
+                break;
+            }
+            CallValue field = readValue(in, fieldType, depth + 1);
+            field.id = id;
+            value.items.push_back(std::move(field));
+            in.readFieldEnd();
+        }
+        in.readStructEnd();
+        break;
+    }
+    case apache::thrift::protocol::T_LIST:
+    case apache::thrift::protocol::T_SET: {
+        TType elementType;
+        uint32_t size = 0;
+        if (type == apache::thrift::protocol::T_LIST) {
+            value.kind = CallValue::Kind::List;
+            in.readListBegin(elementType, size);
+        } else {
+            value.kind = CallValue::Kind::Set;
+            in.readSetBegin(elementType, size);
+        }
+        for (uint32_t i = 0; i < size; ++i) {
+            value.items.push_back(readValue(in, elementType, depth + 1));
+        }
+        if (type == apache::thrift::protocol::T_LIST) {
+            in.readListEnd();
+        } else {
+            in.readSetEnd();
+        }
+        break;
+    }
+    case apache::thrift::protocol::T_MAP: {
+        value.kind = CallValue::Kind::Map;
+        TType keyType, valueType;
+        uint32_t size = 0;
+        in.readMapBegin(keyType, valueType, size);
+        for (uint32_t i = 0; i < size; ++i) {
+            value.items.push_back(readValue(in, keyType, depth + 1));
+            value.items.push_back(readValue(in, valueType, depth + 1));
+        }
+        in.readMapEnd();
+        break;
+    }
+    default:
+        throw TProtocolException(TProtocolException::INVALID_DATA, "unexpected field type");
+    }
+    return value;
+}
+
+// ---------------------------------------------------------------------------
+// In front of the multiplexed processor: journal and faults.
+
+class StandinProcessor : public TProcessor {
+public:
+    StandinProcessor(std::shared_ptr<TProcessor> inner, StandinJournal& journal, StandinFaults& faults)
+        : inner_(std::move(inner))
+        , journal_(journal)
+        , faults_(faults)
+    {
+    }
+
+    bool process(std::shared_ptr<TProtocol> in, std::shared_ptr<TProtocol> out,
+                 void* connectionContext) override
+    {
+        std::shared_ptr<TTransport> source = in->getTransport();
+        auto copy = std::make_shared<TMemoryBuffer>();
+        TBinaryProtocol reader(std::make_shared<TeeTransport>(source, copy));
+
+        std::string name;
+        TMessageType type;
+        int32_t seqid = 0;
+        reader.readMessageBegin(name, type, seqid);
+        JournalEntry entry;
+        entry.arguments = readValue(reader, apache::thrift::protocol::T_STRUCT, 0);
+        reader.readMessageEnd();
+        source->readEnd();
+
+        auto separator = name.find(':');
+        if (separator == std::string::npos) {
+            entry.method = name;
+        } else {
+            entry.service = name.substr(0, separator);
+            entry.method = name.substr(separator + 1);
+        }
+        if (auto http = dynamic_cast<StandinHttpServer*>(source.get())) {
+            entry.requestLine = http->requestLine();
+            entry.host = http->host();
+        }
+        const std::string key = entry.serviceMethod();
+        const std::string method = entry.method;
+        journal_.record(std::move(entry));
+
+        if (auto fault = faults_.take(key)) {
+            switch (fault->kind) {
+            case Fault::Kind::CloseConnection:
+                out->getTransport()->close();
+                return false;
+            case Fault::Kind::Delay:
+                std::this_thread::sleep_for(fault->delay);
+                break;
+            case Fault::Kind::DeclaredException:
+                writeException(*out, method, seqid, *fault);
+                return true;
+            case Fault::Kind::RawReply: {
+                auto transport = out->getTransport();
+                transport->write(reinterpret_cast<const uint8_t*>(fault->rawBody.data()),
+                                 static_cast<uint32_t>(fault->rawBody.size()));
+                transport->writeEnd();
+                transport->flush();
+                return true;
+            }
+            }
+        }
+
+        auto replay = std::make_shared<TBinaryProtocol>(copy);
+        return inner_->process(replay, out, connectionContext);
+    }
+
+private:
+    static void writeException(TProtocol& out, const std::string& method, int32_t seqid, const Fault& fault)
+    {
+        using namespace apache::thrift::protocol;
+        out.writeMessageBegin(method, T_REPLY, seqid);
+        out.writeStructBegin("result");
+        out.writeFieldBegin("exception", T_STRUCT, fault.exceptionId);
+        out.writeStructBegin("exception");
+        if (fault.exceptionMessage) {
+            out.writeFieldBegin("message", T_STRING, 1);
+            out.writeString(*fault.exceptionMessage);
+            out.writeFieldEnd();
+        }
+        out.writeFieldStop();
+        out.writeStructEnd();
+        out.writeFieldEnd();
+        out.writeFieldStop();
+        out.writeStructEnd();
+        out.writeMessageEnd();
+        out.getTransport()->writeEnd();
+        out.getTransport()->flush();
+    }
+
+    std::shared_ptr<TProcessor> inner_;
+    StandinJournal& journal_;
+    StandinFaults& faults_;
+};
+
+// ---------------------------------------------------------------------------
+// Server-side TLS: our certificate, and a note of each handshake's SNI.
+
+class StandinTlsFactory : public apache::thrift::transport::TSSLSocketFactory {
+public:
+    explicit StandinTlsFactory(StandinServer& owner)
+    {
+        server(true);
+        SSL_CTX_set_tlsext_servername_callback(ctx_->get(), &StandinTlsFactory::onServerName);
+        SSL_CTX_set_tlsext_servername_arg(ctx_->get(), &owner);
+    }
+
+private:
+    static int onServerName(SSL* ssl, int*, void* arg)
+    {
+        const char* name = SSL_get_servername(ssl, TLSEXT_NAMETYPE_host_name);
+        static_cast<StandinServer*>(arg)->noteServerName(name ? name : "");
+        return SSL_TLSEXT_ERR_OK;
+    }
+};
+
+class ReadySignal : public apache::thrift::server::TServerEventHandler {
+public:
+    void preServe() override { signal(nullptr); }
+
+    void signal(std::exception_ptr failure)
+    {
+        if (done_.exchange(true)) {
+            return;
+        }
+        if (failure) {
+            promise_.set_exception(failure);
+        } else {
+            promise_.set_value();
+        }
+    }
+
+    std::future<void> future() { return promise_.get_future(); }
+
+private:
+    std::atomic<bool> done_{false};
+    std::promise<void> promise_;
+};
+
+std::string randomPassword()
+{
+    static const char alphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    unsigned char bytes[20];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        throw std::runtime_error("no random numbers for a password");
+    }
+    std::string password;
+    for (unsigned char b : bytes) {
+        password += alphabet[b % (sizeof alphabet - 1)];
+    }
+    return password;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+StandinServer::StandinServer(StandinOptions options)
+    : options_(std::move(options))
+{
+    if (!options_.certificateFile.empty() || !options_.privateKeyFile.empty()) {
+        if (options_.certificateFile.empty() || options_.privateKeyFile.empty()) {
+            throw std::runtime_error("a certificate file needs its key file and the other way round");
+        }
+        certificatePem_ = readFile(options_.certificateFile);
+        privateKeyPem_ = readFile(options_.privateKeyFile);
+    } else if (!options_.certificatePem.empty()) {
+        certificatePem_ = options_.certificatePem;
+        privateKeyPem_ = options_.privateKeyPem;
+    } else {
+        CertificateAndKey made = createCertificate(CertificateRequest{});
+        certificatePem_ = made.certificatePem;
+        privateKeyPem_ = made.privateKeyPem;
+    }
+    fingerprint_ = apache::thrift::transport::certificateFingerprintFromPem(certificatePem_);
+    if (fingerprint_.empty()) {
+        throw std::runtime_error("the stand-in's certificate is not a PEM certificate");
+    }
+
+    StandinAccount admin = options_.admin;
+    if (admin.password.empty()) {
+        admin.password = randomPassword();
+    }
+    context_.setAdminAccount(admin);
+    services_ = makeAllServices(context_);
+}
+
+StandinServer::~StandinServer()
+{
+    stop();
+}
+
+void StandinServer::start()
+{
+    if (server_) {
+        return;
+    }
+    auto multiplexed = std::make_shared<apache::thrift::TMultiplexedProcessor>();
+    for (auto& service : services_) {
+        multiplexed->registerProcessor(service->name(), service->processor());
+    }
+    auto processor = std::make_shared<StandinProcessor>(multiplexed, journal_, faults_);
+
+    auto tls = std::make_shared<StandinTlsFactory>(*this);
+    tls->loadCertificateFromBuffer(certificatePem_.c_str());
+    tls->loadPrivateKeyFromBuffer(privateKeyPem_.c_str());
+    auto socket = std::make_shared<apache::thrift::transport::TSSLServerSocket>(
+        options_.bindAddress, options_.port, tls);
+
+    auto server = std::make_shared<apache::thrift::server::TThreadedServer>(
+        processor, socket, std::make_shared<StandinHttpServerFactory>(journal_),
+        std::make_shared<TBinaryProtocolFactory>());
+    auto ready = std::make_shared<ReadySignal>();
+    server->setServerEventHandler(ready);
+    std::future<void> listening = ready->future();
+
+    thread_ = std::thread([server, ready] {
+        try {
+            server->serve();
+        } catch (...) {
+            ready->signal(std::current_exception());
+        }
+    });
+    try {
+        listening.get();
+    } catch (...) {
+        thread_.join();
+        throw;
+    }
+    server_ = server;
+    port_ = socket->getPort();
+}
+
+void StandinServer::stop()
+{
+    if (!server_) {
+        return;
+    }
+    server_->stop();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    server_.reset();
+}
+
+bool StandinServer::isRunning() const
+{
+    return server_ != nullptr;
+}
+
+int StandinServer::port() const
+{
+    return port_;
+}
+
+std::vector<std::string> StandinServer::tlsServerNames() const
+{
+    std::lock_guard<std::mutex> lock(serverNamesMutex_);
+    return serverNames_;
+}
+
+void StandinServer::noteServerName(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(serverNamesMutex_);
+    serverNames_.push_back(name);
+}
+
+void StandinServer::reset()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(context_.mutex());
+        for (auto& service : services_) {
+            service->reset();
+        }
+    }
+    journal_.clear();
+    faults_.clear();
+    std::lock_guard<std::mutex> lock(serverNamesMutex_);
+    serverNames_.clear();
+}
+
+StandinService* StandinServer::findService(const std::string& name)
+{
+    for (auto& service : services_) {
+        if (service->name() == name) {
+            return service.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace quorvane::standin

@@ -1,0 +1,269 @@
+// Connecting, the version check, the logon and the logged-in state.
+
+#include "AppContextQuorvaneAdmin.h"
+
+#include "KmqQuorvaneSSLSocketFactory.h"
+#include "MainWindowInterface.h"
+
+#include "QuorvaneService.h"
+#include "RDGatewayService.h"
+#include "RDWebAccessAdminService.h"
+#include "QuorvaneAuthenticatorAdminService.h"
+#include "RDSecurityAdminService.h"
+#include "RDWebClientAdminService.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QtDebug>
+
+#include <thrift/TConfiguration.h>
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/protocol/TMultiplexedProtocol.h>
+#include <thrift/transport/THttpClient.h>
+
+using apache::thrift::TException;
+using apache::thrift::protocol::TBinaryProtocol;
+using apache::thrift::protocol::TMultiplexedProtocol;
+using apache::thrift::protocol::TProtocol;
+using apache::thrift::transport::KmqQuorvaneUntrustedCertificateException;
+using apache::thrift::transport::THttpClient;
+using apache::thrift::transport::TSSLSocket;
+
+namespace veltrano::kmqquorvane {
+
+QString AppContextQuorvaneAdmin::httpHostValue(const QString& host, int port)
+{
+    if (port == 443)
+        return host;
+    return host + QLatin1Char(':') + QString::number(port);
+}
+
+void AppContextQuorvaneAdmin::setTransportPortForTesting(int port)
+{
+    transportPortForTesting_ = port;
+}
+
+void AppContextQuorvaneAdmin::setMaxMessageSize(int bytes)
+{
+    maxMessageSize_ = bytes;
+}
+
+ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int port)
+{
+    hostname_ = host;
+    port_ = port;
+
+    ConnectResult result;
+    if (!socketFactory_) {
+        setLoggedIn(false);
+        return result;
+    }
+
+    // The stack needs a Latin-1 host; characters outside it become '?', which
+    // no server name holds, so such a host simply fails to connect.
+    const std::string latin1Host = hostname_.toLatin1().toStdString();
+    const std::string hostValue = httpHostValue(hostname_, port_).toLatin1().toStdString();
+    const int socketPort = transportPortForTesting_ > 0 ? transportPortForTesting_ : port_;
+
+    std::shared_ptr<TSSLSocket> socket = socketFactory_->createSocket(latin1Host, socketPort);
+    std::shared_ptr<apache::thrift::TConfiguration> configuration;
+    if (maxMessageSize_ > 0)
+        configuration = std::make_shared<apache::thrift::TConfiguration>(maxMessageSize_);
+    httpTransport_ = std::make_shared<THttpClient>(socket, hostValue, "/thrift/binary", configuration);
+
+    auto binary = std::make_shared<TBinaryProtocol>(httpTransport_);
+    auto gw = std::make_shared<TMultiplexedProtocol>(binary, "gw");
+    auto qv = std::make_shared<TMultiplexedProtocol>(binary, "qv");
+    auto waa = std::make_shared<TMultiplexedProtocol>(binary, "waa");
+    auto aca = std::make_shared<TMultiplexedProtocol>(binary, "aca");
+    auto sec = std::make_shared<TMultiplexedProtocol>(binary, "sec");
+    auto wca = std::make_shared<TMultiplexedProtocol>(binary, "wca");
+
+    qvClient_ = std::make_shared<veltrano::thrift::QuorvaneServiceClient>(qv);
+    gwClient_ = std::make_shared<veltrano::thrift::rdgateway::RDGatewayServiceClient>(gw);
+    waaClient_ = std::make_shared<veltrano::thrift::rdwebaccess::RDWebAccessAdminServiceClient>(waa);
+    acaClient_ = std::make_shared<veltrano::thrift::rdauthenticator::QuorvaneAuthenticatorAdminServiceClient>(aca);
+    secClient_ = std::make_shared<veltrano::thrift::security::RDSecurityAdminServiceClient>(sec);
+    wcaClient_ = std::make_shared<veltrano::thrift::rdwebclient::RDWebClientAdminServiceClient>(wca);
+
+    try {
+        httpTransport_->open();
+        // Shake hands and check the server now, before anything is sent:
+        // a zero-length write runs the handshake and the peer check only.
+        static const uint8_t nothing = 0;
+        socket->write(&nothing, 0);
+        result.status = ConnectResult::Connected;
+        return result;
+    } catch (const KmqQuorvaneUntrustedCertificateException& e) {
+        result.status = e.certificateChanged() ? ConnectResult::ChangedCertificate
+                                               : ConnectResult::UntrustedCertificate;
+        result.certificate.host = hostname_;
+        result.certificate.port = socketPort;
+        result.certificate.key = QString::fromStdString(e.key());
+        result.certificate.pem = QString::fromStdString(e.certificatePem());
+        result.certificate.fingerprint = QString::fromStdString(e.fingerprint());
+        result.certificate.changed = e.certificateChanged();
+        qWarning().noquote() << "The certificate of" << result.certificate.key
+                             << (e.certificateChanged() ? "changed since it was trusted" : "is not trusted");
+        // Nothing may travel over a connection to an unverified server: the
+        // stack goes, so every call fails without reaching the network.
+        releaseTransport();
+    } catch (const TException& e) {
+        qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue) << "-" << e.what();
+    } catch (...) {
+        qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue);
+    }
+    setLoggedIn(false);
+    return result;
+}
+
+void AppContextQuorvaneAdmin::releaseTransport()
+{
+    if (httpTransport_) {
+        try {
+            httpTransport_->close();
+        } catch (...) {
+        }
+        httpTransport_.reset();
+    }
+    gwClient_.reset();
+    qvClient_.reset();
+    waaClient_.reset();
+    acaClient_.reset();
+    secClient_.reset();
+    wcaClient_.reset();
+}
+
+bool AppContextQuorvaneAdmin::checkVersion(bool& noValidAnswer)
+{
+    noValidAnswer = true;
+    if (!qvClient_)
+        return false;
+    try {
+        veltrano::thrift::VersionInfo info;
+        qvClient_->getVersion(info);
+        noValidAnswer = false;
+        if (info.version != 2) {
+            qWarning() << "The server speaks protocol version" << int(info.version) << "instead of 2";
+            setLoggedIn(false);
+            return false;
+        }
+        const auto& set = info.__isset;
+        if (set.isGatewaySupported) isGatewaySupported_ = info.isGatewaySupported;
+        if (set.isWebAccessSupported) isWebAccessSupported_ = info.isWebAccessSupported;
+        if (set.isUserManagementSupported) isUserManagementSupported_ = info.isUserManagementSupported;
+        if (set.isWebAccessAddonVLWorkStationSuppored) isWebAccessAddonVLWorkStationSuppored_ = info.isWebAccessAddonVLWorkStationSuppored;
+        if (set.isPortDisabled) isPortDisabled_ = info.isPortDisabled;
+        if (set.isCertDisabled) isCertDisabled_ = info.isCertDisabled;
+        if (set.isMFASupported) isMFASupported_ = info.isMFASupported;
+        if (set.isBastorinSupported) isBastorinSupported_ = info.isBastorinSupported;
+        if (set.isNPSSupported) isNPSSupported_ = info.isNPSSupported;
+        if (set.isWOLSupported) isWOLSupported_ = info.isWOLSupported;
+        if (set.isRDWebClientSupported) isRDWebClientSupported_ = info.isRDWebClientSupported;
+        if (set.isBackupSupported) isBackupSupported_ = info.isBackupSupported;
+        if (set.isCheckPortSupported) isCheckPortSupported_ = info.isCheckPortSupported;
+        if (set.isKDCProxySupported) isKDCProxySupported_ = info.isKDCProxySupported;
+        return true;
+    } catch (const TException& e) {
+        remoteCallFailed("getVersion", e);
+    } catch (...) {
+        remoteCallFailed("getVersion");
+    }
+    return false;
+}
+
+bool AppContextQuorvaneAdmin::logon(const QString& userName, const QString& domain, const QString& password)
+{
+    if (!qvClient_)
+        return false;
+    try {
+        veltrano::thrift::common::LoginAuthInfo info;
+        info.useOtherAuthInfo = false;
+        info.userName = userName.toStdString();
+        info.domain = domain.toStdString();
+        info.password = password.toStdString();
+        std::string token;
+        qvClient_->logon(token, info, true);
+        authToken_ = std::move(token);
+        setLoggedIn(true);
+        return true;
+    } catch (const TException& e) {
+        remoteCallFailed("logon", e);
+    } catch (...) {
+        remoteCallFailed("logon");
+    }
+    // A refused logon leaves no usable session behind: the token of an
+    // earlier logon is dropped, so nothing can be sent in its name.
+    authToken_.clear();
+    return false;
+}
+
+void AppContextQuorvaneAdmin::disconnectServer()
+{
+    releaseTransport();
+    setLoggedIn(false);
+}
+
+void AppContextQuorvaneAdmin::setLoggedIn(bool value)
+{
+    loggedIn_ = value;
+    if (!value) {
+        isGatewaySupported_ = false;
+        isWebAccessSupported_ = false;
+        isUserManagementSupported_ = false;
+        isWebAccessAddonVLWorkStationSuppored_ = false;
+        isPortDisabled_ = false;
+        isCertDisabled_ = false;
+        isMFASupported_ = false;
+        isBastorinSupported_ = false;
+        isNPSSupported_ = false;
+        isWOLSupported_ = false;
+        isRDWebClientSupported_ = false;
+        isBackupSupported_ = false;
+        isCheckPortSupported_ = false;
+        isKDCProxySupported_ = false;
+
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            const QWidgetList widgets = QApplication::topLevelWidgets();
+            for (QWidget* widget : widgets) {
+                if (!widget->isWindow())
+                    continue;
+                const QString name = widget->objectName();
+                if (name == QLatin1String("ConnectDialog") || name == QLatin1String("MainWindow"))
+                    continue;
+                widget->close();
+            }
+        }
+
+        resetWebAccessDefaults();
+        QList<QSharedPointer<veltrano::data::QWarningError>> empty;
+        setWarningsErrors(empty);
+    }
+    if (mainWindow_)
+        mainWindow_->setConnected(value);
+}
+
+void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TException& e)
+{
+    // Only the call's name and the kind of failure: the exception of a
+    // service carries the printed record, which may hold call data.
+    const char* kind = "remote failure";
+    if (dynamic_cast<const veltrano::thrift::common::Unauthorized*>(&e))
+        kind = "session not authorised";
+    else if (dynamic_cast<const apache::thrift::transport::TTransportException*>(&e))
+        kind = "transport failure";
+    else if (dynamic_cast<const apache::thrift::protocol::TProtocolException*>(&e))
+        kind = "protocol failure";
+    else if (dynamic_cast<const apache::thrift::TApplicationException*>(&e))
+        kind = "application failure";
+    qWarning().noquote() << QString::fromLatin1(what) << "failed:" << kind << "- logged out";
+    setLoggedIn(false);
+}
+
+void AppContextQuorvaneAdmin::remoteCallFailed(const char* what)
+{
+    qWarning().noquote() << QString::fromLatin1(what) << "failed - logged out";
+    setLoggedIn(false);
+}
+
+} // namespace veltrano::kmqquorvane

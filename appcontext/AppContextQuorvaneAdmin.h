@@ -1,0 +1,333 @@
+#pragma once
+
+#include "ApplicationContextBaseLogBoost.h"
+#include "SingletonBase.h"
+
+#include <QList>
+#include <QSettings>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QSslCertificate;
+
+namespace apache::thrift {
+class TException;
+}
+namespace apache::thrift::transport {
+class KmqQuorvaneSSLSocketFactory;
+class THttpClient;
+class TTransport;
+} // namespace apache::thrift::transport
+
+namespace veltrano::thrift {
+class QuorvaneServiceClient;
+namespace rdgateway { class RDGatewayServiceClient; }
+namespace rdwebaccess { class RDWebAccessAdminServiceClient; }
+namespace rdauthenticator { class QuorvaneAuthenticatorAdminServiceClient; }
+namespace security { class RDSecurityAdminServiceClient; }
+namespace rdwebclient { class RDWebClientAdminServiceClient; }
+} // namespace veltrano::thrift
+
+namespace veltrano::gui {
+class MainWindowInterface;
+}
+
+namespace veltrano::data {
+class QServerConfigData;
+class QServerComponentInfo;
+class QKDCProxyInfo;
+class QWarningError;
+class QWOLEntry;
+class QWOLProxy;
+class QCertificateInfo;
+class QClientPolicy;
+class QServerPolicy;
+class QCustomIntegrationToken;
+class QClientStatistic;
+class QProxyStatistic;
+namespace rdgateway {
+class QRDGatewayServerConfigData;
+class QServerStatistic;
+} // namespace rdgateway
+namespace rdwebclient {
+class QServerConfig;
+class QServerStatistic;
+} // namespace rdwebclient
+} // namespace veltrano::data
+
+namespace veltrano::user {
+class QDomainInfo;
+class QUserGroupInfo;
+class QUserGroupInfoResolved;
+} // namespace veltrano::user
+
+namespace veltrano::kmqquorvane {
+
+class SettingsTrustedFingerprintStore;
+
+// The three component switches of the server's information record.
+using QServerComponentState = veltrano::data::QServerComponentInfo;
+
+// A server certificate that could not be verified and is not (or no longer)
+// the one the administrator trusted for this host and port.
+struct UntrustedServerCertificate {
+    QString host;          // as given to connectServer
+    int port = 0;
+    QString key;           // host lower-cased ":" port, the settings key
+    QString pem;           // the certificate as presented
+    QString fingerprint;   // SHA-256, 64 lower-case hex characters
+    bool changed = false;  // another fingerprint was trusted for this key before
+};
+
+// Result of connectServer. Converts to true only when the connection stands.
+struct ConnectResult {
+    enum Status {
+        Connected,
+        Failed,                 // transport could not be opened
+        UntrustedCertificate,   // never trusted for this key
+        ChangedCertificate,     // a different certificate was trusted for this key
+    };
+    Status status = Failed;
+    UntrustedServerCertificate certificate;  // set for the two certificate outcomes
+    explicit operator bool() const { return status == Connected; }
+};
+
+// The one application context of the console: settings, logging, the
+// transport with one client per service, the logon, the cached configuration
+// of every area, and one wrapper per remote call. GUI thread only.
+class AppContextQuorvaneAdmin
+    : public veltrano::common::SingletonBase<AppContextQuorvaneAdmin>,
+      public veltrano::common::ApplicationContextBaseLogBoost {
+    friend class veltrano::common::SingletonBase<AppContextQuorvaneAdmin>;
+
+public:
+    struct BackupState {
+        int32_t upgradeBackups = 0;
+        int32_t automaticBackups = 0;
+        int32_t manualBackups = 0;
+        QString backupDirectory;
+        QStringList backupFiles;
+    };
+
+    using MainWindowFactory = std::function<veltrano::gui::MainWindowInterface*()>;
+
+    ~AppContextQuorvaneAdmin() override;
+
+    // ---- start-up, lifetime, settings -------------------------------------
+    // Sets what init creates as the main window; without one the context
+    // runs without a window.
+    void setMainWindowFactory(MainWindowFactory factory);
+    // OpenSSL start-up with its providers, then the main window.
+    bool init() override;
+    void showMainWindow();
+    void shutdown() override;
+    std::string configFilePath() override;
+
+    static bool isStandalone();
+    static QSettings* createSettings(QSettings::Scope scope);
+    static QString applicationTitle();
+
+    // ---- certificate trust ------------------------------------------------
+    // Settings key of a server: host lower-cased ":" port.
+    static QString trustedCertificateKey(const QString& host, int port);
+    // The fingerprint trusted for a server, empty when none.
+    QString trustedCertificateFingerprint(const QString& host, int port) const;
+    // Stores the administrator's trust in a presented certificate (replacing
+    // any earlier fingerprint for the same key). False, storing nothing, when
+    // the record does not describe one consistent certificate. Connect again
+    // afterwards.
+    bool trustServerCertificate(const UntrustedServerCertificate& certificate);
+
+    // ---- connection, version, logon ---------------------------------------
+    ConnectResult connectServer(const QString& host, int port);
+    bool checkVersion(bool& noValidAnswer);
+    bool logon(const QString& userName, const QString& domain, const QString& password);
+    void disconnectServer();
+    void setLoggedIn(bool value);
+    // Host value of the HTTP requests for a host and port.
+    static QString httpHostValue(const QString& host, int port);
+    // Test seam: the socket goes to this port while the Host value and
+    // everything else use the port given to connectServer (0: no override).
+    void setTransportPortForTesting(int port);
+    // Largest answer accepted, in bytes; 0 keeps Thrift's default limit.
+    // Takes effect at the next connectServer.
+    void setMaxMessageSize(int bytes);
+
+    // ---- loads ------------------------------------------------------------
+    bool loadServerConfig();
+    bool loadGatewayConfig();
+    bool loadWebAccessConfig();
+    bool loadUserDatabase();
+    bool loadAuthenticatorConfig();
+    bool loadSecurityConfig(bool statusOnly);
+    bool loadWebClientConfig();
+    // Every load the capability flags allow, in the console's order (server,
+    // gateway, web access, user database, authenticator, security, web
+    // client); stops at the first failure. Calls no page filler.
+    bool loadAllAreas();
+
+    // ---- plain members ----------------------------------------------------
+    const std::string& configFolder() const { return configFolder_; }
+    const QString& hostname() const { return hostname_; }
+    int port() const { return port_; }
+    bool isLoggedIn() const { return loggedIn_; }
+    const QString& randomStringAlphabet() const { return randomStringAlphabet_; }
+    const std::string& authToken() const { return authToken_; }
+    veltrano::gui::MainWindowInterface* mainWindow() const { return mainWindow_; }
+    const QSslCertificate* serverCertificate() const { return serverCertificate_; }
+    std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocketFactory> socketFactory() const { return socketFactory_; }
+    std::shared_ptr<apache::thrift::transport::THttpClient> httpTransport() const { return httpTransport_; }
+    std::shared_ptr<veltrano::thrift::QuorvaneServiceClient> qvClient() const { return qvClient_; }
+    std::shared_ptr<veltrano::thrift::rdgateway::RDGatewayServiceClient> gwClient() const { return gwClient_; }
+    std::shared_ptr<veltrano::thrift::rdwebaccess::RDWebAccessAdminServiceClient> waaClient() const { return waaClient_; }
+    std::shared_ptr<veltrano::thrift::rdauthenticator::QuorvaneAuthenticatorAdminServiceClient> acaClient() const { return acaClient_; }
+    std::shared_ptr<veltrano::thrift::security::RDSecurityAdminServiceClient> secClient() const { return secClient_; }
+    std::shared_ptr<veltrano::thrift::rdwebclient::RDWebClientAdminServiceClient> wcaClient() const { return wcaClient_; }
+
+    // ---- capability flags -------------------------------------------------
+    bool isGatewaySupported() const { return isGatewaySupported_; }
+    bool isWebAccessSupported() const { return isWebAccessSupported_; }
+    bool isUserManagementSupported() const { return isUserManagementSupported_; }
+    bool isWebAccessAddonVLWorkStationSuppored() const { return isWebAccessAddonVLWorkStationSuppored_; }
+    bool isPortDisabled() const { return isPortDisabled_; }
+    bool isCertDisabled() const { return isCertDisabled_; }
+    bool isMFASupported() const { return isMFASupported_; }
+    bool isBastorinSupported() const { return isBastorinSupported_; }
+    bool isNPSSupported() const { return isNPSSupported_; }
+    bool isWOLSupported() const { return isWOLSupported_; }
+    bool isRDWebClientSupported() const { return isRDWebClientSupported_; }
+    bool isBackupSupported() const { return isBackupSupported_; }
+    bool isCheckPortSupported() const { return isCheckPortSupported_; }
+    bool isKDCProxySupported() const { return isKDCProxySupported_; }
+
+    // ---- cache: server ----------------------------------------------------
+    QSharedPointer<veltrano::data::QServerConfigData> serverConfig() const { return serverConfig_; }
+    QSharedPointer<veltrano::data::QServerConfigData> serverConfigBaseline() const { return serverConfigBaseline_; }
+    QSharedPointer<QServerComponentState> serverInfo() const { return serverInfo_; }
+    QSharedPointer<veltrano::data::QKDCProxyInfo> kdcProxyInfo() const { return kdcProxyInfo_; }
+    QList<QSharedPointer<veltrano::data::QWarningError>> warningsErrors() const { return warningsErrors_; }
+    QList<QSharedPointer<veltrano::data::QWOLEntry>> wolEntries() const { return wolEntries_; }
+    QList<QSharedPointer<veltrano::data::QWOLProxy>> wolProxies() const { return wolProxies_; }
+    BackupState& backupInfo() { return backupInfo_; }
+    void setWolProxies(QList<QSharedPointer<veltrano::data::QWOLProxy>>& proxies);
+    void setWarningsErrors(QList<QSharedPointer<veltrano::data::QWarningError>>& list);
+    bool countWarningsErrors(int& warnings, int& errors) const;
+
+    // ---- cache: gateway ---------------------------------------------------
+    QList<QSharedPointer<veltrano::data::QClientPolicy>> rdgwClientPolicies() const { return rdgwClientPolicies_; }
+    QList<QSharedPointer<veltrano::data::QServerPolicy>> rdgwServerPolicies() const { return rdgwServerPolicies_; }
+    QSharedPointer<veltrano::data::rdgateway::QRDGatewayServerConfigData> rdgwServerConfig() const { return rdgwServerConfig_; }
+    QSharedPointer<veltrano::data::rdgateway::QRDGatewayServerConfigData> rdgwServerConfigBaseline() const { return rdgwServerConfigBaseline_; }
+
+    // ---- cache: web client ------------------------------------------------
+    QList<QSharedPointer<veltrano::data::QClientPolicy>> rdwcClientPolicies() const { return rdwcClientPolicies_; }
+    QList<QSharedPointer<veltrano::data::QServerPolicy>> rdwcServerPolicies() const { return rdwcServerPolicies_; }
+    QList<QSharedPointer<veltrano::data::QCustomIntegrationToken>> rdwcCustomIntegrationTokens() const { return rdwcCustomIntegrationTokens_; }
+    QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfig() const { return rdwcServerConfig_; }
+    QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfigBaseline() const { return rdwcServerConfigBaseline_; }
+
+    // ---- wrappers: main service -------------------------------------------
+    void ping();
+    QSharedPointer<veltrano::data::QCertificateInfo> getCertificateInfo();
+    std::string downloadCertificate();
+    std::string downloadCertificateAsDER();
+    QString createSelfSignedCertificate(const QString& hostName);
+    QString uploadCertificatePFX(const QByteArray& file, const QString& password);
+    QString uploadCertificatePEM(const QByteArray& certificate, const QByteArray& privateKey, const QByteArray& chain);
+    bool checkPort(int port, QString& errorText);
+    QSharedPointer<QServerComponentState> getInfo();
+    bool manualBackup(QString& fileName, QString& errorText);
+
+    // ---- wrappers: gateway ------------------------------------------------
+    QSharedPointer<veltrano::data::rdgateway::QServerStatistic> rdgwGetServerStatistic();
+    QList<QSharedPointer<veltrano::data::QClientStatistic>> rdgwGetConnectionStatistics();
+    bool rdgwDisconnectSession(const QString& connectionId);
+    bool rdgwDisconnectUser(const QString& userName);
+    bool rdgwSendAdminMessage(const QString& connectionId, const QString& message);
+    bool testWoL(const QString& mac, const QString& secureOn);
+
+    // ---- wrappers: directory queries (gateway, else web access) -----------
+    QList<veltrano::user::QDomainInfo> getDomainsInfo();
+    // Throws veltrano::gui::QueryPermission when the directory needs
+    // credentials with query permission; the logon stays.
+    QList<veltrano::user::QUserGroupInfo> getUserGroupsInfo(const QString& domain, const QString& userName,
+                                                           const QString& password, const QString& filter,
+                                                           const uint8_t& filterOption, int objectType);
+    QList<veltrano::user::QUserGroupInfoResolved> checkUserName(const QStringList& names);
+
+private:
+    AppContextQuorvaneAdmin();
+
+    // Ends the session after a failed remote call; `what` names the call.
+    // Logs the call's name and the kind of failure, never the exception's
+    // text (a service exception prints its record).
+    void remoteCallFailed(const char* what, const apache::thrift::TException& e);
+    void remoteCallFailed(const char* what);
+    void releaseTransport();
+    void resetWebAccessDefaults();
+
+    MainWindowFactory mainWindowFactory_;
+    int transportPortForTesting_ = 0;
+    int maxMessageSize_ = 0;
+
+    std::string configFolder_;
+    QString hostname_;
+    int port_ = 443;
+    bool loggedIn_ = false;
+    QString randomStringAlphabet_;
+    std::string authToken_;
+    std::shared_ptr<SettingsTrustedFingerprintStore> trustStore_;
+    std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocketFactory> socketFactory_;
+    std::shared_ptr<veltrano::thrift::QuorvaneServiceClient> qvClient_;
+    std::shared_ptr<apache::thrift::transport::THttpClient> httpTransport_;
+    veltrano::gui::MainWindowInterface* mainWindow_ = nullptr;
+    QSharedPointer<veltrano::data::QServerConfigData> serverConfig_;
+    QSharedPointer<veltrano::data::QServerConfigData> serverConfigBaseline_;
+    QSslCertificate* serverCertificate_ = nullptr;
+    QSharedPointer<QServerComponentState> serverInfo_;
+    QSharedPointer<veltrano::data::QKDCProxyInfo> kdcProxyInfo_;
+    QList<QSharedPointer<veltrano::data::QWarningError>> warningsErrors_;
+    QList<QSharedPointer<veltrano::data::QWOLEntry>> wolEntries_;
+    QList<QSharedPointer<veltrano::data::QWOLProxy>> wolProxies_;
+    BackupState backupInfo_;
+
+    bool isGatewaySupported_ = false;
+    bool isWebAccessSupported_ = false;
+    bool isUserManagementSupported_ = false;
+    bool isWebAccessAddonVLWorkStationSuppored_ = false;
+    bool isPortDisabled_ = false;
+    bool isCertDisabled_ = false;
+    bool isMFASupported_ = false;
+    bool isBastorinSupported_ = false;
+    bool isNPSSupported_ = false;
+    bool isWOLSupported_ = false;
+    bool isRDWebClientSupported_ = false;
+    bool isBackupSupported_ = false;
+    bool isCheckPortSupported_ = false;
+    bool isKDCProxySupported_ = false;
+
+    std::shared_ptr<veltrano::thrift::rdgateway::RDGatewayServiceClient> gwClient_;
+    QList<QSharedPointer<veltrano::data::QClientPolicy>> rdgwClientPolicies_;
+    QList<QSharedPointer<veltrano::data::QServerPolicy>> rdgwServerPolicies_;
+    QSharedPointer<veltrano::data::rdgateway::QRDGatewayServerConfigData> rdgwServerConfig_;
+    QSharedPointer<veltrano::data::rdgateway::QRDGatewayServerConfigData> rdgwServerConfigBaseline_;
+
+    std::shared_ptr<veltrano::thrift::rdwebaccess::RDWebAccessAdminServiceClient> waaClient_;
+    std::shared_ptr<veltrano::thrift::rdauthenticator::QuorvaneAuthenticatorAdminServiceClient> acaClient_;
+    std::shared_ptr<veltrano::thrift::security::RDSecurityAdminServiceClient> secClient_;
+
+    std::shared_ptr<veltrano::thrift::rdwebclient::RDWebClientAdminServiceClient> wcaClient_;
+    QList<QSharedPointer<veltrano::data::QClientPolicy>> rdwcClientPolicies_;
+    QList<QSharedPointer<veltrano::data::QServerPolicy>> rdwcServerPolicies_;
+    QList<QSharedPointer<veltrano::data::QCustomIntegrationToken>> rdwcCustomIntegrationTokens_;
+    QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfig_;
+    QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfigBaseline_;
+};
+
+} // namespace veltrano::kmqquorvane

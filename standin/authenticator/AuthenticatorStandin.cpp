@@ -3,8 +3,8 @@
 #include "QuorvaneAuthenticatorAdminService.h"
 #include "common_types.h"
 
-#include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <openssl/crypto.h>
 #include <thrift/TApplicationException.h>
 
 #include <algorithm>
@@ -26,13 +26,14 @@ std::string lower(std::string text)
     return text;
 }
 
+// The administrator account of the stand-in, as the main service's logon
+// checks it.
 bool adminAccountMatches(const StandinAccount& admin, const veltrano::thrift::common::LoginAuthInfo& info)
 {
-    if (admin.password.empty() || info.useOtherAuthInfo)
-        return false;
-    const bool samePassword = info.password.size() == admin.password.size()
+    const bool samePassword = !admin.password.empty() && info.password.size() == admin.password.size()
         && CRYPTO_memcmp(info.password.data(), admin.password.data(), admin.password.size()) == 0;
-    return samePassword && lower(info.userName) == lower(admin.user) && lower(info.domain) == lower(admin.domain);
+    return !info.useOtherAuthInfo && samePassword && lower(info.userName) == lower(admin.user)
+        && lower(info.domain) == lower(admin.domain);
 }
 
 std::string randomBytes(size_t count)
@@ -215,10 +216,11 @@ public:
 
     // The console logs on through the main service; this logon accepts the
     // same administrator account and shares its sessions.
-    void logon(std::string& _return, const veltrano::thrift::common::LoginAuthInfo& authinfo, const bool) override
+    void logon(std::string& _return, const veltrano::thrift::common::LoginAuthInfo& authinfo,
+               const bool AdminAccess) override
     {
         std::lock_guard<std::recursive_mutex> lock(context_.mutex());
-        if (!adminAccountMatches(context_.adminAccount(), authinfo))
+        if (!AdminAccess || !adminAccountMatches(context_.adminAccount(), authinfo))
             throw veltrano::thrift::common::Unauthorized();
         _return = context_.issueToken();
     }

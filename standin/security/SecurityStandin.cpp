@@ -44,13 +44,14 @@ std::string accountKey(const std::string& name)
     return lower(slash == std::string::npos ? name : name.substr(slash + 1));
 }
 
+// The administrator account of the stand-in, as the main service's logon
+// checks it.
 bool adminAccountMatches(const StandinAccount& admin, const veltrano::thrift::common::LoginAuthInfo& info)
 {
-    if (admin.password.empty() || info.useOtherAuthInfo)
-        return false;
-    const bool samePassword = info.password.size() == admin.password.size()
+    const bool samePassword = !admin.password.empty() && info.password.size() == admin.password.size()
         && CRYPTO_memcmp(info.password.data(), admin.password.data(), admin.password.size()) == 0;
-    return samePassword && lower(info.userName) == lower(admin.user) && lower(info.domain) == lower(admin.domain);
+    return !info.useOtherAuthInfo && samePassword && lower(info.userName) == lower(admin.user)
+        && lower(info.domain) == lower(admin.domain);
 }
 
 std::string withoutMappedPrefix(const std::string& ip)
@@ -228,7 +229,10 @@ void SecurityStandin::State::seed(int64_t now)
     sec::LogonHours bob = rule("QUORVANE\\bob", false, kLogonDenied, now - 7 * day);
     sec::LogonHours carol = rule("QUORVANE\\carol", false, kLogonCustom, now - 4 * day);
     setDays(carol, 0, 3, 7 * 3600, 15 * 3600 + 1800);
-    c.__set_logonHours({sales, support, admins, bob, carol});
+    sec::LogonHours cologne = rule("EXAMPLE\\B\u00fcro K\u00f6ln", true, kLogonCustom, now - 15 * day);
+    setDays(cologne, 0, 4, 7 * 3600 + 1800, 19 * 3600);
+    cologne.__set_disconnectAfterHours(true);
+    c.__set_logonHours({sales, support, admins, bob, carol, cologne});
 
     c.__set_lastUpdated(now - 2 * day);
     c.__set_acmeEnabled(true);
@@ -279,7 +283,11 @@ void SecurityStandin::State::seed(int64_t now)
                  {"carol", {"QUORVANE\\Support", "QUORVANE\\Sales", "QUORVANE\\Domain Users"}},
                  {"dave", {"QUORVANE\\Support", "QUORVANE\\Domain Users"}},
                  {"erin", {"QUORVANE\\Domain Users"}},
-                 {"admin", {"QUORVANE\\Administrators", "QUORVANE\\Domain Users"}}};
+                 {"frank", {"QUORVANE\\Sales", "QUORVANE\\Support", "QUORVANE\\Domain Users"}},
+                 {"administrator", {"QUORVANE\\Administrators", "QUORVANE\\Users"}},
+                 {"j\u00fcrgen.wei\u00df", {"EXAMPLE\\Domain Users", "EXAMPLE\\B\u00fcro K\u00f6ln",
+                                          "EXAMPLE\\Remote Desktop Users"}},
+                 {"zo\u00eb.\u00e5ngstr\u00f6m", {"EXAMPLE\\Domain Users", "EXAMPLE\\Remote Desktop Users"}}};
 }
 
 std::vector<sec::ACMELogEntry> SecurityStandin::State::defaultAcmeScript(const std::vector<std::string>& hosts) const
@@ -363,10 +371,11 @@ public:
 
     // The console logs on through the main service; this logon accepts the
     // same administrator account and shares its sessions.
-    void logon(std::string& _return, const veltrano::thrift::common::LoginAuthInfo& authinfo, const bool) override
+    void logon(std::string& _return, const veltrano::thrift::common::LoginAuthInfo& authinfo,
+               const bool AdminAccess) override
     {
         std::lock_guard<std::recursive_mutex> lock(context_.mutex());
-        if (!adminAccountMatches(context_.adminAccount(), authinfo))
+        if (!AdminAccess || !adminAccountMatches(context_.adminAccount(), authinfo))
             throw veltrano::thrift::common::Unauthorized();
         _return = context_.issueToken();
     }
@@ -586,10 +595,8 @@ private:
                 }
             }
         }
-        if (anyAllowed) {
-            sec::LogonHours allowed = rule(username, false, kLogonAllowed, 0);
-            return allowed;
-        }
+        if (anyAllowed)
+            return rule(username, false, kLogonAllowed, 0);
         if (anyCustom) {
             merged.__set_logonType(kLogonCustom);
             merged.__set_disconnectAfterHours(allDisconnect);

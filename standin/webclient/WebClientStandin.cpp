@@ -33,12 +33,6 @@ bool samePassword(const std::string& given, const std::string& expected)
         && CRYPTO_memcmp(given.data(), expected.data(), expected.size()) == 0;
 }
 
-bool adminAccountMatches(const StandinAccount& admin, const common::LoginAuthInfo& info)
-{
-    return !info.useOtherAuthInfo && samePassword(info.password, admin.password)
-        && lower(info.userName) == lower(admin.user) && lower(info.domain) == lower(admin.domain);
-}
-
 std::string randomHex(size_t bytes)
 {
     std::string raw(bytes, '\0');
@@ -244,7 +238,9 @@ public:
     void logon(std::string& _return, const common::LoginAuthInfo& authinfo) override
     {
         std::lock_guard<std::recursive_mutex> lock(context_.mutex());
-        if (!adminAccountMatches(context_.adminAccount(), authinfo))
+        const StandinAccount admin = context_.adminAccount();
+        if (authinfo.useOtherAuthInfo || !samePassword(authinfo.password, admin.password)
+            || lower(authinfo.userName) != lower(admin.user) || lower(authinfo.domain) != lower(admin.domain))
             throw common::Unauthorized();
         _return = context_.issueToken();
     }

@@ -1,0 +1,137 @@
+#include "ipaddressdialogs.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct Form {
+    QLineEdit* entry;
+    QLineEdit* detected;
+    QPushButton* ok;
+};
+
+Form formOf(QDialog& dialog)
+{
+    Form form{dialog.findChild<QLineEdit*>(QStringLiteral("ipaddress")),
+              dialog.findChild<QLineEdit*>(QStringLiteral("detectedLineEdit")),
+              dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)};
+    return form;
+}
+
+} // namespace
+
+class IpAddressTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void network_data();
+    void network();
+    void singleAddress_data();
+    void singleAddress();
+    void clearingDisablesOk();
+    void setAddressShowsStoredEntry();
+};
+
+void IpAddressTest::network_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("detected");   // empty: refused
+    QTest::newRow("single IPv4") << "192.168.1.77" << "192.168.1.77/32";
+    QTest::newRow("host bits cleared") << "10.1.2.3/8" << "10.0.0.0/8";
+    QTest::newRow("dotted netmask") << "192.168.1.0/255.255.255.0" << "192.168.1.0/24";
+    QTest::newRow("two parts") << "172.16" << "172.16.0.0/16";
+    QTest::newRow("one part") << "10" << "10.0.0.0/8";
+    QTest::newRow("single IPv6") << "fe80::1" << "fe80::1/128";
+    QTest::newRow("IPv6 network") << "fe80::1/64" << "fe80::/64";
+    QTest::newRow("surrounding blanks") << " 10.0.0.1 " << "10.0.0.1/32";
+    QTest::newRow("every IPv4 address") << "0.0.0.0/0" << "";
+    QTest::newRow("every IPv6 address") << "::/0" << "";
+    QTest::newRow("prefix too long") << "1.2.3.4/33" << "";
+    QTest::newRow("octet too big") << "256.1.1.1" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("host name") << "server.example" << "";
+}
+
+void IpAddressTest::network()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, detected);
+    IpAddress dialog;
+    const Form form = formOf(dialog);
+    QVERIFY(!form.ok->isEnabled());
+    form.entry->setText(QStringLiteral("x"));  // so that an empty input is a change too
+    form.entry->setText(input);
+
+    QCOMPARE(form.detected->text(), detected);
+    QCOMPARE(form.ok->isEnabled(), !detected.isEmpty());
+    QCOMPARE(form.entry->styleSheet(),
+             detected.isEmpty() ? QStringLiteral("QLineEdit { color : red; }") : QString());
+    if (detected.isEmpty())
+        return;
+    QTimer::singleShot(0, form.ok, &QPushButton::click);
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.address(), detected);
+}
+
+void IpAddressTest::singleAddress_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("detected");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("IPv4 is mapped") << "192.168.1.5" << "192.168.1.5" << "::ffff:192.168.1.5";
+    QTest::newRow("IPv4 network address") << "10.0.0.5/8" << "10.0.0.0" << "::ffff:10.0.0.0";
+    QTest::newRow("IPv6") << "fe80::1" << "fe80::1" << "fe80::1";
+    QTest::newRow("loopback") << "::1" << "::1" << "::1";
+    QTest::newRow("already mapped") << "::ffff:192.168.1.5" << "::ffff:192.168.1.5" << "::ffff:192.168.1.5";
+    QTest::newRow("prefix 0") << "0.0.0.0/0" << "" << "";
+    QTest::newRow("garbage") << "abc" << "" << "";
+}
+
+void IpAddressTest::singleAddress()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, detected);
+    QFETCH(QString, result);
+    Ipv4Orv6 dialog;
+    const Form form = formOf(dialog);
+    QVERIFY(!form.ok->isEnabled());
+    form.entry->setText(input);
+    QCOMPARE(form.detected->text(), detected);
+    QCOMPARE(form.ok->isEnabled(), !detected.isEmpty());
+    if (detected.isEmpty())
+        return;
+    QTimer::singleShot(0, form.ok, &QPushButton::click);
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.address(), result);
+}
+
+void IpAddressTest::clearingDisablesOk()
+{
+    IpAddress dialog;
+    const Form form = formOf(dialog);
+    form.entry->setText(QStringLiteral("10.0.0.1"));
+    QVERIFY(form.ok->isEnabled());
+    form.entry->clear();
+    QVERIFY(!form.ok->isEnabled());
+    QCOMPARE(form.detected->text(), QString());
+
+    QTimer::singleShot(0, &dialog, &QDialog::reject);
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+}
+
+void IpAddressTest::setAddressShowsStoredEntry()
+{
+    IpAddress dialog;
+    const Form form = formOf(dialog);
+    dialog.setAddress(QStringLiteral("192.168.1.0/24"));
+    QCOMPARE(form.entry->text(), QStringLiteral("192.168.1.0/24"));
+    QCOMPARE(form.detected->text(), QStringLiteral("192.168.1.0/24"));
+    QVERIFY(form.ok->isEnabled());
+}
+
+QTEST_MAIN(IpAddressTest)
+#include "tst_ipaddress.moc"

@@ -1,0 +1,65 @@
+#include "portvalidator.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+using veltrano::gui::PortValidator;
+
+class PortValidatorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void validate_data();
+    void validate();
+    void lineEditRefusesInvalidTyping();
+};
+
+void PortValidatorTest::validate_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("state");
+    const int ok = QValidator::Acceptable;
+    const int partial = QValidator::Intermediate;
+    const int bad = QValidator::Invalid;
+    QTest::newRow("empty") << "" << ok;
+    QTest::newRow("one port") << "443" << ok;
+    QTest::newRow("three ports") << "80;443;3389" << ok;
+    QTest::newRow("lowest") << "1" << ok;
+    QTest::newRow("highest") << "65535" << ok;
+    QTest::newRow("trailing separator") << "80;" << partial;
+    QTest::newRow("lone separator") << ";" << bad;
+    QTest::newRow("two separators") << "80;;443" << bad;
+    QTest::newRow("leading separator") << ";80" << bad;
+    QTest::newRow("zero") << "0" << bad;
+    QTest::newRow("too high") << "65536" << bad;
+    QTest::newRow("negative") << "-1" << bad;
+    QTest::newRow("letters") << "abc" << bad;
+    QTest::newRow("bad part before empty last") << "80;abc;" << bad;
+    QTest::newRow("blank inside") << "80; 443" << ok;  // toInt skips blanks
+}
+
+void PortValidatorTest::validate()
+{
+    QFETCH(QString, input);
+    QFETCH(int, state);
+    PortValidator validator;
+    QString text = input;
+    int pos = text.size();
+    QCOMPARE(int(validator.validate(text, pos)), state);
+    QCOMPARE(text, input);
+    QCOMPARE(pos, input.size());
+}
+
+void PortValidatorTest::lineEditRefusesInvalidTyping()
+{
+    PortValidator validator;
+    QLineEdit edit;
+    edit.setValidator(&validator);
+    QTest::keyClicks(&edit, QStringLiteral("80;;x443"));
+    QCOMPARE(edit.text(), QStringLiteral("80;443"));
+    QVERIFY(edit.hasAcceptableInput());
+}
+
+QTEST_MAIN(PortValidatorTest)
+#include "tst_portvalidator.moc"

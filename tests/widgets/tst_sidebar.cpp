@@ -1,0 +1,253 @@
+#include "sidebar.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QIcon solidIcon(const QColor& colour)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+void moveMouse(QWidget& widget, const QPoint& point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+QRgb pixelAt(QWidget& widget, const QPoint& point)
+{
+    return widget.grab().toImage().pixel(point);
+}
+
+} // namespace
+
+class SideBarTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyBar();
+    void hitTestSkipsHiddenRows();
+    void clickSelectsAndEmitsToggled();
+    void clickThatChangesNothing_data();
+    void clickThatChangesNothing();
+    void selectActionAt_data();
+    void selectActionAt();
+    void hover();
+    void disabledBarChecksFirstAction();
+    void actionHeight();
+    void deletesActionsHandedIn();
+};
+
+void SideBarTest::emptyBar()
+{
+    SideBar bar;
+    QCOMPARE(bar.minimumSizeHint(), QSize(70, 0));
+    bar.resize(70, 100);
+    QCOMPARE(QColor(pixelAt(bar, QPoint(35, 50))), QColor(0x64, 0x64, 0x64));
+    QVERIFY(bar.hasMouseTracking());
+}
+
+void SideBarTest::hitTestSkipsHiddenRows()
+{
+    SideBar bar;
+    bar.resize(70, 300);
+    QAction* first = bar.addAction(QStringLiteral("One"), QIcon());
+    QAction* hidden = bar.addAction(QStringLiteral("Two"), QIcon());
+    QAction* third = bar.addAction(QStringLiteral("Three"), QIcon());
+    hidden->setVisible(false);
+
+    QCOMPARE(bar.actionAt(QPoint(0, 0)), first);
+    QCOMPARE(bar.actionAt(QPoint(69, 69)), first);   // edges belong to the row
+    QCOMPARE(bar.actionAt(QPoint(0, 70)), third);    // rows close up
+    QCOMPARE(bar.actionAt(QPoint(69, 139)), third);
+    QCOMPARE(bar.actionAt(QPoint(10, 140)), nullptr);
+    QCOMPARE(bar.minimumSizeHint(), QSize(70, 140));
+
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(35, 100));
+    QVERIFY(third->isChecked());
+    QVERIFY(!hidden->isChecked());
+}
+
+void SideBarTest::clickSelectsAndEmitsToggled()
+{
+    SideBar bar;
+    bar.resize(70, 300);
+    QAction* first = bar.addAction(QStringLiteral("One"), QIcon());
+    QAction* second = bar.addAction(QStringLiteral("Two"), QIcon());
+    QVERIFY(first->isCheckable() && first->isEnabled());
+
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(35, 10));
+    QCOMPARE(bar.checkedAction(), first);
+
+    QList<QPair<QString, bool>> toggles;
+    for (QAction* a : {first, second})
+        connect(a, &QAction::toggled, this, [&toggles, a](bool on) { toggles.append({a->text(), on}); });
+
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(35, 80));
+    QCOMPARE(bar.checkedAction(), second);
+    const QList<QPair<QString, bool>> expected{{QStringLiteral("One"), false}, {QStringLiteral("Two"), true}};
+    QCOMPARE(toggles, expected);
+    QVERIFY(!first->isChecked());
+}
+
+void SideBarTest::clickThatChangesNothing_data()
+{
+    QTest::addColumn<QPoint>("where");
+    QTest::newRow("below the last row") << QPoint(35, 200);
+    QTest::newRow("on the checked action") << QPoint(35, 10);
+    QTest::newRow("on a disabled action") << QPoint(35, 80);
+}
+
+void SideBarTest::clickThatChangesNothing()
+{
+    QFETCH(QPoint, where);
+    SideBar bar;
+    bar.resize(70, 300);
+    QAction* first = bar.addAction(QStringLiteral("One"), QIcon());
+    QAction* second = bar.addAction(QStringLiteral("Two"), QIcon());
+    bar.selectAction(first);
+    second->setEnabled(false);
+
+    QSignalSpy firstSpy(first, &QAction::toggled);
+    QSignalSpy secondSpy(second, &QAction::toggled);
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, where);
+    QCOMPARE(bar.checkedAction(), first);
+    QCOMPARE(firstSpy.count(), 0);
+    QCOMPARE(secondSpy.count(), 0);
+}
+
+void SideBarTest::selectActionAt_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("checkedIndex");
+    // Actions: 0 checked, 1 hidden (which Qt also disables), 2 disabled, 3 plain.
+    QTest::newRow("negative") << -1 << false << 0;
+    QTest::newRow("one past the end") << 4 << false << 0;
+    QTest::newRow("already checked") << 0 << false << 0;
+    QTest::newRow("disabled") << 2 << false << 0;
+    QTest::newRow("hidden") << 1 << false << 0;
+    QTest::newRow("plain") << 3 << true << 3;
+}
+
+void SideBarTest::selectActionAt()
+{
+    QFETCH(int, index);
+    QFETCH(bool, result);
+    QFETCH(int, checkedIndex);
+    SideBar bar;
+    QList<QAction*> actions;
+    for (int i = 0; i < 4; ++i)
+        actions.append(bar.addAction(QString::number(i), QIcon()));
+    bar.selectAction(actions[0]);
+    actions[1]->setVisible(false);
+    actions[2]->setEnabled(false);
+
+    QCOMPARE(bar.selectActionAt(index), result);
+    QCOMPARE(bar.checkedAction(), actions[checkedIndex]);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(actions[i]->isChecked(), i == checkedIndex);
+}
+
+void SideBarTest::hover()
+{
+    SideBar bar;
+    bar.resize(70, 300);
+    QAction* first = bar.addAction(QStringLiteral("One"), QIcon());
+    QAction* second = bar.addAction(QStringLiteral("Two"), QIcon());
+    QAction* third = bar.addAction(QStringLiteral("Three"), QIcon());
+    bar.selectAction(first);
+    third->setEnabled(false);
+
+    moveMouse(bar, QPoint(35, 80));
+    QCOMPARE(bar.hoveredAction(), second);
+    QCOMPARE(QColor(pixelAt(bar, QPoint(2, 72))), QColor(0x96, 0x96, 0x96));
+
+    moveMouse(bar, QPoint(35, 10));   // onto the checked action
+    QCOMPARE(bar.hoveredAction(), nullptr);
+    QCOMPARE(QColor(pixelAt(bar, QPoint(2, 2))), QColor(0x23, 0x23, 0x23));
+
+    moveMouse(bar, QPoint(35, 150));  // disabled: hovered, not painted so
+    QCOMPARE(bar.hoveredAction(), third);
+    QCOMPARE(QColor(pixelAt(bar, QPoint(2, 142))), QColor(0x64, 0x64, 0x64));
+
+    // Selecting the hovered action clears the hover.
+    moveMouse(bar, QPoint(35, 80));
+    bar.selectAction(second);
+    QCOMPARE(bar.hoveredAction(), nullptr);
+}
+
+void SideBarTest::disabledBarChecksFirstAction()
+{
+    QWidget parent;
+    SideBar* bar = new SideBar(&parent);
+    bar->resize(70, 300);
+    QAction* first = bar->addAction(QStringLiteral("One"), solidIcon(Qt::red));
+    QAction* second = bar->addAction(QStringLiteral("Two"), solidIcon(Qt::red));
+    bar->selectAction(second);
+
+    QSignalSpy firstSpy(first, &QAction::toggled);
+    QSignalSpy secondSpy(second, &QAction::toggled);
+    parent.setEnabled(false);
+    const QImage image = bar->grab().toImage();
+
+    QCOMPARE(bar->checkedAction(), first);
+    QCOMPARE(firstSpy.count(), 1);
+    QCOMPARE(secondSpy.count(), 1);
+    QCOMPARE(secondSpy.at(0).at(0).toBool(), false);
+    QCOMPARE(QColor(image.pixel(2, 2)), QColor(0x69, 0x69, 0x69));
+    QCOMPARE(QColor(image.pixel(2, 142)), QColor(0xb4, 0xb4, 0xb4));
+
+    // A disabled action on the disabled bar shows only its grey icon: the
+    // red picture turns into (11*255)/32 = 87 grey at a third of its alpha.
+    second->setEnabled(false);
+    const QImage grey = bar->grab().toImage();
+    const QColor iconPixel(grey.pixel(35, 70 + 20));
+    QCOMPARE(iconPixel.red(), iconPixel.green());
+    QCOMPARE(iconPixel.green(), iconPixel.blue());
+    QVERIFY(iconPixel != QColor(0xb4, 0xb4, 0xb4));
+    QCOMPARE(QColor(grey.pixel(2, 142)), QColor(0xb4, 0xb4, 0xb4));
+}
+
+void SideBarTest::actionHeight()
+{
+    SideBar bar;
+    bar.resize(80, 300);
+    QAction* first = bar.addAction(QStringLiteral("One"), QIcon());
+    QAction* second = bar.addAction(QStringLiteral("Two"), QIcon());
+    bar.updateActionHeight(80);
+    QCOMPARE(bar.minimumSizeHint(), QSize(80, 160));
+    QCOMPARE(bar.actionAt(QPoint(0, 79)), first);
+    QCOMPARE(bar.actionAt(QPoint(0, 80)), second);
+}
+
+void SideBarTest::deletesActionsHandedIn()
+{
+    QObject owner;
+    QPointer<QAction> handedIn = new QAction(QStringLiteral("Mine"), &owner);
+    QPointer<QAction> deletedEarly = new QAction(QStringLiteral("Gone"), &owner);
+    {
+        SideBar bar;
+        bar.resize(70, 300);
+        bar.addAction(handedIn);
+        bar.addAction(deletedEarly);
+        QVERIFY(handedIn->isCheckable() && handedIn->isEnabled());
+        bar.selectAction(deletedEarly);
+        delete deletedEarly;
+        // The bar lets go of an action deleted under it.
+        QCOMPARE(bar.checkedAction(), nullptr);
+        QCOMPARE(bar.actionAt(QPoint(0, 80)), nullptr);
+        bar.grab();
+    }
+    QVERIFY(handedIn.isNull());
+}
+
+QTEST_MAIN(SideBarTest)
+#include "tst_sidebar.moc"

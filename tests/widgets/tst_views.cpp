@@ -1,0 +1,219 @@
+#include "flogo.h"
+#include "mytableview.h"
+#include "qclickablelabel.h"
+#include "qlistviewtextonempty.h"
+#include "qmylistview.h"
+#include "tlogo.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using veltrano::gui::MyTableView;
+using veltrano::gui::QMyListView;
+using veltrano::qt::QClickableLabel;
+
+class ViewsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clickableLabel_data();
+    void clickableLabel();
+    void clickableLabelTracksPosition();
+    void textOnEmpty();
+    void listViewPressOnEmptySpace();
+    void tablePressOnEmptySpace();
+    void tableTabLeavesTable();
+    void logoBanner();
+};
+
+void ViewsTest::clickableLabel_data()
+{
+    // Releases as "button@ms after the previous one"; the expected signals in
+    // order.
+    QTest::addColumn<QStringList>("releases");
+    QTest::addColumn<QStringList>("signalsSeen");
+    QTest::newRow("two left releases close together")
+        << QStringList{"L@0", "L@100"} << QStringList{"click", "doubleClick"};
+    QTest::newRow("third release starts over")
+        << QStringList{"L@0", "L@100", "L@100"} << QStringList{"click", "doubleClick", "click"};
+    QTest::newRow("second button decides")
+        << QStringList{"L@0", "R@100"} << QStringList{"click", "doubleRightClick"};
+    QTest::newRow("right then left")
+        << QStringList{"R@0", "L@100"} << QStringList{"rightClick", "doubleClick"};
+    QTest::newRow("window closed after 300 ms")
+        << QStringList{"L@0", "L@400"} << QStringList{"click", "click"};
+}
+
+void ViewsTest::clickableLabel()
+{
+    QFETCH(QStringList, releases);
+    QFETCH(QStringList, signalsSeen);
+    QClickableLabel label(nullptr, Qt::WindowFlags());
+    QStringList seen;
+    connect(&label, &QClickableLabel::click, this, [&](QMouseEvent* e) { QVERIFY(e); seen << "click"; });
+    connect(&label, &QClickableLabel::doubleClick, this, [&](QMouseEvent*) { seen << "doubleClick"; });
+    connect(&label, &QClickableLabel::rightClick, this, [&](QMouseEvent*) { seen << "rightClick"; });
+    connect(&label, &QClickableLabel::doubleRightClick, this, [&](QMouseEvent*) { seen << "doubleRightClick"; });
+    QSignalSpy pressed(&label, &QClickableLabel::mouse_Pressed);
+
+    for (const QString& release : releases) {
+        const QStringList parts = release.split('@');
+        QTest::qWait(parts.at(1).toInt());
+        const Qt::MouseButton button = parts.at(0) == "R" ? Qt::RightButton : Qt::LeftButton;
+        QTest::mousePress(&label, button);
+        QTest::mouseRelease(&label, button);
+    }
+    QCOMPARE(seen, signalsSeen);
+    QCOMPARE(pressed.count(), releases.size());
+}
+
+void ViewsTest::clickableLabelTracksPosition()
+{
+    QClickableLabel label;
+    QSignalSpy position(&label, &QClickableLabel::mouse_Position);
+    QSignalSpy left(&label, &QClickableLabel::mouse_Left);
+    QMouseEvent move(QEvent::MouseMove, QPointF(10.6, 3.4), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&label, &move);
+    QCOMPARE(position.count(), 1);
+    QCOMPARE(label.mouseX(), 11);
+    QCOMPARE(label.mouseY(), 3);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&label, &leave);
+    QCOMPARE(left.count(), 1);
+}
+
+void ViewsTest::textOnEmpty()
+{
+    // The grey text is seen as a difference to the same view without text.
+    auto picture = [](QAbstractItemModel* model, const QString& text) {
+        QListViewTextOnEmpty view;
+        view.resize(300, 120);
+        view.setModel(model);
+        view.setTextOnEmpty(text, Qt::AlignCenter);
+        return view.grab().toImage();
+    };
+    const QString text = QStringLiteral("No warnings or errors detected.");
+    QVERIFY(picture(nullptr, text) != picture(nullptr, QString()));
+
+    QStringListModel model;
+    model.setStringList({QStringLiteral("entry")});
+    QCOMPARE(picture(&model, text), picture(&model, QString()));
+
+    model.removeRows(0, 1);
+    QVERIFY(picture(&model, text) != picture(&model, QString()));
+}
+
+void ViewsTest::listViewPressOnEmptySpace()
+{
+    QMyListView view(nullptr);
+    view.resize(200, 200);
+    QStringListModel model({QStringLiteral("a"), QStringLiteral("b")});
+    view.setModel(&model);
+    view.selectionModel()->select(model.index(1), QItemSelectionModel::Select);
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 190));
+    QVERIFY(view.selectionModel()->selectedIndexes().isEmpty());
+
+    const QRect first = view.visualRect(model.index(0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    QCOMPARE(view.selectionModel()->selectedIndexes(), QModelIndexList{model.index(0)});
+}
+
+void ViewsTest::tablePressOnEmptySpace()
+{
+    MyTableView view(nullptr);
+    view.resize(300, 300);
+    QStandardItemModel model(2, 2);
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    const QRect cell = view.visualRect(model.index(1, 1));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QCOMPARE(view.currentIndex(), model.index(1, 1));
+    QCOMPARE(view.selectionModel()->selectedRows().size(), 1);
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 280));
+    QVERIFY(!view.currentIndex().isValid());
+    QVERIFY(view.selectionModel()->selectedIndexes().isEmpty());
+}
+
+void ViewsTest::tableTabLeavesTable()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* view = new MyTableView(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(view);
+    layout->addWidget(after);
+    QStandardItemModel model(2, 3);
+    view->setModel(&model);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    view->setFocus();
+    view->setCurrentIndex(model.index(0, 1));
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(view->currentIndex(), model.index(0, 1));
+    QTRY_VERIFY(after->hasFocus());
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(view->currentIndex(), model.index(0, 0));
+    QVERIFY(view->hasFocus());
+}
+
+void ViewsTest::logoBanner()
+{
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("logo.svg"));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+               "<rect width='10' height='10' fill='#ff0000'/></svg>");
+    file.close();
+
+    QFrame header;
+    auto* existing = new QHBoxLayout(&header);
+    existing->setContentsMargins(5, 5, 5, 5);
+    FLogo banner;
+    banner.attachTo(&header);
+    QCOMPARE(header.layout(), existing);
+    QCOMPARE(existing->indexOf(&banner), 0);
+    QCOMPARE(existing->contentsMargins(), QMargins());
+
+    QFrame bare;
+    FLogo second;
+    second.attachTo(&bare);
+    QVERIFY(qobject_cast<QVBoxLayout*>(bare.layout()));
+    QCOMPARE(bare.layout()->spacing(), 0);
+
+    const QRectF area(0, 6, 18, 18);
+    QVERIFY(!banner.setLogo(QStringLiteral(":/no/such.svg"), area));
+    QCOMPARE(banner.label()->area(), QRectF());
+    QVERIFY(banner.setLogo(svg, area));
+    QCOMPARE(banner.label()->area(), area);
+
+    banner.setText(QStringLiteral("<font color=#000000>Server</font>"), 22);
+    QCOMPARE(banner.text(), QStringLiteral("<font color=#000000>Server</font>"));
+    QCOMPARE(banner.label()->text(),
+             QStringLiteral("<table><td width=22></td><td><font color=#000000>Server</font></td></table>"));
+    banner.setTextStyleSheet(QString());
+    QCOMPARE(banner.textStyleSheet(), QString());
+
+    // The picture is painted into its area under the text.
+    banner.resize(200, 60);
+    const QImage image = banner.label()->grab().toImage();
+    QCOMPARE(QColor(image.pixel(9, 15)), QColor(Qt::red));
+}
+
+QTEST_MAIN(ViewsTest)
+#include "tst_views.moc"

@@ -2,30 +2,25 @@
 
 // Each area lives in its own folder and provides
 //   std::unique_ptr<StandinService> make<Area>Standin(StandinContext&);
-// in <area>/<Area>Standin.h. Areas not written yet are simply absent.
-#if __has_include("main/MainStandin.h")
+// in <area>/<Area>Standin.h. Areas not written yet are simply absent: the
+// build defines HAVE_<AREA>_STANDIN for each area header that exists.
+#ifdef HAVE_MAIN_STANDIN
 #include "main/MainStandin.h"
-#define HAVE_MAIN_STANDIN 1
 #endif
-#if __has_include("gateway/GatewayStandin.h")
+#ifdef HAVE_GATEWAY_STANDIN
 #include "gateway/GatewayStandin.h"
-#define HAVE_GATEWAY_STANDIN 1
 #endif
-#if __has_include("webaccess/WebAccessStandin.h")
+#ifdef HAVE_WEBACCESS_STANDIN
 #include "webaccess/WebAccessStandin.h"
-#define HAVE_WEBACCESS_STANDIN 1
 #endif
-#if __has_include("authenticator/AuthenticatorStandin.h")
+#ifdef HAVE_AUTHENTICATOR_STANDIN
 #include "authenticator/AuthenticatorStandin.h"
-#define HAVE_AUTHENTICATOR_STANDIN 1
 #endif
-#if __has_include("security/SecurityStandin.h")
+#ifdef HAVE_SECURITY_STANDIN
 #include "security/SecurityStandin.h"
-#define HAVE_SECURITY_STANDIN 1
 #endif
-#if __has_include("webclient/WebClientStandin.h")
+#ifdef HAVE_WEBCLIENT_STANDIN
 #include "webclient/WebClientStandin.h"
-#define HAVE_WEBCLIENT_STANDIN 1
 #endif
 
 namespace quorvane::standin {

@@ -6,13 +6,14 @@
 
 namespace quorvane::standin {
 
-std::string adminLogon(StandinContext& context, const veltrano::thrift::common::LoginAuthInfo& authinfo)
+std::string adminLogon(StandinContext& context, const veltrano::thrift::common::LoginAuthInfo& authinfo,
+    bool adminAccess)
 {
     const StandinAccount admin = context.adminAccount();
     const bool passwordMatches = !admin.password.empty() && authinfo.password.size() == admin.password.size()
         && CRYPTO_memcmp(authinfo.password.data(), admin.password.data(), admin.password.size()) == 0;
-    if (authinfo.useOtherAuthInfo || !passwordMatches || asciiLower(authinfo.userName) != asciiLower(admin.user)
-        || asciiLower(authinfo.domain) != asciiLower(admin.domain))
+    if (!adminAccess || authinfo.useOtherAuthInfo || !passwordMatches
+        || asciiLower(authinfo.userName) != asciiLower(admin.user) || asciiLower(authinfo.domain) != asciiLower(admin.domain))
         throw veltrano::thrift::common::Unauthorized();
     return context.issueToken();
 }

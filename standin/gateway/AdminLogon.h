@@ -9,8 +9,10 @@
 namespace quorvane::standin {
 
 // The logon of the gateway and web-access services: the same administrator
-// account as the main service's logon, answered by a fresh token. Throws
-// Unauthorized for anything else, and always while no password is set.
-std::string adminLogon(StandinContext& context, const veltrano::thrift::common::LoginAuthInfo& authinfo);
+// account as the main service's logon, asked for with administrator access,
+// answered by a fresh token. Throws Unauthorized for anything else, and always
+// while no password is set.
+std::string adminLogon(StandinContext& context, const veltrano::thrift::common::LoginAuthInfo& authinfo,
+    bool adminAccess);
 
 } // namespace quorvane::standin

@@ -313,7 +313,7 @@ void GatewayStandin::getVersion(VersionInfo& _return)
 void GatewayStandin::logon(std::string& _return, const LoginAuthInfo& authinfo, bool AdminAccess)
 {
     std::lock_guard<std::recursive_mutex> lock(context_.mutex());
-    _return = adminLogon(context_, authinfo);
+    _return = adminLogon(context_, authinfo, AdminAccess);
 }
 
 void GatewayStandin::getConfig(RDGatewayConfig& _return, const std::string& authToken)

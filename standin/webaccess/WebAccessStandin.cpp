@@ -612,7 +612,7 @@ bool WebAccessStandin::sendResourceCommand(const std::string& authToken, const s
 void WebAccessStandin::logon(std::string& _return, const LoginAuthInfo& authinfo, bool AdminAccess)
 {
     std::lock_guard<std::recursive_mutex> lock(context_.mutex());
-    _return = adminLogon(context_, authinfo);
+    _return = adminLogon(context_, authinfo, AdminAccess);
 }
 
 void WebAccessStandin::getAllData(AllData& _return, const std::string& authToken, int32_t iconType)

@@ -65,7 +65,7 @@ std::string sampleIco()
         for (int x = 0; x < size; ++x) {
             const bool inside = x >= 2 && x <= 13 && y >= 2 && y <= 13;
             const bool frame = inside && (x == 2 || x == 13 || y == 2 || y == 13);
-            const uint32_t bgra = !inside ? 0x00000000u : frame ? 0xffffffffu : 0xffe5881eu;
+            const uint32_t bgra = !inside ? 0x00000000u : frame ? 0xffffffffu : 0xff1e88e5u;
             putLE(ico, bgra, 4);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ApplicationContextBaseLogBoost.h"
 #include "SingletonBase.h"
+#include "directory/QUserGroupInfo.h"
 
 #include <QList>
 #include <QSettings>
@@ -60,12 +61,6 @@ class QServerConfig;
 class QServerStatistic;
 } // namespace rdwebclient
 } // namespace veltrano::data
-
-namespace veltrano::user {
-class QDomainInfo;
-class QUserGroupInfo;
-class QUserGroupInfoResolved;
-} // namespace veltrano::user
 
 namespace veltrano::kmqquorvane {
 
@@ -259,6 +254,13 @@ public:
     QList<veltrano::user::QUserGroupInfo> getUserGroupsInfo(const QString& domain, const QString& userName,
                                                            const QString& password, const QString& filter,
                                                            const uint8_t& filterOption, int objectType);
+    // The same search for callers that must not see an exception (anything
+    // running in a Qt slot): a refusal for lack of query permission sets
+    // *queryPermissionMissing and returns an empty list; the logon stays.
+    QList<veltrano::user::QUserGroupInfo> getUserGroupsInfo(const QString& domain, const QString& userName,
+                                                           const QString& password, const QString& filter,
+                                                           const uint8_t& filterOption, int objectType,
+                                                           bool* queryPermissionMissing);
     QList<veltrano::user::QUserGroupInfoResolved> checkUserName(const QStringList& names);
 
 private:
@@ -271,6 +273,11 @@ private:
     void remoteCallFailed(const char* what);
     void releaseTransport();
     void resetWebAccessDefaults();
+
+    // The common frame of a remote call: without a client the failure value
+    // at once; any exception ends the session and gives the failure value.
+    template <typename ClientPtr, typename Result, typename Call>
+    Result guardedCall(const char* what, const ClientPtr& client, Result failure, Call&& call);
 
     MainWindowFactory mainWindowFactory_;
     int transportPortForTesting_ = 0;

@@ -1,0 +1,128 @@
+#pragma once
+
+// Conversions and comparisons shared by every value class of the data model.
+//
+// Conventions of a value class X mirroring the wire record T (see also
+// QValueField.h, QSharedListModel.h and QMarkerFilterProxyModel.h):
+//
+//  - No base class, no Q_OBJECT; only the destructor is virtual. Members are
+//    Qt value types held by value, so a copy is an independent value (the
+//    application context keeps such copies as unchanged baselines).
+//  - using XPtr = QSharedPointer<X>; objects are created with new and handed to
+//    an XPtr at once. Classes that travel in a QVariant are declared with
+//    Q_DECLARE_METATYPE under the exact name the pages expect.
+//  - static XPtr fromThrift(const T&): start from the defaults, copy each
+//    field; an optional wire field is copied only when its __isset flag is set
+//    (and recorded in <field>IsSet where the class keeps one).
+//  - static T toThrift(const XPtr&): start from a fresh T, set each field
+//    through the generated __set_<field> (so optional fields sent are exactly
+//    the ones set).
+//  - fromThriftList / toThriftList: the whole list in order (see the templates
+//    below); entries marked -1 are included.
+//  - lastUpdated of list entries is the change marker: > 0 as loaded from the
+//    server, 0 created or edited in the console, -1 deleted in the console
+//    (hidden by the filter proxies, still sent on save). Value classes never
+//    change it themselves.
+
+#include <QDateTime>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace veltrano::data {
+
+// Wire string lists (UTF-8) to and from QStringList, order kept.
+QStringList toQStringList(const std::vector<std::string>& list);
+std::vector<std::string> toStdStringVector(const QStringList& list);
+
+// Wire time stamps: whole seconds since 1970 in an i64.
+// Reading takes the low 32 bits as an unsigned count and gives a local
+// QDateTime; writing gives the unsigned 32-bit count widened to 64 bits, and an
+// invalid date-time or one outside that range becomes 4294967295.
+QDateTime fromWireTime(std::int64_t seconds);
+std::int64_t toWireTime(const QDateTime& time);
+
+// Two string lists are equal as a permutation when they have the same length
+// and every element occurs in both equally often, in any order.
+bool equalAsPermutation(const QStringList& a, const QStringList& b);
+
+// The same for any list, with an element comparison of the caller's choice.
+template <typename T, typename Equal>
+bool equalAsPermutation(const QList<T>& a, const QList<T>& b, Equal equal)
+{
+    if (a.size() != b.size())
+        return false;
+    std::vector<bool> used(static_cast<std::size_t>(b.size()), false);
+    for (const T& left : a) {
+        bool found = false;
+        for (int i = 0; i < b.size(); ++i) {
+            if (!used[static_cast<std::size_t>(i)] && equal(left, b.at(i))) {
+                used[static_cast<std::size_t>(i)] = true;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Compares what two shared pointers point to; two null pointers are equal, a
+// null and a non-null one are not.
+template <typename T>
+bool pointeesEqual(const QSharedPointer<T>& a, const QSharedPointer<T>& b)
+{
+    if (!a || !b)
+        return a.isNull() && b.isNull();
+    return *a == *b;
+}
+
+// Lists of shared value objects compared through the objects, in order.
+template <typename T>
+bool sharedListsEqual(const QList<QSharedPointer<T>>& a, const QList<QSharedPointer<T>>& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.cbegin(), a.cend(), b.cbegin(), pointeesEqual<T>);
+}
+
+// Lists of shared value objects compared through the objects, in any order.
+template <typename T>
+bool sharedListsEqualAsPermutation(const QList<QSharedPointer<T>>& a,
+                                   const QList<QSharedPointer<T>>& b)
+{
+    return equalAsPermutation(a, b, pointeesEqual<T>);
+}
+
+// fromThriftList / toThriftList bodies: X::fromThrift / X::toThrift of each
+// element, in order. A value class writes
+//     static QList<XPtr> fromThriftList(const std::vector<T>& l) { return convertFromThriftList<X>(l); }
+template <typename X, typename T>
+QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
+{
+    QList<QSharedPointer<X>> result;
+    result.reserve(static_cast<int>(list.size()));
+    for (const T& record : list)
+        result.append(X::fromThrift(record));
+    return result;
+}
+
+template <typename X, typename T = decltype(X::toThrift(std::declval<const QSharedPointer<X>&>()))>
+std::vector<T> convertToThriftList(const QList<QSharedPointer<X>>& list)
+{
+    std::vector<T> result;
+    result.reserve(static_cast<std::size_t>(list.size()));
+    for (const QSharedPointer<X>& item : list) {
+        if (item)
+            result.push_back(X::toThrift(item));
+    }
+    return result;
+}
+
+} // namespace veltrano::data

@@ -1,0 +1,64 @@
+#include "QDataDisplay.h"
+
+#include <QFile>
+#include <QTime>
+
+namespace veltrano::data {
+
+namespace {
+
+const QString mappedIpv4Prefix = QStringLiteral("::ffff:");
+
+bool isFlagName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-');
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString withoutMappedIpv4Prefix(const QString& address)
+{
+    if (address.startsWith(mappedIpv4Prefix, Qt::CaseInsensitive))
+        return address.mid(mappedIpv4Prefix.size());
+    return address;
+}
+
+QString countryFlagPath(const QString& countryCode)
+{
+    const QString name = countryCode.toLower();
+    if (isFlagName(name)) {
+        const QString path = QStringLiteral(":/flags/") + name + QStringLiteral(".png");
+        if (QFile::exists(path))
+            return path;
+    }
+    return QStringLiteral(":/flags/unknown.png");
+}
+
+QIcon countryFlagIcon(const QString& countryCode)
+{
+    if (countryCode.isEmpty())
+        return QIcon();
+    return QIcon(countryFlagPath(countryCode));
+}
+
+QString formatDuration(qint64 seconds)
+{
+    constexpr qint64 secondsPerDay = 86400;
+    const qint64 days = seconds / secondsPerDay;
+    qint64 withinDay = seconds % secondsPerDay;
+    if (withinDay < 0)
+        withinDay += secondsPerDay;
+    const QString clock = QTime(0, 0).addSecs(static_cast<int>(withinDay)).toString(QStringLiteral("hh:mm:ss"));
+    if (days == 0)
+        return clock;
+    return QString::number(days) + QStringLiteral(" day(s) ") + clock;
+}
+
+} // namespace veltrano::data

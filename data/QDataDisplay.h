@@ -1,0 +1,26 @@
+#pragma once
+
+// Texts and icons that several models show the same way.
+
+#include <QIcon>
+#include <QString>
+
+namespace veltrano::data {
+
+// Drops a leading IPv4-mapped IPv6 prefix "::ffff:" (any case), so that
+// "::ffff:192.0.2.7" shows as "192.0.2.7"; other addresses stay as they are.
+QString withoutMappedIpv4Prefix(const QString& address);
+
+// Resource path of the flag of a country code: ":/flags/" + lower-case code +
+// ".png" (also for the pseudo codes "loopback", "private", "unknown"). A code
+// that names no flag image gives the path of the "unknown" flag.
+QString countryFlagPath(const QString& countryCode);
+
+// The flag as an icon; a null icon for an empty code.
+QIcon countryFlagIcon(const QString& countryCode);
+
+// A duration in seconds as "hh:mm:ss", from one day on preceded by the day
+// count and " day(s) " ("1 day(s) 01:01:01"). Not translated.
+QString formatDuration(qint64 seconds);
+
+} // namespace veltrano::data

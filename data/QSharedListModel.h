@@ -1,0 +1,149 @@
+#pragma once
+
+// Bases of the data model's table and list models. A model shows one QList of
+// shared value objects; a concrete model only adds its cells and headers:
+//
+//     class QWOLProxyDataModel : public QSharedListTableModel<QWOLProxy, 2> {
+//         Q_OBJECT
+//     public:
+//         using QSharedListTableModel::QSharedListTableModel;   // (parent), (list, parent)
+//     protected:
+//         QVariant itemData(const QWOLProxyPtr& item, const QModelIndex& index, int role) const override;
+//         QString headerTitle(int section) const override;       // tr("Host / IP"), ...
+//     };
+//
+// Give every concrete model Q_OBJECT so that its texts are translated in the
+// context of its own class name.
+//
+// What the bases do once for all:
+//  - setList(list): beginResetModel, take the list over, endResetModel.
+//  - refresh(): dataChanged over the whole table (no signal when it is empty),
+//    for objects changed in place.
+//  - rowCount(): the list's size; columnCount(): the fixed Columns. Both answer
+//    0 under a valid parent: a table has no children.
+//  - data(): an invalid QVariant for an invalid index, a row outside the list,
+//    a column outside the table or a null entry; otherwise itemData().
+//  - headerData(): headerTitle(section) for horizontal display-role requests
+//    of an existing column; an invalid QVariant otherwise.
+//  - flags(): no flags for an invalid index (the root is no item; Qt's model
+//    checks insist on it), else the base flags plus Qt::ItemIsEditable (rows
+//    are edited through dialogs, never through setData).
+
+#include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QList>
+#include <QSharedPointer>
+#include <QVariant>
+
+#include <utility>
+
+namespace veltrano::data {
+
+template <typename T, typename Base>
+class QSharedListModelBase : public Base {
+public:
+    using Item = QSharedPointer<T>;
+    using List = QList<Item>;
+
+    explicit QSharedListModelBase(QObject* parent = nullptr)
+        : Base(parent)
+    {
+    }
+
+    QSharedListModelBase(List list, QObject* parent)
+        : Base(parent)
+        , m_list(std::move(list))
+    {
+    }
+
+    void setList(List list)
+    {
+        this->beginResetModel();
+        m_list = std::move(list);
+        this->endResetModel();
+    }
+
+    const List& list() const { return m_list; }
+
+    // The entry shown at the index's row, or a null pointer when the index is
+    // invalid or outside the list.
+    Item itemAt(const QModelIndex& index) const
+    {
+        if (!index.isValid() || index.model() != this || index.row() < 0 || index.column() < 0
+            || index.row() >= m_list.size())
+            return Item();
+        const auto* model = static_cast<const QAbstractItemModel*>(this);
+        if (index.column() >= model->columnCount())
+            return Item();
+        return m_list.at(index.row());
+    }
+
+    void refresh()
+    {
+        const auto* model = static_cast<const QAbstractItemModel*>(this);
+        const int rows = model->rowCount();
+        const int columns = model->columnCount();
+        if (rows > 0 && columns > 0)
+            emit this->dataChanged(this->index(0, 0), this->index(rows - 1, columns - 1), {});
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_list.size();
+    }
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        const Item item = itemAt(index);
+        if (!item)
+            return QVariant();
+        return itemData(item, index, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Base::flags(index) | Qt::ItemIsEditable;
+    }
+
+protected:
+    // The value of one cell for one role; item is never null and the index
+    // lies inside the table.
+    virtual QVariant itemData(const Item& item, const QModelIndex& index, int role) const = 0;
+
+private:
+    List m_list;
+};
+
+template <typename T, int Columns>
+class QSharedListTableModel : public QSharedListModelBase<T, QAbstractTableModel> {
+public:
+    using QSharedListModelBase<T, QAbstractTableModel>::QSharedListModelBase;
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : Columns;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= Columns)
+            return QVariant();
+        return headerTitle(section);
+    }
+
+protected:
+    // The column title, through the concrete class's tr.
+    virtual QString headerTitle(int section) const = 0;
+};
+
+// One-column list of shared objects (QAbstractListModel); no header titles.
+template <typename T>
+class QSharedListListModel : public QSharedListModelBase<T, QAbstractListModel> {
+public:
+    using QSharedListModelBase<T, QAbstractListModel>::QSharedListModelBase;
+};
+
+} // namespace veltrano::data

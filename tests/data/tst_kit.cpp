@@ -1,0 +1,309 @@
+// The shared kit of the data model: conversions, comparisons, display helpers,
+// the list-model base and the marker filter proxy.
+
+#include "MainWindowRoute.h"
+#include "QDataKit.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace veltrano::data;
+
+namespace {
+
+struct Row {
+    QString name;
+    QVariant marker;
+};
+using RowPtr = QSharedPointer<Row>;
+
+// The smallest model built on the kit: one name column, the marker under 257.
+class RowModel : public QSharedListTableModel<Row, 2> {
+public:
+    using QSharedListTableModel::QSharedListTableModel;
+
+protected:
+    QVariant itemData(const RowPtr& row, const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == 0)
+            return row->name;
+        if (role == Qt::UserRole + 1)
+            return row->marker;
+        return QVariant();
+    }
+    QString headerTitle(int section) const override { return section == 0 ? QStringLiteral("Name") : QStringLiteral("Other"); }
+};
+
+RowPtr row(const QString& name, const QVariant& marker) { return RowPtr(new Row{name, marker}); }
+
+} // namespace
+
+class TestKit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stringLists();
+    void wireTimeRead_data();
+    void wireTimeRead();
+    void wireTimeWrite_data();
+    void wireTimeWrite();
+    void permutation_data();
+    void permutation();
+    void sharedLists();
+    void mappedPrefix_data();
+    void mappedPrefix();
+    void duration_data();
+    void duration();
+    void flags();
+    void markerValue_data();
+    void markerValue();
+    void proxyHidesDeletedRows();
+    void modelBase();
+    void routeMetaType();
+};
+
+void TestKit::stringLists()
+{
+    const std::vector<std::string> wire{"a", "\xc3\xa4\xc3\xb6", "", "a"};
+    const QStringList list = toQStringList(wire);
+    QCOMPARE(list, (QStringList{"a", QString::fromUtf8("äö"), "", "a"}));
+    QCOMPARE(toStdStringVector(list), wire);
+    QVERIFY(toQStringList({}).isEmpty());
+    QVERIFY(toStdStringVector({}).empty());
+}
+
+void TestKit::wireTimeRead_data()
+{
+    QTest::addColumn<qint64>("wire");
+    QTest::addColumn<qint64>("secondsSinceEpoch");
+    QTest::newRow("zero is the epoch") << qint64(0) << qint64(0);
+    QTest::newRow("ordinary") << qint64(1700000000) << qint64(1700000000);
+    QTest::newRow("beyond 2038 as unsigned") << qint64(3000000000) << qint64(3000000000);
+    QTest::newRow("-1 is the last 32-bit second") << qint64(-1) << qint64(4294967295);
+    QTest::newRow("high bits dropped") << (qint64(1) << 32 | 5) << qint64(5);
+}
+
+void TestKit::wireTimeRead()
+{
+    QFETCH(qint64, wire);
+    QFETCH(qint64, secondsSinceEpoch);
+    const QDateTime time = fromWireTime(wire);
+    QVERIFY(time.isValid());
+    QCOMPARE(time.timeSpec(), Qt::LocalTime);
+    QCOMPARE(time.toSecsSinceEpoch(), secondsSinceEpoch);
+}
+
+void TestKit::wireTimeWrite_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<qint64>("wire");
+    QTest::newRow("epoch") << QDateTime::fromSecsSinceEpoch(0) << qint64(0);
+    QTest::newRow("ordinary") << QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC) << qint64(1700000000);
+    QTest::newRow("null") << QDateTime() << qint64(4294967295);
+    QTest::newRow("before 1970") << QDateTime::fromSecsSinceEpoch(-10, Qt::UTC) << qint64(4294967295);
+    QTest::newRow("beyond 32 bits") << QDateTime::fromSecsSinceEpoch(qint64(5000000000), Qt::UTC) << qint64(4294967295);
+}
+
+void TestKit::wireTimeWrite()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(qint64, wire);
+    QCOMPARE(toWireTime(time), wire);
+}
+
+void TestKit::permutation_data()
+{
+    QTest::addColumn<QStringList>("a");
+    QTest::addColumn<QStringList>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("both empty") << QStringList{} << QStringList{} << true;
+    QTest::newRow("other order") << QStringList{"a", "b"} << QStringList{"b", "a"} << true;
+    QTest::newRow("duplicates counted") << QStringList{"a", "a", "b"} << QStringList{"a", "b", "b"} << false;
+    QTest::newRow("extra element") << QStringList{"a"} << QStringList{"a", "a"} << false;
+    QTest::newRow("case matters") << QStringList{"A"} << QStringList{"a"} << false;
+}
+
+void TestKit::permutation()
+{
+    QFETCH(QStringList, a);
+    QFETCH(QStringList, b);
+    QFETCH(bool, equal);
+    QCOMPARE(equalAsPermutation(a, b), equal);
+    QCOMPARE(equalAsPermutation(b, a), equal);
+    const auto same = [](const QString& x, const QString& y) { return x == y; };
+    QCOMPARE(equalAsPermutation(a, b, same), equal);
+}
+
+void TestKit::sharedLists()
+{
+    using P = QSharedPointer<QString>;
+    const QList<P> ab{P(new QString("a")), P(new QString("b"))};
+    const QList<P> abCopy{P(new QString("a")), P(new QString("b"))};
+    const QList<P> ba{P(new QString("b")), P(new QString("a"))};
+    QVERIFY(sharedListsEqual(ab, abCopy));
+    QVERIFY(!sharedListsEqual(ab, ba));
+    QVERIFY(sharedListsEqualAsPermutation(ab, ba));
+    QVERIFY(!sharedListsEqualAsPermutation(ab, QList<P>{P(new QString("a")), P()}));
+    QVERIFY(sharedListsEqual(QList<P>{P()}, QList<P>{P()}));
+}
+
+void TestKit::mappedPrefix_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("mapped") << "::ffff:192.0.2.7" << "192.0.2.7";
+    QTest::newRow("upper case") << "::FFFF:10.1.2.3" << "10.1.2.3";
+    QTest::newRow("ipv6") << "2001:db8::1" << "2001:db8::1";
+    QTest::newRow("link local") << "fe80::1" << "fe80::1";
+    QTest::newRow("prefix alone") << "::ffff:" << "";
+    QTest::newRow("not at start") << "x::ffff:1.2.3.4" << "x::ffff:1.2.3.4";
+}
+
+void TestKit::mappedPrefix()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(withoutMappedIpv4Prefix(stored), shown);
+}
+
+void TestKit::duration_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << qint64(0) << "00:00:00";
+    QTest::newRow("59") << qint64(59) << "00:00:59";
+    QTest::newRow("3725") << qint64(3725) << "01:02:05";
+    QTest::newRow("day minus one") << qint64(86399) << "23:59:59";
+    QTest::newRow("one day") << qint64(86400) << "1 day(s) 00:00:00";
+    QTest::newRow("90061") << qint64(90061) << "1 day(s) 01:01:01";
+    QTest::newRow("two days") << qint64(172800) << "2 day(s) 00:00:00";
+    QTest::newRow("beyond int range") << qint64(86400) * 100000 + 1 << "100000 day(s) 00:00:01";
+}
+
+void TestKit::duration()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(formatDuration(seconds), text);
+}
+
+void TestKit::flags()
+{
+    QCOMPARE(countryFlagPath("DE"), QStringLiteral(":/flags/de.png"));
+    QCOMPARE(countryFlagPath("xk"), QStringLiteral(":/flags/xk.png"));
+    QCOMPARE(countryFlagPath("zz"), QStringLiteral(":/flags/unknown.png"));
+    QCOMPARE(countryFlagPath("../icons/desktop"), QStringLiteral(":/flags/unknown.png"));
+    QVERIFY(countryFlagIcon(QString()).isNull());
+    QVERIFY(!countryFlagIcon("de").pixmap(16, 16).isNull());
+
+    // Every flag and icon the console names is compiled in, 100 pixels wide.
+    for (const char* name : {"de", "at", "xk", "loopback", "private", "unknown", "eu",
+                             "gb-eng", "gb-nir", "gb-sct", "gb-wls"}) {
+        const QImage image(QStringLiteral(":/flags/%1.png").arg(QLatin1String(name)));
+        QVERIFY2(!image.isNull(), name);
+        QCOMPARE(image.width(), 100);
+        QVERIFY(image.height() >= 39 && image.height() <= 122);
+    }
+    for (const char* name : {"desktop", "remoteapp", "MgmtUser", "MgmtUserDisabled", "MgmtUserGroup"})
+        QVERIFY2(!QImage(QStringLiteral(":/icons/%1").arg(QLatin1String(name))).isNull(), name);
+}
+
+void TestKit::markerValue_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qint64>("marker");
+    QTest::newRow("signed -1") << QVariant(qint64(-1)) << qint64(-1);
+    QTest::newRow("unsigned 64-bit -1") << QVariant::fromValue(quint64(-1)) << qint64(-1);
+    QTest::newRow("int -1") << QVariant(-1) << qint64(-1);
+    QTest::newRow("zero") << QVariant::fromValue(quint64(0)) << qint64(0);
+    QTest::newRow("time stamp") << QVariant::fromValue(quint64(1700000000)) << qint64(1700000000);
+    QTest::newRow("invalid") << QVariant() << qint64(0);
+    QTest::newRow("text") << QVariant(QStringLiteral("abc")) << qint64(0);
+    QTest::newRow("numeric text") << QVariant(QStringLiteral("-1")) << qint64(-1);
+}
+
+void TestKit::markerValue()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qint64, marker);
+    QCOMPARE(QMarkerFilterProxyModel::markerValue(value), marker);
+}
+
+void TestKit::proxyHidesDeletedRows()
+{
+    RowModel model({row("kept", qint64(1700000000)), row("deleted", QVariant::fromValue(quint64(-1))),
+                    row("new", qint64(0)), row("deleted too", qint64(-1)), row("no marker", QVariant())},
+                   nullptr);
+    QMarkerFilterProxyModel proxy(Qt::UserRole + 1);
+    proxy.setSourceModel(&model);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QCOMPARE(model.rowCount(), 5);
+    QStringList shown;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        shown << proxy.index(r, 0).data().toString();
+    QCOMPARE(shown, (QStringList{"kept", "new", "no marker"}));
+
+    // A row deleted in place disappears once the model says it changed.
+    model.list().at(0)->marker = qint64(-1);
+    model.refresh();
+    QCOMPARE(proxy.rowCount(), 2);
+}
+
+void TestKit::modelBase()
+{
+    RowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.refresh(); // nothing to announce on an empty table
+    QCOMPARE(changed.count(), 0);
+
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setList({row("a", 1), RowPtr(), row("c", 1)});
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+    QCOMPARE(model.columnCount(model.index(0, 0)), 0);
+
+    model.refresh();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(0, 0));
+    QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), model.index(2, 1));
+
+    QCOMPARE(model.data(model.index(0, 0)), QVariant("a"));
+    QVERIFY(!model.data(model.index(1, 0)).isValid()); // null entry
+    QVERIFY(!model.data(model.index(3, 0)).isValid());
+    QVERIFY(!model.data(model.index(0, 2)).isValid());
+    QVERIFY(!model.data(QModelIndex()).isValid());
+    RowModel other({row("x", 1), row("y", 1), row("z", 1), row("w", 1)}, nullptr);
+    QVERIFY(!model.data(other.index(3, 0)).isValid()); // index of another model
+
+    QCOMPARE(model.headerData(0, Qt::Horizontal), QVariant("Name"));
+    QVERIFY(!model.headerData(2, Qt::Horizontal).isValid());
+    QVERIFY(!model.headerData(-1, Qt::Horizontal).isValid());
+    QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
+    QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+
+    QCOMPARE(model.flags(QModelIndex()), Qt::ItemFlags(Qt::NoItemFlags));
+    QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsSelectable);
+}
+
+void TestKit::routeMetaType()
+{
+    using veltrano::gui::MainWindowRoute;
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<MainWindowRoute>()), "veltrano::gui::MainWindowRoute");
+    // The warnings model delivers the route as an unsigned number; it converts.
+    const QVariant fromModel = QVariant::fromValue(quint32(veltrano::gui::GatewayClientPolicies));
+    QVERIFY(fromModel.canConvert<MainWindowRoute>());
+    QCOMPARE(fromModel.value<MainWindowRoute>(), veltrano::gui::GatewayClientPolicies);
+    QCOMPARE(int(veltrano::gui::ServerWarningsErrors), 100);
+    QCOMPARE(int(veltrano::gui::BastorinGeoIPProtection), 4003);
+    QCOMPARE(int(veltrano::gui::WebClientCustomIntegration), 5022);
+}
+
+QTEST_MAIN(TestKit)
+#include "tst_kit.moc"

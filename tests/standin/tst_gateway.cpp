@@ -66,6 +66,7 @@ private slots:
     void userGroupSearch_data();
     void userGroupSearch();
     void checkUserName();
+    void faultsAndJournalCoverTheService();
     void saveConfigAppliesMarkers();
     void saveConfigKeepsServerOwnedSettings();
     void connectionsMoveBetweenPolls();
@@ -234,6 +235,21 @@ void TestGateway::checkUserName()
 
     client()->checkUserName(answers, token_, {});
     QVERIFY(answers.empty());
+}
+
+void TestGateway::faultsAndJournalCoverTheService()
+{
+    fixture_->server().faults().throwDeclared("gw:getUserGroupsInfo", 2);
+    std::vector<vc::UserGroupInfo> found;
+    QVERIFY_EXCEPTION_THROWN(
+        client()->getUserGroupsInfo(found, token_, "EXAMPLE", "u", "p", "Büro", 0, 3), vc::InvalidData);
+    client()->getUserGroupsInfo(found, token_, "EXAMPLE", "u", "p", "Büro", 0, 3); // the fault is used up
+    QCOMPARE(names(found), QStringList{"Büro Köln"});
+
+    const auto calls = fixture_->server().journal().calls("gw:getUserGroupsInfo");
+    QCOMPARE(calls.size(), size_t(2));
+    QCOMPARE(qs(calls[1].arguments[5].text), QString("Büro"));
+    QCOMPARE(calls[1].arguments[7].number, int64_t(3));
 }
 
 void TestGateway::saveConfigAppliesMarkers()

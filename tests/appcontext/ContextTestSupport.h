@@ -3,7 +3,9 @@
 // Shared pieces of the application-context tests: a recording stand-in for the
 // main window, and settings kept away from the user's own.
 
+#include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
+#include "StandinFixture.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -21,6 +23,28 @@ inline QString isolateSettings()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     return dir.path();
+}
+
+// Connects the context to the fixture's stand-in (trusting its certificate
+// when asked), checks the version and logs on with the stand-in's account.
+inline bool connectAndLogon(quorvane::testsupport::StandinFixture& fixture)
+{
+    using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+    using veltrano::kmqquorvane::ConnectResult;
+    AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+    const QString host = QString::fromStdString(fixture.host());
+    ConnectResult result = ctx->connectServer(host, fixture.port());
+    if (result.status == ConnectResult::UntrustedCertificate || result.status == ConnectResult::ChangedCertificate) {
+        if (!ctx->trustServerCertificate(result.certificate))
+            return false;
+        result = ctx->connectServer(host, fixture.port());
+    }
+    bool noValidAnswer = false;
+    if (!result || !ctx->checkVersion(noValidAnswer))
+        return false;
+    const auto account = fixture.server().adminAccount();
+    return ctx->logon(QString::fromStdString(account.user), QString::fromStdString(account.domain),
+                      QString::fromStdString(account.password));
 }
 
 class FakeMainWindow : public veltrano::gui::MainWindowInterface {

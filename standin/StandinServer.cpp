@@ -2,6 +2,7 @@
 
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "ServiceRegistry.h"
+#include "main/MainStandin.h"
 
 #include <thrift/TProcessor.h>
 #include <thrift/processor/TMultiplexedProcessor.h>
@@ -454,6 +455,17 @@ StandinServer::StandinServer(StandinOptions options)
     }
     context_.setAdminAccount(admin);
     services_ = makeAllServices(context_);
+    presentOwnCertificate();
+}
+
+// The main service hands out the certificate the server presents, as the
+// real server does; without this the console would show one certificate
+// and be served another.
+void StandinServer::presentOwnCertificate()
+{
+    if (auto* main = dynamic_cast<MainStandin*>(findService("qv"))) {
+        main->setCertificate(ServerCertificate{certificatePem_, privateKeyPem_, std::string()});
+    }
 }
 
 StandinServer::~StandinServer()
@@ -543,6 +555,7 @@ void StandinServer::reset()
         for (auto& service : services_) {
             service->reset();
         }
+        presentOwnCertificate();
     }
     journal_.clear();
     faults_.clear();

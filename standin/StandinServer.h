@@ -93,6 +93,7 @@ public:
     void noteServerName(const std::string& name);
 
 private:
+    void presentOwnCertificate();
     StandinOptions options_;
     StandinContext context_;
     StandinJournal journal_;

@@ -1,0 +1,564 @@
+// Checks the main window form as uic builds it: object names and classes,
+// pages and tabs, start indexes, input limits, start states, the focus chain
+// and that re-applying the texts leaves everything else alone.
+
+#include "mainwindow_objects.h"
+#include "mainwindowform.h"
+#include "ui_mainwindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMetaProperty>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Form
+{
+    QMainWindow window;
+    Ui_MainWindow ui;
+    Form()
+    {
+        ui.setupUi(&window);
+        veltrano::gui::relinkMainWindowFocusChain(&window);
+    }
+};
+
+template <typename T>
+T* find(QWidget& root, const QString& name)
+{
+    return root.findChild<T*>(name);
+}
+
+QSet<QString> formObjectNames()
+{
+    QSet<QString> names;
+    for (const FormObject& o : kFormObjects)
+        names.insert(QString::fromLatin1(o.name));
+    return names;
+}
+
+// Widgets that the form itself disables; everything else starts enabled.
+const QSet<QString> kStartDisabled = {
+    "adminIpRangeRemove", "adminIpRangeEdit", "serverAdvancedReverseProxyRemove", "serverAdvancedKDCProxyListView",
+    "npsUserGroupsRemove", "page4_statusFrame", "page4_userGroupList", "m_dateWarning", "bastorinDenyListRemove",
+    "bastorinAllowListRemove", "bastorinAllowListEdit", "bastorinACMEProviderLineEdit",
+    "bastorinACMEHostNamesLineEdit", "bastorinACMEContactEmailLineEdit", "webclientServerPoliciesStatusFrame",
+    "webclientServerPoliciesUserGroupList", "webclientSystemMessageWarningLabel", "webclientCustomIntegrationRemove",
+    "webclientCustomIntegrationEdit", "webclientCustomIntegrationCopyToClip",
+};
+
+// The only check boxes, radio buttons and checkable group boxes checked at the start.
+const QSet<QString> kStartChecked = {
+    "serverAuthenticatorEnabledGroupBox", "npsEnabledGroupBox", "m_serverLoggingNetworkGroupBox",
+};
+
+bool disabledByForm(QWidget* w, QWidget* stop)
+{
+    for (; w && w != stop; w = w->parentWidget()) {
+        if (kStartDisabled.contains(w->objectName()))
+            return true;
+    }
+    return false;
+}
+
+// Properties that hold form texts; retranslateUi may rewrite them on display widgets.
+const QSet<QByteArray> kTextProperties = {
+    "text", "title", "windowTitle", "placeholderText", "toolTip", "html", "inputMask", "displayFormat",
+};
+
+bool holdsUserValue(QObject* o)
+{
+    return qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o) || o->inherits("QTextEdit")
+        || o->inherits("QPlainTextEdit");
+}
+
+// Derived from the texts, so they follow them; re-applying an input mask also
+// puts the cursor back to the first free place (the value itself stays).
+const QSet<QByteArray> kDerivedProperties = {"sizeHint", "minimumSizeHint", "cursorPosition"};
+
+QMap<QString, QVariant> snapshot(QWidget& root)
+{
+    QMap<QString, QVariant> values;
+    for (const FormObject& fo : kFormObjects) {
+        QObject* o = root.findChild<QObject*>(QString::fromLatin1(fo.name));
+        if (!o)
+            continue;
+        const QMetaObject* mo = o->metaObject();
+        for (int i = 0; i < mo->propertyCount(); ++i) {
+            const QMetaProperty p = mo->property(i);
+            if (!p.isReadable() || kDerivedProperties.contains(p.name()))
+                continue;
+            const QVariant v = p.read(o);
+            if (!(v == v)) // values without comparison cannot be checked
+                continue;
+            if (kTextProperties.contains(p.name()) && !holdsUserValue(o))
+                continue;
+            values.insert(o->objectName() + "." + p.name(), v);
+        }
+    }
+    return values;
+}
+
+// The widget that takes the focus for w: a tab widget's tab bar, a date edit's line edit.
+QWidget* focusTarget(QWidget* w)
+{
+    QWidget* proxy = w;
+    while (proxy->focusProxy())
+        proxy = proxy->focusProxy();
+    return w->isAncestorOf(proxy) ? proxy : w;
+}
+
+QColor leftEdgeColour(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    return image.pixelColor(4, image.height() / 2);
+}
+
+} // namespace
+
+class TestMainWindowForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void objectsHaveTheirClasses_data();
+    void objectsHaveTheirClasses();
+    void tabWidgetsHoldTheirTabs_data();
+    void tabWidgetsHoldTheirTabs();
+    void stackedWidgetsHoldTheirPages_data();
+    void stackedWidgetsHoldTheirPages();
+    void lineEditsLimitInput_data();
+    void lineEditsLimitInput();
+    void onlyTheFormsOwnWidgetsStartDisabledOrChecked();
+    void featureSwitchesEnableTheirContents_data();
+    void featureSwitchesEnableTheirContents();
+    void itemViewsSelectWholeRowsAndDoNotEdit_data();
+    void itemViewsSelectWholeRowsAndDoNotEdit();
+    void saveButtonIsGreenOnlyWhileEnabled();
+    void focusChainRunsThroughAllPages();
+    void tabFromExitReachesTheServerTabs();
+    void retranslateChangesOnlyTexts();
+
+private:
+    std::unique_ptr<Form> m_form;
+};
+
+void TestMainWindowForm::initTestCase()
+{
+    m_form = std::make_unique<Form>();
+    m_form->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_form->window));
+}
+
+void TestMainWindowForm::cleanupTestCase()
+{
+    m_form.reset();
+}
+
+void TestMainWindowForm::objectsHaveTheirClasses_data()
+{
+    QTest::addColumn<QString>("className");
+    for (const FormObject& o : kFormObjects)
+        QTest::newRow(o.name) << QString::fromLatin1(o.className);
+}
+
+void TestMainWindowForm::objectsHaveTheirClasses()
+{
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QFETCH(QString, className);
+    const QList<QObject*> found = m_form->window.findChildren<QObject*>(name);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(QString::fromLatin1(found.first()->metaObject()->className()), className);
+}
+
+void TestMainWindowForm::tabWidgetsHoldTheirTabs_data()
+{
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("m_serverTabWidget")
+        << QStringList{"serverOverviewTab", "m_serverSettingTab", "m_serverCertificateTab", "m_serverAdvancedTab",
+                       "serverAuthenticatorTab", "serverAuthenticatorUserTab", "serverNPSTab", "m_serverLoggingTab",
+                       "warningErrorTab"}
+        << QStringList{"Overview", "Settings", "Certificate", "Advanced Settings", "2FA", "2FA - Users", "NPS",
+                       "Logging", "Warnings / Errors"};
+    QTest::newRow("serverAdvancedTabWidget")
+        << QStringList{"serverAdvancedAllowedManagerTab", "serverAdvancedAuthenticationTab", "serverAdvancedSSLSSLTab",
+                       "serverAdvancedWebAppTab", "serverAdvancedReverseProxyTab", "serverAdvancedWOLTab",
+                       "serverAdvancedBackupTab", "serverAdvancedKDCProxyTab"}
+        << QStringList{"Allowed Manager", "Authentication", "SSL", "Web Application", "Reverse Proxy", "WOL", "Backup",
+                       "KDC Proxy"};
+    QTest::newRow("tabWidget")
+        << QStringList{"serverOverView", "CapList", "RapList", "monitoring", "settingsTab", "consentMessageTab",
+                       "systemMessageTab"}
+        << QStringList{"Overview", "Client Policies", "Server Policies", "Monitoring", "Settings", "Logon Message",
+                       "System Message"};
+    QTest::newRow("webAccessTabWidget")
+        << QStringList{"webAccessOverviewTab", "webAccessAllowListTab", "webAccessSettingsTab", "ResourcesTab",
+                       "TerminalServersTab", "GatewayServersTab", "WorkStationAddonTab"}
+        << QStringList{"Overview", "Allow-List", "Settings", "Remote Connections", "Remote Desktop Servers",
+                       "RD Gateway Servers", "WorkStation Addon"};
+    QTest::newRow("userManagementTab") << QStringList{"usersTab", "groupsTab", "domainTab"}
+                                       << QStringList{"Users", "Groups", "Domain"};
+    QTest::newRow("bastorinTabWidget")
+        << QStringList{"bastorinDenyList", "bastorinAllowList", "bastorinGeoIPTab", "bastorinBFPTab",
+                       "bastorinBFPBlockedClientsTab", "bastorinLogonHoursTab", "bastorinACMETab"}
+        << QStringList{"Deny-List", "Allow-List", "GeoIP Protection", "Brute Force Protection",
+                       "BFP - Blocked Clients", "Logon Hours", "Automatic Certificate (ACME)"};
+    QTest::newRow("webclientTabWidget")
+        << QStringList{"webclientServerOverViewTab", "webclientClientPoliciesTab", "webclientServerPoliciesTab",
+                       "webclientMonitoring", "webclientSettingsTab", "webclientConsentMessageTab",
+                       "webclientSystemMessageTab", "webclientCustomIntegrationTab"}
+        << QStringList{"Overview", "Client Policies", "Server Policies", "Monitoring", "Settings", "Logon Message",
+                       "System Message", "Custom Integration"};
+    QTest::newRow("webclientSettingsTabWidget")
+        << QStringList{"webclientSettingsGeneralWidget", "webclientSettingsWebAppsWidget",
+                       "webclientSettingsSecurityWidget", "webclientSettingsLoggingWidget"}
+        << QStringList{"General", "Webapps", "Security", "Logging"};
+}
+
+void TestMainWindowForm::tabWidgetsHoldTheirTabs()
+{
+    QFETCH(QStringList, pages);
+    QFETCH(QStringList, titles);
+    auto* tabs = find<QTabWidget>(m_form->window, QTest::currentDataTag());
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), pages.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        QCOMPARE(tabs->widget(i)->objectName(), pages.at(i));
+        QCOMPARE(tabs->tabText(i), titles.at(i));
+    }
+    // Every tab widget opens on its first tab.
+    QCOMPARE(tabs->currentIndex(), 0);
+}
+
+void TestMainWindowForm::stackedWidgetsHoldTheirPages_data()
+{
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<int>("startIndex");
+    QTest::newRow("m_stackedWidget")
+        << QStringList{"m_server", "m_gateway", "m_webaccess", "m_userManagement", "bastorin", "webclient"} << 0;
+    QTest::newRow("overviewStackedWidget") << QStringList{"page_3", "page_4"} << 1;
+    QTest::newRow("m_monitoringStackedWidget") << QStringList{"page", "monitoringWidget"} << 1;
+    QTest::newRow("m_userManagementStackedWidget")
+        << QStringList{"m_userManagementPage", "m_userManagementWindowsInfo"} << 1;
+    QTest::newRow("usersStackedWidget") << QStringList{"usersSetupDomainFirst", "usersPage"} << 0;
+    QTest::newRow("groupsStackedWidget") << QStringList{"groupsSetupDomainFirst", "groupsPage"} << 0;
+    QTest::newRow("webclientMonitoringInfoFrameStackedWidget")
+        << QStringList{"webclientMonitoringInfoFrameNoConnectionTab", "webclientMonitoringInfoFrameTab"} << 1;
+}
+
+void TestMainWindowForm::stackedWidgetsHoldTheirPages()
+{
+    QFETCH(QStringList, pages);
+    QFETCH(int, startIndex);
+    auto* stack = find<QStackedWidget>(m_form->window, QTest::currentDataTag());
+    QVERIFY(stack);
+    QCOMPARE(stack->count(), pages.size());
+    for (int i = 0; i < pages.size(); ++i)
+        QCOMPARE(stack->widget(i)->objectName(), pages.at(i));
+    QCOMPARE(stack->currentIndex(), startIndex);
+}
+
+void TestMainWindowForm::lineEditsLimitInput_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("inputMask");
+    QTest::addColumn<bool>("secret");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+
+    const QString folder = "Root folder on server";
+    const QString longText = QString(300, QLatin1Char('x'));
+    const QString text256 = longText.left(256);
+    const QString key = "0123456789abcdef0123456789abcdefEXTRA";
+
+    QTest::newRow("serverPort") << 5 << "00000" << false << "" << "8a4-43123" << "84431";
+    QTest::newRow("cookiesha256LineEdit") << 32 << "" << true << "" << key << key.left(32);
+    QTest::newRow("overwriteHostnameLineEdit") << 32767 << "" << false << "" << longText << longText;
+    QTest::newRow("serverAdvancedWebAppLogonCustomLineEdit") << 256 << "" << false << folder << longText << text256;
+    QTest::newRow("authenticatorCustomLineEdit") << 256 << "" << false << folder << longText << text256;
+    QTest::newRow("npsHostEdit") << 256 << "" << false << "" << longText << text256;
+    QTest::newRow("npsPortEdit") << 5 << "" << false << "" << "1812345" << "18123";
+    QTest::newRow("npsTimeoutEdit") << 5 << "" << false << "" << "3000000" << "30000";
+    QTest::newRow("npsSecretEdit") << 256 << "" << true << "" << longText << text256;
+    QTest::newRow("webAccessCustomLineEdit") << 256 << "" << false << folder << longText << text256;
+    QTest::newRow("bastorinGeoIPAccessTokenLineEdit") << 32767 << "" << true << "" << key << key;
+    QTest::newRow("webclientSettingsCoreCustomWebAppLineEdit") << 256 << "" << false << folder << longText << text256;
+    QTest::newRow("webclientSettingsClientCustomWebAppLineEdit") << 256 << "" << false << folder << longText << text256;
+    QTest::newRow("webclientSettingsPortalCustomWebAppLineEdit") << 256 << "" << false << folder << longText << text256;
+    QTest::newRow("webclientSettingsCustomIntegrationCustomWebAppLineEdit")
+        << 256 << "" << false << folder << longText << text256;
+    QTest::newRow("webclientSettingsCustomIntegrationExtraServerLineEdit")
+        << 256 << "" << false << folder << longText << text256;
+}
+
+void TestMainWindowForm::lineEditsLimitInput()
+{
+    QFETCH(int, maxLength);
+    QFETCH(QString, inputMask);
+    QFETCH(bool, secret);
+    QFETCH(QString, placeholder);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+
+    auto* edit = find<QLineEdit>(m_form->window, QTest::currentDataTag());
+    QVERIFY(edit);
+    QCOMPARE(edit->maxLength(), maxLength);
+    QCOMPARE(edit->inputMask(), inputMask);
+    QCOMPARE(edit->placeholderText(), placeholder);
+    QVERIFY(edit->text().isEmpty());
+    // Secrets are hidden, but keep their value while the field is edited again.
+    QCOMPARE(edit->echoMode(), secret ? QLineEdit::Password : QLineEdit::Normal);
+
+    // Fields inside a feature switch that is off take no keys; switch it on meanwhile.
+    QList<QGroupBox*> switchedOn;
+    for (QWidget* p = edit->parentWidget(); p; p = p->parentWidget()) {
+        auto* box = qobject_cast<QGroupBox*>(p);
+        if (box && box->isCheckable() && !box->isChecked()) {
+            box->setChecked(true);
+            switchedOn << box;
+        }
+    }
+    QVERIFY(edit->isEnabled());
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), kept);
+
+    // A paste is cut at the same limit.
+    edit->clear();
+    edit->insert(typed);
+    QCOMPARE(edit->text(), kept);
+    edit->clear();
+    for (QGroupBox* box : switchedOn)
+        box->setChecked(false);
+}
+
+void TestMainWindowForm::onlyTheFormsOwnWidgetsStartDisabledOrChecked()
+{
+    Form form;
+    const QSet<QString> names = formObjectNames();
+    QStringList disabled;
+    QStringList checked;
+    const QList<QWidget*> widgets = form.window.findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!names.contains(w->objectName()))
+            continue;
+        if (!w->isEnabledTo(&form.window) && kStartDisabled.contains(w->objectName()))
+            disabled << w->objectName();
+        else if (!w->isEnabledTo(&form.window) && !disabledByForm(w, &form.window))
+            QFAIL(qPrintable(w->objectName() + " starts disabled"));
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isChecked())
+            checked << w->objectName();
+        if (auto* g = qobject_cast<QGroupBox*>(w); g && g->isCheckable() && g->isChecked())
+            checked << w->objectName();
+    }
+    QCOMPARE(QSet<QString>(disabled.begin(), disabled.end()), kStartDisabled);
+    QCOMPARE(QSet<QString>(checked.begin(), checked.end()), kStartChecked);
+}
+
+void TestMainWindowForm::featureSwitchesEnableTheirContents_data()
+{
+    QTest::addColumn<bool>("startsChecked");
+    QTest::newRow("serverAuthenticatorEnabledGroupBox") << true;
+    QTest::newRow("npsEnabledGroupBox") << true;
+    QTest::newRow("m_serverLoggingNetworkGroupBox") << true;
+    QTest::newRow("bastorinGeoIPEnabledGroupBox") << false;
+    QTest::newRow("bastorinBFPEnableGroupBox") << false;
+    QTest::newRow("bastorinLogonHoursEnableGroupBox") << false;
+    QTest::newRow("bastorinACMEEnableGroupBox") << false;
+}
+
+void TestMainWindowForm::featureSwitchesEnableTheirContents()
+{
+    QFETCH(bool, startsChecked);
+    Form form;
+    auto* box = find<QGroupBox>(form.window, QTest::currentDataTag());
+    QVERIFY(box);
+    QVERIFY(box->isCheckable());
+    QCOMPARE(box->isChecked(), startsChecked);
+
+    const QList<QWidget*> contents = box->findChildren<QWidget*>();
+    QVERIFY(!contents.isEmpty());
+    for (bool on : {!startsChecked, startsChecked, true, false}) {
+        box->setChecked(on);
+        for (QWidget* w : contents) {
+            const bool expected = on && !disabledByForm(w, box);
+            if (w->isEnabled() != expected)
+                QFAIL(qPrintable(QString("%1 enabled %2 with the switch %3")
+                                     .arg(w->objectName(), w->isEnabled() ? "yes" : "no", on ? "on" : "off")));
+        }
+    }
+}
+
+void TestMainWindowForm::itemViewsSelectWholeRowsAndDoNotEdit_data()
+{
+    QTest::addColumn<bool>("customMenu");
+    QTest::newRow("page3_capsListe") << false;
+    QTest::newRow("page4_rapsListe") << false;
+    QTest::newRow("page5_monitoringList") << true;
+    QTest::newRow("webclientClientPoliciesList") << false;
+    QTest::newRow("webclientServerPoliciesList") << false;
+    QTest::newRow("webclientMonitoringList") << true;
+}
+
+void TestMainWindowForm::itemViewsSelectWholeRowsAndDoNotEdit()
+{
+    QFETCH(bool, customMenu);
+    auto* view = find<QAbstractItemView>(m_form->window, QTest::currentDataTag());
+    QVERIFY(view);
+    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(view->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(view->contextMenuPolicy() == Qt::CustomContextMenu, customMenu);
+}
+
+void TestMainWindowForm::saveButtonIsGreenOnlyWhileEnabled()
+{
+    Form form;
+    form.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window));
+    QPushButton* save = form.ui.saveButton;
+
+    save->setEnabled(true);
+    QCOMPARE(leftEdgeColour(save), QColor("#28a745"));
+    save->setDown(true);
+    QCOMPARE(leftEdgeColour(save), QColor("#1e7e34"));
+    save->setDown(false);
+
+    save->setEnabled(false);
+    const QColor disabled = leftEdgeColour(save);
+    QVERIFY2(disabled != QColor("#28a745") && disabled != QColor("#1e7e34"), qPrintable(disabled.name()));
+    // The refresh button next to it keeps the platform look.
+    QVERIFY(leftEdgeColour(form.ui.refreshButton) != QColor("#28a745"));
+}
+
+void TestMainWindowForm::focusChainRunsThroughAllPages()
+{
+    Form form;
+    QStringList expected;
+    QHash<QWidget*, QString> inChain;
+    for (const char* name : kFocusChain) {
+        expected << QString::fromLatin1(name);
+        QWidget* w = find<QWidget>(form.window, expected.last());
+        QVERIFY2(w, name);
+        inChain.insert(focusTarget(w), expected.last());
+    }
+    QCOMPARE(inChain.size(), expected.size());
+
+    // Walk once round the window's chain from exitButton and keep the widgets of the chain.
+    QStringList walked;
+    QWidget* w = form.ui.exitButton;
+    do {
+        if (inChain.contains(w))
+            walked << inChain.value(w);
+        w = w->nextInFocusChain();
+    } while (w != form.ui.exitButton && walked.size() <= expected.size());
+
+    const int exit = expected.indexOf("exitButton");
+    const QStringList fromExit = expected.mid(exit) + expected.mid(0, exit);
+    for (int i = 0; i < fromExit.size(); ++i) {
+        if (walked.value(i) != fromExit.at(i))
+            QFAIL(qPrintable(QString("after %1 came %2 instead of %3")
+                                 .arg(fromExit.value(i - 1), walked.value(i), fromExit.at(i))));
+    }
+    QCOMPARE(walked.size(), fromExit.size());
+    QCOMPARE(expected.last(), QString("webclientSettingsCustomIntegrationExtraServerLineEdit"));
+}
+
+void TestMainWindowForm::tabFromExitReachesTheServerTabs()
+{
+    Form form;
+    form.window.show();
+    QApplication::setActiveWindow(&form.window);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    form.ui.exitButton->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form.ui.exitButton);
+
+    QTest::keyClick(form.ui.exitButton, Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(qobject_cast<QTabBar*>(focus));
+    QCOMPARE(focus->parentWidget(), form.ui.m_serverTabWidget);
+
+    // Shift+Tab goes back to the button.
+    QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), form.ui.exitButton);
+
+    // From the tab bar, Tab walks through the fields of the open tab and then on to the buttons.
+    form.ui.m_serverTabWidget->setCurrentWidget(form.ui.m_serverSettingTab);
+    focus->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(reached, QStringList({"serverPort", "serverPortCheckPortPushButton", "gatewayDisabledCheckBox",
+                                   "webAccessDisabledCheckBox", "rdwebclientDisabledCheckBox", "refreshButton"}));
+}
+
+void TestMainWindowForm::retranslateChangesOnlyTexts()
+{
+    Form form;
+    Ui_MainWindow& ui = form.ui;
+
+    // State that the pages set at run time.
+    ui.serverPort->setText("8443");
+    ui.cookiesha256LineEdit->setText("secret-cookie-key");
+    ui.npsSecretEdit->setText("radius secret");
+    ui.webclientSettingsCoreCustomWebAppLineEdit->setText("/srv/core");
+    ui.m_logonMessageTextEdit->setPlainText("Be nice.");
+    ui.webclientConsentMessageTextEdit->setPlainText("Be nicer.");
+    ui.m_startDate->setDate(QDate(2030, 1, 2));
+    ui.m_endTime->setTime(QTime(17, 45));
+    ui.tls12CheckBox->setChecked(true);
+    ui.bastorinACMEEnableGroupBox->setChecked(true);
+    ui.npsEnabledGroupBox->setChecked(false);
+    ui.adminIpRangeRemove->setEnabled(true);
+    ui.warningErrorLabel->setVisible(false);
+    ui.page4_statusText->setText("page text");
+    ui.m_stackedWidget->setCurrentIndex(4);
+    ui.bastorinTabWidget->setCurrentIndex(3);
+    ui.overviewStackedWidget->setCurrentIndex(0);
+    ui.tabWidget->tabBar()->moveTab(0, 3);
+    ui.webAccessTabWidget->removeTab(ui.webAccessTabWidget->indexOf(ui.webAccessSettingsTab));
+
+    const QMap<QString, QVariant> before = snapshot(form.window);
+    QVERIFY(before.size() > 1000);
+    ui.retranslateUi(&form.window);
+    ui.retranslateUi(&form.window);
+    const QMap<QString, QVariant> after = snapshot(form.window);
+
+    QCOMPARE(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (after.value(it.key()) != it.value())
+            QFAIL(qPrintable(it.key() + " changed"));
+    }
+
+    // The texts themselves are back, and titles stay with their pages.
+    QCOMPARE(ui.page4_statusText->text(), QString("TextLabel"));
+    QCOMPARE(ui.tabWidget->tabText(ui.tabWidget->indexOf(ui.serverOverView)), QString("Overview"));
+    QCOMPARE(ui.tabWidget->tabText(ui.tabWidget->indexOf(ui.CapList)), QString("Client Policies"));
+    QCOMPARE(ui.webAccessTabWidget->count(), 6);
+    QCOMPARE(ui.webAccessTabWidget->tabText(ui.webAccessTabWidget->indexOf(ui.ResourcesTab)),
+             QString("Remote Connections"));
+    QCOMPARE(ui.serverPort->text(), QString("8443"));
+}
+
+QTEST_MAIN(TestMainWindowForm)
+#include "tst_mainwindow.moc"

@@ -61,4 +61,31 @@ QString formatDuration(qint64 seconds)
     return QString::number(days) + QStringLiteral(" day(s) ") + clock;
 }
 
+QVariant connectionCell(int column, int role, qint32 connectionID, const QString& userName,
+                        const QString& clientAddress, const QString& clientCountryCode,
+                        const QDateTime& connectedOn, qint64 duration, qint64 idleTime)
+{
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case 0:
+            return static_cast<uint>(connectionID);
+        case 1:
+            return userName;
+        case 2:
+            return withoutMappedIpv4Prefix(clientAddress);
+        case 3:
+            return connectedOn.toString(Qt::TextDate);
+        case 4:
+            return formatDuration(duration);
+        case 5:
+            return formatDuration(idleTime);
+        default:
+            return QVariant();
+        }
+    }
+    if (role == Qt::DecorationRole && column == 2 && !clientCountryCode.isEmpty())
+        return countryFlagIcon(clientCountryCode);
+    return QVariant();
+}
+
 } // namespace veltrano::data

@@ -2,8 +2,10 @@
 
 // Texts and icons that several models show the same way.
 
+#include <QDateTime>
 #include <QIcon>
 #include <QString>
+#include <QVariant>
 
 namespace veltrano::data {
 
@@ -22,5 +24,16 @@ QIcon countryFlagIcon(const QString& countryCode);
 // A duration in seconds as "hh:mm:ss", from one day on preceded by the day
 // count and " day(s) " ("1 day(s) 01:01:01"). Not translated.
 QString formatDuration(qint64 seconds);
+
+// One cell of the connection tables of the RD Gateway and the RD Web Client,
+// whose six columns are ID, user name, client address, connected on,
+// duration and idle time. Display role: the ID as unsigned number, the
+// address without an IPv4-mapped prefix, the start in Qt::TextDate form, the
+// durations through formatDuration. Decoration role: the client country's
+// flag in the address column when a country code is known. Otherwise an
+// invalid QVariant.
+QVariant connectionCell(int column, int role, qint32 connectionID, const QString& userName,
+                        const QString& clientAddress, const QString& clientCountryCode,
+                        const QDateTime& connectedOn, qint64 duration, qint64 idleTime);
 
 } // namespace veltrano::data

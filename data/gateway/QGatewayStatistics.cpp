@@ -1,0 +1,72 @@
+#include "gateway/QGatewayStatistics.h"
+
+namespace veltrano::data::rdgateway {
+
+QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdgateway::RDGatewayServerStatistic& r)
+{
+    QServerStatisticPtr s(new QServerStatistic());
+    s->m_totalConnections = r.totalConnections;
+    s->m_userConnected = r.userConnected;
+    s->m_resourcenConnected = r.resourcenConnected;
+    s->m_connectionAuthPol = r.connectionAuthPol;
+    s->m_resourceAuthPol = r.resourceAuthPol;
+    return s;
+}
+
+QClientStatisticPtr QClientStatistic::fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& r)
+{
+    QClientStatisticPtr s(new QClientStatistic());
+    s->m_connectionCookie = QString::fromStdString(r.connectionCookie);
+    s->m_connectionID = r.connectionID;
+    s->m_userName = QString::fromStdString(r.userName);
+    s->m_connectedOn = fromWireTime(r.connectedOn);
+    s->m_connectionDuration = r.connectionDuration;
+    s->m_inactiveDuration = r.inactiveDuration;
+    s->m_targetComputer = QString::fromStdString(r.targetComputer);
+    s->m_clientIP = QString::fromStdString(r.clientIP);
+    s->m_port = static_cast<quint16>(r.port);
+    s->m_protocol = static_cast<quint16>(r.protocol);
+    s->m_byteSent = r.byteSent;
+    s->m_bytesReceived = r.bytesReceived;
+    if (r.__isset.transportMode)
+        s->m_transportMode = r.transportMode;
+    if (r.__isset.countryCodeClient)
+        s->m_countryCodeClient = QString::fromStdString(r.countryCodeClient);
+    if (r.__isset.countryCodeTarget)
+        s->m_countryCodeTarget = QString::fromStdString(r.countryCodeTarget);
+    return s;
+}
+
+QList<QClientStatisticPtr> QClientStatistic::fromThriftList(
+    const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list)
+{
+    return convertFromThriftList<QClientStatistic>(list);
+}
+
+QVariant QClientStatisticsModel::itemData(const QClientStatisticPtr& s, const QModelIndex& index, int role) const
+{
+    if (role == StatisticRole)
+        return QVariant::fromValue(s);
+    return connectionCell(index.column(), role, s->connectionID(), s->userName(), s->clientIP(),
+                          s->countryCodeClient(), s->connectedOn(), s->connectionDuration(), s->inactiveDuration());
+}
+
+QString QClientStatisticsModel::headerTitle(int section) const
+{
+    switch (section) {
+    case 0:
+        return tr("ID");
+    case 1:
+        return tr("User Name");
+    case 2:
+        return tr("Client IP Address");
+    case 3:
+        return tr("Connected On");
+    case 4:
+        return tr("Duration");
+    default:
+        return tr("Idle Time");
+    }
+}
+
+} // namespace veltrano::data::rdgateway

@@ -1,0 +1,86 @@
+#pragma once
+
+// Live statistics of the RD Gateway: its counters and one record per active
+// connection, with the table of the monitoring tab. Read only.
+
+#include "QDataKit.h"
+
+#include "common_types.h"
+#include "gateway_types.h"
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QSharedPointer>
+
+namespace veltrano::data::rdgateway {
+
+class QServerStatistic;
+using QServerStatisticPtr = QSharedPointer<QServerStatistic>;
+
+class QServerStatistic {
+    QV_FIELD(qint32, totalConnections, setTotalConnections) = 0;
+    QV_FIELD(qint32, userConnected, setUserConnected) = 0;
+    QV_FIELD(qint32, resourcenConnected, setResourcenConnected) = 0;
+    QV_FIELD(qint32, connectionAuthPol, setConnectionAuthPol) = 0; // number of client policies
+    QV_FIELD(qint32, resourceAuthPol, setResourceAuthPol) = 0;     // number of server policies
+
+public:
+    virtual ~QServerStatistic() = default;
+
+    static QServerStatisticPtr fromThrift(const veltrano::thrift::rdgateway::RDGatewayServerStatistic& record);
+};
+
+class QClientStatistic;
+using QClientStatisticPtr = QSharedPointer<QClientStatistic>;
+
+class QClientStatistic {
+public:
+    // transportMode: 1 chunked transfer, anything else WebSocket.
+    enum TransportMode : qint8 { ChunkedTransfer = 1 };
+
+private:
+    // Identifies the connection to "gw" disconnectSession.
+    QV_FIELD(QString, connectionCookie, setConnectionCookie);
+    QV_FIELD(qint32, connectionID, setConnectionID) = 0;
+    QV_FIELD(QString, userName, setUserName);
+    QV_FIELD(QDateTime, connectedOn, setConnectedOn) = QDateTime::fromMSecsSinceEpoch(0);
+    QV_FIELD(qint64, connectionDuration, setConnectionDuration) = 0; // seconds
+    QV_FIELD(qint64, inactiveDuration, setInactiveDuration) = 0;     // seconds
+    QV_FIELD(QString, targetComputer, setTargetComputer);
+    // As the server reports it, possibly "::ffff:" + IPv4.
+    QV_FIELD(QString, clientIP, setClientIP);
+    QV_FIELD(quint16, port, setPort) = 0;
+    QV_FIELD(quint16, protocol, setProtocol) = 0;
+    QV_FIELD(qint64, byteSent, setByteSent) = 0;
+    QV_FIELD(qint64, bytesReceived, setBytesReceived) = 0;
+    QV_FIELD(qint8, transportMode, setTransportMode) = ChunkedTransfer;
+    QV_FIELD(QString, countryCodeClient, setCountryCodeClient);
+    QV_FIELD(QString, countryCodeTarget, setCountryCodeTarget);
+
+public:
+    QClientStatistic() = default;
+    virtual ~QClientStatistic() = default;
+
+    static QClientStatisticPtr fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
+    static QList<QClientStatisticPtr> fromThriftList(
+        const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list);
+};
+
+class QClientStatisticsModel : public QSharedListTableModel<QClientStatistic, 6> {
+    Q_OBJECT
+
+public:
+    enum Role {
+        StatisticRole = Qt::UserRole, // the row's QClientStatisticPtr
+    };
+
+    using QSharedListTableModel::QSharedListTableModel;
+
+protected:
+    QVariant itemData(const QClientStatisticPtr& statistic, const QModelIndex& index, int role) const override;
+    QString headerTitle(int section) const override;
+};
+
+} // namespace veltrano::data::rdgateway
+
+Q_DECLARE_METATYPE(veltrano::data::rdgateway::QClientStatisticPtr)

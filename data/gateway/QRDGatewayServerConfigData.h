@@ -1,0 +1,51 @@
+#pragma once
+
+// The RD Gateway's server-wide settings: logon (consent) message, system
+// (service) message, connection limit and access logging.
+
+#include "QDataKit.h"
+
+#include "gateway_types.h"
+
+#include <QDateTime>
+#include <QSharedPointer>
+
+namespace veltrano::data::rdgateway {
+
+class QRDGatewayServerConfigData;
+using QRDGatewayServerConfigDataPtr = QSharedPointer<QRDGatewayServerConfigData>;
+
+class QRDGatewayServerConfigData {
+    QV_FIELD(bool, consentEnabled, setConsentEnabled) = false;
+    // Only clients that support Remote Desktop messaging may connect.
+    QV_FIELD(bool, consentForced, setConsentForced) = false;
+    QV_FIELD(QString, consentMessage, setConsentMessage);
+    QV_FIELD(bool, serviceMessageEnabled, setServiceMessageEnabled) = false;
+    QV_FIELD(QString, serviceMessage, setServiceMessage);
+    QV_FIELD(QDateTime, serviceMessageStart, setServiceMessageStart) = QDateTime::currentDateTime();
+    QV_FIELD(QDateTime, serviceMessageEnd, setServiceMessageEnd) = m_serviceMessageStart.addSecs(86400);
+    QV_FIELD(QDateTime, lastUpdated, setLastUpdated) = QDateTime::fromMSecsSinceEpoch(0);
+    QV_FIELD(qint16, maxConnections, setMaxConnections) = 30;
+    QV_FIELD(bool, accessLogEnabled, setAccessLogEnabled) = false;
+    // As the server reports it; the console never changes it.
+    QV_FIELD(QString, accessLogFileName, setAccessLogFileName);
+    QV_FIELD(bool, windowsEventLogSupported, setWindowsEventLogSupported) = false;
+    QV_FIELD(bool, windowsEventLog, setWindowsEventLog) = false;
+
+public:
+    QRDGatewayServerConfigData() = default;
+    virtual ~QRDGatewayServerConfigData() = default;
+    QRDGatewayServerConfigData(const QRDGatewayServerConfigData&) = default;
+    QRDGatewayServerConfigData& operator=(const QRDGatewayServerConfigData&) = default;
+
+    // Every field but accessLogFileName; times compare as points in time.
+    bool operator==(const QRDGatewayServerConfigData& other) const;
+    bool operator!=(const QRDGatewayServerConfigData& other) const { return !(*this == other); }
+
+    // The Windows event log counts as supported exactly when the server sent
+    // windowsEventLog (field 13); field 12 is not read.
+    static QRDGatewayServerConfigDataPtr fromThrift(const veltrano::thrift::rdgateway::RDGatewayServerConfig& record);
+    static veltrano::thrift::rdgateway::RDGatewayServerConfig toThrift(const QRDGatewayServerConfigDataPtr& config);
+};
+
+} // namespace veltrano::data::rdgateway

@@ -1,0 +1,32 @@
+#include "server/QCertificateInfo.h"
+
+namespace veltrano::data {
+
+QCertificateInfo::QCertificateInfo(qint32 error, qint32 version, qint32 serialNumber, QString issuerName,
+                                   QString alogoUsed, QString activationDate, QString expireDate,
+                                   QString certHostName)
+    : m_error(error)
+    , m_version(version)
+    , m_serialNumber(serialNumber)
+    , m_issuerName(std::move(issuerName))
+    , m_alogoUsed(std::move(alogoUsed))
+    , m_activationDate(std::move(activationDate))
+    , m_expireDate(std::move(expireDate))
+    , m_certHostName(std::move(certHostName))
+{
+}
+
+QCertificateInfo::QCertificateInfo(qint32 error)
+    : m_error(error)
+{
+}
+
+QCertificateInfoPtr QCertificateInfo::fromThrift(const veltrano::thrift::common::CertInfo& r)
+{
+    return QCertificateInfoPtr(new QCertificateInfo(
+        r.error, r.version, r.serialNumber, QString::fromStdString(r.issuerName), QString::fromStdString(r.alogoUsed),
+        QString::fromStdString(r.activationDate), QString::fromStdString(r.expireDate),
+        QString::fromStdString(r.certHostName)));
+}
+
+} // namespace veltrano::data

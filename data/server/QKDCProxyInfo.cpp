@@ -1,0 +1,14 @@
+#include "server/QKDCProxyInfo.h"
+
+namespace veltrano::data {
+
+QKDCProxyInfoPtr QKDCProxyInfo::fromThrift(const veltrano::thrift::KDCProxyInfo& record)
+{
+    QKDCProxyInfoPtr info(new QKDCProxyInfo());
+    info->m_active = record.active;
+    info->m_deactivationMessage = QString::fromStdString(record.deactivationMessage);
+    info->m_kdcProxies = toQStringList(record.kdcProxies);
+    return info;
+}
+
+} // namespace veltrano::data

@@ -1,0 +1,89 @@
+#include "webclient/QCustomIntegrationToken.h"
+
+#include <QColor>
+
+namespace veltrano::data::rdwebclient {
+
+using veltrano::thrift::rdwebclient::CustomIntegrationToken;
+
+bool QCustomIntegrationToken::operator==(const QCustomIntegrationToken& o) const
+{
+    return m_id == o.m_id && m_token == o.m_token && m_tokenDescription == o.m_tokenDescription
+        && m_enabled == o.m_enabled && m_lastUpdated == o.m_lastUpdated
+        && equalAsPermutation(m_allowedIPs, o.m_allowedIPs);
+}
+
+QCustomIntegrationTokenPtr QCustomIntegrationToken::fromThrift(const CustomIntegrationToken& r)
+{
+    QCustomIntegrationTokenPtr t(new QCustomIntegrationToken());
+    t->m_id = r.id;
+    t->m_token = QString::fromStdString(r.token);
+    t->m_tokenDescription = QString::fromStdString(r.tokenDescription);
+    t->m_enabled = r.enabled;
+    t->m_allowedIPs = toQStringList(r.allowedIPs);
+    t->m_lastUpdated = r.lastUpdated;
+    return t;
+}
+
+CustomIntegrationToken QCustomIntegrationToken::toThrift(const QCustomIntegrationTokenPtr& t)
+{
+    CustomIntegrationToken r;
+    r.__set_lastUpdated(t->m_lastUpdated);
+    r.__set_id(t->m_id);
+    r.__set_token(t->m_token.toStdString());
+    r.__set_tokenDescription(t->m_tokenDescription.toStdString());
+    r.__set_enabled(t->m_enabled);
+    r.__set_allowedIPs(toStdStringVector(t->m_allowedIPs));
+    return r;
+}
+
+QList<QCustomIntegrationTokenPtr> QCustomIntegrationToken::fromThriftList(const std::vector<CustomIntegrationToken>& list)
+{
+    return convertFromThriftList<QCustomIntegrationToken>(list);
+}
+
+std::vector<CustomIntegrationToken> QCustomIntegrationToken::toThriftList(const QList<QCustomIntegrationTokenPtr>& list)
+{
+    return convertToThriftList<QCustomIntegrationToken>(list);
+}
+
+QVariant QCustomIntegrationTokenModel::itemData(const QCustomIntegrationTokenPtr& token, const QModelIndex& index,
+                                                int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case 0:
+            return token->enabled() ? tr("Enabled") : tr("Disabled");
+        case 1:
+            // Only a recognisable start of the secret is shown.
+            return token->token().left(8) + QStringLiteral("...");
+        case 2:
+            return token->tokenDescription();
+        default:
+            return QVariant();
+        }
+    case Qt::ForegroundRole:
+        return token->enabled() ? QVariant() : QVariant(QColor(Qt::gray));
+    case TokenRole:
+        return QVariant::fromValue(token);
+    case MarkerRole:
+        return QVariant::fromValue(static_cast<qint64>(token->lastUpdated()));
+    default:
+        return QVariant();
+    }
+}
+
+QString QCustomIntegrationTokenModel::headerTitle(int section) const
+{
+    switch (section) {
+    case 0:
+        return tr("Status");
+    case 1:
+        return tr("Token");
+    default:
+        return tr("Description");
+    }
+}
+
+} // namespace veltrano::data::rdwebclient

@@ -1,0 +1,119 @@
+#include "webclient/QServerConfig.h"
+
+namespace veltrano::data::rdwebclient {
+
+bool QServerConfig::operator==(const QServerConfig& o) const
+{
+    return m_lastUpdated == o.m_lastUpdated
+        && m_coreWebAppDisabled == o.m_coreWebAppDisabled
+        && m_customCoreWebApp == o.m_customCoreWebApp
+        && m_customCoreWebAppPath == o.m_customCoreWebAppPath
+        && m_clientWebAppDisabled == o.m_clientWebAppDisabled
+        && m_customClientWebApp == o.m_customClientWebApp
+        && m_customClientWebAppPath == o.m_customClientWebAppPath
+        && m_portalWebAppDisabled == o.m_portalWebAppDisabled
+        && m_customPortalWebApp == o.m_customPortalWebApp
+        && m_customPortalWebAppPath == o.m_customPortalWebAppPath
+        && m_customIntegrationDisabled == o.m_customIntegrationDisabled
+        && m_customCustomIntegrationWebApp == o.m_customCustomIntegrationWebApp
+        && m_customCustomIntegrationWebAppPath == o.m_customCustomIntegrationWebAppPath
+        && m_webAppIdleTimeout == o.m_webAppIdleTimeout
+        && m_maxConnections == o.m_maxConnections
+        && m_useGatewayClientPolicies == o.m_useGatewayClientPolicies
+        && m_useGatewayServerPolicies == o.m_useGatewayServerPolicies
+        && m_useGatewayConsentMessage == o.m_useGatewayConsentMessage
+        && m_useGatewayServiceMessage == o.m_useGatewayServiceMessage
+        && m_consentMessageEnabled == o.m_consentMessageEnabled
+        && m_consentMessage == o.m_consentMessage
+        && m_serviceMessageEnabled == o.m_serviceMessageEnabled
+        && m_serviceMessage == o.m_serviceMessage
+        && m_serviceMessageStart == o.m_serviceMessageStart
+        && m_serviceMessageEnd == o.m_serviceMessageEnd
+        && m_accessLogEnabled == o.m_accessLogEnabled
+        && m_accessLogFileName == o.m_accessLogFileName
+        && m_windowsEventLog == o.m_windowsEventLog
+        && m_strictCertificateChecking == o.m_strictCertificateChecking
+        && m_strictUserAuthentication == o.m_strictUserAuthentication
+        && m_customIntegrationExtraServerPath == o.m_customIntegrationExtraServerPath
+        && equalAsPermutation(m_extraCORSOrigins, o.m_extraCORSOrigins);
+}
+
+QServerConfigPtr QServerConfig::fromThrift(const veltrano::thrift::rdwebclient::ServerConfig& r)
+{
+    QServerConfigPtr c(new QServerConfig());
+    c->m_lastUpdated = r.lastUpdated;
+    c->m_coreWebAppDisabled = r.coreWebAppDisabled;
+    c->m_customCoreWebApp = r.customCoreWebApp;
+    c->m_customCoreWebAppPath = QString::fromStdString(r.customCoreWebAppPath);
+    c->m_clientWebAppDisabled = r.clientWebAppDisabled;
+    c->m_customClientWebApp = r.customClientWebApp;
+    c->m_customClientWebAppPath = QString::fromStdString(r.customClientWebAppPath);
+    c->m_portalWebAppDisabled = r.portalWebAppDisabled;
+    c->m_customPortalWebApp = r.customPortalWebApp;
+    c->m_customPortalWebAppPath = QString::fromStdString(r.customPortalWebAppPath);
+    c->m_customIntegrationDisabled = r.customIntegrationDisabled;
+    c->m_customCustomIntegrationWebApp = r.customCustomIntegrationWebApp;
+    c->m_customCustomIntegrationWebAppPath = QString::fromStdString(r.customCustomIntegrationWebAppPath);
+    c->m_webAppIdleTimeout = r.webAppIdleTimeout;
+    c->m_maxConnections = r.maxConnections;
+    c->m_useGatewayClientPolicies = r.useGatewayClientPolicies;
+    c->m_useGatewayServerPolicies = r.useGatewayServerPolicies;
+    c->m_useGatewayConsentMessage = r.useGatewayConsentMessage;
+    c->m_useGatewayServiceMessage = r.useGatewayServiceMessage;
+    c->m_consentMessageEnabled = r.consentMessageEnabled;
+    c->m_consentMessage = QString::fromStdString(r.consentMessage);
+    c->m_serviceMessageEnabled = r.serviceMessageEnabled;
+    c->m_serviceMessage = QString::fromStdString(r.serviceMessage);
+    c->m_serviceMessageStart = fromWireTime(r.serviceMessageStart);
+    c->m_serviceMessageEnd = fromWireTime(r.serviceMessageEnd);
+    c->m_accessLogEnabled = r.accessLogEnabled;
+    c->m_accessLogFileName = QString::fromStdString(r.accessLogFileName);
+    c->m_windowsEventLogSupported = r.windowsEventLogSupported;
+    c->m_windowsEventLog = r.windowsEventLog;
+    c->m_strictCertificateChecking = r.strictCertificateChecking;
+    c->m_strictUserAuthentication = r.strictUserAuthentication;
+    c->m_extraCORSOrigins = toQStringList(r.extraCORSOrigins);
+    c->m_customIntegrationExtraServerPath = QString::fromStdString(r.customIntegrationExtraServerPath);
+    return c;
+}
+
+veltrano::thrift::rdwebclient::ServerConfig QServerConfig::toThrift(const QServerConfigPtr& c)
+{
+    veltrano::thrift::rdwebclient::ServerConfig r;
+    r.__set_lastUpdated(c->m_lastUpdated);
+    r.__set_coreWebAppDisabled(c->m_coreWebAppDisabled);
+    r.__set_customCoreWebApp(c->m_customCoreWebApp);
+    r.__set_customCoreWebAppPath(c->m_customCoreWebAppPath.toStdString());
+    r.__set_clientWebAppDisabled(c->m_clientWebAppDisabled);
+    r.__set_customClientWebApp(c->m_customClientWebApp);
+    r.__set_customClientWebAppPath(c->m_customClientWebAppPath.toStdString());
+    r.__set_portalWebAppDisabled(c->m_portalWebAppDisabled);
+    r.__set_customPortalWebApp(c->m_customPortalWebApp);
+    r.__set_customPortalWebAppPath(c->m_customPortalWebAppPath.toStdString());
+    r.__set_customIntegrationDisabled(c->m_customIntegrationDisabled);
+    r.__set_customCustomIntegrationWebApp(c->m_customCustomIntegrationWebApp);
+    r.__set_customCustomIntegrationWebAppPath(c->m_customCustomIntegrationWebAppPath.toStdString());
+    r.__set_webAppIdleTimeout(c->m_webAppIdleTimeout);
+    r.__set_maxConnections(c->m_maxConnections);
+    r.__set_useGatewayClientPolicies(c->m_useGatewayClientPolicies);
+    r.__set_useGatewayServerPolicies(c->m_useGatewayServerPolicies);
+    r.__set_useGatewayConsentMessage(c->m_useGatewayConsentMessage);
+    r.__set_useGatewayServiceMessage(c->m_useGatewayServiceMessage);
+    r.__set_consentMessageEnabled(c->m_consentMessageEnabled);
+    r.__set_consentMessage(c->m_consentMessage.toStdString());
+    r.__set_serviceMessageEnabled(c->m_serviceMessageEnabled);
+    r.__set_serviceMessage(c->m_serviceMessage.toStdString());
+    r.__set_serviceMessageStart(toWireTime(c->m_serviceMessageStart));
+    r.__set_serviceMessageEnd(toWireTime(c->m_serviceMessageEnd));
+    r.__set_accessLogEnabled(c->m_accessLogEnabled);
+    r.__set_accessLogFileName(c->m_accessLogFileName.toStdString());
+    r.__set_windowsEventLogSupported(false);
+    r.__set_windowsEventLog(c->m_windowsEventLog);
+    r.__set_strictCertificateChecking(c->m_strictCertificateChecking);
+    r.__set_strictUserAuthentication(c->m_strictUserAuthentication);
+    r.__set_extraCORSOrigins(toStdStringVector(c->m_extraCORSOrigins));
+    r.__set_customIntegrationExtraServerPath(c->m_customIntegrationExtraServerPath.toStdString());
+    return r;
+}
+
+} // namespace veltrano::data::rdwebclient

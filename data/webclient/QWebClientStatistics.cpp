@@ -1,0 +1,68 @@
+#include "webclient/QWebClientStatistics.h"
+
+namespace veltrano::data::rdwebclient {
+
+QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdwebclient::ServerStatistic& r)
+{
+    QServerStatisticPtr s(new QServerStatistic());
+    s->m_totalConnections = r.totalConnections;
+    s->m_userConnected = r.userConnected;
+    s->m_resourcenConnected = r.resourcenConnected;
+    s->m_clientPolicies = r.clientPolicies;
+    s->m_serverPolicies = r.serverPolicies;
+    return s;
+}
+
+QProxyStatisticPtr QProxyStatistic::fromThrift(const veltrano::thrift::rdwebclient::ProxyStatistic& r)
+{
+    QProxyStatisticPtr s(new QProxyStatistic());
+    s->m_connectionID = r.connectionID;
+    s->m_userName = QString::fromStdString(r.userName);
+    s->m_connectedOn = fromWireTime(r.connectedOn);
+    s->m_connectionDuration = r.connectionDuration;
+    s->m_inactivityDuration = r.inactivityDuration;
+    s->m_targetComputer = QString::fromStdString(r.targetComputer);
+    s->m_targetComputerPort = static_cast<quint16>(r.targetComputerPort);
+    s->m_clientComputer = QString::fromStdString(r.clientComputer);
+    s->m_clientComputerPort = static_cast<quint16>(r.clientComputerPort);
+    s->m_byteSent = r.byteSent;
+    s->m_bytesReceived = r.bytesReceived;
+    s->m_countryCodeClient = QString::fromStdString(r.countryCodeClient);
+    s->m_countryCodeTarget = QString::fromStdString(r.countryCodeTarget);
+    return s;
+}
+
+QList<QProxyStatisticPtr> QProxyStatistic::fromThriftList(
+    const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& list)
+{
+    return convertFromThriftList<QProxyStatistic>(list);
+}
+
+QVariant QProxyStatisticModel::itemData(const QProxyStatisticPtr& s, const QModelIndex& index, int role) const
+{
+    if (role == StatisticRole)
+        return QVariant::fromValue(s);
+    return connectionCell(index.column(), role, s->connectionID(), s->userName(), s->clientComputer(),
+                          s->countryCodeClient(), s->connectedOn(), s->connectionDuration(),
+                          s->inactivityDuration());
+}
+
+QString QProxyStatisticModel::headerTitle(int section) const
+{
+    switch (section) {
+    case 0:
+        return tr("ID");
+    case 1:
+        return tr("User Name");
+    case 2:
+        return tr("Client IP Address");
+    case 3:
+        return tr("Connected On");
+    case 4:
+        return tr("Duration");
+    default:
+        return tr("Idle Time");
+    }
+}
+
+} // namespace veltrano::data::rdwebclient

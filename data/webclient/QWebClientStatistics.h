@@ -1,0 +1,77 @@
+#pragma once
+
+// Live statistics of the RD Web Client: its counters and one record per
+// proxied browser connection, with the table of the monitoring tab. Read only.
+
+#include "QDataKit.h"
+
+#include "webclient_types.h"
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QSharedPointer>
+
+namespace veltrano::data::rdwebclient {
+
+class QServerStatistic;
+using QServerStatisticPtr = QSharedPointer<QServerStatistic>;
+
+class QServerStatistic {
+    QV_FIELD(qint32, totalConnections, setTotalConnections) = 0;
+    QV_FIELD(qint32, userConnected, setUserConnected) = 0;
+    QV_FIELD(qint32, resourcenConnected, setResourcenConnected) = 0;
+    QV_FIELD(qint32, clientPolicies, setClientPolicies) = 0; // number of client policies
+    QV_FIELD(qint32, serverPolicies, setServerPolicies) = 0; // number of server policies
+
+public:
+    virtual ~QServerStatistic() = default;
+
+    static QServerStatisticPtr fromThrift(const veltrano::thrift::rdwebclient::ServerStatistic& record);
+};
+
+class QProxyStatistic;
+using QProxyStatisticPtr = QSharedPointer<QProxyStatistic>;
+
+class QProxyStatistic {
+    // Identifies the connection to "wca" disconnectSession and sendAdminMessage.
+    QV_FIELD(qint32, connectionID, setConnectionID) = 0;
+    QV_FIELD(QString, userName, setUserName);
+    QV_FIELD(QDateTime, connectedOn, setConnectedOn);
+    QV_FIELD(qint64, connectionDuration, setConnectionDuration) = 0; // seconds
+    QV_FIELD(qint64, inactivityDuration, setInactivityDuration) = 0; // seconds
+    QV_FIELD(QString, targetComputer, setTargetComputer);
+    QV_FIELD(quint16, targetComputerPort, setTargetComputerPort) = 0;
+    // As the server reports it, possibly "::ffff:" + IPv4.
+    QV_FIELD(QString, clientComputer, setClientComputer);
+    QV_FIELD(quint16, clientComputerPort, setClientComputerPort) = 0;
+    QV_FIELD(qint64, byteSent, setByteSent) = 0;
+    QV_FIELD(qint64, bytesReceived, setBytesReceived) = 0;
+    QV_FIELD(QString, countryCodeClient, setCountryCodeClient);
+    QV_FIELD(QString, countryCodeTarget, setCountryCodeTarget);
+
+public:
+    QProxyStatistic() = default;
+    virtual ~QProxyStatistic() = default;
+
+    static QProxyStatisticPtr fromThrift(const veltrano::thrift::rdwebclient::ProxyStatistic& record);
+    static QList<QProxyStatisticPtr> fromThriftList(const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& list);
+};
+
+class QProxyStatisticModel : public QSharedListTableModel<QProxyStatistic, 6> {
+    Q_OBJECT
+
+public:
+    enum Role {
+        StatisticRole = Qt::UserRole, // the row's QProxyStatisticPtr
+    };
+
+    using QSharedListTableModel::QSharedListTableModel;
+
+protected:
+    QVariant itemData(const QProxyStatisticPtr& statistic, const QModelIndex& index, int role) const override;
+    QString headerTitle(int section) const override;
+};
+
+} // namespace veltrano::data::rdwebclient
+
+Q_DECLARE_METATYPE(veltrano::data::rdwebclient::QProxyStatisticPtr)

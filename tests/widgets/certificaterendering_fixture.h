@@ -1,0 +1,20 @@
+#pragma once
+
+// Self-signed EC certificate: O "<img src=x> & Co", two OUs, L Bonn, C DE,
+// no common name; DNS alternative names a.example and <x>.example, of which
+// Qt reports only the last.
+static const char kRenderingCertificate[] = R"(-----BEGIN CERTIFICATE-----
+MIICOzCCAeGgAwIBAgIUfXdejBY++0Tgt9p4qwmhSW/E5LUwCgYIKoZIzj0EAwIw
+YjEZMBcGA1UECgwQPGltZyBzcmM9eD4gJiBDbzETMBEGA1UECwwKRmlyc3QgVW5p
+dDEUMBIGA1UECwwLU2Vjb25kIFVuaXQxDTALBgNVBAcMBEJvbm4xCzAJBgNVBAYT
+AkRFMCAXDTI2MTIxMzE0MTA1NloYDzIxMjYxMTE5MTQxMDU2WjBiMRkwFwYDVQQK
+DBA8aW1nIHNyYz14PiAmIENvMRMwEQYDVQQLDApGaXJzdCBVbml0MRQwEgYDVQQL
+DAtTZWNvbmQgVW5pdDENMAsGA1UEBwwEQm9ubjELMAkGA1UEBhMCREUwWTATBgcq
+hkjOPQIBBggqhkjOPQMBBwNCAAQIuYfuvluWqAti3tWIlLRcIBF6Ck1uDmXeP4nK
+VUFH8/SJLL1fOfSfPfX3To9N3Z18mg9odfNhqlFT5eTrAPqro3MwcTAdBgNVHQ4E
+FgQUxsjCNooEyJJ8aQ/NDIHEsNLoJFkwHwYDVR0jBBgwFoAUxsjCNooEyJJ8aQ/N
+DIHEsNLoJFkwIQYDVR0RBBowGIIJYS5leGFtcGxlggs8eD4uZXhhbXBsZTAMBgNV
+HRMBAf8EAjAAMAoGCCqGSM49BAMCA0gAMEUCIGPneR6cJLVbMJfKtxdk+jNJIncF
+fqirSIHaRSUk/v2VAiEAjNjxvQ/RCXS4lagNC8YCTCZfppmQztvjguOYE+nNkQA=
+-----END CERTIFICATE-----
+)";

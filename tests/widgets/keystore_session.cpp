@@ -1,0 +1,128 @@
+#include "keystore_session.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const char kBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=%1</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
+void stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+} // namespace
+
+void useTemporaryHome(const QString& base)
+{
+    const QString home = base + QStringLiteral("/home");
+    const QString runtime = base + QStringLiteral("/run");
+    for (const QString& dir : {home, runtime, home + QStringLiteral("/.local/share"),
+                               home + QStringLiteral("/.config"), home + QStringLiteral("/.cache")})
+        QDir().mkpath(dir);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+}
+
+KeyStoreSession::~KeyStoreSession()
+{
+    stop();
+}
+
+QString KeyStoreSession::start()
+{
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary directory");
+    const QString base = m_dir.path();
+    useTemporaryHome(base);
+
+    const QString socket = base + QStringLiteral("/bus");
+    const QString config = base + QStringLiteral("/bus.conf");
+    QFile configFile(config);
+    if (!configFile.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write the bus configuration");
+    configFile.write(QString::fromLatin1(kBusConfig).arg(socket).toUtf8());
+    configFile.close();
+
+    m_bus.setProgram(QStringLiteral("dbus-daemon"));
+    m_bus.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+    m_bus.start();
+    if (!m_bus.waitForStarted(5000))
+        return QStringLiteral("dbus-daemon did not start: ") + m_bus.errorString();
+    QByteArray address;
+    QDeadlineTimer deadline(10000);
+    while (!address.contains('\n') && !deadline.hasExpired() && m_bus.state() == QProcess::Running) {
+        m_bus.waitForReadyRead(200);
+        address += m_bus.readAllStandardOutput();
+    }
+    address = address.trimmed();
+    if (address.isEmpty())
+        return QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(m_bus.readAllStandardError());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+    m_keyring.setProgram(QStringLiteral("gnome-keyring-daemon"));
+    m_keyring.setArguments({QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                            QStringLiteral("--components=secrets"),
+                            QStringLiteral("--control-directory=") + base + QStringLiteral("/run/keyring")});
+    m_keyring.setProcessChannelMode(QProcess::MergedChannels);
+    m_keyring.start();
+    if (!m_keyring.waitForStarted(5000))
+        return QStringLiteral("gnome-keyring-daemon did not start: ") + m_keyring.errorString();
+    // The login keyring is created with, and unlocked by, this password.
+    m_keyring.write("test-only-keyring-password");
+    m_keyring.waitForBytesWritten(5000);
+    m_keyring.closeWriteChannel();
+
+    // A connection of our own: the application may have set up its session
+    // bus connection before the address above was known.
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(address),
+                                                        QStringLiteral("keystore-session-probe"));
+    if (!bus.isConnected())
+        return QStringLiteral("cannot reach the test bus: ") + bus.lastError().message();
+    deadline.setRemainingTime(15000);
+    QByteArray output;
+    while (!bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))) {
+        if (deadline.hasExpired() || m_keyring.state() != QProcess::Running)
+            return QStringLiteral("the Secret Service did not appear on the test bus: ")
+                   + QString::fromLocal8Bit(output + m_keyring.readAll());
+        m_keyring.waitForReadyRead(50);
+        output += m_keyring.readAll();
+    }
+    // Its chatter from here on is of no interest.
+    m_keyring.setReadChannel(QProcess::StandardOutput);
+    QObject::connect(&m_keyring, &QProcess::readyRead, &m_keyring, [this] { m_keyring.readAll(); });
+    return QString();
+}
+
+void KeyStoreSession::stop()
+{
+    QDBusConnection::disconnectFromBus(QStringLiteral("keystore-session-probe"));
+    stopProcess(m_keyring);
+    stopProcess(m_bus);
+}

@@ -1,0 +1,288 @@
+// The connect dialog against a real desktop key store: a private D-Bus
+// session with a gnome-keyring Secret Service (see keystore_session.h).
+
+#include "connectdialog.h"
+
+#include "keystore_session.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <qt5keychain/keychain.h>
+
+using veltrano::gui::ConnectDialog;
+
+namespace {
+
+const QString kService = QStringLiteral("quorvaneadmin");
+const QStringList kEntries{"save", "host", "port", "username", "password"};
+
+void runJob(QKeychain::Job& job)
+{
+    job.setAutoDelete(false);
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+}
+
+// The stored text of an entry, or a null string when there is none.
+QString stored(const QString& entry)
+{
+    QKeychain::ReadPasswordJob job(kService);
+    job.setKey(kService + entry);
+    runJob(job);
+    return job.error() == QKeychain::NoError ? job.textData() : QString();
+}
+
+bool store(const QString& entry, const QString& value)
+{
+    QKeychain::WritePasswordJob job(kService);
+    job.setKey(kService + entry);
+    job.setTextData(value);
+    runJob(job);
+    return job.error() == QKeychain::NoError;
+}
+
+void forget(const QString& entry)
+{
+    QKeychain::DeletePasswordJob job(kService);
+    job.setKey(kService + entry);
+    runJob(job);
+}
+
+template <class T>
+T* child(ConnectDialog& dialog, const char* name)
+{
+    T* widget = dialog.findChild<T*>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+struct Fields {
+    QString host;
+    QString port;
+    QString user;
+    QString password;
+    bool saveHost;
+    bool saveCredentials;
+};
+
+Fields fieldsOf(ConnectDialog& dialog)
+{
+    return Fields{child<QLineEdit>(dialog, "m_host")->text(), child<QLineEdit>(dialog, "m_port")->text(),
+                  child<QLineEdit>(dialog, "m_userName")->text(), child<QLineEdit>(dialog, "m_password")->text(),
+                  child<QCheckBox>(dialog, "m_saveHost")->isChecked(),
+                  child<QCheckBox>(dialog, "m_saveCred")->isChecked()};
+}
+
+void seedOldCredentials()
+{
+    QVERIFY(store("save", "1"));
+    QVERIFY(store("host", "old.example"));
+    QVERIFY(store("port", "1443"));
+    QVERIFY(store("username", "OLD\\user"));
+    QVERIFY(store("password", "old password"));
+}
+
+} // namespace
+
+class KeyStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void nothingStored();
+    void connectStoresAsChosen_data();
+    void connectStoresAsChosen();
+    void unusableSaveEntry_data();
+    void unusableSaveEntry();
+    void missingPasswordGivesDefaults();
+    void presetHost();
+    void boxesExcludeEachOther();
+    void saveAgainAfterLogon();
+
+private:
+    KeyStoreSession m_session;
+};
+
+void KeyStoreTest::initTestCase()
+{
+    const QString error = m_session.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // The store works for plain reads and writes before the dialog is tried.
+    QVERIFY(store("probe", "1"));
+    QCOMPARE(stored("probe"), QStringLiteral("1"));
+    forget("probe");
+}
+
+void KeyStoreTest::init()
+{
+    for (const QString& entry : kEntries)
+        forget(entry);
+}
+
+void KeyStoreTest::cleanupTestCase()
+{
+    m_session.stop();
+}
+
+void KeyStoreTest::nothingStored()
+{
+    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Connect to Quorvane"));
+    const Fields fields = fieldsOf(dialog);
+    QCOMPARE(fields.host, QStringLiteral("localhost"));
+    QCOMPARE(fields.port, QStringLiteral("443"));
+    QVERIFY(fields.user.isEmpty() && fields.password.isEmpty());
+    QVERIFY(!fields.saveHost && !fields.saveCredentials);
+    QVERIFY(child<QLabel>(dialog, "m_errorLabel")->isHidden());
+    QVERIFY(child<QCheckBox>(dialog, "m_saveCred")->isEnabled());
+}
+
+void KeyStoreTest::connectStoresAsChosen_data()
+{
+    QTest::addColumn<QString>("choice");     // "credentials", "host" or ""
+    QTest::addColumn<QString>("portText");
+    QTest::addColumn<QString>("storedSave");
+    QTest::addColumn<QString>("storedPort");
+    QTest::newRow("credentials") << "credentials" << "8443" << "1" << "8443";
+    QTest::newRow("host and port") << "host" << "8443" << "2" << "8443";
+    QTest::newRow("host with an empty port") << "host" << "" << "2" << "0";
+    QTest::newRow("nothing") << "" << "8443" << "0" << "";
+}
+
+void KeyStoreTest::connectStoresAsChosen()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, portText);
+    QFETCH(QString, storedSave);
+    QFETCH(QString, storedPort);
+    seedOldCredentials();
+
+    const QString host = QStringLiteral("  srv.example  ");
+    const QString user = QStringLiteral(" EXAMPLE\\admin ");
+    const QString password = QStringLiteral("  pass word\\ ");
+    {
+        ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+        QVERIFY(child<QCheckBox>(dialog, "m_saveCred")->isChecked());   // from the seed
+        child<QLineEdit>(dialog, "m_host")->setText(host);
+        child<QLineEdit>(dialog, "m_port")->setText(portText);
+        child<QLineEdit>(dialog, "m_userName")->setText(user);
+        child<QLineEdit>(dialog, "m_password")->setText(password);
+        child<QCheckBox>(dialog, "m_saveHost")->setChecked(choice == "host");
+        child<QCheckBox>(dialog, "m_saveCred")->setChecked(choice == "credentials");
+        child<QPushButton>(dialog, "m_connectButton")->click();
+
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.host(), QStringLiteral("srv.example"));
+        QCOMPARE(dialog.port(), storedPort.isEmpty() ? 8443 : storedPort.toInt());
+        QCOMPARE(dialog.username(), QStringLiteral("EXAMPLE\\admin"));
+        QCOMPARE(dialog.password(), password);
+    }
+
+    QCOMPARE(stored("save"), storedSave);
+    const bool hostKept = !choice.isEmpty();
+    const bool credentialsKept = choice == "credentials";
+    QCOMPARE(stored("host"), hostKept ? QStringLiteral("srv.example") : QString());
+    QCOMPARE(stored("port"), storedPort);
+    QCOMPARE(stored("username"), credentialsKept ? QStringLiteral("EXAMPLE\\admin") : QString());
+    QCOMPARE(stored("password"), credentialsKept ? password : QString());   // exactly as typed
+
+    // A new dialog comes back with what was kept.
+    ConnectDialog again(kService, QStringLiteral("Quorvane"), QString());
+    const Fields fields = fieldsOf(again);
+    QCOMPARE(fields.saveCredentials, credentialsKept);
+    QCOMPARE(fields.saveHost, choice == "host");
+    QCOMPARE(fields.host, hostKept ? QStringLiteral("srv.example") : QStringLiteral("localhost"));
+    QCOMPARE(fields.port, hostKept ? storedPort : QStringLiteral("443"));
+    QCOMPARE(fields.user, credentialsKept ? QStringLiteral("EXAMPLE\\admin") : QString());
+    QCOMPARE(fields.password, credentialsKept ? password : QString());
+}
+
+void KeyStoreTest::unusableSaveEntry_data()
+{
+    QTest::addColumn<QString>("save");
+    QTest::newRow("text") << "abc";
+    QTest::newRow("unknown number") << "7";
+    QTest::newRow("zero") << "0";
+}
+
+void KeyStoreTest::unusableSaveEntry()
+{
+    QFETCH(QString, save);
+    seedOldCredentials();
+    QVERIFY(store("save", save));
+    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    const Fields fields = fieldsOf(dialog);
+    QCOMPARE(fields.host, QStringLiteral("localhost"));
+    QCOMPARE(fields.port, QStringLiteral("443"));
+    QVERIFY(fields.user.isEmpty() && fields.password.isEmpty());
+    QVERIFY(!fields.saveHost && !fields.saveCredentials);
+}
+
+void KeyStoreTest::missingPasswordGivesDefaults()
+{
+    seedOldCredentials();
+    forget("password");
+    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    const Fields fields = fieldsOf(dialog);
+    QCOMPARE(fields.host, QStringLiteral("localhost"));
+    QCOMPARE(fields.port, QStringLiteral("443"));
+    QVERIFY(fields.user.isEmpty() && fields.password.isEmpty());
+    QVERIFY(fields.saveCredentials);
+    // A missing entry is not a missing key store.
+    QVERIFY(child<QLabel>(dialog, "m_errorLabel")->isHidden());
+    QVERIFY(child<QCheckBox>(dialog, "m_saveCred")->isEnabled());
+}
+
+void KeyStoreTest::presetHost()
+{
+    seedOldCredentials();
+    ConnectDialog stored(kService, QStringLiteral("Quorvane"), QStringLiteral("fixed.example"));
+    QCOMPARE(fieldsOf(stored).host, QStringLiteral("fixed.example"));
+    QCOMPARE(fieldsOf(stored).user, QStringLiteral("OLD\\user"));
+    QVERIFY(!child<QLineEdit>(stored, "m_host")->isEnabled());
+
+    init();
+    ConnectDialog nothing(kService, QStringLiteral("Quorvane"), QStringLiteral("fixed.example"));
+    QCOMPARE(fieldsOf(nothing).host, QStringLiteral("fixed.example"));
+    QVERIFY(!child<QLineEdit>(nothing, "m_host")->isEnabled());
+}
+
+void KeyStoreTest::boxesExcludeEachOther()
+{
+    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    QCheckBox* host = child<QCheckBox>(dialog, "m_saveHost");
+    QCheckBox* credentials = child<QCheckBox>(dialog, "m_saveCred");
+    host->setChecked(true);
+    credentials->setChecked(true);
+    QVERIFY(!host->isChecked());
+    host->setChecked(true);
+    QVERIFY(!credentials->isChecked());
+    host->setChecked(false);
+    QVERIFY(!host->isChecked() && !credentials->isChecked());
+}
+
+void KeyStoreTest::saveAgainAfterLogon()
+{
+    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
+    QVERIFY(dialog.saveLogonInformation(QStringLiteral("DOM\\u"), QStringLiteral("pw"),
+                                        QStringLiteral("h.example"), 444));
+    QCOMPARE(stored("save"), QStringLiteral("1"));
+    QCOMPARE(stored("username"), QStringLiteral("DOM\\u"));
+    QCOMPARE(stored("port"), QStringLiteral("444"));
+}
+
+QTEST_MAIN(KeyStoreTest)
+#include "tst_keystore.moc"

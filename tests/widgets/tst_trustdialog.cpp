@@ -1,0 +1,139 @@
+#include "certificatetrustdialog.h"
+
+#include "certificaterendering.h"
+#include "trustdialog_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using veltrano::gui::CertificateTrustDialog;
+
+namespace {
+
+// Runs the dialog and presses a key on it, as the administrator would.
+int execPressing(QDialog& dialog, Qt::Key key)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, key] { QTest::keyClick(&dialog, key); });
+    return dialog.exec();
+}
+
+} // namespace
+
+class TrustDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newCertificate();
+    void changedCertificate();
+    void refusals_data();
+    void refusals();
+    void cannotTrustWhatDoesNotMatch();
+
+private:
+    QSslCertificate m_first;
+    QSslCertificate m_second;
+};
+
+void TrustDialogTest::initTestCase()
+{
+    m_first = QSslCertificate(QByteArray(kFirstCertificate), QSsl::Pem);
+    m_second = QSslCertificate(QByteArray(kSecondCertificate), QSsl::Pem);
+    QVERIFY(!m_first.isNull() && !m_second.isNull());
+}
+
+void TrustDialogTest::newCertificate()
+{
+    const QString fingerprint = certificateFingerprint(m_first);
+    CertificateTrustDialog dialog(QByteArray(kFirstCertificate), QStringLiteral("Server.Example"), 8443,
+                                  fingerprint.toUpper(), false);
+    QVERIFY(dialog.canTrust());
+    QVERIFY(!dialog.isChanged());
+    QCOMPARE(dialog.fingerprint(), fingerprint);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Untrusted server certificate"));
+
+    const QString message = dialog.messageLabel()->text();
+    QVERIFY(message.contains(QLatin1String("Server.Example:8443")));
+    QVERIFY(!message.contains(QLatin1String("differs")));
+    const QString details = dialog.detailsLabel()->text();
+    QVERIFY(details.contains(fingerprint));
+    QVERIFY(details.contains(QLatin1String("quorvane.example")));
+    QVERIFY(details.contains(QLatin1String("Example &amp; Sons")));          // subject and issuer
+    QVERIFY(details.contains(m_first.expiryDate().toString(Qt::TextDate)));
+    QVERIFY(details.contains(QLatin1String("Issuer")));
+
+    QVERIFY(dialog.trustButton()->isEnabled());
+    QVERIFY(dialog.trustButton()->isDefault());
+    QCOMPARE(execPressing(dialog, Qt::Key_Return), int(QDialog::Accepted));
+}
+
+void TrustDialogTest::changedCertificate()
+{
+    CertificateTrustDialog dialog(m_second, QStringLiteral("<b>server</b>"), 443,
+                                  certificateFingerprint(m_second), true);
+    QVERIFY(dialog.canTrust());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Server certificate changed"));
+    const QString message = dialog.messageLabel()->text();
+    QVERIFY(message.contains(QLatin1String("differs from the one you trusted earlier")));
+    QVERIFY(message.contains(QLatin1String("&lt;b&gt;server&lt;/b&gt;:443")));
+    QVERIFY(dialog.detailsLabel()->text().contains(QLatin1String("Intercept &lt;Ltd&gt;")));
+
+    // Enter does not trust a changed certificate; only the trust button does.
+    QVERIFY(dialog.cancelButton()->isDefault());
+    QVERIFY(!dialog.trustButton()->isDefault());
+    QCOMPARE(execPressing(dialog, Qt::Key_Return), int(QDialog::Rejected));
+
+    QTimer::singleShot(0, dialog.trustButton(), &QPushButton::click);
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+}
+
+void TrustDialogTest::refusals_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("key");
+    QTest::newRow("new, Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("changed, Escape") << true << int(Qt::Key_Escape);
+}
+
+void TrustDialogTest::refusals()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, key);
+    QTimer::singleShot(0, [key] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QTest::keyClick(modal, Qt::Key(key));
+    });
+    QVERIFY(!CertificateTrustDialog::askTrust(m_first, QStringLiteral("host"), 443,
+                                              certificateFingerprint(m_first), changed));
+
+    CertificateTrustDialog dialog(m_first, QStringLiteral("host"), 443, QString(), changed);
+    QTimer::singleShot(0, dialog.cancelButton(), &QPushButton::click);
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+}
+
+void TrustDialogTest::cannotTrustWhatDoesNotMatch()
+{
+    // A fingerprint of another certificate: what would be stored is not
+    // what is shown.
+    CertificateTrustDialog mismatch(m_second, QStringLiteral("host"), 443, certificateFingerprint(m_first), false);
+    QVERIFY(!mismatch.canTrust());
+    QVERIFY(!mismatch.trustButton()->isEnabled());
+    QVERIFY(mismatch.cancelButton()->isDefault());
+
+    CertificateTrustDialog garbage(QByteArray("not a certificate"), QStringLiteral("host"), 443,
+                                   QStringLiteral("ab"), false);
+    QVERIFY(!garbage.canTrust());
+    QVERIFY(!garbage.trustButton()->isEnabled());
+    QVERIFY(garbage.messageLabel()->text().contains(QLatin1String("no readable certificate")));
+
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    QVERIFY(!CertificateTrustDialog::askTrust(QByteArray(), QStringLiteral("host"), 443, QString(), false));
+}
+
+QTEST_MAIN(TrustDialogTest)
+#include "tst_trustdialog.moc"

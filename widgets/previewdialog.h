@@ -13,6 +13,7 @@ namespace rdgateway {
 // Shows a text read-only, as plain text, under a given title.
 class PreviewDialog : public QDialog
 {
+    Q_OBJECT
 public:
     PreviewDialog(const QString& text, const QString& title, QWidget* parent = nullptr,
                   Qt::WindowFlags flags = Qt::WindowFlags());

@@ -16,6 +16,19 @@ void AppContextQuorvaneAdmin::setWarningsErrors(QList<QSharedPointer<veltrano::d
     list.clear();
 }
 
+bool AppContextQuorvaneAdmin::countWarningsErrors(int& warnings, int& errors) const
+{
+    warnings = 0;
+    errors = 0;
+    for (const auto& entry : warningsErrors_) {
+        if (entry->type() == veltrano::data::QWarningError::Warning)
+            ++warnings;
+        else if (entry->type() == veltrano::data::QWarningError::Error)
+            ++errors;
+    }
+    return true;
+}
+
 void AppContextQuorvaneAdmin::resetWebAccessDefaults()
 {
 }

@@ -3,6 +3,17 @@
 #include "ApplicationContextBaseLogBoost.h"
 #include "SingletonBase.h"
 #include "directory/QUserGroupInfo.h"
+#include "gateway/QGatewayStatistics.h"
+#include "gateway/QPolicies.h"
+#include "gateway/QRDGatewayServerConfigData.h"
+#include "server/QCertificateInfo.h"
+#include "server/QKDCProxyInfo.h"
+#include "server/QServerComponentInfo.h"
+#include "server/QServerConfigData.h"
+#include "server/QWOL.h"
+#include "server/QWarningError.h"
+#include "webclient/QCustomIntegrationToken.h"
+#include "webclient/QServerConfig.h"
 
 #include <QList>
 #include <QSettings>
@@ -38,29 +49,6 @@ namespace rdwebclient { class RDWebClientAdminServiceClient; }
 namespace veltrano::gui {
 class MainWindowInterface;
 }
-
-namespace veltrano::data {
-class QServerConfigData;
-class QServerComponentInfo;
-class QKDCProxyInfo;
-class QWarningError;
-class QWOLEntry;
-class QWOLProxy;
-class QCertificateInfo;
-class QClientPolicy;
-class QServerPolicy;
-class QCustomIntegrationToken;
-class QClientStatistic;
-class QProxyStatistic;
-namespace rdgateway {
-class QRDGatewayServerConfigData;
-class QServerStatistic;
-} // namespace rdgateway
-namespace rdwebclient {
-class QServerConfig;
-class QServerStatistic;
-} // namespace rdwebclient
-} // namespace veltrano::data
 
 namespace veltrano::kmqquorvane {
 
@@ -157,14 +145,12 @@ public:
     // ---- loads ------------------------------------------------------------
     bool loadServerConfig();
     bool loadGatewayConfig();
-    bool loadWebAccessConfig();
-    bool loadUserDatabase();
-    bool loadAuthenticatorConfig();
-    bool loadSecurityConfig(bool statusOnly);
     bool loadWebClientConfig();
     // Every load the capability flags allow, in the console's order (server,
     // gateway, web access, user database, authenticator, security, web
-    // client); stops at the first failure. Calls no page filler.
+    // client); stops at the first failure. Calls no page filler. The web
+    // access, user database, authenticator and security loads join as their
+    // value classes arrive.
     bool loadAllAreas();
 
     // ---- plain members ----------------------------------------------------
@@ -223,7 +209,7 @@ public:
     // ---- cache: web client ------------------------------------------------
     QList<QSharedPointer<veltrano::data::QClientPolicy>> rdwcClientPolicies() const { return rdwcClientPolicies_; }
     QList<QSharedPointer<veltrano::data::QServerPolicy>> rdwcServerPolicies() const { return rdwcServerPolicies_; }
-    QList<QSharedPointer<veltrano::data::QCustomIntegrationToken>> rdwcCustomIntegrationTokens() const { return rdwcCustomIntegrationTokens_; }
+    QList<QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken>> rdwcCustomIntegrationTokens() const { return rdwcCustomIntegrationTokens_; }
     QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfig() const { return rdwcServerConfig_; }
     QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfigBaseline() const { return rdwcServerConfigBaseline_; }
 
@@ -241,7 +227,7 @@ public:
 
     // ---- wrappers: gateway ------------------------------------------------
     QSharedPointer<veltrano::data::rdgateway::QServerStatistic> rdgwGetServerStatistic();
-    QList<QSharedPointer<veltrano::data::QClientStatistic>> rdgwGetConnectionStatistics();
+    QList<QSharedPointer<veltrano::data::rdgateway::QClientStatistic>> rdgwGetConnectionStatistics();
     bool rdgwDisconnectSession(const QString& connectionId);
     bool rdgwDisconnectUser(const QString& userName);
     bool rdgwSendAdminMessage(const QString& connectionId, const QString& message);
@@ -273,6 +259,9 @@ private:
     void remoteCallFailed(const char* what);
     void releaseTransport();
     void resetWebAccessDefaults();
+    // Downloads the server certificate into serverCertificate; false (and
+    // logged out) when the call failed.
+    bool fetchServerCertificate(std::string& pem);
 
     // The common frame of a remote call: without a client the failure value
     // at once; any exception ends the session and gives the failure value.
@@ -332,7 +321,7 @@ private:
     std::shared_ptr<veltrano::thrift::rdwebclient::RDWebClientAdminServiceClient> wcaClient_;
     QList<QSharedPointer<veltrano::data::QClientPolicy>> rdwcClientPolicies_;
     QList<QSharedPointer<veltrano::data::QServerPolicy>> rdwcServerPolicies_;
-    QList<QSharedPointer<veltrano::data::QCustomIntegrationToken>> rdwcCustomIntegrationTokens_;
+    QList<QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken>> rdwcCustomIntegrationTokens_;
     QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfig_;
     QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfigBaseline_;
 };

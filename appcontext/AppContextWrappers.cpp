@@ -41,16 +41,46 @@ void AppContextQuorvaneAdmin::ping()
     guardedCall("ping", qvClient_, 0, [&](auto& client) { return client.ping(0); });
 }
 
-std::string AppContextQuorvaneAdmin::downloadCertificate()
+bool AppContextQuorvaneAdmin::fetchServerCertificate(std::string& pem)
 {
-    return guardedCall("downloadCertificate", qvClient_, std::string(), [&](auto& client) {
-        std::string pem;
+    return guardedCall("downloadCertificate", qvClient_, false, [&](auto& client) {
         client.downloadCertificate(pem, authToken_);
         const QList<QSslCertificate> certificates =
             QSslCertificate::fromData(QByteArray::fromStdString(pem), QSsl::Pem);
         delete serverCertificate_;
         serverCertificate_ = certificates.isEmpty() ? nullptr : new QSslCertificate(certificates.first());
-        return pem;
+        return true;
+    });
+}
+
+std::string AppContextQuorvaneAdmin::downloadCertificate()
+{
+    std::string pem;
+    if (!fetchServerCertificate(pem))
+        return std::string();
+    return pem;
+}
+
+QSharedPointer<veltrano::data::QCertificateInfo> AppContextQuorvaneAdmin::getCertificateInfo()
+{
+    // Without a client, or after a failure: error 1, everything else empty.
+    return guardedCall("getCertificateInfo", qvClient_, veltrano::data::QCertificateInfoPtr::create(1),
+                       [&](auto& client) {
+                           veltrano::thrift::common::CertInfo info;
+                           client.getCertificateInfo(info, authToken_);
+                           return veltrano::data::QCertificateInfo::fromThrift(info);
+                       });
+}
+
+QSharedPointer<QServerComponentState> AppContextQuorvaneAdmin::getInfo()
+{
+    // After a failure nothing is known about the components: a null pointer,
+    // never a record that claims every component is switched on.
+    return guardedCall("getInfo", qvClient_, QSharedPointer<QServerComponentState>(), [&](auto& client) {
+        veltrano::thrift::ServerInfo info;
+        client.getInfo(info, authToken_);
+        serverInfo_ = veltrano::data::QServerComponentInfo::fromThrift(info);
+        return serverInfo_;
     });
 }
 
@@ -144,6 +174,26 @@ bool AppContextQuorvaneAdmin::rdgwSendAdminMessage(const QString& connectionId, 
         client.sendAdminMessage(authToken_, connectionId.toStdString(), message.toStdString());
         return true;
     });
+}
+
+QSharedPointer<veltrano::data::rdgateway::QServerStatistic> AppContextQuorvaneAdmin::rdgwGetServerStatistic()
+{
+    return guardedCall("rdgwGetServerStatistic", gwClient_, veltrano::data::rdgateway::QServerStatisticPtr(),
+                       [&](auto& client) {
+                           veltrano::thrift::rdgateway::RDGatewayServerStatistic statistic;
+                           client.getServerStatistic(statistic, authToken_);
+                           return veltrano::data::rdgateway::QServerStatistic::fromThrift(statistic);
+                       });
+}
+
+QList<QSharedPointer<veltrano::data::rdgateway::QClientStatistic>> AppContextQuorvaneAdmin::rdgwGetConnectionStatistics()
+{
+    return guardedCall("rdgwGetConnectionStatistics", gwClient_,
+                       QList<veltrano::data::rdgateway::QClientStatisticPtr>(), [&](auto& client) {
+                           std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> statistics;
+                           client.getConnectionStatistics(statistics, authToken_);
+                           return veltrano::data::rdgateway::QClientStatistic::fromThriftList(statistics);
+                       });
 }
 
 bool AppContextQuorvaneAdmin::testWoL(const QString& mac, const QString& secureOn)

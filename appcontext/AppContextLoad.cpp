@@ -1,0 +1,84 @@
+// Loading the configuration of every area into the cache. Each load makes one
+// call, converts the answer and replaces its members; any failure ends the
+// session and makes the load answer false.
+
+#include "AppContextCall.h"
+
+#include "QuorvaneService.h"
+#include "RDGatewayService.h"
+#include "RDWebClientAdminService.h"
+
+#include <QSslCertificate>
+
+namespace veltrano::kmqquorvane {
+
+bool AppContextQuorvaneAdmin::loadServerConfig()
+{
+    const bool loaded = guardedCall("loadServerConfig", qvClient_, false, [&](auto& client) {
+        veltrano::thrift::AllData data;
+        client.getAllData(data, authToken_);
+
+        serverConfig_ = veltrano::data::QServerConfigData::fromThrift(data.serverConfig);
+        wolEntries_ = veltrano::data::QWOLEntry::fromThriftList(data.wolEntries);
+        wolProxies_ = veltrano::data::QWOLProxy::fromThriftList(data.wolProxies);
+        if (isBackupSupported_) {
+            backupInfo_.upgradeBackups = data.backupInfo.upgradeBackups;
+            backupInfo_.automaticBackups = data.backupInfo.automaticBackups;
+            backupInfo_.manualBackups = data.backupInfo.manualBackups;
+            backupInfo_.backupDirectory = fromWire(data.backupInfo.backupDirectory);
+            backupInfo_.backupFiles = veltrano::data::toQStringList(data.backupInfo.backupFiles);
+        }
+        kdcProxyInfo_ = isKDCProxySupported_ ? veltrano::data::QKDCProxyInfo::fromThrift(data.kdcProxyInfo)
+                                             : veltrano::data::QKDCProxyInfoPtr::create();
+        serverConfigBaseline_ = veltrano::data::QServerConfigDataPtr::create(*serverConfig_);
+        return true;
+    });
+    if (!loaded)
+        return false;
+    // The certificate belongs to the server load: without it the load failed
+    // (and the session has ended).
+    std::string pem;
+    return fetchServerCertificate(pem);
+}
+
+bool AppContextQuorvaneAdmin::loadGatewayConfig()
+{
+    return guardedCall("loadGatewayConfig", gwClient_, false, [&](auto& client) {
+        veltrano::thrift::rdgateway::RDGatewayConfig config;
+        client.getConfig(config, authToken_);
+        rdgwClientPolicies_ = veltrano::data::QClientPolicy::fromThriftList(config.connectionAuthorizations);
+        rdgwServerPolicies_ = veltrano::data::QServerPolicy::fromThriftList(config.resourceAuthorizations);
+        rdgwServerConfig_ = veltrano::data::rdgateway::QRDGatewayServerConfigData::fromThrift(config.serverConfig);
+        rdgwServerConfigBaseline_ =
+            veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr::create(*rdgwServerConfig_);
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::loadWebClientConfig()
+{
+    return guardedCall("loadWebClientConfig", wcaClient_, false, [&](auto& client) {
+        veltrano::thrift::rdwebclient::AllData data;
+        client.getAllData(data, authToken_);
+        rdwcServerConfig_ = veltrano::data::rdwebclient::QServerConfig::fromThrift(data.serverConfig);
+        rdwcServerConfigBaseline_ = veltrano::data::rdwebclient::QServerConfigPtr::create(*rdwcServerConfig_);
+        rdwcCustomIntegrationTokens_ =
+            veltrano::data::rdwebclient::QCustomIntegrationToken::fromThriftList(data.customIntegrationTokens);
+        rdwcClientPolicies_ = veltrano::data::QClientPolicy::fromThriftList(data.clientPolicies);
+        rdwcServerPolicies_ = veltrano::data::QServerPolicy::fromThriftList(data.serverPolicies);
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::loadAllAreas()
+{
+    if (!loadServerConfig())
+        return false;
+    if (isGatewaySupported_ && !loadGatewayConfig())
+        return false;
+    if (isRDWebClientSupported_ && !loadWebClientConfig())
+        return false;
+    return true;
+}
+
+} // namespace veltrano::kmqquorvane

@@ -1,0 +1,278 @@
+// Loading every area from the stand-in into the cache: what each load
+// replaces, areas the server does not offer, and the logged-out state after a
+// failed load.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "ContextTestSupport.h"
+#include "StandinFixture.h"
+#include "gateway/GatewayStandin.h"
+#include "main/MainStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include <QApplication>
+#include <QSslCertificate>
+#include <QtTest>
+
+using quorvane::standin::MainStandin;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+class TestLoad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void fullLoad();
+    void reloadReplacesObjects();
+    void capabilitiesOff();
+    void failedLoadLogsOut_data();
+    void failedLoadLogsOut();
+    void getInfoFailureClaimsNothing();
+    void cacheListsShareEntries();
+    void replacingAndCounting();
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    MainStandin& qv() { return fixture_->server().service<MainStandin>("qv"); }
+    std::unique_ptr<quorvane::testsupport::StandinFixture> fixture_;
+    contexttest::FakeMainWindow* window_ = nullptr;
+};
+
+void TestLoad::initTestCase()
+{
+    contexttest::isolateSettings();
+    ctx()->setMainWindowFactory([this]() { return window_ = new contexttest::FakeMainWindow; });
+    QVERIFY(ctx()->init());
+    quorvane::standin::StandinOptions options;
+    options.admin = {"admin", "QUORVANE", "L0ad-Test"};
+    fixture_ = std::make_unique<quorvane::testsupport::StandinFixture>(options);
+}
+
+void TestLoad::init()
+{
+    fixture_->server().reset();
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    fixture_->server().journal().clear();
+    window_->calls.clear();
+}
+
+void TestLoad::cleanupTestCase()
+{
+    ctx()->disconnectServer();
+    fixture_.reset();
+    ctx()->shutdown();
+}
+
+void TestLoad::fullLoad()
+{
+    QVERIFY(ctx()->loadAllAreas());
+    QVERIFY(ctx()->isLoggedIn());
+
+    // Server area.
+    const veltrano::thrift::AllData sample = qv().allData();
+    QVERIFY(ctx()->serverConfig() && ctx()->serverConfigBaseline());
+    QVERIFY(ctx()->serverConfig() != ctx()->serverConfigBaseline());
+    QVERIFY(!(*ctx()->serverConfig() != *ctx()->serverConfigBaseline()));
+    QCOMPARE(int(ctx()->serverConfig()->port()), int(uint16_t(sample.serverConfig.port)));
+    QCOMPARE(ctx()->wolEntries().size(), int(sample.wolEntries.size()));
+    QCOMPARE(ctx()->wolProxies().size(), int(sample.wolProxies.size()));
+    QCOMPARE(ctx()->backupInfo().manualBackups, sample.backupInfo.manualBackups);
+    QCOMPARE(ctx()->backupInfo().backupFiles.size(), int(sample.backupInfo.backupFiles.size()));
+    QVERIFY(ctx()->backupInfo().backupFiles.contains(QStringLiteral("manual-20241001-Müller.qvb")));
+    QCOMPARE(ctx()->kdcProxyInfo()->deactivationMessage(),
+             QString::fromStdString(sample.kdcProxyInfo.deactivationMessage));
+    QVERIFY(ctx()->serverCertificate());
+    QCOMPARE(ctx()->serverCertificate()->toPem().trimmed(),
+             QByteArray::fromStdString(qv().certificate().certificatePem).trimmed());
+
+    // Gateway area.
+    const auto gateway = fixture_->server().service<quorvane::standin::GatewayStandin>("gw").config();
+    QCOMPARE(ctx()->rdgwClientPolicies().size(), int(gateway.connectionAuthorizations.size()));
+    QCOMPARE(ctx()->rdgwServerPolicies().size(), int(gateway.resourceAuthorizations.size()));
+    QVERIFY(ctx()->rdgwServerConfig() && ctx()->rdgwServerConfig() != ctx()->rdgwServerConfigBaseline());
+    QVERIFY(!(*ctx()->rdgwServerConfig() != *ctx()->rdgwServerConfigBaseline()));
+
+    // Web-client area.
+    const auto webclient = fixture_->server().service<quorvane::standin::WebClientStandin>("wca").data();
+    QCOMPARE(ctx()->rdwcClientPolicies().size(), int(webclient.clientPolicies.size()));
+    QCOMPARE(ctx()->rdwcServerPolicies().size(), int(webclient.serverPolicies.size()));
+    QCOMPARE(ctx()->rdwcCustomIntegrationTokens().size(), int(webclient.customIntegrationTokens.size()));
+    QVERIFY(ctx()->rdwcServerConfig() && ctx()->rdwcServerConfig() != ctx()->rdwcServerConfigBaseline());
+
+    // One call per area, every one with the token.
+    const auto& journal = fixture_->server().journal();
+    for (const char* call : {"qv:getAllData", "qv:downloadCertificate", "gw:getConfig", "wca:getAllData"}) {
+        QCOMPARE(journal.calls(call).size(), size_t(1));
+        QCOMPARE(journal.last(call).arguments[1].text, ctx()->authToken());
+    }
+    // Loading fills the cache only; the window's pages are the window's business.
+    QVERIFY(window_->calls.isEmpty());
+}
+
+void TestLoad::reloadReplacesObjects()
+{
+    QVERIFY(ctx()->loadAllAreas());
+    const auto oldConfig = ctx()->serverConfig();
+    const auto oldPolicies = ctx()->rdgwClientPolicies();
+    QVERIFY(!oldPolicies.isEmpty());
+    oldPolicies.first()->setLastUpdated(0); // an unsaved edit, dropped by the reload
+
+    QVERIFY(ctx()->loadAllAreas());
+    QVERIFY(ctx()->serverConfig() != oldConfig);
+    QVERIFY(ctx()->rdgwClientPolicies().first() != oldPolicies.first());
+    QVERIFY(ctx()->rdgwClientPolicies().first()->lastUpdated() > 0);
+}
+
+void TestLoad::capabilitiesOff()
+{
+    // A fresh logon against a server without gateway, web client, backups or KDC proxy.
+    veltrano::thrift::VersionInfo info;
+    info.__set_version(2);
+    info.__set_isGatewaySupported(false);
+    info.__set_isRDWebClientSupported(false);
+    qv().setVersionInfo(info);
+    ctx()->disconnectServer();
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    QVERIFY(!ctx()->isGatewaySupported() && !ctx()->isBackupSupported() && !ctx()->isKDCProxySupported());
+
+    // What an earlier server left behind stays as it was.
+    const AppContextQuorvaneAdmin::BackupState before = ctx()->backupInfo();
+    const auto gatewayBefore = ctx()->rdgwServerConfig();
+    const auto webClientBefore = ctx()->rdwcServerConfig();
+    fixture_->server().journal().clear();
+
+    QVERIFY(ctx()->loadAllAreas());
+    QCOMPARE(ctx()->backupInfo().manualBackups, before.manualBackups);
+    QCOMPARE(ctx()->backupInfo().backupFiles, before.backupFiles);
+    QVERIFY(ctx()->kdcProxyInfo());
+    QVERIFY(!ctx()->kdcProxyInfo()->active());
+    QVERIFY(ctx()->kdcProxyInfo()->deactivationMessage().isEmpty());
+    QVERIFY(ctx()->kdcProxyInfo()->kdcProxies().isEmpty());
+    QCOMPARE(ctx()->rdgwServerConfig(), gatewayBefore);
+    QCOMPARE(ctx()->rdwcServerConfig(), webClientBefore);
+
+    const auto& journal = fixture_->server().journal();
+    QCOMPARE(journal.calls("gw:getConfig").size(), size_t(0));
+    QCOMPARE(journal.calls("wca:getAllData").size(), size_t(0));
+    QCOMPARE(journal.calls("qv:getAllData").size(), size_t(1));
+}
+
+void TestLoad::failedLoadLogsOut_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("closeConnection");
+    QTest::addColumn<QStringList>("notCalled");
+
+    QTest::newRow("server bundle refused") << "qv:getAllData" << false
+                                           << QStringList{"gw:getConfig", "wca:getAllData"};
+    QTest::newRow("certificate download refused") << "qv:downloadCertificate" << false
+                                                  << QStringList{"gw:getConfig", "wca:getAllData"};
+    QTest::newRow("gateway refused") << "gw:getConfig" << false << QStringList{"wca:getAllData"};
+    QTest::newRow("web client refused") << "wca:getAllData" << false << QStringList{};
+    QTest::newRow("gateway connection lost") << "gw:getConfig" << true << QStringList{"wca:getAllData"};
+}
+
+void TestLoad::failedLoadLogsOut()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, closeConnection);
+    QFETCH(QStringList, notCalled);
+
+    QVERIFY(ctx()->loadAllAreas()); // something cached from before
+    const std::string token = ctx()->authToken();
+    const auto serverConfig = ctx()->serverConfig();
+    const auto policies = ctx()->rdgwClientPolicies();
+    QList<veltrano::data::QWarningErrorPtr> warnings{veltrano::data::QWarningErrorPtr::create()};
+    ctx()->setWarningsErrors(warnings);
+    fixture_->server().journal().clear();
+    window_->calls.clear();
+
+    if (closeConnection)
+        fixture_->server().faults().closeConnection(method.toStdString());
+    else
+        fixture_->server().faults().throwUnauthorized(method.toStdString());
+    QVERIFY(!ctx()->loadAllAreas());
+
+    // Logged out: flags cleared, warnings emptied, the window told.
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY(!ctx()->isGatewaySupported() && !ctx()->isRDWebClientSupported() && !ctx()->isBackupSupported());
+    QVERIFY(ctx()->warningsErrors().isEmpty());
+    QCOMPARE(window_->calls.last(), QStringLiteral("setConnected(0)"));
+    for (const QString& call : notCalled)
+        QCOMPARE(fixture_->server().journal().calls(call.toStdString()).size(), size_t(0));
+
+    // What stays until the next connection or load.
+    QCOMPARE(ctx()->authToken(), token);
+    QCOMPARE(ctx()->hostname(), QString::fromStdString(fixture_->host()));
+    QCOMPARE(ctx()->port(), fixture_->port());
+    QVERIFY(ctx()->httpTransport() && ctx()->qvClient() && ctx()->gwClient() && ctx()->wcaClient());
+    if (method != QLatin1String("qv:getAllData"))
+        QVERIFY(ctx()->serverConfig() != serverConfig); // replaced before the failure
+    else
+        QCOMPARE(ctx()->serverConfig(), serverConfig);
+    if (method == QLatin1String("wca:getAllData"))
+        QVERIFY(ctx()->rdgwClientPolicies().first() != policies.first());
+    else
+        QCOMPARE(ctx()->rdgwClientPolicies().first(), policies.first());
+}
+
+void TestLoad::getInfoFailureClaimsNothing()
+{
+    const auto info = ctx()->getInfo();
+    QVERIFY(info);
+    QCOMPARE(ctx()->serverInfo(), info);
+
+    fixture_->server().faults().throwUnauthorized("qv:getInfo");
+    QVERIFY(!ctx()->getInfo());
+    QCOMPARE(ctx()->serverInfo(), info); // the last answer stays
+    QVERIFY(!ctx()->isLoggedIn());
+
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    QVERIFY(ctx()->getCertificateInfo()->error() == 0);
+    fixture_->server().faults().closeConnection("qv:getCertificateInfo");
+    QCOMPARE(ctx()->getCertificateInfo()->error(), 1);
+}
+
+void TestLoad::cacheListsShareEntries()
+{
+    QVERIFY(ctx()->loadAllAreas());
+    auto policies = ctx()->rdgwClientPolicies();
+    const int count = policies.size();
+    policies.first()->setLastUpdated(0);
+    QCOMPARE(ctx()->rdgwClientPolicies().first()->lastUpdated(), qint64(0));
+
+    policies.append(veltrano::data::QClientPolicyPtr::create());
+    QCOMPARE(ctx()->rdgwClientPolicies().size(), count);
+}
+
+void TestLoad::replacingAndCounting()
+{
+    int warnings = -1, errors = -1;
+    QList<veltrano::data::QWarningErrorPtr> none;
+    ctx()->setWarningsErrors(none);
+    QVERIFY(ctx()->countWarningsErrors(warnings, errors));
+    QCOMPARE(warnings, 0);
+    QCOMPARE(errors, 0);
+
+    QList<veltrano::data::QWarningErrorPtr> list;
+    for (quint8 type : {quint8(1), quint8(2), quint8(2), quint8(3)}) {
+        auto entry = veltrano::data::QWarningErrorPtr::create();
+        entry->setType(type);
+        list << entry;
+    }
+    ctx()->setWarningsErrors(list);
+    QVERIFY(list.isEmpty());
+    QVERIFY(ctx()->countWarningsErrors(warnings, errors));
+    QCOMPARE(warnings, 2);
+    QCOMPARE(errors, 1);
+
+    QList<veltrano::data::QWOLProxyPtr> proxies{veltrano::data::QWOLProxyPtr::create()};
+    ctx()->setWolProxies(proxies);
+    QVERIFY(proxies.isEmpty());
+    QCOMPARE(ctx()->wolProxies().size(), 1);
+}
+
+QTEST_MAIN(TestLoad)
+#include "tst_load.moc"

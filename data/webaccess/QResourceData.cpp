@@ -1,0 +1,169 @@
+#include "webaccess/QResourceData.h"
+
+namespace veltrano::data::rdwebaccess {
+
+using veltrano::thrift::rdwebaccess::Resource;
+
+bool QResourceData::operator==(const QResourceData& o) const
+{
+    return m_id == o.m_id && m_title == o.m_title && m_folder == o.m_folder && m_type == o.m_type
+        && m_redirect_clipboard == o.m_redirect_clipboard && m_redirect_printers == o.m_redirect_printers
+        && m_redirect_comports == o.m_redirect_comports && m_redirect_smartcards == o.m_redirect_smartcards
+        && m_redirectWebAuthn == o.m_redirectWebAuthn && m_redirectLocation == o.m_redirectLocation
+        && m_devicestoredirect == o.m_devicestoredirect && m_drivestoredirect == o.m_drivestoredirect
+        && m_camerasToRedirect == o.m_camerasToRedirect && m_serverID == o.m_serverID
+        && m_gatewayID == o.m_gatewayID && m_accessControl == o.m_accessControl
+        && m_lastUpdated == o.m_lastUpdated && m_customSettings == o.m_customSettings
+        && m_shellWorkingDirectory == o.m_shellWorkingDirectory
+        && m_remoteApplicationCmdLine == o.m_remoteApplicationCmdLine
+        && m_remoteApplicationProgram == o.m_remoteApplicationProgram && m_iconType == o.m_iconType
+        && m_iconData == o.m_iconData && m_connectionType == o.m_connectionType
+        && m_networkautodetect == o.m_networkautodetect && m_disableWallpaper == o.m_disableWallpaper
+        && m_allowFontSmoothing == o.m_allowFontSmoothing
+        && m_allowDesktopComposition == o.m_allowDesktopComposition
+        && m_disableFullWindowDrag == o.m_disableFullWindowDrag && m_disableMenuAnims == o.m_disableMenuAnims
+        && m_disableThemes == o.m_disableThemes && m_autoreconnectionEnabled == o.m_autoreconnectionEnabled
+        && m_bitmapcachepersistenable == o.m_bitmapcachepersistenable && m_desktopwidth == o.m_desktopwidth
+        && m_desktopheight == o.m_desktopheight && m_screenModeId == o.m_screenModeId
+        && m_sessionBpp == o.m_sessionBpp && m_useMultimon == o.m_useMultimon
+        && m_spanMonitors == o.m_spanMonitors && m_displayconnectionbar == o.m_displayconnectionbar
+        && m_audiomode == o.m_audiomode && m_audiocapturemode == o.m_audiocapturemode
+        && m_keyboardhook == o.m_keyboardhook && m_authenticationLevel == o.m_authenticationLevel;
+}
+
+QResourceDataPtr QResourceData::fromThrift(const Resource& r)
+{
+    QResourceDataPtr d(new QResourceData);
+    d->m_id = QString::fromStdString(r.id);
+    d->m_title = QString::fromStdString(r.title);
+    d->m_folder = QString::fromStdString(r.folder);
+    d->m_type = static_cast<quint8>(r.type);
+
+    d->m_redirect_clipboard = r.redirect_clipboard;
+    d->m_redirect_comports = r.redirect_comports;
+    d->m_redirect_printers = r.redirect_printers;
+    d->m_redirect_smartcards = r.redirect_smartcards;
+    d->m_devicestoredirect = QString::fromStdString(r.devicestoredirect);
+    d->m_drivestoredirect = QString::fromStdString(r.drivestoredirect);
+    d->m_serverID = QString::fromStdString(r.serverID);
+    d->m_gatewayID = QString::fromStdString(r.gatewayID);
+    d->m_lastUpdated = r.lastUpdated;
+    d->m_customSettings = QString::fromStdString(r.customSettings);
+    d->m_accessControl = toQStringList(r.accessControl);
+    d->m_shellWorkingDirectory = QString::fromStdString(r.shellWorkingDirectory);
+    d->m_remoteApplicationCmdLine = QString::fromStdString(r.remoteApplicationCmdLine);
+    d->m_remoteApplicationProgram = QString::fromStdString(r.remoteApplicationProgram);
+
+    d->m_iconType = static_cast<qint16>(static_cast<qint32>(r.icon.iconType));
+    d->m_iconData = r.icon.data;
+    d->m_iconChanged = false;
+
+    d->m_connectionType = r.connectionType;
+    d->m_networkautodetect = r.networkautodetect;
+    d->m_disableWallpaper = r.disableWallpaper;
+    d->m_allowFontSmoothing = r.allowFontSmoothing;
+    d->m_allowDesktopComposition = r.allowDesktopComposition;
+    d->m_disableFullWindowDrag = r.disableFullWindowDrag;
+    d->m_disableMenuAnims = r.disableMenuAnims;
+    d->m_disableThemes = r.disableThemes;
+    d->m_autoreconnectionEnabled = r.autoreconnectionEnabled;
+    d->m_bitmapcachepersistenable = r.bitmapcachepersistenable;
+    d->m_desktopwidth = r.desktopwidth;
+    d->m_desktopheight = r.desktopheight;
+    d->m_screenModeId = r.screenModeId;
+    d->m_sessionBpp = r.sessionBpp;
+    d->m_useMultimon = r.useMultimon;
+    d->m_spanMonitors = r.spanMonitors;
+    d->m_displayconnectionbar = r.displayconnectionbar;
+    d->m_audiomode = r.audiomode;
+    d->m_audiocapturemode = r.audiocapturemode;
+    d->m_keyboardhook = r.keyboardhook;
+    d->m_authenticationLevel = r.authenticationLevel;
+
+    d->m_redirectWebAuthnIsSet = r.__isset.redirectWebAuthn;
+    if (r.__isset.redirectWebAuthn)
+        d->m_redirectWebAuthn = r.redirectWebAuthn;
+    d->m_redirectLocationIsSet = r.__isset.redirectLocation;
+    if (r.__isset.redirectLocation)
+        d->m_redirectLocation = r.redirectLocation;
+    d->m_camerasToRedirectIsSet = r.__isset.camerasToRedirect;
+    if (r.__isset.camerasToRedirect)
+        d->m_camerasToRedirect = QString::fromStdString(r.camerasToRedirect);
+    return d;
+}
+
+Resource QResourceData::toThrift(const QResourceDataPtr& d)
+{
+    Resource r;
+    r.__set_id(d->m_id.toStdString());
+    r.__set_title(d->m_title.toStdString());
+    r.__set_folder(d->m_folder.toStdString());
+    r.__set_type(static_cast<int16_t>(d->m_type));
+
+    r.__set_redirect_clipboard(d->m_redirect_clipboard != 0);
+    r.__set_redirect_printers(d->m_redirect_printers != 0);
+    r.__set_redirect_comports(d->m_redirect_comports != 0);
+    r.__set_redirect_smartcards(d->m_redirect_smartcards != 0);
+    // The optional fields always travel; the *IsSet flags serve the dialogs.
+    r.__set_redirectWebAuthn(d->m_redirectWebAuthn != 0);
+    r.__set_redirectLocation(d->m_redirectLocation != 0);
+
+    r.__set_devicestoredirect(d->m_devicestoredirect.toStdString());
+    r.__set_drivestoredirect(d->m_drivestoredirect.toStdString());
+    r.__set_camerasToRedirect(d->m_camerasToRedirect.toStdString());
+    r.__set_serverID(d->m_serverID.toStdString());
+    r.__set_gatewayID(d->m_gatewayID.toStdString());
+    r.__set_lastUpdated(d->m_lastUpdated);
+    r.__set_customSettings(d->m_customSettings.toStdString());
+    r.__set_accessControl(toStdStringVector(d->m_accessControl));
+    r.__set_shellWorkingDirectory(d->m_shellWorkingDirectory.toStdString());
+    r.__set_remoteApplicationCmdLine(d->m_remoteApplicationCmdLine.toStdString());
+    r.__set_remoteApplicationProgram(d->m_remoteApplicationProgram.toStdString());
+
+    // An icon travels only when the administrator picked a new one; type 0
+    // with no data leaves the server's icon as it is.
+    veltrano::thrift::common::Icon icon;
+    if (d->m_iconChanged) {
+        icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_ICON);
+        icon.__set_data(d->m_iconData);
+    } else {
+        icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_NONE);
+        icon.__set_data(std::string());
+    }
+    r.__set_icon(icon);
+
+    r.__set_connectionType(d->m_connectionType);
+    r.__set_networkautodetect(d->m_networkautodetect != 0);
+    r.__set_disableWallpaper(d->m_disableWallpaper != 0);
+    r.__set_allowFontSmoothing(d->m_allowFontSmoothing != 0);
+    r.__set_allowDesktopComposition(d->m_allowDesktopComposition != 0);
+    r.__set_disableFullWindowDrag(d->m_disableFullWindowDrag != 0);
+    r.__set_disableMenuAnims(d->m_disableMenuAnims != 0);
+    r.__set_disableThemes(d->m_disableThemes != 0);
+    r.__set_autoreconnectionEnabled(d->m_autoreconnectionEnabled != 0);
+    r.__set_bitmapcachepersistenable(d->m_bitmapcachepersistenable != 0);
+    r.__set_desktopwidth(d->m_desktopwidth);
+    r.__set_desktopheight(d->m_desktopheight);
+    r.__set_screenModeId(d->m_screenModeId);
+    r.__set_sessionBpp(d->m_sessionBpp);
+    r.__set_useMultimon(d->m_useMultimon != 0);
+    r.__set_spanMonitors(d->m_spanMonitors != 0);
+    r.__set_displayconnectionbar(d->m_displayconnectionbar != 0);
+    r.__set_audiomode(d->m_audiomode);
+    r.__set_audiocapturemode(d->m_audiocapturemode);
+    r.__set_keyboardhook(d->m_keyboardhook);
+    r.__set_authenticationLevel(d->m_authenticationLevel);
+    return r;
+}
+
+QList<QResourceDataPtr> QResourceData::fromThriftList(const std::vector<Resource>& list)
+{
+    return convertFromThriftList<QResourceData>(list);
+}
+
+std::vector<Resource> QResourceData::toThriftList(const QList<QResourceDataPtr>& list)
+{
+    return convertToThriftList<QResourceData>(list);
+}
+
+} // namespace veltrano::data::rdwebaccess

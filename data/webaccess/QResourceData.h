@@ -1,0 +1,108 @@
+#pragma once
+
+// One resource of the web-access feed: a remote desktop or a remote
+// application with its RDP options, local device redirections, icon, feed
+// folder, the terminal and gateway server it uses and its access control.
+
+#include "QDataKit.h"
+
+#include "webaccess_types.h"
+
+#include <QMetaType>
+#include <QSharedPointer>
+
+#include <string>
+
+namespace veltrano::data::rdwebaccess {
+
+class QResourceData;
+using QResourceDataPtr = QSharedPointer<QResourceData>;
+
+class QResourceData {
+    // Identity and placement; type 0 is a desktop, any other value a remote
+    // application.
+    QV_FIELD(QString, id, setId);
+    QV_FIELD(QString, title, setTitle);
+    QV_FIELD(QString, folder, setFolder);
+    QV_FIELD(quint8, type, setType) = 0;
+
+    // 8-bit switches: 0 off, 1 on; the multi-edit stores 2 for "mixed". Any
+    // non-zero value goes to the server as true.
+    QV_FIELD(quint8, redirect_clipboard, setRedirect_clipboard) = 1;
+    QV_FIELD(quint8, redirect_printers, setRedirect_printers) = 1;
+    QV_FIELD(quint8, redirect_comports, setRedirect_comports) = 0;
+    QV_FIELD(quint8, redirect_smartcards, setRedirect_smartcards) = 1;
+    QV_FIELD(quint8, redirectWebAuthn, setRedirectWebAuthn) = 1;
+    QV_FIELD(quint8, redirectLocation, setRedirectLocation) = 0;
+
+    QV_FIELD(QString, devicestoredirect, setDevicestoredirect) = QStringLiteral("*");
+    QV_FIELD(QString, drivestoredirect, setDrivestoredirect) = QStringLiteral("*");
+    QV_FIELD(QString, camerasToRedirect, setCamerasToRedirect);
+
+    QV_FIELD(QString, serverID, setServerID);
+    QV_FIELD(QString, gatewayID, setGatewayID);
+    QV_FIELD(QStringList, accessControl, setAccessControl);
+    QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
+
+    // Further RDP settings as text (see QStandardSettingsData::toCustomSettings).
+    QV_FIELD(QString, customSettings, setCustomSettings);
+    QV_FIELD(QString, shellWorkingDirectory, setShellWorkingDirectory);
+    QV_FIELD(QString, remoteApplicationCmdLine, setRemoteApplicationCmdLine);
+    QV_FIELD(QString, remoteApplicationProgram, setRemoteApplicationProgram);
+
+    // A ResourceType value: 1 standard desktop icon, 2 standard remote-app
+    // icon, 3 ICO data, 16..256 PNG data of that size, 0 none.
+    QV_FIELD(qint16, iconType, setIconType) = 1;
+    QV_FIELD(std::string, iconData, setIconData);
+    // Set once the administrator picked a new icon file; only then is the
+    // icon sent back.
+    QV_FIELD(bool, iconChanged, setIconChanged) = false;
+
+    QV_FIELD(qint16, connectionType, setConnectionType) = 6;
+    QV_FIELD(quint8, networkautodetect, setNetworkautodetect) = 1;
+    QV_FIELD(quint8, disableWallpaper, setDisableWallpaper) = 0;
+    QV_FIELD(quint8, allowFontSmoothing, setAllowFontSmoothing) = 1;
+    QV_FIELD(quint8, allowDesktopComposition, setAllowDesktopComposition) = 1;
+    QV_FIELD(quint8, disableFullWindowDrag, setDisableFullWindowDrag) = 0;
+    QV_FIELD(quint8, disableMenuAnims, setDisableMenuAnims) = 0;
+    QV_FIELD(quint8, disableThemes, setDisableThemes) = 0;
+    QV_FIELD(quint8, autoreconnectionEnabled, setAutoreconnectionEnabled) = 1;
+    QV_FIELD(quint8, bitmapcachepersistenable, setBitmapcachepersistenable) = 1;
+    QV_FIELD(qint32, desktopwidth, setDesktopwidth) = 800;
+    QV_FIELD(qint32, desktopheight, setDesktopheight) = 600;
+    QV_FIELD(qint16, screenModeId, setScreenModeId) = 2;
+    QV_FIELD(qint16, sessionBpp, setSessionBpp) = 32;
+    QV_FIELD(quint8, useMultimon, setUseMultimon) = 0;
+    QV_FIELD(quint8, spanMonitors, setSpanMonitors) = 0;
+    QV_FIELD(quint8, displayconnectionbar, setDisplayconnectionbar) = 1;
+    QV_FIELD(qint16, audiomode, setAudiomode) = 0;
+    QV_FIELD(qint16, audiocapturemode, setAudiocapturemode) = 0;
+    QV_FIELD(qint16, keyboardhook, setKeyboardhook) = 2;
+    QV_FIELD(qint16, authenticationLevel, setAuthenticationLevel) = 2;
+
+    // Whether the server sent the optional fields; servers that do not know
+    // them send none, and the dialogs hide the matching options.
+    QV_FIELD(bool, redirectWebAuthnIsSet, setRedirectWebAuthnIsSet) = false;
+    QV_FIELD(bool, redirectLocationIsSet, setRedirectLocationIsSet) = false;
+    QV_FIELD(bool, camerasToRedirectIsSet, setCamerasToRedirectIsSet) = false;
+
+public:
+    QResourceData() = default;
+    virtual ~QResourceData() = default;
+    QResourceData(const QResourceData&) = default;
+    QResourceData& operator=(const QResourceData&) = default;
+
+    // Every field but iconChanged and the three *IsSet flags; accessControl in
+    // order.
+    bool operator==(const QResourceData& other) const;
+    bool operator!=(const QResourceData& other) const { return !(*this == other); }
+
+    static QResourceDataPtr fromThrift(const veltrano::thrift::rdwebaccess::Resource& record);
+    static veltrano::thrift::rdwebaccess::Resource toThrift(const QResourceDataPtr& resource);
+    static QList<QResourceDataPtr> fromThriftList(const std::vector<veltrano::thrift::rdwebaccess::Resource>& list);
+    static std::vector<veltrano::thrift::rdwebaccess::Resource> toThriftList(const QList<QResourceDataPtr>& list);
+};
+
+} // namespace veltrano::data::rdwebaccess
+
+Q_DECLARE_METATYPE(veltrano::data::rdwebaccess::QResourceDataPtr)

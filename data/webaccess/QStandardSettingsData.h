@@ -1,0 +1,60 @@
+#pragma once
+
+// One standard RDP setting of the web-access server (a named connection-file
+// setting with a text or a number value), and the text form in which a
+// resource carries further settings of the same shape.
+
+#include "QDataKit.h"
+
+#include "webaccess_types.h"
+
+#include <QMetaType>
+#include <QSharedPointer>
+
+namespace veltrano::data::rdwebaccess {
+
+class QStandardSettingsData;
+using QStandardSettingsDataPtr = QSharedPointer<QStandardSettingsData>;
+
+class QStandardSettingsData {
+    // 0: a number setting (intdata); any other value: a text setting
+    // (stringdata). The console writes 1.
+    QV_FIELD(quint8, type, setType) = 0;
+    QV_FIELD(QString, name, setName);
+    QV_FIELD(QString, stringdata, setStringdata);
+    QV_FIELD(qint32, intdata, setIntdata) = 0;
+    QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
+
+public:
+    QStandardSettingsData() = default;
+    virtual ~QStandardSettingsData() = default;
+    QStandardSettingsData(const QStandardSettingsData&) = default;
+    QStandardSettingsData& operator=(const QStandardSettingsData&) = default;
+
+    // All five fields, the unused value field included.
+    bool operator==(const QStandardSettingsData& other) const;
+    bool operator!=(const QStandardSettingsData& other) const { return !(*this == other); }
+
+    static QStandardSettingsDataPtr fromThrift(const veltrano::thrift::rdwebaccess::StdSettings& record);
+    static veltrano::thrift::rdwebaccess::StdSettings toThrift(const QStandardSettingsDataPtr& setting);
+    static QList<QStandardSettingsDataPtr> fromThriftList(
+        const std::vector<veltrano::thrift::rdwebaccess::StdSettings>& list);
+    static std::vector<veltrano::thrift::rdwebaccess::StdSettings> toThriftList(
+        const QList<QStandardSettingsDataPtr>& list);
+
+    // The text form: every setting as "name:s:text;" or "name:i:number;", in
+    // list order, on one line. Settings marked deleted (lastUpdated below 0)
+    // are left out. Nothing is escaped: a name must not hold ":" or ";", a
+    // text value must not hold ";".
+    static QString toCustomSettings(const QList<QStandardSettingsDataPtr>& settings);
+
+    // Reads the text form back. A part is split at its first two ":" only, so
+    // a text value may itself hold ":" (a host with a port, a path). Parts
+    // that are no setting (fewer than two ":", a kind other than "s" or "i",
+    // a number that is no 32-bit decimal) are skipped; lastUpdated is 0.
+    static QList<QStandardSettingsDataPtr> fromCustomSettings(const QString& text);
+};
+
+} // namespace veltrano::data::rdwebaccess
+
+Q_DECLARE_METATYPE(veltrano::data::rdwebaccess::QStandardSettingsDataPtr)

@@ -1,0 +1,63 @@
+#include "webaccess/QVLWSAgentData.h"
+
+namespace veltrano::data::rdwebaccess {
+
+using veltrano::thrift::rdwebaccess::VLWorkStationAgent;
+
+bool QVLWSAgentData::sameAccessControl(const QStringList& a, const QStringList& b)
+{
+    return equalAsPermutation(a, b);
+}
+
+bool QVLWSAgentData::operator==(const QVLWSAgentData& o) const
+{
+    return m_id == o.m_id && m_host == o.m_host && m_port == o.m_port && m_username == o.m_username
+        && m_password == o.m_password && sameAccessControl(m_accessControl, o.m_accessControl)
+        && m_lastUpdated == o.m_lastUpdated && m_enabled == o.m_enabled && m_hasPassword == o.m_hasPassword
+        && m_gatewayID == o.m_gatewayID;
+}
+
+QVLWSAgentDataPtr QVLWSAgentData::fromThrift(const VLWorkStationAgent& r)
+{
+    // The password and hasPassword are left at their defaults whatever the
+    // record holds.
+    QVLWSAgentDataPtr d(new QVLWSAgentData);
+    d->m_id = r.id;
+    d->m_enabled = r.enabled;
+    d->m_host = QString::fromStdString(r.host);
+    d->m_port = r.port;
+    d->m_username = QString::fromStdString(r.username);
+    d->m_lastUpdated = r.lastUpdated;
+    d->m_accessControl = toQStringList(r.accessControl);
+    d->m_lastError = QString::fromStdString(r.lastError);
+    d->m_gatewayID = QString::fromStdString(r.gatewayID);
+    return d;
+}
+
+VLWorkStationAgent QVLWSAgentData::toThrift(const QVLWSAgentDataPtr& d)
+{
+    VLWorkStationAgent r;
+    r.__set_id(d->m_id);
+    r.__set_enabled(d->m_enabled);
+    r.__set_host(d->m_host.toStdString());
+    r.__set_port(d->m_port);
+    r.__set_username(d->m_username.toStdString());
+    r.__set_hasPassword(d->m_hasPassword);
+    r.__set_password(d->m_password.toStdString());
+    r.__set_lastUpdated(d->m_lastUpdated);
+    r.__set_accessControl(toStdStringVector(d->m_accessControl));
+    r.__set_gatewayID(d->m_gatewayID.toStdString());
+    return r;
+}
+
+QList<QVLWSAgentDataPtr> QVLWSAgentData::fromThriftList(const std::vector<VLWorkStationAgent>& list)
+{
+    return convertFromThriftList<QVLWSAgentData>(list);
+}
+
+std::vector<VLWorkStationAgent> QVLWSAgentData::toThriftList(const QList<QVLWSAgentDataPtr>& list)
+{
+    return convertToThriftList<QVLWSAgentData>(list);
+}
+
+} // namespace veltrano::data::rdwebaccess

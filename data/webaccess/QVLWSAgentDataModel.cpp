@@ -1,0 +1,45 @@
+#include "webaccess/QVLWSAgentDataModel.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace veltrano::data::rdwebaccess {
+
+QVariant QVLWSAgentDataModel::itemData(const QVLWSAgentDataPtr& agent, const QModelIndex& index, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case 0:
+            return agent->enabled();
+        case 1:
+            return agent->host() + QLatin1Char(':') + QString::number(static_cast<quint32>(agent->port()));
+        case 2:
+            return agent->username();
+        default:
+            return QVariant();
+        }
+    case Qt::BackgroundRole:
+        return agent->lastError().isEmpty() ? QBrush(Qt::white) : QBrush(QColor(255, 50, 50));
+    case AgentRole:
+        return QVariant::fromValue(agent);
+    case MarkerRole:
+        return QVariant::fromValue(agent->lastUpdated());
+    default:
+        return QVariant();
+    }
+}
+
+QString QVLWSAgentDataModel::headerTitle(int section) const
+{
+    switch (section) {
+    case 0:
+        return tr("Enabled");
+    case 1:
+        return tr("Host");
+    default:
+        return tr("connected User");
+    }
+}
+
+} // namespace veltrano::data::rdwebaccess

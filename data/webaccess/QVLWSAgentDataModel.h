@@ -1,0 +1,38 @@
+#pragma once
+
+// The workstation agents (enabled, host:port, connected user; rows of agents
+// with an error in red), and the proxy that hides agents deleted in the
+// console.
+
+#include "QDataKit.h"
+#include "webaccess/QVLWSAgentData.h"
+
+namespace veltrano::data::rdwebaccess {
+
+class QVLWSAgentDataModel : public QSharedListTableModel<QVLWSAgentData, 3> {
+    Q_OBJECT
+
+public:
+    enum Role {
+        AgentRole = Qt::UserRole, // the row's QVLWSAgentDataPtr
+        MarkerRole,               // lastUpdated, as qint64
+    };
+
+    using QSharedListTableModel::QSharedListTableModel;
+
+protected:
+    QVariant itemData(const QVLWSAgentDataPtr& agent, const QModelIndex& index, int role) const override;
+    QString headerTitle(int section) const override;
+};
+
+class QVLWSAgentDataFilterProxyModel : public QMarkerFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit QVLWSAgentDataFilterProxyModel(QObject* parent = nullptr)
+        : QMarkerFilterProxyModel(QVLWSAgentDataModel::MarkerRole, parent)
+    {
+    }
+};
+
+} // namespace veltrano::data::rdwebaccess

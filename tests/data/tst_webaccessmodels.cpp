@@ -1,0 +1,424 @@
+// The web-access tables: resources with their icons, terminal and gateway
+// servers, standard settings, workstation agents and the allow list, and the
+// proxies that hide entries deleted in the console.
+//
+// The program runs at a scale factor of 2, so that a main window parent has a
+// device pixel ratio of 2.
+
+#include "webaccess_samples.h"
+#include "webaccessmodels_ico.h"
+
+#include "webaccess/QAllowListDataModel.h"
+#include "webaccess/QResourceDataModel.h"
+#include "webaccess/QServerDataModels.h"
+#include "webaccess/QStandardSettingsDataModel.h"
+#include "webaccess/QVLWSAgentDataModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QBrush>
+#include <QBuffer>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace veltrano::data::rdwebaccess;
+using webaccesssamples::sampleData;
+
+namespace {
+
+const auto kTesterMode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+
+std::string bytes(const QByteArray& data)
+{
+    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+QByteArray png(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+QResourceDataPtr resourceWithIcon(int iconType, const QByteArray& data)
+{
+    QResourceDataPtr r(new QResourceData);
+    r->setIconType(static_cast<qint16>(iconType));
+    r->setIconData(bytes(data));
+    return r;
+}
+
+QColor centreColour(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// A resource image as the icon column draws it at a pixel ratio.
+QImage scaledResource(const QString& path, qreal ratio)
+{
+    QPixmap pixmap(path);
+    pixmap.setDevicePixelRatio(ratio);
+    const int side = int(32 * ratio);
+    return pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
+}
+
+} // namespace
+
+class TestWebAccessModels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modelChecks();
+    void proxiesHideDeletedRows();
+
+    void resourceCells();
+    void resourceFolder_data();
+    void resourceFolder();
+    void resourceIcon_data();
+    void resourceIcon();
+    void resourceIconOnMainWindow();
+
+    void serverCells();
+    void settingsCells();
+    void agentCells();
+    void allowListModel();
+};
+
+void TestWebAccessModels::modelChecks()
+{
+    const auto data = sampleData();
+    QMainWindow window;
+
+    QResourceDataModel resources(QResourceData::fromThriftList(data.resources), &window);
+    QAbstractItemModelTester resourcesTester(&resources, kTesterMode);
+    QTerminalServerDataModel terminals(QTerminalServerData::fromThriftList(data.terminalServers), nullptr);
+    QAbstractItemModelTester terminalsTester(&terminals, kTesterMode);
+    QGatewayServerDataModel gateways(QGatewayServerData::fromThriftList(data.gatewayServers), nullptr);
+    QAbstractItemModelTester gatewaysTester(&gateways, kTesterMode);
+    QStandardSettingsDataModel settings(QStandardSettingsData::fromThriftList(data.stdValues), nullptr);
+    QAbstractItemModelTester settingsTester(&settings, kTesterMode);
+    QVLWSAgentDataModel agents(QVLWSAgentData::fromThriftList(data.workstationAgents), nullptr);
+    QAbstractItemModelTester agentsTester(&agents, kTesterMode);
+    QAllowListDataModel allowList(QAllowListData::fromThrift(data.allowList), nullptr);
+    QAbstractItemModelTester allowListTester(&allowList, kTesterMode);
+    QAllowListDataModel noAllowList;
+    QAbstractItemModelTester noAllowListTester(&noAllowList, kTesterMode);
+
+    QResourceDataFilterProxyModel resourceProxy;
+    resourceProxy.setSourceModel(&resources);
+    QAbstractItemModelTester resourceProxyTester(&resourceProxy, kTesterMode);
+
+    QCOMPARE(resources.rowCount(), 4);
+    QCOMPARE(resources.columnCount(), 5);
+    QCOMPARE(terminals.columnCount(), 2);
+    QCOMPARE(settings.columnCount(), 3);
+    QCOMPARE(agents.columnCount(), 3);
+    QCOMPARE(allowList.rowCount(), 3);
+    QCOMPARE(allowList.columnCount(), 1);
+
+    // Resets and in-place refreshes pass the checks as well.
+    resources.setList(QResourceData::fromThriftList({data.resources[0]}));
+    resources.refresh();
+    agents.setList({});
+    agents.refresh();
+    noAllowList.setAllowList(QAllowListData::fromThrift(data.allowList));
+    noAllowList.refresh();
+    noAllowList.setAllowList({});
+    QCOMPARE(noAllowList.rowCount(), 0);
+}
+
+void TestWebAccessModels::proxiesHideDeletedRows()
+{
+    const auto data = sampleData();
+
+    auto check = [](auto& model, QSortFilterProxyModel& proxy, const auto& entries) {
+        proxy.setSourceModel(&model);
+        const int rows = model.rowCount();
+        QCOMPARE(proxy.rowCount(), rows);
+        entries.first()->setLastUpdated(0); // edited: still shown
+        entries.last()->setLastUpdated(-1); // deleted: hidden
+        model.refresh();
+        QCOMPARE(model.rowCount(), rows);
+        QCOMPARE(proxy.rowCount(), rows - 1);
+    };
+
+    const QList<QResourceDataPtr> resources = QResourceData::fromThriftList(data.resources);
+    QResourceDataModel resourceModel(resources, nullptr);
+    QResourceDataFilterProxyModel resourceProxy;
+    check(resourceModel, resourceProxy, resources);
+    QCOMPARE(QResourceData::toThriftList(resources).back().lastUpdated, int64_t(-1));
+
+    const QList<QTerminalServerDataPtr> terminals = QTerminalServerData::fromThriftList(data.terminalServers);
+    QTerminalServerDataModel terminalModel(terminals, nullptr);
+    QTerminalServerFilterProxyModel terminalProxy;
+    check(terminalModel, terminalProxy, terminals);
+
+    const QList<QGatewayServerDataPtr> gateways = QGatewayServerData::fromThriftList(data.gatewayServers);
+    QGatewayServerDataModel gatewayModel(gateways, nullptr);
+    QGatewayServerFilterProxyModel gatewayProxy;
+    check(gatewayModel, gatewayProxy, gateways);
+
+    const QList<QStandardSettingsDataPtr> settings = QStandardSettingsData::fromThriftList(data.stdValues);
+    QStandardSettingsDataModel settingsModel(settings, nullptr);
+    QStandardSettingsDataFilterProxyModel settingsProxy;
+    check(settingsModel, settingsProxy, settings);
+
+    const QList<QVLWSAgentDataPtr> agents = QVLWSAgentData::fromThriftList(data.workstationAgents);
+    QVLWSAgentDataModel agentModel(agents, nullptr);
+    QVLWSAgentDataFilterProxyModel agentProxy;
+    check(agentModel, agentProxy, agents);
+}
+
+void TestWebAccessModels::resourceCells()
+{
+    const QList<QResourceDataPtr> resources = QResourceData::fromThriftList(sampleData().resources);
+    QResourceDataModel model(resources, nullptr);
+
+    const QModelIndex desktop = model.index(0, 0);
+    QCOMPARE(model.index(0, 1).data().toString(), QString::fromUtf8("Büro-Desktop"));
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("Desktop"));
+    QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("Remote App"));
+    QCOMPARE(model.index(1, 3).data().toString(),
+             QString::fromUtf8("EXAMPLE\\Büro Köln;EXAMPLE\\jürgen.weiß"));
+    QCOMPARE(model.index(1, 4).data().toString(), QStringLiteral("Finanzen"));
+    QCOMPARE(desktop.data(QResourceDataModel::ResourceRole).value<QResourceDataPtr>(), resources.at(0));
+    QCOMPARE(model.index(2, 3).data(QResourceDataModel::MarkerRole).toLongLong(), resources.at(2)->lastUpdated());
+
+    QVERIFY(!desktop.data(Qt::DisplayRole).isValid());
+    QVERIFY(!model.index(0, 1).data(Qt::DecorationRole).isValid());
+    QVERIFY(!model.index(0, 1).data(Qt::ToolTipRole).isValid());
+    QVERIFY(!model.data(model.index(0, 5)).isValid());
+    QVERIFY(!model.data(model.index(9, 1)).isValid());
+    QVERIFY(model.flags(desktop) & Qt::ItemIsEditable);
+
+    const QStringList titles{"Icon", "Title", "Type", "User / Groups", "Folders"};
+    for (int section = 0; section < titles.size(); ++section)
+        QCOMPARE(model.headerData(section, Qt::Horizontal).toString(), titles.at(section));
+    QVERIFY(!model.headerData(5, Qt::Horizontal).isValid());
+    QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
+    QVERIFY(!model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+
+    // Two entries join with ";" alone; no entries give an empty cell.
+    resources.at(0)->setAccessControl({"A", "B"});
+    resources.at(2)->setAccessControl({});
+    QCOMPARE(model.index(0, 3).data().toString(), QStringLiteral("A;B"));
+    QCOMPARE(model.index(2, 3).data().toString(), QString());
+}
+
+void TestWebAccessModels::resourceFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("nested") << "/Office/Tools" << "Office/Tools";
+    QTest::newRow("root") << "/" << "";
+    QTest::newRow("one slash removed") << "//x" << "/x";
+    QTest::newRow("relative") << "Tools" << "Tools";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestWebAccessModels::resourceFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, shown);
+    QResourceDataPtr r(new QResourceData);
+    r->setFolder(folder);
+    QResourceDataModel model({r}, nullptr);
+    QCOMPARE(model.index(0, 4).data().toString(), shown);
+}
+
+void TestWebAccessModels::resourceIcon_data()
+{
+    using webaccessico::ico;
+    QTest::addColumn<int>("iconType");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("size");   // empty: an empty pixmap
+    QTest::addColumn<QColor>("colour"); // invalid: not checked
+
+    // 48 pixels at 32 bits beats 16 pixels at 32 bits and 256 at 8 bits.
+    QTest::newRow("ico: tallest of the deepest")
+        << 3 << ico({{16, 32, Qt::red}, {48, 32, Qt::green}, {256, 8, Qt::blue}}) << QSize(32, 32) << QColor(Qt::green);
+    // Files that list their images by ascending depth choose the same.
+    QTest::newRow("ico: order does not matter")
+        << 3 << ico({{16, 8, Qt::blue}, {48, 8, Qt::blue}, {16, 32, Qt::red}, {48, 32, Qt::green}, {32, 32, Qt::red}})
+        << QSize(32, 32) << QColor(Qt::green);
+    QTest::newRow("ico: one small image grows")
+        << 3 << ico({{16, 24, Qt::yellow}}) << QSize(32, 32) << QColor(Qt::yellow);
+    QTest::newRow("png, aspect kept") << 32 << png(64, 32, Qt::magenta) << QSize(32, 16) << QColor(Qt::magenta);
+    QTest::newRow("png 256") << 256 << png(256, 256, Qt::cyan) << QSize(32, 32) << QColor(Qt::cyan);
+    QTest::newRow("garbage as ico") << 3 << QByteArray("not an icon") << QSize() << QColor();
+    QTest::newRow("ico data as png") << 16 << ico({{16, 32, Qt::red}}) << QSize() << QColor();
+    QTest::newRow("no data") << 64 << QByteArray() << QSize() << QColor();
+}
+
+void TestWebAccessModels::resourceIcon()
+{
+    QFETCH(int, iconType);
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, size);
+    QFETCH(QColor, colour);
+
+    QResourceDataModel model({resourceWithIcon(iconType, data)}, nullptr);
+    const QVariant decoration = model.index(0, 0).data(Qt::DecorationRole);
+    QCOMPARE(decoration.userType(), int(QMetaType::QPixmap));
+    const QPixmap pixmap = decoration.value<QPixmap>();
+    if (size.isEmpty()) {
+        QVERIFY(pixmap.isNull());
+        return;
+    }
+    QCOMPARE(pixmap.size(), size);
+    QCOMPARE(pixmap.devicePixelRatio(), 1.0);
+    if (colour.isValid())
+        QCOMPARE(centreColour(pixmap), colour);
+}
+
+void TestWebAccessModels::resourceIconOnMainWindow()
+{
+    QMainWindow window;
+    QCOMPARE(window.devicePixelRatioF(), 2.0);
+
+    const QByteArray icon = webaccessico::ico({{16, 32, Qt::red}, {48, 32, Qt::green}, {256, 8, Qt::blue}});
+    QResourceDataPtr desktop = resourceWithIcon(1, {});
+    QResourceDataPtr remoteApp = resourceWithIcon(2, {});
+    QResourceDataPtr fromIco = resourceWithIcon(3, icon);
+    QResourceDataPtr none = resourceWithIcon(0, icon);
+    QResourceDataPtr unknown = resourceWithIcon(5, icon);
+    const QList<QResourceDataPtr> list{desktop, remoteApp, fromIco, none, unknown};
+
+    // With a main window parent the icons are drawn for its pixel ratio.
+    QResourceDataModel onWindow(list, &window);
+    const QPixmap sharp = onWindow.index(2, 0).data(Qt::DecorationRole).value<QPixmap>();
+    QCOMPARE(sharp.size(), QSize(64, 64));
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QCOMPARE(centreColour(sharp), QColor(Qt::green));
+    QCOMPARE(onWindow.index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
+             scaledResource(":/icons/desktop", 2));
+    QCOMPARE(onWindow.index(1, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
+             scaledResource(":/icons/remoteapp", 2));
+    QVERIFY(!onWindow.index(3, 0).data(Qt::DecorationRole).isValid());
+    QVERIFY(!onWindow.index(4, 0).data(Qt::DecorationRole).isValid());
+
+    // Any other parent: ratio 1.
+    QObject plainParent;
+    QResourceDataModel onObject(list, &plainParent);
+    QCOMPARE(onObject.index(2, 0).data(Qt::DecorationRole).value<QPixmap>().size(), QSize(32, 32));
+    QCOMPARE(onObject.index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
+             scaledResource(":/icons/desktop", 1));
+}
+
+void TestWebAccessModels::serverCells()
+{
+    const auto data = sampleData();
+    QTerminalServerDataModel terminals(QTerminalServerData::fromThriftList(data.terminalServers), nullptr);
+    QGatewayServerDataModel gateways(QGatewayServerData::fromThriftList(data.gatewayServers), nullptr);
+
+    QCOMPARE(terminals.index(1, 0).data().toString(), QString::fromUtf8("RDSH 02 (Köln)"));
+    QCOMPARE(terminals.index(1, 1).data().toString(), QStringLiteral("rdsh02.example.org:40001"));
+    QCOMPARE(terminals.index(1, 1).data(QTerminalServerDataModel::ServerRole).value<QTerminalServerDataPtr>()->id(),
+             QStringLiteral("ts-2"));
+    QCOMPARE(terminals.index(1, 0).data(QTerminalServerDataModel::MarkerRole).toLongLong(),
+             data.terminalServers[1].lastUpdated);
+    QCOMPARE(gateways.index(1, 0).data().toString(), QString::fromUtf8("Gateway Köln"));
+    QCOMPARE(gateways.index(0, 1).data(QGatewayServerDataModel::ServerRole).value<QGatewayServerDataPtr>()->id(),
+             QStringLiteral("gs-1"));
+    QVERIFY(!gateways.index(0, 0).data(Qt::DecorationRole).isValid());
+
+    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(&terminals), static_cast<QAbstractItemModel*>(&gateways)}) {
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Title"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Hostname"));
+        QVERIFY(!model->headerData(2, Qt::Horizontal).isValid());
+    }
+}
+
+void TestWebAccessModels::settingsCells()
+{
+    const QList<QStandardSettingsDataPtr> settings = QStandardSettingsData::fromThriftList(sampleData().stdValues);
+    QStandardSettingsDataModel model(settings, nullptr);
+
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("smart sizing"));
+    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("1"));
+    QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("number"));
+    QCOMPARE(model.index(3, 1).data().toString(), QStringLiteral("quorvane.example.org"));
+    QCOMPARE(model.index(3, 2).data().toString(), QStringLiteral("string"));
+    QCOMPARE(model.index(3, 0).data(QStandardSettingsDataModel::SettingRole).value<QStandardSettingsDataPtr>(),
+             settings.at(3));
+
+    settings.at(0)->setIntdata(-3);
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("-3"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Value"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Type"));
+}
+
+void TestWebAccessModels::agentCells()
+{
+    const QList<QVLWSAgentDataPtr> agents = QVLWSAgentData::fromThriftList(sampleData().workstationAgents);
+    QVLWSAgentDataModel model(agents, nullptr);
+
+    QCOMPARE(model.index(0, 0).data(), QVariant(true));
+    QCOMPARE(model.index(1, 0).data(), QVariant(false));
+    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("ws-labor-02.example.org:40123"));
+    QCOMPARE(model.index(1, 2).data().toString(), QString::fromUtf8("EXAMPLE\\zoë.ångström"));
+
+    // The agent with an error is red across the row; the others white.
+    for (int column = 0; column < 3; ++column) {
+        QCOMPARE(model.index(1, column).data(Qt::BackgroundRole).value<QBrush>(), QBrush(QColor(255, 50, 50)));
+        QCOMPARE(model.index(0, column).data(Qt::BackgroundRole).value<QBrush>(), QBrush(Qt::white));
+    }
+    agents.at(0)->setLastError("x");
+    agents.at(2)->setPort(0);
+    QCOMPARE(model.index(0, 2).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 50, 50));
+    QCOMPARE(model.index(2, 1).data().toString(), QStringLiteral("192.168.10.55:0"));
+    QCOMPARE(model.index(2, 1).data(QVLWSAgentDataModel::AgentRole).value<QVLWSAgentDataPtr>(), agents.at(2));
+
+    const QStringList titles{"Enabled", "Host", "connected User"};
+    for (int section = 0; section < titles.size(); ++section)
+        QCOMPARE(model.headerData(section, Qt::Horizontal).toString(), titles.at(section));
+}
+
+void TestWebAccessModels::allowListModel()
+{
+    // Without an allow list: no rows, nothing to read.
+    QAllowListDataModel empty;
+    QCOMPARE(empty.rowCount(), 0);
+    QVERIFY(!empty.data(empty.index(0, 0)).isValid());
+    QCOMPARE(empty.headerData(0, Qt::Horizontal).toString(), QStringLiteral("User/Group"));
+    QVERIFY(!empty.headerData(1, Qt::Horizontal).isValid());
+
+    const QAllowListDataPtr list = QAllowListData::fromThrift(sampleData().allowList);
+    QSignalSpy reset(&empty, &QAbstractItemModel::modelReset);
+    empty.setAllowList(list);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(empty.rowCount(), 3);
+    QCOMPARE(empty.index(1, 0).data().toString(), QStringLiteral("QUORVANE\\Administrators"));
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(empty.index(row, 0).data(QAllowListDataModel::AllowListRole).value<QAllowListDataPtr>(), list);
+        QCOMPARE(empty.index(row, 0).data(QAllowListDataModel::MarkerRole).toLongLong(), list->lastUpdated());
+    }
+    QVERIFY(!empty.index(0, 0).data(Qt::DecorationRole).isValid());
+
+    // The model reads the shared object: an edit in place shows after refresh.
+    QSignalSpy changed(&empty, &QAbstractItemModel::dataChanged);
+    list->setItems({"A", "B", "C"});
+    empty.refresh();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(empty.index(0, 0).data().toString(), QStringLiteral("A"));
+    QVERIFY(!empty.data(empty.index(3, 0)).isValid());
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    TestWebAccessModels test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_webaccessmodels.moc"

@@ -1,0 +1,94 @@
+#pragma once
+
+// Small ICO files built in memory: each image a solid colour, stored as an
+// uncompressed bitmap of the given size and bit depth (8, 24 or 32).
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+
+namespace webaccessico {
+
+struct Image {
+    int size;
+    int bits;
+    QColor colour;
+};
+
+inline void putLE(QByteArray& out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+// BITMAPINFOHEADER, palette (8 bits: entry 1 is the colour), colour rows
+// bottom-up and an all-opaque AND mask; the header's height counts both.
+inline QByteArray bitmap(const Image& image)
+{
+    const int size = image.size;
+    const int rowBytes = ((size * image.bits + 31) / 32) * 4;
+    const int maskRowBytes = ((size + 31) / 32) * 4;
+    const int paletteEntries = image.bits <= 8 ? (1 << image.bits) : 0;
+    const quint32 bgr = quint32(image.colour.blue()) | quint32(image.colour.green()) << 8
+        | quint32(image.colour.red()) << 16;
+
+    QByteArray out;
+    putLE(out, 40, 4);
+    putLE(out, quint32(size), 4);
+    putLE(out, quint32(2 * size), 4);
+    putLE(out, 1, 2);
+    putLE(out, quint32(image.bits), 2);
+    putLE(out, 0, 4);
+    putLE(out, quint32((rowBytes + maskRowBytes) * size), 4);
+    putLE(out, 0, 4);
+    putLE(out, 0, 4);
+    putLE(out, quint32(paletteEntries), 4);
+    putLE(out, 0, 4);
+    for (int i = 0; i < paletteEntries; ++i)
+        putLE(out, i == 1 ? bgr : 0, 4);
+    for (int y = 0; y < size; ++y) {
+        QByteArray row;
+        for (int x = 0; x < size; ++x) {
+            if (image.bits == 32)
+                putLE(row, bgr | 0xff000000u, 4);
+            else if (image.bits == 24)
+                putLE(row, bgr, 3);
+            else
+                row.append(char(1));
+        }
+        row.append(QByteArray(rowBytes - row.size(), '\0'));
+        out.append(row);
+    }
+    out.append(QByteArray(maskRowBytes * size, '\0'));
+    return out;
+}
+
+inline QByteArray ico(const QList<Image>& images)
+{
+    QList<QByteArray> bitmaps;
+    for (const Image& image : images)
+        bitmaps.append(bitmap(image));
+
+    QByteArray out;
+    putLE(out, 0, 2); // reserved
+    putLE(out, 1, 2); // icon
+    putLE(out, quint32(images.size()), 2);
+    quint32 offset = 6 + 16 * quint32(images.size());
+    for (int n = 0; n < images.size(); ++n) {
+        const Image& image = images.at(n);
+        out.append(char(image.size >= 256 ? 0 : image.size)); // 0 means 256
+        out.append(char(image.size >= 256 ? 0 : image.size));
+        out.append(char(0)); // no colour count
+        out.append(char(0));
+        putLE(out, 1, 2);
+        putLE(out, quint32(image.bits), 2);
+        putLE(out, quint32(bitmaps.at(n).size()), 4);
+        putLE(out, offset, 4);
+        offset += quint32(bitmaps.at(n).size());
+    }
+    for (const QByteArray& b : bitmaps)
+        out.append(b);
+    return out;
+}
+
+} // namespace webaccessico

@@ -1,0 +1,144 @@
+#include "usermanagement/QUserDatabase.h"
+
+namespace veltrano::user::management {
+
+using veltrano::data::convertFromThriftList;
+using veltrano::data::convertToThriftList;
+using veltrano::thrift::common::QVDomain;
+using veltrano::thrift::common::QVGroup;
+using veltrano::thrift::common::QVUser;
+
+bool QQVDomain::operator==(const QQVDomain& o) const
+{
+    return m_lastUpdated == o.m_lastUpdated && m_netBiosName == o.m_netBiosName && m_dnsName == o.m_dnsName
+        && m_resetAllData == o.m_resetAllData;
+}
+
+QQVDomainPtr QQVDomain::fromThrift(const QVDomain& r)
+{
+    QQVDomainPtr d(new QQVDomain);
+    d->m_netBiosName = QString::fromStdString(r.netBiosName);
+    d->m_dnsName = QString::fromStdString(r.dnsName);
+    d->m_lastUpdated = r.lastUpdated;
+    return d;
+}
+
+QVDomain QQVDomain::toThrift(const QQVDomainPtr& d)
+{
+    QVDomain r;
+    r.__set_lastUpdated(d->m_lastUpdated);
+    r.__set_netBiosName(d->m_netBiosName.toStdString());
+    r.__set_dnsName(d->m_dnsName.toStdString());
+    return r;
+}
+
+bool QQVUser::operator==(const QQVUser& o) const
+{
+    return m_lastUpdated == o.m_lastUpdated && m_uid == o.m_uid && m_disabled == o.m_disabled && m_name == o.m_name
+        && m_description == o.m_description && m_password == o.m_password && m_passwordSet == o.m_passwordSet;
+}
+
+QQVUserPtr QQVUser::fromThrift(const QVUser& r)
+{
+    QQVUserPtr d(new QQVUser);
+    d->m_uid = r.uid;
+    d->m_name = QString::fromStdString(r.name);
+    d->m_description = QString::fromStdString(r.description);
+    d->m_disabled = r.disabled;
+    d->m_lastUpdated = r.lastUpdated;
+    if (r.passwordSet)
+        d->setPassword(QString::fromStdString(r.password));
+    return d;
+}
+
+QVUser QQVUser::toThrift(const QQVUserPtr& d)
+{
+    QVUser r;
+    r.__set_uid(d->m_uid);
+    r.__set_lastUpdated(d->m_lastUpdated);
+    r.__set_name(d->m_name.toStdString());
+    r.__set_description(d->m_description.toStdString());
+    r.__set_disabled(d->m_disabled);
+    r.__set_passwordSet(d->m_passwordSet);
+    r.__set_password(d->m_password.toStdString());
+    return r;
+}
+
+QList<QQVUserPtr> QQVUser::fromThriftList(const std::vector<QVUser>& list)
+{
+    return convertFromThriftList<QQVUser>(list);
+}
+
+std::vector<QVUser> QQVUser::toThriftList(const QList<QQVUserPtr>& list)
+{
+    return convertToThriftList<QQVUser>(list);
+}
+
+void QQVGroup::addGroupUser(QString userName)
+{
+    if (m_groupUsers.insert(std::move(userName)).second)
+        m_lastUpdated = 0;
+}
+
+void QQVGroup::addGroupUser(const QQVUserPtr& user)
+{
+    if (user)
+        addGroupUser(user->name());
+}
+
+void QQVGroup::removeGroupUser(const QString& userName)
+{
+    if (m_groupUsers.erase(userName) > 0)
+        m_lastUpdated = 0;
+}
+
+void QQVGroup::removeGroupUser(const QQVUserPtr& user)
+{
+    if (user)
+        removeGroupUser(user->name());
+}
+
+bool QQVGroup::operator==(const QQVGroup& o) const
+{
+    return m_lastUpdated == o.m_lastUpdated && m_gid == o.m_gid && m_name == o.m_name
+        && m_description == o.m_description && m_groupUsers == o.m_groupUsers;
+}
+
+QQVGroupPtr QQVGroup::fromThrift(const QVGroup& r)
+{
+    QQVGroupPtr d(new QQVGroup);
+    d->m_gid = r.gid;
+    d->m_name = QString::fromStdString(r.name);
+    d->m_description = QString::fromStdString(r.description);
+    d->m_lastUpdated = r.lastUpdated;
+    for (const std::string& member : r.groupUsers)
+        d->m_groupUsers.insert(QString::fromStdString(member));
+    return d;
+}
+
+QVGroup QQVGroup::toThrift(const QQVGroupPtr& d)
+{
+    QVGroup r;
+    r.__set_gid(d->m_gid);
+    r.__set_lastUpdated(d->m_lastUpdated);
+    r.__set_name(d->m_name.toStdString());
+    r.__set_description(d->m_description.toStdString());
+    std::vector<std::string> members;
+    members.reserve(d->m_groupUsers.size());
+    for (const QString& member : d->m_groupUsers)
+        members.push_back(member.toStdString());
+    r.__set_groupUsers(std::move(members));
+    return r;
+}
+
+QList<QQVGroupPtr> QQVGroup::fromThriftList(const std::vector<QVGroup>& list)
+{
+    return convertFromThriftList<QQVGroup>(list);
+}
+
+std::vector<QVGroup> QQVGroup::toThriftList(const QList<QQVGroupPtr>& list)
+{
+    return convertToThriftList<QQVGroup>(list);
+}
+
+} // namespace veltrano::user::management

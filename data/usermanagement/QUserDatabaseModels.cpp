@@ -1,0 +1,117 @@
+#include "usermanagement/QUserDatabaseModels.h"
+
+#include <QPixmap>
+
+namespace veltrano::user::management {
+
+namespace {
+
+// A 32-pixel row icon from the resources, drawn for the device pixel ratio.
+QPixmap rowIcon(const QString& path, double devicePixelRatio)
+{
+    QPixmap pixmap(path);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    const int side = static_cast<int>(32.0 * devicePixelRatio);
+    return pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+QString headerText(int section, const QString& name, const QString& description)
+{
+    switch (section) {
+    case 0:
+        return QString();
+    case 1:
+        return name;
+    default:
+        return description;
+    }
+}
+
+} // namespace
+
+QQVUserModel::QQVUserModel(QObject* parent)
+    : QSharedListTableModel(parent)
+{
+}
+
+QQVUserModel::QQVUserModel(QList<QQVUserPtr> users, QObject* parent, double devicePixelRatio)
+    : QSharedListTableModel(std::move(users), parent)
+    , m_devicePixelRatio(devicePixelRatio)
+{
+}
+
+QVariant QQVUserModel::itemData(const QQVUserPtr& user, const QModelIndex& index, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case 0:
+            return QString();
+        case 1:
+            return user->name();
+        default:
+            return user->description();
+        }
+    case Qt::DecorationRole:
+        if (index.column() != 0)
+            return QVariant();
+        return rowIcon(user->disabled() ? QStringLiteral(":/icons/MgmtUserDisabled") : QStringLiteral(":/icons/MgmtUser"),
+                       m_devicePixelRatio);
+    case MarkerRole:
+        return QVariant::fromValue(static_cast<quint64>(user->lastUpdated()));
+    case EntryRole:
+        return QVariant::fromValue(user);
+    case UidRole:
+        return QVariant::fromValue(static_cast<quint32>(user->uid()));
+    default:
+        return QVariant();
+    }
+}
+
+QString QQVUserModel::headerTitle(int section) const
+{
+    return headerText(section, tr("Name"), tr("Description"));
+}
+
+QQVGroupModel::QQVGroupModel(QObject* parent)
+    : QSharedListTableModel(parent)
+{
+}
+
+QQVGroupModel::QQVGroupModel(QList<QQVGroupPtr> groups, QObject* parent, double devicePixelRatio)
+    : QSharedListTableModel(std::move(groups), parent)
+    , m_devicePixelRatio(devicePixelRatio)
+{
+}
+
+QVariant QQVGroupModel::itemData(const QQVGroupPtr& group, const QModelIndex& index, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case 0:
+            return QString();
+        case 1:
+            return group->name();
+        default:
+            return group->description();
+        }
+    case Qt::DecorationRole:
+        if (index.column() != 0)
+            return QVariant();
+        return rowIcon(QStringLiteral(":/icons/MgmtUserGroup"), m_devicePixelRatio);
+    case MarkerRole:
+        return QVariant::fromValue(static_cast<quint64>(group->lastUpdated()));
+    case EntryRole:
+        return QVariant::fromValue(group);
+    default:
+        return QVariant();
+    }
+}
+
+QString QQVGroupModel::headerTitle(int section) const
+{
+    return headerText(section, tr("Name"), tr("Description"));
+}
+
+} // namespace veltrano::user::management

@@ -96,6 +96,7 @@ void AppContextQuorvaneAdmin::shutdown()
 {
     delete serverCertificate_;
     serverCertificate_ = nullptr;
+    serverCertificatePem_.clear();
     delete mainWindow_;
     mainWindow_ = nullptr;
     qvClient_.reset();

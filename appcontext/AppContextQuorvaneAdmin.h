@@ -249,6 +249,34 @@ public:
                                                            bool* queryPermissionMissing);
     QList<veltrano::user::QUserGroupInfoResolved> checkUserName(const QStringList& names);
 
+    // ---- change detection, saving, warnings, addresses (AppContextChanges.cpp)
+    // So far the server area; the other areas join in the order gateway, web
+    // access, user database, authenticator, security, web client.
+    // A list is modified when an entry is marked 0 (new or edited) or -1
+    // (deleted).
+    static bool isWolEntriesModified(const QList<QSharedPointer<veltrano::data::QWOLEntry>>& entries);
+    static bool isWolProxiesModified(const QList<QSharedPointer<veltrano::data::QWOLProxy>>& proxies);
+    bool isServerConfigModified() const;
+    bool isAnyConfigModified() const;
+    // The port or a TLS-version switch differs from the loaded configuration.
+    bool isServerRestartRequired() const;
+    bool isPortCheckRequired() const;
+    // Writes every modified area. False with a reason in errorText when any
+    // save failed; stops at a save that ended the session, so that no later
+    // area is sent from the reset cache.
+    bool saveAll(QString& errorText);
+    bool saveServerConfig();
+    // Rebuilds warningsErrors from the cached configuration (no remote call).
+    void collectWarningsErrors();
+    // "https://" + host (+ ":" port unless 443) of the server's web
+    // applications, and the addresses below it.
+    QString serviceBaseUrl() const;
+    QString webAccessUrl() const;
+    QString pindleUrl() const;
+    // n characters of randomStringAlphabet from the system's cryptographic
+    // random source.
+    QString randomString(int n) const;
+
 private:
     AppContextQuorvaneAdmin();
 
@@ -286,6 +314,7 @@ private:
     QSharedPointer<veltrano::data::QServerConfigData> serverConfig_;
     QSharedPointer<veltrano::data::QServerConfigData> serverConfigBaseline_;
     QSslCertificate* serverCertificate_ = nullptr;
+    std::string serverCertificatePem_;  // the answer serverCertificate_ was parsed from
     QSharedPointer<QServerComponentState> serverInfo_;
     QSharedPointer<veltrano::data::QKDCProxyInfo> kdcProxyInfo_;
     QList<QSharedPointer<veltrano::data::QWarningError>> warningsErrors_;

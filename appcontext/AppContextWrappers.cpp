@@ -45,10 +45,15 @@ bool AppContextQuorvaneAdmin::fetchServerCertificate(std::string& pem)
 {
     return guardedCall("downloadCertificate", qvClient_, false, [&](auto& client) {
         client.downloadCertificate(pem, authToken_);
+        // Every server load fetches the certificate; parsing is the costly
+        // part, and the answer is nearly always the one parsed last time.
+        if (serverCertificate_ && pem == serverCertificatePem_)
+            return true;
         const QList<QSslCertificate> certificates =
             QSslCertificate::fromData(QByteArray::fromStdString(pem), QSsl::Pem);
         delete serverCertificate_;
         serverCertificate_ = certificates.isEmpty() ? nullptr : new QSslCertificate(certificates.first());
+        serverCertificatePem_ = serverCertificate_ ? pem : std::string();
         return true;
     });
 }

@@ -1,0 +1,296 @@
+// Load benchmark: the full load through the application context against the
+// same remote calls made with bare generated clients over one connection of
+// the same kind (no conversion, no cache).
+//
+//   bench_load [N] [runs] [both|context|bare]   (defaults: 10000, 5, both)
+//
+// "context" or "bare" times one side only (for a profiler).
+//
+// The stand-in is seeded at scale N: N resources, N users, N/2 groups, N/5
+// policies of each kind, N blocked clients, N/2 Wake-on-LAN entries and N
+// logon-hours rules. Prints the median time of each side, their ratio and
+// the peak resident memory of the process.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "KmqQuorvaneSSLSocketFactory.h"
+#include "StandinServer.h"
+#include "authenticator/AuthenticatorStandin.h"
+#include "gateway/GatewayStandin.h"
+#include "main/MainStandin.h"
+#include "security/SecurityStandin.h"
+#include "webaccess/WebAccessStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include "QuorvaneAuthenticatorAdminService.h"
+#include "QuorvaneService.h"
+#include "RDGatewayService.h"
+#include "RDSecurityAdminService.h"
+#include "RDWebAccessAdminService.h"
+#include "RDWebClientAdminService.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <thrift/TConfiguration.h>
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/protocol/TMultiplexedProtocol.h>
+#include <thrift/transport/THttpClient.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace quorvane::standin;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+// Replies at N = 10000 exceed Thrift's default limit of 100 MB for one message.
+constexpr int kMaxMessageSize = 1024 * 1024 * 1024;
+
+// `count` entries made from the sample list in turn, each made unique by `vary`.
+template <typename T, typename Vary>
+std::vector<T> scaled(const std::vector<T>& sample, int count, Vary vary)
+{
+    std::vector<T> out;
+    if (sample.empty())
+        return out;
+    out.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        T entry = sample[size_t(i) % sample.size()];
+        vary(entry, i);
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+std::string numbered(const std::string& base, int i)
+{
+    return base + "-" + std::to_string(i);
+}
+
+void seed(StandinServer& server, int n)
+{
+    auto& qv = server.service<MainStandin>("qv");
+    veltrano::thrift::AllData all = qv.allData();
+    all.wolEntries = scaled(all.wolEntries, n / 2, [](auto& e, int i) {
+        e.id = i + 1;
+        e.HostIP = "10." + std::to_string((i >> 16) & 255) + "." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255);
+    });
+    qv.setAllData(all);
+
+    veltrano::thrift::common::QVUserDatabase users = qv.userDatabase();
+    users.users = scaled(users.users, n, [](auto& u, int i) {
+        u.uid = 2000 + i;
+        u.name = numbered("user", i);
+    });
+    users.groups = scaled(users.groups, n / 2, [n](auto& g, int i) {
+        g.gid = 5000 + i;
+        g.name = numbered("group", i);
+        g.groupUsers = {numbered("user", (2 * i) % n), numbered("user", (2 * i + 1) % n)};
+    });
+    qv.setUserDatabase(users);
+
+    auto& gw = server.service<GatewayStandin>("gw");
+    veltrano::thrift::rdgateway::RDGatewayConfig gateway = gw.config();
+    gateway.connectionAuthorizations = scaled(gateway.connectionAuthorizations, n / 5, [](auto& p, int i) {
+        p.uid = i + 1;
+        p.policyOrder = int16_t(i);
+        p.policyName = numbered("CAP", i);
+    });
+    gateway.resourceAuthorizations = scaled(gateway.resourceAuthorizations, n / 5, [](auto& p, int i) {
+        p.uid = i + 1;
+        p.policyName = numbered("RAP", i);
+    });
+    gw.setConfig(gateway);
+
+    auto& waa = server.service<WebAccessStandin>("waa");
+    veltrano::thrift::rdwebaccess::AllData webAccess = waa.data();
+    webAccess.resources = scaled(webAccess.resources, n, [](auto& r, int i) {
+        r.id = numbered("resource", i);
+        r.title = numbered("Resource", i);
+    });
+    waa.setData(webAccess);
+
+    auto& sec = server.service<SecurityStandin>("sec");
+    veltrano::thrift::security::ServerConfig security = sec.config();
+    security.logonHours = scaled(security.logonHours, n, [](auto& h, int i) { h.name = numbered("CORP\\user", i); });
+    sec.setConfig(security);
+    sec.setBlockedClients(scaled(sec.blockedClients(), n, [](auto& b, int i) {
+        b.ip = "192.0." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255);
+    }));
+
+    auto& wca = server.service<WebClientStandin>("wca");
+    veltrano::thrift::rdwebclient::AllData webClient = wca.data();
+    webClient.clientPolicies = scaled(webClient.clientPolicies, n / 5, [](auto& p, int i) {
+        p.uid = i + 1;
+        p.policyOrder = int16_t(i);
+        p.policyName = numbered("WCAP", i);
+    });
+    webClient.serverPolicies = scaled(webClient.serverPolicies, n / 5, [](auto& p, int i) {
+        p.uid = i + 1;
+        p.policyName = numbered("WRAP", i);
+    });
+    wca.setData(webClient);
+}
+
+double medianMs(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double timeMs(const std::function<bool()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!run()) {
+        std::fprintf(stderr, "a load failed\n");
+        std::exit(2);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The context's load, call for call, with bare generated clients.
+class BareLoad {
+public:
+    BareLoad(const std::string& host, int port, const std::string& fingerprint, const std::string& token,
+             const AppContextQuorvaneAdmin& ctx)
+        : token_(token), ctx_(ctx)
+    {
+        using namespace apache::thrift;
+        auto store = std::make_shared<transport::InMemoryTrustedFingerprintStore>();
+        store->trust(transport::trustedCertificateKey(host, port), fingerprint);
+        factory_ = std::make_shared<transport::KmqQuorvaneSSLSocketFactory>(transport::SSLTLS);
+        factory_->authenticate(false);
+        factory_->setTrustedFingerprintStore(store);
+        auto socket = factory_->createSocket(host, port);
+        http_ = std::make_shared<transport::THttpClient>(socket, host + ":" + std::to_string(port), "/thrift/binary",
+                                                         std::make_shared<TConfiguration>(kMaxMessageSize));
+        auto binary = std::make_shared<protocol::TBinaryProtocol>(http_);
+        auto mux = [&](const char* name) { return std::make_shared<protocol::TMultiplexedProtocol>(binary, name); };
+        qv_ = std::make_shared<veltrano::thrift::QuorvaneServiceClient>(mux("qv"));
+        gw_ = std::make_shared<veltrano::thrift::rdgateway::RDGatewayServiceClient>(mux("gw"));
+        waa_ = std::make_shared<veltrano::thrift::rdwebaccess::RDWebAccessAdminServiceClient>(mux("waa"));
+        aca_ = std::make_shared<veltrano::thrift::rdauthenticator::QuorvaneAuthenticatorAdminServiceClient>(mux("aca"));
+        sec_ = std::make_shared<veltrano::thrift::security::RDSecurityAdminServiceClient>(mux("sec"));
+        wca_ = std::make_shared<veltrano::thrift::rdwebclient::RDWebClientAdminServiceClient>(mux("wca"));
+        http_->open();
+    }
+
+    bool run()
+    {
+        veltrano::thrift::AllData all;
+        qv_->getAllData(all, token_);
+        std::string pem;
+        qv_->downloadCertificate(pem, token_);
+        if (ctx_.isGatewaySupported()) {
+            veltrano::thrift::rdgateway::RDGatewayConfig config;
+            gw_->getConfig(config, token_);
+        }
+        if (ctx_.isRDWebClientSupported()) {
+            veltrano::thrift::rdwebclient::AllData data;
+            wca_->getAllData(data, token_);
+        }
+        return true;
+    }
+
+private:
+    std::string token_;
+    const AppContextQuorvaneAdmin& ctx_;
+    std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocketFactory> factory_;
+    std::shared_ptr<apache::thrift::transport::THttpClient> http_;
+    std::shared_ptr<veltrano::thrift::QuorvaneServiceClient> qv_;
+    std::shared_ptr<veltrano::thrift::rdgateway::RDGatewayServiceClient> gw_;
+    std::shared_ptr<veltrano::thrift::rdwebaccess::RDWebAccessAdminServiceClient> waa_;
+    std::shared_ptr<veltrano::thrift::rdauthenticator::QuorvaneAuthenticatorAdminServiceClient> aca_;
+    std::shared_ptr<veltrano::thrift::security::RDSecurityAdminServiceClient> sec_;
+    std::shared_ptr<veltrano::thrift::rdwebclient::RDWebClientAdminServiceClient> wca_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const std::string mode = argc > 3 ? argv[3] : "both";
+    const bool timeContext = mode != "bare";
+    const bool timeBare = mode != "context";
+
+    // Settings of this run only, never the user's.
+    QTemporaryDir settingsDir;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+
+    StandinOptions options;
+    options.admin = {"admin", "BENCH", ""};
+    StandinServer server(options);
+    seed(server, n);
+    server.start();
+    const StandinAccount account = server.adminAccount();
+
+    AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+    if (!ctx->init())
+        return 1;
+    ctx->setMaxMessageSize(kMaxMessageSize);
+    const QString host = QString::fromStdString(server.bindAddress());
+    auto result = ctx->connectServer(host, server.port());
+    if (!result && !ctx->trustServerCertificate(result.certificate))
+        return 1;
+    result = ctx->connectServer(host, server.port());
+    bool noValidAnswer = false;
+    if (!result || !ctx->checkVersion(noValidAnswer)
+        || !ctx->logon(QString::fromStdString(account.user), QString::fromStdString(account.domain),
+                       QString::fromStdString(account.password))) {
+        std::fprintf(stderr, "cannot log on to the stand-in\n");
+        return 1;
+    }
+
+    BareLoad bare(server.bindAddress(), server.port(), server.certificateFingerprint(), ctx->authToken(), *ctx);
+
+    // One warm-up each, then alternate so both sides see the same conditions.
+    timeMs([&] { return ctx->loadAllAreas(); });
+    timeMs([&] { return bare.run(); });
+    std::vector<double> contextTimes{0}, bareTimes{0};
+    if (timeContext || timeBare) {
+        contextTimes.clear();
+        bareTimes.clear();
+    }
+    for (int i = 0; i < runs; ++i) {
+        if (timeContext)
+            contextTimes.push_back(timeMs([&] { return ctx->loadAllAreas(); }));
+        if (timeBare)
+            bareTimes.push_back(timeMs([&] { return bare.run(); }));
+    }
+    if (contextTimes.empty())
+        contextTimes.push_back(0);
+    if (bareTimes.empty())
+        bareTimes.push_back(0);
+
+    const double contextMs = medianMs(contextTimes);
+    const double bareMs = medianMs(bareTimes);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("N = %d, %d runs each (median)\n", n, runs);
+    std::printf("context load      %10.1f ms\n", contextMs);
+    std::printf("bare remote calls %10.1f ms\n", bareMs);
+    std::printf("ratio             %10.2f\n", contextMs / bareMs);
+    std::printf("peak resident     %10.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+
+    ctx->disconnectServer();
+    server.stop();
+    ctx->shutdown();
+    return 0;
+}

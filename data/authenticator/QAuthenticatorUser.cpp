@@ -1,0 +1,165 @@
+#include "authenticator/QAuthenticatorUser.h"
+
+namespace veltrano::data::rdauthenticator {
+
+namespace wire = ::veltrano::thrift::rdauthenticator;
+
+QAuthenticatorTokenList::QAuthenticatorTokenList(QStringList tokens, qint64 lastUpdated)
+    : m_lastUpdated(lastUpdated)
+    , m_tokens(std::move(tokens))
+{
+}
+
+bool QAuthenticatorTokenList::operator==(const QAuthenticatorTokenList& o) const
+{
+    return m_lastUpdated == o.m_lastUpdated && m_tokens == o.m_tokens;
+}
+
+QAuthenticatorTokenListPtr QAuthenticatorTokenList::clone(const QAuthenticatorTokenListPtr& list)
+{
+    return list ? QAuthenticatorTokenListPtr(new QAuthenticatorTokenList(*list)) : QAuthenticatorTokenListPtr();
+}
+
+QAuthenticatorTokenListPtr QAuthenticatorTokenList::fromThrift(const wire::TokenList& r)
+{
+    return QAuthenticatorTokenListPtr(new QAuthenticatorTokenList(toQStringList(r.tokens), r.lastUpdated));
+}
+
+wire::TokenList QAuthenticatorTokenList::toThrift(const QAuthenticatorTokenListPtr& list)
+{
+    wire::TokenList r;
+    if (!list)
+        return r;
+    r.__set_tokens(toStdStringVector(list->m_tokens));
+    r.__set_lastUpdated(list->m_lastUpdated);
+    return r;
+}
+
+QAuthenticatorRegistration::QAuthenticatorRegistration(QString id, QString tokenUsed, QString secretBase32,
+                                                       qint64 registredAt, QString description, qint64 lastUpdated)
+    : m_id(std::move(id))
+    , m_tokenUsed(std::move(tokenUsed))
+    , m_secretBase32(std::move(secretBase32))
+    , m_registredAt(registredAt)
+    , m_description(std::move(description))
+    , m_lastUpdated(lastUpdated)
+{
+}
+
+bool QAuthenticatorRegistration::operator==(const QAuthenticatorRegistration& o) const
+{
+    return m_id == o.m_id && m_tokenUsed == o.m_tokenUsed && m_secretBase32 == o.m_secretBase32
+        && m_registredAt == o.m_registredAt && m_description == o.m_description && m_lastUpdated == o.m_lastUpdated;
+}
+
+QAuthenticatorRegistrationPtr QAuthenticatorRegistration::clone(const QAuthenticatorRegistrationPtr& registration)
+{
+    return registration ? QAuthenticatorRegistrationPtr(new QAuthenticatorRegistration(*registration))
+                        : QAuthenticatorRegistrationPtr();
+}
+
+QList<QAuthenticatorRegistrationPtr> QAuthenticatorRegistration::cloneList(const QList<QAuthenticatorRegistrationPtr>& list)
+{
+    QList<QAuthenticatorRegistrationPtr> copy;
+    copy.reserve(list.size());
+    for (const QAuthenticatorRegistrationPtr& registration : list)
+        copy.append(clone(registration));
+    return copy;
+}
+
+QAuthenticatorRegistrationPtr QAuthenticatorRegistration::fromThrift(const wire::AuthenticatorRegistration& r)
+{
+    return QAuthenticatorRegistrationPtr(new QAuthenticatorRegistration(
+        QString::fromStdString(r.id), QString::fromStdString(r.tokenUsed), QString::fromStdString(r.secretBase32),
+        r.registredAt, QString::fromStdString(r.description), r.lastUpdated));
+}
+
+wire::AuthenticatorRegistration QAuthenticatorRegistration::toThrift(const QAuthenticatorRegistrationPtr& reg)
+{
+    wire::AuthenticatorRegistration r;
+    r.__set_id(reg->m_id.toStdString());
+    r.__set_tokenUsed(reg->m_tokenUsed.toStdString());
+    r.__set_secretBase32(reg->m_secretBase32.toStdString());
+    r.__set_registredAt(reg->m_registredAt);
+    r.__set_description(reg->m_description.toStdString());
+    r.__set_lastUpdated(reg->m_lastUpdated);
+    return r;
+}
+
+QList<QAuthenticatorRegistrationPtr> QAuthenticatorRegistration::fromThriftList(
+    const std::vector<wire::AuthenticatorRegistration>& list)
+{
+    return convertFromThriftList<QAuthenticatorRegistration>(list);
+}
+
+std::vector<wire::AuthenticatorRegistration> QAuthenticatorRegistration::toThriftList(
+    const QList<QAuthenticatorRegistrationPtr>& list)
+{
+    return convertToThriftList<QAuthenticatorRegistration>(list);
+}
+
+QAuthenticatorUser::QAuthenticatorUser(bool canAutoRegister, qint32 nextTokenNumber, QString userName,
+                                       QAuthenticatorTokenListPtr activeTokens,
+                                       QList<QAuthenticatorRegistrationPtr> authenticators, qint64 lastUpdated)
+    : m_canAutoRegister(canAutoRegister)
+    , m_nextTokenNumber(nextTokenNumber)
+    , m_userName(std::move(userName))
+    , m_lastUpdated(lastUpdated)
+    , m_authenticators(std::move(authenticators))
+{
+    setActiveTokens(std::move(activeTokens));
+}
+
+void QAuthenticatorUser::setActiveTokens(QAuthenticatorTokenListPtr tokens)
+{
+    m_activeTokens = tokens ? std::move(tokens) : QAuthenticatorTokenListPtr(new QAuthenticatorTokenList());
+}
+
+bool QAuthenticatorUser::operator==(const QAuthenticatorUser& o) const
+{
+    return m_canAutoRegister == o.m_canAutoRegister && m_lastUpdated == o.m_lastUpdated
+        && m_nextTokenNumber == o.m_nextTokenNumber && m_userName == o.m_userName
+        && sharedListsEqual(m_authenticators, o.m_authenticators) && pointeesEqual(m_activeTokens, o.m_activeTokens);
+}
+
+QAuthenticatorUserPtr QAuthenticatorUser::clone(const QAuthenticatorUserPtr& user)
+{
+    if (!user)
+        return QAuthenticatorUserPtr();
+    return QAuthenticatorUserPtr(new QAuthenticatorUser(
+        user->m_canAutoRegister, user->m_nextTokenNumber, user->m_userName,
+        QAuthenticatorTokenList::clone(user->m_activeTokens),
+        QAuthenticatorRegistration::cloneList(user->m_authenticators), user->m_lastUpdated));
+}
+
+QAuthenticatorUserPtr QAuthenticatorUser::fromThrift(const wire::AuthenticatorUser& r)
+{
+    return QAuthenticatorUserPtr(new QAuthenticatorUser(
+        r.canAutoRegister, r.nextTokenNumber, QString::fromStdString(r.userName),
+        QAuthenticatorTokenList::fromThrift(r.activeTokens),
+        QAuthenticatorRegistration::fromThriftList(r.authenticators), r.lastUpdated));
+}
+
+wire::AuthenticatorUser QAuthenticatorUser::toThrift(const QAuthenticatorUserPtr& user)
+{
+    wire::AuthenticatorUser r;
+    r.__set_canAutoRegister(user->m_canAutoRegister);
+    r.__set_nextTokenNumber(user->m_nextTokenNumber);
+    r.__set_userName(user->m_userName.toStdString());
+    r.__set_activeTokens(QAuthenticatorTokenList::toThrift(user->m_activeTokens));
+    r.__set_authenticators(QAuthenticatorRegistration::toThriftList(user->m_authenticators));
+    r.__set_lastUpdated(user->m_lastUpdated);
+    return r;
+}
+
+QList<QAuthenticatorUserPtr> QAuthenticatorUser::fromThriftList(const std::vector<wire::AuthenticatorUser>& list)
+{
+    return convertFromThriftList<QAuthenticatorUser>(list);
+}
+
+std::vector<wire::AuthenticatorUser> QAuthenticatorUser::toThriftList(const QList<QAuthenticatorUserPtr>& list)
+{
+    return convertToThriftList<QAuthenticatorUser>(list);
+}
+
+} // namespace veltrano::data::rdauthenticator

@@ -1,0 +1,30 @@
+#include "authenticator/QQRCodeData.h"
+
+namespace veltrano::data::rdauthenticator {
+
+QQRCodeData::QQRCodeData(QString shortLivingAuthenticatorAutorizationToken, QString usedToken,
+                         QString quorvaneHostname, quint16 port, qint32 timeout)
+    : m_shortLivingAuthenticatorAutorizationToken(std::move(shortLivingAuthenticatorAutorizationToken))
+    , m_usedToken(std::move(usedToken))
+    , m_quorvaneHostname(std::move(quorvaneHostname))
+    , m_port(port)
+    , m_timeout(timeout)
+{
+}
+
+bool QQRCodeData::operator==(const QQRCodeData& o) const
+{
+    return m_shortLivingAuthenticatorAutorizationToken == o.m_shortLivingAuthenticatorAutorizationToken
+        && m_usedToken == o.m_usedToken && m_quorvaneHostname == o.m_quorvaneHostname && m_port == o.m_port
+        && m_timeout == o.m_timeout;
+}
+
+QQRCodeDataPtr QQRCodeData::fromThrift(const ::veltrano::thrift::rdauthenticator::QRCodeData& r)
+{
+    return QQRCodeDataPtr(new QQRCodeData(QString::fromStdString(r.shortLivingAuthenticatorAutorizationToken),
+                                          QString::fromStdString(r.usedToken),
+                                          QString::fromStdString(r.quorvaneHostname),
+                                          static_cast<quint16>(r.port), r.timeout));
+}
+
+} // namespace veltrano::data::rdauthenticator

@@ -1,0 +1,55 @@
+#pragma once
+
+// A certificate authority that the server can obtain certificates from over
+// ACME. The server offers the providers; the console edits the account
+// binding and certificate settings of a copy and stores the list back.
+
+#include "QDataKit.h"
+
+#include "security_types.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+namespace veltrano::data::security {
+
+class QACMEProvider;
+using QACMEProviderPtr = QSharedPointer<QACMEProvider>;
+
+class QACMEProvider {
+    QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
+    // The wire's 32 bits, read as unsigned.
+    QV_FIELD(quint32, id, setId) = 0;
+    QV_FIELD(QString, description, setDescription);
+    QV_FIELD(QString, direcotryUrl, setDirecotryUrl);
+    QV_FIELD(bool, externalAccountBinding, setExternalAccountBinding) = false;
+    QV_FIELD(QString, externalAccountBindingKeyIdentifier, setExternalAccountBindingKeyIdentifier);
+    QV_FIELD(QString, externalAccountBindingHMAC, setExternalAccountBindingHMAC);
+    QV_FIELD(QString, documentationLink, setDocumentationLink);
+    QV_FIELD(int, renewDaysBeforeExpiry, setRenewDaysBeforeExpiry) = 21;
+    QV_FIELD(bool, eccCertificate, setEccCertificate) = false;
+
+public:
+    QACMEProvider() = default;
+    virtual ~QACMEProvider() = default;
+    QACMEProvider(const QACMEProvider&) = default;
+    QACMEProvider& operator=(const QACMEProvider&) = default;
+
+    bool operator==(const QACMEProvider& other) const;
+    bool operator!=(const QACMEProvider& other) const { return !(*this == other); }
+
+    static QACMEProviderPtr fromThrift(const ::veltrano::thrift::security::ACMEProvider& record);
+    static ::veltrano::thrift::security::ACMEProvider toThrift(const QACMEProviderPtr& provider);
+    // In ascending id order (ids compared as unsigned numbers).
+    static QList<QACMEProviderPtr> fromThriftList(const std::vector<::veltrano::thrift::security::ACMEProvider>& list);
+    static std::vector<::veltrano::thrift::security::ACMEProvider> toThriftList(const QList<QACMEProviderPtr>& list);
+};
+
+// The first provider of the list with the given id, or a null pointer.
+QACMEProviderPtr findAcmeProvider(const QList<QACMEProviderPtr>& providers, int id);
+
+// A wire text of the security configuration, up to an embedded NUL byte.
+QString securityTextFromWire(const std::string& text);
+
+} // namespace veltrano::data::security

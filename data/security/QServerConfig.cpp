@@ -1,0 +1,159 @@
+#include "security/QServerConfig.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace veltrano::data::security {
+
+namespace wire = ::veltrano::thrift::security;
+
+namespace {
+
+// Descending ordinal order of a key; entries with equal keys keep no
+// particular order.
+template <typename T, typename Key>
+void sortDescending(QList<QSharedPointer<T>>& list, Key key)
+{
+    std::sort(list.begin(), list.end(), [key](const QSharedPointer<T>& a, const QSharedPointer<T>& b) {
+        const QString keyA = a ? key(*a) : QString();
+        const QString keyB = b ? key(*b) : QString();
+        return keyB < keyA;
+    });
+}
+
+template <typename T>
+QList<QSharedPointer<T>> deepCopy(const QList<QSharedPointer<T>>& list)
+{
+    QList<QSharedPointer<T>> copy;
+    copy.reserve(list.size());
+    for (const QSharedPointer<T>& entry : list)
+        copy.append(entry ? QSharedPointer<T>(new T(*entry)) : QSharedPointer<T>());
+    return copy;
+}
+
+} // namespace
+
+QServerConfig::QServerConfig()
+    : m_lastUpdated(QDateTime::currentSecsSinceEpoch())
+{
+    setGeoipAllowedIsos(QStringLiteral("private,loopback"));
+}
+
+void QServerConfig::setGeoipAllowedIsos(QString isos)
+{
+    m_geoipAllowedIsos = std::move(isos);
+    m_geoipAllowedIsoList = m_geoipAllowedIsos.split(QLatin1Char(','), Qt::KeepEmptyParts, Qt::CaseSensitive);
+}
+
+void QServerConfig::setAllowList(QList<QIPorRangeEntryPtr> list)
+{
+    sortDescending(list, [](const QIPorRangeEntry& e) { return e.ipOrRange(); });
+    m_allowList = std::move(list);
+}
+
+void QServerConfig::setDenyList(QList<QIPorRangeEntryPtr> list)
+{
+    sortDescending(list, [](const QIPorRangeEntry& e) { return e.ipOrRange(); });
+    m_denyList = std::move(list);
+}
+
+void QServerConfig::setLogonHours(QList<QLogonHoursPtr> list)
+{
+    sortDescending(list, [](const QLogonHours& rule) { return rule.name(); });
+    m_logonHours = std::move(list);
+}
+
+QACMEProviderPtr QServerConfig::currentAcmeProvider() const
+{
+    return findAcmeProvider(m_acmeProviders, m_selectedAcmeProvider);
+}
+
+bool QServerConfig::operator==(const QServerConfig& o) const
+{
+    return m_lastUpdated == o.m_lastUpdated && m_geoipEnabled == o.m_geoipEnabled
+        && m_geoipToken == o.m_geoipToken && m_geoipAutoUpdate == o.m_geoipAutoUpdate
+        && m_geoipLastChanged == o.m_geoipLastChanged && m_geoipLite == o.m_geoipLite
+        && m_geoipAllowedIsos == o.m_geoipAllowedIsos && m_bfpMaxFailedLogins == o.m_bfpMaxFailedLogins
+        && m_bfpWatchingTimeSpan == o.m_bfpWatchingTimeSpan && m_bfpEnabled == o.m_bfpEnabled
+        && m_logonHoursEnabled == o.m_logonHoursEnabled && m_acmeEnabled == o.m_acmeEnabled
+        && m_selectedAcmeProvider == o.m_selectedAcmeProvider && m_acmeRequestType == o.m_acmeRequestType
+        && m_acmePersistentChallengeInstalled == o.m_acmePersistentChallengeInstalled
+        && sharedListsEqualAsPermutation(m_denyList, o.m_denyList)
+        && sharedListsEqualAsPermutation(m_allowList, o.m_allowList)
+        && sharedListsEqualAsPermutation(m_logonHours, o.m_logonHours)
+        && equalAsPermutation(m_acmeHosts, o.m_acmeHosts)
+        && equalAsPermutation(m_acmeContactEmails, o.m_acmeContactEmails)
+        && sharedListsEqualAsPermutation(m_acmeProviders, o.m_acmeProviders);
+}
+
+QServerConfigPtr QServerConfig::clone() const
+{
+    QServerConfigPtr copy(new QServerConfig(*this));
+    // The member-wise copy shares the entries; the lists get their own, in
+    // the same order.
+    copy->m_allowList = deepCopy(m_allowList);
+    copy->m_denyList = deepCopy(m_denyList);
+    copy->m_logonHours = deepCopy(m_logonHours);
+    copy->m_acmeProviders = deepCopy(m_acmeProviders);
+    return copy;
+}
+
+QServerConfigPtr QServerConfig::fromThrift(const wire::ServerConfig& r)
+{
+    QServerConfigPtr c(new QServerConfig());
+    c->setLastUpdated(r.lastUpdated);
+    c->setGeoipEnabled(r.geoipEnabled);
+    c->setGeoipToken(securityTextFromWire(r.geoipToken));
+    c->setGeoipAutoUpdate(r.geoipAutoUpdate);
+    c->setGeoipLite(r.geoipLite);
+    c->setGeoipAllowedIsos(securityTextFromWire(r.geoipAllowedIsos));
+    c->setGeoipLastChanged(r.geoipLastChanged);
+    c->setBfpEnabled(r.bfpEnabled);
+    c->setBfpMaxFailedLogins(r.bfpMaxFailedLogins);
+    c->setBfpWatchingTimeSpan(r.bfpWatchingTimeSpan);
+    c->setAllowList(QIPorRangeEntry::fromThriftList(r.allowList));
+    c->setDenyList(QIPorRangeEntry::fromThriftList(r.denyList));
+    c->setLogonHoursEnabled(r.logonHoursEnabled);
+    c->setLogonHours(QLogonHours::fromThriftList(r.logonHours));
+    c->setAcmeEnabled(r.acmeEnabled);
+    c->setAcmeHosts(toQStringList(r.acmeHosts));
+    c->setAcmeContactEmails(toQStringList(r.acmeContactEmails));
+    c->setAcmeProviders(QACMEProvider::fromThriftList(r.acmeProviders));
+    c->setSelectedAcmeProvider(r.selectedAcmeProvider);
+    c->setAcmeRequestTypeAvailable(r.__isset.acmeRequestType);
+    if (r.__isset.acmeRequestType)
+        c->setAcmeRequestType(r.acmeRequestType); // the signed byte, sign-extended
+    if (r.__isset.acmePersistentChallengeInstalled)
+        c->setAcmePersistentChallengeInstalled(r.acmePersistentChallengeInstalled);
+    return c;
+}
+
+wire::ServerConfig QServerConfig::toThrift(const QServerConfigPtr& c)
+{
+    wire::ServerConfig r;
+    r.__set_geoipEnabled(c->m_geoipEnabled);
+    r.__set_geoipToken(c->m_geoipToken.toStdString());
+    r.__set_geoipAutoUpdate(c->m_geoipAutoUpdate);
+    r.__set_geoipLastChanged(c->m_geoipLastChanged);
+    r.__set_geoipLite(c->m_geoipLite);
+    r.__set_geoipAllowedIsos(c->m_geoipAllowedIsos.toStdString());
+    r.__set_bfpEnabled(c->m_bfpEnabled);
+    r.__set_bfpMaxFailedLogins(c->m_bfpMaxFailedLogins);
+    r.__set_bfpWatchingTimeSpan(c->m_bfpWatchingTimeSpan);
+    r.__set_allowList(QIPorRangeEntry::toThriftList(c->m_allowList));
+    r.__set_denyList(QIPorRangeEntry::toThriftList(c->m_denyList));
+    r.__set_logonHoursEnabled(c->m_logonHoursEnabled);
+    r.__set_logonHours(QLogonHours::toThriftList(c->m_logonHours));
+    r.__set_lastUpdated(c->m_lastUpdated);
+    r.__set_acmeEnabled(c->m_acmeEnabled);
+    r.__set_acmeHosts(toStdStringVector(c->m_acmeHosts));
+    r.__set_acmeContactEmails(toStdStringVector(c->m_acmeContactEmails));
+    r.__set_acmeProviders(QACMEProvider::toThriftList(c->m_acmeProviders));
+    r.__set_selectedAcmeProvider(c->m_selectedAcmeProvider);
+    r.__set_acmeRequestType(static_cast<int8_t>(c->m_acmeRequestType));
+    r.__set_acmePersistentChallengeInstalled(c->m_acmePersistentChallengeInstalled);
+    return r;
+}
+
+} // namespace veltrano::data::security

@@ -1,0 +1,101 @@
+#pragma once
+
+// The security module's configuration: IP allow and deny lists, GeoIP
+// country filtering, brute-force protection, logon hours and ACME.
+
+#include "QDataKit.h"
+#include "security/QACMEProvider.h"
+#include "security/QIPorRangeEntry.h"
+#include "security/QLogonHours.h"
+
+#include "security_types.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+namespace veltrano::data::security {
+
+class QServerConfig;
+using QServerConfigPtr = QSharedPointer<QServerConfig>;
+
+class QServerConfig {
+    // Seconds since 1970; a new object holds the time of its construction.
+    QV_FIELD(qint64, lastUpdated, setLastUpdated);
+    QV_FIELD(bool, geoipEnabled, setGeoipEnabled) = false;
+    // Access token of the account the GeoIP database is downloaded from.
+    QV_FIELD(QString, geoipToken, setGeoipToken);
+    QV_FIELD(bool, geoipAutoUpdate, setGeoipAutoUpdate) = true;
+    QV_FIELD(qint64, geoipLastChanged, setGeoipLastChanged) = 0;
+    // true: the free lite edition of the country database.
+    QV_FIELD(bool, geoipLite, setGeoipLite) = true;
+    QV_FIELD(bool, bfpEnabled, setBfpEnabled) = false;
+    QV_FIELD(int, bfpMaxFailedLogins, setBfpMaxFailedLogins) = 10;
+    // Seconds.
+    QV_FIELD(int, bfpWatchingTimeSpan, setBfpWatchingTimeSpan) = 28800;
+    QV_FIELD(bool, logonHoursEnabled, setLogonHoursEnabled) = false;
+    QV_FIELD(bool, acmeEnabled, setAcmeEnabled) = false;
+    QV_FIELD(QStringList, acmeHosts, setAcmeHosts);
+    QV_FIELD(QStringList, acmeContactEmails, setAcmeContactEmails);
+    // In the order set; from the server in ascending id order.
+    QV_FIELD(QList<QACMEProviderPtr>, acmeProviders, setAcmeProviders);
+    // The id (not the position) of the chosen provider.
+    QV_FIELD(int, selectedAcmeProvider, setSelectedAcmeProvider) = 10;
+    // Whether the server knows the ACME validation method (older ones do not).
+    QV_FIELD(bool, acmeRequestTypeAvailable, setAcmeRequestTypeAvailable) = true;
+    QV_FIELD(int, acmeRequestType, setAcmeRequestType) = HttpChallenge;
+    QV_FIELD(bool, acmePersistentChallengeInstalled, setAcmePersistentChallengeInstalled) = false;
+
+public:
+    // ACME validation methods the console offers.
+    enum AcmeRequestType { HttpChallenge = 1, PersistentDnsChallenge = 2 };
+
+    QServerConfig();
+    virtual ~QServerConfig() = default;
+    QServerConfig(const QServerConfig&) = default;
+    QServerConfig& operator=(const QServerConfig&) = default;
+
+    // Country codes and special networks ("private", "loopback") joined by
+    // ","; setting it also sets geoipAllowedIsoList.
+    const QString& geoipAllowedIsos() const { return m_geoipAllowedIsos; }
+    void setGeoipAllowedIsos(QString isos);
+    // geoipAllowedIsos split at every "," (empty parts kept).
+    const QStringList& geoipAllowedIsoList() const { return m_geoipAllowedIsoList; }
+
+    // Kept sorted by ipOrRange, descending (ordinal comparison).
+    const QList<QIPorRangeEntryPtr>& allowList() const { return m_allowList; }
+    void setAllowList(QList<QIPorRangeEntryPtr> list);
+    const QList<QIPorRangeEntryPtr>& denyList() const { return m_denyList; }
+    void setDenyList(QList<QIPorRangeEntryPtr> list);
+
+    // Kept sorted by name, descending (ordinal comparison).
+    const QList<QLogonHoursPtr>& logonHours() const { return m_logonHours; }
+    void setLogonHours(QList<QLogonHoursPtr> list);
+
+    // The provider whose id is selectedAcmeProvider, or a null pointer.
+    QACMEProviderPtr currentAcmeProvider() const;
+
+    // Scalars equal, and the lists holding equal entries in any order (the
+    // derived geoipAllowedIsoList and acmeRequestTypeAvailable take no part).
+    bool operator==(const QServerConfig& other) const;
+    bool operator!=(const QServerConfig& other) const { return !(*this == other); }
+
+    // A deep copy: new entry objects in every list, so that changes to the
+    // entries of either object never show in the other.
+    QServerConfigPtr clone() const;
+
+    static QServerConfigPtr fromThrift(const ::veltrano::thrift::security::ServerConfig& record);
+    // The validation method and the persistent-challenge flag are always
+    // sent, whether or not the server reported them.
+    static ::veltrano::thrift::security::ServerConfig toThrift(const QServerConfigPtr& config);
+
+private:
+    QString m_geoipAllowedIsos;
+    QStringList m_geoipAllowedIsoList;
+    QList<QIPorRangeEntryPtr> m_allowList;
+    QList<QIPorRangeEntryPtr> m_denyList;
+    QList<QLogonHoursPtr> m_logonHours;
+};
+
+} // namespace veltrano::data::security

@@ -1,0 +1,380 @@
+// The security configuration: sorted lists, comparison with its baseline,
+// deep copies, ACME providers and what an older server leaves out.
+
+#include "security/QServerConfig.h"
+
+#include <QDateTime>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+using namespace veltrano::data::security;
+namespace wire = veltrano::thrift::security;
+
+namespace {
+
+QIPorRangeEntryPtr entry(const QString& ip, int mask = 0, qint64 marker = 1)
+{
+    QIPorRangeEntryPtr e(new QIPorRangeEntry(ip, mask));
+    e->setLastUpdated(marker);
+    return e;
+}
+
+QLogonHoursPtr rule(const QString& name)
+{
+    QLogonHoursPtr r(new QLogonHours());
+    r->setName(name);
+    r->setLastUpdated(1);
+    return r;
+}
+
+QACMEProviderPtr provider(quint32 id, const QString& description = QString())
+{
+    QACMEProviderPtr p(new QACMEProvider());
+    p->setId(id);
+    p->setDescription(description);
+    return p;
+}
+
+QStringList texts(const QList<QIPorRangeEntryPtr>& list)
+{
+    QStringList result;
+    for (const auto& e : list)
+        result << e->ipOrRange();
+    return result;
+}
+
+wire::ACMEProvider wireProvider(int32_t id)
+{
+    wire::ACMEProvider p;
+    p.__set_id(id);
+    p.__set_description("provider " + std::to_string(id));
+    return p;
+}
+
+// A configuration with something in every list.
+QServerConfigPtr sample()
+{
+    QServerConfigPtr c(new QServerConfig());
+    c->setLastUpdated(1700000000);
+    c->setGeoipAllowedIsos(QStringLiteral("private,DE,AT"));
+    c->setAllowList({entry("10.0.0.1", 1), entry("192.168.0.0/16", 3)});
+    c->setDenyList({entry("203.0.113.0/24"), entry("198.51.100.17"), entry("2001:db8::/32")});
+    c->setLogonHours({rule("Sales"), rule("bob")});
+    c->setAcmeHosts({"a.example.com", "b.example.com"});
+    c->setAcmeContactEmails({"x@example.com", "y@example.com"});
+    c->setAcmeProviders({provider(1, "one"), provider(10, "ten")});
+    return c;
+}
+
+using Change = std::function<void(QServerConfig&)>;
+
+const std::map<QString, Change>& changes()
+{
+    static const std::map<QString, Change> all = {
+        {"deny list reordered", [](QServerConfig& c) {
+             QList<QIPorRangeEntryPtr> list;
+             for (const auto& e : c.denyList())
+                 list.prepend(QIPorRangeEntryPtr(new QIPorRangeEntry(*e)));
+             c.setDenyList(list);
+         }},
+        {"deny entry marked edited", [](QServerConfig& c) { c.denyList().first()->setLastUpdated(0); }},
+        {"allow entry services changed", [](QServerConfig& c) { c.allowList().first()->setOptionsMask(1); }},
+        {"allow entry added", [](QServerConfig& c) {
+             auto list = c.allowList();
+             list << entry("172.16.0.0/12");
+             c.setAllowList(list);
+         }},
+        {"allow entry doubled in place of another", [](QServerConfig& c) {
+             c.setAllowList({entry("10.0.0.1", 1), entry("10.0.0.1", 1)});
+         }},
+        {"logon rule time changed", [](QServerConfig& c) { c.logonHours().first()->setMondayToTime(QTime(17, 0)); }},
+        {"ACME hosts reordered", [](QServerConfig& c) { c.setAcmeHosts({"b.example.com", "a.example.com"}); }},
+        {"ACME host replaced", [](QServerConfig& c) { c.setAcmeHosts({"a.example.com", "c.example.com"}); }},
+        {"contacts reordered", [](QServerConfig& c) { c.setAcmeContactEmails({"y@example.com", "x@example.com"}); }},
+        {"providers reordered", [](QServerConfig& c) { c.setAcmeProviders({provider(10, "ten"), provider(1, "one")}); }},
+        {"provider edited", [](QServerConfig& c) { c.acmeProviders().last()->setEccCertificate(true); }},
+        {"countries reordered", [](QServerConfig& c) { c.setGeoipAllowedIsos(QStringLiteral("private,AT,DE")); }},
+        {"request type reported", [](QServerConfig& c) { c.setAcmeRequestTypeAvailable(false); }},
+        {"request type", [](QServerConfig& c) { c.setAcmeRequestType(QServerConfig::PersistentDnsChallenge); }},
+        {"persistent challenge", [](QServerConfig& c) { c.setAcmePersistentChallengeInstalled(true); }},
+        {"lastUpdated", [](QServerConfig& c) { c.setLastUpdated(c.lastUpdated() + 1); }},
+        {"GeoIP token", [](QServerConfig& c) { c.setGeoipToken(QStringLiteral("t")); }},
+        {"GeoIP lite", [](QServerConfig& c) { c.setGeoipLite(false); }},
+        {"GeoIP last changed", [](QServerConfig& c) { c.setGeoipLastChanged(5); }},
+        {"watching time span", [](QServerConfig& c) { c.setBfpWatchingTimeSpan(60); }},
+        {"selected provider", [](QServerConfig& c) { c.setSelectedAcmeProvider(1); }},
+    };
+    return all;
+}
+
+} // namespace
+
+class TestSecurityConfig : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaults();
+    void listsSortedDescending();
+    void equality_data();
+    void equality();
+    void cloneIsIndependent();
+    void countryListSplit_data();
+    void countryListSplit();
+    void olderServer();
+    void requestTypeByte();
+    void everyFieldRoundTrips();
+    void textStopsAtNul();
+    void providersFromTheWire();
+    void findProvider();
+};
+
+void TestSecurityConfig::defaults()
+{
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const QServerConfig c;
+    QVERIFY(c.lastUpdated() >= before && c.lastUpdated() <= QDateTime::currentSecsSinceEpoch());
+    QVERIFY(!c.geoipEnabled());
+    QVERIFY(c.geoipAutoUpdate());
+    QVERIFY(c.geoipLite());
+    QCOMPARE(c.geoipAllowedIsos(), QStringLiteral("private,loopback"));
+    QCOMPARE(c.geoipAllowedIsoList(), (QStringList{"private", "loopback"}));
+    QCOMPARE(c.bfpMaxFailedLogins(), 10);
+    QCOMPARE(c.bfpWatchingTimeSpan(), 28800);
+    QCOMPARE(c.selectedAcmeProvider(), 10);
+    QVERIFY(c.acmeRequestTypeAvailable());
+    QCOMPARE(c.acmeRequestType(), 1);
+    QVERIFY(!c.acmePersistentChallengeInstalled());
+    QVERIFY(c.currentAcmeProvider().isNull());
+}
+
+void TestSecurityConfig::listsSortedDescending()
+{
+    QServerConfig c;
+    c.setAllowList({entry("10.0.0.1"), entry("192.168.0.0/16"), entry("172.16.0.0/12")});
+    QCOMPARE(texts(c.allowList()), (QStringList{"192.168.0.0/16", "172.16.0.0/12", "10.0.0.1"}));
+    c.setDenyList({entry("2001:db8::1"), entry("198.51.100.17"), entry("::1")});
+    QCOMPARE(texts(c.denyList()), (QStringList{"::1", "2001:db8::1", "198.51.100.17"}));
+
+    c.setLogonHours({rule("Alice"), rule("bob"), rule("Carol")});
+    QStringList names;
+    for (const auto& r : c.logonHours())
+        names << r->name();
+    QCOMPARE(names, (QStringList{"bob", "Carol", "Alice"}));
+
+    // Loaded lists are sorted too, and go back in that order; providers keep
+    // the order they were set in.
+    wire::ServerConfig record = QServerConfig::toThrift(QServerConfigPtr(new QServerConfig()));
+    record.allowList = QIPorRangeEntry::toThriftList({entry("10.0.0.1"), entry("192.168.0.0/16")});
+    const QServerConfigPtr loaded = QServerConfig::fromThrift(record);
+    QCOMPARE(texts(loaded->allowList()), (QStringList{"192.168.0.0/16", "10.0.0.1"}));
+    QCOMPARE(QServerConfig::toThrift(loaded).allowList.front().ipOrRange, std::string("192.168.0.0/16"));
+    loaded->setAcmeProviders({provider(5), provider(2)});
+    QCOMPARE(loaded->acmeProviders().first()->id(), quint32(5));
+}
+
+void TestSecurityConfig::equality_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("equal");
+    const QStringList stillEqual{"deny list reordered", "ACME hosts reordered", "contacts reordered",
+                                 "providers reordered", "request type reported"};
+    for (const auto& [name, change] : changes())
+        QTest::newRow(qPrintable(name)) << name << stillEqual.contains(name);
+}
+
+void TestSecurityConfig::equality()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, equal);
+    const QServerConfigPtr base = sample();
+    const QServerConfigPtr edited = base->clone();
+    QVERIFY(*edited == *base);
+    changes().at(change)(*edited);
+    QCOMPARE(*edited == *base, equal);
+    QCOMPARE(*edited != *base, !equal);
+}
+
+void TestSecurityConfig::cloneIsIndependent()
+{
+    const QServerConfigPtr source = sample();
+    const QServerConfigPtr copy = source->clone();
+    QVERIFY(copy != source);
+    QVERIFY(*copy == *source);
+    QCOMPARE(copy->geoipAllowedIsoList(), source->geoipAllowedIsoList());
+    QCOMPARE(texts(copy->denyList()), texts(source->denyList()));
+    for (int i = 0; i < source->denyList().size(); ++i)
+        QVERIFY(copy->denyList().at(i) != source->denyList().at(i));
+    QVERIFY(copy->logonHours().first() != source->logonHours().first());
+    QVERIFY(copy->acmeProviders().first() != source->acmeProviders().first());
+
+    // Edits to the source's entries never reach the copy, and the other way round.
+    source->allowList().first()->setLastUpdated(-1);
+    source->logonHours().first()->setLogonType(QLogonHours::AlwaysDenied);
+    source->acmeProviders().first()->setExternalAccountBindingHMAC(QStringLiteral("k"));
+    QCOMPARE(copy->allowList().first()->lastUpdated(), qint64(1));
+    QCOMPARE(copy->logonHours().first()->logonType(), quint8(QLogonHours::AlwaysAllowed));
+    QVERIFY(copy->acmeProviders().first()->externalAccountBindingHMAC().isEmpty());
+    QVERIFY(*copy != *source);
+
+    const QServerConfigPtr second = sample();
+    const QServerConfigPtr secondCopy = second->clone();
+    secondCopy->denyList().last()->setIpOrRange(QStringLiteral("192.0.2.1"));
+    QCOMPARE(second->denyList().last()->ipOrRange(), QStringLiteral("198.51.100.17"));
+    QVERIFY(*secondCopy != *second);
+}
+
+void TestSecurityConfig::countryListSplit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("list");
+    QTest::newRow("empty") << "" << QStringList{""};
+    QTest::newRow("gap") << "DE,,AT" << QStringList{"DE", "", "AT"};
+    QTest::newRow("no trimming") << " de , AT" << QStringList{" de ", " AT"};
+    QTest::newRow("trailing comma") << "private," << QStringList{"private", ""};
+}
+
+void TestSecurityConfig::countryListSplit()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, list);
+    QServerConfig c;
+    c.setGeoipAllowedIsos(text);
+    QCOMPARE(c.geoipAllowedIsoList(), list);
+    wire::ServerConfig record;
+    record.geoipAllowedIsos = text.toStdString();
+    QCOMPARE(QServerConfig::fromThrift(record)->geoipAllowedIsoList(), list);
+}
+
+void TestSecurityConfig::olderServer()
+{
+    // Fields 20 and 21 absent, whatever the record's members hold.
+    wire::ServerConfig record;
+    record.acmeRequestType = 2;
+    record.acmePersistentChallengeInstalled = true;
+    const QServerConfigPtr c = QServerConfig::fromThrift(record);
+    QVERIFY(!c->acmeRequestTypeAvailable());
+    QCOMPARE(c->acmeRequestType(), 1);
+    QVERIFY(!c->acmePersistentChallengeInstalled());
+
+    const wire::ServerConfig back = QServerConfig::toThrift(c);
+    QVERIFY(back.__isset.acmeRequestType);
+    QCOMPARE(back.acmeRequestType, int8_t(1));
+    QVERIFY(back.__isset.acmePersistentChallengeInstalled);
+    QCOMPARE(back.acmePersistentChallengeInstalled, false);
+
+    record.__set_acmeRequestType(2);
+    record.__set_acmePersistentChallengeInstalled(true);
+    const QServerConfigPtr newer = QServerConfig::fromThrift(record);
+    QVERIFY(newer->acmeRequestTypeAvailable());
+    QCOMPARE(newer->acmeRequestType(), 2);
+    QVERIFY(newer->acmePersistentChallengeInstalled());
+}
+
+void TestSecurityConfig::requestTypeByte()
+{
+    wire::ServerConfig record;
+    record.__set_acmeRequestType(-1);
+    const QServerConfigPtr c = QServerConfig::fromThrift(record);
+    QCOMPARE(c->acmeRequestType(), -1);
+    QCOMPARE(QServerConfig::toThrift(c).acmeRequestType, int8_t(-1));
+}
+
+void TestSecurityConfig::everyFieldRoundTrips()
+{
+    wire::ServerConfig r;
+    r.__set_geoipEnabled(true);
+    r.__set_geoipToken("token-\xc3\xa4");
+    r.__set_geoipAutoUpdate(false);
+    r.__set_geoipLastChanged(1699990000);
+    r.__set_geoipLite(false);
+    r.__set_geoipAllowedIsos("DE,private");
+    r.__set_bfpEnabled(true);
+    r.__set_bfpMaxFailedLogins(7);
+    r.__set_bfpWatchingTimeSpan(3600);
+    r.__set_allowList(QIPorRangeEntry::toThriftList({entry("192.168.0.0/16", 3, 17), entry("10.1.1.1", 2, 18)}));
+    r.__set_denyList(QIPorRangeEntry::toThriftList({entry("203.0.113.7", 0, 19)}));
+    r.__set_logonHoursEnabled(true);
+    r.__set_logonHours(QLogonHours::toThriftList({rule("bob"), rule("Admins")}));
+    r.__set_lastUpdated(1700000001);
+    r.__set_acmeEnabled(true);
+    r.__set_acmeHosts({"rdp.example.com", "remote.example.com"});
+    r.__set_acmeContactEmails({"it@example.com"});
+    wire::ACMEProvider p = wireProvider(11);
+    p.__set_lastUpdated(5);
+    p.__set_direcotryUrl("https://acme.example/directory");
+    p.__set_externalAccountBinding(true);
+    p.__set_externalAccountBindingKeyIdentifier("kid");
+    p.__set_externalAccountBindingHMAC("hmac");
+    p.__set_documentationLink("https://docs.example/acme");
+    p.__set_renewDaysBeforeExpiry(30);
+    p.__set_eccCertificate(true);
+    r.__set_acmeProviders({wireProvider(3), p});
+    r.__set_selectedAcmeProvider(11);
+    r.__set_acmeRequestType(2);
+    r.__set_acmePersistentChallengeInstalled(true);
+
+    const QServerConfigPtr c = QServerConfig::fromThrift(r);
+    QCOMPARE(c->geoipToken(), QString::fromUtf8("token-ä"));
+    QCOMPARE(c->currentAcmeProvider()->direcotryUrl(), QStringLiteral("https://acme.example/directory"));
+    QCOMPARE(QServerConfig::toThrift(c), r);
+    QVERIFY(*QServerConfig::fromThrift(QServerConfig::toThrift(c)) == *c);
+}
+
+void TestSecurityConfig::textStopsAtNul()
+{
+    wire::ServerConfig record;
+    record.geoipToken = std::string("abc\0def", 7);
+    wire::ACMEProvider p = wireProvider(1);
+    p.description = std::string("CA\0x", 4);
+    record.acmeProviders = {p};
+    const QServerConfigPtr c = QServerConfig::fromThrift(record);
+    QCOMPARE(c->geoipToken(), QStringLiteral("abc"));
+    QCOMPARE(c->acmeProviders().first()->description(), QStringLiteral("CA"));
+}
+
+void TestSecurityConfig::providersFromTheWire()
+{
+    const auto ids = [](const QList<QACMEProviderPtr>& list) {
+        QList<quint32> result;
+        for (const auto& p : list)
+            result << p->id();
+        return result;
+    };
+    QCOMPARE(ids(QACMEProvider::fromThriftList({wireProvider(3), wireProvider(10), wireProvider(1)})),
+             (QList<quint32>{1, 3, 10}));
+    QCOMPARE(ids(QACMEProvider::fromThriftList({wireProvider(-1), wireProvider(10000), wireProvider(0)})),
+             (QList<quint32>{0, 10000, 0xFFFFFFFFu}));
+    QVERIFY(QACMEProvider::fromThriftList({}).isEmpty());
+    QVERIFY(QACMEProvider::toThriftList({}).empty());
+    QCOMPARE(QACMEProvider::toThrift(QACMEProvider::fromThriftList({wireProvider(-1)}).first()).id, -1);
+
+    const QACMEProvider fresh;
+    QCOMPARE(fresh.renewDaysBeforeExpiry(), 21);
+    QCOMPARE(fresh.id(), quint32(0));
+    QACMEProvider other = fresh;
+    other.setDocumentationLink(QStringLiteral("x"));
+    QVERIFY(fresh != other);
+}
+
+void TestSecurityConfig::findProvider()
+{
+    const QACMEProviderPtr first = provider(10, "first");
+    const QACMEProviderPtr second = provider(10, "second");
+    QVERIFY(findAcmeProvider({provider(1), provider(11)}, 10).isNull());
+    QCOMPARE(findAcmeProvider({provider(1), first, second}, 10), first);
+    QCOMPARE(findAcmeProvider({provider(0xFFFFFFFFu, "custom")}, -1)->description(), QStringLiteral("custom"));
+    QVERIFY(findAcmeProvider({}, 10).isNull());
+
+    QServerConfig c;
+    c.setAcmeProviders({provider(20), second, first});
+    QCOMPARE(c.currentAcmeProvider(), second);
+    c.setSelectedAcmeProvider(20);
+    QCOMPARE(c.currentAcmeProvider()->id(), quint32(20));
+    c.setSelectedAcmeProvider(99);
+    QVERIFY(c.currentAcmeProvider().isNull());
+}
+
+QTEST_MAIN(TestSecurityConfig)
+#include "tst_securityconfig.moc"

@@ -31,6 +31,17 @@ bool AppContextQuorvaneAdmin::countWarningsErrors(int& warnings, int& errors) co
 
 void AppContextQuorvaneAdmin::resetWebAccessDefaults()
 {
+    rdwaAllowList_ = veltrano::data::rdwebaccess::QAllowListDataPtr::create();
+    rdwaAllowListBaseline_ = veltrano::data::rdwebaccess::QAllowListDataPtr::create();
+    rdwaServerConfigBaseline_ = veltrano::data::rdwebaccess::QServerConfigPtr::create();
+    rdwaServerConfig_ = veltrano::data::rdwebaccess::QServerConfigPtr::create();
+}
+
+QSharedPointer<veltrano::user::management::QQVDomain> AppContextQuorvaneAdmin::qvumDomain()
+{
+    if (!qvumDomain_)
+        qvumDomain_ = veltrano::user::management::QQVDomainPtr::create();
+    return qvumDomain_;
 }
 
 } // namespace veltrano::kmqquorvane

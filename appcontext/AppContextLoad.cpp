@@ -6,6 +6,7 @@
 
 #include "QuorvaneService.h"
 #include "RDGatewayService.h"
+#include "RDWebAccessAdminService.h"
 #include "RDWebClientAdminService.h"
 
 #include <QSslCertificate>
@@ -55,6 +56,40 @@ bool AppContextQuorvaneAdmin::loadGatewayConfig()
     });
 }
 
+bool AppContextQuorvaneAdmin::loadWebAccessConfig()
+{
+    return guardedCall("loadWebAccessConfig", waaClient_, false, [&](auto& client) {
+        using namespace veltrano::data::rdwebaccess;
+        veltrano::thrift::rdwebaccess::AllData data;
+        client.getAllData(data, authToken_, veltrano::thrift::common::ResourceType::TYPE_ICON);
+        rdwaResources_ = QResourceData::fromThriftList(data.resources);
+        rdwaTerminalServers_ = QTerminalServerData::fromThriftList(data.terminalServers);
+        rdwaGatewayServers_ = QGatewayServerData::fromThriftList(data.gatewayServers);
+        rdwaStandardSettings_ = QStandardSettingsData::fromThriftList(data.stdValues);
+        rdwaWorkstationAgents_ = QVLWSAgentData::fromThriftList(data.workstationAgents);
+        rdwaServerConfig_ = QServerConfig::fromThrift(data.config);
+        // The baselines keep their identity: holders of the pointers see the
+        // values of the newest load.
+        *rdwaServerConfigBaseline_ = *rdwaServerConfig_;
+        rdwaAllowList_ = QAllowListData::fromThrift(data.allowList);
+        *rdwaAllowListBaseline_ = *rdwaAllowList_;
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::loadUserDatabase()
+{
+    return guardedCall("loadUserDatabase", qvClient_, false, [&](auto& client) {
+        using namespace veltrano::user::management;
+        veltrano::thrift::common::QVUserDatabase database;
+        client.getUserDatabase(database, authToken_);
+        qvumDomain_ = QQVDomain::fromThrift(database.domain);
+        qvumUsers_ = QQVUser::fromThriftList(database.users);
+        qvumGroups_ = QQVGroup::fromThriftList(database.groups);
+        return true;
+    });
+}
+
 bool AppContextQuorvaneAdmin::loadWebClientConfig()
 {
     return guardedCall("loadWebClientConfig", wcaClient_, false, [&](auto& client) {
@@ -75,6 +110,10 @@ bool AppContextQuorvaneAdmin::loadAllAreas()
     if (!loadServerConfig())
         return false;
     if (isGatewaySupported_ && !loadGatewayConfig())
+        return false;
+    if (isWebAccessSupported_ && !loadWebAccessConfig())
+        return false;
+    if (isUserManagementSupported_ && !loadUserDatabase())
         return false;
     if (isRDWebClientSupported_ && !loadWebClientConfig())
         return false;

@@ -12,6 +12,13 @@
 #include "server/QServerConfigData.h"
 #include "server/QWOL.h"
 #include "server/QWarningError.h"
+#include "usermanagement/QUserDatabase.h"
+#include "webaccess/QAllowListData.h"
+#include "webaccess/QResourceData.h"
+#include "webaccess/QServerConfig.h"
+#include "webaccess/QServerData.h"
+#include "webaccess/QStandardSettingsData.h"
+#include "webaccess/QVLWSAgentData.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"
 
@@ -145,6 +152,8 @@ public:
     // ---- loads ------------------------------------------------------------
     bool loadServerConfig();
     bool loadGatewayConfig();
+    bool loadWebAccessConfig();
+    bool loadUserDatabase();
     bool loadWebClientConfig();
     // Every load the capability flags allow, in the console's order (server,
     // gateway, web access, user database, authenticator, security, web
@@ -205,6 +214,24 @@ public:
     QList<QSharedPointer<veltrano::data::QServerPolicy>> rdgwServerPolicies() const { return rdgwServerPolicies_; }
     QSharedPointer<veltrano::data::rdgateway::QRDGatewayServerConfigData> rdgwServerConfig() const { return rdgwServerConfig_; }
     QSharedPointer<veltrano::data::rdgateway::QRDGatewayServerConfigData> rdgwServerConfigBaseline() const { return rdgwServerConfigBaseline_; }
+
+    // ---- cache: web access ------------------------------------------------
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QResourceData>> rdwaResources() const { return rdwaResources_; }
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData>> rdwaTerminalServers() const { return rdwaTerminalServers_; }
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData>> rdwaGatewayServers() const { return rdwaGatewayServers_; }
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QStandardSettingsData>> rdwaStandardSettings() const { return rdwaStandardSettings_; }
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QVLWSAgentData>> rdwaWorkstationAgents() const { return rdwaWorkstationAgents_; }
+    // Never null: an empty allow list and a default configuration until loaded.
+    QSharedPointer<veltrano::data::rdwebaccess::QAllowListData> rdwaAllowList() const { return rdwaAllowList_; }
+    QSharedPointer<veltrano::data::rdwebaccess::QAllowListData> rdwaAllowListBaseline() const { return rdwaAllowListBaseline_; }
+    QSharedPointer<veltrano::data::rdwebaccess::QServerConfig> rdwaServerConfig() const { return rdwaServerConfig_; }
+    QSharedPointer<veltrano::data::rdwebaccess::QServerConfig> rdwaServerConfigBaseline() const { return rdwaServerConfigBaseline_; }
+
+    // ---- cache: user database ---------------------------------------------
+    // The domain; an empty one is created (and kept) when none is cached yet.
+    QSharedPointer<veltrano::user::management::QQVDomain> qvumDomain();
+    QList<QSharedPointer<veltrano::user::management::QQVUser>> qvumUsers() const { return qvumUsers_; }
+    QList<QSharedPointer<veltrano::user::management::QQVGroup>> qvumGroups() const { return qvumGroups_; }
 
     // ---- cache: web client ------------------------------------------------
     QList<QSharedPointer<veltrano::data::QClientPolicy>> rdwcClientPolicies() const { return rdwcClientPolicies_; }
@@ -344,6 +371,18 @@ private:
     QSharedPointer<veltrano::data::rdgateway::QRDGatewayServerConfigData> rdgwServerConfigBaseline_;
 
     std::shared_ptr<veltrano::thrift::rdwebaccess::RDWebAccessAdminServiceClient> waaClient_;
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QResourceData>> rdwaResources_;
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData>> rdwaTerminalServers_;
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData>> rdwaGatewayServers_;
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QStandardSettingsData>> rdwaStandardSettings_;
+    QSharedPointer<veltrano::data::rdwebaccess::QAllowListData> rdwaAllowList_;
+    QSharedPointer<veltrano::data::rdwebaccess::QAllowListData> rdwaAllowListBaseline_;
+    QList<QSharedPointer<veltrano::data::rdwebaccess::QVLWSAgentData>> rdwaWorkstationAgents_;
+    QSharedPointer<veltrano::data::rdwebaccess::QServerConfig> rdwaServerConfig_;
+    QSharedPointer<veltrano::data::rdwebaccess::QServerConfig> rdwaServerConfigBaseline_;
+    QSharedPointer<veltrano::user::management::QQVDomain> qvumDomain_;
+    QList<QSharedPointer<veltrano::user::management::QQVUser>> qvumUsers_;
+    QList<QSharedPointer<veltrano::user::management::QQVGroup>> qvumGroups_;
     std::shared_ptr<veltrano::thrift::rdauthenticator::QuorvaneAuthenticatorAdminServiceClient> acaClient_;
     std::shared_ptr<veltrano::thrift::security::RDSecurityAdminServiceClient> secClient_;
 

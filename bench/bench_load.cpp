@@ -196,6 +196,14 @@ public:
             veltrano::thrift::rdgateway::RDGatewayConfig config;
             gw_->getConfig(config, token_);
         }
+        if (ctx_.isWebAccessSupported()) {
+            veltrano::thrift::rdwebaccess::AllData data;
+            waa_->getAllData(data, token_, veltrano::thrift::common::ResourceType::TYPE_ICON);
+        }
+        if (ctx_.isUserManagementSupported()) {
+            veltrano::thrift::common::QVUserDatabase database;
+            qv_->getUserDatabase(database, token_);
+        }
         if (ctx_.isRDWebClientSupported()) {
             veltrano::thrift::rdwebclient::AllData data;
             wca_->getAllData(data, token_);

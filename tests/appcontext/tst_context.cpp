@@ -125,7 +125,27 @@ void TestContext::initialState()
     QVERIFY(!ctx->rdgwServerConfig() && !ctx->rdwcServerConfig());
     QVERIFY(ctx->wolEntries().isEmpty() && ctx->wolProxies().isEmpty() && ctx->warningsErrors().isEmpty());
     QVERIFY(ctx->rdgwClientPolicies().isEmpty() && ctx->rdwcCustomIntegrationTokens().isEmpty());
+    QVERIFY(ctx->rdwaResources().isEmpty() && ctx->qvumUsers().isEmpty() && ctx->qvumGroups().isEmpty());
     QCOMPARE(ctx->backupInfo().manualBackups, 0);
+
+    // The web-access settings and allow list exist from the start, with defaults.
+    QVERIFY(ctx->rdwaAllowList() && ctx->rdwaAllowListBaseline());
+    QVERIFY(ctx->rdwaAllowList() != ctx->rdwaAllowListBaseline());
+    QVERIFY(ctx->rdwaAllowList()->items().isEmpty());
+    QVERIFY(ctx->rdwaServerConfig() && ctx->rdwaServerConfigBaseline());
+    QVERIFY(ctx->rdwaServerConfig() != ctx->rdwaServerConfigBaseline());
+    QCOMPARE(ctx->rdwaServerConfig()->webFeedName(), QStringLiteral("Work Resources"));
+    QCOMPARE(ctx->rdwaServerConfig()->webFeedDescription(), QStringLiteral("RD WebAccess WebFeed"));
+    QCOMPARE(ctx->rdwaServerConfig()->webAppIdleTimeout(), 3600);
+    QVERIFY(ctx->rdwaServerConfig()->signRDPFiles());
+
+    // A domain appears on first request and stays the same object.
+    const auto domain = ctx->qvumDomain();
+    QVERIFY(domain);
+    QVERIFY(domain->netBiosName().isEmpty() && domain->dnsName().isEmpty());
+    QCOMPARE(domain->lastUpdated(), qint64(0));
+    QVERIFY(!domain->resetAllData());
+    QCOMPARE(ctx->qvumDomain(), domain);
     QVERIFY(ctx->backupInfo().backupFiles.isEmpty());
 
     const QString alphabet = ctx->randomStringAlphabet();

@@ -7,6 +7,7 @@
 #include "StandinFixture.h"
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
+#include "webaccess/WebAccessStandin.h"
 #include "webclient/WebClientStandin.h"
 
 #include <QApplication>
@@ -94,6 +95,25 @@ void TestLoad::fullLoad()
     QVERIFY(ctx()->rdgwServerConfig() && ctx()->rdgwServerConfig() != ctx()->rdgwServerConfigBaseline());
     QVERIFY(!(*ctx()->rdgwServerConfig() != *ctx()->rdgwServerConfigBaseline()));
 
+    // Web-access area: the baselines are the objects that existed before.
+    const auto webAccess = fixture_->server().service<quorvane::standin::WebAccessStandin>("waa").data();
+    QCOMPARE(ctx()->rdwaResources().size(), int(webAccess.resources.size()));
+    QCOMPARE(ctx()->rdwaTerminalServers().size(), int(webAccess.terminalServers.size()));
+    QCOMPARE(ctx()->rdwaGatewayServers().size(), int(webAccess.gatewayServers.size()));
+    QCOMPARE(ctx()->rdwaStandardSettings().size(), int(webAccess.stdValues.size()));
+    QCOMPARE(ctx()->rdwaWorkstationAgents().size(), int(webAccess.workstationAgents.size()));
+    QCOMPARE(ctx()->rdwaServerConfig()->webFeedName(), QString::fromStdString(webAccess.config.webFeedName));
+    QVERIFY(!(*ctx()->rdwaServerConfig() != *ctx()->rdwaServerConfigBaseline()));
+    QVERIFY(ctx()->rdwaServerConfig() != ctx()->rdwaServerConfigBaseline());
+    QVERIFY(*ctx()->rdwaAllowList() == *ctx()->rdwaAllowListBaseline());
+    QCOMPARE(fixture_->server().journal().last("waa:getAllData").arguments[2].number, int64_t(3)); // icon type
+
+    // User database: no baseline, the entries carry their markers.
+    const auto users = qv().userDatabase();
+    QCOMPARE(ctx()->qvumDomain()->netBiosName(), QString::fromStdString(users.domain.netBiosName));
+    QCOMPARE(ctx()->qvumUsers().size(), int(users.users.size()));
+    QCOMPARE(ctx()->qvumGroups().size(), int(users.groups.size()));
+
     // Web-client area.
     const auto webclient = fixture_->server().service<quorvane::standin::WebClientStandin>("wca").data();
     QCOMPARE(ctx()->rdwcClientPolicies().size(), int(webclient.clientPolicies.size()));
@@ -103,7 +123,8 @@ void TestLoad::fullLoad()
 
     // One call per area, every one with the token.
     const auto& journal = fixture_->server().journal();
-    for (const char* call : {"qv:getAllData", "qv:downloadCertificate", "gw:getConfig", "wca:getAllData"}) {
+    for (const char* call : {"qv:getAllData", "qv:downloadCertificate", "gw:getConfig", "waa:getAllData",
+                             "qv:getUserDatabase", "wca:getAllData"}) {
         QCOMPARE(journal.calls(call).size(), size_t(1));
         QCOMPARE(journal.last(call).arguments[1].text, ctx()->authToken());
     }
@@ -114,12 +135,21 @@ void TestLoad::fullLoad()
 void TestLoad::reloadReplacesObjects()
 {
     QVERIFY(ctx()->loadAllAreas());
+    const auto webAccessBaseline = ctx()->rdwaServerConfigBaseline();
+    const auto allowListBaseline = ctx()->rdwaAllowListBaseline();
     const auto oldConfig = ctx()->serverConfig();
     const auto oldPolicies = ctx()->rdgwClientPolicies();
     QVERIFY(!oldPolicies.isEmpty());
     oldPolicies.first()->setLastUpdated(0); // an unsaved edit, dropped by the reload
 
+    auto webAccess = fixture_->server().service<quorvane::standin::WebAccessStandin>("waa").data();
+    webAccess.config.__set_webFeedName("Renamed feed");
+    fixture_->server().service<quorvane::standin::WebAccessStandin>("waa").setData(webAccess);
+
     QVERIFY(ctx()->loadAllAreas());
+    QCOMPARE(ctx()->rdwaServerConfigBaseline(), webAccessBaseline);
+    QCOMPARE(ctx()->rdwaAllowListBaseline(), allowListBaseline);
+    QCOMPARE(webAccessBaseline->webFeedName(), QStringLiteral("Renamed feed"));
     QVERIFY(ctx()->serverConfig() != oldConfig);
     QVERIFY(ctx()->rdgwClientPolicies().first() != oldPolicies.first());
     QVERIFY(ctx()->rdgwClientPolicies().first()->lastUpdated() > 0);
@@ -132,6 +162,8 @@ void TestLoad::capabilitiesOff()
     info.__set_version(2);
     info.__set_isGatewaySupported(false);
     info.__set_isRDWebClientSupported(false);
+    info.__set_isWebAccessSupported(false);
+    info.__set_isUserManagementSupported(false);
     qv().setVersionInfo(info);
     ctx()->disconnectServer();
     QVERIFY(contexttest::connectAndLogon(*fixture_));
@@ -141,6 +173,7 @@ void TestLoad::capabilitiesOff()
     const AppContextQuorvaneAdmin::BackupState before = ctx()->backupInfo();
     const auto gatewayBefore = ctx()->rdgwServerConfig();
     const auto webClientBefore = ctx()->rdwcServerConfig();
+    const auto usersBefore = ctx()->qvumUsers();
     fixture_->server().journal().clear();
 
     QVERIFY(ctx()->loadAllAreas());
@@ -152,9 +185,12 @@ void TestLoad::capabilitiesOff()
     QVERIFY(ctx()->kdcProxyInfo()->kdcProxies().isEmpty());
     QCOMPARE(ctx()->rdgwServerConfig(), gatewayBefore);
     QCOMPARE(ctx()->rdwcServerConfig(), webClientBefore);
+    QCOMPARE(ctx()->qvumUsers(), usersBefore);
 
     const auto& journal = fixture_->server().journal();
     QCOMPARE(journal.calls("gw:getConfig").size(), size_t(0));
+    QCOMPARE(journal.calls("waa:getAllData").size(), size_t(0));
+    QCOMPARE(journal.calls("qv:getUserDatabase").size(), size_t(0));
     QCOMPARE(journal.calls("wca:getAllData").size(), size_t(0));
     QCOMPARE(journal.calls("qv:getAllData").size(), size_t(1));
 }
@@ -169,7 +205,9 @@ void TestLoad::failedLoadLogsOut_data()
                                            << QStringList{"gw:getConfig", "wca:getAllData"};
     QTest::newRow("certificate download refused") << "qv:downloadCertificate" << false
                                                   << QStringList{"gw:getConfig", "wca:getAllData"};
-    QTest::newRow("gateway refused") << "gw:getConfig" << false << QStringList{"wca:getAllData"};
+    QTest::newRow("gateway refused") << "gw:getConfig" << false << QStringList{"waa:getAllData", "wca:getAllData"};
+    QTest::newRow("web access refused") << "waa:getAllData" << false << QStringList{"qv:getUserDatabase"};
+    QTest::newRow("user database refused") << "qv:getUserDatabase" << false << QStringList{"wca:getAllData"};
     QTest::newRow("web client refused") << "wca:getAllData" << false << QStringList{};
     QTest::newRow("gateway connection lost") << "gw:getConfig" << true << QStringList{"wca:getAllData"};
 }
@@ -184,6 +222,10 @@ void TestLoad::failedLoadLogsOut()
     const std::string token = ctx()->authToken();
     const auto serverConfig = ctx()->serverConfig();
     const auto policies = ctx()->rdgwClientPolicies();
+    const auto resources = ctx()->rdwaResources();
+    const auto allowList = ctx()->rdwaAllowList();
+    const auto webAccessConfig = ctx()->rdwaServerConfig();
+    const auto webAccessBaseline = ctx()->rdwaServerConfigBaseline();
     QList<veltrano::data::QWarningErrorPtr> warnings{veltrano::data::QWarningErrorPtr::create()};
     ctx()->setWarningsErrors(warnings);
     fixture_->server().journal().clear();
@@ -203,6 +245,12 @@ void TestLoad::failedLoadLogsOut()
     for (const QString& call : notCalled)
         QCOMPARE(fixture_->server().journal().calls(call.toStdString()).size(), size_t(0));
 
+    // The web-access settings and allow list return to their defaults.
+    QVERIFY(ctx()->rdwaAllowList() != allowList && ctx()->rdwaAllowList()->items().isEmpty());
+    QVERIFY(ctx()->rdwaServerConfig() != webAccessConfig && ctx()->rdwaServerConfigBaseline() != webAccessBaseline);
+    QCOMPARE(ctx()->rdwaServerConfig()->webFeedName(), QStringLiteral("Work Resources"));
+    QCOMPARE(ctx()->rdwaServerConfigBaseline()->webAppIdleTimeout(), 3600);
+
     // What stays until the next connection or load.
     QCOMPARE(ctx()->authToken(), token);
     QCOMPARE(ctx()->hostname(), QString::fromStdString(fixture_->host()));
@@ -212,10 +260,11 @@ void TestLoad::failedLoadLogsOut()
         QVERIFY(ctx()->serverConfig() != serverConfig); // replaced before the failure
     else
         QCOMPARE(ctx()->serverConfig(), serverConfig);
-    if (method == QLatin1String("wca:getAllData"))
-        QVERIFY(ctx()->rdgwClientPolicies().first() != policies.first());
-    else
-        QCOMPARE(ctx()->rdgwClientPolicies().first(), policies.first());
+    const bool gatewayReloaded = method == QLatin1String("waa:getAllData")
+        || method == QLatin1String("qv:getUserDatabase") || method == QLatin1String("wca:getAllData");
+    QCOMPARE(ctx()->rdgwClientPolicies().first() != policies.first(), gatewayReloaded);
+    if (method.startsWith(QLatin1String("gw:")) || method.startsWith(QLatin1String("qv:getAllData")))
+        QCOMPARE(ctx()->rdwaResources().first(), resources.first());
 }
 
 void TestLoad::getInfoFailureClaimsNothing()

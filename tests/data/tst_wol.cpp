@@ -140,6 +140,7 @@ void TestWol::filterProxies()
                                nullptr);
     QWOLProxyFilterProxyModel proxyProxy;
     proxyProxy.setSourceModel(&proxies);
+    QAbstractItemModelTester proxyTester(&proxyProxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(proxyProxy.rowCount(), 1);
     QCOMPARE(proxyProxy.index(0, 0).data().toString(), QStringLiteral("kept"));
 }

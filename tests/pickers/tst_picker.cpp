@@ -1,0 +1,356 @@
+// The user and group picker over the stand-in's directory: locations, the
+// check of typed names and how its answer is shown, when OK may be pressed,
+// the merge of an advanced search, and the end of the session.
+
+#include "PickerTestSupport.h"
+#include "ui_usergrouppassword.h"
+#include "ui_usergroupselection.h"
+#include "ui_usergroupselectionadvanced.h"
+#include "usergrouppassworddialog.h"
+#include "usergroupselectionadvanceddialog.h"
+#include "usergroupselectiondialog.h"
+
+#include <QItemSelectionModel>
+#include <QSortFilterProxyModel>
+#include <QtTest>
+
+#include <memory>
+
+using namespace pickertest;
+using veltrano::gui::UserGroupPasswordDialog;
+using veltrano::gui::UserGroupSelectionAdvancedDialogBase;
+using veltrano::gui::UserGroupSelectionDialog;
+
+class TestPicker : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void objectTypeAndLocations_data();
+    void objectTypeAndLocations();
+    void checkShowsAnswer_data();
+    void checkShowsAnswer();
+    void emptyCheckKeepsOk();
+    void okChecksAgainBeforeAccepting();
+    void advancedMergesSelection_data();
+    void advancedMergesSelection();
+    void sessionEndClosesPicker_data();
+    void sessionEndClosesPicker();
+
+private:
+    QStringList lastChecked() const
+    {
+        return texts(fixture_->server().journal().last("gw:checkUserName").arguments[2]);
+    }
+    std::unique_ptr<quorvane::testsupport::StandinFixture> fixture_;
+};
+
+void TestPicker::initTestCase()
+{
+    isolateSettings();
+    MessageLog::install();
+    QVERIFY(ctx()->init());
+    fixture_ = std::make_unique<quorvane::testsupport::StandinFixture>();
+}
+
+void TestPicker::init()
+{
+    fixture_->server().reset();
+    if (!ctx()->isLoggedIn())
+        QVERIFY(connectAndLogon(*fixture_));
+    fixture_->server().journal().clear();
+}
+
+void TestPicker::cleanupTestCase()
+{
+    ctx()->disconnectServer();
+    fixture_.reset();
+    ctx()->shutdown();
+}
+
+void TestPicker::objectTypeAndLocations_data()
+{
+    QTest::addColumn<int>("objectType");
+    QTest::addColumn<QString>("typeText");
+
+    QTest::newRow("users") << 1 << QStringLiteral("Users");
+    QTest::newRow("groups") << 2 << QStringLiteral("Groups");
+    QTest::newRow("both") << 3 << QStringLiteral("Users and Groups");
+    QTest::newRow("unknown") << 0 << QString();
+}
+
+void TestPicker::objectTypeAndLocations()
+{
+    QFETCH(int, objectType);
+    QFETCH(QString, typeText);
+
+    UserGroupSelectionDialog picker(objectType, true);
+    picker.init();
+    QCOMPARE(picker.windowTitle(), QStringLiteral("Select ") + typeText);
+    QCOMPARE(picker.form()->objectTypeEdit->text(), typeText);
+    QVERIFY(!picker.form()->oKButton->isEnabled());
+
+    // The local domain is offered by its NetBIOS name, the others by DNS name.
+    const QComboBox* box = picker.form()->locationComboBox;
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemText(0), QStringLiteral("QUORVANE"));
+    QCOMPARE(box->itemData(0).toString(), QStringLiteral("QUORVANE"));
+    QCOMPARE(box->itemText(1), QStringLiteral("example.org"));
+    QCOMPARE(box->itemData(1).toString(), QStringLiteral("example.org"));
+    QCOMPARE(box->currentIndex(), 0);
+}
+
+void TestPicker::checkShowsAnswer_data()
+{
+    QTest::addColumn<bool>("multi");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("okEnabled");
+
+    QTest::newRow("trimmed, empty parts dropped")
+        << true << QStringLiteral(" administrator ; example\\domain users;;")
+        << QStringList{QStringLiteral("administrator"), QStringLiteral("example\\domain users")}
+        << QStringLiteral("_QUORVANE\\Administrator_;_EXAMPLE\\Domain Users_;") << true;
+    QTest::newRow("blank parts are empty names")
+        << true << QStringLiteral(" ; ") << QStringList{QString(), QString()} << QStringLiteral(";;") << false;
+    QTest::newRow("one unresolved stays as typed")
+        << true << QStringLiteral("administrator;nobody")
+        << QStringList{QStringLiteral("administrator"), QStringLiteral("nobody")}
+        << QStringLiteral("_QUORVANE\\Administrator_;!nobody!;") << false;
+    QTest::newRow("single selection writes back the first")
+        << false << QStringLiteral("gast;nobody") << QStringList{QStringLiteral("gast"), QStringLiteral("nobody")}
+        << QStringLiteral("_QUORVANE\\Gast_") << true;
+    QTest::newRow("typed markup stays text")
+        << true << QStringLiteral("<i>a</i> &lt") << QStringList{QStringLiteral("<i>a</i> &lt")}
+        << QStringLiteral("!<i>a</i> &lt!;") << false;
+    QTest::newRow("blanks inside a name kept")
+        << true << QStringLiteral("x  y") << QStringList{QStringLiteral("x  y")} << QStringLiteral("!x  y!;") << false;
+    QTest::newRow("resolved markup stays text")
+        << true << QStringLiteral("r&d <lab>") << QStringList{QStringLiteral("r&d <lab>")}
+        << QStringLiteral("_EXAMPLE\\R&D <Lab>_;") << true;
+}
+
+void TestPicker::checkShowsAnswer()
+{
+    QFETCH(bool, multi);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, shown);
+    QFETCH(bool, okEnabled);
+
+    auto directory = gateway(*fixture_).directory();
+    auto accounts = directory.accounts();
+    veltrano::thrift::common::UserGroupInfo lab;
+    lab.__set_group(true);
+    lab.__set_name("R&D <Lab>");
+    lab.__set_netBiosDomain("EXAMPLE");
+    accounts.push_back(lab);
+    directory.setAccounts(accounts);
+    gateway(*fixture_).setDirectory(directory);
+
+    UserGroupSelectionDialog picker(3, multi);
+    picker.init();
+    picker.show();
+    picker.form()->objectTextEdit->setPlainText(typed);
+    QTest::mouseClick(picker.form()->checkName, Qt::LeftButton);
+
+    QCOMPARE(lastChecked(), sent);
+    QCOMPARE(marked(picker.form()->objectTextEdit), shown);
+    QCOMPARE(picker.form()->oKButton->isEnabled(), okEnabled);
+    QCOMPARE(picker.selectedUserGroups().size(), sent.size());
+
+    // What is shown is what the next check sends, character for character.
+    const QString plain = picker.form()->objectTextEdit->toPlainText();
+    QStringList again;
+    for (const QString& part : plain.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        again << part.trimmed();
+    if (!again.isEmpty()) {
+        QTest::mouseClick(picker.form()->checkName, Qt::LeftButton);
+        QCOMPARE(lastChecked(), again);
+        QCOMPARE(picker.form()->objectTextEdit->toPlainText(), plain);
+    }
+}
+
+void TestPicker::emptyCheckKeepsOk()
+{
+    UserGroupSelectionDialog picker(3, true);
+    picker.init();
+    auto* edit = picker.form()->objectTextEdit;
+    auto* ok = picker.form()->oKButton;
+
+    for (const QString& typed : {QStringLiteral("administrator"), QStringLiteral("nobody")}) {
+        edit->setPlainText(typed);
+        picker.resolve();
+        const bool before = ok->isEnabled();
+        edit->setPlainText(QStringLiteral(";;"));
+        picker.resolve();
+        QCOMPARE(ok->isEnabled(), before);
+        QCOMPARE(lastChecked(), QStringList()); // asked all the same
+        QCOMPARE(edit->toPlainText(), QString());
+    }
+}
+
+void TestPicker::okChecksAgainBeforeAccepting()
+{
+    UserGroupSelectionDialog picker(1, true);
+    picker.init();
+    picker.show();
+    auto* edit = picker.form()->objectTextEdit;
+    edit->setPlainText(QStringLiteral("administrator"));
+    picker.resolve();
+    QVERIFY(picker.form()->oKButton->isEnabled());
+
+    // Edited after a good check: OK checks the new text and stays open.
+    edit->setPlainText(edit->toPlainText() + QStringLiteral("nobody"));
+    QTest::mouseClick(picker.form()->oKButton, Qt::LeftButton);
+    QVERIFY(picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Rejected));
+    QVERIFY(!picker.form()->oKButton->isEnabled());
+
+    edit->setPlainText(QStringLiteral("QUORVANE\\Administrator;users"));
+    picker.save();
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    const auto picked = picker.selectedUserGroups();
+    QCOMPARE(picked.size(), 2);
+    QCOMPARE(picked.at(0).name2resolve(), QStringLiteral("QUORVANE\\Administrator"));
+    QCOMPARE(picked.at(0).nameResolved(), QStringLiteral("QUORVANE\\Administrator"));
+    QCOMPARE(int(picked.at(0).type()), 1);
+    QCOMPARE(picked.at(1).nameResolved(), QStringLiteral("QUORVANE\\Users"));
+    QCOMPARE(int(picked.at(1).type()), 2);
+}
+
+void TestPicker::advancedMergesSelection_data()
+{
+    QTest::addColumn<bool>("multi");
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("multiple selection appends")
+        << true
+        << QStringList{QStringLiteral("gast"), QStringLiteral("QUORVANE\\Administrator"),
+                       QStringLiteral("QUORVANE\\Administrators")};
+    QTest::newRow("single selection replaces") << false << QStringList{QStringLiteral("QUORVANE\\Administrator")};
+}
+
+void TestPicker::advancedMergesSelection()
+{
+    QFETCH(bool, multi);
+    QFETCH(QStringList, sent);
+    const QString secret = QStringLiteral("S3cret-Directory-pw");
+
+    UserGroupSelectionDialog picker(3, multi);
+    picker.init();
+    picker.form()->objectTextEdit->setPlainText(QStringLiteral("gast"));
+
+    bool missed = false;
+    QString credentialsTitle;
+    QString location;
+    int rows = -1;
+    onModal<UserGroupSelectionAdvancedDialogBase>(
+        [&](UserGroupSelectionAdvancedDialogBase* search) {
+            location = search->form()->locationComboBox->currentText();
+            search->form()->searchOptionComboBox->setCurrentIndex(1);
+            search->form()->searchFilterLineEdit->setText(QStringLiteral("admin"));
+            // The stand-in's directory wants credentials: the search asks for them.
+            onModal<UserGroupPasswordDialog>(
+                [&](UserGroupPasswordDialog* credentials) {
+                    credentialsTitle = credentials->windowTitle();
+                    credentials->form()->userLineEdit->setText(QStringLiteral("reader"));
+                    credentials->form()->passwordLineEdit->setText(secret);
+                    QTest::mouseClick(credentials->form()->okButton, Qt::LeftButton);
+                },
+                &missed);
+            QTest::mouseClick(search->form()->searchButton, Qt::LeftButton);
+
+            auto* view = search->form()->userGroupTableView;
+            rows = view->model()->rowCount();
+            view->selectionModel()->select(view->model()->index(0, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            if (multi)
+                view->selectionModel()->select(view->model()->index(1, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            QTest::mouseClick(search->form()->oKButton, Qt::LeftButton);
+        },
+        &missed);
+    QTest::mouseClick(picker.form()->advancedButton, Qt::LeftButton);
+
+    QVERIFY(!missed);
+    QCOMPARE(location, QStringLiteral("QUORVANE"));
+    QCOMPARE(rows, 2);
+    QCOMPARE(credentialsTitle, QStringLiteral("User credentials for  QUORVANE"));
+    QCOMPARE(lastChecked(), sent);
+    QVERIFY(picker.form()->oKButton->isEnabled());
+    QVERIFY(picker.findChildren<UserGroupSelectionAdvancedDialogBase*>().isEmpty());
+
+    const auto searches = fixture_->server().journal().calls("gw:getUserGroupsInfo");
+    QCOMPARE(searches.size(), size_t(2));
+    QCOMPARE(text(searches[0].arguments[3]), QString());
+    QCOMPARE(text(searches[1].arguments[2]), QStringLiteral("QUORVANE"));
+    QCOMPARE(text(searches[1].arguments[3]), QStringLiteral("reader"));
+    QCOMPARE(text(searches[1].arguments[4]), secret);
+    QCOMPARE(text(searches[1].arguments[5]), QStringLiteral("admin"));
+    QCOMPARE(searches[1].arguments[6].number, int64_t(1));
+    QCOMPARE(searches[1].arguments[7].number, int64_t(3));
+
+    for (const QString& message : MessageLog::messages())
+        QVERIFY2(!message.contains(secret), qPrintable(message));
+}
+
+void TestPicker::sessionEndClosesPicker_data()
+{
+    QTest::addColumn<bool>("inSearch");
+
+    QTest::newRow("check on OK fails") << false;
+    QTest::newRow("search fails") << true;
+}
+
+void TestPicker::sessionEndClosesPicker()
+{
+    QFETCH(bool, inSearch);
+    auto& faults = fixture_->server().faults();
+    gateway(*fixture_).setDirectory([] {
+        quorvane::standin::DirectorySample open;
+        open.setCredentialsRequired(false);
+        return open;
+    }());
+
+    UserGroupSelectionDialog picker(3, true);
+    picker.init();
+    picker.form()->objectTextEdit->setPlainText(QStringLiteral("administrator"));
+    picker.resolve();
+    QVERIFY(picker.form()->oKButton->isEnabled());
+
+    bool missed = false;
+    bool searchClosed = false;
+    onModal<UserGroupSelectionDialog>(
+        [&](UserGroupSelectionDialog* shown) {
+            if (!inSearch) {
+                faults.throwUnauthorized("gw:checkUserName");
+                QTest::mouseClick(shown->form()->oKButton, Qt::LeftButton);
+                return;
+            }
+            onModal<UserGroupSelectionAdvancedDialogBase>(
+                [&](UserGroupSelectionAdvancedDialogBase* search) {
+                    faults.throwUnauthorized("gw:getUserGroupsInfo");
+                    QTest::mouseClick(search->form()->searchButton, Qt::LeftButton);
+                    searchClosed = !search->isVisible();
+                },
+                &missed);
+            QTest::mouseClick(shown->form()->advancedButton, Qt::LeftButton);
+        },
+        &missed);
+    const int result = picker.exec();
+
+    QVERIFY(!missed);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!picker.isVisible());
+    QVERIFY(!ctx()->isLoggedIn());
+    QCOMPARE(searchClosed, inSearch);
+}
+
+QTEST_MAIN(TestPicker)
+#include "tst_picker.moc"

@@ -1,0 +1,286 @@
+// The advanced user and group search over the stand-in's directory: the
+// preselected location, what a search sends, the selection it hands back,
+// and the round of credentials after a refused search.
+
+#include "PickerTestSupport.h"
+#include "directory/QUserGroupInfoModel.h"
+#include "ui_usergrouppassword.h"
+#include "ui_usergroupselectionadvanced.h"
+#include "usergrouppassworddialog.h"
+#include "usergroupselectionadvanceddialog.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QtTest>
+
+#include <memory>
+
+using namespace pickertest;
+using quorvane::standin::DirectorySample;
+using veltrano::gui::UserGroupPasswordDialog;
+using veltrano::gui::UserGroupSelectionAdvancedDialog;
+
+class TestPickerSearch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void preselectsLocation_data();
+    void preselectsLocation();
+    void searchSends_data();
+    void searchSends();
+    void selectionFollowsRows();
+    void doubleClickPicksOneRow();
+    void credentialsRound();
+
+private:
+    void openDirectory()
+    {
+        DirectorySample open;
+        open.setCredentialsRequired(false);
+        gateway(*fixture_).setDirectory(open);
+    }
+    static QStringList shownNames(const QTableView* view)
+    {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            names << view->model()->index(row, 0).data().toString();
+        return names;
+    }
+    static void pick(QTableView* view, int row, QItemSelectionModel::SelectionFlags how)
+    {
+        view->selectionModel()->select(view->model()->index(row, 0), how | QItemSelectionModel::Rows);
+    }
+    std::unique_ptr<quorvane::testsupport::StandinFixture> fixture_;
+};
+
+void TestPickerSearch::initTestCase()
+{
+    isolateSettings();
+    MessageLog::install();
+    QVERIFY(ctx()->init());
+    fixture_ = std::make_unique<quorvane::testsupport::StandinFixture>();
+}
+
+void TestPickerSearch::init()
+{
+    fixture_->server().reset();
+    if (!ctx()->isLoggedIn())
+        QVERIFY(connectAndLogon(*fixture_));
+    fixture_->server().journal().clear();
+}
+
+void TestPickerSearch::cleanupTestCase()
+{
+    ctx()->disconnectServer();
+    fixture_.reset();
+    ctx()->shutdown();
+}
+
+void TestPickerSearch::preselectsLocation_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("twoMatching");
+    QTest::addColumn<int>("current");
+
+    QTest::newRow("NetBIOS name, other case") << QStringLiteral("quorvane") << false << 0;
+    QTest::newRow("DNS name, other case") << QStringLiteral("Example.ORG") << false << 1;
+    QTest::newRow("NetBIOS name of a DNS-named item") << QStringLiteral("example") << false << 1;
+    QTest::newRow("no match") << QStringLiteral("nowhere") << false << -1;
+    QTest::newRow("two match: the later one") << QStringLiteral("corp") << true << 1;
+}
+
+void TestPickerSearch::preselectsLocation()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, twoMatching);
+    QFETCH(int, current);
+
+    if (twoMatching) {
+        DirectorySample directory;
+        veltrano::thrift::common::DomainInfo first;
+        first.__set_netBiosName("CORP");
+        first.__set_dnsName("corp.example");
+        veltrano::thrift::common::DomainInfo second;
+        second.__set_netBiosName("LEGACY");
+        second.__set_dnsName("Corp");
+        directory.setDomains({first, second});
+        gateway(*fixture_).setDirectory(directory);
+    }
+
+    UserGroupSelectionAdvancedDialog search(location, 3, true);
+    search.init();
+    QCOMPARE(search.form()->locationComboBox->currentIndex(), current);
+    QVERIFY(!search.form()->oKButton->isEnabled());
+    QCOMPARE(search.windowTitle(), QStringLiteral("Select Users and Groups"));
+}
+
+void TestPickerSearch::searchSends_data()
+{
+    QTest::addColumn<int>("optionIndex");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("objectType");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("contains")
+        << 0 << QStringLiteral("adm") << 3 << QStringList{QStringLiteral("Administrator"), QStringLiteral("Administrators")};
+    QTest::newRow("starts with, groups") << 1 << QStringLiteral("a") << 2 << QStringList{QStringLiteral("Administrators")};
+    QTest::newRow("ends with, users") << 2 << QStringLiteral("T") << 1 << QStringList{QStringLiteral("Gast")};
+    QTest::newRow("exactly, blanks kept") << 3 << QStringLiteral(" Users ") << 3 << QStringList();
+}
+
+void TestPickerSearch::searchSends()
+{
+    QFETCH(int, optionIndex);
+    QFETCH(QString, filter);
+    QFETCH(int, objectType);
+    QFETCH(QStringList, shown);
+    openDirectory();
+
+    UserGroupSelectionAdvancedDialog search(QStringLiteral("QUORVANE"), objectType, true);
+    search.init();
+    search.show();
+    search.form()->searchOptionComboBox->setCurrentIndex(optionIndex);
+    search.form()->searchFilterLineEdit->setText(filter);
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+
+    const auto call = fixture_->server().journal().last("gw:getUserGroupsInfo");
+    QCOMPARE(text(call.arguments[2]), QStringLiteral("QUORVANE"));
+    QCOMPARE(text(call.arguments[5]), filter);
+    QCOMPARE(call.arguments[6].number, int64_t(optionIndex));
+    QCOMPARE(call.arguments[7].number, int64_t(objectType));
+    QCOMPARE(shownNames(search.form()->userGroupTableView), shown);
+    QVERIFY(ctx()->isLoggedIn());
+}
+
+void TestPickerSearch::selectionFollowsRows()
+{
+    openDirectory();
+    UserGroupSelectionAdvancedDialog search(QStringLiteral("QUORVANE"), 3, true);
+    search.init();
+    search.show();
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    auto* view = search.form()->userGroupTableView;
+    auto* ok = search.form()->oKButton;
+    QCOMPARE(shownNames(view), (QStringList{QStringLiteral("Administrator"), QStringLiteral("Administrators"),
+                                            QStringLiteral("Gast"), QStringLiteral("Users")}));
+
+    pick(view, 2, QItemSelectionModel::Select);
+    pick(view, 3, QItemSelectionModel::Select);
+    QCOMPARE(search.selectedNames(), QStringLiteral("QUORVANE\\Gast;QUORVANE\\Users"));
+    QVERIFY(ok->isEnabled());
+
+    // Taking one back leaves the other; only an added pick enables OK.
+    pick(view, 2, QItemSelectionModel::Deselect);
+    QCOMPARE(search.selectedNames(), QStringLiteral("QUORVANE\\Users"));
+    QVERIFY(!ok->isEnabled());
+
+    // Sorting by the header moves rows, not what a picked row stands for.
+    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(view->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), QStringLiteral("Users"));
+    pick(view, 1, QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(search.selectedNames(), QStringLiteral("QUORVANE\\Gast"));
+    QVERIFY(ok->isEnabled());
+
+    // A new search replaces the rows: nothing picked among the old ones remains.
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    QCOMPARE(search.selectedNames(), QString());
+    QVERIFY(!ok->isEnabled());
+}
+
+void TestPickerSearch::doubleClickPicksOneRow()
+{
+    openDirectory();
+    UserGroupSelectionAdvancedDialog search(QStringLiteral("example.org"), 3, true);
+    search.init();
+    search.show();
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    auto* view = search.form()->userGroupTableView;
+    pick(view, 0, QItemSelectionModel::Select);
+    pick(view, 1, QItemSelectionModel::Select);
+
+    const QModelIndex target = view->model()->index(2, 1);
+    const QString expected = QStringLiteral("EXAMPLE\\") + view->model()->index(2, 0).data().toString();
+    const QPoint at = view->visualRect(target).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+
+    QCOMPARE(search.result(), int(QDialog::Accepted));
+    QCOMPARE(search.selectedNames(), expected);
+}
+
+void TestPickerSearch::credentialsRound()
+{
+    const QString secret = QStringLiteral("Dir3ctory-Secret");
+    UserGroupSelectionAdvancedDialog search(QStringLiteral("quorvane"), 3, true);
+    search.init();
+    search.show();
+    auto* view = search.form()->userGroupTableView;
+    const auto& journal = fixture_->server().journal();
+
+    // Each step answers the credentials dialogs that open during one search.
+    struct Answer {
+        QString user;
+        QString password;
+        bool accept;
+    };
+    QStringList titles;
+    bool missed = false;
+    std::function<void(QList<Answer>)> answer = [&](QList<Answer> answers) {
+        if (answers.isEmpty())
+            return;
+        onModal<UserGroupPasswordDialog>(
+            [&, answers](UserGroupPasswordDialog* credentials) mutable {
+                const Answer a = answers.takeFirst();
+                titles << credentials->windowTitle();
+                credentials->form()->userLineEdit->setText(a.user);
+                credentials->form()->passwordLineEdit->setText(a.password);
+                answer(answers);
+                QTest::mouseClick(a.accept ? credentials->form()->okButton : credentials->form()->cancelButton,
+                                  Qt::LeftButton);
+            },
+            &missed);
+    };
+
+    // Refused, then cancelled: nothing searched again, the table stays.
+    answer({{QString(), QString(), false}});
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    QCOMPARE(titles, QStringList{QStringLiteral("User credentials for  QUORVANE")});
+    QCOMPARE(journal.calls("gw:getUserGroupsInfo").size(), size_t(1));
+    QCOMPARE(view->model()->rowCount(), 0);
+
+    // Empty credentials are sent as such and refused again; the next ones work.
+    answer({{QString(), QString(), true}, {QStringLiteral("reader"), secret, true}});
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    auto calls = journal.calls("gw:getUserGroupsInfo");
+    QCOMPARE(calls.size(), size_t(4));
+    QCOMPARE(text(calls[2].arguments[3]), QString());
+    QCOMPARE(text(calls[2].arguments[4]), QString());
+    QCOMPARE(text(calls[3].arguments[3]), QStringLiteral("reader"));
+    QCOMPARE(text(calls[3].arguments[4]), secret);
+    QCOMPARE(view->model()->rowCount(), 4);
+
+    // The credentials served that search only: the next one asks again, and
+    // a cancel keeps the rows found before.
+    answer({{QString(), QString(), false}});
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    calls = journal.calls("gw:getUserGroupsInfo");
+    QCOMPARE(calls.size(), size_t(5));
+    QCOMPARE(text(calls[4].arguments[3]), QString());
+    QCOMPARE(text(calls[4].arguments[4]), QString());
+    QCOMPARE(view->model()->rowCount(), 4);
+    QCOMPARE(titles.size(), 4);
+
+    QVERIFY(!missed);
+    QVERIFY(ctx()->isLoggedIn());
+    for (const QString& message : MessageLog::messages())
+        QVERIFY2(!message.contains(secret), qPrintable(message));
+}
+
+QTEST_MAIN(TestPickerSearch)
+#include "tst_pickersearch.moc"

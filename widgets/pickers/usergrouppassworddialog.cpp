@@ -1,0 +1,57 @@
+#include "usergrouppassworddialog.h"
+
+#include "ui_usergrouppassword.h"
+
+namespace veltrano::gui {
+
+UserGroupPasswordDialog::UserGroupPasswordDialog(QString domain, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui::UGPDialog)
+    , m_domain(std::move(domain))
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+
+    connect(m_ui->okButton, &QPushButton::clicked, this, &UserGroupPasswordDialog::ok);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupPasswordDialog::cancel);
+    connect(m_ui->userLineEdit, &QLineEdit::textChanged, this, &UserGroupPasswordDialog::textChangedEvent);
+
+    // The label repeats what was typed; it must never be read as markup.
+    m_ui->userDomainLabel->setTextFormat(Qt::PlainText);
+    setWindowTitle(tr("User credentials for  ") + m_domain);
+    m_ui->userDomainLabel->setText(QLatin1Char('@') + m_domain);
+}
+
+UserGroupPasswordDialog::~UserGroupPasswordDialog()
+{
+    // Leave no copy of the password in the widget behind.
+    m_ui->passwordLineEdit->clear();
+    delete m_ui;
+}
+
+QString UserGroupPasswordDialog::username() const
+{
+    return m_ui->userLineEdit->text();
+}
+
+QString UserGroupPasswordDialog::password() const
+{
+    return m_ui->passwordLineEdit->text();
+}
+
+void UserGroupPasswordDialog::ok()
+{
+    accept();
+}
+
+void UserGroupPasswordDialog::cancel()
+{
+    reject();
+}
+
+void UserGroupPasswordDialog::textChangedEvent(const QString& text)
+{
+    m_ui->userDomainLabel->setText(text + QLatin1Char('@') + m_domain);
+}
+
+} // namespace veltrano::gui

@@ -1,0 +1,193 @@
+#include "usergroupselectionadvanceddialog.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "QueryPermission.h"
+#include "directory/QUserGroupInfoModel.h"
+#include "ui_usergroupselectionadvanced.h"
+#include "usergrouppassworddialog.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSortFilterProxyModel>
+
+namespace veltrano::gui {
+
+using veltrano::user::QDomainInfo;
+using veltrano::user::QUserGroupInfo;
+using veltrano::user::QUserGroupInfoModel;
+
+UserGroupSelectionAdvancedDialogBase::UserGroupSelectionAdvancedDialogBase(QString location, int objectType,
+                                                                           bool multiSelection, QWidget* parent,
+                                                                           Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_objectType(objectType)
+    , m_location(std::move(location))
+    , m_multiSelection(multiSelection)
+    , m_ui(new Ui::UserGroupSelectionAdvancedDialog)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+
+    connect(m_ui->oKButton, &QPushButton::clicked, this, &UserGroupSelectionAdvancedDialogBase::save);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupSelectionAdvancedDialogBase::cancel);
+    connect(m_ui->searchButton, &QPushButton::clicked, this, &UserGroupSelectionAdvancedDialogBase::search);
+}
+
+UserGroupSelectionAdvancedDialogBase::~UserGroupSelectionAdvancedDialogBase()
+{
+    forgetCredentials();
+    // The view goes with the form after this body; let it drop the models first.
+    m_ui->userGroupTableView->setModel(nullptr);
+    delete m_proxyModel;
+    delete m_model;
+    delete m_ui;
+}
+
+void UserGroupSelectionAdvancedDialogBase::init()
+{
+    const QList<QDomainInfo> domains = getDomains();
+    int current = -1;
+    for (int i = 0; i < domains.size(); ++i) {
+        const QDomainInfo& domain = domains.at(i);
+        const QString name = domain.localDomain() ? domain.netBiosName() : domain.dnsName();
+        m_ui->locationComboBox->addItem(name, name);
+        if (m_location.compare(domain.netBiosName(), Qt::CaseInsensitive) == 0
+            || m_location.compare(domain.dnsName(), Qt::CaseInsensitive) == 0)
+            current = i;
+    }
+    m_ui->locationComboBox->setCurrentIndex(current);
+
+    m_ui->oKButton->setEnabled(false);
+
+    QString typeText;
+    switch (m_objectType) {
+    case 1: typeText = tr("Users"); break;
+    case 2: typeText = tr("Groups"); break;
+    case 3: typeText = tr("Users and Groups"); break;
+    default: break;
+    }
+    m_ui->objectTypeEdit->setText(typeText);
+    setWindowTitle(tr("Select ") + typeText);
+
+    m_ui->searchOptionComboBox->addItem(tr("Contains"), int(Contains));
+    m_ui->searchOptionComboBox->addItem(tr("Starts with"), int(StartsWith));
+    m_ui->searchOptionComboBox->addItem(tr("Ends with"), int(EndsWith));
+    m_ui->searchOptionComboBox->addItem(tr("Exactly"), int(Exactly));
+    m_ui->searchOptionComboBox->setCurrentIndex(0);
+
+    m_model = new QUserGroupInfoModel(QList<QUserGroupInfo>(), nullptr, devicePixelRatioF());
+    m_proxyModel = new QSortFilterProxyModel(this);
+    m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_proxyModel->setSourceModel(m_model);
+
+    QTableView* view = m_ui->userGroupTableView;
+    view->setModel(m_proxyModel);
+    view->sortByColumn(0, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setMinimumSectionSize(32);
+    view->verticalHeader()->setDefaultSectionSize(32);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(m_multiSelection ? QAbstractItemView::ExtendedSelection
+                                            : QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    view->setShowGrid(false);
+
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &UserGroupSelectionAdvancedDialogBase::selectionChanged);
+    connect(view, &QAbstractItemView::doubleClicked, this, &UserGroupSelectionAdvancedDialogBase::doubleSelected);
+}
+
+void UserGroupSelectionAdvancedDialogBase::search()
+{
+    if (!m_model)
+        return;
+    for (;;) {
+        const auto filterOption = static_cast<uint8_t>(m_ui->searchOptionComboBox->currentData(Qt::UserRole).toUInt());
+        const QString filter = m_ui->searchFilterLineEdit->text();
+        const QString domain = m_ui->locationComboBox->currentData(Qt::UserRole).toString();
+        try {
+            const QList<QUserGroupInfo> found
+                = searchUserGroups(domain, m_username, m_password, filter, filterOption, m_objectType);
+            m_model->setUserGroups(found);
+            // A reset drops the view's selection without telling anyone; the
+            // names picked among the old rows must not outlive them.
+            m_selection.clear();
+            m_ui->oKButton->setEnabled(false);
+            break;
+        } catch (const QueryPermission&) {
+            UserGroupPasswordDialog credentials(domain, this, Qt::WindowFlags());
+            if (credentials.exec() != QDialog::Accepted)
+                break;
+            m_username = credentials.username();
+            m_password = credentials.password();
+        }
+    }
+    // Credentials serve the one search they were asked for.
+    forgetCredentials();
+}
+
+void UserGroupSelectionAdvancedDialogBase::selectionChanged(const QItemSelection& selected,
+                                                            const QItemSelection& deselected)
+{
+    Q_UNUSED(deselected);
+    QStringList names;
+    const QModelIndexList rows = m_ui->userGroupTableView->selectionModel()->selectedRows(0);
+    for (const QModelIndex& row : rows) {
+        const QModelIndex source = m_proxyModel->mapToSource(row);
+        names << m_model->data(source, Qt::UserRole).toString();
+    }
+    m_selection = names.join(QLatin1Char(';'));
+    m_ui->oKButton->setEnabled(!selected.isEmpty());
+}
+
+void UserGroupSelectionAdvancedDialogBase::doubleSelected()
+{
+    if (!m_proxyModel)
+        return;
+    const QModelIndex source = m_proxyModel->mapToSource(m_ui->userGroupTableView->currentIndex());
+    if (!source.isValid())
+        return;
+    m_selection = m_model->data(source, Qt::UserRole).toString();
+    accept();
+}
+
+void UserGroupSelectionAdvancedDialogBase::save()
+{
+    accept();
+}
+
+void UserGroupSelectionAdvancedDialogBase::cancel()
+{
+    reject();
+}
+
+void UserGroupSelectionAdvancedDialogBase::forgetCredentials()
+{
+    m_username.clear();
+    m_password.clear();
+}
+
+UserGroupSelectionAdvancedDialog::UserGroupSelectionAdvancedDialog(QString location, int objectType,
+                                                                   bool multiSelection, QWidget* parent,
+                                                                   Qt::WindowFlags flags)
+    : UserGroupSelectionAdvancedDialogBase(std::move(location), objectType, multiSelection, parent, flags)
+{
+}
+
+QList<QDomainInfo> UserGroupSelectionAdvancedDialog::getDomains()
+{
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->getDomainsInfo();
+}
+
+QList<QUserGroupInfo> UserGroupSelectionAdvancedDialog::searchUserGroups(QString domain, QString username,
+                                                                        QString password, QString filter,
+                                                                        uint8_t filterOption, int objectType)
+{
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->getUserGroupsInfo(
+        domain, username, password, filter, filterOption, objectType);
+}
+
+} // namespace veltrano::gui

@@ -1,0 +1,161 @@
+#include "usergroupselectiondialog.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "ui_usergroupselection.h"
+#include "usergroupselectionadvanceddialog.h"
+
+#include <memory>
+
+namespace veltrano::gui {
+
+using veltrano::user::QDomainInfo;
+using veltrano::user::QUserGroupInfoResolved;
+
+UserGroupSelectionDialogBase::UserGroupSelectionDialogBase(int objectType, bool multiSelection, QWidget* parent,
+                                                           Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_objectType(objectType)
+    , m_multiSelection(multiSelection)
+    , m_ui(new Ui::UserGroupSelection)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+
+    connect(m_ui->oKButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::save);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::cancel);
+    connect(m_ui->checkName, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::resolve);
+    connect(m_ui->advancedButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::advanced);
+}
+
+UserGroupSelectionDialogBase::~UserGroupSelectionDialogBase()
+{
+    delete m_ui;
+}
+
+void UserGroupSelectionDialogBase::init()
+{
+    m_domains = getDomains();
+    for (const QDomainInfo& domain : qAsConst(m_domains)) {
+        const QString name = domain.localDomain() ? domain.netBiosName() : domain.dnsName();
+        m_ui->locationComboBox->addItem(name, name);
+    }
+
+    m_ui->oKButton->setEnabled(false);
+
+    QString typeText;
+    switch (m_objectType) {
+    case 1: typeText = tr("Users"); break;
+    case 2: typeText = tr("Groups"); break;
+    case 3: typeText = tr("Users and Groups"); break;
+    default: break;
+    }
+    m_ui->objectTypeEdit->setText(typeText);
+    setWindowTitle(tr("Select ") + typeText);
+}
+
+void UserGroupSelectionDialogBase::resolve()
+{
+    QStringList names;
+    const QStringList parts = m_ui->objectTextEdit->toPlainText().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& part : parts)
+        names << part.trimmed();
+
+    m_ui->objectTextEdit->clear();
+    m_resolvedUserGroups = resolveNames(names);
+
+    // Names go in as text, never as markup: a name holding "<" or "&" must
+    // show, and be checked again, exactly as it is.
+    QString html;
+    bool unresolved = false;
+    for (int i = 0; i < m_resolvedUserGroups.size(); ++i) {
+        if (i > 0 && !m_multiSelection)
+            break;
+        const QUserGroupInfoResolved& entry = m_resolvedUserGroups.at(i);
+        if (i > 0)
+            html += QLatin1Char(';');
+        if (!entry.nameResolved().isEmpty()) {
+            html += QLatin1String("<u>") + entry.nameResolved().toHtmlEscaped() + QLatin1String("</u>");
+        } else {
+            unresolved = true;
+            html += QLatin1String("<font color=\"red\">") + entry.name2resolve().toHtmlEscaped()
+                + QLatin1String("</font>");
+        }
+    }
+    if (m_multiSelection && !html.isEmpty())
+        html += QLatin1Char(';');
+
+    // Keep blanks inside a name as they are instead of folding them.
+    m_ui->objectTextEdit->setHtml(QLatin1String("<span style=\"white-space:pre-wrap\">") + html
+                                  + QLatin1String("</span>"));
+
+    if (!names.isEmpty())
+        m_ui->oKButton->setEnabled(!unresolved);
+}
+
+void UserGroupSelectionDialogBase::save()
+{
+    // A check that fails ends the session, which closes this dialog; it must
+    // not be accepted behind that with whatever the failed check left.
+    bool closed = false;
+    const QMetaObject::Connection watch = connect(this, &QDialog::finished, this, [&closed](int) { closed = true; });
+    resolve();
+    disconnect(watch);
+    if (closed || !m_ui->oKButton->isEnabled())
+        return;
+    accept();
+}
+
+void UserGroupSelectionDialogBase::cancel()
+{
+    reject();
+}
+
+void UserGroupSelectionDialogBase::advanced()
+{
+    const QString location = m_ui->locationComboBox->currentData(Qt::UserRole).toString();
+    std::unique_ptr<UserGroupSelectionAdvancedDialogBase> dialog(
+        createAdvancedDialog(location, m_objectType, this, Qt::WindowFlags()));
+    if (!dialog)
+        return;
+    dialog->init();
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+
+    QString text;
+    if (m_multiSelection) {
+        text = m_ui->objectTextEdit->toPlainText();
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
+            text += QLatin1Char(';');
+    }
+    text += dialog->selectedNames();
+    dialog.reset();
+    // Plain text: the picked names are not markup either.
+    m_ui->objectTextEdit->setPlainText(text);
+    resolve();
+}
+
+UserGroupSelectionDialog::UserGroupSelectionDialog(int objectType, bool multiSelection, QWidget* parent,
+                                                   Qt::WindowFlags flags)
+    : UserGroupSelectionDialogBase(objectType, multiSelection, parent, flags)
+{
+}
+
+QList<QDomainInfo> UserGroupSelectionDialog::getDomains()
+{
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->getDomainsInfo();
+}
+
+QList<QUserGroupInfoResolved> UserGroupSelectionDialog::resolveNames(QStringList names)
+{
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->checkUserName(names);
+}
+
+UserGroupSelectionAdvancedDialogBase* UserGroupSelectionDialog::createAdvancedDialog(QString location,
+                                                                                     int objectType,
+                                                                                     QWidget* parent,
+                                                                                     Qt::WindowFlags flags)
+{
+    return new UserGroupSelectionAdvancedDialog(std::move(location), objectType, m_multiSelection, parent, flags);
+}
+
+} // namespace veltrano::gui

@@ -66,6 +66,12 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
     const int socketPort = transportPortForTesting_ > 0 ? transportPortForTesting_ : port_;
 
     std::shared_ptr<TSSLSocket> socket = socketFactory_->createSocket(latin1Host, socketPort);
+    // A server that stops answering must not freeze the console for good:
+    // the connect gives up after 15 s, a call after two minutes of silence
+    // (generous, as the largest loads and the server's own work take time).
+    socket->setConnTimeout(15000);
+    socket->setSendTimeout(120000);
+    socket->setRecvTimeout(120000);
     std::shared_ptr<apache::thrift::TConfiguration> configuration;
     if (maxMessageSize_ > 0)
         configuration = std::make_shared<apache::thrift::TConfiguration>(maxMessageSize_);

@@ -7,6 +7,8 @@
 #include "QuorvaneService.h"
 #include "RDGatewayService.h"
 #include "RDWebAccessAdminService.h"
+#include "QuorvaneAuthenticatorAdminService.h"
+#include "RDSecurityAdminService.h"
 #include "RDWebClientAdminService.h"
 
 #include <QSslCertificate>
@@ -90,6 +92,42 @@ bool AppContextQuorvaneAdmin::loadUserDatabase()
     });
 }
 
+bool AppContextQuorvaneAdmin::loadAuthenticatorConfig()
+{
+    return guardedCall("loadAuthenticatorConfig", acaClient_, false, [&](auto& client) {
+        veltrano::thrift::rdauthenticator::AllData data;
+        client.getAllData(data, authToken_);
+        rdauServerConfig_ = veltrano::data::rdauthenticator::QServerConfig::fromThrift(data.serverconfig);
+        rdauServerConfigBaseline_ = veltrano::data::rdauthenticator::QServerConfigPtr::create(*rdauServerConfig_);
+        rdauUsers_ = veltrano::data::rdauthenticator::QAuthenticatorUser::fromThriftList(data.authenticators);
+        rdauTemporaryDisabled2FAForUsers_ =
+            veltrano::authenticator::data::QTemporaryDisabled2FAForUser::fromThriftList(data.temporaryDisabled2FAForUsers);
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
+{
+    return guardedCall("loadSecurityConfig", secClient_, false, [&](auto& client) {
+        veltrano::thrift::security::AllData data;
+        client.getAllData(data, authToken_);
+        if (!statusOnly) {
+            rdsecServerConfig_ = veltrano::data::security::QServerConfig::fromThrift(data.serverconfig);
+            rdsecServerConfigBaseline_ = rdsecServerConfig_->clone();
+        }
+        // Status fields the answer leaves out read as empty, 0 or false.
+        rdsecGeoipConnectionError_ = fromWire(data.geoipConnectionError);
+        rdsecGeoipUpdateStatus_ = data.geoipUpdateStatus;
+        rdsecAcmeLog_ = veltrano::data::security::QACMELogEntry::fromThriftList(data.acmeLog);
+        rdsecAcmeLogFinished_ = data.acmeLogFinished;
+        rdsecHttpServerStatus_ = data.httpServerStatus.status;
+        rdsecHttpServerStatusMessage_ = fromWire(data.httpServerStatus.message);
+        rdsecAcmeAccountURL_ = fromWire(data.acmeAccountURL);
+        rdsecAcmeCAAIdentity_ = fromWire(data.acmeCAAIdentity);
+        return true;
+    });
+}
+
 bool AppContextQuorvaneAdmin::loadWebClientConfig()
 {
     return guardedCall("loadWebClientConfig", wcaClient_, false, [&](auto& client) {
@@ -114,6 +152,10 @@ bool AppContextQuorvaneAdmin::loadAllAreas()
     if (isWebAccessSupported_ && !loadWebAccessConfig())
         return false;
     if (isUserManagementSupported_ && !loadUserDatabase())
+        return false;
+    if (isMFASupported_ && !loadAuthenticatorConfig())
+        return false;
+    if (isBastorinSupported_ && !loadSecurityConfig(false))
         return false;
     if (isRDWebClientSupported_ && !loadWebClientConfig())
         return false;

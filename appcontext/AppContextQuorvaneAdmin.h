@@ -12,6 +12,11 @@
 #include "server/QServerConfigData.h"
 #include "server/QWOL.h"
 #include "server/QWarningError.h"
+#include "authenticator/QAuthenticatorUser.h"
+#include "authenticator/QServerConfig.h"
+#include "authenticator/QTemporaryDisabled2FAForUser.h"
+#include "security/QACMELog.h"
+#include "security/QServerConfig.h"
 #include "usermanagement/QUserDatabase.h"
 #include "webaccess/QAllowListData.h"
 #include "webaccess/QResourceData.h"
@@ -154,12 +159,14 @@ public:
     bool loadGatewayConfig();
     bool loadWebAccessConfig();
     bool loadUserDatabase();
+    bool loadAuthenticatorConfig();
+    // With statusOnly the configuration and its baseline stay as they are;
+    // only the status members are replaced.
+    bool loadSecurityConfig(bool statusOnly);
     bool loadWebClientConfig();
     // Every load the capability flags allow, in the console's order (server,
     // gateway, web access, user database, authenticator, security, web
-    // client); stops at the first failure. Calls no page filler. The web
-    // access, user database, authenticator and security loads join as their
-    // value classes arrive.
+    // client); stops at the first failure. Calls no page filler.
     bool loadAllAreas();
 
     // ---- plain members ----------------------------------------------------
@@ -232,6 +239,28 @@ public:
     QSharedPointer<veltrano::user::management::QQVDomain> qvumDomain();
     QList<QSharedPointer<veltrano::user::management::QQVUser>> qvumUsers() const { return qvumUsers_; }
     QList<QSharedPointer<veltrano::user::management::QQVGroup>> qvumGroups() const { return qvumGroups_; }
+
+    // ---- cache: authenticator ---------------------------------------------
+    QSharedPointer<veltrano::data::rdauthenticator::QServerConfig> rdauServerConfig() const { return rdauServerConfig_; }
+    QSharedPointer<veltrano::data::rdauthenticator::QServerConfig> rdauServerConfigBaseline() const { return rdauServerConfigBaseline_; }
+    QList<QSharedPointer<veltrano::data::rdauthenticator::QAuthenticatorUser>> rdauUsers() const { return rdauUsers_; }
+    // The cached list itself, not a copy.
+    QList<QSharedPointer<veltrano::authenticator::data::QTemporaryDisabled2FAForUser>>& rdauTemporaryDisabled2FAForUsers()
+    {
+        return rdauTemporaryDisabled2FAForUsers_;
+    }
+
+    // ---- cache: security --------------------------------------------------
+    QSharedPointer<veltrano::data::security::QServerConfig> rdsecServerConfig() const { return rdsecServerConfig_; }
+    QSharedPointer<veltrano::data::security::QServerConfig> rdsecServerConfigBaseline() const { return rdsecServerConfigBaseline_; }
+    QString rdsecGeoipConnectionError() const { return rdsecGeoipConnectionError_; }
+    int rdsecGeoipUpdateStatus() const { return rdsecGeoipUpdateStatus_; }
+    QList<QSharedPointer<veltrano::data::security::QACMELogEntry>> rdsecAcmeLog() const { return rdsecAcmeLog_; }
+    bool rdsecAcmeLogFinished() const { return rdsecAcmeLogFinished_; }
+    int rdsecHttpServerStatus() const { return rdsecHttpServerStatus_; }
+    QString rdsecHttpServerStatusMessage() const { return rdsecHttpServerStatusMessage_; }
+    const QString& rdsecAcmeAccountURL() const { return rdsecAcmeAccountURL_; }
+    const QString& rdsecAcmeCAAIdentity() const { return rdsecAcmeCAAIdentity_; }
 
     // ---- cache: web client ------------------------------------------------
     QList<QSharedPointer<veltrano::data::QClientPolicy>> rdwcClientPolicies() const { return rdwcClientPolicies_; }
@@ -384,7 +413,22 @@ private:
     QList<QSharedPointer<veltrano::user::management::QQVUser>> qvumUsers_;
     QList<QSharedPointer<veltrano::user::management::QQVGroup>> qvumGroups_;
     std::shared_ptr<veltrano::thrift::rdauthenticator::QuorvaneAuthenticatorAdminServiceClient> acaClient_;
+    QSharedPointer<veltrano::data::rdauthenticator::QServerConfig> rdauServerConfig_;
+    QSharedPointer<veltrano::data::rdauthenticator::QServerConfig> rdauServerConfigBaseline_;
+    QList<QSharedPointer<veltrano::data::rdauthenticator::QAuthenticatorUser>> rdauUsers_;
+    QList<QSharedPointer<veltrano::authenticator::data::QTemporaryDisabled2FAForUser>> rdauTemporaryDisabled2FAForUsers_;
+
     std::shared_ptr<veltrano::thrift::security::RDSecurityAdminServiceClient> secClient_;
+    QSharedPointer<veltrano::data::security::QServerConfig> rdsecServerConfig_;
+    QSharedPointer<veltrano::data::security::QServerConfig> rdsecServerConfigBaseline_;
+    QString rdsecGeoipConnectionError_;
+    int8_t rdsecGeoipUpdateStatus_ = 1;
+    QList<QSharedPointer<veltrano::data::security::QACMELogEntry>> rdsecAcmeLog_;
+    bool rdsecAcmeLogFinished_ = true;
+    int8_t rdsecHttpServerStatus_ = 0;
+    QString rdsecHttpServerStatusMessage_;
+    QString rdsecAcmeAccountURL_;
+    QString rdsecAcmeCAAIdentity_;
 
     std::shared_ptr<veltrano::thrift::rdwebclient::RDWebClientAdminServiceClient> wcaClient_;
     QList<QSharedPointer<veltrano::data::QClientPolicy>> rdwcClientPolicies_;

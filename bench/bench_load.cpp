@@ -204,6 +204,14 @@ public:
             veltrano::thrift::common::QVUserDatabase database;
             qv_->getUserDatabase(database, token_);
         }
+        if (ctx_.isMFASupported()) {
+            veltrano::thrift::rdauthenticator::AllData data;
+            aca_->getAllData(data, token_);
+        }
+        if (ctx_.isBastorinSupported()) {
+            veltrano::thrift::security::AllData data;
+            sec_->getAllData(data, token_);
+        }
         if (ctx_.isRDWebClientSupported()) {
             veltrano::thrift::rdwebclient::AllData data;
             wca_->getAllData(data, token_);

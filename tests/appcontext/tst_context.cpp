@@ -122,7 +122,14 @@ void TestContext::initialState()
 
     QVERIFY(!ctx->serverConfig() && !ctx->serverConfigBaseline() && !ctx->serverInfo() && !ctx->kdcProxyInfo());
     QVERIFY(!ctx->serverCertificate());
-    QVERIFY(!ctx->rdgwServerConfig() && !ctx->rdwcServerConfig());
+    QVERIFY(!ctx->rdgwServerConfig() && !ctx->rdwcServerConfig() && !ctx->rdauServerConfig());
+    QVERIFY(!ctx->rdsecServerConfig() && !ctx->rdsecServerConfigBaseline() && !ctx->rdauServerConfigBaseline());
+    QVERIFY(ctx->rdauUsers().isEmpty() && ctx->rdauTemporaryDisabled2FAForUsers().isEmpty());
+    // Security status before the first load.
+    QCOMPARE(ctx->rdsecGeoipUpdateStatus(), 1);
+    QVERIFY(ctx->rdsecAcmeLogFinished());
+    QCOMPARE(ctx->rdsecHttpServerStatus(), 0);
+    QVERIFY(ctx->rdsecAcmeLog().isEmpty() && ctx->rdsecAcmeAccountURL().isEmpty());
     QVERIFY(ctx->wolEntries().isEmpty() && ctx->wolProxies().isEmpty() && ctx->warningsErrors().isEmpty());
     QVERIFY(ctx->rdgwClientPolicies().isEmpty() && ctx->rdwcCustomIntegrationTokens().isEmpty());
     QVERIFY(ctx->rdwaResources().isEmpty() && ctx->qvumUsers().isEmpty() && ctx->qvumGroups().isEmpty());

@@ -7,7 +7,14 @@
 #include "StandinFixture.h"
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
+#include "authenticator/AuthenticatorStandin.h"
+#include "security/SecurityStandin.h"
 #include "webaccess/WebAccessStandin.h"
+
+#include "RDSecurityAdminService.h"
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
 #include "webclient/WebClientStandin.h"
 
 #include <QApplication>
@@ -30,6 +37,8 @@ private slots:
     void capabilitiesOff();
     void failedLoadLogsOut_data();
     void failedLoadLogsOut();
+    void securityStatusOnly();
+    void securityStatusAbsent();
     void getInfoFailureClaimsNothing();
     void cacheListsShareEntries();
     void replacingAndCounting();
@@ -114,6 +123,21 @@ void TestLoad::fullLoad()
     QCOMPARE(ctx()->qvumUsers().size(), int(users.users.size()));
     QCOMPARE(ctx()->qvumGroups().size(), int(users.groups.size()));
 
+    // Authenticator area.
+    const auto twoFactor = fixture_->server().service<quorvane::standin::AuthenticatorStandin>("aca").data();
+    QVERIFY(ctx()->rdauServerConfig() && ctx()->rdauServerConfig() != ctx()->rdauServerConfigBaseline());
+    QVERIFY(!(*ctx()->rdauServerConfig() != *ctx()->rdauServerConfigBaseline()));
+    QCOMPARE(ctx()->rdauUsers().size(), int(twoFactor.authenticators.size()));
+    QCOMPARE(ctx()->rdauTemporaryDisabled2FAForUsers().size(), int(twoFactor.temporaryDisabled2FAForUsers.size()));
+
+    // Security area: the baseline is a deep copy.
+    const auto security = fixture_->server().service<quorvane::standin::SecurityStandin>("sec").config();
+    QVERIFY(ctx()->rdsecServerConfig() && ctx()->rdsecServerConfig() != ctx()->rdsecServerConfigBaseline());
+    QVERIFY(!(*ctx()->rdsecServerConfig() != *ctx()->rdsecServerConfigBaseline()));
+    QCOMPARE(ctx()->rdsecServerConfig()->logonHours().size(), int(security.logonHours.size()));
+    if (!ctx()->rdsecServerConfig()->logonHours().isEmpty())
+        QVERIFY(ctx()->rdsecServerConfig()->logonHours().first() != ctx()->rdsecServerConfigBaseline()->logonHours().first());
+
     // Web-client area.
     const auto webclient = fixture_->server().service<quorvane::standin::WebClientStandin>("wca").data();
     QCOMPARE(ctx()->rdwcClientPolicies().size(), int(webclient.clientPolicies.size()));
@@ -124,7 +148,7 @@ void TestLoad::fullLoad()
     // One call per area, every one with the token.
     const auto& journal = fixture_->server().journal();
     for (const char* call : {"qv:getAllData", "qv:downloadCertificate", "gw:getConfig", "waa:getAllData",
-                             "qv:getUserDatabase", "wca:getAllData"}) {
+                             "qv:getUserDatabase", "aca:getAllData", "sec:getAllData", "wca:getAllData"}) {
         QCOMPARE(journal.calls(call).size(), size_t(1));
         QCOMPARE(journal.last(call).arguments[1].text, ctx()->authToken());
     }
@@ -164,6 +188,8 @@ void TestLoad::capabilitiesOff()
     info.__set_isRDWebClientSupported(false);
     info.__set_isWebAccessSupported(false);
     info.__set_isUserManagementSupported(false);
+    info.__set_isMFASupported(false);
+    info.__set_isBastorinSupported(false);
     qv().setVersionInfo(info);
     ctx()->disconnectServer();
     QVERIFY(contexttest::connectAndLogon(*fixture_));
@@ -174,6 +200,8 @@ void TestLoad::capabilitiesOff()
     const auto gatewayBefore = ctx()->rdgwServerConfig();
     const auto webClientBefore = ctx()->rdwcServerConfig();
     const auto usersBefore = ctx()->qvumUsers();
+    const auto securityBefore = ctx()->rdsecServerConfig();
+    const auto twoFactorBefore = ctx()->rdauServerConfig();
     fixture_->server().journal().clear();
 
     QVERIFY(ctx()->loadAllAreas());
@@ -186,11 +214,15 @@ void TestLoad::capabilitiesOff()
     QCOMPARE(ctx()->rdgwServerConfig(), gatewayBefore);
     QCOMPARE(ctx()->rdwcServerConfig(), webClientBefore);
     QCOMPARE(ctx()->qvumUsers(), usersBefore);
+    QCOMPARE(ctx()->rdsecServerConfig(), securityBefore);
+    QCOMPARE(ctx()->rdauServerConfig(), twoFactorBefore);
 
     const auto& journal = fixture_->server().journal();
     QCOMPARE(journal.calls("gw:getConfig").size(), size_t(0));
     QCOMPARE(journal.calls("waa:getAllData").size(), size_t(0));
     QCOMPARE(journal.calls("qv:getUserDatabase").size(), size_t(0));
+    QCOMPARE(journal.calls("aca:getAllData").size(), size_t(0));
+    QCOMPARE(journal.calls("sec:getAllData").size(), size_t(0));
     QCOMPARE(journal.calls("wca:getAllData").size(), size_t(0));
     QCOMPARE(journal.calls("qv:getAllData").size(), size_t(1));
 }
@@ -207,7 +239,9 @@ void TestLoad::failedLoadLogsOut_data()
                                                   << QStringList{"gw:getConfig", "wca:getAllData"};
     QTest::newRow("gateway refused") << "gw:getConfig" << false << QStringList{"waa:getAllData", "wca:getAllData"};
     QTest::newRow("web access refused") << "waa:getAllData" << false << QStringList{"qv:getUserDatabase"};
-    QTest::newRow("user database refused") << "qv:getUserDatabase" << false << QStringList{"wca:getAllData"};
+    QTest::newRow("user database refused") << "qv:getUserDatabase" << false << QStringList{"aca:getAllData"};
+    QTest::newRow("two-factor refused") << "aca:getAllData" << false << QStringList{"sec:getAllData"};
+    QTest::newRow("security connection lost") << "sec:getAllData" << true << QStringList{"wca:getAllData"};
     QTest::newRow("web client refused") << "wca:getAllData" << false << QStringList{};
     QTest::newRow("gateway connection lost") << "gw:getConfig" << true << QStringList{"wca:getAllData"};
 }
@@ -260,11 +294,61 @@ void TestLoad::failedLoadLogsOut()
         QVERIFY(ctx()->serverConfig() != serverConfig); // replaced before the failure
     else
         QCOMPARE(ctx()->serverConfig(), serverConfig);
-    const bool gatewayReloaded = method == QLatin1String("waa:getAllData")
-        || method == QLatin1String("qv:getUserDatabase") || method == QLatin1String("wca:getAllData");
+    const bool gatewayReloaded = (!method.startsWith(QLatin1String("gw:")) && !method.startsWith(QLatin1String("qv:")))
+        || method == QLatin1String("qv:getUserDatabase");
     QCOMPARE(ctx()->rdgwClientPolicies().first() != policies.first(), gatewayReloaded);
     if (method.startsWith(QLatin1String("gw:")) || method.startsWith(QLatin1String("qv:getAllData")))
         QCOMPARE(ctx()->rdwaResources().first(), resources.first());
+}
+
+void TestLoad::securityStatusOnly()
+{
+    QVERIFY(ctx()->loadAllAreas());
+    const auto config = ctx()->rdsecServerConfig();
+    const auto baseline = ctx()->rdsecServerConfigBaseline();
+    config->setGeoipEnabled(!config->geoipEnabled()); // an unsaved edit
+
+    auto& security = fixture_->server().service<quorvane::standin::SecurityStandin>("sec");
+    security.setGeoIPStatus(6, "GeoIP server not reachable");
+    veltrano::thrift::security::ServerStatus http;
+    http.__set_status(2);
+    http.__set_message("listener restarting");
+    security.setHttpServerStatus(http);
+
+    QVERIFY(ctx()->loadSecurityConfig(true));
+    QCOMPARE(ctx()->rdsecServerConfig(), config);
+    QCOMPARE(ctx()->rdsecServerConfigBaseline(), baseline);
+    QVERIFY(*config != *baseline);
+    QCOMPARE(ctx()->rdsecGeoipUpdateStatus(), 6);
+    QCOMPARE(ctx()->rdsecGeoipConnectionError(), QStringLiteral("GeoIP server not reachable"));
+    QCOMPARE(ctx()->rdsecHttpServerStatus(), 2);
+    QCOMPARE(ctx()->rdsecHttpServerStatusMessage(), QStringLiteral("listener restarting"));
+
+    // The full form replaces both.
+    QVERIFY(ctx()->loadSecurityConfig(false));
+    QVERIFY(ctx()->rdsecServerConfig() != config && ctx()->rdsecServerConfigBaseline() != baseline);
+}
+
+void TestLoad::securityStatusAbsent()
+{
+    // An answer with the configuration alone: every status field reads as empty.
+    veltrano::thrift::security::RDSecurityAdminService_getAllData_result result;
+    result.success.__set_serverconfig(fixture_->server().service<quorvane::standin::SecurityStandin>("sec").config());
+    result.__isset.success = true;
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
+    protocol.writeMessageBegin("getAllData", apache::thrift::protocol::T_REPLY, 0);
+    result.write(&protocol);
+    protocol.writeMessageEnd();
+    fixture_->server().faults().rawReply("sec:getAllData", buffer->getBufferAsString());
+
+    QVERIFY(ctx()->loadSecurityConfig(false));
+    QCOMPARE(ctx()->rdsecGeoipUpdateStatus(), 0);
+    QVERIFY(!ctx()->rdsecAcmeLogFinished());
+    QVERIFY(ctx()->rdsecAcmeLog().isEmpty());
+    QCOMPARE(ctx()->rdsecHttpServerStatus(), 0);
+    QVERIFY(ctx()->rdsecAcmeAccountURL().isEmpty() && ctx()->rdsecGeoipConnectionError().isEmpty());
+    QVERIFY(ctx()->isLoggedIn());
 }
 
 void TestLoad::getInfoFailureClaimsNothing()

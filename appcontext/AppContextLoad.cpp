@@ -3,6 +3,7 @@
 // session and makes the load answer false.
 
 #include "AppContextCall.h"
+#include "MainWindowInterface.h"
 
 #include "QuorvaneService.h"
 #include "RDGatewayService.h"
@@ -143,22 +144,97 @@ bool AppContextQuorvaneAdmin::loadWebClientConfig()
     });
 }
 
-bool AppContextQuorvaneAdmin::loadAllAreas()
+bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
 {
+    // The window may go while a load runs (a failed call logs out, which
+    // only changes its state); look it up at each step.
+    auto window = [&]() { return fillPages ? mainWindow_ : nullptr; };
+
     if (!loadServerConfig())
         return false;
-    if (isGatewaySupported_ && !loadGatewayConfig())
-        return false;
-    if (isWebAccessSupported_ && !loadWebAccessConfig())
-        return false;
-    if (isUserManagementSupported_ && !loadUserDatabase())
-        return false;
-    if (isMFASupported_ && !loadAuthenticatorConfig())
-        return false;
-    if (isBastorinSupported_ && !loadSecurityConfig(false))
-        return false;
-    if (isRDWebClientSupported_ && !loadWebClientConfig())
-        return false;
+    if (auto* w = window()) {
+        w->updateServerSettings();
+        w->updateOverview();
+        // The entries come with the server area, so their page follows it
+        // whether or not the server runs a gateway.
+        if (isWOLSupported_)
+            w->updateWOLEntryList();
+    }
+
+    if (isGatewaySupported_) {
+        if (!loadGatewayConfig())
+            return false;
+        if (auto* w = window()) {
+            w->rdgwUpdateClientPolicyList();
+            w->rdgwUpdateServerPolicyList();
+            w->rdgwUpdateConfig();
+        }
+    }
+
+    if (isWebAccessSupported_) {
+        if (!loadWebAccessConfig())
+            return false;
+        if (auto* w = window()) {
+            w->rdwaUpdateResourceList();
+            w->rdwaUpdateTerminalServerList();
+            w->rdwaUpdateGatewayServerList();
+            w->rdwaUpdateVLWSAgentList();
+            w->rdwaUpdateAllowList();
+            w->rdwaUpdateAllowListButtons();
+            w->rdwaUpdateWebFeedSettings();
+        }
+    }
+
+    if (isUserManagementSupported_) {
+        if (!loadUserDatabase())
+            return false;
+        if (auto* w = window()) {
+            w->qvumUpdateDomain();
+            w->qvumUpdateUserList();
+            w->qvumUpdateGroupList();
+        }
+    }
+
+    if (isMFASupported_) {
+        if (!loadAuthenticatorConfig())
+            return false;
+        if (auto* w = window()) {
+            w->rdauSetTabsVisible(true);
+            w->rdauUpdateConfig();
+            w->rdauUpdateUserList();
+        }
+    } else if (auto* w = window()) {
+        w->rdauSetTabsVisible(false);
+    }
+
+    if (isBastorinSupported_) {
+        if (!loadSecurityConfig(false))
+            return false;
+        if (auto* w = window()) {
+            w->rdsecUpdateConfig(false);
+            w->rdsecUpdateDenyIpRangeList();
+            w->rdsecUpdateAllowIpRangeList();
+        }
+    }
+
+    if (auto* w = window())
+        w->updateCertificateInfo();
+
+    if (isRDWebClientSupported_) {
+        if (!loadWebClientConfig())
+            return false;
+        if (auto* w = window()) {
+            w->rdwcUpdateConfig();
+            w->rdwcUpdateClientPolicyList();
+            w->rdwcUpdateServerPolicyList();
+            w->rdwcUpdateCustomIntegrationTokenList();
+        }
+    }
+
+    if (auto* w = window()) {
+        w->detectWarningsErrors();
+        w->updateWarningsErrors();
+    }
     return true;
 }
 

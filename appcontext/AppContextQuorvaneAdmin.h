@@ -166,8 +166,11 @@ public:
     bool loadWebClientConfig();
     // Every load the capability flags allow, in the console's order (server,
     // gateway, web access, user database, authenticator, security, web
-    // client); stops at the first failure. Calls no page filler.
-    bool loadAllAreas();
+    // client); stops at the first failure. With fillPages the main window's
+    // page fillers run after each area (the Wake-on-LAN list after the
+    // server area whenever the server supports Wake-on-LAN), then the
+    // certificate view and the warnings.
+    bool loadAllAreas(bool fillPages = false);
 
     // ---- plain members ----------------------------------------------------
     const std::string& configFolder() const { return configFolder_; }

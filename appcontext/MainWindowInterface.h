@@ -23,9 +23,13 @@ public:
 
     // Server and two-factor pages.
     virtual void updateServerSettings() {}
+    virtual void updateOverview() {}
     virtual void updateWOLEntryList() {}
+    virtual void updateCertificateInfo() {}
     virtual void rdauUpdateConfig() {}
     virtual void rdauUpdateUserList() {}
+    // Shows or hides the two two-factor tabs of the server page.
+    virtual void rdauSetTabsVisible(bool visible) { (void)visible; }
 
     // Gateway pages.
     virtual void rdgwUpdateClientPolicyList() {}
@@ -57,6 +61,10 @@ public:
     virtual void rdwcUpdateClientPolicyList() {}
     virtual void rdwcUpdateServerPolicyList() {}
     virtual void rdwcUpdateCustomIntegrationTokenList() {}
+
+    // Warnings and errors: derive them from the loaded configuration, then show them.
+    virtual void detectWarningsErrors() {}
+    virtual void updateWarningsErrors() {}
 };
 
 } // namespace veltrano::gui

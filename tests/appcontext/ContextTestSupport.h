@@ -66,6 +66,11 @@ public:
 
     void updateServerSettings() override { calls << QStringLiteral("updateServerSettings"); }
     void updateWOLEntryList() override { calls << QStringLiteral("updateWOLEntryList"); }
+    void updateOverview() override { calls << QStringLiteral("updateOverview"); }
+    void updateCertificateInfo() override { calls << QStringLiteral("updateCertificateInfo"); }
+    void rdauSetTabsVisible(bool visible) override { calls << QStringLiteral("rdauSetTabsVisible(%1)").arg(visible); }
+    void detectWarningsErrors() override { calls << QStringLiteral("detectWarningsErrors"); }
+    void updateWarningsErrors() override { calls << QStringLiteral("updateWarningsErrors"); }
     void rdauUpdateConfig() override { calls << QStringLiteral("rdauUpdateConfig"); }
     void rdauUpdateUserList() override { calls << QStringLiteral("rdauUpdateUserList"); }
     void rdgwUpdateClientPolicyList() override { calls << QStringLiteral("rdgwUpdateClientPolicyList"); }

@@ -33,6 +33,8 @@ private slots:
     void cleanupTestCase();
 
     void fullLoad();
+    void fillsPagesInOrder();
+    void wakeOnLanListWithoutGateway();
     void reloadReplacesObjects();
     void capabilitiesOff();
     void failedLoadLogsOut_data();
@@ -154,6 +156,48 @@ void TestLoad::fullLoad()
     }
     // Loading fills the cache only; the window's pages are the window's business.
     QVERIFY(window_->calls.isEmpty());
+}
+
+void TestLoad::fillsPagesInOrder()
+{
+    QVERIFY(ctx()->loadAllAreas(true));
+    const QStringList expected{
+        "updateServerSettings", "updateOverview", "updateWOLEntryList",
+        "rdgwUpdateClientPolicyList", "rdgwUpdateServerPolicyList", "rdgwUpdateConfig",
+        "rdwaUpdateResourceList", "rdwaUpdateTerminalServerList", "rdwaUpdateGatewayServerList",
+        "rdwaUpdateVLWSAgentList", "rdwaUpdateAllowList", "rdwaUpdateAllowListButtons", "rdwaUpdateWebFeedSettings",
+        "qvumUpdateDomain", "qvumUpdateUserList", "qvumUpdateGroupList",
+        "rdauSetTabsVisible(1)", "rdauUpdateConfig", "rdauUpdateUserList",
+        "rdsecUpdateConfig(0)", "rdsecUpdateDenyIpRangeList", "rdsecUpdateAllowIpRangeList",
+        "updateCertificateInfo",
+        "rdwcUpdateConfig", "rdwcUpdateClientPolicyList", "rdwcUpdateServerPolicyList",
+        "rdwcUpdateCustomIntegrationTokenList",
+        "detectWarningsErrors", "updateWarningsErrors"};
+    QCOMPARE(window_->calls, expected);
+
+    // A failed area stops the pages there; the window is left disconnected.
+    window_->calls.clear();
+    fixture_->server().faults().throwUnauthorized("waa:getAllData");
+    QVERIFY(!ctx()->loadAllAreas(true));
+    QVERIFY(!window_->calls.contains(QStringLiteral("rdwaUpdateResourceList")));
+    QVERIFY(!window_->calls.contains(QStringLiteral("updateWarningsErrors")));
+    QCOMPARE(window_->calls.last(), QStringLiteral("setConnected(0)"));
+}
+
+void TestLoad::wakeOnLanListWithoutGateway()
+{
+    veltrano::thrift::VersionInfo info;
+    info.__set_version(2);
+    info.__set_isWOLSupported(true);
+    qv().setVersionInfo(info);
+    ctx()->disconnectServer();
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    window_->calls.clear();
+
+    QVERIFY(ctx()->loadAllAreas(true));
+    QVERIFY(window_->calls.contains(QStringLiteral("updateWOLEntryList")));
+    QVERIFY(!window_->calls.contains(QStringLiteral("rdgwUpdateConfig")));
+    QVERIFY(window_->calls.contains(QStringLiteral("rdauSetTabsVisible(0)")));
 }
 
 void TestLoad::reloadReplacesObjects()

@@ -36,6 +36,7 @@
 #include <thrift/TConfiguration.h>
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TMultiplexedProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
 #include <thrift/transport/THttpClient.h>
 
 #include <sys/resource.h>
@@ -53,8 +54,19 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
-// Replies at N = 10000 exceed Thrift's default limit of 100 MB for one message.
+// Thrift refuses a message above 100 MB by default; larger scales than the
+// default N need more. Both sides get the same limit.
 constexpr int kMaxMessageSize = 1024 * 1024 * 1024;
+
+// Size of a record on the wire, in bytes.
+template <typename Record>
+size_t wireSize(const Record& record)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
+    record.write(&protocol);
+    return buffer->available_read();
+}
 
 // `count` entries made from the sample list in turn, each made unique by `vary`.
 template <typename T, typename Vary>
@@ -255,6 +267,11 @@ int main(int argc, char** argv)
     StandinServer server(options);
     seed(server, n);
     server.start();
+    const size_t largestReply = std::max({wireSize(server.service<MainStandin>("qv").allData()),
+                                          wireSize(server.service<MainStandin>("qv").userDatabase()),
+                                          wireSize(server.service<WebAccessStandin>("waa").data()),
+                                          wireSize(server.service<SecurityStandin>("sec").config()),
+                                          wireSize(server.service<WebClientStandin>("wca").data())});
     const StandinAccount account = server.adminAccount();
 
     AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
@@ -304,6 +321,7 @@ int main(int argc, char** argv)
     std::printf("bare remote calls %10.1f ms\n", bareMs);
     std::printf("ratio             %10.2f\n", contextMs / bareMs);
     std::printf("peak resident     %10.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+    std::printf("largest reply     %10.1f MiB\n", double(largestReply) / (1024.0 * 1024.0));
 
     ctx->disconnectServer();
     server.stop();

@@ -1,0 +1,212 @@
+// Connecting, the connected and the disconnected state, the connection check.
+
+#include "mainwindow.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "certificatetrustdialog.h"
+#include "connectdialog.h"
+#include "sidebar.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::kmqquorvane::ConnectResult;
+
+namespace veltrano::gui {
+
+namespace {
+
+// The messages of the connect step: no parent, no title, no icon, OK only.
+void showPlainMessage(const QString& text)
+{
+    QMessageBox box;
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+// "domain\user" gives the domain and the user name; anything else (no
+// backslash, or more than one) is the user name with an empty domain.
+void splitAccount(const QString& account, QString& domain, QString& userName)
+{
+    const QStringList parts = account.split(QLatin1Char('\\'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (parts.size() == 2) {
+        domain = parts.at(0);
+        userName = parts.at(1);
+    } else {
+        domain.clear();
+        userName = account;
+    }
+}
+
+} // namespace
+
+void MainWindow::connect()
+{
+    ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString host = dialog.host();
+    const int port = dialog.port();
+    const QString account = dialog.username();
+    const QString password = dialog.password();
+
+    if (!openSession(host, port, account, password))
+        return;
+    // The key store gets the account as typed, not its split parts.
+    dialog.saveLogonInformation(account, password, host, port);
+    enterSession(host);
+}
+
+bool MainWindow::connectToServer(const QString& host, int port, const QString& account, const QString& password)
+{
+    if (!openSession(host, port, account, password))
+        return false;
+    enterSession(host);
+    return context()->isLoggedIn();
+}
+
+bool MainWindow::openSession(const QString& host, int port, const QString& account, const QString& password)
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    QString domain;
+    QString userName;
+    splitAccount(account, domain, userName);
+
+    ConnectResult result = ctx->connectServer(host, port);
+    if (result.status == ConnectResult::UntrustedCertificate || result.status == ConnectResult::ChangedCertificate) {
+        // Nothing has been sent yet. Only an explicit yes trusts the
+        // certificate; then the connection is made again and verified
+        // against it.
+        const auto& certificate = result.certificate;
+        if (!CertificateTrustDialog::askTrust(certificate.pem.toUtf8(), certificate.host, certificate.port,
+                                              certificate.fingerprint, certificate.changed, this))
+            return false;
+        if (!ctx->trustServerCertificate(certificate)) {
+            showPlainMessage(tr("Cannot connect to the given server!"));
+            return false;
+        }
+        result = ctx->connectServer(host, port);
+    }
+    if (!result) {
+        showPlainMessage(tr("Cannot connect to the given server!"));
+        return false;
+    }
+
+    bool notOurServer = false;
+    if (!ctx->checkVersion(notOurServer)) {
+        showPlainMessage(notOurServer ? tr("This seems not to be a Quorvane server answering!")
+                                      : tr("Version mismatch between the server and the admin gui, please use a "
+                                           "proper admin gui to manage the server!"));
+        return false;
+    }
+
+    if (!ctx->logon(userName, domain, password)) {
+        showPlainMessage(tr("The username and password may be wrong, or the user is not member of the local "
+                            "Administrators group!"));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::enterSession(const QString& host)
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    loadFullConfig();
+    if (!ctx->isLoggedIn()) {
+        // The load ended the session; the window is disconnected already.
+        showPlainMessage(tr("The configuration could not be loaded from the server, the connection was closed."));
+        return;
+    }
+    // A fresh load has nothing to save, whatever Save showed before.
+    setSaveEnabled(false);
+
+    ui->m_sideBar->updateActionHeight(70);
+    m_sideBarBastorinAction->setVisible(ctx->isBastorinSupported());
+    m_sideBarGatewayAction->setEnabled(ctx->isGatewaySupported());
+    m_sideBarWebAccessAction->setEnabled(ctx->isWebAccessSupported());
+    m_sideBarUsersAction->setEnabled(true);
+    m_sideBarWebClientAction->setEnabled(ctx->isRDWebClientSupported());
+    m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
+    ui->m_userManagementStackedWidget->setCurrentWidget(ctx->isUserManagementSupported()
+                                                            ? ui->m_userManagementPage
+                                                            : ui->m_userManagementWindowsInfo);
+    ui->m_sideBar->repaint();
+
+    // The release check starts here when the server sent its update
+    // information.
+
+    setWindowTitle(tr("Quorvane Manager - Connected to '%1'").arg(host));
+    activateOverview(true);
+}
+
+void MainWindow::disconnect()
+{
+    if (!confirmDiscardChanges(tr("Do you really want to disconnect and lose the changes?")))
+        return;
+    context()->disconnectServer();
+    // The changes are dropped: the next connection loads every area afresh.
+    setSaveEnabled(false);
+
+    ui->m_serverTabWidget->setCurrentIndex(0);
+    ui->tabWidget->setCurrentIndex(0);
+    ui->webAccessTabWidget->setCurrentIndex(0);
+    ui->userManagementTab->setCurrentIndex(0);
+    ui->bastorinTabWidget->setCurrentIndex(0);
+    ui->webclientTabWidget->setCurrentIndex(0);
+    ui->serverAdvancedTabWidget->setCurrentIndex(0);
+}
+
+void MainWindow::checkConnection()
+{
+    context()->ping();
+}
+
+void MainWindow::setConnected(bool connected)
+{
+    ui->m_stackedWidget->setCurrentIndex(ServerPage);
+    ui->centralWidget->setEnabled(connected);
+    m_disconnectAction->setEnabled(connected);
+    m_connectAction->setEnabled(!connected);
+
+    if (connected) {
+        m_connectionCheckTimer->start(30000);
+        ui->overviewStackedWidget->setCurrentIndex(0);
+    } else {
+        for (PageTimerStop stop : m_pageTimerStop) {
+            if (stop)
+                (this->*stop)();
+        }
+        m_connectionCheckTimer->stop();
+        setWindowTitle(tr("Not connected"));
+        ui->updateAvailableLabel->hide();
+        ui->updateLinkTextLabel->hide();
+        ui->warningErrorLabel->hide();
+        // A pending release check is cancelled here.
+        ui->overviewStackedWidget->setCurrentIndex(1);
+        ui->m_serverTabWidget->setCurrentIndex(0);
+    }
+    updatedLeftMenu(connected);
+}
+
+void MainWindow::updatedLeftMenu(bool p_shown)
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    m_sideBarServerAction->setEnabled(p_shown);
+    m_sideBarGatewayAction->setEnabled(p_shown && ctx->isGatewaySupported());
+    m_sideBarWebAccessAction->setEnabled(p_shown && ctx->isWebAccessSupported());
+    m_sideBarUsersAction->setEnabled(p_shown);
+    const bool bastorin = p_shown && ctx->isBastorinSupported();
+    m_sideBarBastorinAction->setVisible(bastorin);
+    m_sideBarBastorinAction->setEnabled(bastorin);
+    const bool webClient = p_shown && ctx->isRDWebClientSupported();
+    m_sideBarWebClientAction->setEnabled(webClient);
+    m_sideBarWebClientAction->setVisible(webClient);
+    ui->m_sideBar->updateGeometry();
+}
+
+} // namespace veltrano::gui

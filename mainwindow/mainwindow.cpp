@@ -1,0 +1,295 @@
+// The frame of the main window: construction and teardown, the side bar, the
+// page banners, the menus and the slots that need no server.
+
+#include "mainwindow.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "flogo.h"
+#include "mainwindowform.h"
+#include "server/QWarningError.h"
+#include "sidebar.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFont>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScopedPointer>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace veltrano::gui {
+
+namespace {
+
+// The maker's public web site and the default root of the online manual
+// (the setting "docurl" replaces it).
+const char kWebsiteUrl[] = "https://www.veltrano.com";
+const char kDefaultDocumentationUrl[] = "https://docs.veltrano.com/quorvane";
+
+// Milliseconds after start-up at which the connect dialog opens by itself.
+constexpr int kAutoConnectDelay = 60;
+
+} // namespace
+
+QString programVersion()
+{
+    return QStringLiteral(QUORVANE_MANAGER_VERSION);
+}
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent, Qt::WindowFlags())
+{
+    initRouteTexts();
+    ui = new Ui_MainWindow;
+    ui->setupUi(this);
+    relinkMainWindowFocusChain(this);
+
+    initSideBar();
+
+    ui->saveButton->setEnabled(false);
+    QObject::connect(ui->saveButton, &QPushButton::clicked, this, &MainWindow::save);
+    QObject::connect(ui->exitButton, &QPushButton::clicked, this, &MainWindow::exit);
+    QObject::connect(ui->refreshButton, &QPushButton::clicked, this, &MainWindow::refresh);
+
+    initHeaders();
+    initMenuBar();
+    activateOverview(true);
+
+    // Page set-ups, in this order: server, gateway, web access, user
+    // management, two-factor, security, web client.
+    initServerTab();
+
+    // The connect dialog opens by itself once the shown window's event loop
+    // runs (a window that is not shown, or already connected, does not ask).
+    QTimer::singleShot(kAutoConnectDelay, this, [this]() {
+        if (isVisible() && !context()->isLoggedIn())
+            connect();
+    });
+
+    ui->updateAvailableLabel->hide();
+    QObject::connect(ui->updateAvailableLabel, &veltrano::qt::QClickableLabel::click, this,
+                     &MainWindow::switchToUpdateInfo);
+    QObject::connect(ui->updateAvailableLabel, &veltrano::qt::QClickableLabel::doubleClick, this,
+                     &MainWindow::switchToUpdateInfo);
+    QObject::connect(ui->warningErrorLabel, &veltrano::qt::QClickableLabel::click, this,
+                     &MainWindow::switchToWarningError);
+    QObject::connect(ui->warningErrorLabel, &veltrano::qt::QClickableLabel::doubleClick, this,
+                     &MainWindow::switchToWarningError);
+
+    ui->updateLinkTextLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    ui->updateLinkTextLabel->setWordWrap(true);
+}
+
+MainWindow::~MainWindow()
+{
+    menuBarRelease();
+    serverRelease();
+    // Page releases, in the page order after the server page.
+    delete ui;
+    ui = nullptr;
+}
+
+AppContextQuorvaneAdmin* MainWindow::context()
+{
+    return AppContextQuorvaneAdmin::instance();
+}
+
+void MainWindow::initSideBar()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    SideBar* bar = ui->m_sideBar;
+
+    m_sideBarServerAction = bar->addAction(QStringLiteral("Server"), QIcon(QStringLiteral(":/icons/server")));
+    registerPage(ServerPage, &MainWindow::activateServer, nullptr);
+
+    m_sideBarGatewayAction = bar->addAction(QStringLiteral("Gateway"), QIcon(QStringLiteral(":/icons/gateway")));
+    m_sideBarGatewayAction->setEnabled(ctx->isGatewaySupported());
+
+    m_sideBarWebAccessAction =
+        bar->addAction(QStringLiteral("WebAccess"), QIcon(QStringLiteral(":/icons/webaccess")));
+    m_sideBarWebAccessAction->setEnabled(ctx->isWebAccessSupported());
+
+    m_sideBarUsersAction = bar->addAction(QStringLiteral("Users"), QIcon(QStringLiteral(":/icons/usermgmt")));
+    ui->m_userManagementStackedWidget->setCurrentWidget(ctx->isUserManagementSupported()
+                                                            ? ui->m_userManagementPage
+                                                            : ui->m_userManagementWindowsInfo);
+
+    m_sideBarBastorinAction = bar->addAction(QStringLiteral("Bastorin"), QIcon(QStringLiteral(":/icons/bastorin")));
+    m_sideBarBastorinAction->setVisible(ctx->isBastorinSupported());
+
+    m_sideBarWebClientAction =
+        bar->addAction(QStringLiteral("WebClient"), QIcon(QStringLiteral(":/icons/webclient")));
+    m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
+}
+
+void MainWindow::registerPage(SideBarIndex index, PageActivation activate, PageTimerStop stopTimers)
+{
+    if (index < 0 || index >= PageCount)
+        return;
+    QAction* entries[PageCount] = {m_sideBarServerAction,  m_sideBarGatewayAction,  m_sideBarWebAccessAction,
+                                   m_sideBarUsersAction,   m_sideBarBastorinAction, m_sideBarWebClientAction};
+    if (m_pageActivation[index] && entries[index])
+        QObject::disconnect(entries[index], &QAction::toggled, this, m_pageActivation[index]);
+    m_pageActivation[index] = activate;
+    m_pageTimerStop[index] = stopTimers;
+    if (activate && entries[index])
+        QObject::connect(entries[index], &QAction::toggled, this, activate);
+}
+
+void MainWindow::initHeaders()
+{
+    struct Header {
+        QFrame* frame;
+        const char* logo;
+        const char* title;
+    };
+    const Header headers[] = {
+        {ui->m_header_server, ":/icons/server.svg", "<font color=#000000>Server</font>"},
+        {ui->m_header_gateway, ":/icons/gateway.svg", "<font color=#000000>RD Gateway</font>"},
+        {ui->m_header_webaccess, ":/icons/webaccess.svg", "<font color=#000000>RD WebAccess</font>"},
+        {ui->m_header_userManagement, ":/icons/user.svg", "<font color=#000000>User Management</font>"},
+        {ui->header_bastorin, ":/icons/bastorin.svg", "<font color=#000000>Bastorin</font>"},
+        {ui->m_header_webclient, ":/icons/webclient.svg", "<font color=#000000>RD WebClient</font>"},
+    };
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    for (const Header& header : headers) {
+        auto* logo = new FLogo(header.frame);
+        header.frame->setFrameStyle(0);
+        header.frame->setLineWidth(0);
+        header.frame->setMidLineWidth(0);
+        logo->attachTo(header.frame);
+        logo->setLogo(QString::fromLatin1(header.logo), QRectF(0, 6, 18, 18));
+        logo->setTextFont(font);
+        logo->setText(QString::fromLatin1(header.title), 22);
+        logo->setTextStyleSheet(QString());
+    }
+}
+
+void MainWindow::initMenuBar()
+{
+    m_serverMenu = new QMenu(tr("&Server"));
+    m_connectAction = new QAction(tr("&Connect"), nullptr);
+    m_disconnectAction = new QAction(tr("&Disconnect"), nullptr);
+    m_exitAction = new QAction(tr("&Exit"), nullptr);
+    m_serverMenu->addAction(m_connectAction);
+    m_serverMenu->addAction(m_disconnectAction);
+    m_serverMenu->addAction(m_exitAction);
+    ui->m_menuBar->addAction(m_serverMenu->menuAction());
+
+    // The about box's entry comes first in this menu.
+    m_helpMenu = new QMenu(tr("&Help"));
+    m_websiteAction = new QAction(tr("&Website"), nullptr);
+    m_onlineManualAction = new QAction(tr("&Online manual"), nullptr);
+    m_helpMenu->addAction(m_websiteAction);
+    m_helpMenu->addAction(m_onlineManualAction);
+    ui->m_menuBar->addAction(m_helpMenu->menuAction());
+
+    QObject::connect(m_connectAction, &QAction::triggered, this, &MainWindow::connect);
+    QObject::connect(m_disconnectAction, &QAction::triggered, this, &MainWindow::disconnect);
+    QObject::connect(m_exitAction, &QAction::triggered, this, &MainWindow::exit);
+    QObject::connect(m_websiteAction, &QAction::triggered, this, &MainWindow::website);
+    QObject::connect(m_onlineManualAction, &QAction::triggered, this, &MainWindow::onlineManual);
+
+    m_connectionCheckTimer = new QTimer(this);
+    QObject::connect(m_connectionCheckTimer, &QTimer::timeout, this, &MainWindow::checkConnection);
+}
+
+void MainWindow::menuBarRelease()
+{
+    delete m_serverMenu;
+    m_serverMenu = nullptr;
+    delete m_connectAction;
+    m_connectAction = nullptr;
+    delete m_disconnectAction;
+    m_disconnectAction = nullptr;
+    delete m_exitAction;
+    m_exitAction = nullptr;
+    delete m_helpMenu;
+    m_helpMenu = nullptr;
+    delete m_websiteAction;
+    m_websiteAction = nullptr;
+    delete m_onlineManualAction;
+    m_onlineManualAction = nullptr;
+    if (m_connectionCheckTimer) {
+        m_connectionCheckTimer->stop();
+        delete m_connectionCheckTimer;
+        m_connectionCheckTimer = nullptr;
+    }
+}
+
+void MainWindow::serverRelease()
+{
+    // The delegate is the model's child and goes with it.
+    delete m_warningErrorModel;
+    m_warningErrorModel = nullptr;
+    m_warningErrorDelegate = nullptr;
+}
+
+void MainWindow::setSaveEnabled(bool enabled)
+{
+    ui->saveButton->setEnabled(enabled);
+}
+
+void MainWindow::updateSaveEnabled()
+{
+    setSaveEnabled(context()->isAnyConfigModified());
+}
+
+bool MainWindow::confirmDiscardChanges(const QString& question)
+{
+    if (!ui->saveButton->isEnabled())
+        return true;
+    return QMessageBox::question(this, QStringLiteral("Not all data is saved!"), question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        == QMessageBox::Yes;
+}
+
+void MainWindow::exit()
+{
+    // closeEvent asks about unsaved changes.
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!confirmDiscardChanges(QStringLiteral("Do you really want to quit and loose the changes?"))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::website()
+{
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebsiteUrl), QUrl::TolerantMode));
+}
+
+void MainWindow::onlineManual()
+{
+    QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    const QString root =
+        settings->value(QStringLiteral("docurl"), QString::fromLatin1(kDefaultDocumentationUrl)).toString();
+    const QString address = root + QLatin1Char('/') + programVersion() + QStringLiteral("/documentation");
+    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void MainWindow::activateServer(bool p_checked)
+{
+    if (p_checked)
+        ui->m_stackedWidget->setCurrentIndex(ServerPage);
+}
+
+void MainWindow::activateOverview(bool p_checked)
+{
+    if (p_checked)
+        ui->m_stackedWidget->setCurrentIndex(ServerPage);
+}
+
+} // namespace veltrano::gui

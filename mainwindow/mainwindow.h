@@ -1,0 +1,222 @@
+#pragma once
+
+// The console's one top-level window: the form with its six pages, the side
+// bar, the menus, the session from connect through load, edit, save and
+// refresh to disconnect, navigation, the overview, the warnings and the
+// server settings page.
+//
+// Every page slot of the console is a member of this class. A page of
+// another area lives in a file of its own (mainwindow/<page>.cpp, or its
+// area folder) that defines its MainWindow:: members, and declares them in
+// one commented block of its own below. It plugs into the frame at these
+// places:
+//   - its set-up init<Area>Tab() in the constructor (mainwindow.cpp), in
+//     the page order server, gateway, web access, user management,
+//     two-factor, security, web client;
+//   - registerPage() from its set-up, naming the slot of its side-bar entry
+//     and the stop of its refresh timers;
+//   - its fillers, which override those of MainWindowInterface: the
+//     application context runs them after each load, area by area
+//     (AppContextQuorvaneAdmin::loadAllAreas);
+//   - its release in the destructor (mainwindow.cpp).
+
+#include "MainWindowInterface.h"
+#include "MainWindowRoute.h"
+
+#include <QItemSelection>
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+
+class QAction;
+class QCloseEvent;
+class QMenu;
+class QModelIndex;
+class QMouseEvent;
+class QPushButton;
+class QTimer;
+class Ui_MainWindow;
+
+namespace veltrano::data {
+class QWarningErrorModel;
+class QWarningErrorModelCustomDelegate;
+} // namespace veltrano::data
+
+namespace veltrano::kmqquorvane {
+class AppContextQuorvaneAdmin;
+}
+
+namespace veltrano::gui {
+
+// The question asked before an action that makes the server restart; true
+// only when the administrator chose OK.
+bool confirmServerRestart();
+
+// The program's version, four dot-separated numbers.
+QString programVersion();
+
+class MainWindow : public QMainWindow, public MainWindowInterface
+{
+    Q_OBJECT
+
+public:
+    // Indexes of the side-bar entries, which are also the pages of the main
+    // stack.
+    enum SideBarIndex {
+        ServerPage = 0,
+        GatewayPage = 1,
+        WebAccessPage = 2,
+        UsersPage = 3,
+        BastorinPage = 4,
+        WebClientPage = 5,
+        PageCount = 6,
+    };
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // ---- what the application context calls -------------------------------
+    QWidget* widget() override { return this; }
+    void setConnected(bool connected) override;
+    // The enabled state of Save is the window's one record of unsaved
+    // changes.
+    void setSaveEnabled(bool enabled) override;
+    void updateServerSettings() override;
+    void updateOverview() override;
+    void updateWarningsErrors() override;
+    void rdauSetTabsVisible(bool visible) override;
+
+    // ---- navigation ---------------------------------------------------------
+    // Opens the side-bar entry, page and tab of a route; false for a value
+    // that names no tab.
+    bool switchToPage(veltrano::gui::MainWindowRoute route);
+    // Caption of a route ("switch to Server/Settings"), empty when unknown.
+    QString routeText(veltrano::gui::MainWindowRoute route) const { return m_routeTexts.value(route); }
+
+    // The whole logon from the values of the connect dialog: connection
+    // (with the certificate trust prompt), version check and logon; then the
+    // load and the connected window. Shows the reason of a failure; true when
+    // the window ends up connected.
+    bool connectToServer(const QString& host, int port, const QString& account, const QString& password);
+
+    // A page of the main stack tells the frame the slot of its side-bar entry
+    // (connected to the entry's toggled signal and used by switchToPage) and
+    // the stop of its refresh timers (run when the session ends). Either may
+    // be null.
+    using PageActivation = void (MainWindow::*)(bool);
+    using PageTimerStop = void (MainWindow::*)();
+    void registerPage(SideBarIndex index, PageActivation activate, PageTimerStop stopTimers);
+
+public slots:
+    void flashCopied(QPushButton* p_pushButton);
+    // Has the context derive the warnings from the loaded configuration;
+    // updateWarningsErrors shows them.
+    void detectWarningsErrors() override;
+
+    // ---- frame ----------------------------------------------------------------
+    void exit();
+    void website();
+    void onlineManual();
+    void activateServer(bool p_checked);
+    void activateOverview(bool p_checked);
+
+    // ---- session ----------------------------------------------------------------
+    void connect();
+    void disconnect();
+    void checkConnection();
+    void updatedLeftMenu(bool p_shown);
+
+    // ---- loading and saving -----------------------------------------------------
+    void loadFullConfig();
+    void refresh();
+    void save();
+    void checkPort();
+
+    // ---- navigation -------------------------------------------------------------
+    void gotoSettingsPushedSpecific(const QModelIndex& p_index);
+    void gotoSettingsPushed();
+    void switchToUpdateInfo(QMouseEvent* p_event);
+    void switchToWarningError(QMouseEvent* p_event);
+
+    // ---- warnings and errors ----------------------------------------------------
+    void selectionChangedWarningError(const QItemSelection& p_selection, const QItemSelection& p_deselected);
+
+    // ---- server settings page ---------------------------------------------------
+    void portChanged(const QString& p_text);
+    void shaChanged(const QString& p_text);
+    void shaGenerate();
+    void overwriteHostnameChanged(const QString& p_text);
+    void gatewayCheckbox(int p_state);
+    void webAccessCheckbox(int p_state);
+    void rdWebClientCheckbox(int p_state);
+    void tlsv10CheckBox(int p_state);
+    void tlsv11CheckBox(int p_state);
+    void tlsv12CheckBox(int p_state);
+    void tlsv13CheckBox(int p_state);
+    void webLogonCheckboxCustom(int p_state);
+    void weLogonCustomAppPathChanged(const QString& p_text);
+    void updateWebLogonCustom();
+    void webAccessCheckboxCustom(int p_state);
+    void webAccessCustomAppPathChanged(const QString& p_text);
+    void updateWebAccessCustom();
+
+protected:
+    // Asks before unsaved changes are dropped, whoever closes the window.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();
+
+    void initRouteTexts();
+    void initSideBar();
+    void initHeaders();
+    void initMenuBar();
+    void initServerTab();
+    void menuBarRelease();
+    void serverRelease();
+
+    // Steps of connectToServer: the logon, then the connected window.
+    bool openSession(const QString& host, int port, const QString& account, const QString& password);
+    void enterSession(const QString& host);
+    void updateWarningsErrorsSummary();
+    // Save after the checks: the context writes every changed area.
+    void saveModifiedAreas();
+    // "Do you really want to ... and lose the changes?" when Save is
+    // enabled; true when there is nothing to lose or the answer was Yes.
+    bool confirmDiscardChanges(const QString& question);
+    // Save re-evaluated from the context's change detection.
+    void updateSaveEnabled();
+
+    QMap<veltrano::gui::MainWindowRoute, QString> m_routeTexts;
+    Ui_MainWindow* ui = nullptr;
+
+    QMenu* m_serverMenu = nullptr;
+    QAction* m_connectAction = nullptr;
+    QAction* m_disconnectAction = nullptr;
+    QAction* m_exitAction = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QAction* m_websiteAction = nullptr;
+    QAction* m_onlineManualAction = nullptr;
+
+    QAction* m_sideBarServerAction = nullptr;
+    QAction* m_sideBarUsersAction = nullptr;
+    QAction* m_sideBarGatewayAction = nullptr;
+    QAction* m_sideBarWebAccessAction = nullptr;
+    QAction* m_sideBarBastorinAction = nullptr;
+    QAction* m_sideBarWebClientAction = nullptr;
+
+    QTimer* m_connectionCheckTimer = nullptr;
+
+    PageActivation m_pageActivation[PageCount] = {};
+    PageTimerStop m_pageTimerStop[PageCount] = {};
+
+    // Set once the administrator has agreed to drop unsaved changes, so that
+    // closing does not ask a second time.
+    bool m_closeConfirmed = false;
+
+    // Warnings and errors tab.
+    veltrano::data::QWarningErrorModel* m_warningErrorModel = nullptr;
+    veltrano::data::QWarningErrorModelCustomDelegate* m_warningErrorDelegate = nullptr;
+};
+
+} // namespace veltrano::gui

@@ -1,0 +1,135 @@
+#pragma once
+
+// Shared pieces of the main-window tests: settings kept away from the user's
+// own, the window created by the application context as the program does,
+// a connection to a stand-in, and a watcher that answers the modal dialogs
+// the window opens and records what they said.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "StandinFixture.h"
+#include "certificatetrustdialog.h"
+#include "mainwindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace windowtest {
+
+// Call before the first QSettings or context use of a test program.
+inline QString isolateSettings()
+{
+    static QTemporaryDir dir;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    return dir.path();
+}
+
+// The context's init creates the window through the factory the program
+// installs; the context owns it until shutdown.
+inline veltrano::gui::MainWindow* createWindow()
+{
+    auto* context = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+    context->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
+    if (!context->init())
+        return nullptr;
+    auto* window = static_cast<veltrano::gui::MainWindow*>(context->mainWindow());
+    // As showMainWindow does, without showing (a shown window would open the
+    // connect dialog by itself).
+    window->setConnected(false);
+    return window;
+}
+
+inline QString adminAccount(quorvane::testsupport::StandinFixture& fixture)
+{
+    const auto account = fixture.server().adminAccount();
+    const QString user = QString::fromStdString(account.user);
+    return account.domain.empty() ? user : QString::fromStdString(account.domain) + QLatin1Char('\\') + user;
+}
+
+// Answers every modal dialog that comes up while it lives: message boxes
+// with the queued answers (then No where offered, else OK), the certificate
+// trust prompt as `trust` says, any other dialog with Cancel.
+class ModalWatcher : public QObject
+{
+public:
+    ModalWatcher()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this]() { poll(); });
+        m_timer.start();
+    }
+
+    void answer(QMessageBox::StandardButton button) { m_answers.append(button); }
+
+    struct Seen {
+        QString title;
+        QString text;
+        QString detailedText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    QList<Seen> boxes;
+    bool trust = true;
+    int trustPrompts = 0;
+    bool lastTrustPromptChanged = false;
+
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const Seen& seen : boxes)
+            result << seen.text;
+        return result;
+    }
+
+private:
+    void poll()
+    {
+        QWidget* widget = QApplication::activeModalWidget();
+        if (!widget || widget->property("windowtest-handled").toBool())
+            return;
+        widget->setProperty("windowtest-handled", true);
+        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+            boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon()});
+            QAbstractButton* button = nullptr;
+            if (!m_answers.isEmpty())
+                button = box->button(m_answers.takeFirst());
+            if (!button)
+                button = box->button(QMessageBox::No);
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            if (!button && !box->buttons().isEmpty())
+                button = box->buttons().first();
+            if (button)
+                button->click();
+            else
+                box->reject();
+            return;
+        }
+        if (auto* prompt = qobject_cast<veltrano::gui::CertificateTrustDialog*>(widget)) {
+            ++trustPrompts;
+            lastTrustPromptChanged = prompt->isChanged();
+            if (trust)
+                prompt->trustButton()->click();
+            else
+                prompt->reject();
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(widget))
+            dialog->reject();
+    }
+
+    QTimer m_timer;
+    QList<QMessageBox::StandardButton> m_answers;
+};
+
+} // namespace windowtest

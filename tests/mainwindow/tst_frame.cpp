@@ -1,0 +1,259 @@
+// The main window's frame without a server: the disconnected start, the
+// navigation routes and the warnings list with its summary line.
+
+#include "WindowTestSupport.h"
+
+#include "qlistviewtextonempty.h"
+#include "server/QWarningError.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+using veltrano::data::QWarningError;
+using veltrano::gui::MainWindow;
+using veltrano::gui::MainWindowRoute;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+QSharedPointer<QWarningError> finding(quint8 type, const QString& text, int target)
+{
+    auto entry = QSharedPointer<QWarningError>::create();
+    entry->setType(type);
+    entry->setText(text);
+    entry->setSettingsTarget(target);
+    return entry;
+}
+
+} // namespace
+
+class FrameTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    template <typename T>
+    T* widget(const QString& name)
+    {
+        T* found = m_window->findChild<T*>(name);
+        if (!found)
+            qFatal("no widget %s", qPrintable(name));
+        return found;
+    }
+
+    void setFindings(QList<QSharedPointer<QWarningError>> list)
+    {
+        AppContextQuorvaneAdmin::instance()->setWarningsErrors(list);
+        m_window->updateWarningsErrors();
+    }
+
+    MainWindow* m_window = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        windowtest::isolateSettings();
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_window = windowtest::createWindow();
+        QVERIFY(m_window);
+    }
+
+    void cleanupTestCase() { AppContextQuorvaneAdmin::instance()->shutdown(); }
+
+    void startsDisconnected()
+    {
+        QCOMPARE(m_window->objectName(), QStringLiteral("MainWindow"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Not connected"));
+        QVERIFY(!widget<QWidget>("centralWidget")->isEnabled());
+        QVERIFY(!widget<QPushButton>("saveButton")->isEnabled());
+        QCOMPARE(widget<QStackedWidget>("overviewStackedWidget")->currentIndex(), 1);
+        QVERIFY(widget<QLabel>("updateAvailableLabel")->isHidden());
+        QVERIFY(widget<QLabel>("warningErrorLabel")->isHidden());
+        auto* tabs = widget<QTabWidget>("m_serverTabWidget");
+        QVERIFY(!tabs->isTabVisible(tabs->indexOf(widget<QWidget>("serverNPSTab"))));
+        QVERIFY(!widget<QWidget>("tls12CheckBox")->isEnabled());
+        QVERIFY(!widget<QWidget>("tls13CheckBox")->isEnabled());
+        // Nothing loaded yet: the empty list says so.
+        QCOMPARE(widget<QListViewTextOnEmpty>("warningErrorTabListView")->textOnEmpty(),
+                 QStringLiteral("No warnings or errors detected."));
+    }
+
+    void routes_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("tabWidget");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("innerTabWidget");
+        QTest::addColumn<QString>("innerTab");
+
+        QTest::newRow("server settings") << 20 << true << "m_serverTabWidget" << "m_serverSettingTab" << "" << "";
+        QTest::newRow("advanced settings") << 50 << true << "m_serverTabWidget" << "m_serverAdvancedTab"
+                                           << "serverAdvancedTabWidget" << "serverAdvancedAllowedManagerTab";
+        QTest::newRow("advanced SSL") << 53 << true << "m_serverTabWidget" << "m_serverAdvancedTab"
+                                      << "serverAdvancedTabWidget" << "serverAdvancedSSLSSLTab";
+        QTest::newRow("KDC") << 58 << true << "m_serverTabWidget" << "m_serverAdvancedTab"
+                             << "serverAdvancedTabWidget" << "serverAdvancedKDCProxyTab";
+        QTest::newRow("warnings") << 100 << true << "m_serverTabWidget" << "warningErrorTab" << "" << "";
+        QTest::newRow("gateway server policies") << 1002 << true << "tabWidget" << "RapList" << "" << "";
+        QTest::newRow("web access workstation")
+            << 2006 << true << "webAccessTabWidget" << "WorkStationAddonTab" << "" << "";
+        QTest::newRow("security ACME") << 4007 << true << "bastorinTabWidget" << "bastorinACMETab" << "" << "";
+        QTest::newRow("web client security settings")
+            << 5012 << true << "webclientTabWidget" << "webclientSettingsTab" << "webclientSettingsTabWidget"
+            << "webclientSettingsSecurityWidget";
+        QTest::newRow("web client custom integration")
+            << 5022 << true << "webclientTabWidget" << "webclientCustomIntegrationTab" << "" << "";
+        QTest::newRow("unused security value") << 4002 << false << "" << "" << "" << "";
+        QTest::newRow("gap in the server group") << 101 << false << "" << "" << "" << "";
+        QTest::newRow("below every group") << 9 << false << "" << "" << "" << "";
+        QTest::newRow("negative") << -5 << false << "" << "" << "" << "";
+        QTest::newRow("beyond the last group") << 16777215 << false << "" << "" << "" << "";
+    }
+
+    void routes()
+    {
+        QFETCH(int, route);
+        QFETCH(bool, result);
+        QFETCH(QString, tabWidget);
+        QFETCH(QString, tab);
+        QFETCH(QString, innerTabWidget);
+        QFETCH(QString, innerTab);
+
+        // Start from the first tabs everywhere.
+        for (QTabWidget* tabs : m_window->findChildren<QTabWidget*>())
+            tabs->setCurrentIndex(0);
+
+        QCOMPARE(m_window->switchToPage(static_cast<MainWindowRoute>(route)), result);
+        if (tabWidget.isEmpty()) {
+            for (QTabWidget* tabs : m_window->findChildren<QTabWidget*>())
+                QCOMPARE(tabs->currentIndex(), 0);
+            return;
+        }
+        QCOMPARE(widget<QTabWidget>(tabWidget)->currentWidget()->objectName(), tab);
+        if (!innerTabWidget.isEmpty())
+            QCOMPARE(widget<QTabWidget>(innerTabWidget)->currentWidget()->objectName(), innerTab);
+        // Routes of the server group show the server page.
+        if (route < 1000)
+            QCOMPARE(widget<QStackedWidget>("m_stackedWidget")->currentIndex(), 0);
+    }
+
+    // Without a user database of its own the user-management group shows the
+    // information page for any of its values.
+    void userManagementWithoutDatabase()
+    {
+        auto* stack = widget<QStackedWidget>("m_userManagementStackedWidget");
+        stack->setCurrentIndex(0);
+        QVERIFY(m_window->switchToPage(static_cast<MainWindowRoute>(3999)));
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("m_userManagementWindowsInfo"));
+    }
+
+    void summaryLine_data()
+    {
+        QTest::addColumn<int>("information");
+        QTest::addColumn<int>("warnings");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+
+        QTest::newRow("nothing") << 0 << 0 << 0 << QString() << QColor();
+        QTest::newRow("information only") << 2 << 0 << 0 << QString() << QColor();
+        QTest::newRow("three warnings") << 1 << 3 << 0 << "3 warning(s) detected." << QColor(255, 55, 0);
+        QTest::newRow("warnings and an error")
+            << 0 << 2 << 1 << "2 warning(s) and 1 error(s) detected." << QColor(255, 0, 0);
+        QTest::newRow("one error") << 0 << 0 << 1 << "1 error(s) detected." << QColor(255, 0, 0);
+    }
+
+    void summaryLine()
+    {
+        QFETCH(int, information);
+        QFETCH(int, warnings);
+        QFETCH(int, errors);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+
+        QList<QSharedPointer<QWarningError>> list;
+        for (int i = 0; i < information; ++i)
+            list << finding(QWarningError::Information, QStringLiteral("info"), 20);
+        for (int i = 0; i < warnings; ++i)
+            list << finding(QWarningError::Warning, QStringLiteral("warning"), 30);
+        for (int i = 0; i < errors; ++i)
+            list << finding(QWarningError::Error, QStringLiteral("error"), 58);
+        setFindings(list);
+
+        auto* label = widget<QLabel>("warningErrorLabel");
+        QCOMPARE(widget<QListView>("warningErrorTabListView")->model()->rowCount(), list.size());
+        if (text.isEmpty()) {
+            QVERIFY(label->isHidden());
+            return;
+        }
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->text(), text);
+        QVERIFY(label->autoFillBackground());
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            QCOMPARE(label->palette().color(group, QPalette::Window), colour);
+            QCOMPARE(label->palette().color(group, QPalette::WindowText), QColor(Qt::white));
+        }
+    }
+
+    // Selecting a finding names its target on the go-to button, which then
+    // opens it; a refill resets the button.
+    void gotoSelectedFinding()
+    {
+        // As while connected: the pages are usable.
+        widget<QWidget>("centralWidget")->setEnabled(true);
+        setFindings({finding(QWarningError::Warning, QStringLiteral("cert"), 30),
+                     finding(QWarningError::Error, QStringLiteral("kdc"), 58),
+                     finding(QWarningError::Warning, QStringLiteral("unknown target"), 4002)});
+        auto* view = widget<QListView>("warningErrorTabListView");
+        auto* button = widget<QPushButton>("warningErrorTabGotoSettingPushButton");
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("switch to ..."));
+
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("switch to Server/Advanced Settings - KDC"));
+        widget<QTabWidget>("m_serverTabWidget")->setCurrentIndex(0);
+        button->click();
+        QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentWidget()->objectName(),
+                 QStringLiteral("m_serverAdvancedTab"));
+        QCOMPARE(widget<QTabWidget>("serverAdvancedTabWidget")->currentWidget()->objectName(),
+                 QStringLiteral("serverAdvancedKDCProxyTab"));
+
+        view->setCurrentIndex(view->model()->index(2, 0));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("switch to ..."));
+
+        view->selectionModel()->clearSelection();
+        QVERIFY(!button->isEnabled());
+
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QVERIFY(button->isEnabled());
+        setFindings({finding(QWarningError::Warning, QStringLiteral("cert"), 30)});
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->text(), QStringLiteral("switch to ..."));
+
+        // Nothing current: the button does nothing.
+        widget<QTabWidget>("m_serverTabWidget")->setCurrentIndex(1);
+        m_window->gotoSettingsPushed();
+        QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 1);
+    }
+
+    // The summary line and the update notice lead to their tabs.
+    void noticeLinesOpenTheirTabs()
+    {
+        auto* tabs = widget<QTabWidget>("m_serverTabWidget");
+        tabs->setCurrentIndex(0);
+        m_window->switchToWarningError(nullptr);
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("warningErrorTab"));
+        m_window->switchToUpdateInfo(nullptr);
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("m_serverSettingTab"));
+    }
+};
+
+QTEST_MAIN(FrameTest)
+#include "tst_frame.moc"

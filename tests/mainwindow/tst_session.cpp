@@ -1,0 +1,447 @@
+// The main window against the stand-in: connecting with the certificate
+// trust prompt and each failure message, saving a setting through its
+// widget, the port check and restart question, refresh and close with
+// unsaved changes, a failed save, and the loss of the session.
+
+#include "WindowTestSupport.h"
+
+#include "main/MainStandin.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+using quorvane::standin::MainStandin;
+using quorvane::testsupport::StandinFixture;
+using veltrano::gui::MainWindow;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using windowtest::ModalWatcher;
+
+namespace {
+
+const char kCannotConnect[] = "Cannot connect to the given server!";
+const char kNotOurServer[] = "This seems not to be a Quorvane server answering!";
+const char kVersionMismatch[] =
+    "Version mismatch between the server and the admin gui, please use a proper admin gui to manage the server!";
+const char kLogonRefused[] =
+    "The username and password may be wrong, or the user is not member of the local Administrators group!";
+const char kNotSaved[] = "The configuration was not saved: the connection to the server was lost.";
+
+// A port of 127.0.0.1 on which nothing listens.
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace
+
+class SessionTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    MainStandin& mainService() { return m_fixture->server().service<MainStandin>("qv"); }
+    QString host() const { return QString::fromStdString(m_fixture->host()); }
+    template <typename T>
+    T* widget(const char* name)
+    {
+        T* found = m_window->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
+
+    bool connectWindow()
+    {
+        return m_window->connectToServer(host(), m_fixture->port(), windowtest::adminAccount(*m_fixture),
+                                         QString::fromStdString(m_fixture->server().adminAccount().password));
+    }
+
+    // The window is disconnected as after start-up or a lost session.
+    void verifyDisconnected()
+    {
+        QVERIFY(!ctx()->isLoggedIn());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Not connected"));
+        QVERIFY(!widget<QWidget>("centralWidget")->isEnabled());
+        QCOMPARE(widget<QStackedWidget>("overviewStackedWidget")->currentIndex(), 1);
+        QVERIFY(widget<QLabel>("warningErrorLabel")->isHidden());
+        QVERIFY(!connectionCheckRunning());
+    }
+
+    bool connectionCheckRunning()
+    {
+        for (QTimer* timer : m_window->findChildren<QTimer*>()) {
+            if (timer->interval() == 30000 && timer->isActive())
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<StandinFixture> m_fixture;
+    MainWindow* m_window = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        windowtest::isolateSettings();
+        QApplication::setQuitOnLastWindowClosed(false);
+        quorvane::standin::StandinOptions options;
+        options.admin = {"admin", "QUORVANE", "Test-Password-7"};
+        m_fixture = std::make_unique<StandinFixture>(options);
+        m_window = windowtest::createWindow();
+        QVERIFY(m_window);
+    }
+
+    void cleanupTestCase()
+    {
+        ctx()->disconnectServer();
+        ctx()->shutdown();
+        m_fixture.reset();
+    }
+
+    void init() { m_fixture->server().reset(); }
+
+    void cleanup()
+    {
+        ctx()->disconnectServer();
+        m_window->setSaveEnabled(false);
+    }
+
+    // First contact: the stand-in's certificate is unknown. Declining the
+    // prompt connects nothing; an explicit yes trusts it and connects; the
+    // next connection does not ask again.
+    void trustPromptThenConnected()
+    {
+        ModalWatcher watcher;
+        watcher.trust = false;
+        QVERIFY(!connectWindow());
+        QCOMPARE(watcher.trustPrompts, 1);
+        QVERIFY(watcher.boxes.isEmpty());
+        verifyDisconnected();
+
+        watcher.trust = true;
+        QVERIFY(connectWindow());
+        QCOMPARE(watcher.trustPrompts, 2);
+        QVERIFY(!watcher.lastTrustPromptChanged);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quorvane Manager - Connected to '127.0.0.1'"));
+        QVERIFY(widget<QWidget>("centralWidget")->isEnabled());
+        QCOMPARE(widget<QStackedWidget>("overviewStackedWidget")->currentIndex(), 0);
+        QCOMPARE(widget<QStackedWidget>("m_stackedWidget")->currentIndex(), 0);
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(connectionCheckRunning());
+
+        // The pages show what the server sent.
+        QCOMPARE(widget<QLineEdit>("serverPort")->text(), QStringLiteral("443"));
+        QCOMPARE(widget<QLineEdit>("cookiesha256LineEdit")->text(),
+                 QString::fromStdString(mainService().allData().serverConfig.cookiesha256key));
+        QCOMPARE(widget<QLabel>("OSInfoTextLabel")->text(), QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
+        QVERIFY(widget<QWidget>("overwriteHostnameWidget")->isHidden());
+        QCOMPARE(widget<QGroupBox>("gatewayGroupBox")->title(), QStringLiteral("RD Gateway - Enabled"));
+        QVERIFY(widget<QLabel>("waLinkLabel")->text().contains(QStringLiteral("/webaccess\">")));
+        // The sample's KDC proxy is switched on but reports a failure.
+        QVERIFY(!widget<QLabel>("warningErrorLabel")->isHidden());
+        QVERIFY(widget<QLabel>("warningErrorLabel")->text().contains(QStringLiteral("error(s) detected.")));
+
+        ctx()->disconnectServer();
+        QVERIFY(connectWindow());
+        QCOMPARE(watcher.trustPrompts, 2);
+        QVERIFY(watcher.boxes.isEmpty());
+    }
+
+    void connectFailures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("nothing listens") << "closed port" << "QUORVANE\\admin" << kCannotConnect;
+        QTest::newRow("not the service") << "garbage version" << "QUORVANE\\admin" << kNotOurServer;
+        QTest::newRow("connection dropped") << "dropped version" << "QUORVANE\\admin" << kNotOurServer;
+        QTest::newRow("older protocol") << "version 1" << "QUORVANE\\admin" << kVersionMismatch;
+        QTest::newRow("wrong password") << "wrong password" << "QUORVANE\\admin" << kLogonRefused;
+        QTest::newRow("no domain") << "" << "admin" << kLogonRefused;
+        QTest::newRow("two backslashes") << "" << "QUORVANE\\admin\\x" << kLogonRefused;
+    }
+
+    void connectFailures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, account);
+        QFETCH(QString, message);
+
+        int port = m_fixture->port();
+        QString password = QString::fromStdString(m_fixture->server().adminAccount().password);
+        auto& faults = m_fixture->server().faults();
+        if (fault == QLatin1String("closed port")) {
+            port = closedPort();
+        } else if (fault == QLatin1String("garbage version")) {
+            faults.rawReply("qv:getVersion", "this is not a reply of the service");
+        } else if (fault == QLatin1String("dropped version")) {
+            faults.closeConnection("qv:getVersion");
+        } else if (fault == QLatin1String("version 1")) {
+            auto info = mainService().versionInfo();
+            info.__set_version(1);
+            mainService().setVersionInfo(info);
+        } else if (fault == QLatin1String("wrong password")) {
+            password += QLatin1Char('x');
+        }
+
+        ModalWatcher watcher;
+        QVERIFY(!m_window->connectToServer(host(), port, account, password));
+        QCOMPARE(watcher.texts(), QStringList{message});
+        QCOMPARE(watcher.boxes.first().title, QString());
+        QCOMPARE(watcher.boxes.first().icon, QMessageBox::NoIcon);
+        verifyDisconnected();
+    }
+
+    void saveSettingThroughWidget()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        auto* keyField = widget<QLineEdit>("cookiesha256LineEdit");
+        const QString loaded = keyField->text();
+        const QString key = QStringLiteral("0123456789abcdefABCDEF0123456789");
+
+        keyField->setText(key.left(31));
+        QVERIFY(!saveButton()->isEnabled());
+        QCOMPARE(ctx()->serverConfig()->cookiesha256key(), loaded);
+        keyField->setText(key);
+        QVERIFY(saveButton()->isEnabled());
+        // Back to the loaded value: nothing to save.
+        keyField->setText(loaded);
+        QVERIFY(!saveButton()->isEnabled());
+        keyField->setText(key);
+        QVERIFY(saveButton()->isEnabled());
+
+        const int savesBefore = mainService().saveAllDataCount();
+        saveButton()->click();
+        QCOMPARE(mainService().saveAllDataCount(), savesBefore + 1);
+        QCOMPARE(QString::fromStdString(mainService().allData().serverConfig.cookiesha256key), key);
+        QVERIFY(!saveButton()->isEnabled());
+        QCOMPARE(keyField->text(), key);
+        QVERIFY(watcher.boxes.isEmpty());
+        QVERIFY(ctx()->isLoggedIn());
+    }
+
+    void generatedKeyIsSaved()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        widget<QPushButton>("cookiesha256GeneratePushButton")->click();
+        const QString key = widget<QLineEdit>("cookiesha256LineEdit")->text();
+        QCOMPARE(key.size(), 32);
+        for (const QChar c : key)
+            QVERIFY2(c.isDigit() || (c.toLatin1() >= 'a' && c.toLatin1() <= 'z')
+                         || (c.toLatin1() >= 'A' && c.toLatin1() <= 'Z'),
+                     qPrintable(key));
+        QCOMPARE(ctx()->serverConfig()->cookiesha256key(), key);
+        QVERIFY(saveButton()->isEnabled());
+    }
+
+    // A port in use stops the save at the check; a free one asks for the
+    // restart, and only OK saves. A TLS switch asks without a port check.
+    void portChangeChecksAndAsksRestart()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        auto& journal = m_fixture->server().journal();
+        const int savesBefore = mainService().saveAllDataCount();
+
+        const int busy = m_fixture->port();
+        widget<QLineEdit>("serverPort")->setText(QString::number(busy));
+        QVERIFY(saveButton()->isEnabled());
+        QVERIFY(widget<QPushButton>("serverPortCheckPortPushButton")->isEnabled());
+        saveButton()->click();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].text,
+                 QStringLiteral("Port check failed for port %1, please use another port!").arg(busy));
+        QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+        QVERIFY(watcher.boxes[0].detailedText.contains(QStringLiteral("in use")));
+        QCOMPARE(mainService().saveAllDataCount(), savesBefore);
+        QVERIFY(saveButton()->isEnabled());
+
+        const int free = closedPort();
+        widget<QLineEdit>("serverPort")->setText(QString::number(free));
+        watcher.answer(QMessageBox::Cancel);
+        saveButton()->click();
+        QCOMPARE(watcher.boxes.size(), 2);
+        QVERIFY(watcher.boxes[1].text.contains(QStringLiteral("has to shut down and start again")));
+        QCOMPARE(mainService().saveAllDataCount(), savesBefore);
+        QVERIFY(saveButton()->isEnabled());
+
+        watcher.answer(QMessageBox::Ok);
+        saveButton()->click();
+        QCOMPARE(watcher.boxes.size(), 3);
+        QCOMPARE(mainService().saveAllDataCount(), savesBefore + 1);
+        QCOMPARE(static_cast<uint16_t>(mainService().allData().serverConfig.port), static_cast<uint16_t>(free));
+        QVERIFY(!saveButton()->isEnabled());
+
+        const size_t checksBefore = journal.calls("qv:checkPort").size();
+        widget<QCheckBox>("tls10CheckBox")->click();
+        QVERIFY(saveButton()->isEnabled());
+        watcher.answer(QMessageBox::Ok);
+        saveButton()->click();
+        QCOMPARE(watcher.boxes.size(), 4);
+        QVERIFY(watcher.boxes[3].text.contains(QStringLiteral("has to shut down and start again")));
+        QCOMPARE(journal.calls("qv:checkPort").size(), checksBefore);
+        QVERIFY(mainService().allData().serverConfig.sslConfig.tlsv10);
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    void invalidPortMarksTheLabel()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        auto* field = widget<QLineEdit>("serverPort");
+        auto* label = widget<QLabel>("serverPortLabel");
+        field->setText(QStringLiteral("0"));
+        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QVERIFY(!saveButton()->isEnabled());
+        QCOMPARE(ctx()->serverConfig()->port(), quint16(443));
+        field->setText(QStringLiteral("443"));
+        QCOMPARE(label->styleSheet(), QString());
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(!widget<QPushButton>("serverPortCheckPortPushButton")->isEnabled());
+    }
+
+    void refreshAsksWithUnsavedChanges()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        auto* box = widget<QCheckBox>("gatewayDisabledCheckBox");
+        QVERIFY(!box->isChecked());
+
+        widget<QPushButton>("refreshButton")->click();
+        QVERIFY(watcher.boxes.isEmpty());
+
+        box->click();
+        QVERIFY(saveButton()->isEnabled());
+        watcher.answer(QMessageBox::No);
+        widget<QPushButton>("refreshButton")->click();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].title, QStringLiteral("Not all data is saved!"));
+        QVERIFY(ctx()->serverConfig()->gatewayDisabled());
+        QVERIFY(saveButton()->isEnabled());
+
+        watcher.answer(QMessageBox::Yes);
+        widget<QPushButton>("refreshButton")->click();
+        QCOMPARE(watcher.boxes.size(), 2);
+        QVERIFY(!ctx()->serverConfig()->gatewayDisabled());
+        QVERIFY(!box->isChecked());
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    // Quit, the window manager's close and Disconnect all ask before
+    // unsaved changes are dropped.
+    void closingAsksWithUnsavedChanges()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        widget<QCheckBox>("tls11CheckBox")->click();
+        QVERIFY(saveButton()->isEnabled());
+
+        watcher.answer(QMessageBox::No);
+        QVERIFY(!m_window->close());
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].text, QStringLiteral("Do you really want to quit and loose the changes?"));
+
+        watcher.answer(QMessageBox::No);
+        m_window->disconnect();
+        QCOMPARE(watcher.boxes.size(), 2);
+        QVERIFY(ctx()->isLoggedIn());
+        QVERIFY(saveButton()->isEnabled());
+
+        watcher.answer(QMessageBox::Yes);
+        QVERIFY(m_window->close());
+        QCOMPARE(watcher.boxes.size(), 3);
+
+        watcher.answer(QMessageBox::Yes);
+        m_window->disconnect();
+        QVERIFY(!ctx()->isLoggedIn());
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(m_window->close());
+        QCOMPARE(watcher.boxes.size(), 4);
+    }
+
+    // A save that ends the session is reported and takes no success path:
+    // no reload, and the window is disconnected.
+    void failedSaveIsReported()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        widget<QCheckBox>("webAccessDisabledCheckBox")->click();
+        m_fixture->server().faults().closeConnection("qv:saveAllData");
+        const size_t loadsBefore = m_fixture->server().journal().calls("qv:getAllData").size();
+
+        saveButton()->click();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].text, QString::fromLatin1(kNotSaved));
+        QCOMPARE(watcher.boxes[0].title, QStringLiteral("Error while saving config!"));
+        QCOMPARE(m_fixture->server().journal().calls("qv:getAllData").size(), loadsBefore);
+        QVERIFY(!mainService().allData().serverConfig.webAccessDisabled);
+        verifyDisconnected();
+    }
+
+    // A new connection after a lost session has nothing to save.
+    void newConnectionStartsClean()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+        QVERIFY(saveButton()->isEnabled());
+        m_fixture->server().faults().throwUnauthorized("qv:ping");
+        m_window->checkConnection();
+        QVERIFY(!ctx()->isLoggedIn());
+
+        QVERIFY(connectWindow());
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(!widget<QCheckBox>("gatewayDisabledCheckBox")->isChecked());
+    }
+
+    void sessionLossDisconnects()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        widget<QTabWidget>("m_serverTabWidget")->setCurrentIndex(3);
+        QVERIFY(connectionCheckRunning());
+
+        m_fixture->server().faults().closeConnection("qv:ping");
+        m_window->checkConnection();
+        verifyDisconnected();
+        QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 0);
+        QVERIFY(watcher.boxes.isEmpty());
+
+        QAction* connectAction = nullptr;
+        QAction* disconnectAction = nullptr;
+        for (QAction* menu : widget<QMenuBar>("m_menuBar")->actions()) {
+            for (QAction* action : menu->menu()->actions()) {
+                if (action->text() == QLatin1String("&Connect"))
+                    connectAction = action;
+                if (action->text() == QLatin1String("&Disconnect"))
+                    disconnectAction = action;
+            }
+        }
+        QVERIFY(connectAction && disconnectAction);
+        QVERIFY(connectAction->isEnabled());
+        QVERIFY(!disconnectAction->isEnabled());
+    }
+};
+
+QTEST_MAIN(SessionTest)
+#include "tst_session.moc"

@@ -1,0 +1,187 @@
+#include "wolentrydialog.h"
+
+#include "ui_wolentrydialog.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "server/QWOL.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace veltrano::gui {
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+
+// A masked field reports its separators but not its empty positions: an
+// empty field reads ":::::", a full one has 17 characters.
+const QLatin1String kEmptyMaskedText(":::::");
+constexpr int kFullMaskedLength = 17;
+
+} // namespace
+
+const QString& WOLEntryDialog::hexPairMask()
+{
+    static const QString mask = QStringLiteral("HH:HH:HH:HH:HH:HH");
+    return mask;
+}
+
+WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui_WOLEntryGui)
+    , m_entry(entry)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+
+    connect(m_ui->wolEntryButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+            &WOLEntryDialog::acceptInput);
+    connect(m_ui->wolEntryButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            &WOLEntryDialog::cancelInput);
+
+    m_ui->wolHostIPErrorLabel->hide();
+    m_ui->wolMACErrorLabel->hide();
+    m_ui->wolSecureOnPasswordErrorLabel->hide();
+
+    connect(m_ui->wolHostIPLineEdit, &QLineEdit::textChanged, this, &WOLEntryDialog::checkHostIP);
+    connect(m_ui->wolMACLineEdit, &QLineEdit::textChanged, this, &WOLEntryDialog::checkMAC);
+    connect(m_ui->wolSecureOnPasswordLineEdit, &QLineEdit::textChanged, this, &WOLEntryDialog::checkSecureOnPW);
+    connect(m_ui->wolTestPushButton, &QPushButton::clicked, this, &WOLEntryDialog::testWol);
+    connect(m_ui->wolSecureOnPasswordShowCheckBox, &QCheckBox::toggled, this, &WOLEntryDialog::showSecureOnPW);
+
+    const QString host = m_entry ? m_entry->HostIP() : QString();
+    const QString mac = m_entry ? m_entry->MACAddress() : QString();
+    const QString secureOn = m_entry ? m_entry->SecureOnPW() : QString();
+
+    m_ui->wolHostIPLineEdit->setText(host);
+    checkHostIP(m_ui->wolHostIPLineEdit->text());
+    m_ui->wolMACLineEdit->setText(mac);
+    checkMAC(m_ui->wolMACLineEdit->text());
+    m_ui->wolSecureOnPasswordLineEdit->setText(secureOn);
+    checkSecureOnPW(m_ui->wolSecureOnPasswordLineEdit->text());
+
+    // Set after the text, so that a stored value is laid into the mask.
+    m_ui->wolMACLineEdit->setInputMask(hexPairMask());
+
+    m_ui->wolHostIPLineEdit->setFocus(Qt::OtherFocusReason);
+}
+
+WOLEntryDialog::~WOLEntryDialog() = default;
+
+void WOLEntryDialog::acceptInput()
+{
+    if (!updateSaveButton())
+        return;
+    save();
+    done(QDialog::Accepted);
+}
+
+void WOLEntryDialog::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void WOLEntryDialog::checkHostIP(const QString& p_text)
+{
+    // Blanks alone name no machine; they would be stored as an empty host.
+    m_hostValid = !p_text.trimmed().isEmpty();
+    if (m_hostValid) {
+        m_ui->wolHostIPErrorLabel->hide();
+    } else {
+        m_ui->wolHostIPErrorLabel->setText(tr("Enter a dns name or an ip address"));
+        m_ui->wolHostIPErrorLabel->show();
+    }
+    updateSaveButton();
+}
+
+void WOLEntryDialog::checkMAC(const QString& p_text)
+{
+    m_macValid = p_text.length() >= kFullMaskedLength;
+    if (m_macValid) {
+        m_ui->wolMACErrorLabel->hide();
+    } else {
+        m_ui->wolMACErrorLabel->setText(
+            tr("Enter a full MAC address in the following hexadecimal format XX:XX:XX:XX:XX:XX"));
+        m_ui->wolMACErrorLabel->show();
+    }
+    updateSaveButton();
+}
+
+void WOLEntryDialog::checkSecureOnPW(const QString& p_text)
+{
+    QLineEdit* field = m_ui->wolSecureOnPasswordLineEdit;
+
+    // Every position emptied again: back to an empty field without a mask.
+    // Removing the mask reports the empty text, which runs this check again.
+    if (p_text == kEmptyMaskedText) {
+        field->setInputMask(QString());
+        field->setText(QString());
+        return;
+    }
+
+    // The first character typed turns the mask on.
+    if (!p_text.isEmpty() && field->inputMask().isEmpty()) {
+        field->setInputMask(hexPairMask());
+        field->setCursorPosition(1);
+    }
+
+    m_secureOnValid = p_text.isEmpty() || p_text.length() >= kFullMaskedLength;
+    if (m_secureOnValid) {
+        m_ui->wolSecureOnPasswordErrorLabel->hide();
+    } else {
+        m_ui->wolSecureOnPasswordErrorLabel->setText(
+            tr("Enter a full secureOn password in the following hexadecimal format XX:XX:XX:XX:XX:XX"));
+        m_ui->wolSecureOnPasswordErrorLabel->show();
+    }
+    updateSaveButton();
+}
+
+bool WOLEntryDialog::updateSaveButton()
+{
+    const bool valid = m_secureOnValid && m_macValid && m_hostValid;
+    m_ui->wolEntryButtonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
+    m_ui->wolTestPushButton->setEnabled(valid);
+    return valid;
+}
+
+void WOLEntryDialog::testWol()
+{
+    if (!updateSaveButton())
+        return;
+    const QString secureOn = m_ui->wolSecureOnPasswordLineEdit->text().trimmed().toUpper();
+    const QString mac = m_ui->wolMACLineEdit->text().trimmed().toUpper();
+
+    auto* context = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+    if (context->testWoL(mac, secureOn)) {
+        QMessageBox box(QMessageBox::Information, QString(),
+                        QObject::tr("Wake On Lan packet sent, check if destination host has started."),
+                        QMessageBox::Ok);
+        box.exec();
+        return;
+    }
+    // A call that ended the session has closed this dialog already; only a
+    // refusal of a still connected server is reported here.
+    if (context->isLoggedIn()) {
+        QMessageBox box(QMessageBox::Warning, QString(),
+                        tr("The server could not send the Wake On Lan packet."), QMessageBox::Ok);
+        box.exec();
+    }
+}
+
+void WOLEntryDialog::save()
+{
+    if (!m_entry)
+        return;
+    m_entry->setHostIP(m_ui->wolHostIPLineEdit->text().trimmed());
+    m_entry->setMACAddress(m_ui->wolMACLineEdit->text().trimmed().toUpper());
+    m_entry->setSecureOnPW(m_ui->wolSecureOnPasswordLineEdit->text().trimmed().toUpper());
+}
+
+void WOLEntryDialog::showSecureOnPW(bool p_show)
+{
+    m_ui->wolSecureOnPasswordLineEdit->setEchoMode(p_show ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+} // namespace veltrano::gui

@@ -1,0 +1,53 @@
+#pragma once
+
+// Editor of one Wake-on-LAN entry: host name or address, MAC address and an
+// optional SecureOn password. The three fields are checked as they are typed;
+// OK and "Test WoL" are enabled only while all three are valid. The entry is
+// written only when OK is accepted.
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class Ui_WOLEntryGui;
+
+namespace veltrano::data {
+class QWOLEntry;
+}
+
+namespace veltrano::gui {
+
+class WOLEntryDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The mask of the MAC address and the SecureOn password fields.
+    static const QString& hexPairMask();
+
+    WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent = nullptr,
+                   Qt::WindowFlags flags = Qt::WindowFlags());
+    ~WOLEntryDialog() override;
+
+public slots:
+    void acceptInput();
+    void cancelInput();
+    void checkHostIP(const QString& p_text);
+    void checkMAC(const QString& p_text);
+    void checkSecureOnPW(const QString& p_text);
+    bool updateSaveButton();
+    void testWol();
+    void save();
+    // The "Show" box beside the SecureOn field: clear text while checked.
+    void showSecureOnPW(bool p_show);
+
+private:
+    std::unique_ptr<Ui_WOLEntryGui> m_ui;
+    veltrano::data::QWOLEntry* m_entry = nullptr;
+    bool m_macValid = false;
+    bool m_secureOnValid = false;
+    bool m_hostValid = false;
+};
+
+} // namespace veltrano::gui

@@ -1,0 +1,224 @@
+#include "wolimportentriesdialog.h"
+
+#include "ui_wolimportentriesdialog.h"
+
+#include "server/QWOLDataModels.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace veltrano::gui {
+
+using veltrano::data::QWOLEntry;
+using veltrano::data::QWOLEntryDataModel;
+using veltrano::data::QWOLEntryFilterProxyModel;
+using veltrano::data::QWOLEntryPtr;
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+constexpr int kSkippedLinesShown = 20;
+
+} // namespace
+
+WOLImportEntriesDialog::WOLImportEntriesDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui_WOLImportEntries)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+
+    connect(m_ui->ButtonFrameCancelButton, &QPushButton::clicked, this, &WOLImportEntriesDialog::cancelInput);
+    connect(m_ui->ButtonFrameImportButton, &QPushButton::clicked, this, &WOLImportEntriesDialog::acceptInput);
+    connect(m_ui->importWidgetPushButton, &QPushButton::clicked, this, &WOLImportEntriesDialog::importFile);
+
+    m_model = new QWOLEntryDataModel(m_entries, this);
+    m_proxyModel = new QWOLEntryFilterProxyModel(this);
+    m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_proxyModel->setSourceModel(m_model);
+
+    QTableView* table = m_ui->serverWOLEntriesTableView;
+    table->setModel(m_proxyModel);
+    table->setSortingEnabled(false);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+
+    m_ui->importSkippedLabel->hide();
+    m_ui->ButtonFrameImportButton->setEnabled(false);
+    updateOKButton();
+}
+
+WOLImportEntriesDialog::~WOLImportEntriesDialog() = default;
+
+void WOLImportEntriesDialog::updateOKButton()
+{
+    m_ui->ButtonFrameImportButton->setEnabled(m_model->rowCount() > 0);
+}
+
+void WOLImportEntriesDialog::acceptInput()
+{
+    save();
+    done(QDialog::Accepted);
+}
+
+void WOLImportEntriesDialog::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void WOLImportEntriesDialog::save()
+{
+}
+
+void WOLImportEntriesDialog::importFile()
+{
+    const QString fileName
+        = QFileDialog::getOpenFileName(this, tr("Select csv file"), QString(), tr("Files (*.csv *.txt)"));
+    if (fileName.isEmpty())
+        return;
+    if (!loadFile(fileName)) {
+        QMessageBox box(QMessageBox::Warning, QString(), tr("The file could not be read."), QMessageBox::Ok);
+        box.exec();
+    }
+}
+
+bool WOLImportEntriesDialog::loadFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "Wake-on-LAN import:" << file.errorString();
+        return false;
+    }
+
+    m_entries.clear();
+    m_skipped.clear();
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.readLine();
+        ++lineNumber;
+        const int nul = bytes.indexOf('\0');
+        const QString line = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+        if (line.trimmed().isEmpty())
+            continue;
+
+        const QStringList fields = parseCSV(line);
+        if (fields.size() < 2 || fields.size() > 3) {
+            m_skipped.append({lineNumber, tr("not in the form MAC address, host, SecureOn password")});
+            continue;
+        }
+        const bool noMac = fields.at(0).trimmed().isEmpty();
+        const bool noHost = fields.at(1).trimmed().isEmpty();
+        if (noMac || noHost) {
+            m_skipped.append({lineNumber, noMac && noHost ? tr("no MAC address and no host")
+                                          : noMac         ? tr("no MAC address")
+                                                          : tr("no host")});
+            continue;
+        }
+
+        QWOLEntryPtr entry = QWOLEntryPtr::create();
+        entry->setMACAddress(fields.at(0));
+        entry->setHostIP(fields.at(1));
+        if (fields.size() == 3)
+            entry->setSecureOnPW(fields.at(2));
+        m_entries.append(entry);
+    }
+
+    m_model->setList(m_entries);
+    m_proxyModel->setSourceModel(m_model);
+    m_ui->serverWOLEntriesTableView->setModel(m_proxyModel);
+    m_ui->serverWOLEntriesTableView->horizontalHeader()->setStretchLastSection(true);
+    showSkippedLines();
+    updateOKButton();
+    return true;
+}
+
+void WOLImportEntriesDialog::showSkippedLines()
+{
+    if (m_skipped.isEmpty()) {
+        m_ui->importSkippedLabel->clear();
+        m_ui->importSkippedLabel->hide();
+        return;
+    }
+    QStringList lines;
+    lines << tr("Skipped lines:");
+    for (int i = 0; i < m_skipped.size() && i < kSkippedLinesShown; ++i)
+        lines << tr("line %1: %2").arg(m_skipped.at(i).line).arg(m_skipped.at(i).reason);
+    if (m_skipped.size() > kSkippedLinesShown)
+        lines << tr("... and %1 more").arg(m_skipped.size() - kSkippedLinesShown);
+    m_ui->importSkippedLabel->setText(lines.join(QLatin1Char('\n')));
+    m_ui->importSkippedLabel->show();
+}
+
+QList<QWOLEntryPtr> wolEntriesToImport(const QList<QWOLEntryPtr>& existing, const QList<QWOLEntryPtr>& imported)
+{
+    auto same = [](const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); };
+    QList<QWOLEntryPtr> result;
+    for (const QWOLEntryPtr& entry : imported) {
+        if (!entry)
+            continue;
+        bool duplicate = false;
+        for (const QWOLEntryPtr& known : existing) {
+            if (known && same(known->HostIP(), entry->HostIP()) && same(known->MACAddress(), entry->MACAddress())
+                && same(known->SecureOnPW(), entry->SecureOnPW())) {
+                duplicate = true;
+                break;
+            }
+        }
+        if (!duplicate)
+            result.append(entry);
+    }
+    return result;
+}
+
+QStringList WOLImportEntriesDialog::parseCSV(const QString& string)
+{
+    const QChar quote(QLatin1Char('"'));
+    const QChar comma(QLatin1Char(','));
+
+    // Split at the commas outside quotes.
+    QStringList fields;
+    QString buffer;
+    bool inQuotes = false;
+    for (int i = 0; i < string.size(); ++i) {
+        const QChar c = string.at(i);
+        if (inQuotes) {
+            if (c == quote && i + 1 < string.size() && string.at(i + 1) == quote) {
+                buffer.append(quote);
+                ++i;
+            } else if (c == quote) {
+                buffer.append(c);
+                inQuotes = false;
+            } else {
+                buffer.append(c);
+            }
+        } else if (c == comma) {
+            fields.append(buffer.trimmed());
+            buffer.clear();
+        } else {
+            if (c == quote)
+                inQuotes = true;
+            buffer.append(c);
+        }
+    }
+    if (!buffer.isEmpty())
+        fields.append(buffer.trimmed());
+
+    // Drop the enclosing quotes of a field that starts with one.
+    for (QString& field : fields) {
+        if (field.isEmpty() || field.at(0) != quote)
+            continue;
+        field.remove(0, 1);
+        if (!field.isEmpty() && field.at(field.size() - 1) == quote)
+            field.chop(1);
+    }
+    return fields;
+}
+
+} // namespace veltrano::gui

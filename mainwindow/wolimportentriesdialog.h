@@ -1,0 +1,80 @@
+#pragma once
+
+// Reads Wake-on-LAN entries from a comma-separated file (one entry a line:
+// MAC address, host, optional SecureOn password), shows them for review and
+// hands them to the caller on Import. Lines that do not give a MAC address
+// and a host are listed below the preview as skipped. Duplicates are the
+// caller's business.
+
+#include "server/QWOL.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Ui_WOLImportEntries;
+
+namespace veltrano::data {
+class QWOLEntryDataModel;
+class QWOLEntryFilterProxyModel;
+} // namespace veltrano::data
+
+namespace veltrano::gui {
+
+class WOLImportEntriesDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // One line that was not taken over, with its 1-based number.
+    struct SkippedLine {
+        int line = 0;
+        QString reason;
+    };
+
+    explicit WOLImportEntriesDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~WOLImportEntriesDialog() override;
+
+    // The entries read from the last file (id 0, marker 0 each).
+    QList<veltrano::data::QWOLEntryPtr> entries() const { return m_entries; }
+    QList<SkippedLine> skippedLines() const { return m_skipped; }
+
+    // Reads a file into the preview, replacing what it showed. False, with
+    // the preview kept, when the file cannot be opened.
+    bool loadFile(const QString& fileName);
+
+    // Splits one line at the commas outside double quotes; each field is
+    // trimmed, and a field that starts with a quote loses its enclosing
+    // quotes (a doubled quote inside them stands for one).
+    static QStringList parseCSV(const QString& string);
+
+public slots:
+    void acceptInput();
+    void cancelInput();
+    void updateOKButton();
+    void save();
+    // Asks for a file and reads it.
+    void importFile();
+
+private:
+    void showSkippedLines();
+
+    std::unique_ptr<Ui_WOLImportEntries> m_ui;
+    QList<veltrano::data::QWOLEntryPtr> m_entries;
+    QList<SkippedLine> m_skipped;
+    veltrano::data::QWOLEntryDataModel* m_model = nullptr;
+    veltrano::data::QWOLEntryFilterProxyModel* m_proxyModel = nullptr;
+};
+
+// The imported entries to append to `existing`: those without an entry there
+// of the same host, MAC address and SecureOn password, letter case ignored.
+// Entries deleted but not yet saved count as existing. File order is kept,
+// and the test runs against `existing` only, so a new row given twice is
+// taken twice.
+QList<veltrano::data::QWOLEntryPtr> wolEntriesToImport(const QList<veltrano::data::QWOLEntryPtr>& existing,
+                                                       const QList<veltrano::data::QWOLEntryPtr>& imported);
+
+} // namespace veltrano::gui

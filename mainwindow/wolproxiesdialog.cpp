@@ -1,0 +1,263 @@
+#include "wolproxiesdialog.h"
+
+#include "ui_wolproxiesdialog.h"
+#include "ui_wolproxydialog.h"
+
+#include "server/QWOLDataModels.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+
+namespace veltrano::gui {
+
+using veltrano::data::QWOLProxy;
+using veltrano::data::QWOLProxyDataModel;
+using veltrano::data::QWOLProxyFilterProxyModel;
+using veltrano::data::QWOLProxyPtr;
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+constexpr quint16 kDefaultProxyPort = 1444;
+const QLatin1String kInvalidLabelStyle("QLabel { color : red; }");
+
+} // namespace
+
+// ---- the list ---------------------------------------------------------------
+
+WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui_WolProxyGUI)
+    , m_proxies(proxies)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+
+    connect(m_ui->wolProxiesButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+            &WOLProxiesDialog::acceptInput);
+    connect(m_ui->wolProxiesButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            &WOLProxiesDialog::cancelInput);
+    connect(m_ui->rdgwWOLProxiesFrameAddButton, &QPushButton::clicked, this, &WOLProxiesDialog::addProxy);
+    connect(m_ui->rdgwWOLProxiesFrameDeleteButton, &QPushButton::clicked, this, &WOLProxiesDialog::deleteProxy);
+    connect(m_ui->rdgwWOLProxiesFrameEditButton, &QPushButton::clicked, this, &WOLProxiesDialog::editProxy);
+
+    m_model = new QWOLProxyDataModel(m_proxies, this);
+    m_proxyModel = new QWOLProxyFilterProxyModel(this);
+    m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_proxyModel->setSourceModel(m_model);
+
+    QTableView* table = m_ui->rdgwWOLProxiesTableView;
+    table->setModel(m_proxyModel);
+    table->setSortingEnabled(false);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    connect(table, &QWidget::customContextMenuRequested, this, &WOLProxiesDialog::customContextMenu);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &WOLProxiesDialog::selectionChanged);
+    connect(table, &QAbstractItemView::doubleClicked, this, &WOLProxiesDialog::editProxySpecific);
+
+    m_addAction = new QAction(tr("Add"), this);
+    m_deleteAction = new QAction(tr("Delete"), this);
+    m_editAction = new QAction(tr("Edit"), this);
+    connect(m_addAction, &QAction::triggered, this, &WOLProxiesDialog::addProxy);
+    connect(m_deleteAction, &QAction::triggered, this, &WOLProxiesDialog::deleteProxy);
+    connect(m_editAction, &QAction::triggered, this, &WOLProxiesDialog::editProxy);
+
+    m_ui->rdgwWOLProxiesFrameDeleteButton->setEnabled(false);
+    m_ui->rdgwWOLProxiesFrameEditButton->setEnabled(false);
+    updateOKButton();
+}
+
+WOLProxiesDialog::~WOLProxiesDialog()
+{
+    delete m_addAction;
+    delete m_deleteAction;
+    delete m_editAction;
+}
+
+bool WOLProxiesDialog::isModified() const
+{
+    for (const QWOLProxyPtr& proxy : m_proxies) {
+        if (proxy && (proxy->lastUpdated() == 0 || proxy->lastUpdated() == -1))
+            return true;
+    }
+    return false;
+}
+
+void WOLProxiesDialog::refill()
+{
+    // A reset drops the selection without a signal: the buttons follow.
+    m_model->setList(m_proxies);
+    m_ui->rdgwWOLProxiesFrameDeleteButton->setEnabled(false);
+    m_ui->rdgwWOLProxiesFrameEditButton->setEnabled(false);
+    updateOKButton();
+}
+
+QWOLProxyPtr WOLProxiesDialog::proxyAt(const QModelIndex& p_index) const
+{
+    const QModelIndex source = m_proxyModel->mapToSource(p_index);
+    if (!source.isValid())
+        return QWOLProxyPtr();
+    return m_model->data(source, QWOLProxyDataModel::ProxyRole).value<QWOLProxyPtr>();
+}
+
+void WOLProxiesDialog::updateOKButton()
+{
+    m_ui->wolProxiesButtonBox->button(QDialogButtonBox::Ok)->setEnabled(isModified());
+}
+
+void WOLProxiesDialog::selectionChanged(const QItemSelection& p_selection, const QItemSelection&)
+{
+    const bool selected = !p_selection.isEmpty();
+    m_ui->rdgwWOLProxiesFrameDeleteButton->setEnabled(selected);
+    m_ui->rdgwWOLProxiesFrameEditButton->setEnabled(selected);
+}
+
+void WOLProxiesDialog::customContextMenu(const QPoint&)
+{
+    const QModelIndex source = m_proxyModel->mapToSource(m_ui->rdgwWOLProxiesTableView->currentIndex());
+    const bool onProxy = source.row() != -1;
+    m_addAction->setEnabled(!onProxy);
+    m_editAction->setEnabled(onProxy);
+    m_deleteAction->setEnabled(onProxy);
+
+    QMenu menu(this);
+    menu.addAction(m_addAction);
+    menu.addAction(m_editAction);
+    menu.addAction(m_deleteAction);
+    menu.exec(QCursor::pos());
+}
+
+void WOLProxiesDialog::addProxy()
+{
+    QWOLProxyPtr proxy = QWOLProxyPtr::create(0, 0, QString(), kDefaultProxyPort);
+    WOLProxyDialog dialog(proxy.data(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_proxies.append(proxy);
+    refill();
+}
+
+void WOLProxiesDialog::deleteProxy()
+{
+    QWOLProxyPtr proxy = proxyAt(m_ui->rdgwWOLProxiesTableView->currentIndex());
+    if (!proxy)
+        return;
+    proxy->setLastUpdated(-1);
+    refill();
+}
+
+void WOLProxiesDialog::editProxy()
+{
+    editProxySpecific(m_ui->rdgwWOLProxiesTableView->currentIndex());
+}
+
+void WOLProxiesDialog::editProxySpecific(const QModelIndex& p_index)
+{
+    QWOLProxyPtr proxy = proxyAt(p_index);
+    if (!proxy)
+        return;
+    QWOLProxyPtr copy = QWOLProxyPtr::create(*proxy);
+    WOLProxyDialog dialog(copy.data(), this);
+    if (dialog.exec() != QDialog::Accepted || *copy == *proxy)
+        return;
+    *proxy = *copy;
+    proxy->setLastUpdated(0);
+    refill();
+}
+
+void WOLProxiesDialog::acceptInput()
+{
+    save();
+    done(QDialog::Accepted);
+}
+
+void WOLProxiesDialog::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void WOLProxiesDialog::save()
+{
+}
+
+// ---- one proxy ----------------------------------------------------------------
+
+WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui_WOLProxyGUI)
+    , m_proxy(proxy)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+
+    connect(m_ui->wolProxyButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+            &WOLProxyDialog::acceptInput);
+    connect(m_ui->wolProxyButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            &WOLProxyDialog::cancelInput);
+
+    const quint16 port = m_proxy ? m_proxy->port() : 0;
+    m_ui->wolProxyHostLineEdit->setText(m_proxy ? m_proxy->host() : QString());
+    m_ui->wolProxyPortLineEdit->setText(QString::number(port == 0 ? kDefaultProxyPort : port));
+    m_ui->wolProxyPortLineEdit->setInputMask(QStringLiteral("00000"));
+
+    connect(m_ui->wolProxyHostLineEdit, &QLineEdit::textChanged, this, &WOLProxyDialog::updateOKButton);
+    connect(m_ui->wolProxyPortLineEdit, &QLineEdit::textChanged, this, &WOLProxyDialog::updateOKButton);
+    updateOKButton();
+
+    m_ui->wolProxyHostLineEdit->setFocus(Qt::OtherFocusReason);
+}
+
+WOLProxyDialog::~WOLProxyDialog() = default;
+
+quint16 WOLProxyDialog::portFromText(const QString& text)
+{
+    bool ok = false;
+    const uint value = text.trimmed().toUInt(&ok, 10);
+    if (!ok || value < 1 || value > 65535)
+        return 0;
+    return static_cast<quint16>(value);
+}
+
+bool WOLProxyDialog::updateOKButton()
+{
+    const bool hostValid = !m_ui->wolProxyHostLineEdit->text().trimmed().isEmpty();
+    const bool portValid = portFromText(m_ui->wolProxyPortLineEdit->text()) != 0;
+    m_ui->wolProxyHostLabel->setStyleSheet(hostValid ? QString() : QString(kInvalidLabelStyle));
+    m_ui->wolProxyPortLabel->setStyleSheet(portValid ? QString() : QString(kInvalidLabelStyle));
+    const bool valid = hostValid && portValid;
+    m_ui->wolProxyButtonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
+    return valid;
+}
+
+void WOLProxyDialog::acceptInput()
+{
+    if (!updateOKButton())
+        return;
+    save();
+    done(QDialog::Accepted);
+}
+
+void WOLProxyDialog::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void WOLProxyDialog::save()
+{
+    if (!m_proxy)
+        return;
+    m_proxy->setHost(m_ui->wolProxyHostLineEdit->text().trimmed());
+    m_proxy->setPort(portFromText(m_ui->wolProxyPortLineEdit->text()));
+}
+
+} // namespace veltrano::gui

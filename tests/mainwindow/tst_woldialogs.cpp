@@ -1,0 +1,332 @@
+// The Wake-on-LAN entry dialog (masked fields and their checks, the hidden
+// SecureOn password) and the proxy list and proxy dialogs.
+
+#include "woldialogs_modal.h"
+#include "wolentrydialog.h"
+#include "wolproxiesdialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using veltrano::data::QWOLEntry;
+using veltrano::data::QWOLProxy;
+using veltrano::data::QWOLProxyPtr;
+using veltrano::gui::WOLEntryDialog;
+using veltrano::gui::WOLProxiesDialog;
+using veltrano::gui::WOLProxyDialog;
+
+namespace {
+
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+QPushButton* okButton(QWidget* dialog, const char* box)
+{
+    return child<QDialogButtonBox>(dialog, box)->button(QDialogButtonBox::Ok);
+}
+
+// Types into a field from its start, as the administrator would.
+void type(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->setCursorPosition(0);
+    QTest::keyClicks(field, text);
+}
+
+QList<QWOLProxyPtr> loadedProxies()
+{
+    return {QWOLProxyPtr::create(1, 1700000000, "relay-a", 1444), QWOLProxyPtr::create(2, 1700000000, "relay-b", 9)};
+}
+
+} // namespace
+
+class WolDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- entry dialog ------------------------------------------------------
+
+    void newEntryOpensInvalidWithHiddenPassword()
+    {
+        QWOLEntry entry;
+        WOLEntryDialog dialog(&entry);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+        QVERIFY(child<QLabel>(&dialog, "wolHostIPErrorLabel")->isVisible());
+        QVERIFY(child<QLabel>(&dialog, "wolMACErrorLabel")->isVisible());
+        QVERIFY(!child<QLabel>(&dialog, "wolSecureOnPasswordErrorLabel")->isVisible());
+        QVERIFY(!okButton(&dialog, "wolEntryButtonBox")->isEnabled());
+        QVERIFY(!child<QPushButton>(&dialog, "wolTestPushButton")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&dialog, "wolHostIPLineEdit"));
+
+        auto* secureOn = child<QLineEdit>(&dialog, "wolSecureOnPasswordLineEdit");
+        auto* show = child<QCheckBox>(&dialog, "wolSecureOnPasswordShowCheckBox");
+        QCOMPARE(secureOn->echoMode(), QLineEdit::Password);
+        show->setChecked(true);
+        QCOMPARE(secureOn->echoMode(), QLineEdit::Normal);
+        show->setChecked(false);
+        QCOMPARE(secureOn->echoMode(), QLineEdit::Password);
+    }
+
+    void fieldChecks_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("mac");
+        QTest::addColumn<QString>("secureOn");
+        QTest::addColumn<bool>("hostValid");
+        QTest::addColumn<bool>("macValid");
+        QTest::addColumn<bool>("secureOnValid");
+
+        QTest::newRow("complete, no password") << "pc1" << "001122aabbcc" << "" << true << true << true;
+        QTest::newRow("complete with password") << "pc1" << "001122AABBCC" << "0102030405ff" << true << true << true;
+        QTest::newRow("five MAC octets") << "pc1" << "001122aabb" << "" << true << false << true;
+        QTest::newRow("eleven MAC digits") << "pc1" << "001122aabbc" << "" << true << false << true;
+        QTest::newRow("password partly typed") << "pc1" << "001122aabbcc" << "0102" << true << true << false;
+        QTest::newRow("eleven password digits") << "pc1" << "001122aabbcc" << "0102030405f" << true << true << false;
+        QTest::newRow("non-hex characters are refused") << "pc1" << "00x1122aabbcc" << "" << true << true << true;
+        QTest::newRow("no host") << "" << "001122aabbcc" << "" << false << true << true;
+        QTest::newRow("blanks only as host") << "   " << "001122aabbcc" << "" << false << true << true;
+    }
+
+    void fieldChecks()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, mac);
+        QFETCH(QString, secureOn);
+        QFETCH(bool, hostValid);
+        QFETCH(bool, macValid);
+        QFETCH(bool, secureOnValid);
+
+        QWOLEntry entry;
+        WOLEntryDialog dialog(&entry);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        type(child<QLineEdit>(&dialog, "wolHostIPLineEdit"), host);
+        type(child<QLineEdit>(&dialog, "wolMACLineEdit"), mac);
+        type(child<QLineEdit>(&dialog, "wolSecureOnPasswordLineEdit"), secureOn);
+
+        QCOMPARE(child<QLabel>(&dialog, "wolHostIPErrorLabel")->isVisible(), !hostValid);
+        QCOMPARE(child<QLabel>(&dialog, "wolMACErrorLabel")->isVisible(), !macValid);
+        QCOMPARE(child<QLabel>(&dialog, "wolSecureOnPasswordErrorLabel")->isVisible(), !secureOnValid);
+        const bool valid = hostValid && macValid && secureOnValid;
+        QCOMPARE(okButton(&dialog, "wolEntryButtonBox")->isEnabled(), valid);
+        QCOMPARE(child<QPushButton>(&dialog, "wolTestPushButton")->isEnabled(), valid);
+
+        // OK writes nothing unless every field is valid.
+        okButton(&dialog, "wolEntryButtonBox")->click();
+        QCOMPARE(dialog.result(), valid ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        if (!valid)
+            QCOMPARE(entry, QWOLEntry());
+    }
+
+    void okStoresTrimmedUpperCaseValues()
+    {
+        QWOLEntry entry(7, 1700000000, "old", "00:00:00:00:00:01", "");
+        WOLEntryDialog dialog(&entry);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* host = child<QLineEdit>(&dialog, "wolHostIPLineEdit");
+        host->clear();
+        type(host, "  pc1.example  ");
+        type(child<QLineEdit>(&dialog, "wolMACLineEdit"), "001122aabbcc");
+        type(child<QLineEdit>(&dialog, "wolSecureOnPasswordLineEdit"), "0102030405ff");
+
+        okButton(&dialog, "wolEntryButtonBox")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(entry, QWOLEntry(7, 1700000000, "pc1.example", "00:11:22:AA:BB:CC", "01:02:03:04:05:FF"));
+    }
+
+    void cancelLeavesTheEntry()
+    {
+        const QWOLEntry before(3, 5, "pc1", "00:11:22:33:44:55", "");
+        QWOLEntry entry = before;
+        WOLEntryDialog dialog(&entry);
+        child<QLineEdit>(&dialog, "wolHostIPLineEdit")->setText("other");
+        child<QDialogButtonBox>(&dialog, "wolEntryButtonBox")->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(entry, before);
+    }
+
+    void storedValuesAreLaidIntoTheMask()
+    {
+        QWOLEntry entry(1, 0, "pc1", "001122aabbcc", "01:02:03:04:05:06");
+        WOLEntryDialog dialog(&entry);
+        QCOMPARE(child<QLineEdit>(&dialog, "wolMACLineEdit")->text(), QStringLiteral("00:11:22:aa:bb:cc"));
+        auto* secureOn = child<QLineEdit>(&dialog, "wolSecureOnPasswordLineEdit");
+        QVERIFY(!secureOn->inputMask().isEmpty());
+        QVERIFY(okButton(&dialog, "wolEntryButtonBox")->isEnabled());
+
+        // Unchanged OK still writes the normalised form.
+        okButton(&dialog, "wolEntryButtonBox")->click();
+        QCOMPARE(entry.MACAddress(), QStringLiteral("00:11:22:AA:BB:CC"));
+    }
+
+    void passwordMaskComesAndGoes()
+    {
+        QWOLEntry entry(1, 0, "pc1", "00:11:22:33:44:55", "");
+        WOLEntryDialog dialog(&entry);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* secureOn = child<QLineEdit>(&dialog, "wolSecureOnPasswordLineEdit");
+        auto* hint = child<QLabel>(&dialog, "wolSecureOnPasswordErrorLabel");
+        QVERIFY(secureOn->inputMask().isEmpty());
+
+        type(secureOn, "a");
+        QVERIFY(!secureOn->inputMask().isEmpty());
+        QCOMPARE(secureOn->cursorPosition(), 1);
+        QVERIFY(hint->isVisible());
+        QVERIFY(!okButton(&dialog, "wolEntryButtonBox")->isEnabled());
+
+        QTest::keyClick(secureOn, Qt::Key_Backspace);
+        QVERIFY(secureOn->inputMask().isEmpty());
+        QVERIFY(secureOn->text().isEmpty());
+        QVERIFY(!hint->isVisible());
+        QVERIFY(okButton(&dialog, "wolEntryButtonBox")->isEnabled());
+    }
+
+    // ---- one proxy -----------------------------------------------------------
+
+    void proxyFields_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("stored"); // 0: refused
+
+        QTest::newRow("default port") << "relay" << "1444" << 1444;
+        QTest::newRow("lowest port") << "relay" << "1" << 1;
+        QTest::newRow("highest port") << "relay" << "65535" << 65535;
+        QTest::newRow("above the range") << "relay" << "65536" << 0;
+        QTest::newRow("five nines") << "relay" << "99999" << 0;
+        QTest::newRow("zero") << "relay" << "0" << 0;
+        QTest::newRow("empty port") << "relay" << "" << 0;
+        QTest::newRow("empty host") << "" << "1444" << 0;
+        QTest::newRow("host of blanks") << "  " << "1444" << 0;
+    }
+
+    void proxyFields()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        QFETCH(int, stored);
+
+        QWOLProxy proxy(4, 1700000000, "before", 7);
+        WOLProxyDialog dialog(&proxy);
+        child<QLineEdit>(&dialog, "wolProxyHostLineEdit")->setText(host);
+        auto* portField = child<QLineEdit>(&dialog, "wolProxyPortLineEdit");
+        portField->clear();
+        type(portField, port);
+
+        QPushButton* ok = okButton(&dialog, "wolProxyButtonBox");
+        QCOMPARE(ok->isEnabled(), stored != 0);
+        const bool portRefused = WOLProxyDialog::portFromText(portField->text()) == 0;
+        QCOMPARE(child<QLabel>(&dialog, "wolProxyPortLabel")->styleSheet().contains("red"), portRefused);
+
+        dialog.acceptInput();
+        if (stored != 0) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(proxy, QWOLProxy(4, 1700000000, host.trimmed(), quint16(stored)));
+        } else {
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(proxy, QWOLProxy(4, 1700000000, "before", 7));
+        }
+    }
+
+    void proxyWithoutPortOpensWithTheDefault()
+    {
+        QWOLProxy proxy(1, 0, "relay", 0);
+        WOLProxyDialog dialog(&proxy);
+        QCOMPARE(child<QLineEdit>(&dialog, "wolProxyPortLineEdit")->text(), QStringLiteral("1444"));
+        okButton(&dialog, "wolProxyButtonBox")->click();
+        QCOMPARE(proxy.port(), quint16(1444));
+    }
+
+    // ---- the list --------------------------------------------------------------
+
+    void listOkOnlyWhenModified()
+    {
+        QList<QWOLProxyPtr> proxies = loadedProxies();
+        WOLProxiesDialog dialog(proxies);
+        QPushButton* ok = okButton(&dialog, "wolProxiesButtonBox");
+        auto* table = child<QTableView>(&dialog, "rdgwWOLProxiesTableView");
+        QVERIFY(!ok->isEnabled());
+
+        // Edit confirmed without a change: nothing is marked.
+        woltest::onNextDialog([](QDialog* d) { okButton(d, "wolProxyButtonBox")->click(); });
+        dialog.editProxySpecific(table->model()->index(0, 0));
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(proxies.at(0)->lastUpdated(), qint64(1700000000));
+
+        // Add cancelled: dropped.
+        woltest::onNextDialog([](QDialog* d) { d->reject(); });
+        dialog.addProxy();
+        QCOMPARE(proxies.size(), 2);
+        QVERIFY(!ok->isEnabled());
+
+        // Add confirmed: appended as new with the default port.
+        woltest::onNextDialog([](QDialog* d) {
+            child<QLineEdit>(d, "wolProxyHostLineEdit")->setText("relay-c");
+            okButton(d, "wolProxyButtonBox")->click();
+        });
+        dialog.addProxy();
+        QCOMPARE(proxies.size(), 3);
+        QCOMPARE(*proxies.at(2), QWOLProxy(0, 0, "relay-c", 1444));
+        QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(table->model()->index(2, 0).data().toString(), QStringLiteral("relay-c"));
+        QVERIFY(ok->isEnabled());
+
+        // Deleting the new proxy hides it; the list stays modified.
+        table->setCurrentIndex(table->model()->index(2, 0));
+        dialog.deleteProxy();
+        QCOMPARE(proxies.size(), 3);
+        QCOMPARE(proxies.at(2)->lastUpdated(), qint64(-1));
+        QCOMPARE(table->model()->rowCount(), 2);
+        QVERIFY(ok->isEnabled());
+
+        // Cancel reports it; the edits stay in the list that was handed in.
+        child<QDialogButtonBox>(&dialog, "wolProxiesButtonBox")->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(proxies.size(), 3);
+    }
+
+    void listEditMarksTheProxy()
+    {
+        QList<QWOLProxyPtr> proxies = loadedProxies();
+        WOLProxiesDialog dialog(proxies);
+        auto* table = child<QTableView>(&dialog, "rdgwWOLProxiesTableView");
+
+        woltest::onNextDialog([](QDialog* d) {
+            auto* port = child<QLineEdit>(d, "wolProxyPortLineEdit");
+            port->setText("9000");
+            okButton(d, "wolProxyButtonBox")->click();
+        });
+        dialog.editProxySpecific(table->model()->index(1, 0));
+        QCOMPARE(*proxies.at(1), QWOLProxy(2, 0, "relay-b", 9000));
+        QCOMPARE(table->model()->index(1, 1).data().toInt(), 9000);
+        QVERIFY(okButton(&dialog, "wolProxiesButtonBox")->isEnabled());
+
+        // Nothing behind the current index: delete and edit do nothing.
+        table->setCurrentIndex(QModelIndex());
+        dialog.deleteProxy();
+        dialog.editProxy();
+        QCOMPARE(proxies.at(0)->lastUpdated(), qint64(1700000000));
+
+        okButton(&dialog, "wolProxiesButtonBox")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(WolDialogsTest)
+#include "tst_woldialogs.moc"

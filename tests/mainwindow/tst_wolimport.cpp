@@ -1,0 +1,171 @@
+// Wake-on-LAN CSV import: the line parser, reading a file into the preview
+// with the skipped lines listed, and the merge into the existing entries.
+
+#include "wolimportentriesdialog.h"
+
+#include "server/QWOLDataModels.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using veltrano::data::QWOLEntry;
+using veltrano::data::QWOLEntryDataModel;
+using veltrano::data::QWOLEntryPtr;
+using veltrano::gui::WOLImportEntriesDialog;
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QWOLEntryPtr entry(const QString& host, const QString& mac, const QString& secureOn, qint64 marker = 0)
+{
+    return QWOLEntryPtr::create(0, marker, host, mac, secureOn);
+}
+
+} // namespace
+
+class WolImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseCSV_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("fields");
+
+        QTest::newRow("mac and host, line feed dropped")
+            << "00:11:22:33:44:55,pc1\n" << QStringList{"00:11:22:33:44:55", "pc1"};
+        QTest::newRow("carriage return dropped") << "a,b\r\n" << QStringList{"a", "b"};
+        QTest::newRow("blanks outside quotes trimmed") << "  a  ,  b  " << QStringList{"a", "b"};
+        QTest::newRow("quoted comma, inner blanks kept")
+            << "aa, \" host, x \" ,pw\n" << QStringList{"aa", " host, x ", "pw"};
+        QTest::newRow("doubled quote inside quotes")
+            << "\"say \"\"hi\"\"\",x" << QStringList{"say \"hi\"", "x"};
+        QTest::newRow("doubled quote in unquoted field stays") << "ab\"\"c,x" << QStringList{"ab\"\"c", "x"};
+        QTest::newRow("trailing comma before line feed") << "a,b,\n" << QStringList{"a", "b", ""};
+        QTest::newRow("trailing comma at the end") << "a,b," << QStringList{"a", "b"};
+        QTest::newRow("empty fields") << ",,\n" << QStringList{"", "", ""};
+        QTest::newRow("unclosed quote keeps the rest") << "a,\"b,c,d\n" << QStringList{"a", "b,c,d"};
+        QTest::newRow("too many fields") << "a,b,c,d\n" << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("empty text") << "" << QStringList{};
+    }
+
+    void parseCSV()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        QCOMPARE(WOLImportEntriesDialog::parseCSV(line), fields);
+    }
+
+    void readsEntriesAndListsSkippedLines()
+    {
+        QTemporaryDir dir;
+        QByteArray content;
+        content += "00:11:22:33:44:55,pc1\n";                                      // 1
+        content += "aa:bb:cc:dd:ee:ff, \"host, two\" ,01:02:03:04:05:06\r\n";      // 2
+        content += "\n";                                                           // 3 blank: silent
+        content += ",,\n";                                                         // 4 nothing
+        content += "00:11:22:33:44:66,\n";                                         // 5 no host
+        content += "only-a-mac\n";                                                 // 6 one field
+        content += "a,b,c,d\n";                                                    // 7 four fields
+        content += QByteArray("00:11:22:33:44:77,pc4\0,x,y,z\n", 29);              // 8 cut at NUL
+        content += "11:22:33:44:55:66,pc3";                                        // 9 no line feed
+        const QString path = writeFile(dir, "entries.csv", content);
+
+        WOLImportEntriesDialog dialog;
+        auto* import = dialog.findChild<QPushButton*>("ButtonFrameImportButton");
+        auto* skippedLabel = dialog.findChild<QLabel*>("importSkippedLabel");
+        QVERIFY(import && skippedLabel);
+        QVERIFY(!import->isEnabled());
+
+        QVERIFY(dialog.loadFile(path));
+        const auto entries = dialog.entries();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(*entries.at(0), QWOLEntry(0, 0, "pc1", "00:11:22:33:44:55", ""));
+        // Values are taken as written: lower case stays.
+        QCOMPARE(*entries.at(1), QWOLEntry(0, 0, "host, two", "aa:bb:cc:dd:ee:ff", "01:02:03:04:05:06"));
+        QCOMPARE(*entries.at(2), QWOLEntry(0, 0, "pc4", "00:11:22:33:44:77", ""));
+        QCOMPARE(*entries.at(3), QWOLEntry(0, 0, "pc3", "11:22:33:44:55:66", ""));
+
+        QList<int> skipped;
+        for (const auto& line : dialog.skippedLines())
+            skipped << line.line;
+        QCOMPARE(skipped, (QList<int>{4, 5, 6, 7}));
+        QVERIFY(!skippedLabel->isHidden());
+        QVERIFY(skippedLabel->text().contains("line 5: no host"));
+        QVERIFY(skippedLabel->text().contains("line 4: no MAC address and no host"));
+        QVERIFY(import->isEnabled());
+
+        // The preview keeps file order and masks the password like the page.
+        auto* table = dialog.findChild<QTableView*>("serverWOLEntriesTableView");
+        QAbstractItemModel* model = table->model();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->index(3, 0).data().toString(), QStringLiteral("pc3"));
+        QCOMPARE(model->index(1, 2).data().toString(), QWOLEntryDataModel::passwordMask());
+        QVERIFY(model->index(0, 2).data().toString().isEmpty());
+    }
+
+    void anotherFileReplacesThePreview()
+    {
+        QTemporaryDir dir;
+        WOLImportEntriesDialog dialog;
+        auto* import = dialog.findChild<QPushButton*>("ButtonFrameImportButton");
+        auto* skippedLabel = dialog.findChild<QLabel*>("importSkippedLabel");
+
+        QVERIFY(dialog.loadFile(writeFile(dir, "one.csv", "00:11:22:33:44:55,pc1\n,x\n00:11:22:33:44:56,pc2\n")));
+        QCOMPARE(dialog.entries().size(), 2);
+        QVERIFY(!skippedLabel->isHidden());
+
+        QVERIFY(dialog.loadFile(writeFile(dir, "two.txt", "00:11:22:33:44:57,pc3\n")));
+        QCOMPARE(dialog.entries().size(), 1);
+        QCOMPARE(dialog.entries().first()->HostIP(), QStringLiteral("pc3"));
+        QVERIFY(skippedLabel->isHidden());
+
+        // A file that cannot be read keeps what the preview showed.
+        QVERIFY(!dialog.loadFile(dir.filePath("missing.csv")));
+        QCOMPARE(dialog.entries().size(), 1);
+        QVERIFY(import->isEnabled());
+
+        // A file without a usable line leaves nothing to import.
+        QVERIFY(dialog.loadFile(writeFile(dir, "empty.csv", "\n,\n")));
+        QVERIFY(dialog.entries().isEmpty());
+        QVERIFY(!import->isEnabled());
+    }
+
+    void mergeSkipsEntriesAlreadyPresent()
+    {
+        const QList<QWOLEntryPtr> existing{
+            entry("pc1", "AA:BB:CC:DD:EE:FF", ""),
+            entry("pc2", "11:22:33:44:55:66", "01:02:03:04:05:06", -1), // deleted, not yet saved
+            entry("pc3", "11:22:33:44:55:77", "", 1700000000),
+        };
+        const QList<QWOLEntryPtr> imported{
+            entry("PC1", "aa:bb:cc:dd:ee:ff", ""),                  // letter case only
+            entry("pc2", "11:22:33:44:55:66", "01:02:03:04:05:06"), // equals the deleted one
+            entry("pc1", "AA:BB:CC:DD:EE:FF", "01:01:01:01:01:01"), // other password
+            entry("pc4", "11:22:33:44:55:88", ""),
+            entry("pc4", "11:22:33:44:55:88", ""),                  // same new row twice
+        };
+        const auto added = veltrano::gui::wolEntriesToImport(existing, imported);
+        QCOMPARE(added.size(), 3);
+        QVERIFY(added.at(0) == imported.at(2));
+        QVERIFY(added.at(1) == imported.at(3));
+        QVERIFY(added.at(2) == imported.at(4));
+        QCOMPARE(existing.at(1)->lastUpdated(), qint64(-1));
+    }
+};
+
+QTEST_MAIN(WolImportTest)
+#include "tst_wolimport.moc"

@@ -54,6 +54,7 @@ private slots:
 
     void models();
     void proxiesHideDeletedRows();
+    void metaTypeNames();
 };
 
 void TestUserManagement::forbiddenCharacters()
@@ -322,6 +323,13 @@ void TestUserManagement::proxiesHideDeletedRows()
 
     // The deleted user still goes to the server.
     QCOMPARE(QQVUser::toThriftList(users).front().lastUpdated, int64_t(-1));
+}
+
+// The pages look the row objects up under these names.
+void TestUserManagement::metaTypeNames()
+{
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<QQVUserPtr>()), "QSharedPointer<veltrano::user::management::QQVUser>");
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<QQVGroupPtr>()), "QSharedPointer<veltrano::user::management::QQVGroup>");
 }
 
 QTEST_MAIN(TestUserManagement)

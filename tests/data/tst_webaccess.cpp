@@ -98,6 +98,8 @@ private slots:
     void configSampleRoundTrip();
     void configNothingSent();
     void configEquality();
+
+    void metaTypeNames();
 };
 
 // --- resources ---------------------------------------------------------------
@@ -669,6 +671,20 @@ void TestWebAccess::configEquality()
     QServerConfig stamp(base);
     stamp.setLastUpdated(QDateTime::fromSecsSinceEpoch(1));
     QVERIFY(stamp != base);
+}
+
+// The pages look the row objects up under these names.
+void TestWebAccess::metaTypeNames()
+{
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<QResourceDataPtr>()), "veltrano::data::rdwebaccess::QResourceDataPtr");
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<QTerminalServerDataPtr>()),
+             "veltrano::data::rdwebaccess::QTerminalServerDataPtr");
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<QGatewayServerDataPtr>()),
+             "veltrano::data::rdwebaccess::QGatewayServerDataPtr");
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<QStandardSettingsDataPtr>()),
+             "veltrano::data::rdwebaccess::QStandardSettingsDataPtr");
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<QVLWSAgentDataPtr>()), "veltrano::data::rdwebaccess::QVLWSAgentDataPtr");
+    QCOMPARE(QMetaType::typeName(qMetaTypeId<QAllowListDataPtr>()), "veltrano::data::rdwebaccess::QAllowListDataPtr");
 }
 
 QTEST_GUILESS_MAIN(TestWebAccess)

@@ -237,7 +237,8 @@ public:
             start = end + 1;
             const size_t first = piece.find(':');
             const size_t second = first == std::string::npos ? first : piece.find(':', first + 1);
-            if (second == std::string::npos || piece.find(':', second + 1) != std::string::npos)
+            // The value itself may hold ':' (a host with its port, a path).
+            if (second == std::string::npos)
                 continue;
             const std::string name = piece.substr(0, first);
             const std::string kind = piece.substr(first + 1, second - first - 1);

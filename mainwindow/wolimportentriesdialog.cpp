@@ -134,6 +134,8 @@ bool WOLImportEntriesDialog::loadFile(const QString& fileName)
     m_proxyModel->setSourceModel(m_model);
     m_ui->serverWOLEntriesTableView->setModel(m_proxyModel);
     m_ui->serverWOLEntriesTableView->horizontalHeader()->setStretchLastSection(true);
+    m_ui->serverWOLEntriesTableView->resizeColumnToContents(0);
+    m_ui->serverWOLEntriesTableView->resizeColumnToContents(1);
     showSkippedLines();
     updateOKButton();
     return true;

@@ -6,7 +6,12 @@
 #include "qlistviewtextonempty.h"
 #include "server/QWarningError.h"
 
+#include <QDesktopServices>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QScopedPointer>
+#include <QSettings>
+#include <QUrl>
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -28,6 +33,16 @@ QSharedPointer<QWarningError> finding(quint8 type, const QString& text, int targ
     entry->setSettingsTarget(target);
     return entry;
 }
+
+// Receives the addresses the window hands to the desktop's browser.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 } // namespace
 
@@ -241,6 +256,43 @@ private slots:
         widget<QTabWidget>("m_serverTabWidget")->setCurrentIndex(1);
         m_window->gotoSettingsPushed();
         QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 1);
+    }
+
+    void onlineManualAddress_data()
+    {
+        QTest::addColumn<QVariant>("docurl");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("no setting") << QVariant()
+                                    << "https://docs.veltrano.com/quorvane/" + veltrano::gui::programVersion()
+                + "/documentation";
+        QTest::newRow("own address") << QVariant(QStringLiteral("https://docs.example/manual"))
+                                     << "https://docs.example/manual/" + veltrano::gui::programVersion()
+                + "/documentation";
+        QTest::newRow("trailing slash kept") << QVariant(QStringLiteral("https://docs.example/"))
+                                             << "https://docs.example//" + veltrano::gui::programVersion()
+                + "/documentation";
+    }
+
+    void onlineManualAddress()
+    {
+        QFETCH(QVariant, docurl);
+        QFETCH(QString, address);
+        QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        if (docurl.isValid())
+            settings->setValue(QStringLiteral("docurl"), docurl);
+        else
+            settings->remove(QStringLiteral("docurl"));
+        settings->sync();
+
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        m_window->onlineManual();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(recorder.urls.size(), 1);
+        QCOMPARE(recorder.urls.first().toString(), address);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                    .match(veltrano::gui::programVersion())
+                    .hasMatch());
     }
 
     // The summary line and the update notice lead to their tabs.

@@ -210,6 +210,83 @@ private slots:
         verifyDisconnected();
     }
 
+    // What the server supports and sends shapes the window: side-bar
+    // entries, tabs, boxes and the rows of settings it does not know.
+    void serverWithoutOptionalFeatures()
+    {
+        auto info = mainService().versionInfo();
+        info.__set_isGatewaySupported(false);
+        info.__set_isUserManagementSupported(false);
+        info.__set_isMFASupported(false);
+        info.__set_isBastorinSupported(false);
+        info.__set_isRDWebClientSupported(false);
+        info.__set_isKDCProxySupported(false);
+        info.__set_isPortDisabled(true);
+        mainService().setVersionInfo(info);
+        auto data = mainService().allData();
+        data.serverConfig.__isset.sslConfig = false;
+        data.serverConfig.__set_webLogonDisabled(2);
+        data.serverConfig.__set_overwriteHostname("portal.example");
+        mainService().setAllData(data);
+
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+
+        const QList<QAction*> entries = widget<QWidget>("m_sideBar")->findChildren<QAction*>();
+        QCOMPARE(entries.size(), 6);
+        QVERIFY(entries[0]->isEnabled());                              // server
+        QVERIFY(!entries[1]->isEnabled() && entries[1]->isVisible());  // gateway
+        QVERIFY(entries[2]->isEnabled());                              // web access
+        QVERIFY(entries[3]->isEnabled());                              // users
+        QVERIFY(!entries[4]->isVisible());                             // security
+        QVERIFY(!entries[5]->isVisible());                             // web client
+        QCOMPARE(widget<QStackedWidget>("m_userManagementStackedWidget")->currentWidget()->objectName(),
+                 QStringLiteral("m_userManagementWindowsInfo"));
+
+        auto* tabs = widget<QTabWidget>("m_serverTabWidget");
+        QVERIFY(tabs->isTabVisible(tabs->indexOf(widget<QWidget>("serverAuthenticatorTab"))));
+        QVERIFY(!tabs->isTabVisible(tabs->indexOf(widget<QWidget>("serverAuthenticatorUserTab"))));
+        QVERIFY(!tabs->isTabVisible(tabs->indexOf(widget<QWidget>("serverNPSTab"))));
+        auto* advanced = widget<QTabWidget>("serverAdvancedTabWidget");
+        QVERIFY(!advanced->isTabVisible(advanced->indexOf(widget<QWidget>("serverAdvancedKDCProxyTab"))));
+
+        QVERIFY(widget<QGroupBox>("bastorinGroupBox")->isHidden());
+        QVERIFY(widget<QGroupBox>("rdWebClientGroupBox")->isHidden());
+        QVERIFY(!widget<QGroupBox>("gatewayGroupBox")->isHidden());
+
+        QVERIFY(!widget<QLineEdit>("serverPort")->isEnabled());
+        QVERIFY(widget<QPushButton>("serverPortCheckPortPushButton")->isHidden());
+        QVERIFY(!widget<QWidget>("sslSettingsWidget")->isEnabled());
+        QVERIFY(!widget<QWidget>("serverAdvancedWebAppLogonCustomWidget")->isEnabled());
+        QVERIFY(!widget<QWidget>("overwriteHostnameWidget")->isHidden());
+        QCOMPARE(widget<QLineEdit>("overwriteHostnameLineEdit")->text(), QStringLiteral("portal.example"));
+        // The links follow the host name that replaces the certificate's.
+        QVERIFY(widget<QLabel>("waLinkLabel")->text().contains(QStringLiteral("https://portal.example/webaccess")));
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    // Switching RD WebAccess off disables the web-access custom web-app row;
+    // on again, its path follows the custom switch.
+    void webAccessSwitchControlsCustomRow()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        auto* row = widget<QWidget>("webAccessCustomWidget");
+        auto* path = widget<QLineEdit>("webAccessCustomLineEdit");
+        QVERIFY(row->isEnabled());
+        QVERIFY(!path->isEnabled());
+
+        widget<QCheckBox>("webAccessDisabledCheckBox")->click();
+        QVERIFY(!row->isEnabled());
+        QVERIFY(saveButton()->isEnabled());
+        widget<QCheckBox>("webAccessDisabledCheckBox")->click();
+        QVERIFY(row->isEnabled());
+        QVERIFY(!saveButton()->isEnabled());
+        widget<QCheckBox>("webAccessCustomCheckBox")->click();
+        QVERIFY(path->isEnabled());
+        QVERIFY(ctx()->rdwaServerConfig()->customWebApp());
+    }
+
     void saveSettingThroughWidget()
     {
         ModalWatcher watcher;

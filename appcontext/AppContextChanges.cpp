@@ -1,19 +1,17 @@
-// Change detection against the baselines, saving the modified areas, the
-// warnings and errors derived from the cache, the addresses of the server's
-// web applications and random strings.
-//
-// So far these cover the areas whose caches exist: change detection and
-// saving the server area; the warnings of the certificate, the KDC proxy,
-// the gateway and the web client. The other areas join each in its place,
-// in the order server, gateway, web access, user database, authenticator,
-// security, web client.
+// Change detection against the baselines and the refresh-if-modified steps,
+// saving the modified areas, the warnings and errors derived from the cache,
+// the addresses of the server's web applications, random strings and the
+// build date. The area saves other than the server's live in
+// AppContextSave.cpp.
 
 #include "AppContextCall.h"
 
+#include "MainWindowInterface.h"
 #include "QuorvaneService.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSslCertificate>
 
@@ -107,9 +105,99 @@ bool AppContextQuorvaneAdmin::isServerConfigModified() const
         || isWolProxiesModified(wolProxies_);
 }
 
+template <typename Pointer>
+static bool configDiffers(const Pointer& current, const Pointer& baseline)
+{
+    return current && baseline && *current != *baseline;
+}
+
+bool AppContextQuorvaneAdmin::rdgwIsClientPoliciesModified() const { return hasMarkedEntry(rdgwClientPolicies_); }
+bool AppContextQuorvaneAdmin::rdgwIsServerPoliciesModified() const { return hasMarkedEntry(rdgwServerPolicies_); }
+bool AppContextQuorvaneAdmin::rdgwIsServerConfigModified() const
+{
+    return configDiffers(rdgwServerConfig_, rdgwServerConfigBaseline_);
+}
+bool AppContextQuorvaneAdmin::rdwaIsResourcesModified() const { return hasMarkedEntry(rdwaResources_); }
+bool AppContextQuorvaneAdmin::rdwaIsTerminalServersModified() const { return hasMarkedEntry(rdwaTerminalServers_); }
+bool AppContextQuorvaneAdmin::rdwaIsGatewayServersModified() const { return hasMarkedEntry(rdwaGatewayServers_); }
+bool AppContextQuorvaneAdmin::rdwaIsStandardSettingsModified() const { return hasMarkedEntry(rdwaStandardSettings_); }
+bool AppContextQuorvaneAdmin::rdwaIsWorkstationAgentsModified() const { return hasMarkedEntry(rdwaWorkstationAgents_); }
+bool AppContextQuorvaneAdmin::rdwaIsAllowListModified() const
+{
+    return configDiffers(rdwaAllowList_, rdwaAllowListBaseline_);
+}
+bool AppContextQuorvaneAdmin::rdwaIsServerConfigModified() const
+{
+    return configDiffers(rdwaServerConfig_, rdwaServerConfigBaseline_);
+}
+bool AppContextQuorvaneAdmin::qvumIsDomainModified() const
+{
+    return qvumDomain_ && qvumDomain_->lastUpdated() == 0 && !qvumDomain_->isIncomplete();
+}
+bool AppContextQuorvaneAdmin::qvumIsUsersModified() const { return hasMarkedEntry(qvumUsers_); }
+bool AppContextQuorvaneAdmin::qvumIsGroupsModified() const { return hasMarkedEntry(qvumGroups_); }
+bool AppContextQuorvaneAdmin::rdauIsUsersModified() const { return hasMarkedEntry(rdauUsers_); }
+bool AppContextQuorvaneAdmin::rdauIsServerConfigModified() const
+{
+    return configDiffers(rdauServerConfig_, rdauServerConfigBaseline_);
+}
+bool AppContextQuorvaneAdmin::rdauIsTemporaryDisabled2FAModified() const
+{
+    return hasMarkedEntry(rdauTemporaryDisabled2FAForUsers_);
+}
+bool AppContextQuorvaneAdmin::rdsecIsServerConfigModified() const
+{
+    return configDiffers(rdsecServerConfig_, rdsecServerConfigBaseline_);
+}
+bool AppContextQuorvaneAdmin::rdwcIsServerConfigModified() const
+{
+    return configDiffers(rdwcServerConfig_, rdwcServerConfigBaseline_);
+}
+bool AppContextQuorvaneAdmin::rdwcIsClientPoliciesModified() const { return hasMarkedEntry(rdwcClientPolicies_); }
+bool AppContextQuorvaneAdmin::rdwcIsServerPoliciesModified() const { return hasMarkedEntry(rdwcServerPolicies_); }
+bool AppContextQuorvaneAdmin::rdwcIsCustomIntegrationTokensModified() const
+{
+    return hasMarkedEntry(rdwcCustomIntegrationTokens_);
+}
+
+bool AppContextQuorvaneAdmin::isGatewayConfigModified() const
+{
+    return rdgwIsClientPoliciesModified() || rdgwIsServerPoliciesModified() || rdgwIsServerConfigModified();
+}
+
+bool AppContextQuorvaneAdmin::isWebAccessConfigModified() const
+{
+    return rdwaIsResourcesModified() || rdwaIsTerminalServersModified() || rdwaIsGatewayServersModified()
+        || rdwaIsStandardSettingsModified() || rdwaIsWorkstationAgentsModified() || rdwaIsAllowListModified()
+        || rdwaIsServerConfigModified();
+}
+
+bool AppContextQuorvaneAdmin::isUserDatabaseModified() const
+{
+    return qvumIsDomainModified() || qvumIsUsersModified() || qvumIsGroupsModified();
+}
+
+bool AppContextQuorvaneAdmin::isAuthenticatorConfigModified() const
+{
+    return rdauIsUsersModified() || rdauIsServerConfigModified() || rdauIsTemporaryDisabled2FAModified();
+}
+
+bool AppContextQuorvaneAdmin::isSecurityConfigModified() const
+{
+    return rdsecIsServerConfigModified();
+}
+
+bool AppContextQuorvaneAdmin::isWebClientConfigModified() const
+{
+    return rdwcIsServerConfigModified() || rdwcIsClientPoliciesModified() || rdwcIsServerPoliciesModified()
+        || rdwcIsCustomIntegrationTokensModified();
+}
+
 bool AppContextQuorvaneAdmin::isAnyConfigModified() const
 {
-    return isServerConfigModified();
+    return isServerConfigModified() || isGatewayConfigModified() || isWebAccessConfigModified()
+        || isUserDatabaseModified() || isAuthenticatorConfigModified() || isSecurityConfigModified()
+        || isWebClientConfigModified();
 }
 
 bool AppContextQuorvaneAdmin::isServerRestartRequired() const
@@ -126,6 +214,224 @@ bool AppContextQuorvaneAdmin::isPortCheckRequired() const
 {
     return isCheckPortSupported_ && serverConfig_ && serverConfigBaseline_
         && serverConfig_->port() != serverConfigBaseline_->port();
+}
+
+// ---- refresh-if-modified ------------------------------------------------------
+
+namespace {
+
+// Runs the filler and enables Save when the test held.
+template <typename Filler>
+bool refreshWhen(bool modified, veltrano::gui::MainWindowInterface* window, Filler&& filler)
+{
+    if (!modified)
+        return false;
+    if (window) {
+        filler(*window);
+        window->setSaveEnabled(true);
+    }
+    return true;
+}
+
+using Window = veltrano::gui::MainWindowInterface;
+
+} // namespace
+
+bool AppContextQuorvaneAdmin::refreshServerConfigIfModified()
+{
+    return refreshWhen(isServerConfigModified(), mainWindow_, [](Window& w) { w.updateServerSettings(); });
+}
+
+bool AppContextQuorvaneAdmin::refreshWolEntriesIfModified()
+{
+    return refreshWhen(isWolEntriesModified(wolEntries_), mainWindow_, [](Window& w) { w.updateWOLEntryList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdgwRefreshClientPoliciesIfModified()
+{
+    return refreshWhen(rdgwIsClientPoliciesModified(), mainWindow_,
+                       [](Window& w) { w.rdgwUpdateClientPolicyList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdgwRefreshServerPoliciesIfModified()
+{
+    return refreshWhen(rdgwIsServerPoliciesModified(), mainWindow_,
+                       [](Window& w) { w.rdgwUpdateServerPolicyList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdgwRefreshServerConfigIfModified()
+{
+    return refreshWhen(rdgwIsServerConfigModified(), mainWindow_, [](Window& w) { w.rdgwUpdateConfig(); });
+}
+
+bool AppContextQuorvaneAdmin::rdgwRefreshIfModified()
+{
+    bool any = rdgwRefreshClientPoliciesIfModified();
+    any = rdgwRefreshServerPoliciesIfModified() || any;
+    any = rdgwRefreshServerConfigIfModified() || any;
+    any = refreshWolEntriesIfModified() || any;
+    return any;
+}
+
+bool AppContextQuorvaneAdmin::rdwaRefreshOverviewIfModified()
+{
+    return refreshWhen(isWebAccessConfigModified(), mainWindow_, [](Window& w) { w.rdwaUpdateOverview(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwaRefreshResourcesIfModified()
+{
+    return refreshWhen(rdwaIsResourcesModified(), mainWindow_, [](Window& w) { w.rdwaUpdateResourceList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwaRefreshTerminalServersIfModified()
+{
+    return refreshWhen(rdwaIsTerminalServersModified(), mainWindow_,
+                       [](Window& w) { w.rdwaUpdateTerminalServerList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwaRefreshGatewayServersIfModified()
+{
+    return refreshWhen(rdwaIsGatewayServersModified(), mainWindow_,
+                       [](Window& w) { w.rdwaUpdateGatewayServerList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwaRefreshStandardSettingsIfModified()
+{
+    return refreshWhen(rdwaIsStandardSettingsModified(), mainWindow_, [](Window&) {});
+}
+
+bool AppContextQuorvaneAdmin::rdwaRefreshWorkstationAgentsIfModified()
+{
+    return refreshWhen(rdwaIsWorkstationAgentsModified(), mainWindow_,
+                       [](Window& w) { w.rdwaUpdateVLWSAgentList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwaRefreshAllowListIfModified()
+{
+    if (mainWindow_)
+        mainWindow_->rdwaUpdateAllowListButtons();
+    return refreshWhen(rdwaIsAllowListModified(), mainWindow_, [](Window& w) { w.rdwaUpdateAllowList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwaRefreshServerConfigIfModified()
+{
+    return refreshWhen(rdwaIsServerConfigModified(), mainWindow_,
+                       [](Window& w) { w.rdwaUpdateWebFeedSettings(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwaRefreshIfModified()
+{
+    bool any = rdwaRefreshOverviewIfModified();
+    any = rdwaRefreshResourcesIfModified() || any;
+    any = rdwaRefreshTerminalServersIfModified() || any;
+    any = rdwaRefreshGatewayServersIfModified() || any;
+    any = rdwaRefreshStandardSettingsIfModified() || any;
+    any = rdwaRefreshWorkstationAgentsIfModified() || any;
+    any = rdwaRefreshAllowListIfModified() || any;
+    any = rdwaRefreshServerConfigIfModified() || any;
+    return any;
+}
+
+bool AppContextQuorvaneAdmin::qvumRefreshDomainIfModified()
+{
+    return refreshWhen(qvumIsDomainModified(), mainWindow_, [](Window& w) { w.qvumUpdateDomain(); });
+}
+
+bool AppContextQuorvaneAdmin::qvumRefreshUsersIfModified()
+{
+    return refreshWhen(qvumIsUsersModified(), mainWindow_, [](Window& w) { w.qvumUpdateUserList(); });
+}
+
+bool AppContextQuorvaneAdmin::qvumRefreshGroupsIfModified()
+{
+    return refreshWhen(qvumIsGroupsModified(), mainWindow_, [](Window& w) { w.qvumUpdateGroupList(); });
+}
+
+bool AppContextQuorvaneAdmin::qvumRefreshIfModified()
+{
+    bool any = qvumRefreshDomainIfModified();
+    any = qvumRefreshUsersIfModified() || any;
+    any = qvumRefreshGroupsIfModified() || any;
+    return any;
+}
+
+bool AppContextQuorvaneAdmin::rdauRefreshIfModified()
+{
+    const bool config = rdauIsServerConfigModified();
+    const bool users = rdauIsUsersModified() || rdauIsTemporaryDisabled2FAModified();
+    if (!config && !users)
+        return false;
+    if (mainWindow_) {
+        if (config)
+            mainWindow_->rdauUpdateConfig();
+        if (users)
+            mainWindow_->rdauUpdateUserList();
+        mainWindow_->setSaveEnabled(true);
+    }
+    return true;
+}
+
+bool AppContextQuorvaneAdmin::rdsecRefreshIfModified()
+{
+    return refreshWhen(rdsecIsServerConfigModified(), mainWindow_, [](Window& w) {
+        w.rdsecUpdateConfig(false);
+        w.rdsecUpdateDenyIpRangeList();
+        w.rdsecUpdateAllowIpRangeList();
+    });
+}
+
+bool AppContextQuorvaneAdmin::rdwcRefreshClientPoliciesIfModified()
+{
+    return refreshWhen(rdwcIsClientPoliciesModified(), mainWindow_,
+                       [](Window& w) { w.rdwcUpdateClientPolicyList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwcRefreshServerPoliciesIfModified()
+{
+    return refreshWhen(rdwcIsServerPoliciesModified(), mainWindow_,
+                       [](Window& w) { w.rdwcUpdateServerPolicyList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwcRefreshCustomIntegrationTokensIfModified()
+{
+    return refreshWhen(rdwcIsCustomIntegrationTokensModified(), mainWindow_,
+                       [](Window& w) { w.rdwcUpdateCustomIntegrationTokenList(); });
+}
+
+bool AppContextQuorvaneAdmin::rdwcRefreshIfModified()
+{
+    const bool config = rdwcIsServerConfigModified();
+    const bool clients = rdwcIsClientPoliciesModified();
+    const bool servers = rdwcIsServerPoliciesModified();
+    const bool tokens = rdwcIsCustomIntegrationTokensModified();
+    if (!config && !clients && !servers && !tokens)
+        return false;
+    if (mainWindow_) {
+        if (config)
+            mainWindow_->rdwcUpdateConfig();
+        if (clients)
+            mainWindow_->rdwcUpdateClientPolicyList();
+        if (servers)
+            mainWindow_->rdwcUpdateServerPolicyList();
+        if (tokens)
+            mainWindow_->rdwcUpdateCustomIntegrationTokenList();
+        mainWindow_->setSaveEnabled(true);
+    }
+    return true;
+}
+
+bool AppContextQuorvaneAdmin::refreshAllIfModified()
+{
+    bool any = refreshServerConfigIfModified();
+    any = rdgwRefreshIfModified() || any;
+    any = rdwaRefreshIfModified() || any;
+    any = qvumRefreshIfModified() || any;
+    any = rdauRefreshIfModified() || any;
+    any = rdsecRefreshIfModified() || any;
+    any = rdwcRefreshIfModified() || any;
+    if (mainWindow_)
+        mainWindow_->setSaveEnabled(any);
+    return any;
 }
 
 // ---- saving -----------------------------------------------------------------
@@ -147,18 +453,48 @@ bool AppContextQuorvaneAdmin::saveServerConfig()
 
 bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
 {
+    auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
+    struct Area {
+        bool (AppContextQuorvaneAdmin::*modified)() const;
+        std::function<bool()> save;
+        const char* failure;  // reason when the save failed without one of its own
+    };
+    QString databaseReason;
+    const Area areas[] = {
+        {&AppContextQuorvaneAdmin::isServerConfigModified, [this] { return saveServerConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The server settings were not saved.")},
+        {&AppContextQuorvaneAdmin::isGatewayConfigModified, [this] { return saveGatewayConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD Gateway settings were not saved.")},
+        {&AppContextQuorvaneAdmin::isWebAccessConfigModified, [this] { return saveWebAccessConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD WebAccess settings were not saved.")},
+        {&AppContextQuorvaneAdmin::isUserDatabaseModified, [this, &databaseReason] { return saveUserDatabase(databaseReason); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The user database was not saved.")},
+        {&AppContextQuorvaneAdmin::isAuthenticatorConfigModified, [this] { return saveAuthenticatorConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The two-factor settings were not saved.")},
+        {&AppContextQuorvaneAdmin::isSecurityConfigModified, [this] { return saveSecurityConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The security settings were not saved.")},
+        {&AppContextQuorvaneAdmin::isWebClientConfigModified, [this] { return saveWebClientConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD WebClient settings were not saved.")},
+    };
+
     bool result = true;
-    if (isServerConfigModified() && !saveServerConfig()) {
+    for (const Area& area : areas) {
+        // Each test runs at its turn, after the saves before it.
+        if (!(this->*area.modified)())
+            continue;
+        databaseReason.clear();
+        if (area.save())
+            continue;
         result = false;
-        appendReason(errorText, QCoreApplication::translate("AppContextQuorvaneAdmin",
-                                                            "The server settings were not saved."));
-    }
-    if (!result && !loggedIn_) {
-        // The session ended: the cache of the later areas may already be
-        // reset, so nothing more is sent.
-        appendReason(errorText, QCoreApplication::translate("AppContextQuorvaneAdmin",
-                                                            "The connection to the server was lost."));
-        return false;
+        // A failure always comes back with a reason, so that the caller never
+        // takes it for a success.
+        appendReason(errorText, databaseReason.isEmpty() ? tr(area.failure) : databaseReason);
+        if (!loggedIn_) {
+            // The session ended: the cache of the later areas may already be
+            // reset to defaults, so nothing more is sent.
+            appendReason(errorText, tr("The connection to the server was lost."));
+            return false;
+        }
     }
     return result;
 }
@@ -173,8 +509,18 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
     const QDateTime now = QDateTime::currentDateTime();
 
     if (serverCertificate_) {
-        // The expiry check looks at the automatic-certificate switch of the
-        // security configuration; it joins with the security cache.
+        // Expiry only matters while certificates are not renewed
+        // automatically, and only once the security area is known.
+        if (rdsecServerConfig_ && !rdsecServerConfig_->acmeEnabled()) {
+            const QDateTime expiry = serverCertificate_->expiryDate();
+            if (expiry < now)
+                addFinding(list, QWarningError::Error, inQObject("The certificate has expired!"), ServerCertificate);
+            else if (!(now.addMonths(3) < expiry))
+                addFinding(list, QWarningError::Warning,
+                           inQObject("The certificate will expire in %1 day(s)!")
+                               .arg(QString::number(now.secsTo(expiry) / 86400)),
+                           ServerCertificate);
+        }
 
         bool wildcard = false;
         const QStringList commonNames = serverCertificate_->subjectInfo(QSslCertificate::CommonName);
@@ -216,7 +562,12 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
                            GatewaySystemMessage);
         }
 
-        // The web-access allow-list check joins with the web-access cache.
+        if (!serverConfig_->webAccessDisabled() && rdwaAllowList_ && !rdwaAllowList_->disabled()
+            && rdwaAllowList_->items().isEmpty())
+            addFinding(list, QWarningError::Warning,
+                       inQObject("Empty RD WebAccess Allow-List and Allow-List is not disabled, no user will be "
+                                 "able to log in."),
+                       WebAccessAllowList);
 
         if (!serverConfig_->rdwebClientDisabled() && rdwcServerConfig_) {
             const bool gatewayClients = rdwcServerConfig_->useGatewayClientPolicies();
@@ -287,8 +638,43 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
                            messageTarget);
         }
 
-        // The security checks (GeoIP, automatic certificates) join with the
-        // security cache.
+        if (rdsecServerConfig_) {
+            const auto& security = *rdsecServerConfig_;
+            if (security.geoipEnabled()) {
+                if (security.geoipAllowedIsoList().size() < 2)
+                    addFinding(list, QWarningError::Error,
+                               inQObject("Bastorin GeoIP enabled, but no country selected.\nConnections will only "
+                                         "be able through localhost!"),
+                               BastorinGeoIPProtection);
+                if (rdsecGeoipUpdateStatus_ == 6)
+                    addFinding(list, QWarningError::Error,
+                               inQObject("Bastorin GeoIP enabled, but reported an error.\nError: %1")
+                                   .arg(rdsecGeoipConnectionError_),
+                               BastorinGeoIPProtection);
+            }
+            if (security.acmeEnabled()) {
+                if (rdsecAcmeLogFinished_ && !rdsecAcmeLog_.isEmpty() && rdsecAcmeLog_.last()
+                    && rdsecAcmeLog_.last()->type() == 255)
+                    addFinding(list, QWarningError::Error,
+                               inQObject("Automatice Certificate (ACME) reported an error, certificate can not be "
+                                         "renewed!\nError: %1")
+                                   .arg(rdsecAcmeLog_.last()->message()),
+                               BastorinAutomaticCertificate);
+                if (security.acmeRequestType() == 1) {
+                    if (rdsecHttpServerStatus_ == 3)
+                        addFinding(list, QWarningError::Error,
+                                   inQObject("Automatice Certificate (ACME) HTTP Server reported an error, "
+                                             "certificate can not be renewed!\nError: %1")
+                                       .arg(rdsecHttpServerStatusMessage_),
+                                   BastorinAutomaticCertificate);
+                    else if (rdsecHttpServerStatus_ != 2)
+                        addFinding(list, QWarningError::Error,
+                                   inQObject("Automatice Certificate (ACME) HTTP Server reported an error, "
+                                             "certificate can not be renewed!"),
+                                   BastorinAutomaticCertificate);
+                }
+            }
+        }
     }
 
     setWarningsErrors(list);
@@ -330,6 +716,41 @@ QString AppContextQuorvaneAdmin::webAccessUrl() const
 QString AppContextQuorvaneAdmin::pindleUrl() const
 {
     return serviceBaseUrl() + QStringLiteral("/pindle");
+}
+
+QString AppContextQuorvaneAdmin::webClientUrl() const
+{
+    return serviceBaseUrl() + QStringLiteral("/webclient");
+}
+
+QString AppContextQuorvaneAdmin::webPortalUrl() const
+{
+    return serviceBaseUrl() + QStringLiteral("/webportal");
+}
+
+QString AppContextQuorvaneAdmin::customIntegrationQuickstartUrl() const
+{
+    return serviceBaseUrl() + QStringLiteral("/webCustomIntegration/quickstart.html");
+}
+
+// ---- build date ---------------------------------------------------------------
+
+QDateTime AppContextQuorvaneAdmin::buildDateTime()
+{
+    return parseBuildDateTime(QStringLiteral(__DATE__ " " __TIME__));
+}
+
+QDateTime AppContextQuorvaneAdmin::parseBuildDateTime(const QString& text)
+{
+    const QLocale c = QLocale::c();
+    const QString trimmed = text.trimmed();
+    QDateTime result;
+    for (const char* format : {"MMM d yyyy hh:mm:ss", "MMM  d yyyy hh:mm:ss", "MMM dd yyyy hh:mm:ss"}) {
+        result = c.toDateTime(trimmed, QString::fromLatin1(format));
+        if (result.isValid())
+            return result;
+    }
+    return result;
 }
 
 // ---- random strings ---------------------------------------------------------------

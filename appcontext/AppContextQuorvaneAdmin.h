@@ -26,6 +26,13 @@
 #include "webaccess/QVLWSAgentData.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"
+// -- used by the saving, list-edit, wrapper and warning members below
+#include "authenticator/QQRCodeData.h"
+#include "security/QIPorRangeEntry.h"
+#include "security/QLogonHours.h"
+#include "webclient/QWebClientStatistics.h"
+#include <QDateTime>
+// --
 
 #include <QList>
 #include <QSettings>
@@ -335,6 +342,169 @@ public:
     // n characters of randomStringAlphabet from the system's cryptographic
     // random source.
     QString randomString(int n) const;
+
+    // ---- change detection of every list and area (AppContextChanges.cpp) ----
+    bool rdgwIsClientPoliciesModified() const;
+    bool rdgwIsServerPoliciesModified() const;
+    bool rdgwIsServerConfigModified() const;
+    bool rdwaIsResourcesModified() const;
+    bool rdwaIsTerminalServersModified() const;
+    bool rdwaIsGatewayServersModified() const;
+    bool rdwaIsStandardSettingsModified() const;
+    bool rdwaIsWorkstationAgentsModified() const;
+    bool rdwaIsAllowListModified() const;
+    bool rdwaIsServerConfigModified() const;
+    bool qvumIsDomainModified() const;
+    bool qvumIsUsersModified() const;
+    bool qvumIsGroupsModified() const;
+    bool rdauIsUsersModified() const;
+    bool rdauIsServerConfigModified() const;
+    bool rdauIsTemporaryDisabled2FAModified() const;
+    bool rdsecIsServerConfigModified() const;
+    bool rdwcIsServerConfigModified() const;
+    bool rdwcIsClientPoliciesModified() const;
+    bool rdwcIsServerPoliciesModified() const;
+    bool rdwcIsCustomIntegrationTokensModified() const;
+    bool isGatewayConfigModified() const;
+    bool isWebAccessConfigModified() const;
+    bool isUserDatabaseModified() const;
+    bool isAuthenticatorConfigModified() const;
+    bool isSecurityConfigModified() const;
+    bool isWebClientConfigModified() const;
+
+    // Refresh-if-modified: when the test holds, refill the page and enable
+    // Save; true when it held. Only refreshAllIfModified disables Save.
+    bool refreshServerConfigIfModified();
+    bool refreshWolEntriesIfModified();
+    bool rdgwRefreshClientPoliciesIfModified();
+    bool rdgwRefreshServerPoliciesIfModified();
+    bool rdgwRefreshServerConfigIfModified();
+    bool rdgwRefreshIfModified();
+    bool rdwaRefreshOverviewIfModified();
+    bool rdwaRefreshResourcesIfModified();
+    bool rdwaRefreshTerminalServersIfModified();
+    bool rdwaRefreshGatewayServersIfModified();
+    bool rdwaRefreshStandardSettingsIfModified();
+    bool rdwaRefreshWorkstationAgentsIfModified();
+    bool rdwaRefreshAllowListIfModified();
+    bool rdwaRefreshServerConfigIfModified();
+    bool rdwaRefreshIfModified();
+    bool qvumRefreshDomainIfModified();
+    bool qvumRefreshUsersIfModified();
+    bool qvumRefreshGroupsIfModified();
+    bool qvumRefreshIfModified();
+    bool rdauRefreshIfModified();
+    bool rdsecRefreshIfModified();
+    bool rdwcRefreshClientPoliciesIfModified();
+    bool rdwcRefreshServerPoliciesIfModified();
+    bool rdwcRefreshCustomIntegrationTokensIfModified();
+    bool rdwcRefreshIfModified();
+    bool refreshAllIfModified();
+
+    // ---- saving the other areas (AppContextSave.cpp) -----------------------
+    bool saveGatewayConfig();
+    bool saveWebAccessConfig();
+    // errorText receives the server's reason when it rejects the database.
+    bool saveUserDatabase(QString& errorText);
+    bool saveAuthenticatorConfig();
+    bool saveSecurityConfig();
+    bool saveWebClientConfig();
+
+    // ---- more addresses and the build date (AppContextChanges.cpp) ----------
+    QString webClientUrl() const;
+    QString webPortalUrl() const;
+    QString customIntegrationQuickstartUrl() const;
+    static QDateTime buildDateTime();
+    static QDateTime parseBuildDateTime(const QString& text);
+
+    // ---- list edits and cache helpers (AppContextListEdits.cpp) -------------
+    QString rdwaNewTerminalServerId() const;
+    QString rdwaNewGatewayServerId() const;
+    QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData> rdwaAddTerminalServer(
+        veltrano::data::rdwebaccess::QTerminalServerData& server);
+    QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData> rdwaAddGatewayServer(
+        veltrano::data::rdwebaccess::QGatewayServerData& server);
+    QSharedPointer<veltrano::data::rdwebaccess::QResourceData> rdwaAddResource(
+        const veltrano::data::rdwebaccess::QResourceData& resource);
+    QSharedPointer<veltrano::data::rdwebaccess::QVLWSAgentData> rdwaAddWorkstationAgent(
+        const veltrano::data::rdwebaccess::QVLWSAgentData& agent);
+    QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData> rdwaTerminalServerOfResource(
+        const QSharedPointer<veltrano::data::rdwebaccess::QResourceData>& resource) const;
+    QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData> rdwaGatewayServerOfResource(
+        const QSharedPointer<veltrano::data::rdwebaccess::QResourceData>& resource) const;
+    bool rdwaResourcesUsingTerminalServer(
+        const QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData>& server,
+        QList<QSharedPointer<veltrano::data::rdwebaccess::QResourceData>>& resources) const;
+    bool rdwaUsersOfGatewayServer(const QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData>& server,
+                                  QList<QSharedPointer<veltrano::data::rdwebaccess::QResourceData>>& resources,
+                                  QList<QSharedPointer<veltrano::data::rdwebaccess::QVLWSAgentData>>& agents) const;
+    int rdgwNextClientPolicyOrder() const;
+    int rdwcNextClientPolicyOrder() const;
+    QSharedPointer<veltrano::data::QClientPolicy> rdgwClientPolicyByOrder(int order) const;
+    QSharedPointer<veltrano::data::QClientPolicy> rdwcClientPolicyByOrder(int order) const;
+    QSharedPointer<veltrano::authenticator::data::QTemporaryDisabled2FAForUser> rdauTemporaryDisabled2FAForUser(
+        const QString& userName) const;
+    bool rdwaGetUpdatedAgentData();
+
+    int qvumNextId() const;
+    int qvumNextGroupId() const;
+    QSharedPointer<veltrano::user::management::QQVUser> qvumAddUser(veltrano::user::management::QQVUser& user);
+    QSharedPointer<veltrano::user::management::QQVGroup> qvumAddGroup(veltrano::user::management::QQVGroup& group);
+    bool qvumDeleteUser(const QString& name);
+    bool qvumDeleteGroup(int id);
+    QSharedPointer<veltrano::user::management::QQVUser> qvumUserByName(const QString& name) const;
+    QSharedPointer<veltrano::user::management::QQVGroup> qvumGroupByName(const QString& name) const;
+    QSharedPointer<veltrano::user::management::QQVUser> qvumUserById(int id) const;
+    QSharedPointer<veltrano::user::management::QQVGroup> qvumGroupById(int id) const;
+    QList<QSharedPointer<veltrano::user::management::QQVUser>> qvumGroupMembers(
+        const QSharedPointer<veltrano::user::management::QQVGroup>& group) const;
+    QList<QSharedPointer<veltrano::user::management::QQVUser>> qvumGroupMembersById(int id) const;
+
+    void addWolEntry(const QSharedPointer<veltrano::data::QWOLEntry>& entry);
+    void rdgwAddClientPolicy(const QSharedPointer<veltrano::data::QClientPolicy>& policy);
+    void rdwcAddClientPolicy(const QSharedPointer<veltrano::data::QClientPolicy>& policy);
+    void rdgwAddServerPolicy(const QSharedPointer<veltrano::data::QServerPolicy>& policy);
+    void rdwcAddServerPolicy(const QSharedPointer<veltrano::data::QServerPolicy>& policy);
+    void rdwcAddCustomIntegrationToken(const QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken>& token);
+    QSharedPointer<veltrano::data::rdwebaccess::QStandardSettingsData> rdwaAddStandardSetting(
+        const veltrano::data::rdwebaccess::QStandardSettingsData& setting);
+    bool rdauAddUser(const QString& userName);
+    void qvumSetDomain(QSharedPointer<veltrano::user::management::QQVDomain>& domain);
+    bool rdsecAcmePersistentDnsPending(bool& dnsDataReady, QStringList& hosts, QString& accountUrl,
+                                       QString& caaIdentity) const;
+
+    // ---- wrappers: web access, authenticator, security, web client ----------
+    // (AppContextWrappers2.cpp)
+    bool rdwaRestoreDefaultStdSettings();
+    bool rdwaTestVLWorkStationAgentConnection(const QSharedPointer<veltrano::data::rdwebaccess::QVLWSAgentData>& agent,
+                                              bool& finished, int& futureResultId, int& error, QString& errorText);
+    bool rdwaGetFutureVLWorkStationResult(int futureResultId, bool& finished, int& error, QString& errorText);
+    bool rdwaCancelVLWorkStationResult(int futureResultId);
+    // False when the server refused the request, the call failed, or the
+    // answer could not be written to the file (errorText then says why).
+    bool rdwaGetRDPFileforResource(const QSharedPointer<veltrano::data::rdwebaccess::QResourceData>& resource,
+                                   const QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData>& terminalServer,
+                                   const QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData>& gatewayServer,
+                                   const QString& path, QString* errorText = nullptr);
+    QString rdwaResolveWellKnownSid(int wellKnown);
+    QSharedPointer<veltrano::data::rdauthenticator::QQRCodeData> rdauGetQRDataForUser(const QString& userName,
+                                                                                     const QString& token);
+    QList<QSharedPointer<veltrano::data::security::QBFPEntry>> rdsecGetBlockedBFPEntries();
+    bool rdsecUnblockBFPClient(const QString& clientAddress);
+    bool rdsecUpdateGeoIPDBManual();
+    bool rdsecTryRestartHttpServer();
+    bool rdsecRequestNewAcmeCert(const QStringList& hosts, const QStringList& contactEmails);
+    bool rdsecCheckLogonHoursForUser(const QString& userName,
+                                     QSharedPointer<veltrano::data::security::QLogonHours>& resultingRule,
+                                     QStringList& groups);
+    QSharedPointer<veltrano::data::rdwebclient::QServerStatistic> rdwcGetServerStatistic();
+    QList<QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic>> rdwcGetProxyStatistics();
+    bool rdwcDisconnectSession(int connectionId);
+    bool rdwcDisconnectUser(const QString& userName);
+    bool rdwcSendAdminMessage(int connectionId, const QString& message);
+    QString rdwcGenerateCustomIntegrationToken();
+    QString rdwcGenerateCustomIntegrationSSOToken(const QString& userName, const QString& password);
+    // ---- end of the change, save, edit and wrapper members -------------------
 
 private:
     AppContextQuorvaneAdmin();

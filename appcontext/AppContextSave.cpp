@@ -1,0 +1,122 @@
+// Saving the gateway, web-access, user-database, two-factor, security and
+// web-client areas. Each save sends the current objects and the whole lists,
+// change markers included, in one remote call; the cache stays as it is, and
+// the caller reloads afterwards.
+
+#include "AppContextCall.h"
+
+#include "QuorvaneAuthenticatorAdminService.h"
+#include "QuorvaneService.h"
+#include "RDGatewayService.h"
+#include "RDSecurityAdminService.h"
+#include "RDWebAccessAdminService.h"
+#include "RDWebClientAdminService.h"
+
+#include <QCoreApplication>
+
+namespace veltrano::kmqquorvane {
+
+bool AppContextQuorvaneAdmin::saveGatewayConfig()
+{
+    return guardedCall("saveGatewayConfig", gwClient_, false, [&](auto& client) {
+        veltrano::thrift::rdgateway::RDGatewayConfig config;
+        config.__set_connectionAuthorizations(veltrano::data::QClientPolicy::toThriftList(rdgwClientPolicies_));
+        config.__set_resourceAuthorizations(veltrano::data::QServerPolicy::toThriftList(rdgwServerPolicies_));
+        config.__set_serverConfig(veltrano::data::rdgateway::QRDGatewayServerConfigData::toThrift(rdgwServerConfig_));
+        config.serverConfig.__set_lastUpdated(0);
+        // The gateway says whether it took the configuration; a refusal is a
+        // failed save, not a success.
+        return client.saveConfig(authToken_, config);
+    });
+}
+
+bool AppContextQuorvaneAdmin::saveWebAccessConfig()
+{
+    using namespace veltrano::data::rdwebaccess;
+    return guardedCall("saveWebAccessConfig", waaClient_, false, [&](auto& client) {
+        veltrano::thrift::rdwebaccess::AllData data;
+        data.__set_resources(QResourceData::toThriftList(rdwaResources_));
+        data.__set_terminalServers(QTerminalServerData::toThriftList(rdwaTerminalServers_));
+        data.__set_gatewayServers(QGatewayServerData::toThriftList(rdwaGatewayServers_));
+        data.__set_stdValues(QStandardSettingsData::toThriftList(rdwaStandardSettings_));
+        data.__set_workstationAgents(QVLWSAgentData::toThriftList(rdwaWorkstationAgents_));
+        data.__set_allowList(QAllowListData::toThrift(rdwaAllowList_));
+        // The configuration keeps the marker it was loaded with.
+        data.__set_config(QServerConfig::toThrift(rdwaServerConfig_));
+        client.saveAllData(authToken_, data);
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::saveUserDatabase(QString& errorText)
+{
+    using namespace veltrano::user::management;
+    const QSharedPointer<QQVDomain> domain = qvumDomain();
+    return guardedCall("saveUserDatabase", qvClient_, false, [&](auto& client) {
+        veltrano::thrift::common::QVUserDatabase database;
+        database.__set_domain(QQVDomain::toThrift(domain));
+        database.__set_users(QQVUser::toThriftList(qvumUsers_));
+        database.__set_groups(QQVGroup::toThriftList(qvumGroups_));
+        try {
+            client.saveUserDatabase(authToken_, database, domain->resetAllData());
+        } catch (const veltrano::thrift::common::saveUserDatabaseException& rejection) {
+            // The server refused the data; the session stays.
+            errorText = fromWire(rejection.reason);
+            if (errorText.isEmpty())
+                errorText = QCoreApplication::translate("AppContextQuorvaneAdmin",
+                                                        "The server rejected the user database.");
+            return false;
+        }
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::saveAuthenticatorConfig()
+{
+    if (!isAuthenticatorConfigModified())
+        return true;
+    using namespace veltrano::data::rdauthenticator;
+    return guardedCall("saveAuthenticatorConfig", acaClient_, false, [&](auto& client) {
+        veltrano::thrift::rdauthenticator::AllData data;
+        data.__set_authenticators(QAuthenticatorUser::toThriftList(rdauUsers_));
+        data.__set_serverconfig(QServerConfig::toThrift(rdauServerConfig_));
+        data.serverconfig.__set_lastUpdated(0);
+        data.__set_temporaryDisabled2FAForUsers(
+            veltrano::authenticator::data::QTemporaryDisabled2FAForUser::toThriftList(rdauTemporaryDisabled2FAForUsers_));
+        client.saveAllData(authToken_, data);
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::saveSecurityConfig()
+{
+    if (!isSecurityConfigModified())
+        return true;
+    return guardedCall("saveSecurityConfig", secClient_, false, [&](auto& client) {
+        // Only the configuration: the status members are the server's to tell.
+        veltrano::thrift::security::AllData data;
+        data.__set_serverconfig(veltrano::data::security::QServerConfig::toThrift(rdsecServerConfig_));
+        data.serverconfig.__set_lastUpdated(0);
+        client.saveAllData(authToken_, data);
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::saveWebClientConfig()
+{
+    if (!isWebClientConfigModified())
+        return true;
+    return guardedCall("saveWebClientConfig", wcaClient_, false, [&](auto& client) {
+        veltrano::thrift::rdwebclient::AllData data;
+        data.__set_serverConfig(veltrano::data::rdwebclient::QServerConfig::toThrift(rdwcServerConfig_));
+        data.serverConfig.__set_lastUpdated(0);
+        data.__set_clientPolicies(veltrano::data::QClientPolicy::toThriftList(rdwcClientPolicies_));
+        data.__set_serverPolicies(veltrano::data::QServerPolicy::toThriftList(rdwcServerPolicies_));
+        data.__set_customIntegrationTokens(
+            veltrano::data::rdwebclient::QCustomIntegrationToken::toThriftList(rdwcCustomIntegrationTokens_));
+        client.saveAllData(authToken_, data);
+        return true;
+    });
+}
+
+} // namespace veltrano::kmqquorvane

@@ -1,0 +1,46 @@
+#pragma once
+
+// The about box behind Help > About: product, version and build, build date,
+// the Qt run time, the maker's notice and the way to the licensing
+// information of the open-source components.
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+namespace Ui {
+class About;
+}
+
+namespace veltrano::gui {
+
+// When this program was built, and an eight-digit hexadecimal identifier of
+// that build.
+QDateTime programBuildDateTime();
+QString programBuildIdentifier();
+
+class AboutDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The link of the about text that opens the licensing information.
+    static const char* const LicenseLink;
+
+    explicit AboutDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~AboutDialog() override;
+
+    AboutDialog(const AboutDialog&) = delete;
+    AboutDialog& operator=(const AboutDialog&) = delete;
+
+
+public slots:
+    // The licensing link opens the notices viewer in front of the box; any
+    // other link goes to the desktop's browser.
+    void onLinkActivated(const QString& link);
+
+private:
+    Ui::About* m_ui;
+};
+
+} // namespace veltrano::gui

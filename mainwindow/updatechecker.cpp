@@ -1,0 +1,245 @@
+#include "updatechecker.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringList>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace veltrano::gui {
+
+namespace {
+
+const QString kVersionKey = QStringLiteral("version");
+const QString kProductKey = QStringLiteral("product");
+const QString kUpdateHostKey = QStringLiteral("updateHost");
+
+// Members of the answer that must be present.
+const char* const kRequiredAnswerKeys[] = {"version", "branch", "url", "checksumAlgorithm", "checksum"};
+
+} // namespace
+
+UpdateChecker::UpdateChecker()
+    : QObject(nullptr)
+{
+}
+
+UpdateChecker::~UpdateChecker()
+{
+    dropCurrentReply();
+}
+
+bool UpdateChecker::isNewerVersion(const QString& installed, const QString& available)
+{
+    const QStringList installedParts = installed.split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    const QStringList availableParts = available.split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    if (installedParts.size() != availableParts.size() || installedParts.isEmpty())
+        return false;
+
+    for (int i = 0; i < installedParts.size(); ++i) {
+        // A part that is not an unsigned decimal number reads as 0.
+        const uint installedNumber = installedParts.at(i).toUInt(nullptr, 10);
+        const uint availableNumber = availableParts.at(i).toUInt(nullptr, 10);
+        if (installedNumber != availableNumber)
+            return installedNumber < availableNumber;
+    }
+    return false;
+}
+
+void UpdateChecker::checkForUpdate(const QUrl& p_domain, bool p_ignoreSSLErrors, const QString& p_hashedOSID,
+                                   const QString& p_software, const QString& p_vendor,
+                                   const QString& p_kernelTyp, const QString& p_kernelVersion,
+                                   const QString& p_platform, const QString& p_platformVersion,
+                                   const QString& p_arch, const QString& p_branch, const QString& p_version,
+                                   const QString& p_productDate, const QString& p_filterBranches)
+{
+    Q_UNUSED(p_productDate)
+
+    // Whatever was in flight is forgotten first: only this check reports.
+    dropCurrentReply();
+
+    QUrl address(p_domain);
+    m_ignoreSSLErrors = p_ignoreSSLErrors;
+
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("osid"), p_hashedOSID.toUpper());
+    query.addQueryItem(QStringLiteral("software"), p_software);
+    query.addQueryItem(QStringLiteral("vendor"), p_vendor);
+    query.addQueryItem(QStringLiteral("kerneltype"), p_kernelTyp);
+    query.addQueryItem(QStringLiteral("kernelversion"), p_kernelVersion);
+    query.addQueryItem(QStringLiteral("platform"), p_platform);
+    query.addQueryItem(QStringLiteral("platformversion"), p_platformVersion);
+    query.addQueryItem(QStringLiteral("arch"), p_arch);
+    query.addQueryItem(QStringLiteral("version"), p_version);
+    query.addQueryItem(QStringLiteral("branch"), p_branch);
+    query.addQueryItem(QStringLiteral("filterbranches"), p_filterBranches);
+
+    m_requestInfo.insert(kVersionKey, p_version);
+    m_requestInfo.insert(kProductKey, p_software);
+    m_requestInfo.insert(kUpdateHostKey, address.host());
+
+    address.setQuery(query);
+    m_sslErrors.clear();
+
+    // The answer decides what the administrator is told and which links he
+    // is offered: it is only asked for over a verified TLS connection, never
+    // in the clear.
+    if (!address.isValid() || address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
+        || address.host().isEmpty()) {
+        qDebug() << "update check: not an https address:" << address.toString();
+        reportErrorLater(tr("The update server address '%1' is not an https address; no update check was made.")
+                             .arg(p_domain.toString()));
+        return;
+    }
+
+    qDebug() << "update check:" << address.toString(QUrl::FullyEncoded);
+
+    QNetworkReply* reply = m_networkAccessManager.get(QNetworkRequest(address));
+    m_reply = reply;
+    const quint64 generation = m_generation;
+
+    QObject::connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError>& errors) {
+        if (reply == m_reply)
+            sslErrors(errors);
+    });
+    // Queued: the result is handled from the event loop once the reply's own
+    // processing has returned. A result of a check that was replaced or
+    // cancelled meanwhile is void.
+    QObject::connect(
+        reply, &QNetworkReply::finished, this,
+        [this, generation]() {
+            if (generation == m_generation)
+                refreshed();
+        },
+        Qt::QueuedConnection);
+}
+
+void UpdateChecker::cancelCurrent()
+{
+    dropCurrentReply();
+}
+
+void UpdateChecker::dropCurrentReply()
+{
+    ++m_generation;
+    if (!m_reply)
+        return;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect();
+    reply->abort();
+    // Later, not now: this may run inside one of the reply's own signals.
+    reply->deleteLater();
+}
+
+void UpdateChecker::reportErrorLater(const QString& p_errorString)
+{
+    const quint64 generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation, p_errorString]() {
+        if (generation != m_generation)
+            return;
+        emit updateUpdateInformation(true, p_errorString, false, QString(), m_requestInfo.value(kProductKey).toString(),
+                                     QUrl(), QUrl());
+    });
+}
+
+void UpdateChecker::sslErrors(const QList<QSslError>& p_errors)
+{
+    if (!m_reply)
+        return;
+    if (m_ignoreSSLErrors) {
+        qWarning() << "Ignoring errors: " << p_errors;
+        m_reply->ignoreSslErrors(p_errors);
+        return;
+    }
+    qWarning() << p_errors;
+    m_sslErrors.clear();
+    for (const QSslError& error : p_errors)
+        m_sslErrors += error.errorString() + QStringLiteral(".\r\n");
+}
+
+void UpdateChecker::refreshed()
+{
+    if (!m_reply) {
+        // The check was cancelled while its result was on its way: a
+        // cancelled check never reports.
+        qDebug() << Q_FUNC_INFO << ": m_reply == NULL";
+        return;
+    }
+
+    const QString product = m_requestInfo.value(kProductKey).toString();
+
+    if (m_reply->error() != QNetworkReply::NoError) {
+        qDebug() << "update check failed:" << m_reply->errorString();
+        const QString text = m_sslErrors.isEmpty() ? m_reply->errorString() : m_sslErrors;
+        emit updateUpdateInformation(true, text, false, QString(), product, QUrl(), QUrl());
+        return;
+    }
+
+    // Redirects are not followed; the body of a redirect (or of any other
+    // answer that is not a success) is not the endpoint's answer.
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        const QUrl target = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        QString text;
+        if (status.toInt() >= 300 && status.toInt() <= 399 && !target.isEmpty()) {
+            text = tr("The update server redirected the request to '%1'; redirects are not followed.")
+                       .arg(m_reply->url().resolved(target).toString());
+        } else {
+            text = tr("The update server answered with the HTTP status %1.").arg(status.toInt());
+        }
+        qDebug() << "update check failed:" << text;
+        emit updateUpdateInformation(true, text, false, QString(), product, QUrl(), QUrl());
+        return;
+    }
+
+    bool newer = false;
+    if (!parseUpdateInformation(m_reply->readAll(), &newer)) {
+        emit updateUpdateInformation(true,
+                                     tr("Parsing of returned update information from '%1' failed!")
+                                         .arg(m_requestInfo.value(kUpdateHostKey).toString()),
+                                     false, QString(), product, QUrl(), QUrl());
+        return;
+    }
+
+    if (newer)
+        reportNewerRelease();
+    else
+        emit updateUpdateInformation(false, QString(), true, QString(), product, QUrl(), QUrl());
+}
+
+bool UpdateChecker::parseUpdateInformation(const QByteArray& p_body, bool* p_newer)
+{
+    *p_newer = false;
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(p_body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || document.isEmpty() || document.isNull())
+        return false;
+
+    const QJsonObject answer = document.object();
+    m_updateInfo = answer.toVariantHash();
+
+    for (const char* key : kRequiredAnswerKeys) {
+        if (!answer.contains(QLatin1String(key)))
+            return false;
+    }
+
+    *p_newer = isNewerVersion(m_requestInfo.value(kVersionKey).toString(),
+                              m_updateInfo.value(kVersionKey).toString());
+    return true;
+}
+
+void UpdateChecker::reportNewerRelease()
+{
+    emit updateUpdateInformation(false, QString(), false, m_updateInfo.value(kVersionKey).toString(),
+                                 m_requestInfo.value(kProductKey).toString(),
+                                 QUrl(m_updateInfo.value(QStringLiteral("url")).toString()),
+                                 QUrl(m_updateInfo.value(QStringLiteral("changelog")).toString()));
+}
+
+} // namespace veltrano::gui

@@ -1,0 +1,80 @@
+#pragma once
+
+// Asks the update endpoint whether a newer release of the server software
+// exists. The server describes its installed software in its configuration;
+// the checker sends that description as the query of one HTTPS GET, reads the
+// JSON answer and reports the outcome once through updateUpdateInformation.
+
+#include <QHash>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSslError>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+class QNetworkReply;
+
+namespace veltrano::gui {
+
+class UpdateChecker : public QObject
+{
+    Q_OBJECT
+
+public:
+    UpdateChecker();
+    ~UpdateChecker() override;
+
+    UpdateChecker(const UpdateChecker&) = delete;
+    UpdateChecker& operator=(const UpdateChecker&) = delete;
+
+    // Whether the available version is newer than the installed one. Both
+    // are split at every "."; lists of different length (or empty) are never
+    // newer; parts compare as unsigned numbers, a part that is none counts
+    // as 0.
+    static bool isNewerVersion(const QString& installed, const QString& available);
+
+    // The request in flight, null when idle (tests look at it).
+    QNetworkReply* currentReply() const { return m_reply; }
+
+signals:
+    void updateUpdateInformation(bool p_error, QString p_errorString, bool p_uptodate, QString p_version,
+                                 QString p_product, QUrl p_downloadURL, QUrl p_changelogURL);
+
+public slots:
+    // Starts one check against p_domain (scheme, host and path; its query is
+    // replaced). A check still in flight is dropped without a report.
+    // p_productDate is accepted and not sent.
+    void checkForUpdate(const QUrl& p_domain, bool p_ignoreSSLErrors, const QString& p_hashedOSID,
+                        const QString& p_software, const QString& p_vendor, const QString& p_kernelTyp,
+                        const QString& p_kernelVersion, const QString& p_platform,
+                        const QString& p_platformVersion, const QString& p_arch, const QString& p_branch,
+                        const QString& p_version, const QString& p_productDate,
+                        const QString& p_filterBranches);
+    // Forgets the request in flight, if any; it never reports.
+    void cancelCurrent();
+    void sslErrors(const QList<QSslError>& p_errors);
+    void refreshed();
+
+private:
+    bool parseUpdateInformation(const QByteArray& p_body, bool* p_newer);
+    void reportNewerRelease();
+    // Drops the current reply: no connection of it is left, it is aborted
+    // and deleted, and every result of it still queued is void.
+    void dropCurrentReply();
+    // Reports an error on the next turn of the event loop, unless another
+    // check or a cancel comes first.
+    void reportErrorLater(const QString& p_errorString);
+
+    QNetworkAccessManager m_networkAccessManager;
+    bool m_ignoreSSLErrors = false;
+    QString m_sslErrors;
+    QHash<QString, QVariant> m_requestInfo;
+    QHash<QString, QVariant> m_updateInfo;
+    QNetworkReply* m_reply = nullptr;
+    // Counts checks and cancels; a queued result of an older count is void.
+    quint64 m_generation = 0;
+};
+
+} // namespace veltrano::gui

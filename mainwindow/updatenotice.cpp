@@ -1,0 +1,104 @@
+// The update notice: the texts and colours shown for a report of the update
+// checker. The main window's slots that show it are defined here as well.
+
+#include "updatenotice.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace veltrano::gui {
+
+namespace {
+
+// The notice belongs to the main window; its texts are translated there.
+QString trMainWindow(const char* text)
+{
+    return QCoreApplication::translate("veltrano::gui::MainWindow", text);
+}
+
+QString linkTarget(const QUrl& url)
+{
+    // Fully encoded, then escaped: nothing of the address can end the
+    // attribute or start markup.
+    return url.toString(QUrl::FullyEncoded).toHtmlEscaped();
+}
+
+} // namespace
+
+QString shortenHttpsAddresses(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral("(https://[^/]*)([^ ]*)"));
+    QString shortened = text;
+    shortened.replace(address, QStringLiteral("\\1"));
+    return shortened;
+}
+
+bool isOpenableUpdateLink(const QUrl& url)
+{
+    return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && !url.host().isEmpty();
+}
+
+QPalette updateNoticePalette(bool upToDate)
+{
+    const QColor state = upToDate ? QColor(51, 204, 51) : QColor(255, 170, 127);
+    const QBrush white(QColor(255, 255, 255), Qt::SolidPattern);
+    const QBrush stateBrush(state, Qt::SolidPattern);
+
+    QPalette palette;
+    palette.setBrush(QPalette::Active, QPalette::Base, white);
+    palette.setBrush(QPalette::Inactive, QPalette::Base, white);
+    palette.setBrush(QPalette::Active, QPalette::Window, stateBrush);
+    palette.setBrush(QPalette::Inactive, QPalette::Window, stateBrush);
+    palette.setBrush(QPalette::Disabled, QPalette::Window, stateBrush);
+    palette.setBrush(QPalette::Disabled, QPalette::Base, stateBrush);
+    return palette;
+}
+
+UpdateNotice makeUpdateNotice(bool p_error, const QString& p_errorString, bool p_upToDate, const QString& p_version,
+                              const QUrl& p_downloadURL, const QUrl& p_changelogURL)
+{
+    UpdateNotice notice;
+    notice.upToDate = p_upToDate;
+
+    // Up to date wins over an error (the checker never sends both).
+    if (p_upToDate) {
+        notice.text = trMainWindow("Quorvane is up to date.");
+        notice.format = Qt::PlainText;
+        return notice;
+    }
+
+    if (p_error) {
+        // Plain text: an error text quoting the server cannot turn into
+        // markup or links.
+        notice.text = trMainWindow("Error getting update information: %1").arg(shortenHttpsAddresses(p_errorString));
+        notice.format = Qt::PlainText;
+        return notice;
+    }
+
+    notice.newRelease = true;
+    notice.headline = trMainWindow("--- New version (%1) of Quorvane found and available for download ---").arg(p_version);
+
+    // The version and the links come from the update answer: escaped, and
+    // only https addresses become links.
+    const QString version = p_version.toHtmlEscaped();
+    notice.format = Qt::RichText;
+    if (!isOpenableUpdateLink(p_downloadURL)) {
+        notice.text = trMainWindow("<p>New version of Quorvane (%1) is available.</p>").arg(version);
+    } else if (isOpenableUpdateLink(p_changelogURL)) {
+        notice.text =
+            trMainWindow("<p>New version of Quorvane (%1, <a href=\"%2\"><span style=\"text-decoration: underline; "
+                         "color:#0000ff;\">changelog</span></a>) is available for <a href=\"%3\"><span "
+                         "style=\"text-decoration: underline; color:#0000ff;\">download</span></a>.</p>")
+                .arg(version, linkTarget(p_changelogURL), linkTarget(p_downloadURL));
+    } else {
+        notice.text = trMainWindow("<p>New version of Quorvane (%1) is available for <a href=\"%2\"><span "
+                                   "style=\"text-decoration: underline; color:#0000ff;\">download</span></a>.</p>")
+                          .arg(version, linkTarget(p_downloadURL));
+    }
+    return notice;
+}
+
+} // namespace veltrano::gui

@@ -1,0 +1,460 @@
+// The update checker against a small HTTPS endpoint on 127.0.0.1 with
+// certificates made by the test: the request it sends, how it reads the
+// answers, TLS errors with and without the setting that ignores them, and
+// that a cancelled or replaced check never reports.
+
+#include "StandinCertificates.h"
+#include "updatechecker.h"
+#include "updatenotice.h"
+
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTimer>
+#include <QtTest>
+
+using veltrano::gui::UpdateChecker;
+
+namespace {
+
+struct Response {
+    QByteArray statusLine = "HTTP/1.1 200 OK";
+    QByteArray headers; // further header lines, each ending in \r\n
+    QByteArray body;
+    // When set the answer waits until release() is called.
+    bool hold = false;
+};
+
+// One TLS endpoint: answers every GET with the configured response and
+// remembers the request targets (path and query) in arrival order.
+class HttpsEndpoint : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    HttpsEndpoint(const quorvane::standin::CertificateAndKey& identity)
+        : m_certificate(QByteArray::fromStdString(identity.certificatePem), QSsl::Pem)
+        , m_key(QByteArray::fromStdString(identity.privateKeyPem), QSsl::Ec, QSsl::Pem)
+    {
+        QVERIFY(!m_certificate.isNull());
+        QVERIFY(!m_key.isNull());
+        QVERIFY(listen(QHostAddress::LocalHost, 0));
+    }
+
+    QString origin() const { return QStringLiteral("https://127.0.0.1:%1").arg(serverPort()); }
+
+    Response response;
+    QList<QByteArray> targets;
+
+    // Sends the held answers.
+    void release()
+    {
+        for (const QPointer<QSslSocket>& socket : qAsConst(m_held)) {
+            if (socket)
+                answer(socket);
+        }
+        m_held.clear();
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(m_certificate);
+        socket->setPrivateKey(m_key);
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        connect(socket, &QSslSocket::readyRead, this, [this, socket]() { readRequest(socket); });
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+
+private:
+    void readRequest(QSslSocket* socket)
+    {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        if (!buffer.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        targets.append(requestLine.value(1));
+        m_buffers.remove(socket);
+        if (response.hold)
+            m_held.append(socket);
+        else
+            answer(socket);
+    }
+
+    void answer(QSslSocket* socket)
+    {
+        QByteArray reply = response.statusLine + "\r\n" + response.headers
+            + "Content-Type: application/json\r\nConnection: close\r\nContent-Length: "
+            + QByteArray::number(response.body.size()) + "\r\n\r\n" + response.body;
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    QHash<QSslSocket*, QByteArray> m_buffers;
+    QList<QPointer<QSslSocket>> m_held;
+};
+
+// A report of the checker, in the signal's order.
+struct Report {
+    bool error = false;
+    QString errorString;
+    bool upToDate = false;
+    QString version;
+    QString product;
+    QUrl download;
+    QUrl changelog;
+};
+
+Report reportAt(const QSignalSpy& spy, int index)
+{
+    const QList<QVariant> args = spy.at(index);
+    return {args.at(0).toBool(), args.at(1).toString(), args.at(2).toBool(), args.at(3).toString(),
+            args.at(4).toString(), args.at(5).toUrl(), args.at(6).toUrl()};
+}
+
+const QByteArray kNewerAnswer = "{\"version\":\"2.5.0.0\",\"branch\":\"stable\",\"url\":\"https://dl.example.test/qv-2.5.0.0.tar.gz\","
+    "\"checksumAlgorithm\":\"sha256\",\"checksum\":\"00ff\",\"changelog\":\"https://www.example.test/changes/2.5\",\"product\":\"x\"}";
+
+} // namespace
+
+class UpdateCheckerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void isNewerVersion_data();
+    void isNewerVersion();
+
+    void sendsTheServersFactsInOrder();
+    void readsTheAnswer_data();
+    void readsTheAnswer();
+    void notFoundNoticeShowsTheHostOnly();
+    void tlsErrors_data();
+    void tlsErrors();
+    void refusesAnAddressThatIsNotHttps();
+
+    void cancelWhileTheAnswerIsSlowNeverReports();
+    void cancelWhileTheResultIsQueuedNeverReports();
+    void aNewCheckReplacesTheOneInFlight();
+
+private:
+    // Starts a check of the stand-in endpoint with the installed version
+    // "2.4.10.0".
+    static void check(UpdateChecker& checker, const QString& origin, bool ignoreSslErrors = false,
+                      const QString& uri = QStringLiteral("/api/v1/software/update"))
+    {
+        checker.checkForUpdate(QUrl(origin + uri), ignoreSslErrors, QStringLiteral("ab12cd"),
+                               QStringLiteral("Quorvane"), QStringLiteral("Veltrano"), QStringLiteral("Linux"),
+                               QStringLiteral("6.1.0-13-amd64"), QStringLiteral("Debian GNU/Linux"),
+                               QStringLiteral("12"), QStringLiteral("x86_64"), QStringLiteral("stable"),
+                               QStringLiteral("2.4.10.0"), QStringLiteral("2024-05-01"),
+                               QStringLiteral("stable,beta"));
+    }
+
+    quorvane::standin::CertificateAndKey m_ca;
+    quorvane::standin::CertificateAndKey m_trusted;
+    quorvane::standin::CertificateAndKey m_selfSigned;
+};
+
+void UpdateCheckerTest::initTestCase()
+{
+    quorvane::standin::CertificateRequest caRequest;
+    caRequest.commonName = "Update Test CA";
+    caRequest.dnsNames.clear();
+    caRequest.ipAddresses.clear();
+    caRequest.certificateAuthority = true;
+    m_ca = quorvane::standin::createCertificate(caRequest);
+
+    quorvane::standin::CertificateRequest serverRequest; // localhost and 127.0.0.1
+    m_trusted = quorvane::standin::createCertificate(serverRequest, &m_ca);
+    m_selfSigned = quorvane::standin::createCertificate(serverRequest);
+
+    // The checker trusts what the process trusts: here only the test's CA.
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setCaCertificates(
+        {QSslCertificate(QByteArray::fromStdString(m_ca.certificatePem), QSsl::Pem)});
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+void UpdateCheckerTest::isNewerVersion_data()
+{
+    QTest::addColumn<QString>("installed");
+    QTest::addColumn<QString>("available");
+    QTest::addColumn<bool>("newer");
+
+    QTest::newRow("later patch") << "2.4.10.0" << "2.4.12.0" << true;
+    QTest::newRow("same") << "2.4.10.0" << "2.4.10.0" << false;
+    QTest::newRow("older") << "2.4.12.0" << "2.4.10.0" << false;
+    QTest::newRow("first part decides") << "2.9.9.9" << "3.0.0.0" << true;
+    QTest::newRow("numbers, not text") << "1.10" << "1.9" << false;
+    QTest::newRow("numbers, not text, newer") << "1.9" << "1.10" << true;
+    QTest::newRow("part counts differ") << "2.4.10" << "2.4.10.1" << false;
+    QTest::newRow("no number counts as 0") << "1.2b" << "1.1" << true;
+    QTest::newRow("empty part counts as 0") << "1..2" << "1.1.0" << true;
+    QTest::newRow("both empty") << "" << "" << false;
+}
+
+void UpdateCheckerTest::isNewerVersion()
+{
+    QFETCH(QString, installed);
+    QFETCH(QString, available);
+    QFETCH(bool, newer);
+    QCOMPARE(UpdateChecker::isNewerVersion(installed, available), newer);
+}
+
+void UpdateCheckerTest::sendsTheServersFactsInOrder()
+{
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = kNewerAnswer;
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    // The configured path's own query is replaced by the eleven items.
+    check(checker, endpoint.origin(), false, QStringLiteral("/api/v1/software/update?channel=old&x=1"));
+    QTRY_COMPARE(spy.count(), 1);
+
+    QCOMPARE(endpoint.targets.size(), 1);
+    QCOMPARE(endpoint.targets.first(),
+             QByteArray("/api/v1/software/update?osid=AB12CD&software=Quorvane&vendor=Veltrano&kerneltype=Linux"
+                        "&kernelversion=6.1.0-13-amd64&platform=Debian%20GNU/Linux&platformversion=12&arch=x86_64"
+                        "&version=2.4.10.0&branch=stable&filterbranches=stable,beta"));
+    QCOMPARE(reportAt(spy, 0).product, QStringLiteral("Quorvane"));
+}
+
+void UpdateCheckerTest::readsTheAnswer_data()
+{
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<bool>("upToDate");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QUrl>("download");
+    QTest::addColumn<QUrl>("changelog");
+    QTest::addColumn<QString>("errorContains");
+
+    const QByteArray ok = "HTTP/1.1 200 OK";
+    const QString parseFailed = QStringLiteral("Parsing of returned update information from '127.0.0.1' failed!");
+
+    QTest::newRow("newer release") << ok << QByteArray() << kNewerAnswer << false << false << "2.5.0.0"
+                                   << QUrl("https://dl.example.test/qv-2.5.0.0.tar.gz")
+                                   << QUrl("https://www.example.test/changes/2.5") << QString();
+    QTest::newRow("no changelog") << ok << QByteArray()
+                                  << QByteArray("{\"version\":\"2.4.12.0\",\"branch\":\"b\",\"url\":\"https://dl.example.test/x\","
+                                                "\"checksumAlgorithm\":\"sha256\",\"checksum\":\"00\"}")
+                                  << false << false << "2.4.12.0" << QUrl("https://dl.example.test/x") << QUrl()
+                                  << QString();
+    QTest::newRow("same version") << ok << QByteArray()
+                                  << QByteArray("{\"version\":\"2.4.10.0\",\"branch\":\"b\",\"url\":\"https://dl.example.test/x\","
+                                                "\"checksumAlgorithm\":\"sha256\",\"checksum\":\"00\"}")
+                                  << false << true << QString() << QUrl() << QUrl() << QString();
+    QTest::newRow("missing checksum")
+        << ok << QByteArray()
+        << QByteArray("{\"version\":\"9.0.0.0\",\"branch\":\"b\",\"url\":\"https://dl.example.test/x\",\"checksumAlgorithm\":\"sha256\"}")
+        << true << false << QString() << QUrl() << QUrl() << parseFailed;
+    QTest::newRow("not json") << ok << QByteArray() << QByteArray("<html>maintenance</html>") << true << false
+                              << QString() << QUrl() << QUrl() << parseFailed;
+    QTest::newRow("empty body") << ok << QByteArray() << QByteArray() << true << false << QString() << QUrl()
+                                << QUrl() << parseFailed;
+    QTest::newRow("not found") << QByteArray("HTTP/1.1 404 Not Found") << QByteArray() << QByteArray("{}")
+                               << true << false << QString() << QUrl() << QUrl() << QStringLiteral("Not Found");
+    // A redirect is not followed, and its own body is not the answer.
+    QTest::newRow("redirect") << QByteArray("HTTP/1.1 302 Found")
+                              << QByteArray("Location: https://elsewhere.example.test/update\r\n") << kNewerAnswer
+                              << true << false << QString() << QUrl() << QUrl()
+                              << QStringLiteral("https://elsewhere.example.test/update");
+}
+
+void UpdateCheckerTest::readsTheAnswer()
+{
+    QFETCH(QByteArray, statusLine);
+    QFETCH(QByteArray, headers);
+    QFETCH(QByteArray, body);
+
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.statusLine = statusLine;
+    endpoint.response.headers = headers;
+    endpoint.response.body = body;
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    check(checker, endpoint.origin());
+    QTRY_COMPARE(spy.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 1);
+
+    const Report report = reportAt(spy, 0);
+    QTEST(report.error, "error");
+    QTEST(report.upToDate, "upToDate");
+    QTEST(report.version, "version");
+    QTEST(report.download, "download");
+    QTEST(report.changelog, "changelog");
+    QCOMPARE(report.product, QStringLiteral("Quorvane"));
+    QFETCH(QString, errorContains);
+    if (errorContains.isEmpty())
+        QVERIFY(report.errorString.isEmpty());
+    else
+        QVERIFY2(report.errorString.contains(errorContains), qPrintable(report.errorString));
+}
+
+void UpdateCheckerTest::notFoundNoticeShowsTheHostOnly()
+{
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.statusLine = "HTTP/1.1 404 Not Found";
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+    check(checker, endpoint.origin());
+    QTRY_COMPARE(spy.count(), 1);
+
+    const Report report = reportAt(spy, 0);
+    QVERIFY2(report.errorString.contains(QStringLiteral("osid=AB12CD")), qPrintable(report.errorString));
+
+    // The notice keeps scheme and host of the address and the words after
+    // it, and drops the path and the query.
+    const veltrano::gui::UpdateNotice notice = veltrano::gui::makeUpdateNotice(
+        report.error, report.errorString, report.upToDate, report.version, report.download, report.changelog);
+    QVERIFY2(notice.text.startsWith(QStringLiteral("Error getting update information: ")), qPrintable(notice.text));
+    QVERIFY2(notice.text.contains(endpoint.origin() + QLatin1Char(' ')), qPrintable(notice.text));
+    QVERIFY2(!notice.text.contains(QStringLiteral("/api/")), qPrintable(notice.text));
+    QVERIFY2(!notice.text.contains(QStringLiteral("osid")), qPrintable(notice.text));
+    QVERIFY2(notice.text.endsWith(QStringLiteral("Not Found")), qPrintable(notice.text));
+}
+
+void UpdateCheckerTest::tlsErrors_data()
+{
+    QTest::addColumn<bool>("ignore");
+    QTest::newRow("verified (setting 0)") << false;
+    QTest::newRow("ignored (setting 1)") << true;
+}
+
+void UpdateCheckerTest::tlsErrors()
+{
+    QFETCH(bool, ignore);
+
+    HttpsEndpoint endpoint(m_selfSigned);
+    endpoint.response.body = kNewerAnswer;
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    if (ignore)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Ignoring errors: ")));
+    else
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("self.signed")));
+    check(checker, endpoint.origin(), ignore);
+    QTRY_COMPARE(spy.count(), 1);
+
+    const Report report = reportAt(spy, 0);
+    if (ignore) {
+        QVERIFY2(!report.error, qPrintable(report.errorString));
+        QCOMPARE(report.version, QStringLiteral("2.5.0.0"));
+        QCOMPARE(endpoint.targets.size(), 1);
+    } else {
+        QVERIFY(report.error);
+        QVERIFY(report.version.isEmpty());
+        // The descriptions of the TLS errors, each ending in ".\r\n".
+        QVERIFY2(report.errorString.contains(QStringLiteral("self signed"), Qt::CaseInsensitive)
+                     || report.errorString.contains(QStringLiteral("self-signed"), Qt::CaseInsensitive),
+                 qPrintable(report.errorString));
+        QVERIFY(report.errorString.endsWith(QStringLiteral(".\r\n")));
+        // Nothing was asked of an endpoint that was not trusted.
+        QVERIFY(endpoint.targets.isEmpty());
+    }
+}
+
+void UpdateCheckerTest::refusesAnAddressThatIsNotHttps()
+{
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = kNewerAnswer;
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    check(checker, QStringLiteral("http://127.0.0.1:%1").arg(endpoint.serverPort()));
+    QTRY_COMPARE(spy.count(), 1);
+    const Report report = reportAt(spy, 0);
+    QVERIFY(report.error);
+    QVERIFY2(report.errorString.contains(QStringLiteral("not an https address")), qPrintable(report.errorString));
+    QVERIFY(report.version.isEmpty());
+    QVERIFY(endpoint.targets.isEmpty());
+}
+
+void UpdateCheckerTest::cancelWhileTheAnswerIsSlowNeverReports()
+{
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = kNewerAnswer;
+    endpoint.response.hold = true;
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    check(checker, endpoint.origin());
+    QTRY_COMPARE(endpoint.targets.size(), 1);
+    checker.cancelCurrent();
+    QVERIFY(!checker.currentReply());
+
+    endpoint.release();
+    QTest::qWait(300);
+    QCOMPARE(spy.count(), 0);
+}
+
+void UpdateCheckerTest::cancelWhileTheResultIsQueuedNeverReports()
+{
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = kNewerAnswer;
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    check(checker, endpoint.origin());
+    QNetworkReply* reply = checker.currentReply();
+    QVERIFY(reply);
+    // By the time this runs, the checker's own handling of "finished" has
+    // been queued; the disconnection cancels the check right then.
+    bool finished = false;
+    connect(reply, &QNetworkReply::finished, this, [&]() {
+        finished = true;
+        checker.cancelCurrent();
+    });
+    QTRY_VERIFY(finished);
+    QTest::qWait(100);
+    QCOMPARE(spy.count(), 0);
+}
+
+void UpdateCheckerTest::aNewCheckReplacesTheOneInFlight()
+{
+    HttpsEndpoint slow(m_trusted);
+    slow.response.body = kNewerAnswer;
+    slow.response.hold = true;
+    HttpsEndpoint fast(m_trusted);
+    fast.response.body = "{\"version\":\"2.4.10.0\",\"branch\":\"b\",\"url\":\"u\",\"checksumAlgorithm\":\"a\",\"checksum\":\"c\"}";
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    check(checker, slow.origin());
+    QTRY_COMPARE(slow.targets.size(), 1);
+    check(checker, fast.origin());
+    QTRY_COMPARE(spy.count(), 1);
+    slow.release();
+    QTest::qWait(200);
+
+    QCOMPARE(spy.count(), 1);
+    const Report report = reportAt(spy, 0);
+    QVERIFY(!report.error);
+    QVERIFY(report.upToDate);
+}
+
+QTEST_MAIN(UpdateCheckerTest)
+#include "tst_updatechecker.moc"

@@ -1,0 +1,55 @@
+#include "authenticatordetailsdialog.h"
+
+#include "ui_authenticatordetail.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+namespace veltrano::gui::rdauthenticator {
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+
+} // namespace
+
+AuthenticatorDetailsDialog::AuthenticatorDetailsDialog(
+    veltrano::data::rdauthenticator::QAuthenticatorRegistration* registration, QWidget* parent,
+    Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui_AuthDetail)
+    , m_registration(registration)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &QDialog::accept);
+
+    if (!m_registration) {
+        m_ui->authenticatorIDTextLabel->clear();
+        m_ui->tokenUsedTextLabel->clear();
+        m_ui->registeredAtTextLabel->clear();
+        m_ui->descriptionTextLabel->clear();
+        return;
+    }
+    // Values from the server are shown as plain text, never as markup.
+    m_ui->authenticatorIDTextLabel->setTextFormat(Qt::PlainText);
+    m_ui->tokenUsedTextLabel->setTextFormat(Qt::PlainText);
+    m_ui->descriptionTextLabel->setTextFormat(Qt::PlainText);
+
+    m_ui->authenticatorIDTextLabel->setText(m_registration->id());
+    m_ui->tokenUsedTextLabel->setText(m_registration->tokenUsed().isEmpty() ? tr("Auto Registration")
+                                                                             : m_registration->tokenUsed());
+    m_ui->registeredAtTextLabel->setText(registrationTimeText(m_registration->registredAt()));
+    m_ui->descriptionTextLabel->setText(m_registration->description());
+}
+
+AuthenticatorDetailsDialog::~AuthenticatorDetailsDialog() = default;
+
+QString AuthenticatorDetailsDialog::registrationTimeText(qint64 registredAt)
+{
+    const quint32 seconds = static_cast<quint32>(registredAt);
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), Qt::LocalTime).toString(Qt::TextDate);
+}
+
+} // namespace veltrano::gui::rdauthenticator

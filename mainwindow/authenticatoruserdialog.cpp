@@ -1,0 +1,325 @@
+#include "authenticatoruserdialog.h"
+
+#include "authenticatordetailsdialog.h"
+#include "authenticatorqrcodedialog.h"
+#include "ui_authenticatoruser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+
+namespace veltrano::gui::rdauthenticator {
+
+using veltrano::authenticator::data::QTemporaryDisabled2FAForUser;
+using veltrano::authenticator::data::QTemporaryDisabled2FAForUserPtr;
+using veltrano::data::rdauthenticator::QAuthenticatorRegistrationFilterProxyModel;
+using veltrano::data::rdauthenticator::QAuthenticatorRegistrationModel;
+using veltrano::data::rdauthenticator::QAuthenticatorRegistrationPtr;
+using veltrano::data::rdauthenticator::QAuthenticatorTokenListPtr;
+using veltrano::data::rdauthenticator::QQRCodeDataPtr;
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+constexpr int kCountdownInterval = 1000;
+constexpr qint64 kSecondsPerHour = 3600;
+
+} // namespace
+
+AuthenticatorUserDialog::AuthenticatorUserDialog(veltrano::data::rdauthenticator::QAuthenticatorUser* user,
+                                                 QTemporaryDisabled2FAForUserPtr& tempDisabled, QWidget* parent,
+                                                 Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_user(user)
+    , m_tempDisabled(tempDisabled)
+    , ui(new Ui_AuthenticatorUser)
+{
+    ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    connect(ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &AuthenticatorUserDialog::save);
+    connect(ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            &AuthenticatorUserDialog::cancelInput);
+
+    // Names come from the directory: shown as plain text, never as markup.
+    ui->userNameTextLabel->setTextFormat(Qt::PlainText);
+    ui->userNameTextLabel->setText(m_user->userName());
+    ui->autoRegistrationTextLabel->setText(m_user->canAutoRegister() ? tr("true") : tr("false"));
+
+    const QAuthenticatorTokenListPtr tokens = m_user->activeTokens();
+    const QStringList tokenTexts = tokens ? tokens->tokens() : QStringList();
+    if (tokens && tokens->lastUpdated() == -1)
+        showTokensPendingSave();
+    else
+        ui->tokensTextBrowser->setPlainText(tokenText(tokenTexts));
+
+    updateAuthenticatorList();
+
+    QTableView* table = ui->authenticatorsTableView;
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, &AuthenticatorUserDialog::authContextMenuRequested);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &AuthenticatorUserDialog::selectionChanged);
+    connect(table, &QAbstractItemView::doubleClicked, this, &AuthenticatorUserDialog::startShowEntry);
+    m_contextMenu = new QMenu(this);
+    m_showAction = new QAction(tr("Show"), nullptr);
+    m_deleteAction = new QAction(tr("Delete"), nullptr);
+    connect(m_showAction, &QAction::triggered, this, &AuthenticatorUserDialog::startShowEntry);
+    connect(m_deleteAction, &QAction::triggered, this, &AuthenticatorUserDialog::deleteEntry);
+
+    connect(ui->authenticatorsShowPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::startShowEntry);
+    connect(ui->authenticatorsRemovePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::deleteEntry);
+    connect(ui->tokensRequestPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::requestNewTokens);
+    connect(ui->copyToClipboardPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::copyToClipboard);
+    connect(ui->showQRCodePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::showQRCode);
+    if (tokenTexts.isEmpty())
+        ui->showQRCodePushButton->setEnabled(false);
+
+    updateTempDisabled2FAState();
+
+    connect(ui->mfaTempDisableHorizontalSlider, &QSlider::valueChanged, this,
+            &AuthenticatorUserDialog::temp2FASliderValueChanged);
+    ui->mfaTempDisableLineEdit->setText(QString::number(ui->mfaTempDisableHorizontalSlider->value()));
+
+    connect(ui->mfaTempDisablePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::tempDisable2FAButton);
+    connect(ui->mfaTempEnablePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::enable2FAButton);
+    connect(&m_timer, &QTimer::timeout, this, &AuthenticatorUserDialog::updateTempDisabled2FATextUntil);
+    m_timer.setInterval(kCountdownInterval);
+}
+
+AuthenticatorUserDialog::~AuthenticatorUserDialog()
+{
+    if (m_qrDialog) {
+        m_qrDialog->disconnect();
+        delete m_qrDialog;
+        m_qrDialog = nullptr;
+    }
+    // The table goes with the form; detach it before its models go.
+    ui->authenticatorsTableView->setModel(nullptr);
+    delete m_model;
+    delete m_proxyModel;
+    delete m_contextMenu;
+    delete m_showAction;
+    delete m_deleteAction;
+    m_timer.stop();
+}
+
+QString AuthenticatorUserDialog::tokenText(const QStringList& tokens)
+{
+    QString text;
+    for (int i = 0; i < tokens.size(); ++i) {
+        text += tokens.at(i);
+        text += (i % 2 == 0) ? QLatin1Char('\t') : QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString AuthenticatorUserDialog::remainingTimeText(qint64 remainingSeconds)
+{
+    const qint64 hours = remainingSeconds / kSecondsPerHour;
+    const qint64 minutes = (remainingSeconds % kSecondsPerHour) / 60;
+    const qint64 seconds = remainingSeconds % 60;
+    return tr("2FA authentication is disabled for %1:%2:%3").arg(hours).arg(minutes).arg(seconds);
+}
+
+void AuthenticatorUserDialog::showTokensPendingSave()
+{
+    ui->tokensTextBrowser->setPlainText(tr("Save config to generate new tokens."));
+    ui->showQRCodePushButton->setEnabled(false);
+}
+
+void AuthenticatorUserDialog::updateAuthenticatorList()
+{
+    QTableView* table = ui->authenticatorsTableView;
+    QList<int> selectedRows;
+    if (m_model) {
+        if (QItemSelectionModel* selection = table->selectionModel()) {
+            for (const QModelIndex& index : selection->selectedRows(0))
+                selectedRows << index.row();
+        }
+        m_model->setList(m_user->authenticators());
+    } else {
+        m_model = new QAuthenticatorRegistrationModel(m_user->authenticators(), this);
+        m_proxyModel = new QAuthenticatorRegistrationFilterProxyModel(this);
+        m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    }
+    m_proxyModel->setSourceModel(m_model);
+    if (table->model() != m_proxyModel)
+        table->setModel(m_proxyModel);
+    m_proxyModel->sort(0, Qt::AscendingOrder);
+
+    for (int row : selectedRows) {
+        if (row >= 0 && row < m_proxyModel->rowCount())
+            table->selectRow(row);
+    }
+
+    table->horizontalHeader()->setStretchLastSection(true);
+    ui->authenticatorsShowPushButton->setEnabled(false);
+    ui->authenticatorsRemovePushButton->setEnabled(false);
+    table->setSortingEnabled(true);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setHighlightSections(false);
+}
+
+QAuthenticatorRegistrationPtr AuthenticatorUserDialog::currentRegistration() const
+{
+    if (!m_proxyModel || !m_model)
+        return QAuthenticatorRegistrationPtr();
+    const QModelIndex source = m_proxyModel->mapToSource(ui->authenticatorsTableView->currentIndex());
+    if (!source.isValid())
+        return QAuthenticatorRegistrationPtr();
+    const QVariant value = m_model->data(source, QAuthenticatorRegistrationModel::RegistrationRole);
+    if (!value.canConvert<QAuthenticatorRegistrationPtr>())
+        return QAuthenticatorRegistrationPtr();
+    return value.value<QAuthenticatorRegistrationPtr>();
+}
+
+void AuthenticatorUserDialog::save()
+{
+    accept();
+}
+
+void AuthenticatorUserDialog::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void AuthenticatorUserDialog::authContextMenuRequested(const QPoint& p_pos)
+{
+    QTableView* table = ui->authenticatorsTableView;
+    const bool hasSelection =
+        table->selectionModel() && !table->selectionModel()->selectedRows(0).isEmpty();
+    m_contextMenu->clear();
+    m_showAction->setEnabled(hasSelection);
+    m_deleteAction->setEnabled(hasSelection);
+    m_contextMenu->addAction(m_showAction);
+    m_contextMenu->addAction(m_deleteAction);
+    m_contextMenu->popup(table->viewport()->mapToGlobal(p_pos));
+}
+
+void AuthenticatorUserDialog::selectionChanged(const QItemSelection& p_selection, const QItemSelection&)
+{
+    const bool enabled = !p_selection.isEmpty();
+    ui->authenticatorsShowPushButton->setEnabled(enabled);
+    ui->authenticatorsRemovePushButton->setEnabled(enabled);
+}
+
+void AuthenticatorUserDialog::startShowEntry()
+{
+    const QAuthenticatorRegistrationPtr registration = currentRegistration();
+    if (!registration)
+        return;
+    AuthenticatorDetailsDialog details(registration.data(), nullptr, Qt::WindowFlags());
+    details.exec();
+}
+
+void AuthenticatorUserDialog::deleteEntry()
+{
+    const QAuthenticatorRegistrationPtr registration = currentRegistration();
+    if (!registration)
+        return;
+    registration->setLastUpdated(-1);
+    updateAuthenticatorList();
+}
+
+void AuthenticatorUserDialog::requestNewTokens()
+{
+    QAuthenticatorTokenListPtr tokens = m_user->activeTokens();
+    if (!tokens) {
+        m_user->setActiveTokens(QAuthenticatorTokenListPtr::create());
+        tokens = m_user->activeTokens();
+    }
+    tokens->setLastUpdated(-1);
+    showTokensPendingSave();
+}
+
+void AuthenticatorUserDialog::copyToClipboard()
+{
+    QApplication::clipboard()->setText(ui->tokensTextBrowser->toPlainText(), QClipboard::Clipboard);
+}
+
+void AuthenticatorUserDialog::showQRCode()
+{
+    if (m_qrDialog) {
+        m_qrDialog->disconnect();
+        delete m_qrDialog;
+        m_qrDialog = nullptr;
+    }
+    m_qrDialog = new AuthenticatorQRCodeDialog(m_user, this, Qt::WindowFlags());
+    connect(
+        m_qrDialog, &AuthenticatorQRCodeDialog::requestNewQRImage, this,
+        [this](const QString& p_token) { emit requestNewQRImage(p_token); }, Qt::DirectConnection);
+    const bool wasVisible = isVisible();
+    m_qrDialog->requestInitialQRImage();
+    // A failed fetch ends the session, which closes this dialog: nothing more
+    // to show then.
+    if (wasVisible && !isVisible())
+        return;
+    m_qrDialog->exec();
+}
+
+void AuthenticatorUserDialog::updateQRImage(QQRCodeDataPtr p_data)
+{
+    if (m_qrDialog)
+        m_qrDialog->updateQRImage(p_data);
+}
+
+void AuthenticatorUserDialog::temp2FASliderValueChanged(int p_newValue)
+{
+    ui->mfaTempDisableLineEdit->setText(QString::number(p_newValue));
+}
+
+void AuthenticatorUserDialog::tempDisable2FAButton()
+{
+    if (!m_tempDisabled)
+        m_tempDisabled = QTemporaryDisabled2FAForUserPtr::create(QString(), 0, 0);
+    m_tempDisabled->setUserName(m_user->userName());
+    m_tempDisabled->setLastUpdated(0);
+    m_tempDisabled->setDisabledUntil(QDateTime::currentSecsSinceEpoch()
+                                     + static_cast<qint64>(ui->mfaTempDisableHorizontalSlider->value())
+                                         * kSecondsPerHour);
+    updateTempDisabled2FAState();
+}
+
+void AuthenticatorUserDialog::enable2FAButton()
+{
+    if (m_tempDisabled)
+        m_tempDisabled->setLastUpdated(-1);
+    updateTempDisabled2FAState();
+}
+
+void AuthenticatorUserDialog::updateTempDisabled2FAState()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (m_tempDisabled && m_tempDisabled->lastUpdated() != -1 && now <= m_tempDisabled->disabledUntil()) {
+        ui->mfaTempDisableStackedWidget->setCurrentWidget(ui->mfaTempEnablePage);
+        updateTempDisabled2FATextUntil();
+        m_timer.start();
+    } else {
+        m_timer.stop();
+        ui->mfaTempDisableStackedWidget->setCurrentWidget(ui->mfaTempDisablePage);
+    }
+}
+
+void AuthenticatorUserDialog::updateTempDisabled2FATextUntil()
+{
+    if (!m_tempDisabled)
+        return;
+    const qint64 remaining = m_tempDisabled->disabledUntil() - QDateTime::currentSecsSinceEpoch();
+    // Once the suspension has run out the page goes back to the slider
+    // instead of counting below zero.
+    if (remaining < 0) {
+        updateTempDisabled2FAState();
+        return;
+    }
+    ui->mfaTempEnableLabel->setText(remainingTimeText(remaining));
+}
+
+} // namespace veltrano::gui::rdauthenticator

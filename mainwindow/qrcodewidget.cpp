@@ -1,0 +1,134 @@
+#include "qrcodewidget.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRectF>
+
+#include <qrcodegen.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// The image is rendered again only when the square it must fill differs by
+// more than this many pixels in width or height; smaller changes scale it.
+constexpr int kRenderTolerance = 10;
+
+std::optional<qrcodegen::QrCode> encode(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    try {
+        return qrcodegen::QrCode::encodeText(utf8.constData(), qrcodegen::QrCode::Ecc::LOW);
+    } catch (const qrcodegen::data_too_long&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QRWidget::QRWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void QRWidget::setText(QString text)
+{
+    if (text == m_text)
+        return;
+    m_dirty = true;
+    setToolTip(text);
+    m_text = std::move(text);
+    update();
+}
+
+int QRWidget::heightForWidth(int width) const
+{
+    return width;
+}
+
+QString QRWidget::tooLongText()
+{
+    return tr("The text is too long for a QR code.");
+}
+
+void QRWidget::paintEvent(QPaintEvent* /*event*/)
+{
+    if (m_text.isEmpty())
+        return;
+
+    const int w = width();
+    const int h = height();
+    if (w <= 0 || h <= 0)
+        return;
+    int side, x, y;
+    if (static_cast<double>(w) / static_cast<double>(h) > 1.0) {
+        side = h;
+        x = (w - h) / 2;
+        y = 0;
+    } else {
+        side = w;
+        x = 0;
+        y = (h - w) / 2;
+    }
+    if (m_dirty || std::abs(m_pixmap.width() - side) > kRenderTolerance
+        || std::abs(m_pixmap.height() - side) > kRenderTolerance)
+        render(side, QSize(w, h));
+
+    QPainter painter(this);
+    painter.drawPixmap(QRect(x, y, side, side), m_pixmap);
+}
+
+void QRWidget::render(int side, const QSize& widgetSize)
+{
+    m_dirty = false;
+    m_pixmap = QPixmap(side, side);
+    m_pixmap.fill(Qt::white);
+    {
+        QPainter painter(&m_pixmap);
+        m_encodable = paintQR(painter, widgetSize, m_text, Qt::black);
+        if (!m_encodable) {
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter | Qt::TextWordWrap, tooLongText());
+        }
+    }
+    emit qrRedraw();
+}
+
+bool QRWidget::paintQR(QPainter& painter, const QSize& size, const QString& text, const QColor& color)
+{
+    const std::optional<qrcodegen::QrCode> qr = encode(text);
+    if (!qr)
+        return false;
+
+    const int n = qr->getSize() > 0 ? qr->getSize() : 1;
+    const double scale = static_cast<double>(std::min(size.width(), size.height())) / static_cast<double>(n + 2);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(color, Qt::SolidPattern));
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            if (qr->getModule(column, row))
+                painter.drawRect(QRectF((column + 1) * scale, (row + 1) * scale, scale, scale));
+        }
+    }
+    return true;
+}
+
+QString QRWidget::toText(const QString& text, const QString& dark, const QString& light)
+{
+    const std::optional<qrcodegen::QrCode> qr = encode(text);
+    if (!qr)
+        return QString();
+    QString out;
+    const int n = qr->getSize();
+    for (int row = 0; row < n; ++row) {
+        out += QLatin1Char('\n');
+        for (int column = 0; column < n; ++column)
+            out += qr->getModule(column, row) ? dark : light;
+    }
+    return out;
+}

@@ -1,0 +1,175 @@
+// Saving the modified areas against the stand-in: what is sent, what the
+// stand-in keeps, and how failures come back.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "ContextTestSupport.h"
+#include "StandinFixture.h"
+#include "gateway/GatewayStandin.h"
+#include "main/MainStandin.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <algorithm>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+class TestSave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void loadLeavesNothingModified();
+    void gatewayPolicyEditSavesOnlyGateway();
+    void gatewayRefusalIsAFailure();
+    void userDatabaseRejectionKeepsLogon();
+    void lostSessionStopsTheSave();
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    quorvane::standin::StandinJournal& journal() { return fixture_->server().journal(); }
+    std::vector<std::string> saveCalls()
+    {
+        std::vector<std::string> calls;
+        for (const auto& entry : journal().entries()) {
+            if (entry.method.rfind("save", 0) == 0)
+                calls.push_back(entry.serviceMethod());
+        }
+        return calls;
+    }
+    std::unique_ptr<quorvane::testsupport::StandinFixture> fixture_;
+};
+
+void TestSave::initTestCase()
+{
+    contexttest::isolateSettings();
+    QVERIFY(ctx()->init());
+    quorvane::standin::StandinOptions options;
+    options.admin = {"admin", "QUORVANE", "S4ve-Test"};
+    fixture_ = std::make_unique<quorvane::testsupport::StandinFixture>(options);
+}
+
+void TestSave::init()
+{
+    fixture_->server().reset();
+    if (!ctx()->isLoggedIn())
+        QVERIFY(contexttest::connectAndLogon(*fixture_));
+    QVERIFY(ctx()->loadAllAreas());
+    journal().clear();
+}
+
+void TestSave::cleanupTestCase()
+{
+    ctx()->disconnectServer();
+    fixture_.reset();
+    ctx()->shutdown();
+}
+
+void TestSave::loadLeavesNothingModified()
+{
+    QVERIFY(!ctx()->isAnyConfigModified());
+    QString errorText;
+    QVERIFY(ctx()->saveAll(errorText));
+    QVERIFY(errorText.isEmpty());
+    QVERIFY(saveCalls().empty());
+}
+
+void TestSave::gatewayPolicyEditSavesOnlyGateway()
+{
+    const auto policies = ctx()->rdgwClientPolicies();
+    QVERIFY(policies.size() >= 2);
+    const qint32 editedUid = policies.at(0)->uid();
+    const qint32 deletedUid = policies.at(1)->uid();
+    policies.at(0)->setPolicyName(QStringLiteral("Renamed policy"));
+    policies.at(0)->setLastUpdated(0);
+    policies.at(1)->setLastUpdated(-1);
+    QVERIFY(ctx()->rdgwIsClientPoliciesModified());
+    QVERIFY(ctx()->isGatewayConfigModified());
+    QVERIFY(!ctx()->isServerConfigModified());
+    QVERIFY(!ctx()->isWebAccessConfigModified());
+
+    QString errorText;
+    QVERIFY(ctx()->saveAll(errorText));
+    QVERIFY(errorText.isEmpty());
+    QCOMPARE(saveCalls(), std::vector<std::string>{"gw:saveConfig"});
+
+    // The whole list went out, the markers with it.
+    const auto sent = journal().last("gw:saveConfig").arguments[2][1];
+    QCOMPARE(sent.items.size(), size_t(policies.size()));
+    QCOMPARE(sent.items.at(0)[10].number, int64_t(0));
+    QCOMPARE(sent.items.at(1)[10].number, int64_t(-1));
+
+    // The stand-in applied them.
+    const auto stored = fixture_->server().service<quorvane::standin::GatewayStandin>("gw").config();
+    const auto& kept = stored.connectionAuthorizations;
+    QCOMPARE(kept.size(), size_t(policies.size() - 1));
+    auto byUid = [&](qint32 uid) {
+        return std::find_if(kept.begin(), kept.end(), [uid](const auto& p) { return p.uid == uid; });
+    };
+    QVERIFY(byUid(deletedUid) == kept.end());
+    QVERIFY(byUid(editedUid) != kept.end());
+    QCOMPARE(byUid(editedUid)->policyName, std::string("Renamed policy"));
+
+    // The save changes nothing in the cache; the reload does.
+    QVERIFY(ctx()->isGatewayConfigModified());
+    QVERIFY(ctx()->loadAllAreas());
+    QVERIFY(!ctx()->isAnyConfigModified());
+}
+
+void TestSave::gatewayRefusalIsAFailure()
+{
+    // The stand-in, like the server, answers false for a policy without a
+    // name: the save failed although the call returned.
+    const auto policy = ctx()->rdgwClientPolicies().first();
+    policy->setPolicyName(QString());
+    policy->setLastUpdated(0);
+
+    QString errorText;
+    QVERIFY(!ctx()->saveAll(errorText));
+    QVERIFY(!errorText.isEmpty());
+    QVERIFY(ctx()->isLoggedIn());
+    QCOMPARE(journal().calls("gw:saveConfig").size(), size_t(1));
+}
+
+void TestSave::userDatabaseRejectionKeepsLogon()
+{
+    const auto users = ctx()->qvumUsers();
+    QVERIFY(!users.isEmpty());
+    users.first()->setDescription(QStringLiteral("changed"));
+    users.first()->setLastUpdated(0);
+    const auto security = ctx()->rdsecServerConfig();
+    QVERIFY(security);
+    security->setGeoipAutoUpdate(!security->geoipAutoUpdate());
+    QVERIFY(ctx()->isUserDatabaseModified());
+    QVERIFY(ctx()->isSecurityConfigModified());
+
+    fixture_->server().faults().throwDeclared("qv:saveUserDatabase", 2, std::string("Name already in use"));
+    QString errorText;
+    QVERIFY(!ctx()->saveAll(errorText));
+    QVERIFY(ctx()->isLoggedIn());
+    QCOMPARE(errorText, QStringLiteral("Name already in use"));
+    // The later area was still written.
+    QCOMPARE(saveCalls(), (std::vector<std::string>{"qv:saveUserDatabase", "sec:saveAllData"}));
+}
+
+void TestSave::lostSessionStopsTheSave()
+{
+    ctx()->rdgwServerPolicies().first()->setLastUpdated(0);
+    ctx()->rdwaAllowList()->setDisabled(!ctx()->rdwaAllowList()->disabled());
+    QVERIFY(ctx()->isGatewayConfigModified());
+    QVERIFY(ctx()->isWebAccessConfigModified());
+
+    fixture_->server().faults().throwUnauthorized("gw:saveConfig");
+    QString errorText;
+    QVERIFY(!ctx()->saveAll(errorText));
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY(!errorText.isEmpty());
+    // Nothing was sent from the reset web-access cache.
+    QCOMPARE(saveCalls(), std::vector<std::string>{"gw:saveConfig"});
+}
+
+QTEST_MAIN(TestSave)
+#include "tst_save.moc"

@@ -6,6 +6,7 @@
 #include "StandinFixture.h"
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
+#include "webaccess/WebAccessStandin.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -25,6 +26,7 @@ private slots:
     void loadLeavesNothingModified();
     void gatewayPolicyEditSavesOnlyGateway();
     void gatewayRefusalIsAFailure();
+    void recordsAsSent();
     void userDatabaseRejectionKeepsLogon();
     void lostSessionStopsTheSave();
 
@@ -132,6 +134,27 @@ void TestSave::gatewayRefusalIsAFailure()
     QVERIFY(!errorText.isEmpty());
     QVERIFY(ctx()->isLoggedIn());
     QCOMPARE(journal().calls("gw:saveConfig").size(), size_t(1));
+}
+
+void TestSave::recordsAsSent()
+{
+    const int64_t loadedMarker =
+        fixture_->server().service<quorvane::standin::WebAccessStandin>("waa").data().config.lastUpdated;
+    QVERIFY(loadedMarker != 0);
+    ctx()->rdwaAllowList()->setDisabled(!ctx()->rdwaAllowList()->disabled());
+    const auto security = ctx()->rdsecServerConfig();
+    security->setGeoipAutoUpdate(!security->geoipAutoUpdate());
+    QString errorText;
+    QVERIFY(ctx()->saveAll(errorText));
+    QCOMPARE(saveCalls(), (std::vector<std::string>{"waa:saveAllData", "sec:saveAllData"}));
+
+    // The web-access configuration keeps its loaded marker.
+    QCOMPARE(journal().last("waa:saveAllData").arguments[2][1][1].number, loadedMarker);
+    // The security record carries the configuration alone, marked 0.
+    const auto call = journal().last("sec:saveAllData");
+    const auto& sent = call.arguments[2];
+    QCOMPARE(sent.items.size(), size_t(1));
+    QCOMPARE(sent[1][14].number, int64_t(0));
 }
 
 void TestSave::userDatabaseRejectionKeepsLogon()

@@ -5,9 +5,12 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
 #include "StandinFixture.h"
+#include "StandinCertificates.h"
+#include "main/MainStandin.h"
 #include "security/SecurityStandin.h"
 
 #include <QApplication>
+#include <QSslCertificate>
 #include <QtTest>
 
 using veltrano::data::QWarningError;
@@ -50,6 +53,8 @@ private slots:
 
     void findings_data();
     void findings();
+    void certificateFindings_data();
+    void certificateFindings();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -257,6 +262,75 @@ void TestWarnings::findings()
     }
     QCOMPARE(gotTexts, texts);
     QCOMPARE(gotTargets, targets);
+    QCOMPARE(gotTypes, types);
+}
+
+void TestWarnings::certificateFindings_data()
+{
+    QTest::addColumn<QString>("commonName");
+    QTest::addColumn<qint64>("notAfter");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("types");
+
+    const qint64 day = 86400;
+    const QString wildcard = QStringLiteral(
+        "The certificate is a wildcard certificate.\nSet your actual hostname in the Overwrite hostname setting, "
+        "otherwise generated urls will not be valid!");
+    QTest::newRow("valid for long") << "qv.example.org" << 200 * day << "" << QStringList() << QList<int>();
+    QTest::newRow("expires in ten days")
+        << "qv.example.org" << 10 * day + 600 << "" << QStringList{"The certificate will expire in 10 day(s)!"}
+        << QList<int>{QWarningError::Warning};
+    QTest::newRow("expires within a day")
+        << "qv.example.org" << qint64(3600) << "" << QStringList{"The certificate will expire in 0 day(s)!"}
+        << QList<int>{QWarningError::Warning};
+    QTest::newRow("expired") << "qv.example.org" << -day << "" << QStringList{"The certificate has expired!"}
+                             << QList<int>{QWarningError::Error};
+    QTest::newRow("expired, renewed automatically")
+        << "qv.example.org" << -day << "acme" << QStringList() << QList<int>();
+    QTest::newRow("wildcard") << "*.example.org" << 200 * day << "" << QStringList{wildcard}
+                              << QList<int>{QWarningError::Warning};
+    QTest::newRow("wildcard, overwrite host set even empty")
+        << "*.example.org" << 200 * day << "overwrite" << QStringList() << QList<int>();
+}
+
+void TestWarnings::certificateFindings()
+{
+    QFETCH(QString, commonName);
+    QFETCH(qint64, notAfter);
+    QFETCH(QString, change);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, types);
+
+    fixture_->server().reset();
+    quorvane::standin::CertificateRequest request;
+    request.commonName = commonName.toStdString();
+    request.dnsNames = {commonName.toStdString()};
+    request.notBefore = -10 * 86400;
+    request.notAfter = notAfter;
+    const auto made = quorvane::standin::createCertificate(request);
+    fixture_->server().service<quorvane::standin::MainStandin>("qv").setCertificate(
+        {made.certificatePem, made.privateKeyPem, std::string()});
+    loadQuietConfiguration();
+    QVERIFY(ctx()->serverCertificate());
+    QCOMPARE(ctx()->serverCertificate()->subjectInfo(QSslCertificate::CommonName).value(0), commonName);
+    if (change == QLatin1String("acme"))
+        ctx()->rdsecServerConfig()->setAcmeEnabled(true);
+    if (change == QLatin1String("overwrite"))
+        ctx()->serverConfig()->setOverwriteHostname(QString());
+    else
+        ctx()->serverConfig()->setOverwriteHostnameIsSet(false);
+
+    ctx()->collectWarningsErrors();
+    QStringList gotTexts;
+    QList<int> gotTypes;
+    for (const auto& finding : ctx()->warningsErrors()) {
+        if (finding->settingsTarget() != ServerCertificate)
+            continue;
+        gotTexts << finding->text();
+        gotTypes << finding->type();
+    }
+    QCOMPARE(gotTexts, texts);
     QCOMPARE(gotTypes, types);
 }
 

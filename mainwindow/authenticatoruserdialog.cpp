@@ -150,7 +150,9 @@ void AuthenticatorUserDialog::updateAuthenticatorList()
     m_proxyModel->setSourceModel(m_model);
     if (table->model() != m_proxyModel)
         table->setModel(m_proxyModel);
-    m_proxyModel->sort(0, Qt::AscendingOrder);
+    // Through the view, so that its sort indicator agrees and enabling header
+    // sorting below keeps this order.
+    table->sortByColumn(0, Qt::AscendingOrder);
 
     for (int row : selectedRows) {
         if (row >= 0 && row < m_proxyModel->rowCount())

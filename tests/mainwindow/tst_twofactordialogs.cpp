@@ -1,0 +1,346 @@
+// The per-user two-factor editor and the registration details: the token
+// view and its new-set marker, the clipboard, the QR code asked of the
+// caller, the registrations table, and the suspension with its countdown.
+
+#include "authenticatordetailsdialog.h"
+#include "authenticatorqrcodedialog.h"
+#include "authenticatoruserdialog.h"
+#include "qrcodewidget.h"
+
+#include "authenticator/QAuthenticatorUser.h"
+#include "authenticator/QQRCodeData.h"
+#include "authenticator/QTemporaryDisabled2FAForUser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+using veltrano::authenticator::data::QTemporaryDisabled2FAForUser;
+using veltrano::authenticator::data::QTemporaryDisabled2FAForUserPtr;
+using veltrano::data::rdauthenticator::QAuthenticatorRegistration;
+using veltrano::data::rdauthenticator::QAuthenticatorRegistrationPtr;
+using veltrano::data::rdauthenticator::QAuthenticatorTokenListPtr;
+using veltrano::data::rdauthenticator::QAuthenticatorUser;
+using veltrano::data::rdauthenticator::QQRCodeDataPtr;
+using veltrano::gui::rdauthenticator::AuthenticatorDetailsDialog;
+using veltrano::gui::rdauthenticator::AuthenticatorUserDialog;
+using veltrano::gui::rdauthenticator::registrationQRText;
+
+namespace {
+
+QAuthenticatorUser userWith(const QStringList& tokens, qint64 tokenMarker = 5,
+                            QList<QAuthenticatorRegistrationPtr> registrations = {})
+{
+    return QAuthenticatorUser(false, 3, QStringLiteral("CORP\\alice"),
+                              QAuthenticatorTokenListPtr::create(tokens, tokenMarker), std::move(registrations), 9);
+}
+
+QAuthenticatorRegistrationPtr registration(const QString& id, const QString& description)
+{
+    return QAuthenticatorRegistrationPtr::create(id, QStringLiteral("0001:11112222"), QStringLiteral("SECRET"),
+                                                 1700000000, description, 4);
+}
+
+template <typename T>
+T* child(QWidget& dialog, const char* name)
+{
+    T* found = dialog.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+} // namespace
+
+class TwoFactorDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tokenText_data();
+    void tokenText();
+    void tokenViewOnOpen();
+    void requestNewTokenSet();
+    void qrCodeAskedOfTheCaller();
+    void removeRegistration();
+    void registrationDetails();
+
+    void remainingTime_data();
+    void remainingTime();
+    void suspensionPageOnOpen_data();
+    void suspensionPageOnOpen();
+    void disableAndEnableSecondFactor();
+    void countdownRunsOut();
+};
+
+void TwoFactorDialogsTest::tokenText_data()
+{
+    QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("none") << QStringList() << QString();
+    QTest::newRow("one") << QStringList{"1:a"} << "1:a\t";
+    QTest::newRow("five") << QStringList{"1:a", "2:b", "3:c", "4:d", "5:e"} << "1:a\t2:b\n3:c\t4:d\n5:e\t";
+    QTest::newRow("six") << QStringList{"1:a", "2:b", "3:c", "4:d", "5:e", "6:f"}
+                         << "1:a\t2:b\n3:c\t4:d\n5:e\t6:f\n";
+}
+
+void TwoFactorDialogsTest::tokenText()
+{
+    QFETCH(QStringList, tokens);
+    QFETCH(QString, expected);
+    QCOMPARE(AuthenticatorUserDialog::tokenText(tokens), expected);
+}
+
+void TwoFactorDialogsTest::tokenViewOnOpen()
+{
+    QTemporaryDisabled2FAForUserPtr none;
+    {
+        QAuthenticatorUser user = userWith({});
+        AuthenticatorUserDialog dialog(&user, none);
+        QVERIFY(child<QTextBrowser>(dialog, "tokensTextBrowser")->toPlainText().isEmpty());
+        QVERIFY(!child<QPushButton>(dialog, "showQRCodePushButton")->isEnabled());
+        QCOMPARE(child<QLabel>(dialog, "userNameTextLabel")->text(), QStringLiteral("CORP\\alice"));
+        QCOMPARE(child<QLabel>(dialog, "autoRegistrationTextLabel")->text(), QStringLiteral("false"));
+    }
+    {
+        QAuthenticatorUser user = userWith({"0001:11112222", "0002:33334444", "0003:55556666"});
+        AuthenticatorUserDialog dialog(&user, none);
+        auto* view = child<QTextBrowser>(dialog, "tokensTextBrowser");
+        QCOMPARE(view->toPlainText(), QStringLiteral("0001:11112222\t0002:33334444\n0003:55556666\t"));
+        QVERIFY(child<QPushButton>(dialog, "showQRCodePushButton")->isEnabled());
+        QApplication::clipboard()->clear();
+        child<QPushButton>(dialog, "copyToClipboardPushButton")->click();
+        QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), view->toPlainText());
+    }
+    {
+        // A new set already asked for: the tokens shown would be stale.
+        QAuthenticatorUser user = userWith({"0001:11112222"}, -1);
+        AuthenticatorUserDialog dialog(&user, none);
+        QCOMPARE(child<QTextBrowser>(dialog, "tokensTextBrowser")->toPlainText(),
+                 QStringLiteral("Save config to generate new tokens."));
+        QVERIFY(!child<QPushButton>(dialog, "showQRCodePushButton")->isEnabled());
+        child<QPushButton>(dialog, "copyToClipboardPushButton")->click();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Save config to generate new tokens."));
+    }
+}
+
+void TwoFactorDialogsTest::requestNewTokenSet()
+{
+    QTemporaryDisabled2FAForUserPtr none;
+    QAuthenticatorUser user = userWith({"0001:11112222", "0002:33334444"});
+    const QAuthenticatorTokenListPtr tokens = user.activeTokens();
+    AuthenticatorUserDialog dialog(&user, none);
+    auto* request = child<QPushButton>(dialog, "tokensRequestPushButton");
+    request->click();
+    QCOMPARE(tokens->lastUpdated(), qint64(-1));
+    QCOMPARE(tokens->tokens().size(), 2);
+    QCOMPARE(child<QTextBrowser>(dialog, "tokensTextBrowser")->toPlainText(),
+             QStringLiteral("Save config to generate new tokens."));
+    QVERIFY(!child<QPushButton>(dialog, "showQRCodePushButton")->isEnabled());
+    request->click();
+    QCOMPARE(tokens->lastUpdated(), qint64(-1));
+    QCOMPARE(user.activeTokens(), tokens);
+}
+
+void TwoFactorDialogsTest::qrCodeAskedOfTheCaller()
+{
+    QTemporaryDisabled2FAForUserPtr none;
+    QAuthenticatorUser user = userWith({"0001:11112222", "0002:33334444"});
+    AuthenticatorUserDialog dialog(&user, none);
+    QStringList asked;
+    QObject::connect(&dialog, &AuthenticatorUserDialog::requestNewQRImage, &dialog, [&](const QString& token) {
+        asked << token;
+        dialog.updateQRImage(QQRCodeDataPtr::create(QStringLiteral("short") + token.left(4), token,
+                                                    QStringLiteral("rds.example.test"), quint16(443), 1200));
+    });
+
+    QString shownText;
+    bool shown = false;
+    QTimer::singleShot(0, &dialog, [&]() {
+        auto* qr = dialog.qrDialog();
+        if (qr && qr->isVisible()) {
+            shown = true;
+            shownText = qr->qrWidget()->text();
+            qr->accept();
+        }
+    });
+    dialog.showQRCode();
+    QVERIFY(shown);
+    QCOMPARE(asked, QStringList{"0001:11112222"});
+    QCOMPARE(shownText, QStringLiteral("auth:short0001\ntoken:0001:11112222\nhostname:rds.example.test\nport:443\n"));
+
+    // Opening it again replaces the old QR dialog.
+    QPointer<QDialog> first = dialog.qrDialog();
+    QTimer::singleShot(0, &dialog, [&]() {
+        if (dialog.qrDialog())
+            dialog.qrDialog()->accept();
+    });
+    dialog.showQRCode();
+    QVERIFY(first.isNull());
+    QCOMPARE(asked.size(), 2);
+}
+
+void TwoFactorDialogsTest::removeRegistration()
+{
+    QTemporaryDisabled2FAForUserPtr none;
+    const QList<QAuthenticatorRegistrationPtr> registrations{registration("id-a", "phone"),
+                                                             registration("id-b", "tablet"),
+                                                             registration("id-c", "watch")};
+    QAuthenticatorUser user = userWith({}, 5, registrations);
+    AuthenticatorUserDialog dialog(&user, none);
+    auto* table = child<QTableView>(dialog, "authenticatorsTableView");
+    auto* show = child<QPushButton>(dialog, "authenticatorsShowPushButton");
+    auto* remove = child<QPushButton>(dialog, "authenticatorsRemovePushButton");
+    QCOMPARE(table->model()->rowCount(), 3);
+    QVERIFY(!show->isEnabled() && !remove->isEnabled());
+
+    // Nothing current: nothing happens.
+    dialog.deleteEntry();
+    QCOMPARE(table->model()->rowCount(), 3);
+
+    table->selectRow(1);
+    QVERIFY(show->isEnabled() && remove->isEnabled());
+    remove->click();
+    QCOMPARE(registrations.at(1)->lastUpdated(), qint64(-1));
+    QCOMPARE(registrations.at(0)->lastUpdated(), qint64(4));
+    QCOMPARE(table->model()->rowCount(), 2);
+    // The same row number is selected again, now the next registration; the
+    // buttons wait for a change of selection.
+    const QModelIndexList selected = table->selectionModel()->selectedRows(0);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), 1);
+    QCOMPARE(selected.first().data().toString(), QStringLiteral("id-c"));
+    QVERIFY(!show->isEnabled() && !remove->isEnabled());
+}
+
+void TwoFactorDialogsTest::registrationDetails()
+{
+    QAuthenticatorRegistration automatic(QStringLiteral("reg-7"), QString(), QStringLiteral("S"), 1700000000,
+                                         QStringLiteral("<b>phone</b>"), 1);
+    AuthenticatorDetailsDialog dialog(&automatic);
+    QCOMPARE(child<QLabel>(dialog, "authenticatorIDTextLabel")->text(), QStringLiteral("reg-7"));
+    QCOMPARE(child<QLabel>(dialog, "tokenUsedTextLabel")->text(), QStringLiteral("Auto Registration"));
+    QCOMPARE(child<QLabel>(dialog, "registeredAtTextLabel")->text(),
+             QDateTime::fromSecsSinceEpoch(1700000000).toString(Qt::TextDate));
+    QCOMPARE(child<QLabel>(dialog, "descriptionTextLabel")->text(), QStringLiteral("<b>phone</b>"));
+    QCOMPARE(child<QLabel>(dialog, "descriptionTextLabel")->textFormat(), Qt::PlainText);
+    // Seconds beyond the unsigned 32-bit range wrap as the server's count does.
+    QCOMPARE(AuthenticatorDetailsDialog::registrationTimeText(Q_INT64_C(4294967296) + 60),
+             QDateTime::fromSecsSinceEpoch(60).toString(Qt::TextDate));
+}
+
+void TwoFactorDialogsTest::remainingTime_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no leading zeros") << qint64(7 * 3600 + 5 * 60 + 9) << "2FA authentication is disabled for 7:5:9";
+    QTest::newRow("zero") << qint64(0) << "2FA authentication is disabled for 0:0:0";
+    QTest::newRow("three days") << qint64(72 * 3600) << "2FA authentication is disabled for 72:0:0";
+}
+
+void TwoFactorDialogsTest::remainingTime()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, expected);
+    QCOMPARE(AuthenticatorUserDialog::remainingTimeText(seconds), expected);
+}
+
+void TwoFactorDialogsTest::suspensionPageOnOpen_data()
+{
+    QTest::addColumn<qint64>("untilFromNow");
+    QTest::addColumn<qint64>("marker");
+    QTest::addColumn<bool>("suspended");
+
+    QTest::newRow("running") << qint64(3600) << qint64(12) << true;
+    QTest::newRow("new") << qint64(3600) << qint64(0) << true;
+    QTest::newRow("ended in the console") << qint64(3600) << qint64(-1) << false;
+    QTest::newRow("expired") << qint64(-5) << qint64(12) << false;
+}
+
+void TwoFactorDialogsTest::suspensionPageOnOpen()
+{
+    QFETCH(qint64, untilFromNow);
+    QFETCH(qint64, marker);
+    QFETCH(bool, suspended);
+
+    QAuthenticatorUser user = userWith({});
+    QTemporaryDisabled2FAForUserPtr entry = QTemporaryDisabled2FAForUserPtr::create(
+        user.userName(), QDateTime::currentSecsSinceEpoch() + untilFromNow, marker);
+    AuthenticatorUserDialog dialog(&user, entry);
+    auto* pages = child<QStackedWidget>(dialog, "mfaTempDisableStackedWidget");
+    QCOMPARE(pages->currentWidget()->objectName(),
+             suspended ? QStringLiteral("mfaTempEnablePage") : QStringLiteral("mfaTempDisablePage"));
+    QCOMPARE(dialog.isCountdownRunning(), suspended);
+    if (suspended)
+        QVERIFY(child<QLabel>(dialog, "mfaTempEnableLabel")->text().startsWith("2FA authentication is disabled for 0:59:")
+                || child<QLabel>(dialog, "mfaTempEnableLabel")->text().endsWith("1:0:0"));
+    else
+        QCOMPARE(child<QSlider>(dialog, "mfaTempDisableHorizontalSlider")->value(), 8);
+}
+
+void TwoFactorDialogsTest::disableAndEnableSecondFactor()
+{
+    QAuthenticatorUser user = userWith({});
+    QTemporaryDisabled2FAForUserPtr callers;
+    AuthenticatorUserDialog dialog(&user, callers);
+    auto* slider = child<QSlider>(dialog, "mfaTempDisableHorizontalSlider");
+    auto* pages = child<QStackedWidget>(dialog, "mfaTempDisableStackedWidget");
+    slider->setValue(72);
+    QCOMPARE(child<QLineEdit>(dialog, "mfaTempDisableLineEdit")->text(), QStringLiteral("72"));
+
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    child<QPushButton>(dialog, "mfaTempDisablePushButton")->click();
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    // The caller's own pointer holds the new entry.
+    QVERIFY(callers);
+    QCOMPARE(callers->userName(), user.userName());
+    QCOMPARE(callers->lastUpdated(), qint64(0));
+    QVERIFY(callers->disabledUntil() >= before + 259200 && callers->disabledUntil() <= after + 259200);
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("mfaTempEnablePage"));
+    QVERIFY(dialog.isCountdownRunning());
+
+    const QTemporaryDisabled2FAForUser* entry = callers.data();
+    child<QPushButton>(dialog, "mfaTempEnablePushButton")->click();
+    QCOMPARE(callers->lastUpdated(), qint64(-1));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("mfaTempDisablePage"));
+    QVERIFY(!dialog.isCountdownRunning());
+
+    slider->setValue(1);
+    child<QPushButton>(dialog, "mfaTempDisablePushButton")->click();
+    QCOMPARE(callers.data(), entry);
+    QCOMPARE(callers->lastUpdated(), qint64(0));
+    QVERIFY(callers->disabledUntil() <= QDateTime::currentSecsSinceEpoch() + 3600);
+}
+
+void TwoFactorDialogsTest::countdownRunsOut()
+{
+    QAuthenticatorUser user = userWith({});
+    QTemporaryDisabled2FAForUserPtr entry =
+        QTemporaryDisabled2FAForUserPtr::create(user.userName(), QDateTime::currentSecsSinceEpoch() + 1, 30);
+    AuthenticatorUserDialog dialog(&user, entry);
+    auto* label = child<QLabel>(dialog, "mfaTempEnableLabel");
+    auto* pages = child<QStackedWidget>(dialog, "mfaTempDisableStackedWidget");
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("mfaTempEnablePage"));
+    QVERIFY(label->text() == "2FA authentication is disabled for 0:0:1"
+            || label->text() == "2FA authentication is disabled for 0:0:0");
+    // Counted down once a second, then back to the slider once the end has
+    // passed, never below zero.
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("2FA authentication is disabled for 0:0:0"), 2500);
+    QTRY_COMPARE_WITH_TIMEOUT(pages->currentWidget()->objectName(), QStringLiteral("mfaTempDisablePage"), 2500);
+    QVERIFY(!dialog.isCountdownRunning());
+    QCOMPARE(entry->lastUpdated(), qint64(30));
+}
+
+QTEST_MAIN(TwoFactorDialogsTest)
+#include "tst_twofactordialogs.moc"

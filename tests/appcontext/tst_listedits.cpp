@@ -35,6 +35,8 @@ private slots:
     void authenticatorUsers();
     void policyOrders();
     void settingTheDomain();
+    void persistentDnsPending_data();
+    void persistentDnsPending();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -261,6 +263,77 @@ void TestListEdits::settingTheDomain()
     QVERIFY(ctx()->qvumUsers().isEmpty());
     QVERIFY(ctx()->qvumGroups().isEmpty());
     QVERIFY(ctx()->qvumIsDomainModified());
+}
+
+void TestListEdits::persistentDnsPending_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("nothing changed") << "" << false << false;
+    QTest::newRow("hosts reordered") << "reorder" << false << false;
+    QTest::newRow("host added") << "add host" << true << true;
+    QTest::newRow("other provider field") << "description" << true << true;
+    QTest::newRow("directory changed") << "directory" << true << false;
+    QTest::newRow("key type changed") << "ecc" << true << false;
+    QTest::newRow("provider switched") << "switch" << true << false;
+    QTest::newRow("loaded with the HTTP challenge") << "baseline http, add host" << false << false;
+}
+
+void TestListEdits::persistentDnsPending()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, pending);
+    QFETCH(bool, ready);
+    auto current = ctx()->rdsecServerConfig();
+    auto baseline = ctx()->rdsecServerConfigBaseline();
+    QVERIFY(current && baseline && current != baseline);
+    QVERIFY(!ctx()->rdsecAcmeAccountURL().isEmpty());
+    QVERIFY(!ctx()->rdsecAcmeCAAIdentity().isEmpty());
+    const QStringList hosts{QStringLiteral("a.example.org"), QStringLiteral("b.example.org")};
+    for (const auto& config : {current, baseline}) {
+        config->setAcmeRequestType(2);
+        config->setAcmeHosts(hosts);
+    }
+    QVERIFY(current->currentAcmeProvider());
+    QVERIFY(current->currentAcmeProvider() != baseline->currentAcmeProvider());
+
+    const auto provider = current->currentAcmeProvider();
+    for (const QString& step : change.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("reorder"))
+            current->setAcmeHosts({hosts.at(1), hosts.at(0)});
+        else if (step == QLatin1String("add host"))
+            current->setAcmeHosts(hosts + QStringList{QStringLiteral("c.example.org")});
+        else if (step == QLatin1String("description"))
+            provider->setDescription(provider->description() + QStringLiteral(" (edited)"));
+        else if (step == QLatin1String("directory"))
+            provider->setDirecotryUrl(QStringLiteral("https://acme.other.example/directory"));
+        else if (step == QLatin1String("ecc"))
+            provider->setEccCertificate(!provider->eccCertificate());
+        else if (step == QLatin1String("switch"))
+            current->setSelectedAcmeProvider(current->selectedAcmeProvider() + 1000);
+        else if (step == QLatin1String("baseline http"))
+            baseline->setAcmeRequestType(1);
+        else
+            QFAIL("unknown change");
+    }
+
+    bool dnsDataReady = !ready;
+    QStringList gotHosts{QStringLiteral("untouched")};
+    QString accountUrl = QStringLiteral("untouched");
+    QString caaIdentity = QStringLiteral("untouched");
+    QCOMPARE(ctx()->rdsecAcmePersistentDnsPending(dnsDataReady, gotHosts, accountUrl, caaIdentity), pending);
+    if (!pending) {
+        QCOMPARE(dnsDataReady, !ready);
+        QCOMPARE(accountUrl, QStringLiteral("untouched"));
+        return;
+    }
+    QCOMPARE(dnsDataReady, ready);
+    if (ready) {
+        QCOMPARE(gotHosts, current->acmeHosts());
+        QCOMPARE(accountUrl, ctx()->rdsecAcmeAccountURL());
+        QCOMPARE(caaIdentity, ctx()->rdsecAcmeCAAIdentity());
+    }
 }
 
 QTEST_MAIN(TestListEdits)

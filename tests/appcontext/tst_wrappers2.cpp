@@ -4,6 +4,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
 #include "StandinFixture.h"
+#include "main/MainStandin.h"
 #include "security/SecurityStandin.h"
 #include "webaccess/WebAccessStandin.h"
 
@@ -35,6 +36,7 @@ private slots:
     void unauthorizedLogsOut_data();
     void unauthorizedLogsOut();
     void missingTwoFactorClientLogsOut();
+    void workstationNeedsTheAddOn();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -212,6 +214,32 @@ void TestWrappers2::missingTwoFactorClientLogsOut()
     // Other wrappers give their failure value without a call.
     QVERIFY(ctx()->rdwcGenerateCustomIntegrationToken().isEmpty());
     QVERIFY(!ctx()->rdsecTryRestartHttpServer());
+}
+
+void TestWrappers2::workstationNeedsTheAddOn()
+{
+    auto& qv = fixture_->server().service<quorvane::standin::MainStandin>("qv");
+    auto info = qv.versionInfo();
+    info.__set_isWebAccessAddonVLWorkStationSuppored(false);
+    qv.setVersionInfo(info);
+    ctx()->disconnectServer();
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    QVERIFY(!ctx()->isWebAccessAddonVLWorkStationSuppored());
+    QVERIFY(ctx()->loadWebAccessConfig());
+    fixture_->server().journal().clear();
+
+    bool finished = false;
+    int futureResultId = 0;
+    int error = 0;
+    QString errorText;
+    auto agent = QSharedPointer<veltrano::data::rdwebaccess::QVLWSAgentData>::create();
+    QVERIFY(!ctx()->rdwaTestVLWorkStationAgentConnection(agent, finished, futureResultId, error, errorText));
+    QVERIFY(!ctx()->rdwaGetFutureVLWorkStationResult(1, finished, error, errorText));
+    QVERIFY(!ctx()->rdwaCancelVLWorkStationResult(1));
+    QCOMPARE(fixture_->server().journal().size(), size_t(0));
+    QVERIFY(ctx()->isLoggedIn());
+    fixture_->server().reset();
+    ctx()->disconnectServer();
 }
 
 QTEST_MAIN(TestWrappers2)

@@ -637,42 +637,42 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
                                      "shown."),
                            messageTarget);
         }
+    }
 
-        if (rdsecServerConfig_) {
-            const auto& security = *rdsecServerConfig_;
-            if (security.geoipEnabled()) {
-                if (security.geoipAllowedIsoList().size() < 2)
+    if (serverInfo_ && rdsecServerConfig_) {
+        const auto& security = *rdsecServerConfig_;
+        if (security.geoipEnabled()) {
+            if (security.geoipAllowedIsoList().size() < 2)
+                addFinding(list, QWarningError::Error,
+                           inQObject("Bastorin GeoIP enabled, but no country selected.\nConnections will only "
+                                     "be able through localhost!"),
+                           BastorinGeoIPProtection);
+            if (rdsecGeoipUpdateStatus_ == 6)
+                addFinding(list, QWarningError::Error,
+                           inQObject("Bastorin GeoIP enabled, but reported an error.\nError: %1")
+                               .arg(rdsecGeoipConnectionError_),
+                           BastorinGeoIPProtection);
+        }
+        if (security.acmeEnabled()) {
+            if (rdsecAcmeLogFinished_ && !rdsecAcmeLog_.isEmpty() && rdsecAcmeLog_.last()
+                && rdsecAcmeLog_.last()->type() == 255)
+                addFinding(list, QWarningError::Error,
+                           inQObject("Automatice Certificate (ACME) reported an error, certificate can not be "
+                                     "renewed!\nError: %1")
+                               .arg(rdsecAcmeLog_.last()->message()),
+                           BastorinAutomaticCertificate);
+            if (security.acmeRequestType() == 1) {
+                if (rdsecHttpServerStatus_ == 3)
                     addFinding(list, QWarningError::Error,
-                               inQObject("Bastorin GeoIP enabled, but no country selected.\nConnections will only "
-                                         "be able through localhost!"),
-                               BastorinGeoIPProtection);
-                if (rdsecGeoipUpdateStatus_ == 6)
-                    addFinding(list, QWarningError::Error,
-                               inQObject("Bastorin GeoIP enabled, but reported an error.\nError: %1")
-                                   .arg(rdsecGeoipConnectionError_),
-                               BastorinGeoIPProtection);
-            }
-            if (security.acmeEnabled()) {
-                if (rdsecAcmeLogFinished_ && !rdsecAcmeLog_.isEmpty() && rdsecAcmeLog_.last()
-                    && rdsecAcmeLog_.last()->type() == 255)
-                    addFinding(list, QWarningError::Error,
-                               inQObject("Automatice Certificate (ACME) reported an error, certificate can not be "
-                                         "renewed!\nError: %1")
-                                   .arg(rdsecAcmeLog_.last()->message()),
+                               inQObject("Automatice Certificate (ACME) HTTP Server reported an error, "
+                                         "certificate can not be renewed!\nError: %1")
+                                   .arg(rdsecHttpServerStatusMessage_),
                                BastorinAutomaticCertificate);
-                if (security.acmeRequestType() == 1) {
-                    if (rdsecHttpServerStatus_ == 3)
-                        addFinding(list, QWarningError::Error,
-                                   inQObject("Automatice Certificate (ACME) HTTP Server reported an error, "
-                                             "certificate can not be renewed!\nError: %1")
-                                       .arg(rdsecHttpServerStatusMessage_),
-                                   BastorinAutomaticCertificate);
-                    else if (rdsecHttpServerStatus_ != 2)
-                        addFinding(list, QWarningError::Error,
-                                   inQObject("Automatice Certificate (ACME) HTTP Server reported an error, "
-                                             "certificate can not be renewed!"),
-                                   BastorinAutomaticCertificate);
-                }
+                else if (rdsecHttpServerStatus_ != 2)
+                    addFinding(list, QWarningError::Error,
+                               inQObject("Automatice Certificate (ACME) HTTP Server reported an error, "
+                                         "certificate can not be renewed!"),
+                               BastorinAutomaticCertificate);
             }
         }
     }

@@ -160,6 +160,22 @@ public slots:
     void webAccessCustomAppPathChanged(const QString& p_text);
     void updateWebAccessCustom();
 
+    // ---- certificate tab of the server page (certificatepage.cpp) ---------------
+public:
+    // The summary of the server's certificate, the web-feed addresses and the
+    // enabled state of upload and self-signed creation.
+    void updateCertificateInfo() override;
+public slots:
+    void showDetailCertificate();
+    void downloadCertificate();
+    void createSelfsignedCert();
+    void uploadCertificate();
+private:
+    void initCertificateTab();
+    // Trusts, for this server, the certificate downloaded over the session
+    // after the console installed it.
+    void adoptInstalledCertificate(const QByteArray& pem);
+
 protected:
     // Asks before unsaved changes are dropped, whoever closes the window.
     void closeEvent(QCloseEvent* event) override;

@@ -58,6 +58,7 @@ void MainWindow::initServerTab()
     QObject::connect(ui->gatewayDisabledCheckBox, &QCheckBox::stateChanged, this, &MainWindow::gatewayCheckbox);
 
     // The Certificate tab's buttons are set up by the certificate page.
+    initCertificateTab();
 
     // SSL tab: TLS 1.2 and 1.3 are shown, never edited.
     QObject::connect(ui->tls10CheckBox, &QCheckBox::stateChanged, this, &MainWindow::tlsv10CheckBox);

@@ -1,0 +1,259 @@
+// The certificate tab of the server page: the summary of the certificate the
+// server presents, the web-feed address derived from it, and the details,
+// download, upload and self-signed actions.
+//
+// The server creates or installs a certificate and restarts; the console
+// sends the request, downloads the certificate again and refreshes the pages
+// that show it. A certificate installed this way over the trusted session
+// becomes the trusted one for this server, so the next connection does not
+// warn about the administrator's own change.
+
+#include "mainwindow.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "certdownloadformatdialog.h"
+#include "certificatedetaildialog.h"
+#include "certificatepage.h"
+#include "certificaterendering.h"
+#include "certificatewizard.h"
+#include "qselfsignedcert.h"
+#include "security/QServerConfig.h"
+#include "ui_mainwindow.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHostAddress>
+#include <QMessageBox>
+#include <QSslCertificate>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::kmqquorvane::UntrustedServerCertificate;
+
+namespace veltrano::gui {
+
+namespace {
+
+const char kWebFeedPath[] = "/RDWeb/Feed/WebFeed.aspx";
+
+// The tab's messages: no parent, no title, no icon, OK only. Plain text, as
+// they quote file names and the server's answers.
+void showPlainMessage(const QString& text)
+{
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+QString firstAlternativeName(const QSslCertificate& certificate, QSsl::AlternativeNameEntryType type)
+{
+    // The map keeps the entries of one type newest first: the certificate's
+    // first entry is the last value.
+    const QList<QString> names = certificate.subjectAlternativeNames().values(type);
+    return names.isEmpty() ? QString() : names.last();
+}
+
+} // namespace
+
+QString webFeedHost(bool overwriteHostnameIsSet, const QString& overwriteHostname,
+                    const QSslCertificate& certificate)
+{
+    if (overwriteHostnameIsSet && !overwriteHostname.isEmpty())
+        return overwriteHostname;
+    const QStringList commonNames = certificate.subjectInfo(QSslCertificate::CommonName);
+    if (!commonNames.isEmpty() && !commonNames.first().isEmpty())
+        return commonNames.first();
+    const QString dnsName = firstAlternativeName(certificate, QSsl::DnsEntry);
+    if (!dnsName.isEmpty())
+        return dnsName;
+    return firstAlternativeName(certificate, QSsl::IpAddressEntry);
+}
+
+QString webFeedUrl(const QString& host, int port)
+{
+    QString authority = host;
+    // An IPv6 address needs its brackets in an address.
+    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))
+        && QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
+        authority = QLatin1Char('[') + host + QLatin1Char(']');
+    QString url = QStringLiteral("https://") + authority;
+    if (port != 443)
+        url += QLatin1Char(':') + QString::number(port);
+    return url + QLatin1String(kWebFeedPath);
+}
+
+bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QString& message)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        message = MainWindow::tr("Could not open file %1!").arg(fileName);
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        message = MainWindow::tr("Could not read file %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::initCertificateTab()
+{
+    QObject::connect(ui->certDetailsPushButton, &QPushButton::clicked, this, &MainWindow::showDetailCertificate);
+    QObject::connect(ui->downloadCertificatePushButton, &QPushButton::clicked, this,
+                     &MainWindow::downloadCertificate);
+    QObject::connect(ui->createSelfSignedCertPushButton, &QPushButton::clicked, this,
+                     &MainWindow::createSelfsignedCert);
+    QObject::connect(ui->uploadCertificatePushButton, &QPushButton::clicked, this,
+                     &MainWindow::uploadCertificate);
+    ui->certInfoIconLabel->setPixmap(renderSvgToPixmap(QStringLiteral(":/images/cert_detail.svg"), this, 32, 32));
+}
+
+void MainWindow::updateCertificateInfo()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const QSslCertificate* cached = ctx->serverCertificate();
+    const QSslCertificate certificate = cached ? *cached : QSslCertificate();
+
+    ui->m_certGroupBox->setStyleSheet(QStringLiteral(".QGroupBox {font-style: oblique; font-weight: bold;}"));
+    QLabel* info = ui->certInfoLabel;
+    info->setText(certificate.isNull() ? tr("No certificate information available.")
+                                       : certificateSummaryTable(certificate));
+    info->setWordWrap(false);
+    info->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    info->setStyleSheet(QStringLiteral("QLabel{background-color:rgba(150, 125, 22, 44); border-style:solid; "
+                                       "border-width: 1px;border-radius:4px;}"));
+    info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    const auto config = ctx->serverConfig();
+    const bool overwriteIsSet = config && config->overwriteHostnameIsSet();
+    const QString overwrite = config ? config->overwriteHostname() : QString();
+    const int port = config ? config->port() : 443;
+    const QString address = webFeedUrl(webFeedHost(overwriteIsSet, overwrite, certificate), port);
+
+    // The host comes from the server: shown as text, never as markup.
+    ui->waWebFeedURLLabel->setTextFormat(Qt::PlainText);
+    ui->waWebFeedURLLabel->setText(tr("WebFeed URL: ") + address);
+    ui->waWebFeedURLLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ui->webAccessOverviewConfigWebFeedUrlValueLabel->setTextFormat(Qt::PlainText);
+    ui->webAccessOverviewConfigWebFeedUrlValueLabel->setText(address);
+    ui->webAccessOverviewConfigWebFeedUrlValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // The web-client and web-access pages derive addresses from the server's.
+    rdwcUpdateConfig();
+    rdwaUpdateWebFeedSettings();
+
+    const auto security = ctx->rdsecServerConfig();
+    const bool acme = security && security->acmeEnabled();
+    const bool canChange = !ctx->isCertDisabled() && !acme;
+    ui->uploadCertificatePushButton->setEnabled(canChange);
+    ui->createSelfSignedCertPushButton->setEnabled(canChange);
+}
+
+void MainWindow::showDetailCertificate()
+{
+    const QSslCertificate* cached = context()->serverCertificate();
+    CertificateDetailDialog dialog(cached ? *cached : QSslCertificate(), nullptr);
+    dialog.setStyleSheet(QStringLiteral(
+        ".QWidget{background-color:rgba(150, 125, 22, 44); border-style:solid; border-width: 1px;border-radius:4px;}"
+        ".QGroupBox {font-style: oblique; font-weight: bold;}"));
+    dialog.exec();
+}
+
+void MainWindow::downloadCertificate()
+{
+    CertificateDownloadSourceFor<AppContextQuorvaneAdmin> source(*context());
+    CertDownloadFormatDialog dialog(&source, nullptr);
+    dialog.exec();
+}
+
+void MainWindow::createSelfsignedCert()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const QString proposed = ctx->getCertificateInfo()->certHostName();
+    // A failed call has ended the session: nothing can be created.
+    if (!ctx->isLoggedIn())
+        return;
+
+    bool created = false;
+    QSelfSignedCert dialog(proposed, nullptr);
+    if (dialog.exec() == QDialog::Accepted && confirmServerRestart()) {
+        const QString answer = ctx->createSelfSignedCertificate(dialog.hostName());
+        created = answer.isEmpty();
+        if (!created)
+            showPlainMessage(tr("Creation of the self-signed certificate failed! Error was: %1").arg(answer));
+    }
+
+    // Also after Cancel: the tab shows what the server holds now.
+    const std::string pem = ctx->downloadCertificate();
+    if (created)
+        adoptInstalledCertificate(QByteArray::fromStdString(pem));
+    updateCertificateInfo();
+    updateOverview();
+}
+
+void MainWindow::uploadCertificate()
+{
+    CertificateWizard wizard(this);
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+
+    AppContextQuorvaneAdmin* ctx = context();
+    QString message;
+    QString answer;
+    if (wizard.field(QStringLiteral("isPEM")).toBool()) {
+        const QString chainFile = wizard.field(QStringLiteral("chainFilePEM")).toString();
+        QByteArray certificate;
+        QByteArray key;
+        QByteArray chain;
+        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePEM")).toString(), certificate,
+                                       message)
+            || !readCertificateUploadFile(wizard.field(QStringLiteral("privatekeyFilePEM")).toString(), key,
+                                          message)
+            || (!chainFile.isEmpty() && !readCertificateUploadFile(chainFile, chain, message))) {
+            showPlainMessage(message);
+            return;
+        }
+        answer = ctx->uploadCertificatePEM(certificate, key, chain);
+    } else {
+        QByteArray pfx;
+        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePFX")).toString(), pfx,
+                                       message)) {
+            showPlainMessage(message);
+            return;
+        }
+        answer = ctx->uploadCertificatePFX(pfx, wizard.field(QStringLiteral("certificatePasswordPFX")).toString());
+    }
+
+    // Only the empty answer is success; a call that failed answers a reason.
+    if (!answer.isEmpty()) {
+        showPlainMessage(tr("Upload of new certificate failed! Error was: %1").arg(answer));
+        return;
+    }
+    showPlainMessage(tr("Certificate uploaded and installed."));
+    adoptInstalledCertificate(QByteArray::fromStdString(ctx->downloadCertificate()));
+    updateCertificateInfo();
+    updateOverview();
+}
+
+void MainWindow::adoptInstalledCertificate(const QByteArray& pem)
+{
+    // Only what came back over the session: a download that failed has
+    // ended it, and an answer without a certificate changes nothing.
+    AppContextQuorvaneAdmin* ctx = context();
+    if (!ctx->isLoggedIn() || pem.isEmpty())
+        return;
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(pem, QSsl::Pem);
+    if (certificates.isEmpty())
+        return;
+
+    UntrustedServerCertificate installed;
+    installed.host = ctx->hostname();
+    installed.port = ctx->port();
+    installed.pem = QString::fromLatin1(certificates.first().toPem());
+    installed.fingerprint = QString::fromLatin1(certificates.first().digest(QCryptographicHash::Sha256).toHex());
+    ctx->trustServerCertificate(installed);
+}
+
+} // namespace veltrano::gui

@@ -1,0 +1,34 @@
+#pragma once
+
+// Asks for the host name of a self-signed certificate that the server is to
+// create, and warns that the server restarts for it.
+
+#include <QDialog>
+#include <QString>
+
+class Ui_CreateSelfSignedCert;
+
+namespace veltrano::gui {
+
+class QSelfSignedCert : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // hostName is proposed in the field.
+    explicit QSelfSignedCert(const QString& hostName, QWidget* parent = nullptr,
+                             Qt::WindowFlags flags = Qt::WindowFlags());
+    ~QSelfSignedCert() override;
+
+    // The host name as last confirmed with OK (the proposal until then).
+    QString hostName() const { return m_hostNameText; }
+
+public slots:
+    void save();
+
+private:
+    Ui_CreateSelfSignedCert* m_ui = nullptr;
+    QString m_hostNameText;
+};
+
+} // namespace veltrano::gui

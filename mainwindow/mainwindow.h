@@ -176,6 +176,49 @@ private:
     // after the console installed it.
     void adoptInstalledCertificate(const QByteArray& pem);
 
+    // ---- address lists, backups, KDC proxy and network-event logging of the
+    //      server page (serverlists.cpp, backup.cpp, kdcproxy.cpp,
+    //      networklogging.cpp) ----------------------------------------------
+public slots:
+    void addAdminIpRange();
+    void editAdminIpRange();
+    void editAdminIpRangeIndex(const QModelIndex& p_index);
+    void removeAdminIpRange();
+    void adminIpRangeSelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
+    void adminIpRangeContextMenu(const QPoint& p_pos);
+    void addReverseProxy();
+    void removeReverseProxy();
+    void reverseProxySelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
+    void reverseProxyContextMenu(const QPoint& p_pos);
+    void backupEnabledCheckBox(int p_state);
+    void automaticBackupEnabledCheckBox(int p_state);
+    void automaticBackupIntervalChanged(const QString& p_text);
+    void automaticBackupMaxFilesChanged(const QString& p_text);
+    void updateBackupComponents();
+    void showBackups();
+    void doManualBackup();
+    void kdcProxyEnabledCheckBox(int p_state);
+    void updateKDCServerInfos();
+    void networkLoggingEnable(bool p_on);
+    void networkLoggingLogSuccess(bool p_on);
+    void networkLoggingLogError(bool p_on);
+private:
+    // Set-ups, called by initServerTab.
+    void initAdminIpRangeTab();
+    void initReverseProxyTab();
+    void initNetworkLoggingTab();
+    void initBackupTab();
+    void initKDCProxyTab();
+    // Fills, called by updateServerSettings; the backup and KDC fills do
+    // nothing on a server without that feature.
+    void updateAdminIpRangeList();
+    void updateReverseProxyList();
+    void updateNetworkLogging();
+    void updateBackupSettings();
+    void updateKDCProxySettings();
+    // Models and context-menu actions of these tabs; a child of the window.
+    class ServerListsState* m_serverLists = nullptr;
+
 protected:
     // Asks before unsaved changes are dropped, whoever closes the window.
     void closeEvent(QCloseEvent* event) override;

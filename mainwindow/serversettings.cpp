@@ -76,6 +76,9 @@ void MainWindow::initServerTab()
 
     // The Allowed Manager, Logging and Reverse Proxy tabs are set up here by
     // their pages.
+    initAdminIpRangeTab();
+    initNetworkLoggingTab();
+    initReverseProxyTab();
 
     QObject::connect(ui->rdwebclientDisabledCheckBox, &QCheckBox::stateChanged, this,
                      &MainWindow::rdWebClientCheckbox);
@@ -88,6 +91,7 @@ void MainWindow::initServerTab()
     ui->m_serverTabWidget->setTabVisible(ui->m_serverTabWidget->indexOf(ui->serverNPSTab), false);
 
     // The WOL and Backup tabs are set up here by their pages.
+    initBackupTab();
 
     // Warnings / Errors tab: the first fill gives the view its model.
     updateWarningsErrors();
@@ -102,6 +106,7 @@ void MainWindow::initServerTab()
                                                 Qt::AlignHCenter | Qt::AlignVCenter);
 
     // The KDC Proxy tab is set up here by its page.
+    initKDCProxyTab();
 }
 
 void MainWindow::updateServerSettings()
@@ -145,6 +150,8 @@ void MainWindow::updateServerSettings()
 
     // The administrator IP ranges and the network-event logging are filled
     // here by their pages.
+    updateAdminIpRangeList();
+    updateNetworkLogging();
 
     if (cfg->overwriteHostnameIsSet()) {
         ui->overwriteHostnameWidget->show();
@@ -154,6 +161,7 @@ void MainWindow::updateServerSettings()
     }
 
     // The reverse proxies are filled here by their page.
+    updateReverseProxyList();
 
     if (cfg->rdwebClientDisabledIsSet() && ctx->isRDWebClientSupported()) {
         ui->rdwebclientDisabledCheckBox->show();
@@ -173,6 +181,8 @@ void MainWindow::updateServerSettings()
     advanced->setTabEnabled(advanced->indexOf(ui->serverAdvancedWOLTab), ctx->isWOLSupported());
     advanced->setTabEnabled(advanced->indexOf(ui->serverAdvancedBackupTab), ctx->isBackupSupported());
     advanced->setTabVisible(advanced->indexOf(ui->serverAdvancedKDCProxyTab), ctx->isKDCProxySupported());
+    updateBackupSettings();
+    updateKDCProxySettings();
 }
 
 void MainWindow::portChanged(const QString& p_text)

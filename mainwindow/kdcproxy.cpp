@@ -1,0 +1,76 @@
+// The "KDC Proxy" tab of the server page's advanced settings: the switch of
+// the server's KDC proxy and the status the server reported with the last
+// load.
+
+#include "mainwindow.h"
+#include "serverlists.h"
+#include "ui_mainwindow.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "server/QKDCProxyInfo.h"
+#include "server/QServerConfigData.h"
+
+#include <QSignalBlocker>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace veltrano::gui {
+
+void MainWindow::initKDCProxyTab()
+{
+    if (!m_serverLists)
+        m_serverLists = new ServerListsState(this);
+    // The server's message is shown as sent, never as markup.
+    ui->serverAdvancedKDCProxyStatusLabel->setTextFormat(Qt::PlainText);
+    QObject::connect(ui->serverAdvancedKDCProxyCheckBox, &QCheckBox::stateChanged, this,
+                     &MainWindow::kdcProxyEnabledCheckBox);
+}
+
+void MainWindow::updateKDCProxySettings()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const auto cfg = ctx->serverConfig();
+    if (!cfg || !ctx->isKDCProxySupported())
+        return;
+    {
+        const QSignalBlocker blocker(ui->serverAdvancedKDCProxyCheckBox);
+        ui->serverAdvancedKDCProxyCheckBox->setChecked(cfg->kdcProxyEnabled());
+    }
+    updateKDCServerInfos();
+}
+
+void MainWindow::updateKDCServerInfos()
+{
+    const QSharedPointer<veltrano::data::QKDCProxyInfo> info = context()->kdcProxyInfo();
+    QLabel* status = ui->serverAdvancedKDCProxyStatusLabel;
+    if (!info) {
+        status->setText(tr("No KDC info."));
+        status->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+        return;
+    }
+    if (info->active() && info->deactivationMessage().isEmpty()) {
+        status->setText(tr("OK, working properly."));
+        status->setStyleSheet(QStringLiteral("QLabel { color : green; }"));
+    } else {
+        status->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+        status->setText(info->deactivationMessage());
+    }
+
+    if (m_serverLists) {
+        m_serverLists->m_kdcProxyModel.setStringList(info->kdcProxies());
+        ui->serverAdvancedKDCProxyListView->setModel(&m_serverLists->m_kdcProxyModel);
+    }
+
+    const auto cfg = context()->serverConfig();
+    ui->serverAdvancedKDCProxyGroupBox->setVisible(cfg && cfg->kdcProxyEnabled());
+}
+
+void MainWindow::kdcProxyEnabledCheckBox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setKdcProxyEnabled(p_state != Qt::Unchecked);
+    updateKDCServerInfos();
+    updateSaveEnabled();
+}
+
+} // namespace veltrano::gui

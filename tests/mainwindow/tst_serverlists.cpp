@@ -1,0 +1,275 @@
+// The "Allowed Manager" and "Reverse Proxy" tabs against the stand-in:
+// addresses typed into the dialogs are stored normalised and shown without
+// the IPv4-mapped prefix, duplicates are dropped ignoring case, an edit
+// replaces every equal range, deletes remove the stored text, and every
+// change enables Save and reaches the server on save.
+
+#include "WindowTestSupport.h"
+#include "woldialogs_modal.h"
+
+#include "main/MainStandin.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+using quorvane::standin::MainStandin;
+using quorvane::testsupport::StandinFixture;
+using veltrano::gui::MainWindow;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+// Types the address into the open IP address dialog and presses OK.
+void typeAddress(QDialog* dialog, const QString& text)
+{
+    dialog->findChild<QLineEdit*>("ipaddress")->setText(text);
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok);
+    if (ok->isEnabled())
+        ok->click();
+    else
+        dialog->reject();
+}
+
+QStringList rowsOf(QAbstractItemModel* model)
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString();
+    return rows;
+}
+
+QStringList fromWire(const std::vector<std::string>& list)
+{
+    QStringList result;
+    for (const std::string& s : list)
+        result << QString::fromStdString(s);
+    return result;
+}
+
+} // namespace
+
+class ServerListsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    MainStandin& mainService() { return m_fixture->server().service<MainStandin>("qv"); }
+
+    template <typename T>
+    T* widget(const char* name)
+    {
+        T* found = m_window->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
+    QListView* ranges() { return widget<QListView>("adminIpRangeList"); }
+    QListView* proxies() { return widget<QListView>("serverAdvancedReverseProxyList"); }
+
+    // Replaces the stand-in's two lists and loads them.
+    void loadLists(const std::vector<std::string>& adminRanges, const std::vector<std::string>& reverseProxies)
+    {
+        auto data = mainService().allData();
+        data.serverConfig.__set_adminIpRanges(adminRanges);
+        data.serverConfig.__set_reverseProxyIps(reverseProxies);
+        mainService().setAllData(data);
+        m_window->loadFullConfig();
+        m_window->setSaveEnabled(false);
+    }
+
+    // Saves and returns the stand-in's stored lists.
+    void saveAndCheck(const QStringList& adminRanges, const QStringList& reverseProxies)
+    {
+        QVERIFY(saveButton()->isEnabled());
+        const int saves = mainService().saveAllDataCount();
+        saveButton()->click();
+        QCOMPARE(mainService().saveAllDataCount(), saves + 1);
+        const auto stored = mainService().allData().serverConfig;
+        QCOMPARE(fromWire(stored.adminIpRanges), adminRanges);
+        QCOMPARE(fromWire(stored.reverseProxyIps), reverseProxies);
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    // The texts and enabled states of the context menu's entries.
+    QString menuStates(void (MainWindow::*showMenu)(const QPoint&))
+    {
+        QString states;
+        QTimer::singleShot(0, [&states]() {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions())
+                states += action->text().left(1) + (action->isEnabled() ? "+" : "-");
+            menu->close();
+        });
+        (m_window->*showMenu)(QPoint());
+        return states;
+    }
+
+    std::unique_ptr<StandinFixture> m_fixture;
+    MainWindow* m_window = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        windowtest::isolateSettings();
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_fixture = std::make_unique<StandinFixture>();
+        m_window = windowtest::createWindow();
+        QVERIFY(m_window);
+        windowtest::ModalWatcher watcher;
+        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
+                                          windowtest::adminAccount(*m_fixture),
+                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+    }
+
+    void cleanupTestCase()
+    {
+        ctx()->disconnectServer();
+        ctx()->shutdown();
+        m_fixture.reset();
+    }
+
+    void init()
+    {
+        m_fixture->server().reset();
+        loadLists({"192.0.2.0/24", "2001:DB8:1::/48"}, {"203.0.113.10"});
+        QVERIFY(ctx()->isLoggedIn());
+        QCOMPARE(rowsOf(ranges()->model()), QStringList({"192.0.2.0/24", "2001:DB8:1::/48"}));
+    }
+
+    void addNormalises_data()
+    {
+        QTest::addColumn<bool>("reverseProxy");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("range host bits") << false << "192.168.1.77/24" << "192.168.1.0/24" << "192.168.1.0/24";
+        QTest::newRow("range single v4") << false << " 198.51.100.9 " << "198.51.100.9/32" << "198.51.100.9/32";
+        QTest::newRow("range short v4") << false << "10.1" << "10.1.0.0/16" << "10.1.0.0/16";
+        QTest::newRow("range v6") << false << "2001:DB8::1" << "2001:db8::1/128" << "2001:db8::1/128";
+        QTest::newRow("proxy v4") << true << "10.0.0.5" << "::ffff:10.0.0.5" << "10.0.0.5";
+        QTest::newRow("proxy v4 prefix") << true << "10.0.0.5/8" << "::ffff:10.0.0.0" << "10.0.0.0";
+        QTest::newRow("proxy v6") << true << "2001:DB8::5" << "2001:db8::5" << "2001:db8::5";
+    }
+
+    void addNormalises()
+    {
+        QFETCH(bool, reverseProxy);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+
+        woltest::onNextDialog([typed](QDialog* d) { typeAddress(d, typed); });
+        widget<QPushButton>(reverseProxy ? "serverAdvancedReverseProxyAdd" : "adminIpRangeAdd")->click();
+
+        const auto cfg = ctx()->serverConfig();
+        QStringList adminRanges = {"192.0.2.0/24", "2001:DB8:1::/48"};
+        QStringList reverseProxies = {"203.0.113.10"};
+        (reverseProxy ? reverseProxies : adminRanges).prepend(stored);
+        QCOMPARE(cfg->adminIpRanges(), adminRanges);
+        QCOMPARE(cfg->reverseProxyIps(), reverseProxies);
+        // The newest entry is listed first.
+        QCOMPARE((reverseProxy ? proxies() : ranges())->model()->index(0, 0).data().toString(), shown);
+        saveAndCheck(adminRanges, reverseProxies);
+    }
+
+    void duplicatesAreDroppedIgnoringCase()
+    {
+        // The server's "2001:DB8:1::/48" and the dialog's lower-case form.
+        woltest::onNextDialog([](QDialog* d) { typeAddress(d, "2001:db8:1::/48"); });
+        widget<QPushButton>("adminIpRangeAdd")->click();
+        woltest::onNextDialog([](QDialog* d) { typeAddress(d, "192.0.2.99/24"); });
+        widget<QPushButton>("adminIpRangeAdd")->click();
+        QCOMPARE(ctx()->serverConfig()->adminIpRanges(), QStringList({"192.0.2.0/24", "2001:DB8:1::/48"}));
+
+        QVERIFY(!saveButton()->isEnabled());
+
+        loadLists({}, {"::FFFF:203.0.113.10"});
+        woltest::onNextDialog([](QDialog* d) { typeAddress(d, "203.0.113.10"); });
+        widget<QPushButton>("serverAdvancedReverseProxyAdd")->click();
+        QCOMPARE(ctx()->serverConfig()->reverseProxyIps(), QStringList({"::FFFF:203.0.113.10"}));
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    void editReplacesEveryEqualRange()
+    {
+        loadLists({"192.0.2.0/24", "10.0.0.0/8", "192.0.2.0/24"}, {});
+        auto* edit = widget<QPushButton>("adminIpRangeEdit");
+        QVERIFY(!edit->isEnabled());
+        ranges()->setCurrentIndex(ranges()->model()->index(2, 0));
+        QVERIFY(edit->isEnabled() && widget<QPushButton>("adminIpRangeRemove")->isEnabled());
+
+        QString preset;
+        woltest::onNextDialog([&preset](QDialog* d) {
+            preset = d->findChild<QLineEdit*>("ipaddress")->text();
+            typeAddress(d, "172.20.1.1/12");
+        });
+        edit->click();
+        QCOMPARE(preset, QStringLiteral("192.0.2.0/24"));
+        QCOMPARE(rowsOf(ranges()->model()), QStringList({"172.16.0.0/12", "10.0.0.0/8", "172.16.0.0/12"}));
+        QVERIFY(!edit->isEnabled());
+        saveAndCheck({"172.16.0.0/12", "10.0.0.0/8", "172.16.0.0/12"}, {});
+
+        // Cancel changes nothing.
+        ranges()->setCurrentIndex(ranges()->model()->index(1, 0));
+        woltest::onNextDialog([](QDialog* d) { d->reject(); });
+        edit->click();
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    void deleteRemovesTheStoredText()
+    {
+        loadLists({"192.0.2.0/24"}, {"::ffff:10.0.0.5", "2001:db8::5"});
+        QCOMPARE(rowsOf(proxies()->model()), QStringList({"10.0.0.5", "2001:db8::5"}));
+
+        ranges()->setCurrentIndex(ranges()->model()->index(0, 0));
+        widget<QPushButton>("adminIpRangeRemove")->click();
+        QCOMPARE(ranges()->model()->rowCount(), 0); // the view shows "any"
+        QVERIFY(ctx()->serverConfig()->adminIpRangesIsSet());
+        QVERIFY(saveButton()->isEnabled());
+
+        proxies()->setCurrentIndex(proxies()->model()->index(0, 0));
+        auto* remove = widget<QPushButton>("serverAdvancedReverseProxyRemove");
+        QVERIFY(remove->isEnabled());
+        remove->click();
+        QVERIFY(!remove->isEnabled());
+        QCOMPARE(rowsOf(proxies()->model()), QStringList({"2001:db8::5"}));
+        saveAndCheck({}, {"2001:db8::5"});
+
+        // With nothing selected Delete removes nothing.
+        m_window->removeReverseProxy();
+        QCOMPARE(ctx()->serverConfig()->reverseProxyIps(), QStringList({"2001:db8::5"}));
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    void contextMenusFollowTheCurrentRow()
+    {
+        QCOMPARE(menuStates(&MainWindow::adminIpRangeContextMenu), QStringLiteral("A+E-D-"));
+        QCOMPARE(menuStates(&MainWindow::reverseProxyContextMenu), QStringLiteral("A+D-"));
+        ranges()->setCurrentIndex(ranges()->model()->index(1, 0));
+        proxies()->setCurrentIndex(proxies()->model()->index(0, 0));
+        QCOMPARE(menuStates(&MainWindow::adminIpRangeContextMenu), QStringLiteral("A+E+D+"));
+        QCOMPARE(menuStates(&MainWindow::reverseProxyContextMenu), QStringLiteral("A+D+"));
+    }
+
+    void unknownListsDisableTheirTabs()
+    {
+        auto data = mainService().allData();
+        data.serverConfig.__isset.adminIpRanges = false;
+        data.serverConfig.__isset.reverseProxyIps = false;
+        mainService().setAllData(data);
+        m_window->loadFullConfig();
+        QVERIFY(!widget<QWidget>("adminIpRangeWidget")->isEnabled());
+        QVERIFY(!widget<QWidget>("serverAdvancedReverseWidget")->isEnabled());
+    }
+};
+
+QTEST_MAIN(ServerListsTest)
+#include "tst_serverlists.moc"

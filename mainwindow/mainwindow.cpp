@@ -64,6 +64,7 @@ MainWindow::MainWindow(QWidget* parent)
     // Page set-ups, in this order: server, gateway, web access, user
     // management, two-factor, security, web client.
     initServerTab();
+    initAuthenticatorTab();
 
     // The connect dialog opens by itself once the shown window's event loop
     // runs (a window that is not shown, or already connected, does not ask).
@@ -90,6 +91,7 @@ MainWindow::~MainWindow()
 {
     menuBarRelease();
     serverRelease();
+    rdauRelease();
     // Page releases, in the page order after the server page.
     delete ui;
     ui = nullptr;

@@ -219,6 +219,60 @@ private:
     // Models and context-menu actions of these tabs; a child of the window.
     class ServerListsState* m_serverLists = nullptr;
 
+    // ---- two-factor tabs of the server page: "2FA", "2FA - Users" and "NPS"
+    //      (twofactor.cpp, twofactorusers.cpp, nps.cpp) -------------------------
+public:
+    // Fill the "2FA" and "NPS" tabs, and the users table, from the cache.
+    void rdauUpdateConfig() override;
+    void rdauUpdateUserList() override;
+public slots:
+    void rdauAuthenticatorEnabled(bool p_enabled);
+    void rdauAuthenticatorAutoRegistration(int p_state);
+    void rdauAuthenticatorRDGatewayEnabled(int p_state);
+    void rdauAuthenticatorRDLogonWebSiteEnabled(int p_state);
+    void rdauAuthenticatorRDWebClientConnectionEnabled(int p_state);
+    void rdauAuthenticatorForced2FA(int p_state);
+    void rdauAuthenticatorRelaxTime(const QString& p_text);
+    void rdauAuthenticatorTimeout(const QString& p_text);
+    void rdauAuthenticatorQRTimeout(const QString& p_text);
+    void rdauAuthenticatorNumberOfTokens(const QString& p_text);
+    void rdauCustomWebAppCheckBox(int p_state);
+    void rdauCustomWebAppPathChanged(const QString& p_new_value);
+    void rdauUpdateCustomWebApp();
+    void rdauUsersCustomMenuInit();
+    void rdauUsersCustomMenuRequested(const QPoint& p_pos);
+    void rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection& p_deselected);
+    void rdauStartAddUser();
+    void rdauStartDeleteUser();
+    void rdauStartEditUser();
+    void rdauNPSEnabledCheckBox(int p_checked);
+    void rdauNPSContentEnabled(bool p_enabled);
+    void rdauNPSHostChanged(const QString& p_new_val);
+    void rdauNPSPortChanged(const QString& p_new_val);
+    void rdauNPSTimeOutChanged(const QString& p_new_val);
+    void rdauNPSSecretChanged(const QString& p_new_val);
+    void rdauNPSRelaxTimeChanged(const QString& p_new_val);
+    void rdauNPSRDGatewayEnabled(int p_state);
+    void rdauNPSLogonWebSiteEnabled(int p_state);
+    void rdauNPSRDWebClientConnectionEnabled(int p_state);
+    void rdauNPSUserGroupsSelectionChanged(const QItemSelection& p_selection);
+    void rdauNPSAddUserGroups();
+    void rdauNPSRemoveUserGroups();
+    // The NPS list's context menu ("Add", "Delete").
+    void rdgwNPSUserGroupsContextMenu(const QPoint& p_widgetXY);
+private:
+    struct TwoFactorPage;  // models, actions and the input state of the tabs
+    void initAuthenticatorTab();
+    void rdauInitUsersTab();
+    void rdauInitNPSTab();
+    void rdauUpdateNPS();
+    void rdauRelease();
+    // A number field's state: its label red while invalid; Save stays off
+    // while any field of these tabs disagrees with the stored value.
+    void rdauSetInputValid(int p_input, bool p_valid);
+    void rdauReevaluateSave();
+    TwoFactorPage* m_rdau = nullptr;
+
 protected:
     // Asks before unsaved changes are dropped, whoever closes the window.
     void closeEvent(QCloseEvent* event) override;

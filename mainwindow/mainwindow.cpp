@@ -228,6 +228,7 @@ void MainWindow::menuBarRelease()
 
 void MainWindow::serverRelease()
 {
+    wolRelease();
     // The delegate is the model's child and goes with it.
     delete m_warningErrorModel;
     m_warningErrorModel = nullptr;

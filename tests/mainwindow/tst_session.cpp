@@ -340,10 +340,20 @@ private slots:
         auto& journal = m_fixture->server().journal();
         const int savesBefore = mainService().saveAllDataCount();
 
+        // "Check Port" checks the port as edited, not the one in use.
+        const int free = closedPort();
+        auto* checkButton = widget<QPushButton>("serverPortCheckPortPushButton");
+        widget<QLineEdit>("serverPort")->setText(QString::number(free));
+        checkButton->click();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].text, QStringLiteral("Port check for port %1 successfull!").arg(free));
+        QCOMPARE(watcher.boxes[0].icon, QMessageBox::Information);
+        watcher.boxes.clear();
+
         const int busy = m_fixture->port();
         widget<QLineEdit>("serverPort")->setText(QString::number(busy));
         QVERIFY(saveButton()->isEnabled());
-        QVERIFY(widget<QPushButton>("serverPortCheckPortPushButton")->isEnabled());
+        QVERIFY(checkButton->isEnabled());
         saveButton()->click();
         QCOMPARE(watcher.boxes.size(), 1);
         QCOMPARE(watcher.boxes[0].text,
@@ -353,7 +363,6 @@ private slots:
         QCOMPARE(mainService().saveAllDataCount(), savesBefore);
         QVERIFY(saveButton()->isEnabled());
 
-        const int free = closedPort();
         widget<QLineEdit>("serverPort")->setText(QString::number(free));
         watcher.answer(QMessageBox::Cancel);
         saveButton()->click();

@@ -1,0 +1,377 @@
+// The Wake-on-LAN tab of the main window against the stand-in: the switch,
+// add, edit and delete with re-selection, the CSV import merge, the proxies
+// taken over only when accepted, saves reaching the server, and the test
+// packet reported as the server answered.
+
+#include "WindowTestSupport.h"
+#include "woldialogs_modal.h"
+
+#include "gateway/GatewayStandin.h"
+#include "main/MainStandin.h"
+#include "wolentrydialog.h"
+#include "wolimportentriesdialog.h"
+#include "wolproxiesdialog.h"
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using quorvane::standin::GatewayStandin;
+using quorvane::standin::MainStandin;
+using quorvane::testsupport::StandinFixture;
+using veltrano::data::QWOLEntry;
+using veltrano::data::QWOLEntryPtr;
+using veltrano::data::QWOLProxy;
+using veltrano::data::QWOLProxyPtr;
+using veltrano::gui::MainWindow;
+using veltrano::gui::WOLEntryDialog;
+using veltrano::gui::WOLImportEntriesDialog;
+using veltrano::gui::WOLProxiesDialog;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+QPushButton* okOf(QWidget* dialog, const char* box)
+{
+    return dialog->findChild<QDialogButtonBox*>(QLatin1String(box))->button(QDialogButtonBox::Ok);
+}
+
+// Fills the entry dialog's fields that are given and presses OK.
+void fillEntryDialog(QDialog* d, const QString& host, const QString& mac)
+{
+    if (!host.isNull())
+        d->findChild<QLineEdit*>("wolHostIPLineEdit")->setText(host);
+    if (!mac.isNull())
+        d->findChild<QLineEdit*>("wolMACLineEdit")->setText(mac);
+    okOf(d, "wolEntryButtonBox")->click();
+}
+
+// A reply to the gateway's testWoL carrying the given answer.
+std::string testWoLReply(bool answer)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol writer(buffer);
+    writer.writeMessageBegin("testWoL", apache::thrift::protocol::T_REPLY, 0);
+    writer.writeStructBegin("result");
+    writer.writeFieldBegin("success", apache::thrift::protocol::T_BOOL, 0);
+    writer.writeBool(answer);
+    writer.writeFieldEnd();
+    writer.writeFieldStop();
+    writer.writeStructEnd();
+    writer.writeMessageEnd();
+    return buffer->getBufferAsString();
+}
+
+struct SeenBox {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Records the next message box and closes it.
+void recordNextBox(SeenBox* seen)
+{
+    woltest::onNextDialog([seen](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d)) {
+            seen->text = box->text();
+            seen->icon = box->icon();
+        }
+        d->reject();
+    });
+}
+
+} // namespace
+
+class WolPageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    MainStandin& mainService() { return m_fixture->server().service<MainStandin>("qv"); }
+    GatewayStandin& gateway() { return m_fixture->server().service<GatewayStandin>("gw"); }
+
+    template <typename T>
+    T* widget(const char* name)
+    {
+        T* found = m_window->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
+    QTableView* view() { return widget<QTableView>("serverWOLEntriesTableView"); }
+    QString hostAt(int row) { return view()->model()->index(row, 0).data().toString(); }
+
+    QWOLEntryPtr cachedEntry(const QString& host)
+    {
+        for (const QWOLEntryPtr& entry : ctx()->wolEntries()) {
+            if (entry->HostIP() == host)
+                return entry;
+        }
+        return QWOLEntryPtr();
+    }
+
+    const veltrano::thrift::WOLEntry* storedEntry(const std::vector<veltrano::thrift::WOLEntry>& entries,
+                                                  const std::string& host)
+    {
+        auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.HostIP == host; });
+        return it == entries.end() ? nullptr : &*it;
+    }
+
+    std::unique_ptr<StandinFixture> m_fixture;
+    MainWindow* m_window = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        windowtest::isolateSettings();
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_fixture = std::make_unique<StandinFixture>();
+        m_window = windowtest::createWindow();
+        QVERIFY(m_window);
+        windowtest::ModalWatcher watcher;
+        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
+                                          windowtest::adminAccount(*m_fixture),
+                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+        QVERIFY(ctx()->isWOLSupported());
+    }
+
+    void cleanupTestCase()
+    {
+        ctx()->disconnectServer();
+        ctx()->shutdown();
+        m_fixture.reset();
+    }
+
+    // Every test starts from the stand-in's sample, freshly loaded.
+    void init()
+    {
+        m_fixture->server().reset();
+        m_window->loadFullConfig();
+        m_window->setSaveEnabled(false);
+        QVERIFY(ctx()->isLoggedIn());
+        QCOMPARE(view()->model()->rowCount(), 3);
+    }
+
+    void switchTurnsThePageOff()
+    {
+        auto* box = widget<QCheckBox>("serverWOLEnableCheckBox");
+        auto* entries = widget<QWidget>("serverWOLEntriesWidget");
+        auto* proxies = widget<QWidget>("serverWOLProxiesWidget");
+        QVERIFY(box->isChecked());
+        QVERIFY(entries->isEnabled() && proxies->isEnabled());
+
+        box->setChecked(false);
+        QVERIFY(!ctx()->serverConfig()->wolEnabled());
+        QVERIFY(!entries->isEnabled() && !proxies->isEnabled());
+        QVERIFY(saveButton()->isEnabled());
+        QCOMPARE(view()->model()->rowCount(), 3);
+
+        box->setChecked(true);
+        QVERIFY(entries->isEnabled() && proxies->isEnabled());
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    void addEditDeleteAndSave()
+    {
+        auto* addButton = widget<QPushButton>("serverWOLEntriesFrameAddButton");
+        auto* editButton = widget<QPushButton>("serverWOLEntriesFrameEditButton");
+        auto* deleteButton = widget<QPushButton>("serverWOLEntriesFrameDeleteButton");
+        QVERIFY(!editButton->isEnabled() && !deleteButton->isEnabled());
+
+        // Sorted by host: 192.0.2.41, lodz-ws07.example, ws-mueller...
+        QCOMPARE(hostAt(0), QStringLiteral("192.0.2.41"));
+
+        // OK without a change marks nothing.
+        view()->selectRow(0);
+        QVERIFY(editButton->isEnabled() && deleteButton->isEnabled());
+        woltest::onNextDialog([](QDialog* d) { fillEntryDialog(d, QString(), QString()); });
+        editButton->click();
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(!AppContextQuorvaneAdmin::isWolEntriesModified(ctx()->wolEntries()));
+
+        woltest::onNextDialog([](QDialog* d) { fillEntryDialog(d, "new-pc", "0011223344ff"); });
+        addButton->click();
+        QCOMPARE(view()->model()->rowCount(), 4);
+        QCOMPARE(hostAt(2), QStringLiteral("new-pc"));
+        QVERIFY(saveButton()->isEnabled());
+
+        // Deleting row 1 selects the entry that moved up into its place.
+        view()->selectRow(1);
+        deleteButton->click();
+        QCOMPARE(view()->model()->rowCount(), 3);
+        QCOMPARE(cachedEntry("lodz-ws07.example")->lastUpdated(), qint64(-1));
+        QCOMPARE(hostAt(1), QStringLiteral("new-pc"));
+        QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(view()->selectionModel()->selectedRows().first().row(), 1);
+        QCOMPARE(view()->currentIndex().row(), 1);
+        QVERIFY(editButton->isEnabled() && deleteButton->isEnabled());
+
+        view()->selectRow(0);
+        woltest::onNextDialog([](QDialog* d) { fillEntryDialog(d, QString(), "a4bb6d129f99"); });
+        editButton->click();
+        QCOMPARE(cachedEntry("192.0.2.41")->MACAddress(), QStringLiteral("A4:BB:6D:12:9F:99"));
+        QCOMPARE(cachedEntry("192.0.2.41")->lastUpdated(), qint64(0));
+
+        const int saves = mainService().saveAllDataCount();
+        saveButton()->click();
+        QCOMPARE(mainService().saveAllDataCount(), saves + 1);
+        const auto stored = mainService().allData().wolEntries;
+        QCOMPARE(stored.size(), size_t(3));
+        QVERIFY(!storedEntry(stored, "lodz-ws07.example"));
+        QVERIFY(storedEntry(stored, "new-pc"));
+        QCOMPARE(storedEntry(stored, "new-pc")->MACAddress, std::string("00:11:22:33:44:FF"));
+        QVERIFY(storedEntry(stored, "new-pc")->id > 0);
+        QCOMPARE(storedEntry(stored, "192.0.2.41")->MACAddress, std::string("A4:BB:6D:12:9F:99"));
+        QVERIFY(!saveButton()->isEnabled());
+        QCOMPARE(view()->model()->rowCount(), 3);
+    }
+
+    void actionsNeedAnEntry()
+    {
+        const auto before = ctx()->wolEntries();
+        view()->setCurrentIndex(QModelIndex());
+        m_window->deleteWOLEntry();
+        m_window->editWOLEntry();
+        QVERIFY(!AppContextQuorvaneAdmin::isWolEntriesModified(ctx()->wolEntries()));
+        QVERIFY(!saveButton()->isEnabled());
+
+        // The context menu offers Add without a current entry, Edit and
+        // Delete with one.
+        auto menuStates = [this]() {
+            QString states;
+            QTimer::singleShot(0, [&states]() {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction* action : menu->actions())
+                    states += action->text().left(1) + (action->isEnabled() ? "+" : "-");
+                menu->close();
+            });
+            m_window->contextMenuWOLEntries(QPoint());
+            return states;
+        };
+        QCOMPARE(menuStates(), QStringLiteral("A+E-D-"));
+        view()->selectRow(1);
+        QCOMPARE(menuStates(), QStringLiteral("A-E+D+"));
+    }
+
+    void importSkipsWhatIsThere()
+    {
+        // An entry deleted but not saved still counts as present.
+        view()->selectRow(1);
+        QCOMPARE(hostAt(1), QStringLiteral("lodz-ws07.example"));
+        m_window->deleteWOLEntry();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("import.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("00:1a:2b:3c:4d:5e,WS-MUELLER.BÜRO.EXAMPLE\n"
+                                  "3c:52:82:e1:70:aa,lodz-ws07.example\n"
+                                  "de:ad:be:ef:00:01,new-1\n"
+                                  "de:ad:be:ef:00:01,new-1\n"
+                                  ",no-mac\n")
+                       .toUtf8());
+        file.close();
+
+        woltest::onNextDialog([path](QDialog* d) {
+            auto* dialog = qobject_cast<WOLImportEntriesDialog*>(d);
+            QVERIFY(dialog && dialog->loadFile(path));
+            QCOMPARE(dialog->entries().size(), 4);
+            dialog->findChild<QPushButton*>("ButtonFrameImportButton")->click();
+        });
+        m_window->importWOL();
+
+        const auto entries = ctx()->wolEntries();
+        QCOMPARE(entries.size(), 5);
+        QCOMPARE(entries.at(3)->MACAddress(), QStringLiteral("de:ad:be:ef:00:01"));
+        QCOMPARE(entries.at(4)->HostIP(), QStringLiteral("new-1"));
+        QCOMPARE(cachedEntry("lodz-ws07.example")->lastUpdated(), qint64(-1));
+        QCOMPARE(view()->model()->rowCount(), 4);
+        QVERIFY(saveButton()->isEnabled());
+    }
+
+    void proxiesTakenOverOnlyWhenAccepted()
+    {
+        const auto before = ctx()->wolProxies();
+        QList<QWOLProxy> values;
+        for (const auto& proxy : before)
+            values << *proxy;
+
+        auto addAndClose = [](const char* button) {
+            woltest::onNextDialog([button](QDialog* d) {
+                woltest::onNextDialog([](QDialog* inner) {
+                    inner->findChild<QLineEdit*>("wolProxyHostLineEdit")->setText("relay-new");
+                    okOf(inner, "wolProxyButtonBox")->click();
+                });
+                qobject_cast<WOLProxiesDialog*>(d)->addProxy();
+                d->findChild<QDialogButtonBox*>("wolProxiesButtonBox")
+                    ->button(QLatin1String(button) == "ok" ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                    ->click();
+            });
+        };
+
+        addAndClose("cancel");
+        widget<QPushButton>("serverWOLProxiesPushButton")->click();
+        const auto afterCancel = ctx()->wolProxies();
+        QCOMPARE(afterCancel.size(), before.size());
+        for (int i = 0; i < before.size(); ++i) {
+            QVERIFY(afterCancel.at(i) == before.at(i));
+            QCOMPARE(*afterCancel.at(i), values.at(i));
+        }
+        QVERIFY(!saveButton()->isEnabled());
+
+        addAndClose("ok");
+        widget<QPushButton>("serverWOLProxiesPushButton")->click();
+        QCOMPARE(ctx()->wolProxies().size(), before.size() + 1);
+        QCOMPARE(*ctx()->wolProxies().last(), QWOLProxy(0, 0, "relay-new", 1444));
+        QVERIFY(saveButton()->isEnabled());
+
+        saveButton()->click();
+        const auto stored = mainService().allData().wolProxies;
+        QCOMPARE(stored.size(), size_t(before.size() + 1));
+        QCOMPARE(stored.back().host, std::string("relay-new"));
+        QCOMPARE(int(stored.back().port), 1444);
+    }
+
+    void testPacketAsTheServerAnswered()
+    {
+        QWOLEntry entry(0, 0, "pc1", "00:11:22:33:44:55", "01:02:03:04:05:06");
+        WOLEntryDialog dialog(&entry, m_window);
+        auto* test = dialog.findChild<QPushButton*>("wolTestPushButton");
+        QVERIFY(test->isEnabled());
+
+        SeenBox sent;
+        recordNextBox(&sent);
+        test->click();
+        QCOMPARE(sent.text, QStringLiteral("Wake On Lan packet sent, check if destination host has started."));
+        QCOMPARE(sent.icon, QMessageBox::Information);
+        const auto requests = gateway().wakeOnLanRequests();
+        QCOMPARE(requests.size(), size_t(1));
+        QCOMPARE(requests.back().first, std::string("00:11:22:33:44:55"));
+        QCOMPARE(requests.back().second, std::string("01:02:03:04:05:06"));
+
+        // The server declines: no success is shown.
+        m_fixture->server().faults().rawReply("gw:testWoL", testWoLReply(false));
+        SeenBox refused;
+        recordNextBox(&refused);
+        test->click();
+        QCOMPARE(refused.icon, QMessageBox::Warning);
+        QCOMPARE(refused.text, QStringLiteral("The server could not send the Wake On Lan packet."));
+        QVERIFY(ctx()->isLoggedIn());
+        QCOMPARE(entry, QWOLEntry(0, 0, "pc1", "00:11:22:33:44:55", "01:02:03:04:05:06"));
+    }
+};
+
+QTEST_MAIN(WolPageTest)
+#include "tst_wolpage.moc"

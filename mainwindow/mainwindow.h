@@ -323,10 +323,6 @@ private:
     PageActivation m_pageActivation[PageCount] = {};
     PageTimerStop m_pageTimerStop[PageCount] = {};
 
-    // Set once the administrator has agreed to drop unsaved changes, so that
-    // closing does not ask a second time.
-    bool m_closeConfirmed = false;
-
     // Warnings and errors tab.
     veltrano::data::QWarningErrorModel* m_warningErrorModel = nullptr;
     veltrano::data::QWarningErrorModelCustomDelegate* m_warningErrorDelegate = nullptr;

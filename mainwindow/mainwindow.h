@@ -176,6 +176,31 @@ private:
     // after the console installed it.
     void adoptInstalledCertificate(const QByteArray& pem);
 
+    // ---- Wake-on-LAN tab of the server page (wolpage.cpp) -----------------------
+public:
+    // Refills the entry view from the cache, keeping the selected row
+    // positions.
+    void updateWOLEntryList() override;
+public slots:
+    void enabledWOL(bool p_enabled);
+    void checkboxWOL(int p_state);
+    void selectionChangedWOLEntry(const QItemSelection& p_selection, const QItemSelection& p_deselected);
+    void contextMenuWOLEntries(const QPoint& p_widgetXY);
+    void createNewWOLEntry();
+    void editWOLEntry();
+    void editWOLEntrySpecific(const QModelIndex& p_index);
+    void deleteWOLEntry();
+    void importWOL();
+    void proxiesWOL();
+private:
+    struct WolPage;  // the tab's models and context actions
+    void initWOLTab();
+    // The switch from the loaded configuration (called by
+    // updateServerSettings).
+    void updateWOLSwitch();
+    void wolRelease();
+    WolPage* m_wol = nullptr;
+
     // ---- address lists, backups, KDC proxy and network-event logging of the
     //      server page (serverlists.cpp, backup.cpp, kdcproxy.cpp,
     //      networklogging.cpp) ----------------------------------------------

@@ -91,6 +91,7 @@ void MainWindow::initServerTab()
     ui->m_serverTabWidget->setTabVisible(ui->m_serverTabWidget->indexOf(ui->serverNPSTab), false);
 
     // The WOL and Backup tabs are set up here by their pages.
+    initWOLTab();
     initBackupTab();
 
     // Warnings / Errors tab: the first fill gives the view its model.
@@ -179,6 +180,7 @@ void MainWindow::updateServerSettings()
     // their pages fill their widgets.
     QTabWidget* advanced = ui->serverAdvancedTabWidget;
     advanced->setTabEnabled(advanced->indexOf(ui->serverAdvancedWOLTab), ctx->isWOLSupported());
+    updateWOLSwitch();
     advanced->setTabEnabled(advanced->indexOf(ui->serverAdvancedBackupTab), ctx->isBackupSupported());
     advanced->setTabVisible(advanced->indexOf(ui->serverAdvancedKDCProxyTab), ctx->isKDCProxySupported());
     updateBackupSettings();

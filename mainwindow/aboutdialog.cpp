@@ -1,11 +1,11 @@
 #include "aboutdialog.h"
 
+#include "AppContextQuorvaneAdmin.h"
 #include "mainwindow.h"
 #include "noticesviewer.h"
 #include "ui_about.h"
 
 #include <QDesktopServices>
-#include <QLocale>
 #include <QUrl>
 
 namespace veltrano::gui {
@@ -16,13 +16,6 @@ namespace {
 const char kCompileDateTime[] = __DATE__ " " __TIME__;
 
 } // namespace
-
-QDateTime programBuildDateTime()
-{
-    // The day of __DATE__ is padded with a blank; simplified() drops it.
-    return QLocale::c().toDateTime(QString::fromLatin1(kCompileDateTime).simplified(),
-                                   QStringLiteral("MMM d yyyy hh:mm:ss"));
-}
 
 QString programBuildIdentifier()
 {
@@ -55,7 +48,7 @@ AboutDialog::AboutDialog(QWidget* parent, Qt::WindowFlags flags)
         + programBuildIdentifier()
         + tr(")<br><i>Date:</i>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;%1<br><hr><i>Qt:</i>"
              "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;%2<br>")
-              .arg(programBuildDateTime().toString(Qt::TextDate), QString::fromLatin1(qVersion())));
+              .arg(veltrano::kmqquorvane::AppContextQuorvaneAdmin::buildDateTime().toString(Qt::TextDate), QString::fromLatin1(qVersion())));
     m_ui->m_aboutLabelSelectable->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_ui->m_aboutLabel->setText(

@@ -4,7 +4,6 @@
 // the Qt run time, the maker's notice and the way to the licensing
 // information of the open-source components.
 
-#include <QDateTime>
 #include <QDialog>
 #include <QString>
 
@@ -14,9 +13,7 @@ class About;
 
 namespace veltrano::gui {
 
-// When this program was built, and an eight-digit hexadecimal identifier of
-// that build.
-QDateTime programBuildDateTime();
+// An eight-digit hexadecimal identifier of this build.
 QString programBuildIdentifier();
 
 class AboutDialog : public QDialog

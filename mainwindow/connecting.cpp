@@ -139,6 +139,7 @@ void MainWindow::enterSession(const QString& host)
 
     // The release check starts here when the server sent its update
     // information.
+    startUpdateCheck();
 
     setWindowTitle(tr("Quorvane Manager - Connected to '%1'").arg(host));
     activateOverview(true);
@@ -187,6 +188,7 @@ void MainWindow::setConnected(bool connected)
         ui->updateLinkTextLabel->hide();
         ui->warningErrorLabel->hide();
         // A pending release check is cancelled here.
+        m_updateChecker.cancelCurrent();
         ui->overviewStackedWidget->setCurrentIndex(1);
         ui->m_serverTabWidget->setCurrentIndex(0);
     }

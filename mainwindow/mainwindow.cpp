@@ -85,6 +85,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     ui->updateLinkTextLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     ui->updateLinkTextLabel->setWordWrap(true);
+    initUpdateNotice();
 }
 
 MainWindow::~MainWindow()
@@ -187,6 +188,7 @@ void MainWindow::initMenuBar()
 
     // The about box's entry comes first in this menu.
     m_helpMenu = new QMenu(tr("&Help"));
+    initAboutAction();
     m_websiteAction = new QAction(tr("&Website"), nullptr);
     m_onlineManualAction = new QAction(tr("&Online manual"), nullptr);
     m_helpMenu->addAction(m_websiteAction);

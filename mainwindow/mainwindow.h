@@ -22,6 +22,7 @@
 
 #include "MainWindowInterface.h"
 #include "MainWindowRoute.h"
+#include "updatechecker.h" // held by value: the release check
 
 #include <QItemSelection>
 #include <QMainWindow>
@@ -200,6 +201,26 @@ private:
     void updateWOLSwitch();
     void wolRelease();
     WolPage* m_wol = nullptr;
+
+    // ---- release check, update notice, about box (updatenotice.cpp, aboutmenu.cpp)
+public slots:
+    // The checker's report, shown in the server page's notice (and, for a
+    // newer release, in the line across the top).
+    void updateUpdateInformation(bool p_error, QString p_errorString, bool p_upToDate, QString p_version,
+                                 QString p_product, QUrl p_downloadURL, QUrl p_changelogURL);
+    // Opens a link of the notice; only https addresses are opened.
+    void updateLinkActivated(QString p_link);
+    void helpAbout();
+private:
+    // Constructor: the checker's report and the notice's links.
+    void initUpdateNotice();
+    // Connect step: asks the update endpoint when the server sent its
+    // update information.
+    void startUpdateCheck();
+    // The first entry of the Help menu (belongs to the menu).
+    void initAboutAction();
+    veltrano::gui::UpdateChecker m_updateChecker;
+    QAction* m_aboutAction = nullptr;
 
     // ---- address lists, backups, KDC proxy and network-event logging of the
     //      server page (serverlists.cpp, backup.cpp, kdcproxy.cpp,

@@ -3,10 +3,19 @@
 
 #include "updatenotice.h"
 
+#include "AppContextQuorvaneAdmin.h"
+#include "mainwindow.h"
+#include "server/QServerConfigData.h"
+#include "ui_mainwindow.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
 #include <QRegularExpression>
+#include <QScopedPointer>
+#include <QSettings>
 
 namespace veltrano::gui {
 
@@ -17,6 +26,10 @@ QString trMainWindow(const char* text)
 {
     return QCoreApplication::translate("veltrano::gui::MainWindow", text);
 }
+
+// Where the update check asks when the settings name no other endpoint.
+const char kDefaultUpdateServer[] = "https://updates.veltrano.com";
+const char kDefaultUpdateUri[] = "/api/v1/software/update";
 
 QString linkTarget(const QUrl& url)
 {
@@ -99,6 +112,69 @@ UpdateNotice makeUpdateNotice(bool p_error, const QString& p_errorString, bool p
                           .arg(version, linkTarget(p_downloadURL));
     }
     return notice;
+}
+
+// ---- the main window's side ---------------------------------------------------
+
+void MainWindow::initUpdateNotice()
+{
+    QObject::connect(&m_updateChecker, &UpdateChecker::updateUpdateInformation, this,
+                     &MainWindow::updateUpdateInformation);
+    QObject::connect(ui->updateLinkTextLabel, &QLabel::linkActivated, this, &MainWindow::updateLinkActivated);
+    // The notice opens its links through updateLinkActivated only.
+    ui->updateLinkTextLabel->setOpenExternalLinks(false);
+}
+
+void MainWindow::startUpdateCheck()
+{
+    const QSharedPointer<veltrano::data::QServerConfigData> config = context()->serverConfig();
+    if (!config || !config->updateIsSet())
+        return;
+
+    QScopedPointer<QSettings> settings(
+        veltrano::kmqquorvane::AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    settings->beginGroup(QStringLiteral("updateManager"));
+    const QString server = settings->value(QStringLiteral("update-server"), QLatin1String(kDefaultUpdateServer)).toString();
+    const QString uri = settings->value(QStringLiteral("update-uri"), QLatin1String(kDefaultUpdateUri)).toString();
+    const bool ignoreSslErrors = settings->value(QStringLiteral("ignore-ssl-errors"), 0).toInt() > 0;
+    settings->endGroup();
+
+    m_updateChecker.checkForUpdate(QUrl(server + uri, QUrl::TolerantMode), ignoreSslErrors, config->hashedOSID(),
+                                   config->software(), config->vendor(), config->kernelType(),
+                                   config->kernelVersion(), config->platform(), config->platformVersion(),
+                                   config->arch(), config->branch(), config->updateVersion(),
+                                   config->productDate(), config->filterBranches());
+}
+
+void MainWindow::updateUpdateInformation(bool p_error, QString p_errorString, bool p_upToDate, QString p_version,
+                                         QString p_product, QUrl p_downloadURL, QUrl p_changelogURL)
+{
+    Q_UNUSED(p_product)
+    const UpdateNotice notice =
+        makeUpdateNotice(p_error, p_errorString, p_upToDate, p_version, p_downloadURL, p_changelogURL);
+
+    QLabel* label = ui->updateLinkTextLabel;
+    label->setPalette(updateNoticePalette(notice.upToDate));
+    label->setAutoFillBackground(true);
+
+    if (notice.newRelease) {
+        ui->updateAvailableLabel->setTextFormat(Qt::PlainText);
+        ui->updateAvailableLabel->setText(notice.headline);
+        ui->updateAvailableLabel->show();
+    }
+    label->setTextFormat(notice.format);
+    label->setText(notice.text);
+    label->show();
+}
+
+void MainWindow::updateLinkActivated(QString p_link)
+{
+    const QUrl url(p_link, QUrl::TolerantMode);
+    if (!isOpenableUpdateLink(url)) {
+        qWarning() << "update notice: not opening a link that is not https:" << url.toString();
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 } // namespace veltrano::gui

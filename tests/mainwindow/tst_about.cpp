@@ -3,9 +3,15 @@
 // document credits every component the console uses with a licence that is
 // really in it.
 
+#include "AppContextQuorvaneAdmin.h"
+#include "WindowTestSupport.h"
 #include "aboutdialog.h"
 #include "mainwindow.h"
 #include "noticesviewer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <QApplication>
 #include <QLabel>
@@ -58,6 +64,7 @@ private slots:
     void otherLinksGoToTheDesktop();
     void viewerHistory();
     void documentCreditsEveryComponent();
+    void helpMenuOpensTheAboutBox();
 
 private:
     UrlCatcher m_catcher;
@@ -65,6 +72,8 @@ private:
 
 void AboutTest::initTestCase()
 {
+    windowtest::isolateSettings();
+    QApplication::setQuitOnLastWindowClosed(false);
     for (const char* scheme : {"https", "http", ""})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
 }
@@ -90,7 +99,7 @@ void AboutTest::showsVersionBuildDateAndQt()
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(veltrano::gui::programVersion()).hasMatch());
     QVERIFY2(QRegularExpression(QStringLiteral("\\(Build [0-9a-f]{8}\\)")).match(shown).hasMatch(), qPrintable(shown));
 
-    const QDateTime built = veltrano::gui::programBuildDateTime();
+    const QDateTime built = veltrano::kmqquorvane::AppContextQuorvaneAdmin::buildDateTime();
     QVERIFY(built.isValid());
     QVERIFY(built <= QDateTime::currentDateTime().addSecs(60));
     QVERIFY2(shown.contains(built.toString(Qt::TextDate)), qPrintable(shown));
@@ -210,6 +219,36 @@ void AboutTest::documentCreditsEveryComponent()
         QVERIFY2(anchors.contains(target), qPrintable(target));
     }
     QVERIFY(links > 0);
+}
+
+// Help > About, the menu's first entry, opens the box modally, without a
+// parent, whether connected or not.
+void AboutTest::helpMenuOpensTheAboutBox()
+{
+    veltrano::gui::MainWindow* window = windowtest::createWindow();
+    QVERIFY(window);
+
+    QMenu* help = nullptr;
+    for (QAction* action : window->findChild<QMenuBar*>()->actions()) {
+        if (action->text() == QStringLiteral("&Help"))
+            help = action->menu();
+    }
+    QVERIFY(help);
+    QVERIFY(!help->actions().isEmpty());
+    QAction* about = help->actions().first();
+    QCOMPARE(about->text(), QStringLiteral("&About"));
+
+    bool opened = false;
+    QTimer::singleShot(0, this, [&]() {
+        auto* box = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
+        opened = box && !box->parentWidget();
+        if (box)
+            part<QPushButton>(box, "m_closePushButton")->click();
+    });
+    about->trigger();
+    QVERIFY(opened);
+
+    veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->shutdown();
 }
 
 QTEST_MAIN(AboutTest)

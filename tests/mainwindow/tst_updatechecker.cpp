@@ -1,12 +1,19 @@
 // The update checker against a small HTTPS endpoint on 127.0.0.1 with
 // certificates made by the test: the request it sends, how it reads the
 // answers, TLS errors with and without the setting that ignores them, and
-// that a cancelled or replaced check never reports.
+// that a cancelled or replaced check never reports. Then the main window
+// against the stand-in: the check after connecting, the notice and its
+// links, and the cancel on disconnecting.
 
 #include "StandinCertificates.h"
+#include "WindowTestSupport.h"
+#include "main/MainStandin.h"
+#include "qclickablelabel.h"
 #include "updatechecker.h"
 #include "updatenotice.h"
 
+#include <QDesktopServices>
+#include <QLabel>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
@@ -131,6 +138,16 @@ const QByteArray kNewerAnswer = "{\"version\":\"2.5.0.0\",\"branch\":\"stable\",
 
 } // namespace
 
+// Receives what would go to the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
 class UpdateCheckerTest : public QObject
 {
     Q_OBJECT
@@ -153,7 +170,36 @@ private slots:
     void cancelWhileTheResultIsQueuedNeverReports();
     void aNewCheckReplacesTheOneInFlight();
 
+    void connectingChecksAndShowsTheNotice();
+    void ignoreSslErrorsSetting_data();
+    void ignoreSslErrorsSetting();
+    void disconnectingCancelsTheCheckInFlight();
+    void noCheckWithoutUpdateInformation();
+
+    void cleanupTestCase();
+
 private:
+    // The window, created by the context against a stand-in on first use.
+    veltrano::gui::MainWindow* window();
+    bool connectWindow();
+    void disconnectWindow();
+    // The settings of the next check.
+    static void setUpdateEndpoint(const QString& server, int ignoreSslErrors = 0);
+    template <typename T>
+    T* widget(const char* name)
+    {
+        T* found = window()->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QLabel* notice() { return widget<QLabel>("updateLinkTextLabel"); }
+    QLabel* headline() { return widget<QLabel>("updateAvailableLabel"); }
+
+    std::unique_ptr<quorvane::testsupport::StandinFixture> m_fixture;
+    veltrano::gui::MainWindow* m_window = nullptr;
+    UrlCatcher m_catcher;
+
     // Starts a check of the stand-in endpoint with the installed version
     // "2.4.10.0".
     static void check(UpdateChecker& checker, const QString& origin, bool ignoreSslErrors = false,
@@ -174,6 +220,11 @@ private:
 
 void UpdateCheckerTest::initTestCase()
 {
+    windowtest::isolateSettings();
+    QApplication::setQuitOnLastWindowClosed(false);
+    for (const char* scheme : {"https", "http", "file", ""})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
+
     quorvane::standin::CertificateRequest caRequest;
     caRequest.commonName = "Update Test CA";
     caRequest.dnsNames.clear();
@@ -454,6 +505,164 @@ void UpdateCheckerTest::aNewCheckReplacesTheOneInFlight()
     const Report report = reportAt(spy, 0);
     QVERIFY(!report.error);
     QVERIFY(report.upToDate);
+}
+
+veltrano::gui::MainWindow* UpdateCheckerTest::window()
+{
+    if (!m_window) {
+        quorvane::standin::StandinOptions options;
+        options.admin = {"admin", "QUORVANE", "Update-Test-Password-3"};
+        m_fixture = std::make_unique<quorvane::testsupport::StandinFixture>(options);
+        m_window = windowtest::createWindow();
+        if (!m_window)
+            qFatal("no main window");
+    }
+    return m_window;
+}
+
+bool UpdateCheckerTest::connectWindow()
+{
+    window();
+    m_fixture->server().reset();
+    windowtest::ModalWatcher watcher; // trusts the stand-in's certificate
+    return m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
+                                     windowtest::adminAccount(*m_fixture),
+                                     QString::fromStdString(m_fixture->server().adminAccount().password));
+}
+
+void UpdateCheckerTest::disconnectWindow()
+{
+    veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->disconnectServer();
+}
+
+void UpdateCheckerTest::setUpdateEndpoint(const QString& server, int ignoreSslErrors)
+{
+    QScopedPointer<QSettings> settings(
+        veltrano::kmqquorvane::AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    settings->beginGroup(QStringLiteral("updateManager"));
+    settings->setValue(QStringLiteral("update-server"), server);
+    settings->setValue(QStringLiteral("ignore-ssl-errors"), ignoreSslErrors);
+    settings->endGroup();
+}
+
+void UpdateCheckerTest::cleanupTestCase()
+{
+    if (m_window) {
+        disconnectWindow();
+        veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->shutdown();
+    }
+    m_fixture.reset();
+}
+
+void UpdateCheckerTest::connectingChecksAndShowsTheNotice()
+{
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = "{\"version\":\"5.4.3\",\"branch\":\"stable\",\"url\":\"https://dl.example.test/5.4.3\","
+                             "\"checksumAlgorithm\":\"sha256\",\"checksum\":\"00\",\"changelog\":\"https://www.example.test/5.4.3\"}";
+    setUpdateEndpoint(endpoint.origin());
+    m_catcher.urls.clear();
+
+    QVERIFY(connectWindow());
+    QTRY_VERIFY(!headline()->isHidden());
+
+    // The stand-in's update information, in the endpoint's order.
+    QCOMPARE(endpoint.targets.size(), 1);
+    QCOMPARE(endpoint.targets.first(),
+             QByteArray("/api/v1/software/update?osid=9F2C4E1AB07D43C8A6E5B1D2C3F40718&software=Quorvane"
+                        "&vendor=Veltrano&kerneltype=linux&kernelversion=6.1.0-18-amd64&platform=debian"
+                        "&platformversion=12&arch=x86_64&version=5.4.2&branch=stable&filterbranches=stable,lts"));
+
+    QCOMPARE(headline()->text(), QStringLiteral("--- New version (5.4.3) of Quorvane found and available for download ---"));
+    QVERIFY(!notice()->isHidden());
+    QCOMPARE(notice()->textFormat(), Qt::RichText);
+    QVERIFY(notice()->text().contains(QStringLiteral("href=\"https://www.example.test/5.4.3\"")));
+    QVERIFY(notice()->text().contains(QStringLiteral("href=\"https://dl.example.test/5.4.3\"")));
+    QVERIFY(notice()->autoFillBackground());
+    QCOMPARE(notice()->palette().color(QPalette::Active, QPalette::Window), QColor(255, 170, 127));
+
+    // The changelog link opens in the browser; a link that is not https is
+    // not opened.
+    emit notice()->linkActivated(QStringLiteral("https://www.example.test/5.4.3"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not opening a link")));
+    emit notice()->linkActivated(QStringLiteral("file:///etc/passwd"));
+    QCOMPARE(m_catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.example.test/5.4.3"))});
+
+    disconnectWindow();
+    QVERIFY(headline()->isHidden());
+    QVERIFY(notice()->isHidden());
+}
+
+void UpdateCheckerTest::ignoreSslErrorsSetting_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::newRow("0: verified") << 0;
+    QTest::newRow("1: ignored") << 1;
+}
+
+void UpdateCheckerTest::ignoreSslErrorsSetting()
+{
+    QFETCH(int, setting);
+    HttpsEndpoint endpoint(m_selfSigned);
+    endpoint.response.body = "{\"version\":\"5.4.2\",\"branch\":\"b\",\"url\":\"https://dl.example.test/x\","
+                             "\"checksumAlgorithm\":\"a\",\"checksum\":\"c\"}";
+    setUpdateEndpoint(endpoint.origin(), setting);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(setting ? QStringLiteral("^Ignoring errors: ") : QStringLiteral("self.signed")));
+    QVERIFY(connectWindow());
+    QTRY_VERIFY(!notice()->isHidden());
+    QVERIFY(headline()->isHidden());
+    if (setting) {
+        QCOMPARE(notice()->text(), QStringLiteral("Quorvane is up to date."));
+        QCOMPARE(notice()->palette().color(QPalette::Active, QPalette::Window), QColor(51, 204, 51));
+    } else {
+        QVERIFY2(notice()->text().startsWith(QStringLiteral("Error getting update information: ")),
+                 qPrintable(notice()->text()));
+        QVERIFY(notice()->text().contains(QStringLiteral("self"), Qt::CaseInsensitive));
+        QCOMPARE(notice()->textFormat(), Qt::PlainText);
+    }
+    disconnectWindow();
+}
+
+void UpdateCheckerTest::disconnectingCancelsTheCheckInFlight()
+{
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = kNewerAnswer;
+    endpoint.response.hold = true;
+    setUpdateEndpoint(endpoint.origin());
+
+    QVERIFY(connectWindow());
+    QTRY_COMPARE(endpoint.targets.size(), 1);
+    disconnectWindow();
+    endpoint.release();
+    QTest::qWait(300);
+
+    QVERIFY(headline()->isHidden());
+    QVERIFY(notice()->isHidden());
+}
+
+void UpdateCheckerTest::noCheckWithoutUpdateInformation()
+{
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = kNewerAnswer;
+    setUpdateEndpoint(endpoint.origin());
+
+    window();
+    m_fixture->server().reset();
+    auto& mainService = m_fixture->server().service<quorvane::standin::MainStandin>("qv");
+    veltrano::thrift::AllData data = mainService.allData();
+    data.serverConfig.__isset.update = false;
+    data.serverConfig.update = veltrano::thrift::UpdateInformation();
+    mainService.setAllData(data);
+
+    windowtest::ModalWatcher watcher;
+    QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
+                                      windowtest::adminAccount(*m_fixture),
+                                      QString::fromStdString(m_fixture->server().adminAccount().password)));
+    QTest::qWait(300);
+    QVERIFY(endpoint.targets.isEmpty());
+    QVERIFY(notice()->isHidden());
+    disconnectWindow();
 }
 
 QTEST_MAIN(UpdateCheckerTest)

@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the main-window tests: settings kept away from the user's
+// Shared helpers of the main-window tests: settings kept away from the user's
 // own, the window created by the application context as the program does,
 // a connection to a stand-in, and a watcher that answers the modal dialogs
 // the window opens and records what they said.

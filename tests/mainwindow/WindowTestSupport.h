@@ -32,6 +32,13 @@ inline QString isolateSettings()
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    // Tests never reach outside the machine: the release check of a connected
+    // window goes to a closed loopback port unless a test sets its own server.
+    {
+        QScopedPointer<QSettings> settings(
+            veltrano::kmqquorvane::AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->setValue(QStringLiteral("updateManager/update-server"), QStringLiteral("https://127.0.0.1:9"));
+    }
     return dir.path();
 }
 

@@ -317,6 +317,10 @@ private:
     // while any field of these tabs disagrees with the stored value.
     void rdauSetInputValid(int p_input, bool p_valid);
     void rdauReevaluateSave();
+    // Reads a number field in [minimum, maximum]; marks it valid or invalid,
+    // and turns Save off when it is not.
+    bool rdauReadNumberInput(const QString& p_text, quint32 p_minimum, quint32 p_maximum,
+                             int p_input, quint32* p_value);
     TwoFactorPage* m_rdau = nullptr;
 
 protected:

@@ -211,12 +211,8 @@ void MainWindow::rdauNPSHostChanged(const QString& p_new_val)
 void MainWindow::rdauNPSPortChanged(const QString& p_new_val)
 {
     quint32 port = 0;
-    if (!readFieldNumber(p_new_val, 1, kMaxUInt16, &port)) {
-        rdauSetInputValid(NpsInputPort, false);
-        setSaveEnabled(false);
+    if (!rdauReadNumberInput(p_new_val, 1, kMaxUInt16, NpsInputPort, &port))
         return;
-    }
-    rdauSetInputValid(NpsInputPort, true);
     if (const auto config = AppContextQuorvaneAdmin::instance()->rdauServerConfig())
         config->setNpsPort(static_cast<quint16>(port));
     rdauReevaluateSave();
@@ -225,12 +221,8 @@ void MainWindow::rdauNPSPortChanged(const QString& p_new_val)
 void MainWindow::rdauNPSTimeOutChanged(const QString& p_new_val)
 {
     quint32 timeout = 0;
-    if (!readFieldNumber(p_new_val, 1, kMaxUInt16, &timeout)) {
-        rdauSetInputValid(NpsInputTimeout, false);
-        setSaveEnabled(false);
+    if (!rdauReadNumberInput(p_new_val, 1, kMaxUInt16, NpsInputTimeout, &timeout))
         return;
-    }
-    rdauSetInputValid(NpsInputTimeout, true);
     if (const auto config = AppContextQuorvaneAdmin::instance()->rdauServerConfig())
         config->setNpsTimeout(static_cast<quint16>(timeout));
     rdauReevaluateSave();
@@ -239,12 +231,8 @@ void MainWindow::rdauNPSTimeOutChanged(const QString& p_new_val)
 void MainWindow::rdauNPSRelaxTimeChanged(const QString& p_new_val)
 {
     quint32 minutes = 0;
-    if (!readFieldNumber(p_new_val, 1, kMaxInt32, &minutes)) {
-        rdauSetInputValid(NpsInputRelaxedTime, false);
-        setSaveEnabled(false);
+    if (!rdauReadNumberInput(p_new_val, 1, kMaxInt32, NpsInputRelaxedTime, &minutes))
         return;
-    }
-    rdauSetInputValid(NpsInputRelaxedTime, true);
     if (const auto config = AppContextQuorvaneAdmin::instance()->rdauServerConfig())
         config->setNpsRelaxedMFATime(static_cast<qint32>(minutes));
     rdauReevaluateSave();

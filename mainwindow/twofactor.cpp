@@ -134,6 +134,16 @@ void MainWindow::rdauRelease()
     delete page;
 }
 
+bool MainWindow::rdauReadNumberInput(const QString& p_text, quint32 p_minimum, quint32 p_maximum,
+                                     int p_input, quint32* p_value)
+{
+    const bool valid = readFieldNumber(p_text, p_minimum, p_maximum, p_value);
+    rdauSetInputValid(p_input, valid);
+    if (!valid)
+        setSaveEnabled(false);
+    return valid;
+}
+
 void MainWindow::rdauSetInputValid(int p_input, bool p_valid)
 {
     if (!m_rdau)
@@ -300,12 +310,8 @@ void MainWindow::rdauAuthenticatorRelaxTime(const QString& p_text)
 {
     quint32 minutes = 0;
     // Any number is taken; more than 12 hours is stored as 12 hours.
-    if (!readFieldNumber(p_text, 0, std::numeric_limits<quint32>::max(), &minutes)) {
-        rdauSetInputValid(RdauInputRelaxedTime, false);
-        setSaveEnabled(false);
+    if (!rdauReadNumberInput(p_text, 0, std::numeric_limits<quint32>::max(), RdauInputRelaxedTime, &minutes))
         return;
-    }
-    rdauSetInputValid(RdauInputRelaxedTime, true);
     if (const auto config = AppContextQuorvaneAdmin::instance()->rdauServerConfig())
         config->setRelaxedMFATime(static_cast<qint32>(qMin(minutes, kMaxRelaxedMinutes)));
     rdauReevaluateSave();
@@ -314,12 +320,8 @@ void MainWindow::rdauAuthenticatorRelaxTime(const QString& p_text)
 void MainWindow::rdauAuthenticatorTimeout(const QString& p_text)
 {
     quint32 seconds = 0;
-    if (!readFieldNumber(p_text, 1, kMaxInt32, &seconds)) {
-        rdauSetInputValid(RdauInputTimeout, false);
-        setSaveEnabled(false);
+    if (!rdauReadNumberInput(p_text, 1, kMaxInt32, RdauInputTimeout, &seconds))
         return;
-    }
-    rdauSetInputValid(RdauInputTimeout, true);
     if (const auto config = AppContextQuorvaneAdmin::instance()->rdauServerConfig())
         config->setAuthenticatorTimeout(static_cast<qint32>(seconds));
     rdauReevaluateSave();
@@ -328,12 +330,8 @@ void MainWindow::rdauAuthenticatorTimeout(const QString& p_text)
 void MainWindow::rdauAuthenticatorQRTimeout(const QString& p_text)
 {
     quint32 seconds = 0;
-    if (!readFieldNumber(p_text, 1, kMaxInt32, &seconds)) {
-        rdauSetInputValid(RdauInputQRTimeout, false);
-        setSaveEnabled(false);
+    if (!rdauReadNumberInput(p_text, 1, kMaxInt32, RdauInputQRTimeout, &seconds))
         return;
-    }
-    rdauSetInputValid(RdauInputQRTimeout, true);
     if (const auto config = AppContextQuorvaneAdmin::instance()->rdauServerConfig())
         config->setQrCodeTimeout(static_cast<qint32>(seconds));
     rdauReevaluateSave();
@@ -342,12 +340,8 @@ void MainWindow::rdauAuthenticatorQRTimeout(const QString& p_text)
 void MainWindow::rdauAuthenticatorNumberOfTokens(const QString& p_text)
 {
     quint32 count = 0;
-    if (!readFieldNumber(p_text, 1, kMaxTokenCount, &count)) {
-        rdauSetInputValid(RdauInputTokenCount, false);
-        setSaveEnabled(false);
+    if (!rdauReadNumberInput(p_text, 1, kMaxTokenCount, RdauInputTokenCount, &count))
         return;
-    }
-    rdauSetInputValid(RdauInputTokenCount, true);
     if (const auto config = AppContextQuorvaneAdmin::instance()->rdauServerConfig())
         config->setDefaultTokenGenerationSize(static_cast<quint8>(count));
     rdauReevaluateSave();

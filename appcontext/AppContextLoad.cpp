@@ -167,6 +167,8 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
         if (auto* w = window()) {
             w->rdgwUpdateClientPolicyList();
             w->rdgwUpdateServerPolicyList();
+            w->rdgwUpdateServerStatusPage();
+            w->rdgwUpdateClientStatistics();
             w->rdgwUpdateConfig();
         }
     }
@@ -214,6 +216,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
             w->rdsecUpdateConfig(false);
             w->rdsecUpdateDenyIpRangeList();
             w->rdsecUpdateAllowIpRangeList();
+            w->rdsecUpdateBFPBlockedClientsList();
         }
     }
 
@@ -224,9 +227,11 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
         if (!loadWebClientConfig())
             return false;
         if (auto* w = window()) {
-            w->rdwcUpdateConfig();
             w->rdwcUpdateClientPolicyList();
             w->rdwcUpdateServerPolicyList();
+            w->rdwcUpdateServerStatusPage();
+            w->rdwcUpdateClientStatistics();
+            w->rdwcUpdateConfig();
             w->rdwcUpdateCustomIntegrationTokenList();
         }
     }

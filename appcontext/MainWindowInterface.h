@@ -34,6 +34,8 @@ public:
     // Gateway pages.
     virtual void rdgwUpdateClientPolicyList() {}
     virtual void rdgwUpdateServerPolicyList() {}
+    virtual void rdgwUpdateServerStatusPage() {}
+    virtual void rdgwUpdateClientStatistics() {}
     virtual void rdgwUpdateConfig() {}
 
     // Web-access pages.
@@ -55,11 +57,14 @@ public:
     virtual void rdsecUpdateConfig(bool statusOnly) { (void)statusOnly; }
     virtual void rdsecUpdateDenyIpRangeList() {}
     virtual void rdsecUpdateAllowIpRangeList() {}
+    virtual void rdsecUpdateBFPBlockedClientsList() {}
 
     // Web-client pages.
     virtual void rdwcUpdateConfig() {}
     virtual void rdwcUpdateClientPolicyList() {}
     virtual void rdwcUpdateServerPolicyList() {}
+    virtual void rdwcUpdateServerStatusPage() {}
+    virtual void rdwcUpdateClientStatistics() {}
     virtual void rdwcUpdateCustomIntegrationTokenList() {}
 
     // Warnings and errors: derive them from the loaded configuration, then show them.

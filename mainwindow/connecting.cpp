@@ -3,6 +3,8 @@
 #include "mainwindow.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "Page.h"
+#include "RejectedInput.h"
 #include "certificatetrustdialog.h"
 #include "connectdialog.h"
 #include "sidebar.h"
@@ -143,6 +145,8 @@ void MainWindow::enterSession(const QString& host)
 
     setWindowTitle(tr("Quorvane Manager - Connected to '%1'").arg(host));
     activateOverview(true);
+    for (Page* page : qAsConst(m_pages))
+        page->sessionStarted();
 }
 
 void MainWindow::disconnect()
@@ -160,6 +164,9 @@ void MainWindow::disconnect()
     ui->bastorinTabWidget->setCurrentIndex(0);
     ui->webclientTabWidget->setCurrentIndex(0);
     ui->serverAdvancedTabWidget->setCurrentIndex(0);
+    m_rejectedInput->clear();
+    for (Page* page : qAsConst(m_pages))
+        page->sessionEnded();
 }
 
 void MainWindow::checkConnection()
@@ -182,6 +189,8 @@ void MainWindow::setConnected(bool connected)
             if (stop)
                 (this->*stop)();
         }
+        for (Page* page : qAsConst(m_pages))
+            page->stopTimers();
         m_connectionCheckTimer->stop();
         setWindowTitle(tr("Not connected"));
         ui->updateAvailableLabel->hide();

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "RejectedInput.h"
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,9 @@ void MainWindow::loadFullConfig()
     // Every area the server supports, each followed by the fillers of its
     // pages (the window's MainWindowInterface overrides), then the
     // certificate view and the warnings. The first load that fails ends the
-    // session, and the pages keep what they showed.
+    // session, and the pages keep what they showed. Every field is refilled,
+    // so none holds rejected input afterwards.
+    m_rejectedInput->clear();
     context()->loadAllAreas(true);
 }
 
@@ -60,12 +63,12 @@ void MainWindow::rdauSetTabsVisible(bool visible)
 
 void MainWindow::refresh()
 {
-    if (context()->isAnyConfigModified()) {
+    if (context()->isAnyConfigModified() || !m_rejectedInput->isEmpty()) {
         const auto answer = QMessageBox::question(
             this, QStringLiteral("Not all data is saved!"),
             QStringLiteral(
                 "Do you want to continue reloading the config from the server and losing your local changes?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
     }
@@ -76,6 +79,8 @@ void MainWindow::refresh()
 void MainWindow::save()
 {
     AppContextQuorvaneAdmin* ctx = context();
+    if (!m_rejectedInput->isEmpty())
+        return;
     if (ctx->isServerRestartRequired()) {
         if (ctx->isPortCheckRequired()) {
             const int port = ctx->serverConfig()->port();
@@ -95,7 +100,9 @@ void MainWindow::save()
         if (!confirmServerRestart())
             return;
     }
-    // The security pages' save preparation runs here; false stops the save.
+    // A page's save preparation (the ACME request check) may stop the save.
+    if (!pagesPrepareSave())
+        return;
     if (!ctx->isAnyConfigModified())
         return;
     saveModifiedAreas();

@@ -4,6 +4,8 @@
 #include "mainwindow.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "Page.h"
+#include "RejectedInput.h"
 #include "flogo.h"
 #include "mainwindowform.h"
 #include "server/QWarningError.h"
@@ -46,6 +48,8 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::WindowFlags())
 {
     initRouteTexts();
+    m_rejectedInput = new RejectedInput(this);
+    QObject::connect(m_rejectedInput, &RejectedInput::changed, this, &MainWindow::updateSaveEnabled);
     ui = new Ui_MainWindow;
     ui->setupUi(this);
     relinkMainWindowFocusChain(this);
@@ -65,6 +69,7 @@ MainWindow::MainWindow(QWidget* parent)
     // management, two-factor, security, web client.
     initServerTab();
     initAuthenticatorTab();
+    initAreaPages();
 
     // The connect dialog opens by itself once the shown window's event loop
     // runs (a window that is not shown, or already connected, does not ask).
@@ -143,6 +148,29 @@ void MainWindow::registerPage(SideBarIndex index, PageActivation activate, PageT
     m_pageTimerStop[index] = stopTimers;
     if (activate && entries[index])
         QObject::connect(entries[index], &QAction::toggled, this, activate);
+}
+
+void MainWindow::addPage(Page* page, int sideBarIndex)
+{
+    if (!page || m_pages.contains(page))
+        return;
+    m_pages.append(page);
+    if (sideBarIndex < 0 || sideBarIndex >= PageCount)
+        return;
+    m_sideBarPages[sideBarIndex] = page;
+    QAction* entries[PageCount] = {m_sideBarServerAction,  m_sideBarGatewayAction,  m_sideBarWebAccessAction,
+                                   m_sideBarUsersAction,   m_sideBarBastorinAction, m_sideBarWebClientAction};
+    if (entries[sideBarIndex])
+        QObject::connect(entries[sideBarIndex], &QAction::toggled, page, &Page::activate);
+}
+
+bool MainWindow::pagesPrepareSave()
+{
+    for (Page* page : qAsConst(m_pages)) {
+        if (!page->prepareSave())
+            return false;
+    }
+    return true;
 }
 
 void MainWindow::initHeaders()
@@ -239,20 +267,26 @@ void MainWindow::serverRelease()
 
 void MainWindow::setSaveEnabled(bool enabled)
 {
-    ui->saveButton->setEnabled(enabled);
+    // A field holding input that was not stored keeps Save off, and Save
+    // tells why.
+    const bool blocked = m_rejectedInput && !m_rejectedInput->isEmpty();
+    ui->saveButton->setEnabled(enabled && !blocked);
+    ui->saveButton->setToolTip(blocked ? tr("Cannot save: %1").arg(m_rejectedInput->reasons().join(QLatin1Char('\n')))
+                                       : QString());
 }
 
 void MainWindow::updateSaveEnabled()
 {
-    setSaveEnabled(context()->isAnyConfigModified());
+    setSaveEnabled(context()->isLoggedIn() && context()->isAnyConfigModified());
 }
 
 bool MainWindow::confirmDiscardChanges(const QString& question)
 {
-    if (!ui->saveButton->isEnabled())
+    // Without a session nothing could be saved any more.
+    if (!context()->isLoggedIn() || (!context()->isAnyConfigModified() && m_rejectedInput->isEmpty()))
         return true;
     return QMessageBox::question(this, QStringLiteral("Not all data is saved!"), question,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

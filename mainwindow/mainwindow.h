@@ -22,6 +22,7 @@
 
 #include "MainWindowInterface.h"
 #include "MainWindowRoute.h"
+#include "PageHost.h"
 #include "updatechecker.h" // held by value: the release check
 
 #include <QItemSelection>
@@ -48,6 +49,26 @@ class AppContextQuorvaneAdmin;
 }
 
 namespace veltrano::gui {
+class Page;
+class RejectedInput;
+namespace gateway {
+class GatewayPage;
+}
+namespace webaccess {
+class WebAccessPage;
+}
+namespace usermanagement {
+class UserManagementPage;
+}
+namespace security {
+class SecurityPage;
+}
+namespace webclient {
+class WebClientPage;
+}
+} // namespace veltrano::gui
+
+namespace veltrano::gui {
 
 // The question asked before an action that makes the server restart; true
 // only when the administrator chose OK.
@@ -56,7 +77,7 @@ bool confirmServerRestart();
 // The program's version, four dot-separated numbers.
 QString programVersion();
 
-class MainWindow : public QMainWindow, public MainWindowInterface
+class MainWindow : public QMainWindow, public MainWindowInterface, public PageHost
 {
     Q_OBJECT
 
@@ -90,7 +111,7 @@ public:
     // ---- navigation ---------------------------------------------------------
     // Opens the side-bar entry, page and tab of a route; false for a value
     // that names no tab.
-    bool switchToPage(veltrano::gui::MainWindowRoute route);
+    bool switchToPage(veltrano::gui::MainWindowRoute route) override;
     // Caption of a route ("switch to Server/Settings"), empty when unknown.
     QString routeText(veltrano::gui::MainWindowRoute route) const { return m_routeTexts.value(route); }
 
@@ -107,9 +128,51 @@ public:
     using PageActivation = void (MainWindow::*)(bool);
     using PageTimerStop = void (MainWindow::*)();
     void registerPage(SideBarIndex index, PageActivation activate, PageTimerStop stopTimers);
+    // A page object of the window (a child of it): its timers stop when the
+    // session ends, it hears of sessions starting and ending and may veto a
+    // save. With a side-bar index, the entry's toggle activates it.
+    void addPage(Page* page, int sideBarIndex = -1);
+    // Every page object, in the order added.
+    const QList<Page*>& pages() const { return m_pages; }
+
+    // ---- what the pages see of the window (PageHost) -------------------------
+    Ui_MainWindow* form() const override { return ui; }
+    QWidget* dialogParent() override { return this; }
+    MainWindowInterface& fillers() override { return *this; }
+    // Save from the context's change detection and the rejected input.
+    void updateSaveEnabled() override;
+    RejectedInput& rejectedInput() override { return *m_rejectedInput; }
+
+    // ---- fillers of the area pages (pagefillers.cpp) --------------------------
+    void rdgwUpdateClientPolicyList() override;
+    void rdgwUpdateServerPolicyList() override;
+    void rdgwUpdateServerStatusPage() override;
+    void rdgwUpdateClientStatistics() override;
+    void rdgwUpdateConfig() override;
+    void rdwaUpdateOverview() override;
+    void rdwaUpdateResourceList() override;
+    void rdwaUpdateTerminalServerList() override;
+    void rdwaUpdateGatewayServerList() override;
+    void rdwaUpdateVLWSAgentList() override;
+    void rdwaUpdateAllowList() override;
+    void rdwaUpdateAllowListButtons() override;
+    void rdwaUpdateWebFeedSettings() override;
+    void qvumUpdateDomain() override;
+    void qvumUpdateUserList() override;
+    void qvumUpdateGroupList() override;
+    void rdsecUpdateConfig(bool statusOnly) override;
+    void rdsecUpdateDenyIpRangeList() override;
+    void rdsecUpdateAllowIpRangeList() override;
+    void rdsecUpdateBFPBlockedClientsList() override;
+    void rdwcUpdateConfig() override;
+    void rdwcUpdateClientPolicyList() override;
+    void rdwcUpdateServerPolicyList() override;
+    void rdwcUpdateServerStatusPage() override;
+    void rdwcUpdateClientStatistics() override;
+    void rdwcUpdateCustomIntegrationTokenList() override;
 
 public slots:
-    void flashCopied(QPushButton* p_pushButton);
+    void flashCopied(QPushButton* p_pushButton) override;
     // Has the context derive the warnings from the loaded configuration;
     // updateWarningsErrors shows them.
     void detectWarningsErrors() override;
@@ -344,11 +407,14 @@ private:
     void updateWarningsErrorsSummary();
     // Save after the checks: the context writes every changed area.
     void saveModifiedAreas();
-    // "Do you really want to ... and lose the changes?" when Save is
-    // enabled; true when there is nothing to lose or the answer was Yes.
+    // "Do you really want to ... and lose the changes?" when any area is
+    // modified or any field holds rejected input; true when there is
+    // nothing to lose or the answer was Yes.
     bool confirmDiscardChanges(const QString& question);
-    // Save re-evaluated from the context's change detection.
-    void updateSaveEnabled();
+    // Every page asked whether the save may go on.
+    bool pagesPrepareSave();
+    // The area pages (pagefillers.cpp).
+    void initAreaPages();
 
     QMap<veltrano::gui::MainWindowRoute, QString> m_routeTexts;
     Ui_MainWindow* ui = nullptr;
@@ -372,6 +438,15 @@ private:
 
     PageActivation m_pageActivation[PageCount] = {};
     PageTimerStop m_pageTimerStop[PageCount] = {};
+    QList<Page*> m_pages;
+    Page* m_sideBarPages[PageCount] = {};
+    RejectedInput* m_rejectedInput = nullptr;
+    // The area pages; children of the window.
+    gateway::GatewayPage* m_gatewayPage = nullptr;
+    webaccess::WebAccessPage* m_webAccessPage = nullptr;
+    usermanagement::UserManagementPage* m_userManagementPage = nullptr;
+    security::SecurityPage* m_securityPage = nullptr;
+    webclient::WebClientPage* m_webClientPage = nullptr;
 
     // Warnings and errors tab.
     veltrano::data::QWarningErrorModel* m_warningErrorModel = nullptr;

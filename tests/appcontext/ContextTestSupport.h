@@ -75,6 +75,8 @@ public:
     void rdauUpdateUserList() override { calls << QStringLiteral("rdauUpdateUserList"); }
     void rdgwUpdateClientPolicyList() override { calls << QStringLiteral("rdgwUpdateClientPolicyList"); }
     void rdgwUpdateServerPolicyList() override { calls << QStringLiteral("rdgwUpdateServerPolicyList"); }
+    void rdgwUpdateServerStatusPage() override { calls << QStringLiteral("rdgwUpdateServerStatusPage"); }
+    void rdgwUpdateClientStatistics() override { calls << QStringLiteral("rdgwUpdateClientStatistics"); }
     void rdgwUpdateConfig() override { calls << QStringLiteral("rdgwUpdateConfig"); }
     void rdwaUpdateOverview() override { calls << QStringLiteral("rdwaUpdateOverview"); }
     void rdwaUpdateResourceList() override { calls << QStringLiteral("rdwaUpdateResourceList"); }
@@ -90,9 +92,12 @@ public:
     void rdsecUpdateConfig(bool statusOnly) override { calls << QStringLiteral("rdsecUpdateConfig(%1)").arg(statusOnly); }
     void rdsecUpdateDenyIpRangeList() override { calls << QStringLiteral("rdsecUpdateDenyIpRangeList"); }
     void rdsecUpdateAllowIpRangeList() override { calls << QStringLiteral("rdsecUpdateAllowIpRangeList"); }
+    void rdsecUpdateBFPBlockedClientsList() override { calls << QStringLiteral("rdsecUpdateBFPBlockedClientsList"); }
     void rdwcUpdateConfig() override { calls << QStringLiteral("rdwcUpdateConfig"); }
     void rdwcUpdateClientPolicyList() override { calls << QStringLiteral("rdwcUpdateClientPolicyList"); }
     void rdwcUpdateServerPolicyList() override { calls << QStringLiteral("rdwcUpdateServerPolicyList"); }
+    void rdwcUpdateServerStatusPage() override { calls << QStringLiteral("rdwcUpdateServerStatusPage"); }
+    void rdwcUpdateClientStatistics() override { calls << QStringLiteral("rdwcUpdateClientStatistics"); }
     void rdwcUpdateCustomIntegrationTokenList() override { calls << QStringLiteral("rdwcUpdateCustomIntegrationTokenList"); }
 
     QStringList calls;

@@ -163,15 +163,17 @@ void TestLoad::fillsPagesInOrder()
     QVERIFY(ctx()->loadAllAreas(true));
     const QStringList expected{
         "updateServerSettings", "updateOverview", "updateWOLEntryList",
-        "rdgwUpdateClientPolicyList", "rdgwUpdateServerPolicyList", "rdgwUpdateConfig",
+        "rdgwUpdateClientPolicyList", "rdgwUpdateServerPolicyList", "rdgwUpdateServerStatusPage",
+        "rdgwUpdateClientStatistics", "rdgwUpdateConfig",
         "rdwaUpdateResourceList", "rdwaUpdateTerminalServerList", "rdwaUpdateGatewayServerList",
         "rdwaUpdateVLWSAgentList", "rdwaUpdateAllowList", "rdwaUpdateAllowListButtons", "rdwaUpdateWebFeedSettings",
         "qvumUpdateDomain", "qvumUpdateUserList", "qvumUpdateGroupList",
         "rdauSetTabsVisible(1)", "rdauUpdateConfig", "rdauUpdateUserList",
         "rdsecUpdateConfig(0)", "rdsecUpdateDenyIpRangeList", "rdsecUpdateAllowIpRangeList",
+        "rdsecUpdateBFPBlockedClientsList",
         "updateCertificateInfo",
-        "rdwcUpdateConfig", "rdwcUpdateClientPolicyList", "rdwcUpdateServerPolicyList",
-        "rdwcUpdateCustomIntegrationTokenList",
+        "rdwcUpdateClientPolicyList", "rdwcUpdateServerPolicyList", "rdwcUpdateServerStatusPage",
+        "rdwcUpdateClientStatistics", "rdwcUpdateConfig", "rdwcUpdateCustomIntegrationTokenList",
         "detectWarningsErrors", "updateWarningsErrors"};
     QCOMPARE(window_->calls, expected);
 

@@ -1,0 +1,47 @@
+#pragma once
+
+// What a page of the main window may ask of the window that holds it. The
+// main window implements it; a page reaches the frame through this interface
+// only, and never another page's state: where one page needs another (a
+// refill, navigation), it goes through fillers() or switchToPage().
+
+#include "MainWindowRoute.h"
+
+class QPushButton;
+class QWidget;
+class Ui_MainWindow;
+
+namespace veltrano::gui {
+
+class MainWindowInterface;
+class RejectedInput;
+
+class PageHost {
+public:
+    virtual ~PageHost() = default;
+
+    // The main window's form. Its widgets belong to the window; a page wires
+    // them in its constructor and fills them from the context's cache.
+    virtual Ui_MainWindow* form() const = 0;
+    // The window: parent of the page's dialogs, pickers, context menus and
+    // message boxes.
+    virtual QWidget* dialogParent() = 0;
+    // The fillers of every page, as the application context runs them after
+    // a load; a page refills another page's view through them (the
+    // certificate summary refreshing the web-feed address, for example).
+    virtual MainWindowInterface& fillers() = 0;
+
+    // Save re-evaluated: enabled while any area differs from its baseline
+    // and no field holds rejected input. Every change slot ends with it.
+    virtual void updateSaveEnabled() = 0;
+    // The one rule for input a field holds but does not store.
+    virtual RejectedInput& rejectedInput() = 0;
+
+    // "Copied!" on the button for two seconds, then "Copy".
+    virtual void flashCopied(QPushButton* button) = 0;
+    // Opens the side-bar entry, page and tab of a route; false for a route
+    // that names no tab.
+    virtual bool switchToPage(MainWindowRoute route) = 0;
+};
+
+} // namespace veltrano::gui

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "Page.h"
 #include "server/QWarningError.h"
 #include "sidebar.h"
 #include "ui_mainwindow.h"
@@ -124,6 +125,8 @@ bool MainWindow::switchToPage(MainWindowRoute route)
 
     if (m_pageActivation[page])
         (this->*m_pageActivation[page])(true);
+    else if (m_sideBarPages[page])
+        m_sideBarPages[page]->activate(true);
     ui->m_sideBar->selectActionAt(page);
 
     QTabWidget* server = ui->m_serverTabWidget;

@@ -1,0 +1,111 @@
+#include "iporrangedialog.h"
+
+#include "security/QIPorRangeEntry.h"
+#include "ui_iporrangedialog.h"
+
+#include <QCheckBox>
+#include <QHostAddress>
+#include <QPushButton>
+
+namespace veltrano::gui::security {
+
+using veltrano::data::security::QIPorRangeEntry;
+
+IpOrRange::IpOrRange(QIPorRangeEntry* entry, bool showOptions, bool editMode, QWidget* parent, Qt::WindowFlags f)
+    : QDialog(parent, f)
+    , m_entry(entry)
+    , m_ui(std::make_unique<Ui::IpOrRangeDialog>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &IpOrRange::acceptInput);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &IpOrRange::cancelInput);
+    connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &IpOrRange::textChanged);
+
+    // The check runs on the entry's own text too: a new entry starts with OK
+    // disabled, an entry that does not parse can only be cancelled.
+    m_ui->ipaddress->setText(m_entry->ipOrRange());
+    textChanged(m_ui->ipaddress->text());
+
+    if (showOptions) {
+        m_ui->appliesToGeoIPCheckBox->setChecked(m_entry->appliesToGeoIP());
+        m_ui->appliesToBFPCheckBox->setChecked(m_entry->appliesToBFP());
+        connect(m_ui->appliesToGeoIPCheckBox, &QCheckBox::stateChanged, this, &IpOrRange::geoIPChanged);
+        connect(m_ui->appliesToBFPCheckBox, &QCheckBox::stateChanged, this, &IpOrRange::bfpChanged);
+    } else {
+        m_ui->appliesToServiceGroupBox->hide();
+    }
+
+    if (editMode) {
+        m_ui->ipaddress->setEnabled(false);
+        m_ui->detectedLabel->hide();
+        m_ui->detectedLineEdit->hide();
+    }
+}
+
+IpOrRange::~IpOrRange() = default;
+
+QString IpOrRange::normalised(const QString& text)
+{
+    // A prefix of 0 would match every address: it is no usable entry.
+    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(text);
+    if (subnet.second <= 0)
+        return QString();
+    return subnet.first.toString() + QLatin1Char('/') + QString::number(subnet.second);
+}
+
+void IpOrRange::textChanged(const QString& text)
+{
+    m_detected = normalised(text);
+    m_ui->ipaddress->setStyleSheet(m_detected.isEmpty() ? QStringLiteral("QLineEdit { color : red; }") : QString());
+    m_ui->detectedLineEdit->setText(m_detected);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
+}
+
+void IpOrRange::acceptInput()
+{
+    if (m_detected.isEmpty())
+        return;
+    m_entry->setIpOrRange(m_detected);
+    int mask = 0;
+    if (!m_ui->appliesToServiceGroupBox->isHidden()) {
+        if (m_ui->appliesToGeoIPCheckBox->isChecked())
+            mask |= QIPorRangeEntry::GeoIP;
+        if (m_ui->appliesToBFPCheckBox->isChecked())
+            mask |= QIPorRangeEntry::BruteForceProtection;
+    }
+    m_entry->setOptionsMask(mask);
+    done(QDialog::Accepted);
+}
+
+void IpOrRange::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+// At least one of the two services stays chosen: clearing the last one checks
+// the other.
+void IpOrRange::geoIPChanged(int state)
+{
+    if (state == Qt::Checked) {
+        m_entry->setOptionsMask(m_entry->optionsMask() | QIPorRangeEntry::GeoIP);
+        return;
+    }
+    m_entry->setOptionsMask(m_entry->optionsMask() & ~QIPorRangeEntry::GeoIP);
+    if (!(m_entry->optionsMask() & QIPorRangeEntry::BruteForceProtection))
+        m_ui->appliesToBFPCheckBox->setChecked(true);
+}
+
+void IpOrRange::bfpChanged(int state)
+{
+    if (state == Qt::Checked) {
+        m_entry->setOptionsMask(m_entry->optionsMask() | QIPorRangeEntry::BruteForceProtection);
+        return;
+    }
+    m_entry->setOptionsMask(m_entry->optionsMask() & ~QIPorRangeEntry::BruteForceProtection);
+    if (!(m_entry->optionsMask() & QIPorRangeEntry::GeoIP))
+        m_ui->appliesToGeoIPCheckBox->setChecked(true);
+}
+
+} // namespace veltrano::gui::security

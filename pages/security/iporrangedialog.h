@@ -1,0 +1,52 @@
+#pragma once
+
+// The dialog in which one address or network of the deny or allow list is
+// entered, and for the allow list the services the entry applies to. It shows
+// the normalised form ("address/prefix") while the administrator types and
+// enables OK only while there is one. On OK it writes the address and the
+// options into the entry it was given; the caller decides what to keep.
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class IpOrRangeDialog;
+}
+
+namespace veltrano::data::security {
+class QIPorRangeEntry;
+}
+
+namespace veltrano::gui::security {
+
+class IpOrRange : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // showOptions: the GeoIP and brute-force check boxes are shown and follow
+    // the entry's mask (allow list). editMode: only the options can change.
+    IpOrRange(veltrano::data::security::QIPorRangeEntry* entry, bool showOptions, bool editMode,
+              QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
+    ~IpOrRange() override;
+
+    // The normalised form of the typed text, "address/prefix", or empty.
+    static QString normalised(const QString& text);
+
+public slots:
+    void acceptInput();
+    void cancelInput();
+    void textChanged(const QString& text);
+
+private:
+    void geoIPChanged(int state);
+    void bfpChanged(int state);
+
+    veltrano::data::security::QIPorRangeEntry* m_entry;
+    QString m_detected;
+    std::unique_ptr<Ui::IpOrRangeDialog> m_ui;
+};
+
+} // namespace veltrano::gui::security

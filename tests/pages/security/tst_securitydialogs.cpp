@@ -1,0 +1,274 @@
+// The address dialog of the deny and allow lists, the country table and the
+// country dialog with its tree, run on their own.
+
+#include "countryselectdialog.h"
+#include "countrytable.h"
+#include "iporrangedialog.h"
+#include "security/QIPorRangeEntry.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMap>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+using veltrano::data::security::QIPorRangeEntry;
+using veltrano::gui::security::Country;
+using veltrano::gui::security::CountrySelect;
+using veltrano::gui::security::IpOrRange;
+using veltrano::gui::security::QSelectCountryTreeModel;
+using veltrano::gui::security::countryTable;
+
+namespace {
+
+QPushButton* okButton(QDialog& dialog)
+{
+    return dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+}
+
+// The index of the top-level entry with this name.
+QModelIndex topLevel(const QAbstractItemModel& model, const QString& name)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row, 0).data().toString() == name)
+            return model.index(row, 0);
+    }
+    return QModelIndex();
+}
+
+int checkState(const QModelIndex& index)
+{
+    return index.data(Qt::CheckStateRole).toInt();
+}
+
+} // namespace
+
+class SecurityDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- the address dialog ----------------------------------------------------
+
+    void addressIsNormalised_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("detected");
+        QTest::newRow("single v4") << "192.168.0.1" << "192.168.0.1/32";
+        QTest::newRow("host bits cleared") << "192.168.1.77/24" << "192.168.1.0/24";
+        QTest::newRow("dotted netmask") << "10.1.2.3/255.255.0.0" << "10.1.0.0/16";
+        QTest::newRow("three parts") << "192.168.1" << "192.168.1.0/24";
+        QTest::newRow("one part") << "10" << "10.0.0.0/8";
+        QTest::newRow("single v6") << "fe80::1" << "fe80::1/128";
+        QTest::newRow("v6 network") << "fe80::1:2/64" << "fe80::/64";
+        QTest::newRow("everything v4") << "0.0.0.0/0" << "";
+        QTest::newRow("everything v6") << "::/0" << "";
+        QTest::newRow("prefix too long") << "192.168.0.1/33" << "";
+        QTest::newRow("octet too large") << "300.1.1.1" << "";
+        QTest::newRow("two addresses") << "192.168.0.1-192.168.0.9" << "";
+        QTest::newRow("host name") << "gateway.example.com" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void addressIsNormalised()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, detected);
+        QIPorRangeEntry entry(QString(), 0);
+        IpOrRange dialog(&entry, false, false);
+        QVERIFY(!okButton(dialog)->isEnabled()); // a new entry starts without an address
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("ipaddress"));
+        field->setText(typed);
+        QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("detectedLineEdit"))->text(), detected);
+        QCOMPARE(okButton(dialog)->isEnabled(), !detected.isEmpty());
+        QCOMPARE(field->styleSheet().contains(QLatin1String("red")), detected.isEmpty());
+        if (detected.isEmpty())
+            return;
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(entry.ipOrRange(), detected);
+        QCOMPARE(entry.optionsMask(), 0); // no options shown: none stored
+    }
+
+    void optionsKeepOneServiceChosen()
+    {
+        QIPorRangeEntry entry(QString(), QIPorRangeEntry::GeoIP | QIPorRangeEntry::BruteForceProtection);
+        IpOrRange dialog(&entry, true, false);
+        auto* geo = dialog.findChild<QCheckBox*>(QStringLiteral("appliesToGeoIPCheckBox"));
+        auto* bfp = dialog.findChild<QCheckBox*>(QStringLiteral("appliesToBFPCheckBox"));
+        QVERIFY(geo->isChecked() && bfp->isChecked());
+        geo->setChecked(false);
+        QCOMPARE(entry.optionsMask(), int(QIPorRangeEntry::BruteForceProtection));
+        bfp->setChecked(false); // the last one: the other comes back
+        QVERIFY(geo->isChecked());
+        QCOMPARE(entry.optionsMask(), int(QIPorRangeEntry::GeoIP));
+
+        dialog.findChild<QLineEdit*>(QStringLiteral("ipaddress"))->setText(QStringLiteral("10.0.0.1"));
+        okButton(dialog)->click();
+        QCOMPARE(entry.ipOrRange(), QStringLiteral("10.0.0.1/32"));
+        QCOMPARE(entry.optionsMask(), int(QIPorRangeEntry::GeoIP));
+    }
+
+    void editChangesOnlyTheOptions()
+    {
+        QIPorRangeEntry unparsable(QStringLiteral("not an address"), QIPorRangeEntry::GeoIP);
+        IpOrRange broken(&unparsable, true, true);
+        QVERIFY(!broken.findChild<QLineEdit*>(QStringLiteral("ipaddress"))->isEnabled());
+        QVERIFY(!okButton(broken)->isEnabled()); // only Cancel closes it
+
+        QIPorRangeEntry entry(QStringLiteral("192.168.1.7/24"), QIPorRangeEntry::GeoIP);
+        IpOrRange dialog(&entry, true, true);
+        QVERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("detectedLineEdit"))->isHidden());
+        dialog.findChild<QCheckBox*>(QStringLiteral("appliesToBFPCheckBox"))->setChecked(true);
+        okButton(dialog)->click();
+        QCOMPARE(entry.ipOrRange(), QStringLiteral("192.168.1.0/24")); // written back normalised
+        QCOMPARE(entry.optionsMask(), int(QIPorRangeEntry::GeoIP | QIPorRangeEntry::BruteForceProtection));
+    }
+
+    // ---- the country table --------------------------------------------------------
+
+    void tableHoldsEveryRowOnce()
+    {
+        const QList<Country>& table = countryTable();
+        QCOMPARE(table.size(), 253);
+        QCOMPARE(table[0].code, QStringLiteral("loopback"));
+        QCOMPARE(table[1].name, QStringLiteral("Private Networks"));
+        QCOMPARE(table[2].code, QStringLiteral("unknown"));
+
+        QSet<QString> codes;
+        QSet<QString> names;
+        QMap<QString, int> perContinent;
+        int inEU = 0;
+        for (const Country& row : table) {
+            codes.insert(row.code);
+            names.insert(row.name);
+            perContinent[row.continentCode]++;
+            inEU += row.inEU ? 1 : 0;
+            QCOMPARE(row.flagPath, QStringLiteral(":/flags/") + row.code.toLower() + QStringLiteral(".png"));
+            QVERIFY2(QFile::exists(row.flagPath), qPrintable(row.flagPath));
+            QVERIFY(row.continentName.isEmpty() == row.continentCode.isEmpty());
+            if (!row.continentCode.isEmpty()) {
+                QCOMPARE(row.code.size(), 2);
+                QCOMPARE(row.code, row.code.toUpper());
+            }
+        }
+        QCOMPARE(codes.size(), 253);
+        QCOMPARE(names.size(), 253);
+        const QMap<QString, int> expected{{"", 3},  {"EU", 53}, {"AF", 58}, {"AS", 51},
+                                          {"AN", 5}, {"OC", 28}, {"NA", 41}, {"SA", 14}};
+        QCOMPARE(perContinent, expected);
+        QCOMPARE(inEU, 34);
+    }
+
+    // ---- the country tree -----------------------------------------------------------
+
+    void treeGroupsContinentsUnderTheNetworks()
+    {
+        QSelectCountryTreeModel model(QStringLiteral("DE,FR"));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList top;
+        for (int row = 0; row < model.rowCount(); ++row)
+            top << model.index(row, 0).data().toString();
+        QCOMPARE(top, QStringList({"Loopback", "Private Networks", "Unknown", "Europe", "Africa", "Asia",
+                                   "Antarctica", "Oceania", "North America", "South America"}));
+
+        const QModelIndex europe = topLevel(model, QStringLiteral("Europe"));
+        QCOMPARE(model.rowCount(europe), 53);
+        QCOMPARE(model.index(52, 0, europe).data().toString(), QStringLiteral("\u00c5land Islands"));
+        QVERIFY(europe.data(Qt::DecorationRole).isNull()); // continents have no flag
+        QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        const QModelIndex africa = topLevel(model, QStringLiteral("Africa"));
+        QStringList african;
+        for (int row = 0; row < model.rowCount(africa); ++row)
+            african << model.index(row, 0, africa).data().toString();
+        QVERIFY(african.indexOf(QStringLiteral("R\u00e9union")) == african.indexOf(QStringLiteral("Rwanda")) + 1);
+        QVERIFY(african.indexOf(QStringLiteral("S\u00e3o Tom\u00e9 and Pr\u00edncipe"))
+                == african.indexOf(QStringLiteral("Sudan")) + 1);
+
+        QCOMPARE(checkState(europe), int(Qt::PartiallyChecked));
+        QCOMPARE(checkState(africa), int(Qt::Unchecked));
+        QCOMPARE(model.flags(europe), Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsAutoTristate);
+        QCOMPARE(model.selectedCountries(), QStringLiteral("FR,DE")); // tree order
+    }
+
+    void selectionComesBackInTreeOrder_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("returned");
+        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("default networks") << "private,loopback" << "loopback,private";
+        QTest::newRow("codes compared exactly") << "de" << "";
+        QTest::newRow("twice") << "AT,AT" << "AT";
+        QTest::newRow("unknown code dropped") << "ZZ,CH" << "CH";
+        QTest::newRow("across continents") << "US,unknown,JP,BR" << "unknown,JP,US,BR";
+    }
+
+    void selectionComesBackInTreeOrder()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, returned);
+        QCOMPARE(QSelectCountryTreeModel(stored).selectedCountries(), returned);
+    }
+
+    void continentMarkSetsAllItsCountries()
+    {
+        QSelectCountryTreeModel model(QStringLiteral("SE"));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QModelIndex europe = topLevel(model, QStringLiteral("Europe"));
+        const QModelIndex sweden = model.index(47, 0, europe);
+        QCOMPARE(sweden.data().toString(), QStringLiteral("Sweden"));
+
+        // The view sends Checked for a partially checked continent ...
+        QVERIFY(model.setData(europe, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(checkState(europe), int(Qt::Checked));
+        QCOMPARE(model.selectedCountries().split(',').size(), 53);
+        // ... and Unchecked for a checked one.
+        QVERIFY(model.setData(europe, Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(checkState(europe), int(Qt::Unchecked));
+        QCOMPARE(checkState(sweden), int(Qt::Unchecked));
+        // A country changes alone.
+        QVERIFY(model.setData(sweden, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(model.selectedCountries(), QStringLiteral("SE"));
+        QVERIFY(!model.setData(sweden, QStringLiteral("Norway"), Qt::EditRole)); // entries are not editable
+    }
+
+    void selectEUTicksTheUnionAndItsTerritories()
+    {
+        QSelectCountryTreeModel model(QStringLiteral("private,CH"));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.selectEU();
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(model.selectedCountries(),
+                 QStringLiteral("private,AT,BE,BG,HR,CY,CZ,DK,EE,FI,FR,DE,GR,HU,IE,IT,LV,LT,LU,MT,NL,PL,PT,RO,"
+                                "SK,SI,ES,SE,CH,AX,YT,RE,GP,MQ,MF,GF"));
+        QCOMPARE(checkState(topLevel(model, QStringLiteral("Europe"))), int(Qt::PartiallyChecked));
+    }
+
+    void dialogReturnsOnlyOnOk()
+    {
+        CountrySelect dialog(QStringLiteral("private,loopback"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select countries allowed by GeoIP protection"));
+        auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        QCOMPARE(view->model(), dialog.model());
+        dialog.findChild<QPushButton*>(QStringLiteral("selectEUPushButton"))->click();
+        QTimer::singleShot(0, &dialog, [&dialog]() { okButton(dialog)->click(); });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(dialog.selectedCountries().startsWith(QLatin1String("loopback,private,AT,")));
+
+        CountrySelect cancelled(QStringLiteral("DE"));
+        QTimer::singleShot(0, &cancelled, [&cancelled]() { cancelled.reject(); });
+        QCOMPARE(cancelled.exec(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(SecurityDialogsTest)
+#include "tst_securitydialogs.moc"

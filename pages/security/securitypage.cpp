@@ -1,28 +1,233 @@
+// The frame of the security page: its wiring, the side-bar entry, the tab
+// changes that start and stop the polls, and the fill from the cache.
+
 #include "securitypage.h"
 
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "mytableview.h"
+#include "ui_mainwindow.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTimer>
+
 namespace veltrano::gui::security {
+
+namespace {
+
+// Sets a widget from the cache without running its change slot.
+template <typename Widget, typename Setter>
+void setBlocked(Widget* widget, Setter set)
+{
+    const QSignalBlocker blocker(widget);
+    set(widget);
+}
+
+} // namespace
 
 SecurityPage::SecurityPage(PageHost& host, QObject* parent)
     : Page(host, parent)
 {
+    initGeoIPTab();
+
+    auto makeTimer = [this](const char* name, bool singleShot) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QLatin1String(name));
+        timer->setSingleShot(singleShot);
+        timer->setInterval(PollInterval);
+        return timer;
+    };
+    m_rdsecGeoIPTimer = makeTimer("rdsecGeoIPTimer", true);
+    m_rdsecAcmeServerTimer = makeTimer("rdsecAcmeServerTimer", true);
+    m_rdsecAcmeTimer = makeTimer("rdsecAcmeTimer", true);
+    connect(m_rdsecGeoIPTimer, &QTimer::timeout, this, &SecurityPage::rdsecGeoIPCheckForResults);
+
+    initIpListTabs();
+    initBruteForceTabs();
+    m_rdsecBFPTimer = makeTimer("rdsecBFPTimer", false);
+
+    connect(ui()->bastorinTabWidget, &QTabWidget::currentChanged, this, &SecurityPage::rdsecCurrentTabChanged);
+    connect(m_rdsecBFPTimer, &QTimer::timeout, this, &SecurityPage::rdsecUpdateBFPBlockedClientsList);
 }
 
 SecurityPage::~SecurityPage() = default;
 
-void SecurityPage::rdsecUpdateConfig(bool)
+void SecurityPage::setUpListView(MyTableView* view)
 {
+    view->setSortingEnabled(true);
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-void SecurityPage::rdsecUpdateDenyIpRangeList()
+// ---- showing the page and its polls ---------------------------------------------
+
+void SecurityPage::activate(bool checked)
 {
+    activateBastorin(checked);
 }
 
-void SecurityPage::rdsecUpdateAllowIpRangeList()
+void SecurityPage::stopTimers()
 {
+    rdsecStopTimers();
 }
 
-void SecurityPage::rdsecUpdateBFPBlockedClientsList()
+void SecurityPage::activateBastorin(bool checked)
 {
+    if (checked && context()->isBastorinSupported()) {
+        ui()->m_stackedWidget->setCurrentWidget(ui()->bastorin);
+        rdsecCurrentTabChanged(ui()->bastorinTabWidget->currentIndex());
+        return;
+    }
+    rdsecStopTimers();
+}
+
+int SecurityPage::tabIndex(Tab tab) const
+{
+    QWidget* const tabs[] = {ui()->bastorinDenyList,          ui()->bastorinAllowList,    ui()->bastorinGeoIPTab,
+                             ui()->bastorinBFPTab,            ui()->bastorinBFPBlockedClientsTab,
+                             ui()->bastorinLogonHoursTab,     ui()->bastorinACMETab};
+    return ui()->bastorinTabWidget->indexOf(tabs[tab]);
+}
+
+bool SecurityPage::isShowing(Tab tab) const
+{
+    return ui()->m_stackedWidget->currentWidget() == ui()->bastorin
+        && ui()->bastorinTabWidget->currentIndex() == tabIndex(tab);
+}
+
+void SecurityPage::rdsecCurrentTabChanged(int index)
+{
+    // A tab chosen while the page is not shown (the window going back to the
+    // first tab on a disconnect) starts no poll.
+    if (ui()->m_stackedWidget->currentWidget() != ui()->bastorin) {
+        rdsecStopTimers();
+        return;
+    }
+
+    if (index == tabIndex(BlockedClientsTab)) {
+        rdsecUpdateBFPBlockedClientsList();
+        m_rdsecBFPTimer->start(PollInterval);
+        m_rdsecGeoIPTimer->stop();
+        m_rdsecGeoIPCheckCount = 0;
+        stopAcmePolls();
+        return;
+    }
+    m_rdsecBFPTimer->stop();
+
+    if (index == tabIndex(GeoIPTab)) {
+        m_rdsecGeoIPCheckCount = 0;
+        const int status = context()->rdsecGeoipUpdateStatus();
+        if (status == 2 || status == 4) {
+            m_rdsecGeoIPTimer->start(PollInterval);
+            ++m_rdsecGeoIPCheckCount;
+        }
+        stopAcmePolls();
+        return;
+    }
+    m_rdsecGeoIPTimer->stop();
+    m_rdsecGeoIPCheckCount = 0;
+
+    if (index == tabIndex(AcmeTab)) {
+        // The polls of a running request go on; a finished one needs none.
+        if (context()->rdsecAcmeLogFinished())
+            return;
+        m_rdsecAcmeTimer->start(PollInterval);
+        ++m_rdsecAcmeCheckCount;
+        return;
+    }
+    stopAcmePolls();
+}
+
+void SecurityPage::stopAcmePolls()
+{
+    m_rdsecAcmeServerTimer->stop();
+    m_rdsecAcmeServerCheckCount = 0;
+    m_rdsecAcmeTimer->stop();
+    m_rdsecAcmeCheckCount = 0;
+}
+
+void SecurityPage::rdsecStopTimers()
+{
+    m_rdsecBFPTimer->stop();
+    m_rdsecGeoIPTimer->stop();
+    m_rdsecGeoIPCheckCount = 0;
+    stopAcmePolls();
+}
+
+void SecurityPage::sessionStarted()
+{
+    m_geoIPTokenShowCheckBox->setChecked(false);
+}
+
+void SecurityPage::sessionEnded()
+{
+    m_geoIPTokenShowCheckBox->setChecked(false);
+}
+
+// ---- the fill -------------------------------------------------------------------
+
+void SecurityPage::rdsecUpdateConfig(bool statusOnly)
+{
+    if (!context()->isBastorinSupported())
+        return;
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+
+    rdsecUpdateGeoIPStatus(config->geoipEnabled());
+    if (statusOnly)
+        return;
+
+    // Every field shows the cache again: none holds refused input any more.
+    host().rejectedInput().acceptWithin(ui()->bastorin);
+
+    setBlocked(ui()->bastorinGeoIPEnabledGroupBox, [&](auto* w) { w->setChecked(config->geoipEnabled()); });
+    rdsecUpdateGeoIPMaxMindGroupBox(config->geoipEnabled());
+    setBlocked(ui()->bastorinGeoIPAutoUpdateCheckBox, [&](auto* w) { w->setChecked(config->geoipAutoUpdate()); });
+    {
+        const QSignalBlocker lite(ui()->bastorinGeoIPLiteRadioButton);
+        const QSignalBlocker full(ui()->bastorinGeoIPFullRadioButton);
+        if (config->geoipLite())
+            ui()->bastorinGeoIPLiteRadioButton->setChecked(true);
+        else
+            ui()->bastorinGeoIPFullRadioButton->setChecked(true);
+    }
+    setBlocked(ui()->bastorinGeoIPAccessTokenLineEdit, [&](auto* w) { w->setText(config->geoipToken()); });
+    rdsecUpdateGeoIPSelectedCountries();
+
+    setBlocked(ui()->bastorinBFPEnableGroupBox, [&](auto* w) { w->setChecked(config->bfpEnabled()); });
+    setBlocked(ui()->bastorinBFPRetriesLineEdit,
+               [&](auto* w) { w->setText(QString::number(quint32(config->bfpMaxFailedLogins()))); });
+    setBlocked(ui()->bastorinLogonHoursEnableGroupBox, [&](auto* w) { w->setChecked(config->logonHoursEnabled()); });
+    rdsecUpdateBFPTime();
+}
+
+bool SecurityPage::hasUnsavedSecurityEdits() const
+{
+    if (context()->isSecurityConfigModified())
+        return true;
+    const RejectedInput& rejected = host().rejectedInput();
+    QList<QLineEdit*> fields = bfpTimeFields();
+    fields.append(ui()->bastorinBFPRetriesLineEdit);
+    for (const QLineEdit* field : qAsConst(fields)) {
+        if (rejected.isRejected(field))
+            return true;
+    }
+    return false;
+}
+
+void SecurityPage::refillAfterReload()
+{
+    // The reload replaced every entry object: the list views take the new
+    // ones, so that later edits reach the configuration that Save writes.
+    rdsecUpdateConfig(false);
+    rdsecUpdateDenyIpRangeList();
+    rdsecUpdateAllowIpRangeList();
 }
 
 } // namespace veltrano::gui::security

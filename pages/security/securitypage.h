@@ -2,8 +2,38 @@
 
 // The security page (page 4 of the main stack): IP deny and allow lists,
 // GeoIP, brute-force protection, blocked clients, logon hours, ACME.
+//
+// Every tab shows the application context's current security configuration
+// and edits it in place; the window's Save writes it. The blocked clients,
+// the GeoIP database state and the ACME state are polled by four timers,
+// each running only while its tab is the shown tab of the shown page.
 
 #include "Page.h"
+
+#include "security/QIPorRangeEntry.h"
+
+#include <QItemSelection>
+#include <QList>
+#include <QString>
+
+class QAction;
+class QLineEdit;
+class QPoint;
+class QSortFilterProxyModel;
+class QTimer;
+class QCheckBox;
+
+namespace veltrano::data::security {
+class QBFPEntryModel;
+class QIPorRangeEntryAllowFilterProxyModel;
+class QIPorRangeEntryAllowModel;
+class QIPorRangeEntryDenyFilterProxyModel;
+class QIPorRangeEntryDenyModel;
+} // namespace veltrano::data::security
+
+namespace veltrano::gui {
+class MyTableView;
+}
 
 namespace veltrano::gui::security {
 
@@ -12,14 +42,140 @@ class SecurityPage : public veltrano::gui::Page
     Q_OBJECT
 
 public:
+    // Tabs of bastorinTabWidget, in the form's order.
+    enum Tab {
+        DenyListTab = 0,
+        AllowListTab = 1,
+        GeoIPTab = 2,
+        BruteForceTab = 3,
+        BlockedClientsTab = 4,
+        LogonHoursTab = 5,
+        AcmeTab = 6,
+    };
+
+    // Every poll waits this long.
+    static constexpr int PollInterval = 2000;
+    // Polls of a GeoIP database that stays busy, after a reset.
+    static constexpr int GeoIPPollLimit = 10;
+
     SecurityPage(PageHost& host, QObject* parent);
     ~SecurityPage() override;
 
+    void activate(bool checked) override;
+    void stopTimers() override;
+    void sessionStarted() override;
+    void sessionEnded() override;
+
     // Fillers: the window forwards the application context's calls here.
+    // statusOnly refreshes only the status rows; a full fill sets every
+    // field from the cache without marking anything modified.
     void rdsecUpdateConfig(bool statusOnly);
     void rdsecUpdateDenyIpRangeList();
     void rdsecUpdateAllowIpRangeList();
+
+    // The poll state, for the window's tests.
+    QTimer* bfpTimer() const { return m_rdsecBFPTimer; }
+    QTimer* geoIPTimer() const { return m_rdsecGeoIPTimer; }
+    QTimer* acmeServerTimer() const { return m_rdsecAcmeServerTimer; }
+    QTimer* acmeTimer() const { return m_rdsecAcmeTimer; }
+    int geoIPCheckCount() const { return m_rdsecGeoIPCheckCount; }
+    int acmeServerCheckCount() const { return m_rdsecAcmeServerCheckCount; }
+    int acmeCheckCount() const { return m_rdsecAcmeCheckCount; }
+
+public slots:
+    void activateBastorin(bool checked);
+    void rdsecCurrentTabChanged(int index);
+    void rdsecStopTimers();
+
+    // Deny and allow lists.
+    void rdsecDenyIpRangeAdd();
+    void rdsecDenyIpRangeRemove();
+    void rdsecDenyIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void rdsecDenyIpRangeContextMenu(const QPoint& pos);
+    void rdsecAllowIpRangeAdd();
+    void rdsecAllowIpRangeEdit();
+    void rdsecAllowIpRangeRemove();
+    void rdsecAllowIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void rdsecAllowIpRangeContextMenu(const QPoint& pos);
+
+    // Brute-force protection and the blocked clients.
+    void rdsecBFPEnabled(bool state);
+    void rdsecBFPMaxRetriesChanged(const QString& text);
+    void rdsecBFPTimeDaysChanged(const QString& text);
+    void rdsecBFPTimeHoursChanged(const QString& text);
+    void rdsecBFPTimeMinutesChanged(const QString& text);
     void rdsecUpdateBFPBlockedClientsList();
+    void rdsecBFPBlockedClientsSelectionChanged(const QItemSelection& selection);
+    void rdsecBFPBlockedClientsContextMenu(const QPoint& pos);
+    void rdsecBFPUnblock();
+
+    // GeoIP protection.
+    void rdsecGeoIPEnabled(bool state);
+    void rdsecGeoIPAutoUpdateEnabled(int state);
+    void rdsecGeoIPLiteSelected();
+    void rdsecGeoIPFullSelected();
+    void rdsecGeoIPTokenChanged(const QString& text);
+    void rdsecGeoIPSelectCountries();
+    void rdsecGeoIPUpdateManual();
+    void rdsecGeoIPCheckForResults();
+    void rdsecUpdateGeoIPMaxMindGroupBox(bool state);
+
+private:
+    void initIpListTabs();
+    void initBruteForceTabs();
+    void initGeoIPTab();
+    static void setUpListView(MyTableView* view);
+
+    // The page is the shown page and `tab` its shown tab.
+    bool isShowing(Tab tab) const;
+    int tabIndex(Tab tab) const;
+    // The ACME polls end: both timers stopped, both counters 0.
+    void stopAcmePolls();
+    // Unsaved security edits, stored or still held by a field, that a full
+    // reload of the security configuration would drop.
+    bool hasUnsavedSecurityEdits() const;
+    // After a full reload of the security area: every view of the page
+    // shows the new configuration's objects.
+    void refillAfterReload();
+
+    // Deny and allow lists.
+    void fillIpList(MyTableView* view, QSortFilterProxyModel* proxy,
+                    const QList<veltrano::data::security::QIPorRangeEntryPtr>& list);
+    veltrano::data::security::QIPorRangeEntryPtr currentIpEntry(MyTableView* view) const;
+
+    // Brute-force protection.
+    void rdsecUpdateBFPTime();
+    void rdsecBFPTimeChanged(QLineEdit* changed, const QString& text);
+    QList<QLineEdit*> bfpTimeFields() const;
+
+    // GeoIP protection.
+    void rdsecUpdateGeoIPStatus(bool enabled);
+    void rdsecUpdateGeoIPSelectedCountries();
+
+    QTimer* m_rdsecBFPTimer = nullptr;
+    QTimer* m_rdsecGeoIPTimer = nullptr;
+    QTimer* m_rdsecAcmeServerTimer = nullptr;
+    QTimer* m_rdsecAcmeTimer = nullptr;
+    int m_rdsecGeoIPCheckCount = 0;
+    int m_rdsecAcmeServerCheckCount = 0;
+    int m_rdsecAcmeCheckCount = 0;
+
+    veltrano::data::security::QIPorRangeEntryDenyModel* m_rdsecDenyListModel = nullptr;
+    veltrano::data::security::QIPorRangeEntryDenyFilterProxyModel* m_rdsecDenyListProxyModel = nullptr;
+    veltrano::data::security::QIPorRangeEntryAllowModel* m_rdsecAllowListModel = nullptr;
+    veltrano::data::security::QIPorRangeEntryAllowFilterProxyModel* m_rdsecAllowListProxyModel = nullptr;
+    veltrano::data::security::QBFPEntryModel* m_rdsecBFPModel = nullptr;
+    QSortFilterProxyModel* m_rdsecBFPProxy = nullptr;
+
+    QAction* m_rdsecDenyListAddAction = nullptr;
+    QAction* m_rdsecDenyListDeleteAction = nullptr;
+    QAction* m_rdsecAllowListAddAction = nullptr;
+    QAction* m_rdsecAllowListEditAction = nullptr;
+    QAction* m_rdsecAllowListDeleteAction = nullptr;
+    QAction* m_rdsecBFPUnblockAction = nullptr;
+
+    // Shows the GeoIP access token in the clear while checked.
+    QCheckBox* m_geoIPTokenShowCheckBox = nullptr;
 };
 
 } // namespace veltrano::gui::security

@@ -1,0 +1,64 @@
+#pragma once
+
+// Pieces shared by the web-access editor dialogs: their window flags, the
+// red or black label of a checked field, port numbers, and the text form of
+// a server address ("host" or "host:port", the default port left out).
+
+#include <QString>
+#include <Qt>
+
+class QLabel;
+
+namespace veltrano::gui::rdwebaccess {
+
+// A title bar without close, help, minimise or maximise buttons.
+inline constexpr Qt::WindowFlags kEditorWindowFlags =
+    Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+
+// Red window text for a field that failed its check, black for one that
+// passed, in every colour group.
+void markLabel(QLabel* label, bool valid);
+
+// A port as typed: a base-10 number from 1 to 65535.
+bool readPort(const QString& text, int* port = nullptr);
+
+// The host and port fields of an address as the editors show them.
+struct ServerAddress {
+    QString host;
+    QString port;
+};
+
+// Reads a stored address. "host" and "host:port" split at the colon; an
+// address with more than one colon and no brackets is an IPv6 literal
+// without port; "[v6]:port" splits at "]:" and "[v6]" is the literal alone.
+// Without a port the port field shows defaultPort.
+ServerAddress splitServerAddress(const QString& stored, int defaultPort);
+
+// The text to store for the fields (the port must pass readPort): the host
+// as typed when the port is the default one, otherwise host, ":" and the
+// port, an IPv6 literal in brackets.
+QString joinServerAddress(const QString& host, const QString& port, int defaultPort);
+
+// One address field pair of an editor: remembers what was loaded, so that an
+// address the administrator did not edit is stored back exactly as it came.
+class ServerAddressField {
+public:
+    explicit ServerAddressField(int defaultPort)
+        : m_defaultPort(defaultPort)
+    {
+    }
+
+    ServerAddress load(const QString& stored);
+    QString store(const QString& host, const QString& port) const;
+    // The fields still hold what load showed.
+    bool isUnedited(const QString& host, const QString& port) const;
+    const QString& loadedText() const { return m_loaded; }
+    int defaultPort() const { return m_defaultPort; }
+
+private:
+    int m_defaultPort;
+    QString m_loaded;
+    ServerAddress m_loadedFields;
+};
+
+} // namespace veltrano::gui::rdwebaccess

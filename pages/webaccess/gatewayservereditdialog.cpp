@@ -1,0 +1,103 @@
+#include "gatewayservereditdialog.h"
+
+#include "ui_gatewayserverdialog.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "webaccess/QServerData.h"
+
+namespace veltrano::gui::rdwebaccess {
+
+using veltrano::data::rdwebaccess::QGatewayServerData;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+// gatewaycredentialssource values of the logon methods, in combo box order.
+constexpr int kSelectLater = 4;
+constexpr int kAskForPassword = 0;
+constexpr int kSmartCard = 1;
+
+} // namespace
+
+GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWidget* parent,
+                                                 Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(std::make_unique<Ui::GatewayServerDialog>())
+    , m_server(server)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kEditorWindowFlags);
+
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &GatewayServerEditDialog::save);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &GatewayServerEditDialog::reject);
+
+    QComboBox* methods = m_ui->logonMethodeComboBox;
+    methods->addItem(tr("Allow me to select later"), kSelectLater);
+    methods->addItem(tr("Ask for password"), kAskForPassword);
+    methods->addItem(tr("Smart Card"), kSmartCard);
+
+    const QGatewayServerData loaded = m_server ? *m_server : QGatewayServerData();
+    switch (loaded.gatewaycredentialssource()) {
+    case kAskForPassword: methods->setCurrentIndex(1); break;
+    case kSmartCard: methods->setCurrentIndex(2); break;
+    default: methods->setCurrentIndex(0); break;
+    }
+
+    m_ui->nameEdit->setText(loaded.title());
+    const ServerAddress address = m_address.load(loaded.hostname());
+    m_ui->hostEdit->setText(address.host);
+    m_ui->portEdit->setText(address.port);
+
+    m_ui->bypassCheckBox->setChecked(loaded.gatewayusagemethod() == 2 && loaded.gatewayprofileusagemethod() == 1);
+    m_ui->promptcredentialonceCheckBox->setChecked(loaded.promptcredentialonce() == 1);
+
+    if (!AppContextQuorvaneAdmin::instance()->isRDWebClientSupported()) {
+        m_ui->rdWebClientConfigGroupBox->hide();
+    } else if (loaded.ignoredforrdwebclientIsSet()) {
+        m_ui->rdWebClientConfigGroupBox->setEnabled(true);
+        m_ui->rdWebClientConfigIgnoreCheckBox->setChecked(loaded.ignoredforrdwebclient());
+        m_webClientLoaded = true;
+    } else {
+        m_ui->rdWebClientConfigGroupBox->setEnabled(false);
+        m_ui->rdWebClientConfigIgnoreCheckBox->setChecked(false);
+    }
+}
+
+GatewayServerEditDialog::~GatewayServerEditDialog() = default;
+
+bool GatewayServerEditDialog::checkInput()
+{
+    bool valid = true;
+    if (m_ui->portEdit->text().isEmpty()) {
+        m_ui->portEdit->setText(QString::number(kDefaultPort));
+    } else {
+        const bool port = readPort(m_ui->portEdit->text());
+        markLabel(m_ui->portLabel, port);
+        valid = port;
+    }
+    const bool host = !m_ui->hostEdit->text().trimmed().isEmpty();
+    markLabel(m_ui->hostLabel, host);
+    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty();
+    markLabel(m_ui->nameLabel, name);
+    return valid && host && name;
+}
+
+void GatewayServerEditDialog::save()
+{
+    if (!checkInput() || !m_server)
+        return;
+    m_server->setTitle(m_ui->nameEdit->text());
+    m_server->setHostname(m_address.store(m_ui->hostEdit->text(), m_ui->portEdit->text()));
+    m_server->setGatewayusagemethod(m_ui->bypassCheckBox->isChecked() ? 2 : 1);
+    m_server->setGatewayprofileusagemethod(1);
+    m_server->setPromptcredentialonce(m_ui->promptcredentialonceCheckBox->isChecked() ? 1 : 0);
+    m_server->setGatewaycredentialssource(
+        static_cast<qint16>(m_ui->logonMethodeComboBox->currentData().toInt()));
+    // Only a box loaded from the entry speaks for it: with the group hidden
+    // (no RD Web Client on the server) the stored value stays.
+    if (m_webClientLoaded)
+        m_server->setIgnoredforrdwebclient(m_ui->rdWebClientConfigIgnoreCheckBox->isChecked());
+    accept();
+}
+
+} // namespace veltrano::gui::rdwebaccess

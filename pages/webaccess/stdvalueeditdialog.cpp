@@ -1,0 +1,85 @@
+#include "stdvalueeditdialog.h"
+
+#include "ui_stdvalueeditdialog.h"
+
+#include "editorsupport.h"
+
+#include "webaccess/QStandardSettingsData.h"
+
+namespace veltrano::gui::rdwebaccess {
+
+using veltrano::data::rdwebaccess::QStandardSettingsData;
+
+namespace {
+
+constexpr int kNumber = 0;
+constexpr int kString = 1;
+
+} // namespace
+
+StdValueEditDialog::StdValueEditDialog(QStandardSettingsData* data, bool isEdit, QWidget* parent,
+                                       Qt::WindowFlags f)
+    : QDialog(parent, f)
+    , m_ui(std::make_unique<Ui::StdValueEditDialog>())
+    , m_data(data)
+    , m_isEdit(isEdit)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kEditorWindowFlags);
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &StdValueEditDialog::save);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &StdValueEditDialog::reject);
+
+    m_ui->Type_stackedWidget->setCurrentIndex(m_isEdit ? 0 : 1);
+    m_ui->Type_comboBox->addItem(tr("Number"), kNumber);
+    m_ui->Type_comboBox->addItem(tr("String"), kString);
+
+    const QStandardSettingsData shown = m_data ? *m_data : QStandardSettingsData();
+    // Every kind other than 0 is a text setting.
+    const bool isString = shown.type() != kNumber;
+    m_ui->Type_comboBox->setCurrentIndex(isString ? 1 : 0);
+    if (isString) {
+        m_ui->Type->setText(tr("String"));
+        m_ui->ValueEdit->setText(shown.stringdata());
+    } else {
+        m_ui->Type->setText(tr("Number"));
+        m_ui->ValueEdit->setText(QString::number(shown.intdata()));
+    }
+    m_ui->NameEdit->setText(shown.name());
+}
+
+StdValueEditDialog::~StdValueEditDialog() = default;
+
+bool StdValueEditDialog::checkInput()
+{
+    bool valueValid = false;
+    if (!m_ui->ValueEdit->text().isEmpty()) {
+        if (m_ui->Type_comboBox->currentData().toInt() == kString) {
+            valueValid = true;
+        } else {
+            bool ok = false;
+            m_ui->ValueEdit->text().toInt(&ok, 10);
+            valueValid = ok;
+        }
+    }
+    markLabel(m_ui->ValueLabel, valueValid);
+
+    const bool nameValid = !m_ui->NameEdit->text().trimmed().isEmpty();
+    markLabel(m_ui->NameLabel, nameValid);
+    return valueValid && nameValid;
+}
+
+void StdValueEditDialog::save()
+{
+    if (!checkInput() || !m_data)
+        return;
+    const int type = m_ui->Type_comboBox->currentData().toInt();
+    m_data->setType(static_cast<quint8>(type));
+    if (type == kString)
+        m_data->setStringdata(m_ui->ValueEdit->text());
+    else
+        m_data->setIntdata(m_ui->ValueEdit->text().toInt(nullptr, 10));
+    m_data->setName(m_ui->NameEdit->text());
+    accept();
+}
+
+} // namespace veltrano::gui::rdwebaccess

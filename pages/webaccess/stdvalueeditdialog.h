@@ -1,0 +1,47 @@
+#pragma once
+
+// The editor of one standard RDP setting: its name, its kind (Number or
+// String; fixed once the setting exists) and its value. It writes into the
+// object it is given only when Save passes the checks. The standard-settings
+// list and the resource custom-settings editor use it.
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class StdValueEditDialog;
+}
+
+namespace veltrano::data::rdwebaccess {
+class QStandardSettingsData;
+}
+
+namespace veltrano::gui::rdwebaccess {
+
+class StdValueEditDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // isEdit: an existing setting, whose kind is shown and not offered.
+    StdValueEditDialog(veltrano::data::rdwebaccess::QStandardSettingsData* data, bool isEdit,
+                       QWidget* parent = nullptr, Qt::WindowFlags f = {});
+    ~StdValueEditDialog() override;
+
+private slots:
+    // Checks the input; when it passes, writes kind, value and name and
+    // accepts.
+    void save();
+
+private:
+    // Value filled (a signed 32-bit number for Number) and name not blank;
+    // every failing label turns red.
+    bool checkInput();
+
+    std::unique_ptr<Ui::StdValueEditDialog> m_ui;
+    veltrano::data::rdwebaccess::QStandardSettingsData* m_data;
+    bool m_isEdit;
+};
+
+} // namespace veltrano::gui::rdwebaccess

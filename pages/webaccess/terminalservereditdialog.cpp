@@ -1,0 +1,120 @@
+#include "terminalservereditdialog.h"
+
+#include "ui_terminalserverdialog.h"
+
+#include "webaccess/QServerData.h"
+
+namespace veltrano::gui::rdwebaccess {
+
+using veltrano::data::rdwebaccess::QTerminalServerData;
+
+namespace {
+
+// The port rule of the editors: an empty port is the default one, anything
+// else must be a port number.
+bool checkPortField(QLineEdit* edit, QLabel* label, int defaultPort)
+{
+    if (edit->text().isEmpty()) {
+        edit->setText(QString::number(defaultPort));
+        return true;
+    }
+    const bool valid = readPort(edit->text());
+    markLabel(label, valid);
+    return valid;
+}
+
+bool checkFilled(QLineEdit* edit, QLabel* label)
+{
+    const bool valid = !edit->text().trimmed().isEmpty();
+    markLabel(label, valid);
+    return valid;
+}
+
+} // namespace
+
+TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, QWidget* parent,
+                                                   Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(std::make_unique<Ui::TerminalServerDialog>())
+    , m_server(server)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kEditorWindowFlags);
+
+    connect(m_ui->saveButton, &QPushButton::clicked, this, &TerminalServerEditDialog::save);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &TerminalServerEditDialog::reject);
+    connect(m_ui->alternateAdvancedCheckBox, &QCheckBox::stateChanged, this,
+            &TerminalServerEditDialog::advancedSettingsValueChanged);
+
+    const QString host = m_server ? m_server->hostname() : QString();
+    const QString alternate = m_server ? m_server->alternateHostname() : QString();
+
+    if (!alternate.isEmpty() && alternate != host) {
+        // The signal shows the group and ends the following.
+        m_ui->alternateAdvancedCheckBox->setCheckState(Qt::Checked);
+    } else {
+        m_ui->alternateAdvancedCheckBox->setCheckState(Qt::Unchecked);
+        advancedSettingsValueChanged(Qt::Unchecked);
+    }
+
+    m_ui->nameEdit->setText(m_server ? m_server->title() : QString());
+    const ServerAddress primary = m_address.load(host);
+    m_ui->hostEdit->setText(primary.host);
+    m_ui->portEdit->setText(primary.port);
+    const ServerAddress secondary = m_alternateAddress.load(alternate);
+    m_ui->alternateHostEdit->setText(secondary.host);
+    m_ui->alternatePortEdit->setText(secondary.port);
+}
+
+TerminalServerEditDialog::~TerminalServerEditDialog() = default;
+
+void TerminalServerEditDialog::advancedSettingsValueChanged(int state)
+{
+    if (state == Qt::Checked) {
+        if (m_alternateFollowsPrimary) {
+            m_ui->alternateHostEdit->setText(m_ui->hostEdit->text());
+            m_ui->alternatePortEdit->setText(m_ui->portEdit->text());
+            m_alternateFollowsPrimary = false;
+        }
+        m_ui->alternateAddressGroupBox->show();
+    } else {
+        m_ui->alternateAddressGroupBox->hide();
+        m_alternateFollowsPrimary = true;
+    }
+    adjustSize();
+}
+
+bool TerminalServerEditDialog::checkInput()
+{
+    bool valid = checkPortField(m_ui->portEdit, m_ui->portLabel, kDefaultPort);
+    valid = checkFilled(m_ui->hostEdit, m_ui->hostLabel) && valid;
+    valid = checkFilled(m_ui->nameEdit, m_ui->nameLabel) && valid;
+    if (!m_alternateFollowsPrimary) {
+        valid = checkPortField(m_ui->alternatePortEdit, m_ui->alternatePortLabel, kDefaultPort) && valid;
+        valid = checkFilled(m_ui->alternateHostEdit, m_ui->alternateHostLabel) && valid;
+    }
+    return valid;
+}
+
+void TerminalServerEditDialog::save()
+{
+    if (!checkInput() || !m_server)
+        return;
+    m_server->setTitle(m_ui->nameEdit->text());
+    const QString host = m_address.store(m_ui->hostEdit->text(), m_ui->portEdit->text());
+    m_server->setHostname(host);
+    if (m_alternateFollowsPrimary) {
+        // Without a separate alternate address the entry carries its own
+        // address twice; an entry stored without one keeps it that way while
+        // its address is not edited.
+        const bool keepEmpty = m_alternateAddress.loadedText().isEmpty()
+            && m_address.isUnedited(m_ui->hostEdit->text(), m_ui->portEdit->text());
+        m_server->setAlternateHostname(keepEmpty ? QString() : host);
+    } else {
+        m_server->setAlternateHostname(
+            m_alternateAddress.store(m_ui->alternateHostEdit->text(), m_ui->alternatePortEdit->text()));
+    }
+    accept();
+}
+
+} // namespace veltrano::gui::rdwebaccess

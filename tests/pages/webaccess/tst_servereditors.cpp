@@ -1,0 +1,346 @@
+// The remote desktop server and RD Gateway server editors on their own: the
+// address round trip (bare hosts, ports, the default port left out, IPv6
+// literals bare and bracketed, an unedited address kept as loaded), the
+// alternate address that follows the primary one, the checks that keep the
+// dialog open, and the gateway options.
+
+#include "gatewayservereditdialog.h"
+#include "terminalservereditdialog.h"
+
+#include "WindowTestSupport.h"
+#include "webaccess/QServerData.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using veltrano::data::rdwebaccess::QGatewayServerData;
+using veltrano::data::rdwebaccess::QTerminalServerData;
+using veltrano::gui::rdwebaccess::GatewayServerEditDialog;
+using veltrano::gui::rdwebaccess::TerminalServerEditDialog;
+
+namespace {
+
+template <typename T>
+T* child(QWidget* dialog, const char* name)
+{
+    T* found = dialog->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+QLineEdit* edit(QWidget* dialog, const char* name)
+{
+    return child<QLineEdit>(dialog, name);
+}
+
+bool isRed(QWidget* dialog, const char* label)
+{
+    return child<QLabel>(dialog, label)->palette().color(QPalette::Active, QPalette::WindowText) == QColor(Qt::red);
+}
+
+// Null stands for "leave the field as loaded".
+void type(QLineEdit* field, const QString& text)
+{
+    if (!text.isNull())
+        field->setText(text);
+}
+
+} // namespace
+
+class ServerEditorsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { windowtest::isolateSettings(); }
+
+    void addressRoundTrip_data()
+    {
+        QTest::addColumn<bool>("gateway");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shownHost");
+        QTest::addColumn<QString>("shownPort");
+        QTest::addColumn<QString>("typedHost");
+        QTest::addColumn<QString>("typedPort");
+        QTest::addColumn<QString>("saved");
+
+        const QString asLoaded;
+        QTest::newRow("bare host") << false << "rdsh01" << "rdsh01" << "3389" << asLoaded << asLoaded << "rdsh01";
+        QTest::newRow("host:port") << false << "rdsh01:3390" << "rdsh01" << "3390" << asLoaded << asLoaded
+                                   << "rdsh01:3390";
+        QTest::newRow("new port") << false << "rdsh01" << "rdsh01" << "3389" << asLoaded << "4000" << "rdsh01:4000";
+        QTest::newRow("3389 typed is dropped")
+            << false << "rdsh01:3390" << "rdsh01" << "3390" << asLoaded << "3389" << "rdsh01";
+        QTest::newRow("leading zeros of 3389") << false << "rdsh01:3390" << "rdsh01" << "3390" << asLoaded << "03389"
+                                               << "rdsh01";
+        QTest::newRow("cleared port") << false << "rdsh01:3390" << "rdsh01" << "3390" << asLoaded << "" << "rdsh01";
+        QTest::newRow("unedited text kept")
+            << false << "rdsh01:3389" << "rdsh01" << "3389" << asLoaded << asLoaded << "rdsh01:3389";
+        QTest::newRow("edited host of explicit default")
+            << false << "rdsh01:3389" << "rdsh01" << "3389" << "rdsh02" << asLoaded << "rdsh02";
+        QTest::newRow("ipv6 bare") << false << "fe80::10" << "fe80::10" << "3389" << asLoaded << asLoaded
+                                   << "fe80::10";
+        QTest::newRow("ipv6 bare with new port")
+            << false << "fe80::10" << "fe80::10" << "3389" << asLoaded << "3390" << "[fe80::10]:3390";
+        QTest::newRow("ipv6 bracketed with port")
+            << false << "[fe80::10]:3390" << "fe80::10" << "3390" << asLoaded << asLoaded << "[fe80::10]:3390";
+        QTest::newRow("ipv6 bracketed to default port")
+            << false << "[fe80::10]:3390" << "fe80::10" << "3390" << asLoaded << "3389" << "fe80::10";
+        QTest::newRow("ipv6 bracketed without port")
+            << false << "[2001:db8::5]" << "2001:db8::5" << "3389" << asLoaded << asLoaded << "[2001:db8::5]";
+        QTest::newRow("ipv6 typed with port")
+            << false << "rdsh01" << "rdsh01" << "3389" << "2001:db8::7" << "40001" << "[2001:db8::7]:40001";
+
+        QTest::newRow("gateway bare host") << true << "gw.example.org" << "gw.example.org" << "443" << asLoaded
+                                           << asLoaded << "gw.example.org";
+        QTest::newRow("gateway 8443") << true << "gw.example.org" << "gw.example.org" << "443" << asLoaded << "8443"
+                                      << "gw.example.org:8443";
+        QTest::newRow("gateway 443 typed is dropped")
+            << true << "gw.example.org:8443" << "gw.example.org" << "8443" << asLoaded << "443" << "gw.example.org";
+        QTest::newRow("gateway cleared port")
+            << true << "gw.example.org:8443" << "gw.example.org" << "8443" << asLoaded << "" << "gw.example.org";
+        QTest::newRow("gateway ipv6 bare") << true << "2001:db8::1" << "2001:db8::1" << "443" << asLoaded << asLoaded
+                                           << "2001:db8::1";
+        QTest::newRow("gateway ipv6 with port")
+            << true << "[2001:db8::1]:8443" << "2001:db8::1" << "8443" << asLoaded << "9443" << "[2001:db8::1]:9443";
+    }
+
+    void addressRoundTrip()
+    {
+        QFETCH(bool, gateway);
+        QFETCH(QString, stored);
+        QFETCH(QString, shownHost);
+        QFETCH(QString, shownPort);
+        QFETCH(QString, typedHost);
+        QFETCH(QString, typedPort);
+        QFETCH(QString, saved);
+
+        QTerminalServerData terminal;
+        terminal.setTitle(QStringLiteral("Server"));
+        terminal.setHostname(stored);
+        terminal.setAlternateHostname(stored);
+        QGatewayServerData gatewayServer;
+        gatewayServer.setTitle(QStringLiteral("Gateway"));
+        gatewayServer.setHostname(stored);
+
+        std::unique_ptr<QDialog> dialog;
+        if (gateway)
+            dialog = std::make_unique<GatewayServerEditDialog>(&gatewayServer);
+        else
+            dialog = std::make_unique<TerminalServerEditDialog>(&terminal);
+
+        QCOMPARE(edit(dialog.get(), "hostEdit")->text(), shownHost);
+        QCOMPARE(edit(dialog.get(), "portEdit")->text(), shownPort);
+        type(edit(dialog.get(), "hostEdit"), typedHost);
+        type(edit(dialog.get(), "portEdit"), typedPort);
+        child<QPushButton>(dialog.get(), "saveButton")->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+
+        if (gateway) {
+            QCOMPARE(gatewayServer.hostname(), saved);
+        } else {
+            QCOMPARE(terminal.hostname(), saved);
+            // Without a separate alternate address the primary one is stored twice.
+            QCOMPARE(terminal.alternateHostname(), saved);
+        }
+    }
+
+    void newTerminalServerNeedsNameAndHost()
+    {
+        QTerminalServerData server;
+        server.setId(QStringLiteral("kept-id"));
+        server.setLastUpdated(1234);
+        TerminalServerEditDialog dialog(&server);
+        QCOMPARE(edit(&dialog, "portEdit")->text(), QStringLiteral("3389"));
+        QVERIFY(!child<QCheckBox>(&dialog, "alternateAdvancedCheckBox")->isChecked());
+        QVERIFY(child<QGroupBox>(&dialog, "alternateAddressGroupBox")->isHidden());
+
+        edit(&dialog, "portEdit")->setText(QStringLiteral("65536"));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(isRed(&dialog, "hostLabel"));
+        QVERIFY(isRed(&dialog, "nameLabel"));
+        QVERIFY(isRed(&dialog, "portLabel"));
+        QCOMPARE(server.hostname(), QString());
+
+        edit(&dialog, "portEdit")->setText(QStringLiteral("12a"));
+        edit(&dialog, "nameEdit")->setText(QStringLiteral(" RDSH 03 "));
+        edit(&dialog, "hostEdit")->setText(QStringLiteral("rdsh03"));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(isRed(&dialog, "portLabel"));
+        QVERIFY(!isRed(&dialog, "nameLabel"));
+
+        edit(&dialog, "portEdit")->setText(QStringLiteral("3390"));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(server.title(), QStringLiteral(" RDSH 03 "));
+        QCOMPARE(server.hostname(), QStringLiteral("rdsh03:3390"));
+        QCOMPARE(server.id(), QStringLiteral("kept-id"));
+        QCOMPARE(server.lastUpdated(), qint64(1234));
+    }
+
+    void alternateAddress()
+    {
+        QTerminalServerData server;
+        server.setTitle(QStringLiteral("RDSH 02"));
+        server.setHostname(QStringLiteral("rdsh02.example.org:3390"));
+        server.setAlternateHostname(QStringLiteral("rdsh02.intern:443"));
+        {
+            TerminalServerEditDialog dialog(&server);
+            auto* box = child<QCheckBox>(&dialog, "alternateAdvancedCheckBox");
+            QVERIFY(box->isChecked());
+            QVERIFY(!child<QGroupBox>(&dialog, "alternateAddressGroupBox")->isHidden());
+            QCOMPARE(edit(&dialog, "alternateHostEdit")->text(), QStringLiteral("rdsh02.intern"));
+            QCOMPARE(edit(&dialog, "alternatePortEdit")->text(), QStringLiteral("443"));
+
+            // A separate alternate address is checked like the primary one.
+            edit(&dialog, "alternateHostEdit")->setText(QStringLiteral("  "));
+            child<QPushButton>(&dialog, "saveButton")->click();
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QVERIFY(isRed(&dialog, "alternateHostLabel"));
+
+            // Unchecking follows the primary address again; checking anew
+            // pre-fills from it.
+            box->setChecked(false);
+            QVERIFY(child<QGroupBox>(&dialog, "alternateAddressGroupBox")->isHidden());
+            edit(&dialog, "portEdit")->setText(QStringLiteral("3391"));
+            box->setChecked(true);
+            QCOMPARE(edit(&dialog, "alternateHostEdit")->text(), QStringLiteral("rdsh02.example.org"));
+            QCOMPARE(edit(&dialog, "alternatePortEdit")->text(), QStringLiteral("3391"));
+            edit(&dialog, "alternatePortEdit")->setText(QStringLiteral("3389"));
+            child<QPushButton>(&dialog, "saveButton")->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(server.hostname(), QStringLiteral("rdsh02.example.org:3391"));
+        QCOMPARE(server.alternateHostname(), QStringLiteral("rdsh02.example.org"));
+
+        // A separate address left as loaded comes back as it was.
+        server.setAlternateHostname(QStringLiteral("[fe80::2]:3389"));
+        TerminalServerEditDialog again(&server);
+        child<QPushButton>(&again, "saveButton")->click();
+        QCOMPARE(server.alternateHostname(), QStringLiteral("[fe80::2]:3389"));
+    }
+
+    void emptyAlternateAddress_data()
+    {
+        QTest::addColumn<QString>("typedPort");
+        QTest::addColumn<QString>("alternate");
+        // Saved unchanged, an entry without alternate address stays so; once
+        // its address changes it carries the new one twice.
+        QTest::newRow("unedited") << QString() << QString();
+        QTest::newRow("port edited") << "3390" << "rdsh02:3390";
+    }
+
+    void emptyAlternateAddress()
+    {
+        QFETCH(QString, typedPort);
+        QFETCH(QString, alternate);
+        QTerminalServerData server;
+        server.setTitle(QStringLiteral("RDSH 02"));
+        server.setHostname(QStringLiteral("rdsh02"));
+        TerminalServerEditDialog dialog(&server);
+        type(edit(&dialog, "portEdit"), typedPort);
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(server.alternateHostname(), alternate);
+    }
+
+    void cancelWritesNothing()
+    {
+        QTerminalServerData terminal;
+        terminal.setHostname(QStringLiteral("rdsh01"));
+        TerminalServerEditDialog dialog(&terminal);
+        edit(&dialog, "nameEdit")->setText(QStringLiteral("changed"));
+        edit(&dialog, "hostEdit")->setText(QStringLiteral("changed"));
+        child<QPushButton>(&dialog, "cancelButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(terminal.title(), QString());
+        QCOMPARE(terminal.hostname(), QStringLiteral("rdsh01"));
+    }
+
+    void gatewayOptions_data()
+    {
+        QTest::addColumn<int>("usage");
+        QTest::addColumn<int>("profileUsage");
+        QTest::addColumn<int>("prompt");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("shownMethod");
+        QTest::addColumn<bool>("bypassShown");
+        QTest::addColumn<int>("savedUsage");
+        QTest::addColumn<int>("savedSource");
+
+        QTest::newRow("new entry") << 0 << 0 << 0 << 4 << "Allow me to select later" << false << 1 << 4;
+        QTest::newRow("bypass, ask for password") << 2 << 1 << 1 << 0 << "Ask for password" << true << 2 << 0;
+        QTest::newRow("smart card") << 1 << 1 << 0 << 1 << "Smart Card" << false << 1 << 1;
+        QTest::newRow("unknown source") << 2 << 0 << 0 << 7 << "Allow me to select later" << false << 1 << 4;
+    }
+
+    void gatewayOptions()
+    {
+        QFETCH(int, usage);
+        QFETCH(int, profileUsage);
+        QFETCH(int, prompt);
+        QFETCH(int, source);
+        QFETCH(QString, shownMethod);
+        QFETCH(bool, bypassShown);
+        QFETCH(int, savedUsage);
+        QFETCH(int, savedSource);
+
+        QGatewayServerData server;
+        server.setTitle(QStringLiteral("Gateway"));
+        server.setHostname(QStringLiteral("gw.example.org"));
+        server.setGatewayusagemethod(static_cast<qint16>(usage));
+        server.setGatewayprofileusagemethod(static_cast<qint16>(profileUsage));
+        server.setPromptcredentialonce(static_cast<qint16>(prompt));
+        server.setGatewaycredentialssource(static_cast<qint16>(source));
+
+        GatewayServerEditDialog dialog(&server);
+        QCOMPARE(child<QComboBox>(&dialog, "logonMethodeComboBox")->currentText(), shownMethod);
+        QCOMPARE(child<QCheckBox>(&dialog, "bypassCheckBox")->isChecked(), bypassShown);
+        QCOMPARE(child<QCheckBox>(&dialog, "promptcredentialonceCheckBox")->isChecked(), prompt == 1);
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(int(server.gatewayusagemethod()), savedUsage);
+        QCOMPARE(int(server.gatewayprofileusagemethod()), 1);
+        QCOMPARE(int(server.promptcredentialonce()), prompt);
+        QCOMPARE(int(server.gatewaycredentialssource()), savedSource);
+    }
+
+    void gatewayChecksAndHiddenWebClientGroup()
+    {
+        // Without a session the server reports no RD Web Client: the group is
+        // hidden, and the stored value must survive a save.
+        QGatewayServerData server;
+        server.setIgnoredforrdwebclient(true);
+        GatewayServerEditDialog dialog(&server);
+        QVERIFY(child<QGroupBox>(&dialog, "rdWebClientConfigGroupBox")->isHidden());
+        QCOMPARE(edit(&dialog, "portEdit")->text(), QStringLiteral("443"));
+
+        edit(&dialog, "portEdit")->setText(QStringLiteral("0"));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(isRed(&dialog, "portLabel"));
+        QVERIFY(isRed(&dialog, "hostLabel"));
+        QVERIFY(isRed(&dialog, "nameLabel"));
+
+        edit(&dialog, "portEdit")->setText(QString());
+        edit(&dialog, "nameEdit")->setText(QStringLiteral("Gateway"));
+        edit(&dialog, "hostEdit")->setText(QStringLiteral("gw.example.org"));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(edit(&dialog, "portEdit")->text(), QStringLiteral("443"));
+        QCOMPARE(server.hostname(), QStringLiteral("gw.example.org"));
+        QVERIFY(server.ignoredforrdwebclient());
+    }
+};
+
+QTEST_MAIN(ServerEditorsTest)
+#include "tst_servereditors.moc"

@@ -1,48 +1,171 @@
+// The web-access page frame: the wiring of every tab but the resources, the
+// overview counters and navigation, and the workstation agents' refresh that
+// runs while the add-on tab is shown.
+
 #include "webaccesspage.h"
 
 #include "resourcestab.h"
 
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "ui_mainwindow.h"
+
+#include "webaccess/QAllowListData.h"
+#include "webaccess/QResourceData.h"
+#include "webaccess/QServerData.h"
+#include "webaccess/QVLWSAgentData.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTimer>
+
 namespace veltrano::gui::webaccess {
+
+namespace {
+
+template <typename List>
+int countNotDeleted(const List& list)
+{
+    int count = 0;
+    for (const auto& entry : list) {
+        if (entry && entry->lastUpdated() != -1)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
 
 WebAccessPage::WebAccessPage(PageHost& host, QObject* parent)
     : Page(host, parent)
     , m_resources(new ResourcesTab(host, this))
 {
+    initTerminalServerTab();
+    initGatewayServerTab();
+    initWorkstationTab();
+    initOverview();
+
+    connect(ui()->StandardSettingsButton, &QPushButton::clicked, this, &WebAccessPage::rdwaEditStandardSettings);
+
+    initAllowListTab();
+
+    m_rdwaRefreshTimer = new QTimer(this);
+    connect(m_rdwaRefreshTimer, &QTimer::timeout, this, &WebAccessPage::rdwaVLWSAgentUpdate);
+    connect(ui()->webAccessTabWidget, &QTabWidget::currentChanged, this, &WebAccessPage::rdwaCurrentTabChanged);
+
+    initSettingsTab();
 }
 
 WebAccessPage::~WebAccessPage() = default;
 
+QMenu* WebAccessPage::newMenu()
+{
+    return new QMenu(host().dialogParent());
+}
+
+void WebAccessPage::initOverview()
+{
+    Ui_MainWindow* form = ui();
+    connect(form->webAccessOverviewAllowListPushButton, &QPushButton::clicked, this,
+            &WebAccessPage::rdwaSwitch2AllowList);
+    connect(form->webAccessOverviewRemoteConnectionsPushButton, &QPushButton::clicked, this,
+            &WebAccessPage::rdwaSwitch2RemoteConnections);
+    connect(form->webAccessOverviewDesktopServersPushButton, &QPushButton::clicked, this,
+            &WebAccessPage::rdwaSwitch2RemoteDesktopServers);
+    connect(form->webAccessOverviewRDGatewayServersPushButton, &QPushButton::clicked, this,
+            &WebAccessPage::rdwaSwitch2RDGatewayServers);
+    connect(form->webAccessOverviewAgentsPushButton, &QPushButton::clicked, this,
+            &WebAccessPage::rdwaSwitch2WorkstationAddon);
+    connect(form->webAccessOverviewConfigWebFeedUrlPushButton, &QPushButton::clicked, this,
+            &WebAccessPage::rdwaCopyWebFeedURL);
+    rdwaUpdateOverview();
+}
+
+void WebAccessPage::activate(bool checked)
+{
+    if (!checked) {
+        // Another page is shown: nobody looks at the agents' errors.
+        m_rdwaRefreshTimer->stop();
+        return;
+    }
+    if (!context()->isWebAccessSupported())
+        return;
+    ui()->m_stackedWidget->setCurrentIndex(2);
+    // Navigation may activate the page twice in a row; one refresh will do.
+    if (ui()->webAccessTabWidget->currentIndex() == WorkstationAddonTab && !m_rdwaRefreshTimer->isActive())
+        startAgentRefresh();
+}
+
+void WebAccessPage::stopTimers()
+{
+    m_rdwaRefreshTimer->stop();
+}
+
+bool WebAccessPage::isAgentRefreshRunning() const
+{
+    return m_rdwaRefreshTimer->isActive();
+}
+
+void WebAccessPage::startAgentRefresh()
+{
+    rdwaVLWSAgentUpdate();
+    m_rdwaRefreshTimer->start(kAgentRefreshMs);
+}
+
+void WebAccessPage::rdwaCurrentTabChanged(int index)
+{
+    if (index == WorkstationAddonTab)
+        startAgentRefresh();
+    else
+        m_rdwaRefreshTimer->stop();
+}
+
+void WebAccessPage::rdwaSwitch2AllowList()
+{
+    ui()->webAccessTabWidget->setCurrentIndex(AllowListTab);
+}
+
+void WebAccessPage::rdwaSwitch2RemoteConnections()
+{
+    ui()->webAccessTabWidget->setCurrentIndex(RemoteConnectionsTab);
+}
+
+void WebAccessPage::rdwaSwitch2RemoteDesktopServers()
+{
+    ui()->webAccessTabWidget->setCurrentIndex(RemoteDesktopServersTab);
+}
+
+void WebAccessPage::rdwaSwitch2RDGatewayServers()
+{
+    ui()->webAccessTabWidget->setCurrentIndex(GatewayServersTab);
+}
+
+void WebAccessPage::rdwaSwitch2WorkstationAddon()
+{
+    ui()->webAccessTabWidget->setCurrentIndex(WorkstationAddonTab);
+}
+
 void WebAccessPage::rdwaUpdateOverview()
 {
+    const auto* ctx = context();
+    const int resources = countNotDeleted(ctx->rdwaResources());
+    const int terminalServers = countNotDeleted(ctx->rdwaTerminalServers());
+    const int gatewayServers = countNotDeleted(ctx->rdwaGatewayServers());
+    const int agents = countNotDeleted(ctx->rdwaWorkstationAgents());
+    const auto allowList = ctx->rdwaAllowList();
+    const int allowed = allowList ? allowList->items().size() : 0;
+
+    Ui_MainWindow* form = ui();
+    form->webAccessOverviewAllowListLabel->setText(QString::number(allowed));
+    form->webAccessOverviewRemoteConnectionsLabel->setText(QString::number(resources));
+    form->webAccessOverviewDesktopServersLabel->setText(QString::number(terminalServers));
+    form->webAccessOverviewRDGatewayServersLabel->setText(QString::number(gatewayServers));
+    form->webAccessOverviewAgentsLabel->setText(QString::number(agents));
 }
 
 void WebAccessPage::rdwaUpdateResourceList()
 {
     m_resources->rdwaUpdateResourceList();
-}
-
-void WebAccessPage::rdwaUpdateTerminalServerList()
-{
-}
-
-void WebAccessPage::rdwaUpdateGatewayServerList()
-{
-}
-
-void WebAccessPage::rdwaUpdateVLWSAgentList()
-{
-}
-
-void WebAccessPage::rdwaUpdateAllowList()
-{
-}
-
-void WebAccessPage::rdwaUpdateAllowListButtons()
-{
-}
-
-void WebAccessPage::rdwaUpdateWebFeedSettings()
-{
 }
 
 } // namespace veltrano::gui::webaccess

@@ -1,0 +1,481 @@
+// The web-access page against the stand-in: the overview counters and
+// navigation, the remote desktop and RD Gateway server tabs (add with
+// temporary ids the server replaces, edit, refused deletion while in use),
+// the standard settings restored to the server's defaults, the web feed
+// settings, the allow-list, and the agents' refresh that runs only on its
+// tab.
+
+#include "RejectedInput.h"
+#include "WindowTestSupport.h"
+#include "webaccessmodal.h"
+#include "webaccesspage.h"
+
+#include "webaccess/QResourceData.h"
+#include "webaccess/QServerData.h"
+#include "webaccess/WebAccessStandin.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+using quorvane::standin::WebAccessStandin;
+using quorvane::testsupport::StandinFixture;
+using veltrano::gui::MainWindow;
+using veltrano::gui::webaccess::WebAccessPage;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using namespace webaccesstest;
+
+namespace {
+
+QStringList column(QAbstractItemModel* model, int col = 0)
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->index(row, col).data().toString();
+    return rows;
+}
+
+QStringList fromWire(const std::vector<std::string>& list)
+{
+    QStringList result;
+    for (const std::string& s : list)
+        result << QString::fromStdString(s);
+    return result;
+}
+
+} // namespace
+
+class WebAccessPageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    WebAccessStandin& waa() { return m_fixture->server().service<WebAccessStandin>("waa"); }
+    WebAccessPage* page() { return m_window->findChild<WebAccessPage*>(); }
+
+    template <typename T>
+    T* widget(const char* name)
+    {
+        T* found = m_window->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QPushButton* button(const char* name) { return widget<QPushButton>(name); }
+    QPushButton* saveButton() { return button("saveButton"); }
+    QTabWidget* tabs() { return widget<QTabWidget>("webAccessTabWidget"); }
+    QString label(const char* name) { return widget<QLabel>(name)->text(); }
+
+    void reload()
+    {
+        m_window->loadFullConfig();
+        m_window->setSaveEnabled(false);
+    }
+
+    void save()
+    {
+        QVERIFY(saveButton()->isEnabled());
+        const int saves = waa().saveCount();
+        saveButton()->click();
+        QCOMPARE(waa().saveCount(), saves + 1);
+        QVERIFY(ctx()->isLoggedIn());
+    }
+
+    // Selects the row of the view whose first column reads `title`.
+    bool selectTitle(QTableView* view, const QString& title)
+    {
+        const QStringList titles = column(view->model());
+        const int row = titles.indexOf(title);
+        if (row < 0)
+            return false;
+        view->setCurrentIndex(view->model()->index(row, 0));
+        view->selectRow(row);
+        return true;
+    }
+
+    template <typename List>
+    static QStringList ids(const List& list)
+    {
+        QStringList result;
+        for (const auto& entry : list)
+            result << entry->id();
+        return result;
+    }
+
+    std::unique_ptr<StandinFixture> m_fixture;
+    MainWindow* m_window = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        windowtest::isolateSettings();
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_fixture = std::make_unique<StandinFixture>();
+        m_window = windowtest::createWindow();
+        QVERIFY(m_window);
+        QVERIFY(page());
+        windowtest::ModalWatcher watcher;
+        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
+                                          windowtest::adminAccount(*m_fixture),
+                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+    }
+
+    void cleanupTestCase()
+    {
+        ctx()->disconnectServer();
+        ctx()->shutdown();
+        m_fixture.reset();
+    }
+
+    void init()
+    {
+        m_fixture->server().reset();
+        m_fixture->server().journal().clear();
+        reload();
+        QVERIFY(ctx()->isLoggedIn());
+        m_window->switchToPage(veltrano::gui::WebAccessOverview);
+    }
+
+    void overviewCountsAndNavigation()
+    {
+        QCOMPARE(label("webAccessOverviewRemoteConnectionsLabel"), QStringLiteral("4"));
+        QCOMPARE(label("webAccessOverviewDesktopServersLabel"), QStringLiteral("3"));
+        QCOMPARE(label("webAccessOverviewRDGatewayServersLabel"), QStringLiteral("2"));
+        QCOMPARE(label("webAccessOverviewAllowListLabel"), QStringLiteral("3"));
+        QCOMPARE(label("webAccessOverviewAgentsLabel"), QStringLiteral("3"));
+
+        // A resource deleted but not saved no longer counts, a new one does;
+        // emptying the allow list counts 0 whatever its switch.
+        ctx()->rdwaResources().first()->setLastUpdated(-1);
+        veltrano::data::rdwebaccess::QResourceData added;
+        added.setTitle(QStringLiteral("Neu"));
+        ctx()->rdwaAddResource(added);
+        ctx()->rdwaAllowList()->setItems({});
+        ctx()->rdwaAllowList()->setDisabled(true);
+        m_window->rdwaUpdateOverview();
+        QCOMPARE(label("webAccessOverviewRemoteConnectionsLabel"), QStringLiteral("4"));
+        QCOMPARE(label("webAccessOverviewAllowListLabel"), QStringLiteral("0"));
+
+        const QList<QPair<const char*, int>> buttons = {
+            {"webAccessOverviewRemoteConnectionsPushButton", 3}, {"webAccessOverviewDesktopServersPushButton", 4},
+            {"webAccessOverviewRDGatewayServersPushButton", 5},  {"webAccessOverviewAgentsPushButton", 6},
+            {"webAccessOverviewAllowListPushButton", 1},
+        };
+        for (const auto& entry : buttons) {
+            tabs()->setCurrentIndex(0);
+            button(entry.first)->click();
+            QCOMPARE(tabs()->currentIndex(), entry.second);
+        }
+
+        // The feed address goes to the clipboard as the label shows it.
+        const QString address = label("webAccessOverviewConfigWebFeedUrlValueLabel");
+        QVERIFY(address.endsWith(QStringLiteral("/RDWeb/Feed/WebFeed.aspx")));
+        button("webAccessOverviewConfigWebFeedUrlPushButton")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        QCOMPARE(button("webAccessOverviewConfigWebFeedUrlPushButton")->text(), QStringLiteral("Copied!"));
+    }
+
+    void serversAddedWithTemporaryIdsAreSaved()
+    {
+        tabs()->setCurrentIndex(WebAccessPage::RemoteDesktopServersTab);
+        onNextDialog([](QDialog* d) {
+            fill(d, "nameEdit", "RDSH 04");
+            fill(d, "hostEdit", "fe80::44");
+            fill(d, "portEdit", "3390");
+            click(d, "saveButton");
+        });
+        button("TerminalServerAddButton")->click();
+        QVERIFY(saveButton()->isEnabled());
+        const auto terminal = ctx()->rdwaTerminalServers().last();
+        QCOMPARE(terminal->id(), QStringLiteral("RDWEBACCESS-TEMP-ID-TS1"));
+        QCOMPARE(terminal->hostname(), QStringLiteral("[fe80::44]:3390"));
+        QVERIFY(column(widget<QTableView>("terminalServerView")->model()).contains(QStringLiteral("RDSH 04")));
+        QCOMPARE(label("webAccessOverviewDesktopServersLabel"), QStringLiteral("4"));
+
+        tabs()->setCurrentIndex(WebAccessPage::GatewayServersTab);
+        onNextDialog([](QDialog* d) {
+            fill(d, "nameEdit", "Gateway Bonn");
+            fill(d, "hostEdit", "gw-bonn.example.org");
+            click(d, "saveButton");
+        });
+        button("GatewayServerAddButton")->click();
+        const auto gateway = ctx()->rdwaGatewayServers().last();
+        QCOMPARE(gateway->id(), QStringLiteral("RDWEBACCESS-TEMP-ID-GS1"));
+        QCOMPARE(gateway->gatewaycredentialssource(), qint16(4));
+        // The stand-in reports RD Web Client support: the box was loaded.
+        QVERIFY(gateway->ignoredforrdwebclient());
+
+        // A resource points to both new servers (as the resource editor does).
+        const auto editor = ctx()->rdwaResources().at(2);
+        editor->setServerID(terminal->id());
+        editor->setGatewayID(gateway->id());
+        editor->setLastUpdated(0);
+
+        save();
+        const auto stored = waa().data();
+        const auto storedTerminal = stored.terminalServers.back();
+        const auto storedGateway = stored.gatewayServers.back();
+        QCOMPARE(QString::fromStdString(storedTerminal.title), QStringLiteral("RDSH 04"));
+        QVERIFY(storedTerminal.id.rfind("RDWEBACCESS-TEMP-ID", 0) != 0);
+        QCOMPARE(stored.resources.at(2).serverID, storedTerminal.id);
+        QCOMPARE(stored.resources.at(2).gatewayID, storedGateway.id);
+
+        // After the reload the console holds the server's ids.
+        QVERIFY(!ids(ctx()->rdwaTerminalServers()).join(QLatin1Char(' ')).contains(QStringLiteral("TEMP")));
+        QVERIFY(!ids(ctx()->rdwaGatewayServers()).join(QLatin1Char(' ')).contains(QStringLiteral("TEMP")));
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    void editServers()
+    {
+        auto* view = widget<QTableView>("terminalServerView");
+        tabs()->setCurrentIndex(WebAccessPage::RemoteDesktopServersTab);
+        QVERIFY(selectTitle(view, QStringLiteral("RDSH 02 (Köln)")));
+        QVERIFY(button("TerminalServerEditButton")->isEnabled());
+
+        // Accepted without a change: nothing is marked.
+        onNextDialog([](QDialog* d) { click(d, "saveButton"); });
+        button("TerminalServerEditButton")->click();
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(ctx()->rdwaTerminalServers().at(1)->lastUpdated() > 0);
+        QCOMPARE(ctx()->rdwaTerminalServers().at(1)->hostname(), QStringLiteral("rdsh02.example.org:40001"));
+
+        onNextDialog([](QDialog* d) {
+            fill(d, "nameEdit", "RDSH 02");
+            click(d, "saveButton");
+        });
+        button("TerminalServerEditButton")->click();
+        QCOMPARE(ctx()->rdwaTerminalServers().at(1)->title(), QStringLiteral("RDSH 02"));
+        QCOMPARE(ctx()->rdwaTerminalServers().at(1)->lastUpdated(), qint64(0));
+        QVERIFY(saveButton()->isEnabled());
+
+        tabs()->setCurrentIndex(WebAccessPage::GatewayServersTab);
+        auto* gateways = widget<QTableView>("gatewayServerView");
+        QVERIFY(selectTitle(gateways, QStringLiteral("Gateway Köln")));
+        onNextDialog([](QDialog* d) {
+            fill(d, "portEdit", "443");
+            click(d, "saveButton");
+        });
+        button("GatewayServerEditButton")->click();
+        save();
+        QCOMPARE(QString::fromStdString(waa().data().gatewayServers.at(1).hostname),
+                 QStringLiteral("gw-koeln.example.org"));
+        QCOMPARE(QString::fromStdString(waa().data().terminalServers.at(1).title), QStringLiteral("RDSH 02"));
+    }
+
+    void deletionRefusedWhileInUse()
+    {
+        windowtest::ModalWatcher watcher;
+        // A title with markup is shown as text.
+        ctx()->rdwaResources().at(2)->setTitle(QStringLiteral("<i>Editor</i>"));
+
+        tabs()->setCurrentIndex(WebAccessPage::RemoteDesktopServersTab);
+        auto* terminals = widget<QTableView>("terminalServerView");
+        QVERIFY(selectTitle(terminals, QStringLiteral("RDSH 01")));
+        button("TerminalServerDeleteButton")->click();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes.last().text,
+                 QStringLiteral("The terminal server <b>[RDSH 01]</b> is used by following resources:<br><br>"
+                                "<b>Büro-Desktop<br>&lt;i&gt;Editor&lt;/i&gt;<br></b><br>The terminal server can "
+                                "only be removed, if it is not used anywhere!"));
+        QCOMPARE(ctx()->rdwaTerminalServers().first()->lastUpdated() > 0, true);
+
+        tabs()->setCurrentIndex(WebAccessPage::GatewayServersTab);
+        auto* gateways = widget<QTableView>("gatewayServerView");
+        QVERIFY(selectTitle(gateways, QStringLiteral("Gateway Zentrale")));
+        button("GatewayServerDeleteButton")->click();
+        QCOMPARE(watcher.boxes.size(), 2);
+        QVERIFY(watcher.boxes.last().text.contains(
+            QStringLiteral("resources:<br><b><br>Wartungskonsole (unvollständig)</b>")));
+        QVERIFY(watcher.boxes.last().text.contains(
+            QStringLiteral("VLWSAgents:<br><b><br>ws-labor-02.example.org:40123</b>")));
+        QVERIFY(!saveButton()->isEnabled());
+
+        // A server used only by resources marked deleted can go.
+        ctx()->rdwaResources().at(3)->setLastUpdated(-1);
+        tabs()->setCurrentIndex(WebAccessPage::RemoteDesktopServersTab);
+        QVERIFY(selectTitle(terminals, QStringLiteral("Wartungsserver")));
+        button("TerminalServerDeleteButton")->click();
+        QCOMPARE(watcher.boxes.size(), 2);
+        QCOMPARE(ctx()->rdwaTerminalServers().at(2)->lastUpdated(), qint64(-1));
+        QVERIFY(!column(terminals->model()).contains(QStringLiteral("Wartungsserver")));
+        QCOMPARE(label("webAccessOverviewDesktopServersLabel"), QStringLiteral("2"));
+        save();
+        QCOMPARE(waa().data().terminalServers.size(), size_t(2));
+    }
+
+    void standardSettingsRestoredToDefaults()
+    {
+        tabs()->setCurrentIndex(WebAccessPage::RemoteConnectionsTab);
+        // Delete one setting, then have the server's defaults back.
+        onNextDialog([](QDialog* d) {
+            auto* view = d->findChild<QTableView*>(QStringLiteral("stdValueView"));
+            view->setCurrentIndex(view->model()->index(0, 0));
+            view->selectRow(0);
+            click(d, "StdValueDeleteButton");
+            QCOMPARE(view->model()->rowCount(), 5);
+            onNextDialog([](QDialog* box) {
+                auto* question = qobject_cast<QMessageBox*>(box);
+                QVERIFY(question);
+                question->button(QMessageBox::RestoreDefaults)->click();
+            });
+            click(d, "StdValueRestoreDefaultButton");
+            QCOMPARE(view->model()->rowCount(), 6);
+            click(d, "saveButton");
+        });
+        button("StandardSettingsButton")->click();
+        QVERIFY(saveButton()->isEnabled());
+        save();
+        const auto stored = waa().data().stdValues;
+        const auto defaults = quorvane::standin::defaultStdSettings();
+        QCOMPARE(stored.size(), defaults.size());
+        for (size_t i = 0; i < stored.size(); ++i)
+            QCOMPARE(stored[i].name, defaults[i].name);
+        QVERIFY(stored.front().lastUpdated > 0);
+    }
+
+    void standardSettingsEscapeStillEnablesSave()
+    {
+        onNextDialog([](QDialog* d) {
+            auto* view = d->findChild<QTableView*>(QStringLiteral("stdValueView"));
+            view->setCurrentIndex(view->model()->index(0, 0));
+            click(d, "StdValueDeleteButton");
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        button("StandardSettingsButton")->click();
+        QVERIFY(ctx()->rdwaIsStandardSettingsModified());
+        QVERIFY(saveButton()->isEnabled());
+    }
+
+    void webFeedSettingsSavedAndReloaded()
+    {
+        tabs()->setCurrentIndex(WebAccessPage::SettingsTab);
+        auto* name = widget<QLineEdit>("webAccessSettingsResourceNameLineEdit");
+        QCOMPARE(name->text(), QStringLiteral("Quorvane Arbeitsplätze"));
+
+        // Blank: refused, Save off with the reason, the last good name kept.
+        name->setText(QStringLiteral("   "));
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(m_window->rejectedInput().isRejected(name));
+        QCOMPARE(ctx()->rdwaServerConfig()->webFeedName(), QStringLiteral("Quorvane Arbeitsplätze"));
+
+        name->setText(QStringLiteral(" Feed: a/b?\tc "));
+        QVERIFY(!m_window->rejectedInput().isRejected(name));
+        QCOMPARE(name->text(), QStringLiteral(" Feed_ a_b_c "));
+        QCOMPARE(ctx()->rdwaServerConfig()->webFeedName(), QStringLiteral(" Feed_ a_b_c "));
+        QVERIFY(saveButton()->isEnabled());
+
+        widget<QLineEdit>("webAccessSettingsResourceDescriptionLineEdit")->setText(QString());
+        widget<QLineEdit>("webAccessSettingsIdleTimeoutLineEdit")->setText(QStringLiteral("900"));
+        widget<QCheckBox>("webAccessSettingsSignCheckBox")->setChecked(false);
+        widget<QCheckBox>("webAccessSettingsDisableWebAccessWebAppCheckBox")->setChecked(true);
+        save();
+
+        const auto config = waa().data().config;
+        QCOMPARE(QString::fromStdString(config.webFeedName), QStringLiteral(" Feed_ a_b_c "));
+        QCOMPARE(QString::fromStdString(config.webFeedDescription), QString());
+        QCOMPARE(config.webAppIdleTimeout, 900);
+        QVERIFY(!config.signRDPFiles);
+        QVERIFY(config.webAppDisabled);
+        QCOMPARE(widget<QLineEdit>("webAccessSettingsIdleTimeoutLineEdit")->text(), QStringLiteral("900"));
+        QVERIFY(widget<QCheckBox>("webAccessSettingsDisableWebAccessWebAppCheckBox")->isChecked());
+        QVERIFY(!saveButton()->isEnabled());
+
+        // A refill never marks anything.
+        m_window->rdwaUpdateWebFeedSettings();
+        QVERIFY(!ctx()->isAnyConfigModified());
+        // Clearing the timeout stores 0.
+        widget<QLineEdit>("webAccessSettingsIdleTimeoutLineEdit")->clear();
+        QCOMPARE(ctx()->rdwaServerConfig()->webAppIdleTimeout(), 0);
+    }
+
+    void allowListSavedAndReloaded()
+    {
+        tabs()->setCurrentIndex(WebAccessPage::AllowListTab);
+        auto* view = widget<QListView>("webAccessAllowListView");
+        const QStringList loaded = {"EXAMPLE\\Domain Users", "QUORVANE\\Administrators", "EXAMPLE\\zoë.ångström"};
+        QCOMPARE(column(view->model()), loaded);
+        QVERIFY(!button("webAccessAllowListDeleteButton")->isEnabled());
+
+        // Two picks in one go: the second first, both before the old ones; a
+        // name listed in another letter case is skipped.
+        pickNext(QStringLiteral("QUORVANE\\Administrator;EXAMPLE\\Büro Köln;quorvane\\administrators"));
+        button("webAccessAllowListAddButton")->click();
+        QStringList expected = QStringList{"EXAMPLE\\Büro Köln", "QUORVANE\\Administrator"} + loaded;
+        QCOMPARE(ctx()->rdwaAllowList()->items(), expected);
+        QCOMPARE(column(view->model()), expected);
+        QVERIFY(saveButton()->isEnabled());
+
+        // Deleting both again brings the list back to its loaded state: the
+        // view must still follow the cache, and Save goes off.
+        for (int i = 0; i < 2; ++i) {
+            view->setCurrentIndex(view->model()->index(0, 0));
+            button("webAccessAllowListDeleteButton")->click();
+        }
+        QCOMPARE(ctx()->rdwaAllowList()->items(), loaded);
+        QCOMPARE(column(view->model()), loaded);
+        QCOMPARE(label("webAccessAllowListUsageLabel"), QStringLiteral("<b>3</b><br>User/Group<br>Setting/s used"));
+        QVERIFY(!saveButton()->isEnabled());
+
+        // The switch greys the list out and is saved with a deletion.
+        view->setCurrentIndex(view->model()->index(1, 0));
+        button("webAccessAllowListDeleteButton")->click();
+        widget<QCheckBox>("webAccessAllowListDisableCheckBox")->setChecked(true);
+        QVERIFY(!view->isEnabled());
+        QVERIFY(!widget<QWidget>("webAccessAllowListActionBar")->isEnabled());
+        save();
+        const auto stored = waa().data().allowList;
+        QVERIFY(stored.disabled);
+        QCOMPARE(fromWire(stored.items), QStringList({"EXAMPLE\\Domain Users", "EXAMPLE\\zoë.ångström"}));
+        // The reload keeps the controls greyed out.
+        QVERIFY(widget<QCheckBox>("webAccessAllowListDisableCheckBox")->isChecked());
+        QVERIFY(!view->isEnabled());
+        QCOMPARE(label("webAccessOverviewAllowListLabel"), QStringLiteral("2"));
+    }
+
+    void agentRefreshOnlyOnItsTab()
+    {
+        auto polls = [this]() { return m_fixture->server().journal().calls("waa:getUpdatedAgentData").size(); };
+        QVERIFY(!page()->isAgentRefreshRunning());
+
+        waa().setAgentLastError(1, "Host unreachable");
+        tabs()->setCurrentIndex(WebAccessPage::WorkstationAddonTab);
+        QCOMPARE(polls(), size_t(1));
+        QVERIFY(page()->isAgentRefreshRunning());
+        QCOMPARE(ctx()->rdwaWorkstationAgents().first()->lastError(), QStringLiteral("Host unreachable"));
+
+        tabs()->setCurrentIndex(WebAccessPage::SettingsTab);
+        QVERIFY(!page()->isAgentRefreshRunning());
+        tabs()->setCurrentIndex(WebAccessPage::WorkstationAddonTab);
+        QCOMPARE(polls(), size_t(2));
+
+        // Another page of the window: no refresh; back on the page: at once again.
+        m_window->switchToPage(veltrano::gui::ServerOverview);
+        QVERIFY(!page()->isAgentRefreshRunning());
+        m_window->switchToPage(veltrano::gui::WebAccessWorkstation);
+        QVERIFY(page()->isAgentRefreshRunning());
+        QCOMPARE(polls(), size_t(3));
+
+        // Disconnecting stops it; the page opens on the overview afterwards.
+        m_window->disconnect();
+        QVERIFY(!page()->isAgentRefreshRunning());
+        windowtest::ModalWatcher watcher;
+        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
+                                          windowtest::adminAccount(*m_fixture),
+                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QVERIFY(!page()->isAgentRefreshRunning());
+    }
+};
+
+QTEST_MAIN(WebAccessPageTest)
+#include "tst_webaccesspage.moc"

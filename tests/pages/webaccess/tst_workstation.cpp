@@ -1,0 +1,402 @@
+// The workstation add-on against the stand-in: the agent editor's connection
+// test answered at once or deferred (polled until it ends), a failure saved
+// anyway, Cancel and Escape of the progress both sending the cancel request,
+// the new-agent defaults, the password only sent when entered, the gateway
+// choice, the add-on tab with its switch, and no agent password in any log.
+
+#include "WindowTestSupport.h"
+#include "vlworkstationeditdialog.h"
+#include "vlworkstationprogressdialog.h"
+#include "webaccessmodal.h"
+#include "webaccesspage.h"
+
+#include "webaccess/QServerConfig.h"
+#include "webaccess/QServerData.h"
+#include "webaccess/QVLWSAgentData.h"
+#include "webaccess/WebAccessStandin.h"
+
+#include <QBrush>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <log4cplus/appender.h>
+#include <log4cplus/logger.h>
+#include <log4cplus/spi/loggingevent.h>
+
+#include <memory>
+#include <mutex>
+
+using quorvane::standin::WebAccessStandin;
+using quorvane::testsupport::StandinFixture;
+using veltrano::data::rdwebaccess::QVLWSAgentData;
+using veltrano::gui::MainWindow;
+using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
+using veltrano::gui::rdwebaccess::VLWorkstationProgressDialog;
+using veltrano::gui::webaccess::WebAccessPage;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using namespace webaccesstest;
+
+namespace {
+
+const char* const kPassword = "Agent-Pl4nted-Secret-93b1";
+
+std::mutex logMutex;
+QString logged;
+
+void captureQtMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    logged += message + QLatin1Char('\n');
+}
+
+class CaptureAppender : public log4cplus::Appender
+{
+public:
+    CaptureAppender() { setName(LOG4CPLUS_TEXT("agent-capture")); }
+    ~CaptureAppender() override { destructorImpl(); }
+    void close() override {}
+
+protected:
+    void append(const log4cplus::spi::InternalLoggingEvent& event) override
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        logged += QString::fromStdString(LOG4CPLUS_TSTRING_TO_STRING(event.getMessage())) + QLatin1Char('\n');
+    }
+};
+
+enum class Outcome { Accepted, ErrorShown, CancelSent };
+enum class Answer { None, SaveAnyway, Cancel, Escape };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(Answer)
+
+class WorkstationTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    WebAccessStandin& waa() { return m_fixture->server().service<WebAccessStandin>("waa"); }
+
+    template <typename T>
+    T* widget(const char* name)
+    {
+        T* found = m_window->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no widget %s", name);
+        return found;
+    }
+    QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
+
+    void reload()
+    {
+        m_window->loadFullConfig();
+        m_window->setSaveEnabled(false);
+    }
+
+    // The cached agent with this id.
+    QSharedPointer<QVLWSAgentData> agent(int id)
+    {
+        for (const auto& a : ctx()->rdwaWorkstationAgents()) {
+            if (a->id() == id)
+                return a;
+        }
+        return {};
+    }
+
+    void selectAgent(int id)
+    {
+        auto* view = widget<QTableView>("WorkStationAddonView");
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            if (index.data(Qt::UserRole).value<QSharedPointer<QVLWSAgentData>>()->id() == id) {
+                view->setCurrentIndex(index);
+                view->selectRow(row);
+                return;
+            }
+        }
+        QFAIL("agent not listed");
+    }
+
+    std::unique_ptr<StandinFixture> m_fixture;
+    MainWindow* m_window = nullptr;
+    log4cplus::SharedAppenderPtr m_capture;
+
+private slots:
+    void initTestCase()
+    {
+        windowtest::isolateSettings();
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_fixture = std::make_unique<StandinFixture>();
+        m_window = windowtest::createWindow();
+        QVERIFY(m_window);
+        qInstallMessageHandler(captureQtMessage);
+        m_capture = log4cplus::SharedAppenderPtr(new CaptureAppender);
+        log4cplus::Logger::getRoot().addAppender(m_capture);
+        windowtest::ModalWatcher watcher;
+        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
+                                          windowtest::adminAccount(*m_fixture),
+                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+    }
+
+    void cleanupTestCase()
+    {
+        ctx()->disconnectServer();
+        ctx()->shutdown();
+        m_fixture.reset();
+        log4cplus::Logger::getRoot().removeAppender(m_capture);
+        qInstallMessageHandler(nullptr);
+        // Every test typed the planted password; none of it was logged.
+        QVERIFY(!logged.contains(QLatin1String(kPassword)));
+    }
+
+    void init()
+    {
+        m_fixture->server().reset();
+        m_fixture->server().journal().clear();
+        reload();
+        QVERIFY(ctx()->isLoggedIn());
+    }
+
+    void testOutcomes_data()
+    {
+        QTest::addColumn<int>("polls");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<Outcome>("outcome");
+
+        QTest::newRow("immediate success") << 0 << 0 << Answer::None << Outcome::Accepted;
+        QTest::newRow("immediate failure") << 0 << 1722 << Answer::None << Outcome::ErrorShown;
+        QTest::newRow("deferred success") << 3 << 0 << Answer::None << Outcome::Accepted;
+        QTest::newRow("deferred failure saved anyway") << 2 << 1722 << Answer::SaveAnyway << Outcome::Accepted;
+        QTest::newRow("deferred failure cancelled") << 1 << 1722 << Answer::Cancel << Outcome::ErrorShown;
+        QTest::newRow("cancel while polling") << 100000 << 0 << Answer::Cancel << Outcome::CancelSent;
+        QTest::newRow("escape while polling") << 100000 << 0 << Answer::Escape << Outcome::CancelSent;
+    }
+
+    void testOutcomes()
+    {
+        QFETCH(int, polls);
+        QFETCH(int, error);
+        QFETCH(Answer, answer);
+        QFETCH(Outcome, outcome);
+
+        const QString errorText = QStringLiteral("RPC server unavailable <1722>");
+        waa().setAgentTestBehaviour(polls, error, errorText.toStdString());
+
+        QVLWSAgentData copy = *agent(2);
+        QVERIFY(!copy.lastError().isEmpty());
+        VLWorkstationEditDialog editor(&copy, false);
+        editor.show();
+        // An agent opened with an error shows it.
+        QVERIFY(!find<QLabel>(&editor, "lastError")->isHidden());
+        fill(&editor, "portEdit", QStringLiteral("40124"));
+
+        bool progressShown = false;
+        if (polls > 0) {
+            onNextDialog([&, answer](QDialog* dialog) {
+                progressShown = qobject_cast<VLWorkstationProgressDialog*>(dialog) != nullptr;
+                if (answer == Answer::SaveAnyway || (answer == Answer::Cancel && polls < 100000)) {
+                    // The failure is shown first, with Save Anyway offered.
+                    QTRY_VERIFY(find<QPushButton>(dialog, "saveAnywayButton")->isEnabled());
+                    QCOMPARE(find<QLabel>(dialog, "errorLabel")->text(), errorText);
+                }
+                if (answer == Answer::SaveAnyway)
+                    click(dialog, "saveAnywayButton");
+                else if (answer == Answer::Cancel)
+                    click(dialog, "cancelButton");
+                else if (answer == Answer::Escape)
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        }
+        click(&editor, "testsaveButton");
+        QCOMPARE(progressShown, polls > 0);
+
+        const auto tested = waa().lastTestedAgent();
+        QCOMPARE(tested.id, 2);
+        QCOMPARE(tested.port, 40124);
+        // Nothing re-entered: the server keeps the password it has.
+        QVERIFY(!tested.hasPassword);
+        QCOMPARE(tested.password, std::string());
+
+        switch (outcome) {
+        case Outcome::Accepted:
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+            QCOMPARE(copy.port(), 40124);
+            QCOMPARE(copy.lastError(), QString());
+            break;
+        case Outcome::ErrorShown:
+            QVERIFY(editor.isVisible());
+            QCOMPARE(copy.port(), 40123);
+            QCOMPARE(find<QLabel>(&editor, "lastError")->text(), errorText);
+            QVERIFY(!find<QLabel>(&editor, "lastError")->isHidden());
+            break;
+        case Outcome::CancelSent:
+            QVERIFY(editor.isVisible());
+            QCOMPARE(copy.port(), 40123);
+            // Cancelled before any error arrived: the label goes.
+            QVERIFY(find<QLabel>(&editor, "lastError")->isHidden());
+            break;
+        }
+        const auto cancelled = waa().cancelledAgentTests();
+        const bool cancelSent = answer == Answer::Cancel || answer == Answer::Escape;
+        QCOMPARE(cancelled.size(), size_t(cancelSent ? 1 : 0));
+    }
+
+    void newAgentTestedAndSaved()
+    {
+        waa().setAgentTestBehaviour(0, 0, "");
+        auto* tabs = widget<QTabWidget>("webAccessTabWidget");
+        m_window->switchToPage(veltrano::gui::WebAccessWorkstation);
+        QCOMPARE(tabs->currentIndex(), int(WebAccessPage::WorkstationAddonTab));
+
+        bool checked = false;
+        onNextDialog([&checked](QDialog* d) {
+            QCOMPARE(find<QLineEdit>(d, "portEdit")->text(), QStringLiteral("33333"));
+            QVERIFY(find<QCheckBox>(d, "VLWSEnabledCheckBox")->isChecked());
+            QCOMPARE(find<QListView>(d, "userGroupList")->model()->index(0, 0).data().toString(),
+                     QStringLiteral("BUILTIN\\Users"));
+            QCOMPARE(find<QStackedWidget>(d, "passwordStackedWidget")->currentIndex(), 0);
+            QCOMPARE(find<QComboBox>(d, "gatewayServerComboBox")->currentText(), QStringLiteral("none"));
+            QVERIFY(find<QLabel>(d, "lastError")->isHidden());
+            QCOMPARE(find<QLineEdit>(d, "passwordEdit")->echoMode(), QLineEdit::Password);
+
+            // Missing host and user name: both labels red, still open.
+            click(d, "testsaveButton");
+            QVERIFY(d->isVisible());
+            fill(d, "portEdit", QStringLiteral("0"));
+            fill(d, "hostEdit", QStringLiteral("ws-neu.example.org"));
+            fill(d, "userNameEdit", QStringLiteral("EXAMPLE\\svc-neu"));
+            click(d, "testsaveButton");
+            QVERIFY(d->isVisible());
+            fill(d, "portEdit", QString());
+            fill(d, "passwordEdit", QLatin1String(kPassword));
+            checked = true;
+            click(d, "testsaveButton");
+        });
+        widget<QPushButton>("WorkStationAddonAddButton")->click();
+        QVERIFY(checked);
+        QVERIFY(saveButton()->isEnabled());
+        const auto added = ctx()->rdwaWorkstationAgents().last();
+        QCOMPARE(added->host(), QStringLiteral("ws-neu.example.org"));
+        QCOMPARE(added->port(), 33333);
+        QVERIFY(added->hasPassword());
+        QCOMPARE(widget<QLabel>("webAccessOverviewAgentsLabel")->text(), QStringLiteral("4"));
+
+        windowtest::ModalWatcher watcher;
+        saveButton()->click();
+        const auto stored = waa().data().workstationAgents.back();
+        QCOMPARE(stored.host, std::string("ws-neu.example.org"));
+        QCOMPARE(stored.password, std::string(kPassword));
+        QCOMPARE(stored.accessControl, std::vector<std::string>{"BUILTIN\\Users"});
+    }
+
+    void existingAgentAsksPasswordOnNewUser()
+    {
+        waa().setAgentTestBehaviour(0, 0, "");
+        QVLWSAgentData copy = *agent(1);
+        VLWorkstationEditDialog editor(&copy, false);
+        editor.show();
+        auto* passwords = find<QStackedWidget>(&editor, "passwordStackedWidget");
+        QCOMPARE(passwords->currentIndex(), 1);
+        QCOMPARE(find<QComboBox>(&editor, "gatewayServerComboBox")->currentText(), QStringLiteral("automatic"));
+        QTest::keyClicks(find<QLineEdit>(&editor, "userNameEdit"), QStringLiteral("2"));
+        QCOMPARE(passwords->currentIndex(), 0);
+        QVERIFY(copy.hasPassword());
+        fill(&editor, "passwordEdit", QLatin1String(kPassword));
+        click(&editor, "testsaveButton");
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(waa().lastTestedAgent().password, std::string(kPassword));
+        QVERIFY(waa().lastTestedAgent().hasPassword);
+        QCOMPARE(copy.username(), QStringLiteral("EXAMPLE\\svc-agent2"));
+    }
+
+    void gatewayChoice()
+    {
+        QVLWSAgentData copy = *agent(2);
+        QCOMPARE(copy.gatewayID(), QStringLiteral("gs-1"));
+        VLWorkstationEditDialog editor(&copy, false);
+        editor.show();
+        auto* combo = find<QComboBox>(&editor, "gatewayServerComboBox");
+        QCOMPARE(combo->currentText(), QStringLiteral("Gateway Zentrale"));
+
+        combo->setCurrentIndex(1);
+        QCOMPARE(copy.gatewayID(), QString());
+        combo->setCurrentIndex(2);
+        QCOMPARE(copy.gatewayID(), QStringLiteral("AUTOMATIC"));
+
+        // Cancelling the new gateway shows the agent's choice again.
+        onNextDialog([](QDialog* d) { click(d, "cancelButton"); });
+        combo->setCurrentIndex(0);
+        QCOMPARE(combo->currentText(), QStringLiteral("automatic"));
+        QCOMPARE(copy.gatewayID(), QStringLiteral("AUTOMATIC"));
+        QCOMPARE(ctx()->rdwaGatewayServers().size(), 2);
+
+        onNextDialog([](QDialog* d) {
+            fill(d, "nameEdit", QStringLiteral("Gateway Labor"));
+            fill(d, "hostEdit", QStringLiteral("gw-labor.example.org"));
+            click(d, "saveButton");
+        });
+        combo->setCurrentIndex(0);
+        QCOMPARE(ctx()->rdwaGatewayServers().size(), 3);
+        QCOMPARE(copy.gatewayID(), QStringLiteral("RDWEBACCESS-TEMP-ID-GS1"));
+        QCOMPARE(combo->currentText(), QStringLiteral("Gateway Labor"));
+    }
+
+    void addonTab()
+    {
+        m_window->switchToPage(veltrano::gui::WebAccessWorkstation);
+        auto* box = widget<QCheckBox>("WorkStationAddonCheckBox");
+        auto* view = widget<QTableView>("WorkStationAddonView");
+        QVERIFY(box->isChecked());
+        QVERIFY(view->isEnabled());
+
+        // Unticking the saved add-on: Save follows, the agents stay editable
+        // until the switch is saved.
+        box->setChecked(false);
+        QVERIFY(saveButton()->isEnabled());
+        QVERIFY(view->isEnabled());
+        box->setChecked(true);
+        QVERIFY(!saveButton()->isEnabled());
+
+        // An agent with an error is red; Edit accepted without a change
+        // marks nothing.
+        QCOMPARE(view->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = view->model()->index(row, 1);
+            const bool failing = index.data().toString().startsWith(QStringLiteral("ws-labor-02"));
+            QCOMPARE(index.data(Qt::BackgroundRole).value<QBrush>().color() == QColor(255, 50, 50), failing);
+        }
+        selectAgent(1);
+        waa().setAgentTestBehaviour(0, 0, "");
+        onNextDialog([](QDialog* d) { click(d, "testsaveButton"); });
+        widget<QPushButton>("WorkStationAddonEditButton")->click();
+        QVERIFY(agent(1)->lastUpdated() > 0);
+        QVERIFY(!saveButton()->isEnabled());
+
+        selectAgent(2);
+        widget<QPushButton>("WorkStationAddonDeleteButton")->click();
+        QCOMPARE(agent(2)->lastUpdated(), qint64(-1));
+        QCOMPARE(view->model()->rowCount(), 2);
+        box->setChecked(false);
+        windowtest::ModalWatcher watcher;
+        saveButton()->click();
+        QCOMPARE(waa().data().workstationAgents.size(), size_t(2));
+        QVERIFY(!waa().data().config.workstationPluginEnabled);
+        // The saved switch now disables the list.
+        QVERIFY(!view->isEnabled());
+        QVERIFY(!box->isChecked());
+    }
+};
+
+QTEST_MAIN(WorkstationTest)
+#include "tst_workstation.moc"

@@ -123,6 +123,15 @@ private slots:
         m_window = windowtest::createWindow();
         QVERIFY(m_window);
         QVERIFY(page());
+        // Before any connection: counters of 0, no Edit or Delete.
+        for (const char* counter : {"webAccessOverviewRemoteConnectionsLabel", "webAccessOverviewDesktopServersLabel",
+                                    "webAccessOverviewRDGatewayServersLabel", "webAccessOverviewAllowListLabel",
+                                    "webAccessOverviewAgentsLabel"})
+            QCOMPARE(label(counter), QStringLiteral("0"));
+        for (const char* name : {"TerminalServerEditButton", "TerminalServerDeleteButton", "GatewayServerEditButton",
+                                 "GatewayServerDeleteButton", "WorkStationAddonEditButton",
+                                 "WorkStationAddonDeleteButton", "webAccessAllowListDeleteButton"})
+            QVERIFY(!button(name)->isEnabled());
         windowtest::ModalWatcher watcher;
         QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
                                           windowtest::adminAccount(*m_fixture),

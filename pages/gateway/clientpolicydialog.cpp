@@ -1,0 +1,338 @@
+#include "clientpolicydialog.h"
+
+#include "ipaddressdialogs.h"
+#include "qlistviewtextonempty.h"
+#include "ui_clientpolicydialog.h"
+#include "usergroupselectiondialog.h"
+
+#include <QItemSelection>
+#include <QPushButton>
+
+using veltrano::data::QClientPolicy;
+
+namespace veltrano::gui {
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+// Users and groups, several at once.
+constexpr int kPickUsersAndGroups = 3;
+
+QStringList escaped(const QStringList& texts)
+{
+    QStringList result;
+    result.reserve(texts.size());
+    for (const QString& text : texts)
+        result.append(text.toHtmlEscaped());
+    return result;
+}
+
+} // namespace
+
+ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, bool isNew, QWidget* parent,
+                                       Qt::WindowFlags f)
+    : QDialog(parent, f)
+    , ui(new Ui::ConnectionAuthorisationPolicy)
+    , m_policy(std::move(policy))
+{
+    ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+
+    if (!m_policy)
+        m_policy.reset(new QClientPolicy());
+    if (isNew) {
+        m_policy->setCustomDeviceOptions(0);
+        m_policy->setEnabled(true);
+        m_policy->setMethodes(QClientPolicy::MethodPassword);
+        m_policy->setRedirection(QClientPolicy::RedirectAll);
+    }
+
+    loadValuesFromPolicy();
+    updateSummary();
+    ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
+
+    connect(ui->userGroupAddGroup, &QPushButton::clicked, this, &ClientPolicyDialog::addUserGroup);
+    connect(ui->userGroupRemoveGroup, &QPushButton::clicked, this, &ClientPolicyDialog::removeUserGroup);
+    connect(ui->userGroupList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ClientPolicyDialog::selectionChangedUserGroup);
+    connect(ui->computerGroupAddGroup, &QPushButton::clicked, this, &ClientPolicyDialog::addComputerGroup);
+    connect(ui->computerGroupRemoveGroup, &QPushButton::clicked, this, &ClientPolicyDialog::removeComputerGroup);
+    connect(ui->computerGroupList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ClientPolicyDialog::selectionChangedComputerGroupGroup);
+    connect(ui->authenticationPasswordBox, &QCheckBox::toggled, this, &ClientPolicyDialog::updateSummary);
+    connect(ui->authenticationSmartCardBox, &QCheckBox::toggled, this, &ClientPolicyDialog::updateSummary);
+    connect(ui->policyNameEdit, &QLineEdit::textChanged, this, &ClientPolicyDialog::updateSummary);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &ClientPolicyDialog::updateSummary);
+    connect(ui->deviceRedirectionCustom, &QRadioButton::toggled, this, &ClientPolicyDialog::deviceRedirection);
+    connect(ui->computerGroupList, &QListView::doubleClicked, this, &ClientPolicyDialog::computerGroupDC);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ClientPolicyDialog::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &ClientPolicyDialog::reject);
+
+    ui->tabWidget->setCurrentWidget(ui->General);
+    ui->computerGroupList->setTextOnEmpty(tr("any"), Qt::AlignLeft);
+    connect(ui->computerGroupEditGroup, &QPushButton::clicked, this, &ClientPolicyDialog::editComputerGroup);
+
+    // Password and smart card are carried from loading to saving, not shown.
+    ui->authenticationFrame->hide();
+    ui->authenticationPasswordBox->hide();
+    ui->authenticationSmartCardBox->hide();
+    ui->authenticationMethodsLabel->hide();
+    ui->authenticationMethodsTipLabel->hide();
+    ui->line->hide();
+}
+
+ClientPolicyDialog::~ClientPolicyDialog() = default;
+
+void ClientPolicyDialog::loadValuesFromPolicy()
+{
+    m_computerGroups = m_policy->clientComputerGroupMembership();
+    showComputerGroups();
+
+    if (m_policy->redirection() == QClientPolicy::RedirectCustom) {
+        ui->deviceRedirectionCustom->setChecked(true);
+        ui->customDisableOptionFrame->setEnabled(true);
+        const qint16 options = m_policy->customDeviceOptions();
+        ui->customDrivers->setChecked(options & QClientPolicy::Drives);
+        ui->customClipboard->setChecked(options & QClientPolicy::Clipboard);
+        ui->customPrinter->setChecked(options & QClientPolicy::Printers);
+        ui->customSerialPorts->setChecked(options & QClientPolicy::SerialPorts);
+        ui->customSupportedPNP->setChecked(options & QClientPolicy::PlugAndPlay);
+    } else {
+        ui->deviceRedirectionEnabelAll->setChecked(true);
+        ui->customDisableOptionFrame->setEnabled(false);
+    }
+
+    ui->enablePolicy->setChecked(m_policy->enabled());
+    switch (m_policy->methodes()) {
+    case QClientPolicy::MethodEither:
+        ui->authenticationPasswordBox->setChecked(true);
+        ui->authenticationSmartCardBox->setChecked(true);
+        break;
+    case QClientPolicy::MethodPassword:
+        ui->authenticationPasswordBox->setChecked(true);
+        break;
+    case QClientPolicy::MethodSmartCard:
+        ui->authenticationSmartCardBox->setChecked(true);
+        break;
+    default:
+        // Neither box: OK stays disabled for a policy the console cannot
+        // represent.
+        break;
+    }
+    ui->policyNameEdit->setText(m_policy->policyName());
+    ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
+
+    m_userGroups = m_policy->userGroupMemebership();
+    showUserGroups();
+}
+
+void ClientPolicyDialog::showUserGroups()
+{
+    m_userGroupModel.setStringList(m_userGroups);
+    ui->userGroupList->setModel(&m_userGroupModel);
+}
+
+void ClientPolicyDialog::showComputerGroups()
+{
+    m_computerGroupModel.setStringList(m_computerGroups);
+    ui->computerGroupList->setModel(&m_computerGroupModel);
+}
+
+void ClientPolicyDialog::addUserGroup()
+{
+    UserGroupSelectionDialog picker(kPickUsersAndGroups, true, this, Qt::WindowFlags());
+    picker.init();
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    for (const auto& picked : picker.selectedUserGroups()) {
+        const QString name = picked.nameResolved();
+        if (name.isEmpty() || m_userGroups.contains(name, Qt::CaseInsensitive))
+            continue;
+        m_userGroups.insert(0, name);
+    }
+    showUserGroups();
+    updateSummary();
+}
+
+void ClientPolicyDialog::removeUserGroup()
+{
+    const QModelIndexList selected = ui->userGroupList->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty()) {
+        const QString text = m_userGroupModel.data(selected.first(), Qt::DisplayRole).toString();
+        m_userGroups.removeOne(text);
+    }
+    showUserGroups();
+    ui->userGroupRemoveGroup->setEnabled(false);
+    updateSummary();
+}
+
+void ClientPolicyDialog::selectionChangedUserGroup(const QItemSelection&)
+{
+    ui->userGroupRemoveGroup->setEnabled(true);
+}
+
+void ClientPolicyDialog::addComputerGroup()
+{
+    IpAddress dialog(this, Qt::WindowFlags());
+    if (dialog.exec() == QDialog::Accepted) {
+        const QString address = dialog.address();
+        // The address dialog hands back an empty text for unusable input.
+        if (!address.isEmpty() && !m_computerGroups.contains(address, Qt::CaseInsensitive)) {
+            m_computerGroups.insert(0, address);
+            showComputerGroups();
+        }
+    }
+    updateSummary();
+}
+
+void ClientPolicyDialog::removeComputerGroup()
+{
+    const QModelIndexList selected = ui->computerGroupList->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty()) {
+        const QString text = m_computerGroupModel.data(selected.first(), Qt::DisplayRole).toString();
+        m_computerGroups.removeOne(text);
+    }
+    showComputerGroups();
+    ui->computerGroupRemoveGroup->setEnabled(false);
+    ui->computerGroupEditGroup->setEnabled(false);
+    updateSummary();
+}
+
+void ClientPolicyDialog::selectionChangedComputerGroupGroup(const QItemSelection& p_selection)
+{
+    ui->computerGroupRemoveGroup->setEnabled(!p_selection.isEmpty());
+    ui->computerGroupEditGroup->setEnabled(!p_selection.isEmpty());
+}
+
+void ClientPolicyDialog::editComputerGroup()
+{
+    const QModelIndexList selected = ui->computerGroupList->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    computerGroupDC(selected.first());
+}
+
+void ClientPolicyDialog::computerGroupDC(const QModelIndex& p_index)
+{
+    if (!p_index.isValid() || p_index.row() >= m_computerGroups.size())
+        return;
+    const QString oldText = m_computerGroups.at(p_index.row());
+    IpAddress dialog(this, Qt::WindowFlags());
+    dialog.setAddress(oldText);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString newText = dialog.address();
+    if (newText.isEmpty())
+        return;
+    m_computerGroups = updateValue(m_computerGroups, oldText, newText);
+    showComputerGroups();
+}
+
+QStringList ClientPolicyDialog::updateValue(QStringList p_currentList, QString p_oldString, QString p_newString)
+{
+    for (QString& entry : p_currentList) {
+        if (entry == p_oldString)
+            entry = p_newString;
+    }
+    return p_currentList;
+}
+
+void ClientPolicyDialog::updateSummary()
+{
+    QString devices;
+    if (ui->deviceRedirectionCustom->isChecked()) {
+        QStringList words;
+        if (ui->customDrivers->isChecked())
+            words << tr("Drives");
+        if (ui->customClipboard->isChecked())
+            words << tr("Clipboard");
+        if (ui->customPrinter->isChecked())
+            words << tr("Printers");
+        if (ui->customSerialPorts->isChecked())
+            words << tr("SerialPorts");
+        if (ui->customSupportedPNP->isChecked())
+            words << tr("Plug and Play devices");
+        devices = words.join(QLatin1Char(','));
+    } else {
+        devices = tr("None (device redirection is allowed for all client devices)");
+    }
+    const QStringList addresses = m_computerGroups.isEmpty() ? QStringList{QStringLiteral("any")} : m_computerGroups;
+
+    // Names and addresses come from the server and from typing: shown as
+    // text, never as markup.
+    const QString summary =
+        tr("<b>If the User is member of the following groups:</b><br/>%1<br/><b>and the client computer IP address "
+           "matches the following IP addresses / ranges:</b><br/>%2<br/><b>then allow the user to connect to this RD "
+           "Gateway server and disable device redirection for the following client devices:</b><br/>%3")
+            .arg(escaped(m_userGroups).join(QLatin1Char(',')), escaped(addresses).join(QLatin1Char(',')),
+                 devices.toHtmlEscaped());
+    ui->summaryTSCapText->setHtml(summary);
+    checkConstraints();
+}
+
+void ClientPolicyDialog::checkConstraints()
+{
+    m_errorMessage.clear();
+    if (m_userGroups.isEmpty())
+        m_errorMessage = tr("There is at least one user group required!");
+    if (!ui->authenticationPasswordBox->isChecked() && !ui->authenticationSmartCardBox->isChecked())
+        m_errorMessage = tr("There needs to be at least one authentication method!");
+    if (ui->policyNameEdit->text().trimmed().isEmpty())
+        m_errorMessage = tr("Policy name is missing!");
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
+}
+
+void ClientPolicyDialog::deviceRedirection()
+{
+    ui->customDisableOptionFrame->setEnabled(ui->deviceRedirectionCustom->isChecked());
+}
+
+void ClientPolicyDialog::accept()
+{
+    // OK is disabled for invalid input; Return could still reach here.
+    checkConstraints();
+    if (!m_errorMessage.isEmpty())
+        return;
+    saveValuesToPolicy();
+    done(QDialog::Accepted);
+}
+
+void ClientPolicyDialog::reject()
+{
+    done(QDialog::Rejected);
+}
+
+void ClientPolicyDialog::saveValuesToPolicy()
+{
+    m_policy->setClientComputerGroupMembership(m_computerGroups);
+    if (ui->deviceRedirectionCustom->isChecked()) {
+        qint16 options = 0;
+        if (ui->customDrivers->isChecked())
+            options |= QClientPolicy::Drives;
+        if (ui->customClipboard->isChecked())
+            options |= QClientPolicy::Clipboard;
+        if (ui->customPrinter->isChecked())
+            options |= QClientPolicy::Printers;
+        if (ui->customSerialPorts->isChecked())
+            options |= QClientPolicy::SerialPorts;
+        if (ui->customSupportedPNP->isChecked())
+            options |= QClientPolicy::PlugAndPlay;
+        m_policy->setCustomDeviceOptions(options);
+        m_policy->setRedirection(QClientPolicy::RedirectCustom);
+    } else {
+        m_policy->setRedirection(QClientPolicy::RedirectAll);
+    }
+    m_policy->setEnabled(ui->enablePolicy->isChecked());
+    const bool password = ui->authenticationPasswordBox->isChecked();
+    const bool smartCard = ui->authenticationSmartCardBox->isChecked();
+    if (password && smartCard)
+        m_policy->setMethodes(QClientPolicy::MethodEither);
+    else if (password)
+        m_policy->setMethodes(QClientPolicy::MethodPassword);
+    else
+        m_policy->setMethodes(QClientPolicy::MethodSmartCard);
+    m_policy->setPolicyName(ui->policyNameEdit->text());
+    m_policy->setUserGroupMemebership(m_userGroups);
+}
+
+} // namespace veltrano::gui

@@ -1,0 +1,76 @@
+#pragma once
+
+// The editor of one client (connection authorization) policy: name, enabled
+// state, the users and groups it admits, the client addresses they may come
+// from and the device redirection. Used by the RD Gateway and the RD Web
+// Client pages; it edits only the policy object it is given.
+
+#include "gateway/QPolicies.h"
+
+#include <QDialog>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QStringListModel>
+
+#include <memory>
+
+class QItemSelection;
+class QModelIndex;
+
+namespace Ui {
+class ConnectionAuthorisationPolicy;
+}
+
+namespace veltrano::gui {
+
+class ClientPolicyDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // With isNew the policy first gets the defaults of a new policy (enabled,
+    // password, redirection of all devices). The object is written only when
+    // the dialog is accepted.
+    ClientPolicyDialog(QSharedPointer<veltrano::data::QClientPolicy> policy, bool isNew, QWidget* parent = nullptr,
+                       Qt::WindowFlags f = Qt::WindowFlags());
+    ~ClientPolicyDialog() override;
+
+    Ui::ConnectionAuthorisationPolicy* form() const { return ui.get(); }
+    // Why OK is disabled; empty when the input is valid.
+    QString errorMessage() const { return m_errorMessage; }
+
+    // A copy of p_currentList with every entry equal to p_oldString replaced
+    // by p_newString.
+    static QStringList updateValue(QStringList p_currentList, QString p_oldString, QString p_newString);
+
+public slots:
+    void addUserGroup();
+    void removeUserGroup();
+    void selectionChangedUserGroup(const QItemSelection& p_selection);
+    void addComputerGroup();
+    void removeComputerGroup();
+    void selectionChangedComputerGroupGroup(const QItemSelection& p_selection);
+    void updateSummary();
+    void checkConstraints();
+    void deviceRedirection();
+    void editComputerGroup();
+    void computerGroupDC(const QModelIndex& p_index);
+    void accept() override;
+    void reject() override;
+    void saveValuesToPolicy();
+
+private:
+    void loadValuesFromPolicy();
+    void showUserGroups();
+    void showComputerGroups();
+
+    std::unique_ptr<Ui::ConnectionAuthorisationPolicy> ui;
+    QSharedPointer<veltrano::data::QClientPolicy> m_policy;
+    QStringList m_computerGroups;
+    QStringList m_userGroups;
+    QStringListModel m_computerGroupModel;
+    QStringListModel m_userGroupModel;
+    QString m_errorMessage;
+};
+
+} // namespace veltrano::gui

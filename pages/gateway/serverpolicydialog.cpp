@@ -1,0 +1,295 @@
+#include "serverpolicydialog.h"
+
+#include "qlistviewtextonempty.h"
+#include "ui_serverpolicyaddress.h"
+#include "ui_serverpolicydialog.h"
+#include "usergroupselectiondialog.h"
+
+#include <QItemSelection>
+#include <QPushButton>
+
+using veltrano::data::QServerPolicy;
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+// Users and groups, several at once.
+constexpr int kPickUsersAndGroups = 3;
+const QString kStandardPort = QStringLiteral("3389");
+
+} // namespace
+
+// --- ServerPolicyAddress -------------------------------------------------------
+
+ServerPolicyAddress::ServerPolicyAddress(QWidget* parent, Qt::WindowFlags f)
+    : QDialog(parent, f)
+    , ui(new Ui::ServerPolicyAddress)
+{
+    ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    connect(ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+            &ServerPolicyAddress::acceptInput);
+    connect(ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            &ServerPolicyAddress::cancelInput);
+    connect(ui->address, &QLineEdit::textChanged, this, &ServerPolicyAddress::textChanged);
+    // An empty address would reach the gateway as a server entry.
+    textChanged(ui->address->text());
+}
+
+ServerPolicyAddress::~ServerPolicyAddress() = default;
+
+void ServerPolicyAddress::setAddress(const QString& p_address)
+{
+    ui->address->setText(p_address);
+}
+
+QString ServerPolicyAddress::address() const
+{
+    return ui->address->text().trimmed();
+}
+
+void ServerPolicyAddress::acceptInput()
+{
+    if (address().isEmpty())
+        return;
+    done(QDialog::Accepted);
+}
+
+void ServerPolicyAddress::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void ServerPolicyAddress::textChanged(const QString& p_text)
+{
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!p_text.trimmed().isEmpty());
+}
+
+namespace veltrano::gui {
+
+// --- ServerPolicyDialog ------------------------------------------------------------
+
+ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, bool isNew, QWidget* parent,
+                                       Qt::WindowFlags f)
+    : QDialog(parent, f)
+    , ui(new Ui::ResourceAuthorisationPolicy)
+    , m_policy(std::move(policy))
+{
+    ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+
+    if (!m_policy)
+        m_policy.reset(new QServerPolicy());
+    if (isNew)
+        m_policy->setEnabled(true);
+
+    loadValuesFromPolicy();
+
+    connect(ui->userGroupAdd, &QPushButton::clicked, this, &ServerPolicyDialog::addUserGroup);
+    connect(ui->userGroupRemove, &QPushButton::clicked, this, &ServerPolicyDialog::removeUserGroup);
+    connect(ui->userGroupView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ServerPolicyDialog::selectionChangedUserGroup);
+    connect(ui->policyNameEdit, &QLineEdit::textChanged, this, &ServerPolicyDialog::checkConstraints);
+    connect(ui->portAllowCustom, &QRadioButton::toggled, this, &ServerPolicyDialog::changedPorts);
+    connect(ui->computeIpAddIp, &QPushButton::clicked, this, &ServerPolicyDialog::addComputerIp);
+    connect(ui->computerIpRemoveIp, &QPushButton::clicked, this, &ServerPolicyDialog::removeComputerIp);
+    connect(ui->computerIpList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ServerPolicyDialog::selectionChangedComputerIp);
+    connect(ui->computerIpList, &QListView::doubleClicked, this, &ServerPolicyDialog::computerGroupDC);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ServerPolicyDialog::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &ServerPolicyDialog::reject);
+
+    checkConstraints();
+
+    ui->tabWidget->setCurrentWidget(ui->General);
+    // Typed ports are held in shape; a loaded text is shown as it came.
+    ui->portAllowCustomEdit->setValidator(&m_portValidator);
+    ui->computerIpList->setTextOnEmpty(tr("any"), Qt::AlignLeft);
+    connect(ui->computerIpEditIp, &QPushButton::clicked, this, &ServerPolicyDialog::editComputerIp);
+}
+
+ServerPolicyDialog::~ServerPolicyDialog()
+{
+    // The edit must not keep a pointer to the validator that goes first.
+    ui->portAllowCustomEdit->setValidator(nullptr);
+}
+
+void ServerPolicyDialog::loadValuesFromPolicy()
+{
+    m_userGroups = m_policy->userGroups();
+    showUserGroups();
+
+    ui->enablePolicy->setChecked(m_policy->enabled());
+    ui->policyDescriptionEdit->setText(m_policy->policyDescription());
+    ui->policyNameEdit->setText(m_policy->policyName());
+
+    const QString ports = m_policy->portList();
+    if (ports.isEmpty()) {
+        ui->portAllowAny->setChecked(true);
+        ui->portAllowCustomFrame->setEnabled(false);
+    } else {
+        const QStringList parts = ports.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (parts.size() == 1 && parts.first() == kStandardPort) {
+            ui->portAllow3389->setChecked(true);
+            ui->portAllowCustomFrame->setEnabled(false);
+        } else {
+            ui->portAllowCustomFrame->setEnabled(true);
+            ui->portAllowCustom->setChecked(true);
+            ui->portAllowCustomEdit->setText(ports);
+        }
+    }
+
+    m_computerIps = m_policy->computerIps();
+    showComputerIps();
+}
+
+void ServerPolicyDialog::showUserGroups()
+{
+    m_userGroupModel.setStringList(m_userGroups);
+    ui->userGroupView->setModel(&m_userGroupModel);
+}
+
+void ServerPolicyDialog::showComputerIps()
+{
+    m_computerIpModel.setStringList(m_computerIps);
+    ui->computerIpList->setModel(&m_computerIpModel);
+}
+
+void ServerPolicyDialog::addUserGroup()
+{
+    UserGroupSelectionDialog picker(kPickUsersAndGroups, true, this, Qt::WindowFlags());
+    picker.init();
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    for (const auto& picked : picker.selectedUserGroups()) {
+        const QString name = picked.nameResolved();
+        if (name.isEmpty() || m_userGroups.contains(name, Qt::CaseInsensitive))
+            continue;
+        m_userGroups.insert(0, name);
+    }
+    showUserGroups();
+    checkConstraints();
+}
+
+void ServerPolicyDialog::removeUserGroup()
+{
+    const QModelIndexList selected = ui->userGroupView->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty())
+        m_userGroups.removeOne(m_userGroupModel.data(selected.first(), Qt::DisplayRole).toString());
+    showUserGroups();
+    ui->userGroupRemove->setEnabled(false);
+    checkConstraints();
+}
+
+void ServerPolicyDialog::selectionChangedUserGroup(const QItemSelection& p_selection)
+{
+    ui->userGroupRemove->setEnabled(!p_selection.isEmpty());
+}
+
+void ServerPolicyDialog::changedPorts()
+{
+    ui->portAllowCustomFrame->setEnabled(ui->portAllowCustom->isChecked());
+}
+
+void ServerPolicyDialog::addComputerIp()
+{
+    ServerPolicyAddress dialog(this, Qt::WindowFlags());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString address = dialog.address();
+    if (address.isEmpty() || m_computerIps.contains(address, Qt::CaseInsensitive))
+        return;
+    m_computerIps.insert(0, address);
+    showComputerIps();
+}
+
+void ServerPolicyDialog::removeComputerIp()
+{
+    const QModelIndexList selected = ui->computerIpList->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty())
+        m_computerIps.removeOne(m_computerIpModel.data(selected.first(), Qt::DisplayRole).toString());
+    showComputerIps();
+    ui->computerIpRemoveIp->setEnabled(false);
+    ui->computerIpEditIp->setEnabled(false);
+}
+
+void ServerPolicyDialog::selectionChangedComputerIp(const QItemSelection& p_selection)
+{
+    ui->computerIpRemoveIp->setEnabled(!p_selection.isEmpty());
+    ui->computerIpEditIp->setEnabled(!p_selection.isEmpty());
+}
+
+void ServerPolicyDialog::editComputerIp()
+{
+    const QModelIndexList selected = ui->computerIpList->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    computerGroupDC(selected.first());
+}
+
+void ServerPolicyDialog::computerGroupDC(const QModelIndex& p_index)
+{
+    if (!p_index.isValid() || p_index.row() >= m_computerIps.size())
+        return;
+    const QString oldText = m_computerIps.at(p_index.row());
+    ServerPolicyAddress dialog(this, Qt::WindowFlags());
+    dialog.setAddress(oldText);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString newText = dialog.address();
+    if (newText.isEmpty())
+        return;
+    m_computerIps = updateValue(m_computerIps, oldText, newText);
+    showComputerIps();
+}
+
+QStringList ServerPolicyDialog::updateValue(QStringList p_currentList, QString p_oldString, QString p_newString)
+{
+    for (QString& entry : p_currentList) {
+        if (entry == p_oldString)
+            entry = p_newString;
+    }
+    return p_currentList;
+}
+
+void ServerPolicyDialog::checkConstraints()
+{
+    m_errorMessage.clear();
+    if (m_userGroups.isEmpty())
+        m_errorMessage = tr("There is at least one user group required!");
+    if (ui->policyNameEdit->text().trimmed().isEmpty())
+        m_errorMessage = tr("Policy name is missing!");
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
+}
+
+void ServerPolicyDialog::accept()
+{
+    // OK is disabled for invalid input; Return could still reach here.
+    checkConstraints();
+    if (!m_errorMessage.isEmpty())
+        return;
+    saveValuesToPolicy();
+    done(QDialog::Accepted);
+}
+
+void ServerPolicyDialog::reject()
+{
+    done(QDialog::Rejected);
+}
+
+void ServerPolicyDialog::saveValuesToPolicy()
+{
+    m_policy->setUserGroups(m_userGroups);
+    if (ui->portAllow3389->isChecked())
+        m_policy->setPortList(kStandardPort);
+    else if (ui->portAllowAny->isChecked())
+        m_policy->setPortList(QString());
+    else
+        m_policy->setPortList(ui->portAllowCustomEdit->text());
+    m_policy->setEnabled(ui->enablePolicy->isChecked());
+    m_policy->setPolicyDescription(ui->policyDescriptionEdit->text());
+    m_policy->setPolicyName(ui->policyNameEdit->text());
+    m_policy->setComputerIps(m_computerIps);
+}
+
+} // namespace veltrano::gui

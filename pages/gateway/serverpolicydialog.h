@@ -1,0 +1,102 @@
+#pragma once
+
+// The editor of one server (resource authorization) policy: name,
+// description, enabled state, the users and groups it applies to, the
+// servers they may reach and the allowed ports. Used by the RD Gateway and
+// the RD Web Client pages; it edits only the policy object it is given.
+// ServerPolicyAddress asks for one server address or name.
+
+#include "gateway/QPolicies.h"
+#include "portvalidator.h"
+
+#include <QDialog>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QStringListModel>
+
+#include <memory>
+
+class QItemSelection;
+class QModelIndex;
+
+namespace Ui {
+class ResourceAuthorisationPolicy;
+class ServerPolicyAddress;
+}
+
+// One server address: an IPv4 or IPv6 address or network, a NetBIOS or a DNS
+// name. OK needs a text that is not blank.
+class ServerPolicyAddress : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ServerPolicyAddress(QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
+    ~ServerPolicyAddress() override;
+
+    void setAddress(const QString& p_address);
+    // The typed text, trimmed.
+    QString address() const;
+    Ui::ServerPolicyAddress* form() const { return ui.get(); }
+
+public slots:
+    void acceptInput();
+    void cancelInput();
+    void textChanged(const QString& p_text);
+
+private:
+    std::unique_ptr<Ui::ServerPolicyAddress> ui;
+};
+
+namespace veltrano::gui {
+
+class ServerPolicyDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // With isNew the policy is first enabled. The object is written only when
+    // the dialog is accepted.
+    ServerPolicyDialog(QSharedPointer<veltrano::data::QServerPolicy> policy, bool isNew, QWidget* parent = nullptr,
+                       Qt::WindowFlags f = Qt::WindowFlags());
+    ~ServerPolicyDialog() override;
+
+    Ui::ResourceAuthorisationPolicy* form() const { return ui.get(); }
+    // Why OK is disabled; empty when the input is valid.
+    QString errorMessage() const { return m_errorMessage; }
+
+    // A copy of p_currentList with every entry equal to p_oldString replaced
+    // by p_newString.
+    static QStringList updateValue(QStringList p_currentList, QString p_oldString, QString p_newString);
+
+public slots:
+    void addUserGroup();
+    void removeUserGroup();
+    void selectionChangedUserGroup(const QItemSelection& p_selection);
+    void changedPorts();
+    void addComputerIp();
+    void removeComputerIp();
+    void selectionChangedComputerIp(const QItemSelection& p_selection);
+    void editComputerIp();
+    void checkConstraints();
+    void computerGroupDC(const QModelIndex& p_index);
+    void accept() override;
+    void reject() override;
+    void saveValuesToPolicy();
+
+private:
+    void loadValuesFromPolicy();
+    void showUserGroups();
+    void showComputerIps();
+
+    std::unique_ptr<Ui::ResourceAuthorisationPolicy> ui;
+    QSharedPointer<veltrano::data::QServerPolicy> m_policy;
+    QStringListModel m_userGroupModel;
+    QStringListModel m_computerIpModel;
+    QString m_errorMessage;
+    QStringList m_userGroups;
+    QStringList m_computerIps;
+    PortValidator m_portValidator;
+};
+
+} // namespace veltrano::gui

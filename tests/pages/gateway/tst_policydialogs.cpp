@@ -1,0 +1,384 @@
+// The client and server policy editors on their own: what OK accepts, what
+// is written back, the port options and their round trip, the server
+// address dialog, and the summary shown as text.
+
+#include "GatewayPageFixture.h"
+
+#include "clientpolicydialog.h"
+#include "serverpolicydialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+
+using veltrano::data::QClientPolicy;
+using veltrano::data::QClientPolicyPtr;
+using veltrano::data::QServerPolicy;
+using veltrano::data::QServerPolicyPtr;
+using veltrano::gui::ClientPolicyDialog;
+using veltrano::gui::ServerPolicyDialog;
+
+namespace {
+
+template <class T>
+T* child(QWidget* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+QPushButton* okButton(QWidget* dialog)
+{
+    return child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+}
+
+QStringList rows(QListView* view)
+{
+    QStringList result;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        result << view->model()->index(row, 0).data().toString();
+    return result;
+}
+
+QClientPolicyPtr clientPolicy(const QString& name, const QStringList& users, int methodes)
+{
+    QClientPolicyPtr policy(new QClientPolicy());
+    policy->setPolicyName(name);
+    policy->setPolicyOrder(3);
+    policy->setUserGroupMemebership(users);
+    policy->setMethodes(static_cast<quint8>(methodes));
+    return policy;
+}
+
+// Which port option is checked: "3389", "custom", "any" or "" for none.
+QString portOption(QWidget* dialog)
+{
+    if (child<QRadioButton>(dialog, "portAllow3389")->isChecked())
+        return QStringLiteral("3389");
+    if (child<QRadioButton>(dialog, "portAllowCustom")->isChecked())
+        return QStringLiteral("custom");
+    if (child<QRadioButton>(dialog, "portAllowAny")->isChecked())
+        return QStringLiteral("any");
+    return QString();
+}
+
+} // namespace
+
+class PolicyDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clientNewPolicyDefaults();
+    void clientOkRules_data();
+    void clientOkRules();
+    void clientDeviceRedirection_data();
+    void clientDeviceRedirection();
+    void clientSummaryShowsNamesAsText();
+    void serverOkRules();
+    void serverPortOptionsLoaded_data();
+    void serverPortOptionsLoaded();
+    void serverPortOptionsTyped_data();
+    void serverPortOptionsTyped();
+    void serverAddressIsNeverBlank();
+};
+
+void PolicyDialogsTest::clientNewPolicyDefaults()
+{
+    QClientPolicyPtr policy(new QClientPolicy());
+    policy->setPolicyOrder(7);
+    policy->setEnabled(false);
+    policy->setMethodes(2);
+    policy->setRedirection(3);
+    policy->setCustomDeviceOptions(5);
+    ClientPolicyDialog dialog(policy, true);
+
+    QCOMPARE(policy->enabled(), true);
+    QCOMPARE(int(policy->methodes()), 1);
+    QCOMPARE(int(policy->redirection()), 1);
+    QCOMPARE(int(policy->customDeviceOptions()), 0);
+    QCOMPARE(policy->policyOrder(), qint16(7));
+    QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), 0);
+    QVERIFY(child<QCheckBox>(&dialog, "enablePolicy")->isChecked());
+    QVERIFY(child<QRadioButton>(&dialog, "deviceRedirectionEnabelAll")->isChecked());
+    QVERIFY(!child<QWidget>(&dialog, "customDisableOptionFrame")->isEnabled());
+    QCOMPARE(child<QLabel>(&dialog, "policyOrderNumberLabel")->text(), QStringLiteral("7"));
+    QVERIFY(!okButton(&dialog)->isEnabled());
+}
+
+void PolicyDialogsTest::clientOkRules_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("users");
+    QTest::addColumn<int>("methodes");
+    QTest::addColumn<bool>("ok");
+
+    const QStringList users{QStringLiteral("EXAMPLE\\Domain Users")};
+    QTest::newRow("valid") << QStringLiteral("Staff") << users << 1 << true;
+    QTest::newRow("name with blanks around") << QStringLiteral("  Staff ") << users << 1 << true;
+    QTest::newRow("blank name") << QStringLiteral("   ") << users << 1 << false;
+    QTest::newRow("no user or group") << QStringLiteral("Staff") << QStringList() << 1 << false;
+    QTest::newRow("smart card") << QStringLiteral("Staff") << users << 2 << true;
+    QTest::newRow("either method") << QStringLiteral("Staff") << users << 3 << true;
+    // The console cannot show such a policy's methods; it is left to the
+    // server's own tools.
+    QTest::newRow("no method") << QStringLiteral("Staff") << users << 0 << false;
+    QTest::newRow("unknown method bit") << QStringLiteral("Staff") << users << 4 << false;
+}
+
+void PolicyDialogsTest::clientOkRules()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, users);
+    QFETCH(int, methodes);
+    QFETCH(bool, ok);
+
+    QClientPolicyPtr policy = clientPolicy(name, users, methodes);
+    ClientPolicyDialog dialog(policy, false);
+    QCOMPARE(okButton(&dialog)->isEnabled(), ok);
+    if (!ok)
+        return;
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(policy->policyName(), name);
+    QCOMPARE(int(policy->methodes()), methodes);
+}
+
+void PolicyDialogsTest::clientDeviceRedirection_data()
+{
+    QTest::addColumn<int>("redirection");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("choose");      // "custom", "all" or "" (leave)
+    QTest::addColumn<QStringList>("check");    // device boxes to check
+    QTest::addColumn<int>("savedRedirection");
+    QTest::addColumn<int>("savedOptions");
+
+    QTest::newRow("custom without a box") << 1 << 0 << "custom" << QStringList() << 3 << 0;
+    QTest::newRow("custom with drives and PnP")
+        << 1 << 0 << "custom" << QStringList{"customDrivers", "customSupportedPNP"} << 3 << 17;
+    QTest::newRow("back to all keeps the options") << 3 << 6 << "all" << QStringList() << 1 << 6;
+    QTest::newRow("loaded custom kept") << 3 << 12 << "" << QStringList() << 3 << 12;
+    QTest::newRow("unknown redirection opens as all") << 7 << 4 << "" << QStringList() << 1 << 4;
+}
+
+void PolicyDialogsTest::clientDeviceRedirection()
+{
+    QFETCH(int, redirection);
+    QFETCH(int, options);
+    QFETCH(QString, choose);
+    QFETCH(QStringList, check);
+    QFETCH(int, savedRedirection);
+    QFETCH(int, savedOptions);
+
+    QClientPolicyPtr policy = clientPolicy(QStringLiteral("Staff"), {QStringLiteral("EXAMPLE\\Domain Users")}, 1);
+    policy->setRedirection(static_cast<quint8>(redirection));
+    policy->setCustomDeviceOptions(static_cast<qint16>(options));
+    ClientPolicyDialog dialog(policy, false);
+    if (choose == QLatin1String("custom"))
+        child<QRadioButton>(&dialog, "deviceRedirectionCustom")->setChecked(true);
+    else if (choose == QLatin1String("all"))
+        child<QRadioButton>(&dialog, "deviceRedirectionEnabelAll")->setChecked(true);
+    QCOMPARE(child<QWidget>(&dialog, "customDisableOptionFrame")->isEnabled(),
+             child<QRadioButton>(&dialog, "deviceRedirectionCustom")->isChecked());
+    for (const QString& box : check)
+        child<QCheckBox>(&dialog, box.toLatin1().constData())->setChecked(true);
+
+    dialog.accept();
+    QCOMPARE(int(policy->redirection()), savedRedirection);
+    QCOMPARE(int(policy->customDeviceOptions()), savedOptions);
+}
+
+void PolicyDialogsTest::clientSummaryShowsNamesAsText()
+{
+    QClientPolicyPtr policy =
+        clientPolicy(QStringLiteral("<b>Staff</b>"), {QStringLiteral("EXAMPLE\\<b>Admins</b>")}, 1);
+    {
+        ClientPolicyDialog dialog(policy, false);
+        const QString summary = child<QTextBrowser>(&dialog, "summaryTSCapText")->toPlainText();
+        QVERIFY2(summary.contains(QStringLiteral("EXAMPLE\\<b>Admins</b>")), qPrintable(summary));
+        // No client address means any.
+        QVERIFY2(summary.contains(QStringLiteral("ranges:\nany\n")), qPrintable(summary));
+    }
+    policy->setClientComputerGroupMembership({QStringLiteral("10.0.0.0/8"), QStringLiteral("<i>x</i>")});
+    ClientPolicyDialog dialog(policy, false);
+    const QString summary = child<QTextBrowser>(&dialog, "summaryTSCapText")->toPlainText();
+    QVERIFY2(summary.contains(QStringLiteral("10.0.0.0/8,<i>x</i>")), qPrintable(summary));
+}
+
+void PolicyDialogsTest::serverOkRules()
+{
+    QServerPolicyPtr policy(new QServerPolicy());
+    ServerPolicyDialog fresh(policy, true);
+    QVERIFY(policy->enabled());
+    QCOMPARE(portOption(&fresh), QStringLiteral("any"));
+    QVERIFY(!child<QWidget>(&fresh, "portAllowCustomFrame")->isEnabled());
+    QVERIFY(!okButton(&fresh)->isEnabled());
+
+    policy->setPolicyName(QStringLiteral("Servers"));
+    policy->setUserGroups({QStringLiteral("EXAMPLE\\Domain Users")});
+    ServerPolicyDialog dialog(policy, false);
+    QVERIFY(okButton(&dialog)->isEnabled());
+    auto* name = child<QLineEdit>(&dialog, "policyNameEdit");
+    name->setText(QStringLiteral("  "));
+    QVERIFY(!okButton(&dialog)->isEnabled());
+    name->setText(QStringLiteral(" Servers"));
+    QVERIFY(okButton(&dialog)->isEnabled());
+
+    // Removing the last user or group disables OK at once.
+    auto* users = child<QListView>(&dialog, "userGroupView");
+    users->setCurrentIndex(users->model()->index(0, 0));
+    QVERIFY(child<QPushButton>(&dialog, "userGroupRemove")->isEnabled());
+    child<QPushButton>(&dialog, "userGroupRemove")->click();
+    QVERIFY(rows(users).isEmpty());
+    QVERIFY(!okButton(&dialog)->isEnabled());
+    QVERIFY(!child<QPushButton>(&dialog, "userGroupRemove")->isEnabled());
+}
+
+void PolicyDialogsTest::serverPortOptionsLoaded_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("savedBack");
+
+    QTest::newRow("empty is any") << "" << "any" << "" << "";
+    QTest::newRow("3389") << "3389" << "3389" << "" << "3389";
+    QTest::newRow("3389 with trailing ;") << "3389;" << "3389" << "" << "3389";
+    QTest::newRow("two ports") << "3389;3399" << "custom" << "3389;3399" << "3389;3399";
+    QTest::newRow("another single port") << "40001" << "custom" << "40001" << "40001";
+    // A text the validator would refuse is shown and kept as the server
+    // sent it while nobody edits it.
+    QTest::newRow("unusual text kept") << "3389;;0" << "custom" << "3389;;0" << "3389;;0";
+}
+
+void PolicyDialogsTest::serverPortOptionsLoaded()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, option);
+    QFETCH(QString, shown);
+    QFETCH(QString, savedBack);
+
+    QServerPolicyPtr policy(new QServerPolicy());
+    policy->setPolicyName(QStringLiteral("Servers"));
+    policy->setUserGroups({QStringLiteral("EXAMPLE\\Domain Users")});
+    policy->setPortList(stored);
+    ServerPolicyDialog dialog(policy, false);
+    QCOMPARE(portOption(&dialog), option);
+    QCOMPARE(child<QLineEdit>(&dialog, "portAllowCustomEdit")->text(), shown);
+    QCOMPARE(child<QWidget>(&dialog, "portAllowCustomFrame")->isEnabled(), option == QLatin1String("custom"));
+    dialog.accept();
+    QCOMPARE(policy->portList(), savedBack);
+}
+
+void PolicyDialogsTest::serverPortOptionsTyped_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("reopensAs");
+
+    QTest::newRow("3389 alone becomes the 3389 option") << "3389" << "3389" << "3389";
+    QTest::newRow("empty becomes any") << "" << "" << "any";
+    QTest::newRow("trailing ; kept") << "3389;3399;" << "3389;3399;" << "custom";
+    QTest::newRow("port 0 refused") << "3389;0" << "3389;" << "3389";
+    QTest::newRow("above 65535 refused") << "70000" << "7000" << "custom";
+    QTest::newRow("letters refused") << "33a89" << "3389" << "3389";
+    QTest::newRow("empty part refused") << "3389;;3399" << "3389;3399" << "custom";
+}
+
+void PolicyDialogsTest::serverPortOptionsTyped()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, field);
+    QFETCH(QString, reopensAs);
+
+    QServerPolicyPtr policy(new QServerPolicy());
+    policy->setPolicyName(QStringLiteral("Servers"));
+    policy->setUserGroups({QStringLiteral("EXAMPLE\\Domain Users")});
+    {
+        ServerPolicyDialog dialog(policy, false);
+        child<QRadioButton>(&dialog, "portAllowCustom")->setChecked(true);
+        QVERIFY(child<QWidget>(&dialog, "portAllowCustomFrame")->isEnabled());
+        auto* edit = child<QLineEdit>(&dialog, "portAllowCustomEdit");
+        QTest::keyClicks(edit, keys);
+        QCOMPARE(edit->text(), field);
+        dialog.accept();
+    }
+    QCOMPARE(policy->portList(), field);
+    ServerPolicyDialog again(policy, false);
+    QCOMPARE(portOption(&again), reopensAs);
+}
+
+void PolicyDialogsTest::serverAddressIsNeverBlank()
+{
+    QServerPolicyPtr policy(new QServerPolicy());
+    policy->setPolicyName(QStringLiteral("Servers"));
+    policy->setUserGroups({QStringLiteral("EXAMPLE\\Domain Users")});
+    policy->setComputerIps({QStringLiteral("rdsh01.example.org")});
+    ServerPolicyDialog dialog(policy, false);
+    auto* list = child<QListView>(&dialog, "computerIpList");
+    auto* add = child<QPushButton>(&dialog, "computeIpAddIp");
+
+    // OK of the address dialog stays off for nothing and for blanks.
+    bool seen = false;
+    bool okAtOpen = true;
+    bool okForBlanks = true;
+    gatewaytest::whenModal<ServerPolicyAddress>(
+        [&](ServerPolicyAddress* address) {
+            okAtOpen = okButton(address)->isEnabled();
+            child<QLineEdit>(address, "address")->setText(QStringLiteral("   "));
+            okForBlanks = okButton(address)->isEnabled();
+            okButton(address)->click();
+            if (address->isVisible())
+                address->reject();
+        },
+        &seen);
+    add->click();
+    QVERIFY(seen);
+    QVERIFY(!okAtOpen);
+    QVERIFY(!okForBlanks);
+    QCOMPARE(rows(list), QStringList{QStringLiteral("rdsh01.example.org")});
+
+    // A name is stored trimmed, at the top; the same name in other letters
+    // is not added again.
+    for (const QString& typed : {QStringLiteral("  rdsh03.example.org "), QStringLiteral("RDSH03.example.org")}) {
+        seen = false;
+        gatewaytest::whenModal<ServerPolicyAddress>(
+            [typed](ServerPolicyAddress* address) {
+                child<QLineEdit>(address, "address")->setText(typed);
+                okButton(address)->click();
+            },
+            &seen);
+        add->click();
+        QVERIFY(seen);
+    }
+    QCOMPARE(rows(list), (QStringList{QStringLiteral("rdsh03.example.org"), QStringLiteral("rdsh01.example.org")}));
+
+    // Editing to another entry's value leaves two equal entries.
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QVERIFY(child<QPushButton>(&dialog, "computerIpEditIp")->isEnabled());
+    seen = false;
+    gatewaytest::whenModal<ServerPolicyAddress>(
+        [](ServerPolicyAddress* address) {
+            child<QLineEdit>(address, "address")->setText(QStringLiteral("rdsh03.example.org"));
+            okButton(address)->click();
+        },
+        &seen);
+    child<QPushButton>(&dialog, "computerIpEditIp")->click();
+    QVERIFY(seen);
+    QCOMPARE(rows(list), (QStringList{QStringLiteral("rdsh03.example.org"), QStringLiteral("rdsh03.example.org")}));
+
+    dialog.accept();
+    QCOMPARE(policy->computerIps(), rows(list));
+}
+
+QTEST_MAIN(PolicyDialogsTest)
+#include "tst_policydialogs.moc"

@@ -2,8 +2,37 @@
 
 // The RD Gateway page (page 1 of the main stack): overview, client and server
 // policies, monitoring, settings, logon and system messages.
+//
+// The Overview and Monitoring tabs refresh every 2000 ms while they are the
+// current tab of the shown page; every other tab, another page and the
+// disconnected state stop both timers. The policy tabs and the settings work
+// on the application context's cached copies: a change marks the cache and
+// re-evaluates Save; nothing reaches the server before Save.
 
 #include "Page.h"
+
+#include "gateway/QGatewayStatistics.h"
+#include "gateway/QPolicies.h"
+#include "gateway/QRDGatewayServerConfigData.h"
+
+#include <QModelIndex>
+#include <QString>
+
+class QAction;
+class QDate;
+class QPoint;
+class QSortFilterProxyModel;
+class QStringListModel;
+class QTableView;
+class QTime;
+class QTimer;
+
+namespace veltrano::data {
+class QClientPolicyModel;
+class QClientPolicyFilterProxyModel;
+class QServerPolicyModel;
+class QServerPolicyFilterProxyModel;
+} // namespace veltrano::data
 
 namespace veltrano::gui::gateway {
 
@@ -12,6 +41,9 @@ class GatewayPage : public veltrano::gui::Page
     Q_OBJECT
 
 public:
+    // Refresh period of the Overview and Monitoring tabs.
+    static constexpr int kRefreshInterval = 2000;
+
     GatewayPage(PageHost& host, QObject* parent);
     ~GatewayPage() override;
 
@@ -21,6 +53,108 @@ public:
     void rdgwUpdateServerStatusPage();
     void rdgwUpdateClientStatistics();
     void rdgwUpdateConfig();
+
+    // Page hooks: the side-bar entry (activateGateway) and the disconnected
+    // state (rdgwStopTimers).
+    void activate(bool checked) override;
+    void stopTimers() override;
+    void sessionEnded() override;
+
+    // For tests and the refresh benchmark: the timers, and the monitoring
+    // refill from a list already fetched (what a tick does after the call).
+    QTimer* clientStatisticsTimer() const { return m_rdgwClientStatisticsTimer; }
+    QTimer* serverStatusTimer() const { return m_rdgwServerStatusTimer; }
+    void rdgwRefillClientStatistics(const QList<veltrano::data::rdgateway::QClientStatisticPtr>& p_list);
+
+public slots:
+    void activateGateway(bool p_checked);
+    void rdgwCurrentTabChanged(int p_index);
+    void rdgwStopTimers();
+    void rdgwSwitch2ClientStats();
+    void rdgwSwitch2ClientPolicies();
+    void rdgwSwitch2ServerPolicies();
+
+    // Client and server policy tabs.
+    void rdgwClientPolicySelected(const QModelIndex& p_index);
+    void rdgwServerPolicySelected(const QModelIndex& p_index);
+    void rdgwUpdateSelectedServerPolicy(const QSharedPointer<veltrano::data::QServerPolicy>& p_data);
+    void rdgwCreateNewClientPolicy();
+    void rdgwCreateNewServerPolicy();
+    void rdgwEditClientPolicySpecific(const QModelIndex& p_index);
+    void rdgwEditServerPolicySpecific(const QModelIndex& p_index);
+    void rdgwEditClientPolicy();
+    void rdgwEditServerPolicy();
+    void rdgwDeleteClientPolicy();
+    void rdgwDeleteServerPolicy();
+    void rdgwMoveUpClientPolicy();
+    void rdgwMoveDownClientPolicy();
+    void rdgwClientPolicyContextMenu(const QPoint& p_widgetXY);
+    void rdgwServerPolicyContextMenu(const QPoint& p_widgetXY);
+
+    // Overview and Monitoring tabs.
+    void rdgwStatSelected(const QModelIndex& p_index);
+    void rdgwDisconnectSession();
+    void rdgwDisconnectUser();
+    void rdgwSendAdminMessage();
+    void rdgwMonitoringContextMenu(const QPoint& p_widgetXY);
+
+    // Settings, Logon Message and System Message tabs.
+    void rdgwMaxConnections(const QString& p_newVal);
+    void rdgwConsentCheckbox(int p_state);
+    void rdgwConsentForceCheckbox(int p_state);
+    void rdgwAccessLogCheckbox(int p_state);
+    void rdgwAccessLogWindowsCheckbox(int p_state);
+    void rdgwMessagingCheckbox(int p_state);
+    void rdgwConsentEnabled(bool p_enabled);
+    void rdgwMessagingEnabled(bool p_enabled);
+    void rdgwConsentText();
+    void rdgwMessagingText();
+    void rdgwMessagingDate1Changed(const QDate& p_date);
+    void rdgwMessagingDate2Changed(const QDate& p_date);
+    void rdgwMessagingTime1Changed(const QTime& p_time);
+    void rdgwMessagingTime2Changed(const QTime& p_time);
+    void rdgwMessagingUpdateWarning(const veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr& p_data);
+    void rdgwPreviewConsentMessage();
+    void rdgwMessagingPreview();
+
+private:
+    void initPolicyTabs();
+    void initStatusTabs();
+    void initSettingsTabs();
+    // The six settings every table of the page gets.
+    static void setUpTableView(QTableView* view);
+    int orderColumnWidth() const;
+    bool isPageShown() const;
+
+    // The policy or connection of the view's current row, or null.
+    QSharedPointer<veltrano::data::QClientPolicy> currentClientPolicy() const;
+    QSharedPointer<veltrano::data::QServerPolicy> currentServerPolicy() const;
+    veltrano::data::rdgateway::QClientStatisticPtr currentConnection() const;
+    void moveClientPolicy(int p_step);
+    // Save re-evaluated after a change of the settings.
+    void settingsChanged();
+
+    QTimer* m_rdgwClientStatisticsTimer = nullptr;
+    QTimer* m_rdgwServerStatusTimer = nullptr;
+    bool m_rdgwServerStatusTimerRunning = false;
+
+    veltrano::data::rdgateway::QClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
+    QSortFilterProxyModel* m_rdgwClientStatisticsProxyModel = nullptr;
+    veltrano::data::QClientPolicyModel* m_rdgwClientPolicyModel = nullptr;
+    veltrano::data::QClientPolicyFilterProxyModel* m_rdgwClientPolicyProxyModel = nullptr;
+    veltrano::data::QServerPolicyModel* m_rdgwServerPolicyModel = nullptr;
+    veltrano::data::QServerPolicyFilterProxyModel* m_rdgwServerPolicyProxyModel = nullptr;
+    QStringListModel* m_rdgwServerPolicyUserGroupModel = nullptr;
+
+    QAction* m_rdgwClientPolicyDeleteAction = nullptr;
+    QAction* m_rdgwClientPolicyEditAction = nullptr;
+    QAction* m_rdgwClientPolicyMoveUpAction = nullptr;
+    QAction* m_rdgwClientPolicyMoveDownAction = nullptr;
+    QAction* m_rdgwServerPolicyDeleteAction = nullptr;
+    QAction* m_rdgwServerPolicyEditAction = nullptr;
+    QAction* m_rdgwDisconnectSessionAction = nullptr;
+    QAction* m_rdgwDisconnectUserAction = nullptr;
+    QAction* m_rdgwSendAdminMessageAction = nullptr;
 };
 
 } // namespace veltrano::gui::gateway

@@ -1,0 +1,106 @@
+// The frame of the RD Gateway page against the stand-in: the two refresh
+// timers follow the shown tab of the shown page and stop on disconnect, the
+// Overview's counters and its three buttons.
+
+#include "GatewayPageFixture.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+using veltrano::gui::MainWindowRoute;
+
+class GatewayFrameTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    gatewaytest::WindowFixture m_window;
+
+    QTabWidget* tabs() { return m_window.widget<QTabWidget>("tabWidget"); }
+    bool statusRuns() { return m_window.page()->serverStatusTimer()->isActive(); }
+    bool statisticsRuns() { return m_window.page()->clientStatisticsTimer()->isActive(); }
+
+private slots:
+    void initTestCase()
+    {
+        m_window.start();
+        QVERIFY(m_window.window);
+    }
+    void cleanupTestCase() { m_window.stop(); }
+    void init()
+    {
+        m_window.fixture->server().reset();
+        QVERIFY(m_window.connectWindow());
+    }
+    void cleanup() { m_window.disconnect(); }
+
+    void timersFollowTheTab();
+    void overviewCountersAndButtons();
+};
+
+void GatewayFrameTest::timersFollowTheTab()
+{
+    // Before the page is shown nothing refreshes.
+    QVERIFY(!statusRuns());
+    QVERIFY(!statisticsRuns());
+
+    QVERIFY(m_window.window->switchToPage(veltrano::gui::GatewayOverview));
+    QCOMPARE(m_window.widget<QStackedWidget>("m_stackedWidget")->currentWidget(),
+             m_window.widget<QWidget>("m_gateway"));
+    QVERIFY(statusRuns());
+    QVERIFY(!statisticsRuns());
+    QCOMPARE(m_window.page()->serverStatusTimer()->interval(), 2000);
+
+    // Monitoring: the list is fetched at once and then on every tick.
+    const int polls = m_window.standin().connectionPolls();
+    tabs()->setCurrentWidget(m_window.widget<QWidget>("monitoring"));
+    QVERIFY(statisticsRuns());
+    QVERIFY(!statusRuns());
+    QCOMPARE(m_window.standin().connectionPolls(), polls + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.standin().connectionPolls() >= polls + 2, 5000);
+
+    for (const char* tab : {"CapList", "RapList", "settingsTab", "consentMessageTab", "systemMessageTab"}) {
+        tabs()->setCurrentWidget(m_window.widget<QWidget>(tab));
+        QVERIFY2(!statusRuns() && !statisticsRuns(), tab);
+    }
+    tabs()->setCurrentWidget(m_window.widget<QWidget>("serverOverView"));
+    QVERIFY(statusRuns());
+
+    // Another page stops them; a route back to the monitoring starts its
+    // timer.
+    QVERIFY(m_window.window->switchToPage(veltrano::gui::ServerSettings));
+    QVERIFY(!statusRuns());
+    QVERIFY(!statisticsRuns());
+    QVERIFY(m_window.window->switchToPage(veltrano::gui::GatewayMonitoring));
+    QVERIFY(statisticsRuns());
+
+    // The disconnect sets the tab back to the Overview; nothing starts.
+    m_window.window->disconnect();
+    QCOMPARE(tabs()->currentIndex(), 0);
+    QVERIFY(!statusRuns());
+    QVERIFY(!statisticsRuns());
+}
+
+void GatewayFrameTest::overviewCountersAndButtons()
+{
+    QVERIFY(m_window.window->switchToPage(veltrano::gui::GatewayOverview));
+    QCOMPARE(m_window.widget<QLabel>("page1_CFGStatus_connectionPolicies")->text(), QStringLiteral("3"));
+    QCOMPARE(m_window.widget<QLabel>("page1_CFGStatus_rsourcePolicies")->text(), QStringLiteral("3"));
+    QVERIFY(m_window.widget<QLabel>("page1_ConStatus_Number_of_Connections")->text().toInt() >= 3);
+
+    m_window.widget<QPushButton>("page1_ConStatus_Monitor")->click();
+    QCOMPARE(tabs()->currentWidget(), m_window.widget<QWidget>("monitoring"));
+    QVERIFY(statisticsRuns());
+    m_window.widget<QTabWidget>("tabWidget")->setCurrentIndex(0);
+    m_window.widget<QPushButton>("page1_CFGStatus_viewConnectionPolicies")->click();
+    QCOMPARE(tabs()->currentWidget(), m_window.widget<QWidget>("CapList"));
+    QVERIFY(!statusRuns() && !statisticsRuns());
+    tabs()->setCurrentIndex(0);
+    m_window.widget<QPushButton>("page1_CFGStatus_viewResourcePolicies")->click();
+    QCOMPARE(tabs()->currentWidget(), m_window.widget<QWidget>("RapList"));
+}
+
+QTEST_MAIN(GatewayFrameTest)
+#include "tst_gatewayframe.moc"

@@ -1,0 +1,224 @@
+// The Monitoring tab of the RD Gateway page against the stand-in: the
+// selection follows its connection across refreshes that reorder and remove
+// rows, the details with the flag and the byte counts, and disconnects and
+// admin messages reaching the stand-in.
+
+#include "GatewayPageFixture.h"
+
+#include "adminmessage.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+
+using veltrano::thrift::common::RDGatewayConnectionStatistic;
+
+namespace {
+
+RDGatewayConnectionStatistic connection(const std::string& cookie, int id, const std::string& user,
+                                        const std::string& target, const std::string& country = "")
+{
+    RDGatewayConnectionStatistic c;
+    c.__set_connectionCookie(cookie);
+    c.__set_connectionID(id);
+    c.__set_userName(user);
+    c.__set_connectedOn(1700000000);
+    c.__set_connectionDuration(60);
+    c.__set_inactiveDuration(5);
+    c.__set_targetComputer(target);
+    c.__set_clientIP("198.51.100.7");
+    c.__set_port(3389);
+    c.__set_protocol(1);
+    c.__set_byteSent(1610612736);
+    c.__set_bytesReceived(1049600);
+    c.__set_transportMode(1);
+    if (!country.empty())
+        c.__set_countryCodeTarget(country);
+    return c;
+}
+
+} // namespace
+
+class GatewayMonitoringTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    gatewaytest::WindowFixture m_window;
+
+    QTableView* view() { return m_window.widget<QTableView>("page5_monitoringList"); }
+    QStackedWidget* detailPages() { return m_window.widget<QStackedWidget>("m_monitoringStackedWidget"); }
+    QString label(const char* name) { return m_window.widget<QLabel>(name)->text(); }
+    // The user shown in the current row, empty without one.
+    QString currentUser()
+    {
+        const QModelIndex current = view()->currentIndex();
+        return current.isValid() ? view()->model()->index(current.row(), 1).data().toString() : QString();
+    }
+    void refresh(std::vector<RDGatewayConnectionStatistic> connections)
+    {
+        m_window.standin().setConnections(std::move(connections));
+        m_window.page()->rdgwUpdateClientStatistics();
+    }
+    void selectUser(const QString& user)
+    {
+        for (int row = 0; row < view()->model()->rowCount(); ++row) {
+            if (view()->model()->index(row, 1).data().toString() == user) {
+                view()->selectRow(row);
+                return;
+            }
+        }
+        QFAIL(qPrintable(user));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_window.start();
+        QVERIFY(m_window.window);
+    }
+    void cleanupTestCase() { m_window.stop(); }
+    void init()
+    {
+        m_window.fixture->server().reset();
+        QVERIFY(m_window.connectWindow());
+    }
+    void cleanup() { m_window.disconnect(); }
+
+    void selectionFollowsTheConnection();
+    void details_data();
+    void details();
+    void disconnects();
+    void adminMessage_data();
+    void adminMessage();
+};
+
+void GatewayMonitoringTest::selectionFollowsTheConnection()
+{
+    const auto a = connection("{A}", 1, "EXAMPLE\\anna", "rdsh01.example.org");
+    const auto b = connection("{B}", 2, "EXAMPLE\\bert", "rdsh02.example.org");
+    const auto c = connection("{C}", 3, "EXAMPLE\\carl", "rdsh03.example.org");
+    refresh({c, a, b});
+    QCOMPARE(view()->model()->rowCount(), 3);
+    QCOMPARE(detailPages()->currentIndex(), 0);
+
+    selectUser(QStringLiteral("EXAMPLE\\bert"));
+    QCOMPARE(detailPages()->currentIndex(), 1);
+    QCOMPARE(label("m_targetComputer"), QStringLiteral("rdsh02.example.org"));
+
+    // A goes, two connections with lower ids come: B moves from row 1 to
+    // row 2 and stays selected.
+    refresh({connection("{E}", 0, "EXAMPLE\\eva", "ws01"), c, b, connection("{F}", 1, "EXAMPLE\\fritz", "ws02")});
+    QCOMPARE(view()->currentIndex().row(), 2);
+    QCOMPARE(currentUser(), QStringLiteral("EXAMPLE\\bert"));
+    QCOMPARE(label("m_targetComputer"), QStringLiteral("rdsh02.example.org"));
+    QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
+
+    // B goes: nothing is selected, and the actions reach no session.
+    refresh({connection("{E}", 0, "EXAMPLE\\eva", "ws01"), c, connection("{F}", 1, "EXAMPLE\\fritz", "ws02")});
+    QVERIFY(!view()->currentIndex().isValid());
+    QVERIFY(view()->selectionModel()->selectedRows().isEmpty());
+    QCOMPARE(detailPages()->currentIndex(), 0);
+    m_window.action("rdgwDisconnectSessionAction")->trigger();
+    m_window.action("rdgwDisconnectUserAction")->trigger();
+    QVERIFY(m_window.journal().calls("gw:disconnectSession").empty());
+    QVERIFY(m_window.journal().calls("gw:disconnectUser").empty());
+
+    // Sorting by another column lasts until the next refresh.
+    view()->sortByColumn(1, Qt::DescendingOrder);
+    QCOMPARE(view()->model()->index(0, 0).data().toInt(), 1);
+    m_window.page()->rdgwUpdateClientStatistics();
+    QCOMPARE(view()->model()->index(0, 0).data().toInt(), 0);
+}
+
+void GatewayMonitoringTest::details_data()
+{
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("flag") << "DE" << "rdsh01.example.org"
+                          << "<img src=\":/flags/de.png\"  height=\"10\"> rdsh01.example.org";
+    QTest::newRow("no country") << "" << "rdsh01.example.org" << "rdsh01.example.org";
+    QTest::newRow("name escaped") << "se" << "<b>ws</b>&1"
+                                  << "<img src=\":/flags/se.png\"  height=\"10\"> &lt;b&gt;ws&lt;/b&gt;&amp;1";
+    QTest::newRow("code with a quote") << "D\"" << "ws" << "ws";
+    QTest::newRow("code as a path") << "../x" << "ws" << "ws";
+    QTest::newRow("three letters") << "DEU" << "ws" << "ws";
+}
+
+void GatewayMonitoringTest::details()
+{
+    QFETCH(QString, country);
+    QFETCH(QString, target);
+    QFETCH(QString, shown);
+
+    refresh({connection("{A}", 1, "EXAMPLE\\anna", target.toStdString(), country.toStdString())});
+    view()->selectRow(0);
+    QCOMPARE(label("m_targetComputer"), shown);
+    QCOMPARE(m_window.widget<QLabel>("m_targetComputer")->textFormat(), Qt::RichText);
+    QCOMPARE(label("m_targetPort"), QStringLiteral("3389"));
+    // Sent to the server: what the gateway received from the client.
+    QCOMPARE(label("m_kBSent"), QStringLiteral("1 MB"));
+    QCOMPARE(label("m_kBRec"), QStringLiteral("1.50 GB"));
+    QCOMPARE(label("m_connectionType"), QStringLiteral("Chunked"));
+}
+
+void GatewayMonitoringTest::disconnects()
+{
+    m_window.page()->rdgwUpdateClientStatistics();
+    selectUser(QStringLiteral("QUORVANE\\Administrator"));
+    m_window.action("rdgwDisconnectSessionAction")->trigger();
+    QCOMPARE(m_window.standin().disconnectedSessions(),
+             std::vector<std::string>{"{C3D4E5F6-0718-4293-A4B5-C6D7E8F90A33}"});
+
+    selectUser(QStringLiteral("EXAMPLE\\zoë.ångström"));
+    m_window.action("rdgwDisconnectUserAction")->trigger();
+    QCOMPARE(m_window.standin().disconnectedUsers(), std::vector<std::string>{"EXAMPLE\\zoë.ångström"});
+
+    // The next refresh shows what is left.
+    m_window.page()->rdgwUpdateClientStatistics();
+    for (int row = 0; row < view()->model()->rowCount(); ++row)
+        QCOMPARE(view()->model()->index(row, 1).data().toString(), QStringLiteral("EXAMPLE\\jürgen.weiß"));
+}
+
+void GatewayMonitoringTest::adminMessage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("text") << "Bitte in 5 Minuten abmelden." << true;
+    QTest::newRow("markup as typed") << "<b>x</b>\nzweite Zeile" << true;
+    QTest::newRow("blanks only") << "   " << true;
+    QTest::newRow("empty") << "" << false;
+}
+
+void GatewayMonitoringTest::adminMessage()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, sent);
+
+    m_window.page()->rdgwUpdateClientStatistics();
+    selectUser(QStringLiteral("EXAMPLE\\zoë.ångström"));
+    bool seen = false;
+    gatewaytest::whenModal<veltrano::gui::rdgateway::AdminMessage>(
+        [text](veltrano::gui::rdgateway::AdminMessage* dialog) {
+            dialog->findChild<QTextEdit*>(QStringLiteral("m_adminMessage"))->setPlainText(text);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        },
+        &seen);
+    m_window.action("rdgwSendAdminMessageAction")->trigger();
+    QVERIFY(seen);
+
+    const auto calls = m_window.journal().calls("gw:sendAdminMessage");
+    QCOMPARE(calls.size(), size_t(sent ? 1 : 0));
+    if (sent) {
+        QCOMPARE(calls.front().arguments[2].text, std::string("{0B8E77D2-5A61-4F0A-B3C4-7D2E9F104A22}"));
+        QCOMPARE(QString::fromStdString(calls.front().arguments[3].text), text);
+    }
+}
+
+QTEST_MAIN(GatewayMonitoringTest)
+#include "tst_gatewaymonitoring.moc"

@@ -1,0 +1,252 @@
+// The Settings, Logon Message and System Message tabs of the RD Gateway page
+// against the stand-in: the fill, the connection limit's refused values,
+// messages stored with CR LF and as plain text, the logon message's limit,
+// the time window's warning, the previews and Save.
+
+#include "GatewayPageFixture.h"
+
+#include "previewdialog.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimeEdit>
+
+using veltrano::gui::rdgateway::PreviewDialog;
+
+namespace {
+
+const QString kRed = QStringLiteral("QLabel { color : red; }");
+
+} // namespace
+
+class GatewaySettingsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    gatewaytest::WindowFixture m_window;
+
+    bool saveEnabled() { return m_window.widget<QPushButton>("saveButton")->isEnabled(); }
+    QTextEdit* logonEdit() { return m_window.widget<QTextEdit>("m_logonMessageTextEdit"); }
+    QTextEdit* systemEdit() { return m_window.widget<QTextEdit>("m_SystemMessage"); }
+    veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr config()
+    {
+        return m_window.context()->rdgwServerConfig();
+    }
+    veltrano::thrift::rdgateway::RDGatewayServerConfig saved() { return m_window.standin().config().serverConfig; }
+    void loadSettings(const std::function<void(veltrano::thrift::rdgateway::RDGatewayServerConfig&)>& change)
+    {
+        auto all = m_window.standin().config();
+        change(all.serverConfig);
+        m_window.standin().setConfig(all);
+        m_window.window->loadFullConfig();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_window.start();
+        QVERIFY(m_window.window);
+    }
+    void cleanupTestCase() { m_window.stop(); }
+    void init()
+    {
+        m_window.fixture->server().reset();
+        QVERIFY(m_window.connectWindow());
+    }
+    void cleanup() { m_window.disconnect(); }
+
+    void fillShowsTheSettings();
+    void maxConnections_data();
+    void maxConnections();
+    void messagesSavedWithCrLf();
+    void markupFromTheServerKept();
+    void logonMessageLimit();
+    void switchesBackLeaveNothingToSave();
+    void timeWindowWarning();
+};
+
+void GatewaySettingsTest::fillShowsTheSettings()
+{
+    QCOMPARE(m_window.widget<QLineEdit>("maxConnections")->text(), QStringLiteral("250"));
+    QCOMPARE(m_window.widget<QCheckBox>("m_accessLog")->text(),
+             QStringLiteral("Enable Access Log (csv format)\nLog File: /var/log/quorvane/rdgateway-access.csv"));
+    QVERIFY(m_window.widget<QCheckBox>("m_accessLog")->isChecked());
+    QVERIFY(!m_window.widget<QCheckBox>("m_accessLogWindowsEventLog")->isHidden());
+    QVERIFY(m_window.widget<QCheckBox>("m_enableLogonMessage")->isChecked());
+    QCOMPARE(logonEdit()->toPlainText(),
+             QStringLiteral("Hinweis: Die Nutzung dieses Zugangs wird protokolliert.\nUnbefugter Zugriff ist untersagt."));
+    QVERIFY(logonEdit()->isEnabled());
+    QVERIFY(m_window.widget<QLabel>("m_dateWarning")->isHidden());
+    QVERIFY(!saveEnabled());
+
+    // A server without the Windows event log hides its switch; a system
+    // message switched off disables its widgets.
+    loadSettings([](auto& settings) {
+        settings.__isset.windowsEventLogSupported = false;
+        settings.__isset.windowsEventLog = false;
+        settings.__set_serviceMessageEnabled(false);
+    });
+    QVERIFY(m_window.widget<QCheckBox>("m_accessLogWindowsEventLog")->isHidden());
+    QVERIFY(!systemEdit()->isEnabled());
+    QVERIFY(!m_window.widget<QWidget>("m_systemMessageBox")->isEnabled());
+    QVERIFY(!m_window.widget<QPushButton>("m_systemMessagePreview")->isEnabled());
+    QVERIFY(!saveEnabled());
+}
+
+void GatewaySettingsTest::maxConnections_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("25") << "25" << true << 25;
+    QTest::newRow("largest") << "65535" << true << 65535;
+    QTest::newRow("zero") << "0" << false << 250;
+    QTest::newRow("above 16 bits") << "65536" << false << 250;
+    QTest::newRow("letters") << "abc" << false << 250;
+    QTest::newRow("empty") << "" << false << 250;
+    QTest::newRow("negative") << "-5" << false << 250;
+}
+
+void GatewaySettingsTest::maxConnections()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(int, stored);
+
+    auto* edit = m_window.widget<QLineEdit>("maxConnections");
+    auto* label = m_window.widget<QLabel>("maxConnectionsLabel");
+    edit->setText(typed);
+    QCOMPARE(label->styleSheet() == kRed, !taken);
+    QCOMPARE(int(quint16(config()->maxConnections())), stored);
+    QCOMPARE(saveEnabled(), taken);
+    if (!taken) {
+        // A valid value clears the red and lets Save follow the changes.
+        edit->setText(QStringLiteral("250"));
+        QVERIFY(label->styleSheet() != kRed);
+        QVERIFY(!saveEnabled());
+        return;
+    }
+    QVERIFY(m_window.save());
+    QCOMPARE(int(quint16(saved().maxConnections)), stored);
+    QCOMPARE(edit->text(), typed);
+}
+
+void GatewaySettingsTest::messagesSavedWithCrLf()
+{
+    logonEdit()->setPlainText(QStringLiteral("Zeile 1\nZeile 2 <b>fett?</b>"));
+    systemEdit()->setPlainText(QStringLiteral("<b>x</b>\nzwei\r\ndrei"));
+    QCOMPARE(config()->consentMessage(), QStringLiteral("Zeile 1\r\nZeile 2 <b>fett?</b>"));
+    QCOMPARE(config()->serviceMessage(), QStringLiteral("<b>x</b>\r\nzwei\r\ndrei"));
+    QVERIFY(saveEnabled());
+
+    // The previews show the texts as text.
+    QStringList previews;
+    for (const char* button : {"m_logonMessagePreview", "m_systemMessagePreview"}) {
+        bool seen = false;
+        gatewaytest::whenModal<PreviewDialog>(
+            [&previews](PreviewDialog* preview) {
+                previews << preview->windowTitle() + QLatin1Char('|')
+                        + preview->findChild<QTextEdit*>(QStringLiteral("m_previewText"))->toPlainText();
+                preview->reject();
+            },
+            &seen);
+        m_window.widget<QPushButton>(button)->click();
+        QVERIFY(seen);
+    }
+    QCOMPARE(previews, (QStringList{QStringLiteral("Logon Message|Zeile 1\nZeile 2 <b>fett?</b>"),
+                                    QStringLiteral("System Message|<b>x</b>\nzwei\ndrei")}));
+
+    QVERIFY(m_window.save());
+    QCOMPARE(saved().consentMessage, std::string("Zeile 1\r\nZeile 2 <b>fett?</b>"));
+    QCOMPARE(saved().serviceMessage, std::string("<b>x</b>\r\nzwei\r\ndrei"));
+    QCOMPARE(systemEdit()->toPlainText(), QStringLiteral("<b>x</b>\nzwei\ndrei"));
+    QVERIFY(!saveEnabled());
+}
+
+void GatewaySettingsTest::markupFromTheServerKept()
+{
+    loadSettings([](auto& settings) {
+        settings.__set_serviceMessage("<b>wichtig</b>\r\nzweite Zeile");
+        settings.__set_consentMessage("<i>a</i> &amp; b");
+    });
+    QCOMPARE(systemEdit()->toPlainText(), QStringLiteral("<b>wichtig</b>\nzweite Zeile"));
+    QCOMPARE(logonEdit()->toPlainText(), QStringLiteral("<i>a</i> &amp; b"));
+    QVERIFY(!saveEnabled());
+
+    m_window.widget<QCheckBox>("m_forceMessaging")->setChecked(true);
+    QVERIFY(m_window.save());
+    QCOMPARE(saved().serviceMessage, std::string("<b>wichtig</b>\r\nzweite Zeile"));
+    QCOMPARE(saved().consentMessage, std::string("<i>a</i> &amp; b"));
+    QVERIFY(saved().consentForced);
+}
+
+void GatewaySettingsTest::logonMessageLimit()
+{
+    logonEdit()->setPlainText(QString(70000, QLatin1Char('a')));
+    QCOMPARE(config()->consentMessage().size(), 65535);
+    QCOMPARE(logonEdit()->toPlainText().size(), 65535);
+
+    // Line ends count twice when stored: what the editor holds is what is
+    // stored.
+    QString lines;
+    for (int i = 0; i < 30000; ++i)
+        lines += QStringLiteral("ab\n");
+    logonEdit()->setPlainText(lines);
+    const QString stored = config()->consentMessage();
+    QVERIFY(stored.size() <= 65535);
+    QVERIFY(stored.size() >= 65534);
+    QCOMPARE(logonEdit()->toPlainText().replace(QLatin1String("\n"), QLatin1String("\r\n")), stored);
+}
+
+void GatewaySettingsTest::switchesBackLeaveNothingToSave()
+{
+    auto* consent = m_window.widget<QCheckBox>("m_enableLogonMessage");
+    consent->setChecked(false);
+    QVERIFY(saveEnabled());
+    QVERIFY(!logonEdit()->isEnabled());
+    QVERIFY(!m_window.widget<QPushButton>("m_logonMessagePreview")->isEnabled());
+    consent->setChecked(true);
+    QVERIFY(logonEdit()->isEnabled());
+    QVERIFY(!saveEnabled());
+
+    m_window.widget<QCheckBox>("m_accessLogWindowsEventLog")->setChecked(true);
+    m_window.widget<QCheckBox>("m_accessLog")->setChecked(false);
+    QVERIFY(m_window.save());
+    QVERIFY(saved().windowsEventLog);
+    QVERIFY(!saved().accessLogEnabled);
+}
+
+void GatewaySettingsTest::timeWindowWarning()
+{
+    auto* warning = m_window.widget<QLabel>("m_dateWarning");
+    auto* startDate = m_window.widget<QDateEdit>("m_startDate");
+    auto* endDate = m_window.widget<QDateEdit>("m_endDate");
+    auto* endTime = m_window.widget<QTimeEdit>("m_endTime");
+    const QDate originalEnd = endDate->date();
+
+    endDate->setDate(startDate->date().addDays(-1));
+    QVERIFY(!warning->isHidden());
+    QCOMPARE(warning->text(), QStringLiteral("End Time has to be after Start Time!"));
+    // The warning does not block Save.
+    QVERIFY(saveEnabled());
+    QCOMPARE(config()->serviceMessageEnd().date(), startDate->date().addDays(-1));
+
+    // Equal times are valid.
+    m_window.widget<QTimeEdit>("m_startTime")->setTime(QTime(10, 0));
+    endTime->setTime(QTime(10, 0));
+    endDate->setDate(startDate->date());
+    QVERIFY(warning->isHidden());
+
+    endDate->setDate(originalEnd);
+    QVERIFY(warning->isHidden());
+    QVERIFY(m_window.save());
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(saved().serviceMessageEnd).date(), originalEnd);
+}
+
+QTEST_MAIN(GatewaySettingsTest)
+#include "tst_gatewaysettings.moc"

@@ -1,36 +1,214 @@
+// The web-client page's frame: set-up of every tab, the side-bar activation,
+// the two refresh timers and which tab runs them, and the overview.
+
 #include "webclientpage.h"
 
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "ui_mainwindow.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTimer>
+
 namespace veltrano::gui::webclient {
+
+using veltrano::data::rdwebclient::QServerConfigPtr;
+using veltrano::data::rdwebclient::QServerStatisticPtr;
+
+namespace {
+
+// The common set-up of the page's tables: sorting by header click, no row
+// header, whole rows, no editing, no highlighted header sections, a custom
+// context menu.
+void setUpListView(QTableView* view)
+{
+    view->setSortingEnabled(true);
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+} // namespace
 
 WebClientPage::WebClientPage(PageHost& host, QObject* parent)
     : Page(host, parent)
 {
+    setUpListView(ui()->webclientClientPoliciesList);
+    setUpListView(ui()->webclientServerPoliciesList);
+    setUpListView(ui()->webclientMonitoringList);
+    setUpListView(ui()->webclientCustomIntegrationList);
+
+    initPolicies();
+    initFrame();
+    initMonitoring();
+    initMessages();
+    initSettings();
+    initTokens();
 }
 
 WebClientPage::~WebClientPage() = default;
 
-void WebClientPage::rdwcUpdateConfig()
+void WebClientPage::initFrame()
 {
+    m_rdwcClientStatisticsTimer = new QTimer(this);
+    m_rdwcClientStatisticsTimer->setObjectName(QStringLiteral("rdwcClientStatisticsTimer"));
+    m_rdwcServerStatusTimer = new QTimer(this);
+    m_rdwcServerStatusTimer->setObjectName(QStringLiteral("rdwcServerStatusTimer"));
+    connect(m_rdwcClientStatisticsTimer, &QTimer::timeout, this, &WebClientPage::rdwcUpdateClientStatistics);
+    connect(m_rdwcServerStatusTimer, &QTimer::timeout, this, &WebClientPage::rdwcUpdateServerStatusPage);
+
+    Ui_MainWindow* form = ui();
+    connect(form->webclientTabWidget, &QTabWidget::currentChanged, this, &WebClientPage::rdwcCurrentTabChanged);
+    connect(form->webclientOverviewMonitoringPushButton, &QPushButton::clicked, this,
+            &WebClientPage::rdwcSwitch2ClientStats);
+    connect(form->webclientOverviewClientPoliciesPushButton, &QPushButton::clicked, this,
+            &WebClientPage::rdwcSwitch2ClientPolicies);
+    connect(form->webclientOverviewServerPoliciesPushButton, &QPushButton::clicked, this,
+            &WebClientPage::rdwcSwitch2ServerPolicies);
 }
 
-void WebClientPage::rdwcUpdateClientPolicyList()
+QServerConfigPtr WebClientPage::config()
 {
+    return context()->rdwcServerConfig();
 }
 
-void WebClientPage::rdwcUpdateServerPolicyList()
+bool WebClientPage::isShown() const
 {
+    return ui()->m_stackedWidget->currentWidget() == ui()->webclient;
 }
+
+// ---- activation and timers ----------------------------------------------------
+
+void WebClientPage::activate(bool checked)
+{
+    activateRDWebClient(checked);
+}
+
+void WebClientPage::stopTimers()
+{
+    rdwcStopTimers();
+}
+
+void WebClientPage::sessionEnded()
+{
+    rdwcStopTimers();
+}
+
+void WebClientPage::activateRDWebClient(bool checked)
+{
+    if (checked && context()->isRDWebClientSupported()) {
+        ui()->m_stackedWidget->setCurrentWidget(ui()->webclient);
+        rdwcCurrentTabChanged(ui()->webclientTabWidget->currentIndex());
+        return;
+    }
+    rdwcStopTimers();
+}
+
+void WebClientPage::rdwcCurrentTabChanged(int index)
+{
+    // The timers run only for the shown page of a live session: the frame
+    // resets the tab to the overview after a disconnect, which must not
+    // start polling a server that is gone.
+    if (!isShown() || !context()->isLoggedIn()) {
+        rdwcStopTimers();
+        return;
+    }
+    switch (index) {
+    case MonitoringTab:
+        rdwcUpdateClientStatistics();
+        m_rdwcClientStatisticsTimer->start(kRefreshInterval);
+        m_rdwcServerStatusTimer->stop();
+        m_rdwcServerStatusTimerStarted = false;
+        break;
+    case OverviewTab:
+        m_rdwcClientStatisticsTimer->stop();
+        rdwcUpdateServerStatusPage();
+        if (!m_rdwcServerStatusTimerStarted) {
+            m_rdwcServerStatusTimer->start(kRefreshInterval);
+            m_rdwcServerStatusTimerStarted = true;
+        }
+        break;
+    default:
+        rdwcStopTimers();
+        break;
+    }
+}
+
+void WebClientPage::rdwcStopTimers()
+{
+    m_rdwcClientStatisticsTimer->stop();
+    m_rdwcServerStatusTimer->stop();
+    m_rdwcServerStatusTimerStarted = false;
+}
+
+// ---- overview -------------------------------------------------------------------
 
 void WebClientPage::rdwcUpdateServerStatusPage()
 {
+    const QServerStatisticPtr statistic = context()->rdwcGetServerStatistic();
+    if (!statistic)
+        return;
+    Ui_MainWindow* form = ui();
+    auto number = [](qint32 value) { return QString::number(static_cast<quint32>(value)); };
+    form->webclientOverviewNumberOfUsersTextLabel->setText(number(statistic->userConnected()));
+    form->webclientOverviewTotalNumberOfConnectionsTextLabel->setText(number(statistic->totalConnections()));
+    form->webclientOverviewClientPoliciesCountLabel->setText(number(statistic->clientPolicies()));
+    form->webclientOverviewServerPoliciesCountLabel->setText(number(statistic->serverPolicies()));
+    form->webclientOverviewNumberOfServersTextLabel->setText(number(statistic->resourcenConnected()));
+
+    // The call may have ended the session, which resets the configuration.
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    if (cfg->useGatewayClientPolicies()) {
+        form->webclientOverviewClientPoliciesLabel->setText(tr("Client Policies (RD Gateway)"));
+        form->webclientOverviewClientPoliciesPushButton->setText(tr("View RDGW Client Policies"));
+    } else {
+        form->webclientOverviewClientPoliciesLabel->setText(tr("Client Policies"));
+        form->webclientOverviewClientPoliciesPushButton->setText(tr("View Client Policies"));
+    }
+    if (cfg->useGatewayServerPolicies()) {
+        form->webclientOverviewServerPoliciesLabel->setText(tr("Server Policies (RD Gateway)"));
+        form->webclientOverviewServerPoliciesPushButton->setText(tr("View RDGW Server Policies"));
+    } else {
+        form->webclientOverviewServerPoliciesLabel->setText(tr("Server Policies"));
+        form->webclientOverviewServerPoliciesPushButton->setText(tr("View Server Policies"));
+    }
 }
 
-void WebClientPage::rdwcUpdateClientStatistics()
+void WebClientPage::rdwcSwitch2ClientStats()
 {
+    rdwcUpdateClientStatistics();
+    ui()->webclientTabWidget->setCurrentIndex(MonitoringTab);
 }
 
-void WebClientPage::rdwcUpdateCustomIntegrationTokenList()
+// ---- table helpers ------------------------------------------------------------------
+
+QList<int> WebClientPage::selectedRows(const QTableView* view)
 {
+    QList<int> rows;
+    if (const QItemSelectionModel* selection = view->selectionModel()) {
+        for (const QModelIndex& index : selection->selectedRows(0))
+            rows.append(index.row());
+    }
+    return rows;
+}
+
+void WebClientPage::selectRows(QTableView* view, const QList<int>& rows)
+{
+    QAbstractItemModel* model = view->model();
+    QItemSelectionModel* selection = view->selectionModel();
+    if (!model || !selection)
+        return;
+    for (int row : rows) {
+        if (row < 0 || row >= model->rowCount())
+            continue;
+        const QModelIndex index = model->index(row, 0);
+        selection->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 }
 
 } // namespace veltrano::gui::webclient

@@ -1,9 +1,49 @@
 #pragma once
 
-// The RD Web Client page (page 5 of the main stack): overview, policies,
-// monitoring, settings, messages and custom-integration tokens.
+// The RD Web Client page (page 5 of the main stack): overview, client and
+// server policies, monitoring of the proxied sessions, settings, logon and
+// system messages and custom-integration tokens.
+//
+// The page owns its models, proxies, actions and timers as Qt children. Two
+// timers refresh it while it is shown: the overview every 2000 ms while tab 0
+// is current, the session list every 2000 ms while tab 3 is.
+//
+// Its code is split by tab: webclientpage.cpp (frame, overview, timers),
+// webclientmonitoring.cpp, webclientsettings.cpp (settings and both message
+// tabs), webclientpolicies.cpp and webclienttokens.cpp.
 
 #include "Page.h"
+
+#include <QDateTime>
+#include <QItemSelection>
+#include <QList>
+#include <QModelIndex>
+#include <QSharedPointer>
+#include <QStringListModel>
+
+class QAction;
+class QLabel;
+class QSortFilterProxyModel;
+class QTableView;
+class QTimer;
+
+namespace veltrano::data {
+class QClientPolicy;
+class QClientPolicyModel;
+class QClientPolicyFilterProxyModel;
+class QServerPolicy;
+class QServerPolicyModel;
+class QServerPolicyFilterProxyModel;
+} // namespace veltrano::data
+
+namespace veltrano::data::rdwebclient {
+class QProxyStatistic;
+class QProxyStatisticModel;
+class QCustomIntegrationToken;
+class QCustomIntegrationTokenModel;
+class QCustomIntegrationTokenFilterProxyModel;
+class QServerConfig;
+} // namespace veltrano::data::rdwebclient
 
 namespace veltrano::gui::webclient {
 
@@ -12,16 +52,203 @@ class WebClientPage : public veltrano::gui::Page
     Q_OBJECT
 
 public:
+    // Indexes of the tabs of webclientTabWidget.
+    enum Tab {
+        OverviewTab = 0,
+        ClientPoliciesTab = 1,
+        ServerPoliciesTab = 2,
+        MonitoringTab = 3,
+        SettingsTab = 4,
+        LogonMessageTab = 5,
+        SystemMessageTab = 6,
+        CustomIntegrationTab = 7,
+    };
+    static constexpr int kRefreshInterval = 2000; // ms, overview and sessions
+
     WebClientPage(PageHost& host, QObject* parent);
     ~WebClientPage() override;
 
-    // Fillers: the window forwards the application context's calls here.
+    // ---- Page hooks --------------------------------------------------------
+    void activate(bool checked) override; // activateRDWebClient
+    void stopTimers() override;           // rdwcStopTimers
+    void sessionEnded() override;
+
+    // ---- fillers: the window forwards the application context's calls here
+    // Every widget of the settings, message and policy-switch parts from the
+    // current configuration, without running a change slot.
     void rdwcUpdateConfig();
     void rdwcUpdateClientPolicyList();
     void rdwcUpdateServerPolicyList();
     void rdwcUpdateServerStatusPage();
+    // Fetches the sessions and shows them (rdwcShowClientStatistics).
     void rdwcUpdateClientStatistics();
     void rdwcUpdateCustomIntegrationTokenList();
+
+    // Refills the session list from `sessions`, keeping the sort the
+    // administrator chose, the session that was current (by connectionID)
+    // and both scroll positions; then shows its details.
+    void rdwcShowClientStatistics(const QList<QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic>>& sessions);
+
+    // What the timers and tests look at.
+    const QTimer* clientStatisticsTimer() const { return m_rdwcClientStatisticsTimer; }
+    const QTimer* serverStatusTimer() const { return m_rdwcServerStatusTimer; }
+    // The session of the monitoring list's current row, or null.
+    QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic> currentSession() const;
+
+public slots:
+    // ---- frame and overview ------------------------------------------------
+    void activateRDWebClient(bool checked);
+    void rdwcCurrentTabChanged(int index);
+    void rdwcStopTimers();
+    void rdwcSwitch2ClientStats();
+
+    // ---- monitoring ----------------------------------------------------------
+    void rdwcStatSelected(const QModelIndex& index = QModelIndex());
+    void rdwcMonitoringContextMenu(const QPoint& pos);
+    void rdwcDisconnectSession();
+    void rdwcDisconnectUser();
+    void rdwcSendAdminMessage();
+
+    // ---- settings --------------------------------------------------------------
+    void rdwcClientDisabledCheckBox(int state);
+    void rdwcPortalDisabledCheckBox(int state);
+    void rdwcCustomIntegrationDisabledCheckBox(int state);
+    void rdwcMaxConnections(const QString& text);
+    void rdwcWebAppIdleTimeoutChanged(const QString& text);
+    void rdwcCustomCoreWebAppCheckbox(int state);
+    void rdwcCustomClientWebAppCheckbox(int state);
+    void rdwcCustomPortalWebAppCheckbox(int state);
+    void rdwcCustomCustomIntegrationWebAppCheckbox(int state);
+    void rdwcCustomCoreWebAppPathChanged(const QString& text);
+    void rdwcCustomClientWebAppPathChanged(const QString& text);
+    void rdwcCustomPortalWebAppPathChanged(const QString& text);
+    void rdwcCustomCustomIntegrationWebAppPathChanged(const QString& text);
+    void rdwcUpdateCustomCoreWebApp();
+    void rdwcUpdateCustomClientWebApp();
+    void rdwcUpdateCustomPortalWebApp();
+    void rdwcUpdateCustomCustomIntegrationWebApp();
+    void rdwcStrictCertificateCheckingCheckBox(int state);
+    void rdwcStrictUserAuthenticationCheckBox(int state);
+    void rdwcUpdateSettingsOrigins();
+    void rdwcSettingsConfigureOrigins();
+    void rdwcAccessLogCheckbox(int state);
+    void rdwcAccessLogWindowsCheckbox(int state);
+    void rdwcCustomIntegrationExtraServerChanged(const QString& text);
+
+    // ---- logon and system messages -------------------------------------------
+    void rdwcConsentMessageUseGatewayCheckbox(int state);
+    void rdwcConsentMessageUseGateway(bool custom);
+    void rdwcConsentCheckbox(int state);
+    void rdwcConsentEnabled(bool enabled);
+    void rdwcConsentText();
+    void rdwcPreviewConsentMessage();
+    void rdwcMessagingUseGatewayCheckbox(int state);
+    void rdwcMessagingUseGateway(bool custom);
+    void rdwcMessagingCheckbox(int state);
+    void rdwcMessagingEnabled(bool enabled);
+    void rdwcMessagingText();
+    void rdwcMessagingDate1Changed(const QDate& date);
+    void rdwcMessagingDate2Changed(const QDate& date);
+    void rdwcMessagingTime1Changed(const QTime& time);
+    void rdwcMessagingTime2Changed(const QTime& time);
+    void rdwcMessagingUpdateWarning(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& config);
+    void rdwcMessagingPreview();
+
+    // ---- client and server policies --------------------------------------------
+    void rdwcClientPoliciesUseGatewayCheckbox(int state);
+    void rdwcServerPoliciesUseGatewayCheckbox(int state);
+    void rdwcClientPoliciesUseGateway(bool enabled);
+    void rdwcServerPoliciesUseGateway(bool enabled);
+    void rdwcClientPolicySelected(const QModelIndex& index = QModelIndex());
+    void rdwcServerPolicySelected(const QModelIndex& index = QModelIndex());
+    void rdwcUpdateSelectedServerPolicy(const QSharedPointer<veltrano::data::QServerPolicy>& policy);
+    void rdwcCreateNewClientPolicy();
+    void rdwcCreateNewServerPolicy();
+    void rdwcEditClientPolicySpecific(const QModelIndex& index);
+    void rdwcEditClientPolicy();
+    void rdwcEditServerPolicySpecific(const QModelIndex& index);
+    void rdwcEditServerPolicy();
+    void rdwcMoveUpClientPolicy();
+    void rdwcMoveDownClientPolicy();
+    void rdwcDeleteClientPolicy();
+    void rdwcDeleteServerPolicy();
+    void rdwcClientPolicyContextMenu(const QPoint& pos);
+    void rdwcServerPolicyContextMenu(const QPoint& pos);
+    void rdwcSwitch2ClientPolicies();
+    void rdwcSwitch2ServerPolicies();
+
+    // ---- custom-integration tokens ----------------------------------------------
+    void rdwcCustomIntegrationTokenSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void rdwcAddCustomIntegrationToken();
+    void rdwcEditCustomIntegrationTokenSpecific(const QModelIndex& index);
+    void rdwcEditCustomIntegrationToken();
+    void rdwcDeleteCustomIntegrationToken();
+    void rdwcCopyCustomIntegrationTokenSpecific(const QModelIndex& index);
+    void rdwcCopyCustomIntegrationToken();
+    void rdwcCustomIntegrationTokenContextMenu(const QPoint& pos);
+    void rdwcCustomIntegrationSSOToken();
+
+private:
+    void initFrame();
+    void initMonitoring();
+    void initSettings();
+    void initMessages();
+    void initPolicies();
+    void initTokens();
+
+    // The page is the current page of the main stack.
+    bool isShown() const;
+    // The current web-client configuration, or null before a load.
+    static QSharedPointer<veltrano::data::rdwebclient::QServerConfig> config();
+    // Writes one flag of the current configuration and re-evaluates Save.
+    template <typename Setter>
+    void storeFlag(Setter setter, int state);
+    // The enabled state of one custom web-app row.
+    void updateCustomWebAppRow(QWidget* checkBox, QWidget* pathLabel, QWidget* pathEdit, bool flag);
+    // The period warning from the current configuration.
+    void updateMessagingWarning();
+
+    QSharedPointer<veltrano::data::QClientPolicy> clientPolicyAt(const QModelIndex& proxyIndex) const;
+    QSharedPointer<veltrano::data::QServerPolicy> serverPolicyAt(const QModelIndex& proxyIndex) const;
+    QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken> tokenAt(const QModelIndex& proxyIndex) const;
+    // Client-policy order arithmetic over the policies not marked deleted.
+    void swapClientPolicyOrder(int delta);
+
+    // Remembers the selected rows (column 0) of a table, and selects them
+    // again after a refill.
+    static QList<int> selectedRows(const QTableView* view);
+    static void selectRows(QTableView* view, const QList<int>& rows);
+
+    QTimer* m_rdwcClientStatisticsTimer = nullptr;
+    QTimer* m_rdwcServerStatusTimer = nullptr;
+    bool m_rdwcServerStatusTimerStarted = false;
+
+    veltrano::data::rdwebclient::QProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
+    QSortFilterProxyModel* m_rdwcProxyStatisticProxy = nullptr;
+    QAction* m_rdwcDisconnectSessionAction = nullptr;
+    QAction* m_rdwcDisconnectUserAction = nullptr;
+    QAction* m_rdwcSendAdminMessageAction = nullptr;
+
+    QStringListModel m_rdwcOriginsModel;
+
+    veltrano::data::QClientPolicyModel* m_rdwcClientPolicyModel = nullptr;
+    veltrano::data::QClientPolicyFilterProxyModel* m_rdwcClientPolicyProxy = nullptr;
+    veltrano::data::QServerPolicyModel* m_rdwcServerPolicyModel = nullptr;
+    veltrano::data::QServerPolicyFilterProxyModel* m_rdwcServerPolicyProxy = nullptr;
+    QStringListModel m_rdwcServerPolicyGroupsModel;
+    QAction* m_rdwcClientPolicyDeleteAction = nullptr;
+    QAction* m_rdwcClientPolicyEditAction = nullptr;
+    QAction* m_rdwcClientPolicyMoveUpAction = nullptr;
+    QAction* m_rdwcClientPolicyMoveDownAction = nullptr;
+    QAction* m_rdwcServerPolicyDeleteAction = nullptr;
+    QAction* m_rdwcServerPolicyEditAction = nullptr;
+
+    veltrano::data::rdwebclient::QCustomIntegrationTokenModel* m_rdwcCustomIntegrationTokenModel = nullptr;
+    veltrano::data::rdwebclient::QCustomIntegrationTokenFilterProxyModel* m_rdwcCustomIntegrationTokenProxy = nullptr;
+    QAction* m_rdwcCustomIntegrationTokenAddAction = nullptr;
+    QAction* m_rdwcCustomIntegrationTokenDeleteAction = nullptr;
+    QAction* m_rdwcCustomIntegrationTokenEditAction = nullptr;
+    QAction* m_rdwcCustomIntegrationTokenCopyAction = nullptr;
 };
 
 } // namespace veltrano::gui::webclient

@@ -129,6 +129,7 @@ struct WebClientStandin::State {
     std::vector<AdminMessage> adminMessages;
     std::vector<std::string> ssoTokenUsers;
     std::map<std::string, std::string> ssoAccounts;
+    bool tokenGenerationRefused = false;
 
     void seed(int64_t now)
     {
@@ -346,7 +347,7 @@ public:
     {
         std::lock_guard<std::recursive_mutex> lock(context_.mutex());
         context_.requireToken(authToken);
-        _return = newIntegrationToken();
+        _return = state_->tokenGenerationRefused ? std::string() : newIntegrationToken();
     }
 
     // Issued only for an account whose password checks out; anything else
@@ -461,6 +462,12 @@ void WebClientStandin::setSSOAccounts(const std::map<std::string, std::string>& 
 {
     std::lock_guard<std::recursive_mutex> lock(context_.mutex());
     state_->ssoAccounts = accounts;
+}
+
+void WebClientStandin::setTokenGenerationRefused(bool refused)
+{
+    std::lock_guard<std::recursive_mutex> lock(context_.mutex());
+    state_->tokenGenerationRefused = refused;
 }
 
 void WebClientStandin::setWindowsEventLogSupported(bool supported)

@@ -52,6 +52,10 @@ public:
     // issued, besides the stand-in's administrator account.
     void setSSOAccounts(const std::map<std::string, std::string>& accounts);
 
+    // While set, generateCustomIntegrationToken answers an empty text, as a
+    // server does that cannot produce a token.
+    void setTokenGenerationRefused(bool refused);
+
     // Whether the server can log to the Windows event log (it reports this).
     void setWindowsEventLogSupported(bool supported);
 

@@ -1,0 +1,157 @@
+#include "customintegrationtokendialog.h"
+
+#include "ipaddressdialogs.h"
+#include "qlistviewtextonempty.h"
+#include "ui_customintegrationtokendialog.h"
+#include "webclient/QCustomIntegrationToken.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+
+namespace veltrano::gui::webclient {
+
+CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
+    veltrano::data::rdwebclient::QCustomIntegrationToken* token, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_token(token)
+    , m_ui(std::make_unique<Ui::customIntegrationTokenDialog>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+
+    // Only a recognisable start of the secret is shown.
+    m_ui->customIntegrationTokenTokenLabel->setText(m_token->token().left(40) + QStringLiteral("..."));
+    m_ui->customIntegrationTokenDescriptionLineEdit->setText(m_token->tokenDescription());
+    m_ui->customIntegrationTokenEnabledCheckBox->setChecked(m_token->enabled());
+    m_ui->allowedIpRangeList->setTextOnEmpty(tr("any"), Qt::AlignLeft | Qt::AlignTop);
+    m_allowedIpModel.setStringList(m_token->allowedIPs());
+    m_ui->allowedIpRangeList->setModel(&m_allowedIpModel);
+
+    m_addAction = new QAction(tr("Add"), this);
+    m_editAction = new QAction(tr("Edit"), this);
+    m_deleteAction = new QAction(tr("Delete"), this);
+    connect(m_addAction, &QAction::triggered, this, &CustomIntegrationTokenDialog::addAllowedIpRange);
+    connect(m_editAction, &QAction::triggered, this, &CustomIntegrationTokenDialog::editAllowedIpRange);
+    connect(m_deleteAction, &QAction::triggered, this, &CustomIntegrationTokenDialog::removeAllowedIpRange);
+
+    connect(m_ui->customIntegrationTokenButtonBox, &QDialogButtonBox::accepted, this,
+            &CustomIntegrationTokenDialog::acceptInput);
+    connect(m_ui->customIntegrationTokenButtonBox, &QDialogButtonBox::rejected, this,
+            &CustomIntegrationTokenDialog::cancelInput);
+    connect(m_ui->customIntegrationTokenCopyToClipboardPushButton, &QPushButton::clicked, this,
+            &CustomIntegrationTokenDialog::copyToClipboard);
+    connect(m_ui->allowedIpRangeAdd, &QPushButton::clicked, this, &CustomIntegrationTokenDialog::addAllowedIpRange);
+    connect(m_ui->allowedIpRangeEdit, &QPushButton::clicked, this, &CustomIntegrationTokenDialog::editAllowedIpRange);
+    connect(m_ui->allowedIpRangeRemove, &QPushButton::clicked, this,
+            &CustomIntegrationTokenDialog::removeAllowedIpRange);
+    connect(m_ui->allowedIpRangeList, &QListView::doubleClicked, this,
+            &CustomIntegrationTokenDialog::editAllowedIpRange);
+    connect(m_ui->allowedIpRangeList, &QListView::customContextMenuRequested, this,
+            &CustomIntegrationTokenDialog::allowedIpContextMenu);
+    connect(m_ui->allowedIpRangeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CustomIntegrationTokenDialog::allowedIpSelectionChanged);
+}
+
+CustomIntegrationTokenDialog::~CustomIntegrationTokenDialog() = default;
+
+void CustomIntegrationTokenDialog::acceptInput()
+{
+    m_token->setEnabled(m_ui->customIntegrationTokenEnabledCheckBox->isChecked());
+    m_token->setTokenDescription(m_ui->customIntegrationTokenDescriptionLineEdit->text());
+    accept();
+}
+
+void CustomIntegrationTokenDialog::cancelInput()
+{
+    reject();
+}
+
+void CustomIntegrationTokenDialog::copyToClipboard()
+{
+    QGuiApplication::clipboard()->setText(m_token->token());
+}
+
+void CustomIntegrationTokenDialog::updateAllowedIps()
+{
+    m_allowedIpModel.setStringList(m_token->allowedIPs());
+    m_ui->allowedIpRangeList->setModel(&m_allowedIpModel);
+    // The refill cleared the selection.
+    m_ui->allowedIpRangeRemove->setEnabled(false);
+    m_ui->allowedIpRangeEdit->setEnabled(false);
+}
+
+void CustomIntegrationTokenDialog::addAllowedIpRange()
+{
+    IpAddress dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString range = dialog.address().trimmed();
+    QStringList list = m_token->allowedIPs();
+    if (range.isEmpty() || list.contains(range, Qt::CaseInsensitive))
+        return;
+    list.prepend(range);
+    m_token->setAllowedIPs(list);
+    updateAllowedIps();
+}
+
+void CustomIntegrationTokenDialog::editAllowedIpRange()
+{
+    const QModelIndexList rows = m_ui->allowedIpRangeList->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        editAllowedIpRangeIndex(rows.first());
+}
+
+void CustomIntegrationTokenDialog::editAllowedIpRangeIndex(const QModelIndex& index)
+{
+    QStringList list = m_token->allowedIPs();
+    if (!index.isValid() || index.row() >= list.size())
+        return;
+    const QString old = list.at(index.row());
+    IpAddress dialog(this);
+    dialog.setAddress(old);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString range = dialog.address().trimmed();
+    if (range.isEmpty())
+        return;
+    for (QString& entry : list) {
+        if (entry == old)
+            entry = range;
+    }
+    m_token->setAllowedIPs(list);
+    updateAllowedIps();
+}
+
+void CustomIntegrationTokenDialog::removeAllowedIpRange()
+{
+    QStringList list = m_token->allowedIPs();
+    const QModelIndexList selected = m_ui->allowedIpRangeList->selectionModel()->selectedIndexes();
+    for (const QModelIndex& index : selected)
+        list.removeOne(m_allowedIpModel.data(index, Qt::DisplayRole).toString());
+    m_token->setAllowedIPs(list);
+    updateAllowedIps();
+}
+
+void CustomIntegrationTokenDialog::allowedIpSelectionChanged(const QItemSelection& selected)
+{
+    m_ui->allowedIpRangeRemove->setEnabled(!selected.isEmpty());
+    m_ui->allowedIpRangeEdit->setEnabled(!selected.isEmpty());
+}
+
+void CustomIntegrationTokenDialog::allowedIpContextMenu(const QPoint&)
+{
+    const bool onEntry = m_ui->allowedIpRangeList->currentIndex().isValid();
+    m_editAction->setEnabled(onEntry);
+    m_deleteAction->setEnabled(onEntry);
+    QMenu menu(this);
+    menu.addAction(m_addAction);
+    menu.addAction(m_editAction);
+    menu.addAction(m_deleteAction);
+    menu.exec(QCursor::pos());
+}
+
+} // namespace veltrano::gui::webclient

@@ -1,0 +1,65 @@
+#include "ssotokendialog.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "ui_ssousertoken.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPushButton>
+
+namespace veltrano::gui::webclient {
+
+SSOTokenDialog::SSOTokenDialog(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(std::make_unique<Ui::SSOUserToken>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+
+    QPushButton* ok = m_ui->userButtonBox->button(QDialogButtonBox::Ok);
+    connect(ok, &QPushButton::clicked, this, &SSOTokenDialog::acceptInput);
+    connect(m_ui->generatePushButton, &QPushButton::clicked, this, &SSOTokenDialog::generate);
+    connect(m_ui->copyToClipboardPushButton, &QPushButton::clicked, this, &SSOTokenDialog::copyToClipboard);
+    connect(m_ui->userNameLineEdit, &QLineEdit::textChanged, this, &SSOTokenDialog::usernameChanged);
+
+    // Return in either field generates; only the OK button closes.
+    ok->setAutoDefault(false);
+    ok->setDefault(false);
+    m_ui->generatePushButton->setAutoDefault(true);
+    m_ui->generatePushButton->setDefault(true);
+    m_ui->generatePushButton->setEnabled(false);
+}
+
+SSOTokenDialog::~SSOTokenDialog() = default;
+
+void SSOTokenDialog::acceptInput()
+{
+    accept();
+}
+
+void SSOTokenDialog::generate()
+{
+    if (m_ui->userNameLineEdit->text().isEmpty())
+        return;
+    // A failing call ends the session, which closes this dialog too.
+    QPointer<SSOTokenDialog> self(this);
+    const QString token = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->rdwcGenerateCustomIntegrationSSOToken(
+        m_ui->userNameLineEdit->text(), m_ui->userPasswordLineEdit->text());
+    if (!self)
+        return;
+    m_ui->SSOTokenLineEdit->setText(token);
+    m_ui->SSOTokenLineEdit->setPlaceholderText(token.isEmpty() ? tr("No token was issued for this user.") : QString());
+}
+
+void SSOTokenDialog::copyToClipboard()
+{
+    QGuiApplication::clipboard()->setText(m_ui->SSOTokenLineEdit->text());
+}
+
+void SSOTokenDialog::usernameChanged(const QString& text)
+{
+    m_ui->generatePushButton->setEnabled(!text.isEmpty());
+}
+
+} // namespace veltrano::gui::webclient

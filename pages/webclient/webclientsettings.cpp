@@ -1,0 +1,692 @@
+// The "Settings" tab (general, web apps, security with the allowed origins,
+// logging), the root folder of the custom integration, and the "Logon
+// Message" and "System Message" tabs. Every change goes into the current
+// web-client configuration; Save writes it.
+
+#include "webclientpage.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "listeditdialog.h"
+#include "previewdialog.h"
+#include "ui_mainwindow.h"
+#include "webclient/QServerConfig.h"
+
+#include <QIntValidator>
+#include <QSignalBlocker>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace veltrano::gui::webclient {
+
+using veltrano::data::rdwebclient::QServerConfig;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::data::rdwebclient::QServerConfigPtr;
+
+namespace {
+
+constexpr int kMaxIdleTimeout = 32000;
+// maxConnections travels as a signed 16-bit number.
+constexpr uint kMaxConnections = 32767;
+
+bool isChecked(int state)
+{
+    return state != Qt::Unchecked;
+}
+
+// Sets a widget from the cache without running its change slot.
+template <typename Widget, typename Set>
+void quietly(Widget* widget, Set set)
+{
+    const QSignalBlocker blocker(widget);
+    set(widget);
+}
+
+// A message as stored: CR LF line ends, never CR CR LF.
+QString storedMessage(QString text)
+{
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    text.replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+QString link(const QString& url, const QString& text)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+void showLinks(QLabel* label)
+{
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    label->setOpenExternalLinks(true);
+}
+
+} // namespace
+
+void WebClientPage::initSettings()
+{
+    Ui_MainWindow* form = ui();
+    connect(form->webclientSettingsAccessLogCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcAccessLogCheckbox);
+    connect(form->webclientSettingsMaxConnectionsLineEdit, &QLineEdit::textChanged, this,
+            &WebClientPage::rdwcMaxConnections);
+
+    connect(form->webclientSettingsCoreCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcCustomCoreWebAppCheckbox);
+    connect(form->webclientSettingsClientCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcCustomClientWebAppCheckbox);
+    connect(form->webclientSettingsPortalCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcCustomPortalWebAppCheckbox);
+    connect(form->webclientSettingsCustomIntegrationCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcCustomCustomIntegrationWebAppCheckbox);
+    connect(form->webclientSettingsCoreCustomWebAppLineEdit, &QLineEdit::textChanged, this,
+            &WebClientPage::rdwcCustomCoreWebAppPathChanged);
+    connect(form->webclientSettingsClientCustomWebAppLineEdit, &QLineEdit::textChanged, this,
+            &WebClientPage::rdwcCustomClientWebAppPathChanged);
+    connect(form->webclientSettingsPortalCustomWebAppLineEdit, &QLineEdit::textChanged, this,
+            &WebClientPage::rdwcCustomPortalWebAppPathChanged);
+    connect(form->webclientSettingsCustomIntegrationCustomWebAppLineEdit, &QLineEdit::textChanged, this,
+            &WebClientPage::rdwcCustomCustomIntegrationWebAppPathChanged);
+
+    form->webclientSettingsWebAppsIdleTimeoutLineEdit->setValidator(new QIntValidator(0, kMaxIdleTimeout, this));
+    connect(form->webclientSettingsWebAppsIdleTimeoutLineEdit, &QLineEdit::textChanged, this,
+            &WebClientPage::rdwcWebAppIdleTimeoutChanged);
+    connect(form->webclientSettingsAccessLogEventLogCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcAccessLogWindowsCheckbox);
+    connect(form->webclientSettingsClientDisabledCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcClientDisabledCheckBox);
+    connect(form->webclientSettingsPortalDisabledCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcPortalDisabledCheckBox);
+    connect(form->webclientSettingsCustomIntegrationDisabledCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcCustomIntegrationDisabledCheckBox);
+    connect(form->webclientSettingsSecurityStrictCertificateCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcStrictCertificateCheckingCheckBox);
+    connect(form->webclientSettingsSecurityStrictAuthenticationCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcStrictUserAuthenticationCheckBox);
+    connect(form->webclientSettingsOriginsConfigurePushButton, &QPushButton::clicked, this,
+            &WebClientPage::rdwcSettingsConfigureOrigins);
+    form->webclientSettingsOriginsListView->setModel(&m_rdwcOriginsModel);
+    form->webclientSettingsOriginsListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    form->webclientSettingsOriginsListView->setSelectionMode(QAbstractItemView::NoSelection);
+
+    connect(form->webclientSettingsCustomIntegrationExtraServerLineEdit, &QLineEdit::textChanged, this,
+            &WebClientPage::rdwcCustomIntegrationExtraServerChanged);
+
+    showLinks(form->webclientSettingsClientLinkLabel);
+    showLinks(form->webclientSettingsPortalLinkLabel);
+    showLinks(form->webclientCustomIntegrationText);
+}
+
+void WebClientPage::initMessages()
+{
+    Ui_MainWindow* form = ui();
+    connect(form->webclientSystemMessageCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcMessagingCheckbox);
+    connect(form->webclientSystemMessageTextEdit, &QTextEdit::textChanged, this, &WebClientPage::rdwcMessagingText);
+    connect(form->webclientSystemMessageStartDateEdit, &QDateEdit::dateChanged, this,
+            &WebClientPage::rdwcMessagingDate1Changed);
+    connect(form->webclientSystemMessageEndDateEdit, &QDateEdit::dateChanged, this,
+            &WebClientPage::rdwcMessagingDate2Changed);
+    connect(form->webclientSystemMessageStartTimeEdit, &QTimeEdit::timeChanged, this,
+            &WebClientPage::rdwcMessagingTime1Changed);
+    connect(form->webclientSystemMessageEndTimeEdit, &QTimeEdit::timeChanged, this,
+            &WebClientPage::rdwcMessagingTime2Changed);
+    connect(form->webclientSystemMessagePreviewPushButton, &QPushButton::clicked, this,
+            &WebClientPage::rdwcMessagingPreview);
+    connect(form->webclientSystemMessageUseGatewayCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcMessagingUseGatewayCheckbox);
+
+    connect(form->webclientConsentMessageEnableCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcConsentCheckbox);
+    connect(form->webclientConsentMessagePreviewPushButton, &QPushButton::clicked, this,
+            &WebClientPage::rdwcPreviewConsentMessage, Qt::UniqueConnection);
+    connect(form->webclientConsentMessageTextEdit, &QPlainTextEdit::textChanged, this,
+            &WebClientPage::rdwcConsentText);
+    connect(form->webclientConsentMessageUseGatewayCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientPage::rdwcConsentMessageUseGatewayCheckbox);
+
+    // Messages are plain text: pasted formatting is not taken over.
+    form->webclientSystemMessageTextEdit->setAcceptRichText(false);
+    form->webclientSystemMessageWarningLabel->setText(tr("End Time has to be after Start Time!"));
+    form->webclientSystemMessageWarningLabel->hide();
+}
+
+// ---- fill ---------------------------------------------------------------------------
+
+void WebClientPage::rdwcUpdateConfig()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    Ui_MainWindow* form = ui();
+    AppContextQuorvaneAdmin* ctx = context();
+    host().rejectedInput().acceptWithin(form->webclient);
+
+    // System message.
+    quietly(form->webclientSystemMessageCheckBox, [&](QCheckBox* w) { w->setChecked(cfg->serviceMessageEnabled()); });
+    quietly(form->webclientSystemMessageTextEdit, [&](QTextEdit* w) { w->setPlainText(cfg->serviceMessage()); });
+    const QDateTime start = cfg->serviceMessageStart();
+    const QDateTime end = cfg->serviceMessageEnd();
+    quietly(form->webclientSystemMessageStartDateEdit, [&](QDateEdit* w) { w->setDate(start.date()); });
+    quietly(form->webclientSystemMessageEndDateEdit, [&](QDateEdit* w) { w->setDate(end.date()); });
+    quietly(form->webclientSystemMessageStartTimeEdit, [&](QTimeEdit* w) { w->setTime(start.time()); });
+    quietly(form->webclientSystemMessageEndTimeEdit, [&](QTimeEdit* w) { w->setTime(end.time()); });
+
+    quietly(form->webclientConsentMessageEnableCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->consentMessageEnabled()); });
+
+    quietly(form->webclientSettingsClientDisabledCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->clientWebAppDisabled()); });
+    quietly(form->webclientSettingsPortalDisabledCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->portalWebAppDisabled()); });
+    quietly(form->webclientSettingsCustomIntegrationDisabledCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->customIntegrationDisabled()); });
+
+    form->webclientSettingsClientLinkLabel->setText(link(ctx->webClientUrl(), tr("Start client webapp")));
+    form->webclientSettingsPortalLinkLabel->setText(link(ctx->webPortalUrl(), tr("Start portal webapp")));
+
+    quietly(form->webclientSettingsMaxConnectionsLineEdit,
+            [&](QLineEdit* w) { w->setText(QString::number(cfg->maxConnections())); });
+
+    quietly(form->webclientSettingsAccessLogCheckBox, [&](QCheckBox* w) {
+        w->setChecked(cfg->accessLogEnabled());
+        w->setText(tr("Enable Access Log (csv format)\nLog File: ") + cfg->accessLogFileName());
+    });
+    quietly(form->webclientSettingsAccessLogEventLogCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->windowsEventLog()); });
+
+    // Logon message.
+    quietly(form->webclientConsentMessagePreviewPushButton,
+            [&](QPushButton* w) { w->setEnabled(!cfg->consentMessage().isEmpty()); });
+    quietly(form->webclientConsentMessageTextEdit,
+            [&](QPlainTextEdit* w) { w->setPlainText(cfg->consentMessage()); });
+
+    // The web client's own policies and messages, or the gateway's.
+    quietly(form->webclientClientPoliciesUseGatewayCheckBox,
+            [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayClientPolicies()); });
+    quietly(form->webclientServerPoliciesUseGatewayCheckBox,
+            [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayServerPolicies()); });
+    quietly(form->webclientConsentMessageUseGatewayCheckBox,
+            [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayConsentMessage()); });
+    quietly(form->webclientSystemMessageUseGatewayCheckBox,
+            [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayServiceMessage()); });
+
+    quietly(form->webclientSettingsCoreCustomWebAppCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->customCoreWebApp()); });
+    quietly(form->webclientSettingsCoreCustomWebAppLineEdit,
+            [&](QLineEdit* w) { w->setText(cfg->customCoreWebAppPath()); });
+    quietly(form->webclientSettingsClientCustomWebAppCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->customClientWebApp()); });
+    quietly(form->webclientSettingsClientCustomWebAppLineEdit,
+            [&](QLineEdit* w) { w->setText(cfg->customClientWebAppPath()); });
+    quietly(form->webclientSettingsPortalCustomWebAppCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->customPortalWebApp()); });
+    quietly(form->webclientSettingsPortalCustomWebAppLineEdit,
+            [&](QLineEdit* w) { w->setText(cfg->customPortalWebAppPath()); });
+    quietly(form->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->customCustomIntegrationWebApp()); });
+    quietly(form->webclientSettingsCustomIntegrationCustomWebAppLineEdit,
+            [&](QLineEdit* w) { w->setText(cfg->customCustomIntegrationWebAppPath()); });
+
+    quietly(form->webclientSettingsWebAppsIdleTimeoutLineEdit,
+            [&](QLineEdit* w) { w->setText(QString::number(static_cast<quint32>(cfg->webAppIdleTimeout()))); });
+
+    quietly(form->webclientSettingsSecurityStrictCertificateCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->strictCertificateChecking()); });
+    quietly(form->webclientSettingsSecurityStrictAuthenticationCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->strictUserAuthentication()); });
+    quietly(form->webclientSettingsCustomIntegrationExtraServerLineEdit,
+            [&](QLineEdit* w) { w->setText(cfg->customIntegrationExtraServerPath()); });
+
+    quietly(form->webclientCustomIntegrationText, [&](QLabel* w) {
+        w->setText(QStringLiteral("<br/>") + tr("To get started please use our ")
+                   + link(ctx->customIntegrationQuickstartUrl(), tr("QuickStart")) + tr(" documentation.")
+                   + QStringLiteral("<br/><br/>"));
+    });
+
+    // Enabled states; later calls win where two set the same widget.
+    rdwcMessagingEnabled(cfg->serviceMessageEnabled());
+    rdwcConsentEnabled(cfg->consentMessageEnabled());
+    rdwcClientPoliciesUseGateway(!cfg->useGatewayClientPolicies());
+    rdwcServerPoliciesUseGateway(!cfg->useGatewayServerPolicies());
+    rdwcConsentMessageUseGateway(!cfg->useGatewayConsentMessage());
+    rdwcMessagingUseGateway(!cfg->useGatewayServiceMessage());
+    rdwcUpdateCustomCoreWebApp();
+    rdwcUpdateCustomClientWebApp();
+    rdwcUpdateCustomPortalWebApp();
+    rdwcUpdateCustomCustomIntegrationWebApp();
+    rdwcUpdateSettingsOrigins();
+    // The warning follows the filled period, not one edited before a reload.
+    updateMessagingWarning();
+}
+
+// ---- general, webapps, security, logging ---------------------------------------------
+
+template <typename Setter>
+void WebClientPage::storeFlag(Setter setter, int state)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    ((*cfg).*setter)(isChecked(state));
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcClientDisabledCheckBox(int state)
+{
+    storeFlag(&QServerConfig::setClientWebAppDisabled, state);
+}
+
+void WebClientPage::rdwcPortalDisabledCheckBox(int state)
+{
+    storeFlag(&QServerConfig::setPortalWebAppDisabled, state);
+}
+
+void WebClientPage::rdwcCustomIntegrationDisabledCheckBox(int state)
+{
+    storeFlag(&QServerConfig::setCustomIntegrationDisabled, state);
+}
+
+void WebClientPage::rdwcStrictCertificateCheckingCheckBox(int state)
+{
+    storeFlag(&QServerConfig::setStrictCertificateChecking, state);
+}
+
+void WebClientPage::rdwcStrictUserAuthenticationCheckBox(int state)
+{
+    storeFlag(&QServerConfig::setStrictUserAuthentication, state);
+}
+
+void WebClientPage::rdwcAccessLogCheckbox(int state)
+{
+    storeFlag(&QServerConfig::setAccessLogEnabled, state);
+}
+
+void WebClientPage::rdwcAccessLogWindowsCheckbox(int state)
+{
+    storeFlag(&QServerConfig::setWindowsEventLog, state);
+}
+
+void WebClientPage::rdwcMaxConnections(const QString& text)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    QLineEdit* field = ui()->webclientSettingsMaxConnectionsLineEdit;
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    if (!ok || value == 0 || value > kMaxConnections) {
+        // Kept as it was; a number that does not fit is never wrapped.
+        host().rejectedInput().reject(field, ui()->webclientSettingsMaxConnectionsLabel,
+                                      tr("Max concurrent connections must be a number from 1 to %1.")
+                                          .arg(kMaxConnections));
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(field);
+    cfg->setMaxConnections(static_cast<qint16>(value));
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcWebAppIdleTimeoutChanged(const QString& text)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    QLineEdit* field = ui()->webclientSettingsWebAppsIdleTimeoutLineEdit;
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    // An empty field stores 0; its validator lets only digits in, but a
+    // number above its range is still typed on the way to another one.
+    if (!text.isEmpty() && (!ok || value > static_cast<uint>(kMaxIdleTimeout))) {
+        host().rejectedInput().reject(field, ui()->webclientSettingsWebAppsIdleTimeoutLabel,
+                                      tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(field);
+    cfg->setWebAppIdleTimeout(static_cast<qint32>(ok ? value : 0));
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::updateCustomWebAppRow(QWidget* checkBox, QWidget* pathLabel, QWidget* pathEdit, bool flag)
+{
+    const auto serverConfig = context()->serverConfig();
+    const bool roleDisabled = serverConfig && serverConfig->rdwebClientDisabled();
+    if (roleDisabled) {
+        checkBox->setEnabled(false);
+        pathLabel->setEnabled(false);
+        pathEdit->setEnabled(false);
+        return;
+    }
+    checkBox->setEnabled(true);
+    pathLabel->setEnabled(true);
+    pathEdit->setEnabled(flag);
+}
+
+void WebClientPage::rdwcUpdateCustomCoreWebApp()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    updateCustomWebAppRow(ui()->webclientSettingsCoreCustomWebAppCheckBox,
+                          ui()->webclientSettingsCoreCustomWebAppPathLabel,
+                          ui()->webclientSettingsCoreCustomWebAppLineEdit, cfg->customCoreWebApp());
+}
+
+void WebClientPage::rdwcUpdateCustomClientWebApp()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    updateCustomWebAppRow(ui()->webclientSettingsClientCustomWebAppCheckBox,
+                          ui()->webclientSettingsClientCustomWebAppPathLabel,
+                          ui()->webclientSettingsClientCustomWebAppLineEdit, cfg->customClientWebApp());
+}
+
+void WebClientPage::rdwcUpdateCustomPortalWebApp()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    updateCustomWebAppRow(ui()->webclientSettingsPortalCustomWebAppCheckBox,
+                          ui()->webclientSettingsPortalCustomWebAppPathLabel,
+                          ui()->webclientSettingsPortalCustomWebAppLineEdit, cfg->customPortalWebApp());
+}
+
+void WebClientPage::rdwcUpdateCustomCustomIntegrationWebApp()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    updateCustomWebAppRow(ui()->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
+                          ui()->webclientSettingsCustomIntegrationCustomWebAppPathLabel,
+                          ui()->webclientSettingsCustomIntegrationCustomWebAppLineEdit,
+                          cfg->customCustomIntegrationWebApp());
+}
+
+void WebClientPage::rdwcCustomCoreWebAppCheckbox(int state)
+{
+    if (const QServerConfigPtr cfg = config()) {
+        cfg->setCustomCoreWebApp(isChecked(state));
+        rdwcUpdateCustomCoreWebApp();
+        host().updateSaveEnabled();
+    }
+}
+
+void WebClientPage::rdwcCustomClientWebAppCheckbox(int state)
+{
+    if (const QServerConfigPtr cfg = config()) {
+        cfg->setCustomClientWebApp(isChecked(state));
+        rdwcUpdateCustomClientWebApp();
+        host().updateSaveEnabled();
+    }
+}
+
+void WebClientPage::rdwcCustomPortalWebAppCheckbox(int state)
+{
+    if (const QServerConfigPtr cfg = config()) {
+        cfg->setCustomPortalWebApp(isChecked(state));
+        rdwcUpdateCustomPortalWebApp();
+        host().updateSaveEnabled();
+    }
+}
+
+void WebClientPage::rdwcCustomCustomIntegrationWebAppCheckbox(int state)
+{
+    if (const QServerConfigPtr cfg = config()) {
+        cfg->setCustomCustomIntegrationWebApp(isChecked(state));
+        rdwcUpdateCustomCustomIntegrationWebApp();
+        host().updateSaveEnabled();
+    }
+}
+
+void WebClientPage::rdwcCustomCoreWebAppPathChanged(const QString& text)
+{
+    if (const QServerConfigPtr cfg = config()) {
+        cfg->setCustomCoreWebAppPath(text);
+        host().updateSaveEnabled();
+    }
+}
+
+void WebClientPage::rdwcCustomClientWebAppPathChanged(const QString& text)
+{
+    if (const QServerConfigPtr cfg = config()) {
+        cfg->setCustomClientWebAppPath(text);
+        host().updateSaveEnabled();
+    }
+}
+
+void WebClientPage::rdwcCustomPortalWebAppPathChanged(const QString& text)
+{
+    if (const QServerConfigPtr cfg = config()) {
+        cfg->setCustomPortalWebAppPath(text);
+        host().updateSaveEnabled();
+    }
+}
+
+void WebClientPage::rdwcCustomCustomIntegrationWebAppPathChanged(const QString& text)
+{
+    if (const QServerConfigPtr cfg = config()) {
+        cfg->setCustomCustomIntegrationWebAppPath(text);
+        host().updateSaveEnabled();
+    }
+}
+
+void WebClientPage::rdwcCustomIntegrationExtraServerChanged(const QString& text)
+{
+    if (const QServerConfigPtr cfg = config()) {
+        cfg->setCustomIntegrationExtraServerPath(text);
+        host().updateSaveEnabled();
+    }
+}
+
+void WebClientPage::rdwcUpdateSettingsOrigins()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    QStringList origins = cfg->extraCORSOrigins();
+    origins.prepend(context()->serviceBaseUrl());
+    m_rdwcOriginsModel.setStringList(origins);
+    ui()->webclientSettingsOriginsListView->setModel(&m_rdwcOriginsModel);
+}
+
+void WebClientPage::rdwcSettingsConfigureOrigins()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    QStringList edited = cfg->extraCORSOrigins();
+    ListEditDialog dialog(&edited, ListEditDialog::OriginMode, 0, host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The dialog may have outlived the session.
+    if (config() != cfg)
+        return;
+
+    QStringList before = cfg->extraCORSOrigins();
+    QStringList after = edited;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    if (before != after) {
+        // A mere change of order is not stored.
+        cfg->setExtraCORSOrigins(edited);
+        const QSignalBlocker blocker(ui()->webclientSettingsOriginsListView);
+        rdwcUpdateSettingsOrigins();
+    }
+    host().updateSaveEnabled();
+}
+
+// ---- logon message ---------------------------------------------------------------------
+
+void WebClientPage::rdwcConsentMessageUseGatewayCheckbox(int state)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    const bool custom = isChecked(state);
+    cfg->setUseGatewayConsentMessage(!custom);
+    rdwcConsentMessageUseGateway(custom);
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcConsentMessageUseGateway(bool custom)
+{
+    ui()->webclientConsentMessageEnableCheckBox->setEnabled(custom);
+    ui()->webclientConsentMessageFrame->setEnabled(custom);
+    ui()->webclientConsentMessageTextEdit->setEnabled(custom);
+}
+
+void WebClientPage::rdwcConsentCheckbox(int state)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    cfg->setConsentMessageEnabled(isChecked(state));
+    rdwcConsentEnabled(isChecked(state));
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcConsentEnabled(bool enabled)
+{
+    ui()->webclientConsentMessagePreviewPushButton->setEnabled(enabled);
+    ui()->webclientConsentMessageTextEdit->setEnabled(enabled);
+    ui()->webclientConsentMessageLabel->setEnabled(enabled);
+}
+
+void WebClientPage::rdwcConsentText()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    cfg->setConsentMessage(storedMessage(ui()->webclientConsentMessageTextEdit->document()->toPlainText()));
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcPreviewConsentMessage()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    rdgateway::PreviewDialog dialog(cfg->consentMessage(), tr("Logon Message"), host().dialogParent());
+    dialog.exec();
+}
+
+// ---- system message ---------------------------------------------------------------------
+
+void WebClientPage::rdwcMessagingUseGatewayCheckbox(int state)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    const bool custom = isChecked(state);
+    cfg->setUseGatewayServiceMessage(!custom);
+    rdwcMessagingUseGateway(custom);
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcMessagingUseGateway(bool custom)
+{
+    ui()->webclientSystemMessageCheckBox->setEnabled(custom);
+    ui()->webclientSystemMessageLabel->setEnabled(custom);
+    ui()->webclientSystemMessageTextEdit->setEnabled(custom);
+    ui()->webclientSystemMessageFrame->setEnabled(custom);
+}
+
+void WebClientPage::rdwcMessagingCheckbox(int state)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    cfg->setServiceMessageEnabled(isChecked(state));
+    rdwcMessagingEnabled(isChecked(state));
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcMessagingEnabled(bool enabled)
+{
+    ui()->webclientSystemMessagePreviewPushButton->setEnabled(enabled);
+    ui()->webclientSystemMessageTextEdit->setEnabled(enabled);
+}
+
+void WebClientPage::rdwcMessagingText()
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    cfg->setServiceMessage(storedMessage(ui()->webclientSystemMessageTextEdit->toPlainText()));
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcMessagingDate1Changed(const QDate& date)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    QDateTime start = cfg->serviceMessageStart();
+    start.setDate(date);
+    cfg->setServiceMessageStart(start);
+    rdwcMessagingUpdateWarning(cfg);
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcMessagingDate2Changed(const QDate& date)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    QDateTime end = cfg->serviceMessageEnd();
+    end.setDate(date);
+    cfg->setServiceMessageEnd(end);
+    rdwcMessagingUpdateWarning(cfg);
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcMessagingTime1Changed(const QTime& time)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    QDateTime start = cfg->serviceMessageStart();
+    start.setTime(time);
+    cfg->setServiceMessageStart(start);
+    rdwcMessagingUpdateWarning(cfg);
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcMessagingTime2Changed(const QTime& time)
+{
+    const QServerConfigPtr cfg = config();
+    if (!cfg)
+        return;
+    QDateTime end = cfg->serviceMessageEnd();
+    end.setTime(time);
+    cfg->setServiceMessageEnd(end);
+    rdwcMessagingUpdateWarning(cfg);
+    host().updateSaveEnabled();
+}
+
+void WebClientPage::rdwcMessagingUpdateWarning(const QServerConfigPtr& cfg)
+{
+    if (!cfg)
+        return;
+    ui()->webclientSystemMessageWarningLabel->setVisible(cfg->serviceMessageEnd() < cfg->serviceMessageStart());
+}
+
+void WebClientPage::updateMessagingWarning()
+{
+    rdwcMessagingUpdateWarning(config());
+}
+
+void WebClientPage::rdwcMessagingPreview()
+{
+    rdgateway::PreviewDialog dialog(ui()->webclientSystemMessageTextEdit->toPlainText(), tr("System Message"),
+                                    host().dialogParent());
+    dialog.exec();
+}
+
+} // namespace veltrano::gui::webclient

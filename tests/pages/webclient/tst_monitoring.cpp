@@ -1,0 +1,260 @@
+// The web-client page's frame and its "Monitoring" tab against the stand-in:
+// which tab runs which refresh timer, the overview's counters and titles,
+// the session list keeping the picked session across refreshes that reorder
+// it, and disconnects and messages reaching the session that was picked.
+
+#include "webclienttest.h"
+
+#include "MainWindowRoute.h"
+#include "adminmessage.h"
+#include "webclient/QWebClientStatistics.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace webclienttest;
+namespace wc = veltrano::thrift::rdwebclient;
+
+namespace {
+
+wc::ProxyStatistic session(int32_t id, const std::string& user, const std::string& target,
+                           const std::string& targetCountry = std::string())
+{
+    wc::ProxyStatistic s;
+    s.__set_connectionID(id);
+    s.__set_userName(user);
+    s.__set_connectedOn(QDateTime::currentSecsSinceEpoch() - 600);
+    s.__set_targetComputer(target);
+    s.__set_targetComputerPort(3389);
+    s.__set_clientComputer("::ffff:192.0.2." + std::to_string(id % 250));
+    s.__set_byteSent(5 * 1024 * 1024);
+    s.__set_bytesReceived(2 * 1024 * 1024);
+    s.__set_countryCodeTarget(targetCountry);
+    return s;
+}
+
+} // namespace
+
+class MonitoringTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Session m_session;
+
+    QTabWidget* tabs() { return m_session.widget<QTabWidget>("webclientTabWidget"); }
+    QTableView* list() { return m_session.widget<QTableView>("webclientMonitoringList"); }
+    QStackedWidget* details() { return m_session.widget<QStackedWidget>("webclientMonitoringInfoFrameStackedWidget"); }
+    QString text(const char* label) { return m_session.widget<QLabel>(label)->text(); }
+
+    // Makes the session with this id the current row of the list.
+    void pick(int32_t id)
+    {
+        QAbstractItemModel* model = list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toInt() == id) {
+                list()->setCurrentIndex(model->index(row, 1));
+                m_session.page->rdwcStatSelected();
+                return;
+            }
+        }
+        QFAIL("session not listed");
+    }
+    int32_t currentId()
+    {
+        const auto current = m_session.page->currentSession();
+        return current ? current->connectionID() : -1;
+    }
+    int rowOf(int32_t id)
+    {
+        QAbstractItemModel* model = list()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toInt() == id)
+                return row;
+        }
+        return -1;
+    }
+
+private slots:
+    void initTestCase() { m_session.start(); }
+    void cleanupTestCase() { m_session.stop(); }
+
+    void init()
+    {
+        m_session.reload();
+        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientMonitoring));
+    }
+
+    void timersFollowTheShownTab()
+    {
+        WebClientPage* page = m_session.page;
+        QVERIFY(page->clientStatisticsTimer()->isActive());
+        QVERIFY(!page->serverStatusTimer()->isActive());
+        QCOMPARE(page->clientStatisticsTimer()->interval(), 2000);
+
+        tabs()->setCurrentIndex(WebClientPage::OverviewTab);
+        QVERIFY(!page->clientStatisticsTimer()->isActive());
+        QVERIFY(page->serverStatusTimer()->isActive());
+        const int remaining = page->serverStatusTimer()->remainingTime();
+
+        // Activating the page again refreshes the overview but keeps the one
+        // running timer.
+        m_session.service().setSessions({session(7, "QUORVANE\\dave", "ts09")});
+        QTest::qWait(20);
+        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientOverview));
+        QCOMPARE(text("webclientOverviewTotalNumberOfConnectionsTextLabel"), QStringLiteral("1"));
+        QVERIFY(page->serverStatusTimer()->isActive());
+        QVERIFY(page->serverStatusTimer()->remainingTime() < remaining);
+
+        tabs()->setCurrentIndex(WebClientPage::SettingsTab);
+        QVERIFY(!page->clientStatisticsTimer()->isActive());
+        QVERIFY(!page->serverStatusTimer()->isActive());
+
+        // Leaving the page stops its timers; a tab change while another page
+        // is shown (as the disconnect's reset to the first tab) starts none.
+        tabs()->setCurrentIndex(WebClientPage::MonitoringTab);
+        QVERIFY(page->clientStatisticsTimer()->isActive());
+        QVERIFY(m_session.window->switchToPage(veltrano::gui::ServerSettings));
+        page->activate(false);
+        QVERIFY(!page->clientStatisticsTimer()->isActive());
+        tabs()->setCurrentIndex(WebClientPage::OverviewTab);
+        QVERIFY(!page->serverStatusTimer()->isActive());
+        QVERIFY(!page->clientStatisticsTimer()->isActive());
+    }
+
+    void overviewShowsCountersAndTitles()
+    {
+        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientOverview));
+        // Four sessions of three users on two terminal servers; two policies
+        // of each kind. The web client uses its own client policies and the
+        // gateway's server policies.
+        QCOMPARE(text("webclientOverviewNumberOfUsersTextLabel"), QStringLiteral("3"));
+        QCOMPARE(text("webclientOverviewTotalNumberOfConnectionsTextLabel"), QStringLiteral("4"));
+        QCOMPARE(text("webclientOverviewNumberOfServersTextLabel"), QStringLiteral("2"));
+        QCOMPARE(text("webclientOverviewClientPoliciesCountLabel"), QStringLiteral("2"));
+        QCOMPARE(text("webclientOverviewServerPoliciesCountLabel"), QStringLiteral("2"));
+        QCOMPARE(text("webclientOverviewClientPoliciesLabel"), QStringLiteral("Client Policies"));
+        QCOMPARE(m_session.widget<QPushButton>("webclientOverviewClientPoliciesPushButton")->text(),
+                 QStringLiteral("View Client Policies"));
+        QCOMPARE(text("webclientOverviewServerPoliciesLabel"), QStringLiteral("Server Policies (RD Gateway)"));
+        QCOMPARE(m_session.widget<QPushButton>("webclientOverviewServerPoliciesPushButton")->text(),
+                 QStringLiteral("View RDGW Server Policies"));
+
+        // The monitoring button shows the list on tab 3.
+        m_session.widget<QPushButton>("webclientOverviewMonitoringPushButton")->click();
+        QCOMPARE(tabs()->currentIndex(), int(WebClientPage::MonitoringTab));
+        QCOMPARE(list()->model()->rowCount(), 4);
+    }
+
+    void refreshKeepsThePickedSession()
+    {
+        WebClientStandin& service = m_session.service();
+        service.setSessions({session(11, "QUORVANE\\ann", "ts-a"), session(12, "QUORVANE\\ben", "ts-b"),
+                             session(13, "QUORVANE\\cid", "ts-c")});
+        m_session.page->rdwcUpdateClientStatistics();
+        pick(13);
+        QCOMPARE(rowOf(13), 2);
+        QCOMPARE(details()->currentIndex(), 1);
+        QCOMPARE(text("webclientMonitoringTargetComputerTextLabel"), QStringLiteral("ts-c"));
+
+        // New sessions sort in before it: the selection follows session 13.
+        service.setSessions({session(3, "QUORVANE\\dan", "ts-d"), session(13, "QUORVANE\\cid", "ts-c"),
+                             session(5, "QUORVANE\\eve", "ts-e"), session(12, "QUORVANE\\ben", "ts-b")});
+        m_session.page->rdwcUpdateClientStatistics();
+        QCOMPARE(rowOf(13), 3);
+        QCOMPARE(currentId(), 13);
+        QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(list()->selectionModel()->selectedRows().first().row(), 3);
+        QCOMPARE(text("webclientMonitoringTargetComputerTextLabel"), QStringLiteral("ts-c"));
+
+        // A sort chosen by the administrator lasts across refreshes.
+        list()->sortByColumn(1, Qt::DescendingOrder);
+        m_session.page->rdwcUpdateClientStatistics();
+        QCOMPARE(list()->model()->index(0, 1).data().toString(), QStringLiteral("QUORVANE\\eve"));
+        QCOMPARE(currentId(), 13);
+
+        // Once it is gone nothing is selected and the details say so.
+        service.setSessions({session(3, "QUORVANE\\dan", "ts-d"), session(12, "QUORVANE\\ben", "ts-b")});
+        m_session.page->rdwcUpdateClientStatistics();
+        QCOMPARE(currentId(), -1);
+        QVERIFY(list()->selectionModel()->selectedRows().isEmpty());
+        QCOMPARE(details()->currentIndex(), 0);
+    }
+
+    void actionsReachThePickedSession()
+    {
+        WebClientStandin& service = m_session.service();
+        service.setSessions({session(21, "QUORVANE\\ann", "ts-a"), session(22, "QUORVANE\\ben", "ts-b"),
+                             session(23, "QUORVANE\\cid", "ts-c")});
+        m_session.page->rdwcUpdateClientStatistics();
+        pick(22);
+        // A refresh in between moves session 22 to another row.
+        service.setSessions({session(1, "QUORVANE\\new", "ts-n"), session(23, "QUORVANE\\cid", "ts-c"),
+                             session(22, "QUORVANE\\ben", "ts-b"), session(21, "QUORVANE\\ann", "ts-a")});
+        m_session.page->rdwcUpdateClientStatistics();
+        QCOMPARE(rowOf(22), 2);
+
+        bool seen = false;
+        whenModal<veltrano::gui::rdgateway::AdminMessage>(
+            [](veltrano::gui::rdgateway::AdminMessage* dialog) {
+                dialog->findChild<QTextEdit*>("m_adminMessage")->setPlainText(QStringLiteral("Server restarts at <b>noon</b>."));
+                dialog->accept();
+            },
+            &seen);
+        m_session.page->rdwcSendAdminMessage();
+        QVERIFY(seen);
+        auto messages = service.adminMessages();
+        QCOMPARE(int(messages.size()), 1);
+        QCOMPARE(messages[0].connectionID, 22);
+        QCOMPARE(messages[0].message, std::string("Server restarts at <b>noon</b>."));
+        QVERIFY(messages[0].delivered);
+        const auto call = m_session.fixture->server().journal().last("wca:sendAdminMessage");
+        QCOMPARE(call.arguments[2].number, int64_t(22));
+
+        // Cancelled or empty: nothing is sent.
+        whenModal<veltrano::gui::rdgateway::AdminMessage>(
+            [](veltrano::gui::rdgateway::AdminMessage* dialog) { dialog->reject(); });
+        m_session.page->rdwcSendAdminMessage();
+        whenModal<veltrano::gui::rdgateway::AdminMessage>(
+            [](veltrano::gui::rdgateway::AdminMessage* dialog) { dialog->accept(); });
+        m_session.page->rdwcSendAdminMessage();
+        QCOMPARE(int(service.adminMessages().size()), 1);
+
+        m_session.page->rdwcDisconnectUser();
+        QCOMPARE(service.disconnectedUsers(), std::vector<std::string>({"QUORVANE\\ben"}));
+        m_session.page->rdwcUpdateClientStatistics();
+        pick(23);
+        m_session.page->rdwcDisconnectSession();
+        QCOMPARE(service.disconnectedSessions(), std::vector<int32_t>({23}));
+    }
+
+    void detailsShowServerTextsAsText()
+    {
+        auto flagged = session(31, "QUORVANE\\ann", "<b>ts&1</b>", "AT");
+        flagged.__set_byteSent(int64_t(3) * 1024 * 1024 * 1024 + 512 * 1024 * 1024);
+        m_session.service().setSessions({flagged, session(32, "QUORVANE\\ben", "<i>ts2</i>")});
+        m_session.page->rdwcUpdateClientStatistics();
+
+        pick(31);
+        QLabel* target = m_session.widget<QLabel>("webclientMonitoringTargetComputerTextLabel");
+        QCOMPARE(target->textFormat(), Qt::RichText);
+        QCOMPARE(target->text(), QStringLiteral("<img src=\":/flags/at.png\" height=\"10\"/> &lt;b&gt;ts&amp;1&lt;/b&gt;"));
+        QCOMPARE(text("webclientMonitoringTargetPortTextLabel"), QStringLiteral("3389"));
+        QCOMPARE(text("webclientMonitoringSentToClientTextLabel"), QStringLiteral("3.50 GB"));
+        QCOMPARE(text("webclientMonitoringSentToServerTextLabel"), QStringLiteral("2 MB"));
+
+        pick(32);
+        QCOMPARE(target->textFormat(), Qt::PlainText);
+        QCOMPARE(target->text(), QStringLiteral("<i>ts2</i>"));
+        QCOMPARE(text("webclientMonitoringSentToClientTextLabel"), QStringLiteral("5 MB"));
+    }
+};
+
+QTEST_MAIN(MonitoringTest)
+#include "tst_monitoring.moc"

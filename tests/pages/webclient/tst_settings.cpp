@@ -1,0 +1,319 @@
+// The web-client page's "Settings", "Logon Message" and "System Message"
+// tabs against the stand-in: the fill, the maximum-connections field under
+// the rejected-input rule, the custom web-app rows, the allowed origins and
+// their dialog, messages stored as plain text with CR LF line ends, the
+// period warning, the save reaching the server, and slots that meet no
+// loaded configuration.
+
+#include "webclienttest.h"
+
+#include "MainWindowRoute.h"
+#include "entrydialogs.h"
+#include "listeditdialog.h"
+#include "webclient/QServerConfig.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimeEdit>
+
+using namespace webclienttest;
+
+namespace {
+
+QStringList rows(QAbstractItemModel* model)
+{
+    QStringList result;
+    for (int row = 0; row < model->rowCount(); ++row)
+        result << model->index(row, 0).data().toString();
+    return result;
+}
+
+QStringList fromWire(const std::vector<std::string>& list)
+{
+    QStringList result;
+    for (const std::string& s : list)
+        result << QString::fromStdString(s);
+    return result;
+}
+
+} // namespace
+
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Session m_session;
+
+    template <typename T>
+    T* widget(const char* name)
+    {
+        return m_session.widget<T>(name);
+    }
+    QPushButton* save() { return widget<QPushButton>("saveButton"); }
+    veltrano::data::rdwebclient::QServerConfigPtr config() { return Session::ctx()->rdwcServerConfig(); }
+
+    // Edits the extra origins in their dialog: removes `remove`, adds `add`, OK.
+    void editOrigins(const QString& remove, const QString& add)
+    {
+        bool seen = false;
+        whenModal<ListEditDialog>(
+            [remove, add](ListEditDialog* dialog) {
+                auto* list = dialog->findChild<QTableView*>("ListEditList");
+                QAbstractItemModel* model = list->model();
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    if (model->index(row, 0).data().toString() == remove) {
+                        list->selectRow(row);
+                        dialog->findChild<QPushButton*>("ListEditRemove")->click();
+                        break;
+                    }
+                }
+                if (!add.isEmpty()) {
+                    whenModal<CorsDialog>([add](CorsDialog* entry) {
+                        entry->findChild<QLineEdit*>("hostNameLineEdit")->setText(add);
+                        entry->findChild<QDialogButtonBox*>("hostNameButtonBox")->button(QDialogButtonBox::Ok)->click();
+                    });
+                    dialog->findChild<QPushButton*>("ListEditAdd")->click();
+                }
+                dialog->findChild<QPushButton*>("ButtonFrameSaveButton")->click();
+            },
+            &seen);
+        widget<QPushButton>("webclientSettingsOriginsConfigurePushButton")->click();
+        QVERIFY(seen);
+    }
+
+private slots:
+    void initTestCase() { m_session.start(false); }
+    void cleanupTestCase() { m_session.stop(); }
+
+    // Before any load the page's slots find no configuration and do nothing.
+    void slotsWithoutConfigurationDoNothing()
+    {
+        QVERIFY(!config());
+        WebClientPage* page = m_session.page;
+        page->rdwcUpdateConfig();
+        page->rdwcMaxConnections(QStringLiteral("5"));
+        page->rdwcWebAppIdleTimeoutChanged(QStringLiteral("5"));
+        page->rdwcConsentCheckbox(Qt::Checked);
+        page->rdwcConsentText();
+        page->rdwcMessagingText();
+        page->rdwcMessagingDate1Changed(QDate(2030, 1, 1));
+        page->rdwcMessagingTime2Changed(QTime(1, 0));
+        page->rdwcClientPoliciesUseGatewayCheckbox(Qt::Checked);
+        page->rdwcCustomClientWebAppCheckbox(Qt::Checked);
+        page->rdwcSettingsConfigureOrigins();
+        page->rdwcPreviewConsentMessage();
+        page->rdwcAddCustomIntegrationToken();
+        page->rdwcSwitch2ClientPolicies();
+        page->rdwcUpdateServerStatusPage();
+        page->rdwcUpdateClientStatistics();
+        QVERIFY(!save()->isEnabled());
+        QVERIFY(Session::ctx()->rdwcCustomIntegrationTokens().isEmpty());
+    }
+
+    void init()
+    {
+        if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("slotsWithoutConfigurationDoNothing"))
+            return;
+        m_session.reload();
+        QVERIFY(config());
+    }
+
+    void fillShowsTheConfiguration()
+    {
+        QCOMPARE(widget<QLineEdit>("webclientSettingsMaxConnectionsLineEdit")->text(), QStringLiteral("100"));
+        QCOMPARE(widget<QLineEdit>("webclientSettingsWebAppsIdleTimeoutLineEdit")->text(), QStringLiteral("900"));
+        QCOMPARE(widget<QCheckBox>("webclientSettingsAccessLogCheckBox")->text(),
+                 QStringLiteral("Enable Access Log (csv format)\nLog File: /var/log/quorvane/webclient-access.csv"));
+        QVERIFY(widget<QCheckBox>("webclientSettingsSecurityStrictCertificateCheckBox")->isChecked());
+        QVERIFY(!widget<QCheckBox>("webclientSettingsSecurityStrictAuthenticationCheckBox")->isChecked());
+
+        const QString own = Session::ctx()->serviceBaseUrl();
+        QVERIFY(own.startsWith(QLatin1String("https://")));
+        QCOMPARE(rows(widget<QListView>("webclientSettingsOriginsListView")->model()),
+                 QStringList({own, "https://intranet.example.com", "https://portal.example.com"}));
+        QCOMPARE(widget<QLabel>("webclientSettingsClientLinkLabel")->text(),
+                 QStringLiteral("<a href=\"%1/webclient\">Start client webapp</a>").arg(own.toHtmlEscaped()));
+
+        // Portal row on with its folder; the client row off: its folder is
+        // greyed while its check box can be used.
+        QVERIFY(widget<QCheckBox>("webclientSettingsPortalCustomWebAppCheckBox")->isChecked());
+        QVERIFY(widget<QLineEdit>("webclientSettingsPortalCustomWebAppLineEdit")->isEnabled());
+        QVERIFY(widget<QCheckBox>("webclientSettingsClientCustomWebAppCheckBox")->isEnabled());
+        QVERIFY(!widget<QLineEdit>("webclientSettingsClientCustomWebAppLineEdit")->isEnabled());
+
+        // The logon message is the gateway's: its own controls are off. The
+        // system message is the web client's own.
+        QVERIFY(!widget<QCheckBox>("webclientConsentMessageUseGatewayCheckBox")->isChecked());
+        QVERIFY(!widget<QCheckBox>("webclientConsentMessageEnableCheckBox")->isEnabled());
+        QVERIFY(!widget<QPlainTextEdit>("webclientConsentMessageTextEdit")->isEnabled());
+        QVERIFY(widget<QCheckBox>("webclientSystemMessageUseGatewayCheckBox")->isChecked());
+        QVERIFY(widget<QTextEdit>("webclientSystemMessageTextEdit")->isEnabled());
+        QVERIFY(!save()->isEnabled());
+    }
+
+    void maxConnectionsRefusesWhatDoesNotFit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("above 16 bits") << "40000";
+        QTest::newRow("wraps to 1") << "65537";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("not a number") << "12a";
+        QTest::newRow("empty") << "";
+    }
+
+    void maxConnectionsRefusesWhatDoesNotFit()
+    {
+        QFETCH(QString, typed);
+        auto* field = widget<QLineEdit>("webclientSettingsMaxConnectionsLineEdit");
+        auto* label = widget<QLabel>("webclientSettingsMaxConnectionsLabel");
+        // Another change is pending: Save would be on without the refusal.
+        widget<QCheckBox>("webclientSettingsSecurityStrictAuthenticationCheckBox")->setChecked(true);
+        QVERIFY(save()->isEnabled());
+
+        field->setText(typed);
+        QVERIFY(label->styleSheet().contains(QLatin1String("red")));
+        QVERIFY(!save()->isEnabled());
+        QVERIFY(save()->toolTip().contains(QLatin1String("Max concurrent connections")));
+        QCOMPARE(int(config()->maxConnections()), 100);
+
+        field->setText(QStringLiteral("25"));
+        QVERIFY(label->styleSheet().isEmpty());
+        QCOMPARE(int(config()->maxConnections()), 25);
+        QVERIFY(save()->isEnabled());
+    }
+
+    void idleTimeout()
+    {
+        auto* field = widget<QLineEdit>("webclientSettingsWebAppsIdleTimeoutLineEdit");
+        field->setText(QString());
+        QCOMPARE(config()->webAppIdleTimeout(), 0);
+        QVERIFY(save()->isEnabled());
+        field->setText(QStringLiteral("40000"));
+        QVERIFY(!save()->isEnabled());
+        QCOMPARE(config()->webAppIdleTimeout(), 0);
+        field->setText(QStringLiteral("1800"));
+        QCOMPARE(config()->webAppIdleTimeout(), 1800);
+        QVERIFY(save()->isEnabled());
+    }
+
+    void customWebAppRowsFollowTheRoleSwitch()
+    {
+        Session::ctx()->serverConfig()->setRdwebClientDisabled(true);
+        m_session.page->rdwcUpdateConfig();
+        for (const char* name : {"webclientSettingsCoreCustomWebAppCheckBox", "webclientSettingsPortalCustomWebAppCheckBox",
+                                 "webclientSettingsClientCustomWebAppPathLabel",
+                                 "webclientSettingsPortalCustomWebAppLineEdit",
+                                 "webclientSettingsCustomIntegrationCustomWebAppLineEdit"})
+            QVERIFY2(!widget<QWidget>(name)->isEnabled(), name);
+
+        Session::ctx()->serverConfig()->setRdwebClientDisabled(false);
+        m_session.page->rdwcUpdateConfig();
+        auto* path = widget<QLineEdit>("webclientSettingsClientCustomWebAppLineEdit");
+        QVERIFY(!path->isEnabled());
+        widget<QCheckBox>("webclientSettingsClientCustomWebAppCheckBox")->setChecked(true);
+        QVERIFY(path->isEnabled());
+        QVERIFY(config()->customClientWebApp());
+        QVERIFY(save()->isEnabled());
+    }
+
+    void settingsAndOriginsReachTheServer()
+    {
+        // Taking one out and putting it back only reorders: nothing stored.
+        editOrigins(QStringLiteral("https://intranet.example.com"), QStringLiteral("https://intranet.example.com"));
+        QCOMPARE(config()->extraCORSOrigins(), QStringList({"https://intranet.example.com", "https://portal.example.com"}));
+        QVERIFY(!save()->isEnabled());
+
+        editOrigins(QStringLiteral("https://portal.example.com"), QStringLiteral("https://apps.example.org:8443"));
+        const QStringList origins = {"https://intranet.example.com", "https://apps.example.org:8443"};
+        QCOMPARE(config()->extraCORSOrigins(), origins);
+        QCOMPARE(rows(widget<QListView>("webclientSettingsOriginsListView")->model()).mid(1), origins);
+
+        widget<QCheckBox>("webclientSettingsSecurityStrictAuthenticationCheckBox")->setChecked(true);
+        widget<QCheckBox>("webclientSettingsSecurityStrictCertificateCheckBox")->setChecked(false);
+        widget<QCheckBox>("webclientSettingsPortalDisabledCheckBox")->setChecked(true);
+        widget<QLineEdit>("webclientSettingsMaxConnectionsLineEdit")->setText(QStringLiteral("250"));
+        widget<QLineEdit>("webclientSettingsCustomIntegrationExtraServerLineEdit")->setText(QStringLiteral("/srv/ci"));
+
+        QVERIFY(save()->isEnabled());
+        save()->click();
+        QVERIFY(!save()->isEnabled());
+        const auto stored = m_session.service().data().serverConfig;
+        QCOMPARE(fromWire(stored.extraCORSOrigins), origins);
+        QVERIFY(stored.strictUserAuthentication);
+        QVERIFY(!stored.strictCertificateChecking);
+        QVERIFY(stored.portalWebAppDisabled);
+        QCOMPARE(int(stored.maxConnections), 250);
+        QCOMPARE(stored.customIntegrationExtraServerPath, std::string("/srv/ci"));
+    }
+
+    void messagesAreStoredAsPlainTextWithCrLf()
+    {
+        widget<QCheckBox>("webclientConsentMessageUseGatewayCheckBox")->setChecked(true);
+        QVERIFY(!config()->useGatewayConsentMessage());
+        auto* consent = widget<QPlainTextEdit>("webclientConsentMessageTextEdit");
+        QVERIFY(consent->isEnabled());
+        consent->setPlainText(QStringLiteral("First line\nSecond line"));
+        QCOMPARE(config()->consentMessage(), QStringLiteral("First line\r\nSecond line"));
+
+        // A stored message with markup and CR LF is shown as the text it is,
+        // and stored again with single CR LF line ends.
+        auto data = m_session.service().data();
+        data.serverConfig.__set_serviceMessage("<b>Maintenance</b>\r\ntonight");
+        m_session.service().setData(data);
+        m_session.window->loadFullConfig();
+        auto* system = widget<QTextEdit>("webclientSystemMessageTextEdit");
+        QCOMPARE(system->toPlainText(), QStringLiteral("<b>Maintenance</b>\ntonight"));
+        system->append(QStringLiteral("at 22:00"));
+        QCOMPARE(config()->serviceMessage(), QStringLiteral("<b>Maintenance</b>\r\ntonight\r\nat 22:00"));
+
+        // Unchecking the custom message hands it back to the gateway.
+        widget<QCheckBox>("webclientSystemMessageUseGatewayCheckBox")->setChecked(false);
+        QVERIFY(config()->useGatewayServiceMessage());
+        QVERIFY(!widget<QCheckBox>("webclientSystemMessageCheckBox")->isEnabled());
+        QVERIFY(!system->isEnabled());
+        QVERIFY(!widget<QDateEdit>("webclientSystemMessageStartDateEdit")->isEnabled());
+    }
+
+    void periodWarning()
+    {
+        auto* warning = widget<QLabel>("webclientSystemMessageWarningLabel");
+        QCOMPARE(warning->text(), QStringLiteral("End Time has to be after Start Time!"));
+        QVERIFY(warning->isHidden());
+
+        const QDateTime start = config()->serviceMessageStart();
+        auto* endDate = widget<QDateEdit>("webclientSystemMessageEndDateEdit");
+        auto* endTime = widget<QTimeEdit>("webclientSystemMessageEndTimeEdit");
+        endDate->setDate(start.date().addDays(-1));
+        QVERIFY(!warning->isHidden());
+        QVERIFY(save()->isEnabled());
+
+        // Equal start and end are fine.
+        endDate->setDate(start.date());
+        endTime->setTime(start.time());
+        QCOMPARE(config()->serviceMessageEnd(), config()->serviceMessageStart());
+        QVERIFY(warning->isHidden());
+
+        // Changing the start time keeps its date.
+        widget<QTimeEdit>("webclientSystemMessageStartTimeEdit")->setTime(start.time().addSecs(60));
+        QCOMPARE(config()->serviceMessageStart().date(), start.date());
+        QVERIFY(!warning->isHidden());
+
+        // A reload shows the stored period's state, not the edited one.
+        m_session.window->loadFullConfig();
+        QVERIFY(warning->isHidden());
+    }
+};
+
+QTEST_MAIN(SettingsTest)
+#include "tst_settings.moc"

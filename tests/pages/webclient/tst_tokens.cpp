@@ -1,0 +1,319 @@
+// The "Custom Integration" tab and the single-sign-on dialog against the
+// stand-in: a generated token added, described and saved; a generation that
+// fails adds nothing; edits, the allowed addresses, delete and copy; the SSO
+// token generated for a user. No token text or password reaches a log.
+
+#include "webclienttest.h"
+
+#include "MainWindowRoute.h"
+#include "customintegrationtokendialog.h"
+#include "ipaddressdialogs.h"
+#include "qlistviewtextonempty.h"
+#include "ssotokendialog.h"
+#include "webclient/QCustomIntegrationToken.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <mutex>
+
+using namespace webclienttest;
+using veltrano::data::rdwebclient::QCustomIntegrationToken;
+using veltrano::data::rdwebclient::QCustomIntegrationTokenPtr;
+using veltrano::gui::webclient::CustomIntegrationTokenDialog;
+using veltrano::gui::webclient::SSOTokenDialog;
+
+namespace {
+
+std::mutex logMutex;
+QString logCapture;
+QtMessageHandler previousHandler = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        logCapture += message + QLatin1Char('\n');
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+QString capturedLog()
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    return logCapture;
+}
+
+void pressOk(QDialogButtonBox* box)
+{
+    box->button(QDialogButtonBox::Ok)->click();
+}
+
+// Types an address into the open address dialog and presses OK.
+void typeAddress(IpAddress* dialog, const QString& text)
+{
+    dialog->findChild<QLineEdit*>("ipaddress")->setText(text);
+    pressOk(dialog->findChild<QDialogButtonBox*>("buttonBox"));
+}
+
+} // namespace
+
+class TokensTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Session m_session;
+
+    template <typename T>
+    T* widget(const char* name)
+    {
+        return m_session.widget<T>(name);
+    }
+    QTableView* table() { return widget<QTableView>("webclientCustomIntegrationList"); }
+    QPushButton* save() { return widget<QPushButton>("saveButton"); }
+    QList<QCustomIntegrationTokenPtr> tokens() { return Session::ctx()->rdwcCustomIntegrationTokens(); }
+
+    // Selects the row whose description is `description`; -1 when none.
+    int selectByDescription(const QString& description)
+    {
+        QAbstractItemModel* model = table()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 2).data().toString() == description) {
+                table()->selectionModel()->setCurrentIndex(
+                    model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                return row;
+            }
+        }
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        previousHandler = qInstallMessageHandler(captureMessage);
+        m_session.start();
+    }
+
+    void cleanupTestCase()
+    {
+        m_session.stop();
+        qInstallMessageHandler(previousHandler);
+    }
+
+    void init()
+    {
+        m_session.reload();
+        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientCustomIntegration));
+        QCOMPARE(table()->model()->rowCount(), 2);
+    }
+
+    void generatedTokenIsAddedAndSaved()
+    {
+        QString shown;
+        bool seen = false;
+        whenModal<CustomIntegrationTokenDialog>(
+            [&shown](CustomIntegrationTokenDialog* dialog) {
+                shown = dialog->findChild<QLabel*>("customIntegrationTokenTokenLabel")->text();
+                QVERIFY(dialog->findChild<QCheckBox*>("customIntegrationTokenEnabledCheckBox")->isChecked());
+                dialog->findChild<QLineEdit*>("customIntegrationTokenDescriptionLineEdit")->setText(" Kiosk ");
+                pressOk(dialog->findChild<QDialogButtonBox*>("customIntegrationTokenButtonBox"));
+            },
+            &seen);
+        widget<QPushButton>("webclientCustomIntegrationAdd")->click();
+        QVERIFY(seen);
+        QCOMPARE(int(m_session.fixture->server().journal().calls("wca:generateCustomIntegrationToken").size()), 1);
+
+        QCOMPARE(tokens().size(), 3);
+        const QCustomIntegrationTokenPtr added = tokens().last();
+        const QString secret = added->token();
+        QCOMPARE(secret.size(), 48);
+        QCOMPARE(shown, secret.left(40) + QStringLiteral("..."));
+        QCOMPARE(added->tokenDescription(), QStringLiteral(" Kiosk "));
+        QVERIFY(added->enabled());
+        QCOMPARE(added->id(), 0);
+        QCOMPARE(table()->model()->rowCount(), 3);
+        const int row = selectByDescription(QStringLiteral(" Kiosk "));
+        QCOMPARE(table()->model()->index(row, 1).data().toString(), secret.left(8) + QStringLiteral("..."));
+
+        // Copy puts the whole token on the clipboard.
+        QVERIFY(widget<QPushButton>("webclientCustomIntegrationCopyToClip")->isEnabled());
+        widget<QPushButton>("webclientCustomIntegrationCopyToClip")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), secret);
+
+        QVERIFY(save()->isEnabled());
+        save()->click();
+        QVERIFY(!save()->isEnabled());
+        const auto stored = m_session.service().data().customIntegrationTokens;
+        QCOMPARE(int(stored.size()), 3);
+        QCOMPARE(QString::fromStdString(stored.back().token), secret);
+        QCOMPARE(stored.back().tokenDescription, std::string(" Kiosk "));
+
+        QVERIFY(!capturedLog().contains(secret.left(16)));
+    }
+
+    void failedGenerationAddsNothing()
+    {
+        // The server answers without a token.
+        m_session.service().setTokenGenerationRefused(true);
+        {
+            windowtest::ModalWatcher watcher;
+            widget<QPushButton>("webclientCustomIntegrationAdd")->click();
+            QCOMPARE(watcher.boxes.size(), 1);
+            QVERIFY(watcher.boxes.first().text.contains(QLatin1String("No token was added")));
+        }
+        QCOMPARE(tokens().size(), 2);
+        QCOMPARE(table()->model()->rowCount(), 2);
+        QVERIFY(!save()->isEnabled());
+
+        // The call fails: the session ends, nothing is added either.
+        m_session.service().setTokenGenerationRefused(false);
+        m_session.fixture->server().faults().throwUnauthorized("wca:generateCustomIntegrationToken");
+        {
+            windowtest::ModalWatcher watcher;
+            widget<QPushButton>("webclientCustomIntegrationAdd")->click();
+            QCOMPARE(watcher.boxes.size(), 1);
+        }
+        QVERIFY(!Session::ctx()->isLoggedIn());
+        QCOMPARE(tokens().size(), 2);
+    }
+
+    void editEnablesAndCancelKeepsAddresses()
+    {
+        QVERIFY(selectByDescription(QStringLiteral("Helpdesk tool (retired)")) >= 0);
+        QCOMPARE(table()->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("Disabled"));
+        whenModal<CustomIntegrationTokenDialog>([](CustomIntegrationTokenDialog* dialog) {
+            dialog->findChild<QCheckBox*>("customIntegrationTokenEnabledCheckBox")->setChecked(true);
+            pressOk(dialog->findChild<QDialogButtonBox*>("customIntegrationTokenButtonBox"));
+        });
+        widget<QPushButton>("webclientCustomIntegrationEdit")->click();
+        const int row = selectByDescription(QStringLiteral("Helpdesk tool (retired)"));
+        QCOMPARE(table()->model()->index(row, 0).data().toString(), QStringLiteral("Enabled"));
+        QVERIFY(save()->isEnabled());
+
+        // Addresses removed in a cancelled dialog stay on the token.
+        QVERIFY(selectByDescription(QStringLiteral("Intranet portal")) >= 0);
+        QCustomIntegrationTokenPtr intranet;
+        for (const auto& t : tokens()) {
+            if (t->tokenDescription() == QLatin1String("Intranet portal"))
+                intranet = t;
+        }
+        QVERIFY(intranet);
+        whenModal<CustomIntegrationTokenDialog>([](CustomIntegrationTokenDialog* dialog) {
+            auto* list = dialog->findChild<QListViewTextOnEmpty*>("allowedIpRangeList");
+            list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+            dialog->findChild<QPushButton*>("allowedIpRangeRemove")->click();
+            QCOMPARE(list->model()->rowCount(), 0);
+            dialog->findChild<QDialogButtonBox*>("customIntegrationTokenButtonBox")
+                ->button(QDialogButtonBox::Cancel)
+                ->click();
+        });
+        widget<QPushButton>("webclientCustomIntegrationEdit")->click();
+        QCOMPARE(intranet->allowedIPs(), QStringList({"10.10.0.0/16"}));
+        QVERIFY(intranet->lastUpdated() > 0);
+    }
+
+    void allowedAddressesOfTheDialog()
+    {
+        QCustomIntegrationToken token;
+        token.setToken(QStringLiteral("abc"));
+        CustomIntegrationTokenDialog dialog(&token);
+        auto* list = dialog.findChild<QListViewTextOnEmpty*>("allowedIpRangeList");
+        QCOMPARE(list->textOnEmpty(), QStringLiteral("any"));
+        QCOMPARE(dialog.findChild<QLabel*>("customIntegrationTokenTokenLabel")->text(), QStringLiteral("abc..."));
+
+        whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("10.0.0.0/8")); });
+        dialog.addAllowedIpRange();
+        whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("10.0.0.0/8")); });
+        dialog.addAllowedIpRange();
+        QCOMPARE(token.allowedIPs(), QStringList({"10.0.0.0/8"}));
+        whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("192.168.7.0/24")); });
+        dialog.addAllowedIpRange();
+        QCOMPARE(token.allowedIPs(), QStringList({"192.168.7.0/24", "10.0.0.0/8"}));
+
+        // An edit into an existing entry leaves two equal ones; a remove
+        // takes the first of them.
+        whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("10.0.0.0/8")); });
+        dialog.editAllowedIpRangeIndex(list->model()->index(0, 0));
+        QCOMPARE(token.allowedIPs(), QStringList({"10.0.0.0/8", "10.0.0.0/8"}));
+        list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+        QVERIFY(dialog.findChild<QPushButton*>("allowedIpRangeRemove")->isEnabled());
+        dialog.removeAllowedIpRange();
+        QCOMPARE(token.allowedIPs(), QStringList({"10.0.0.0/8"}));
+        QVERIFY(!dialog.findChild<QPushButton*>("allowedIpRangeRemove")->isEnabled());
+    }
+
+    void deleteHidesTheToken()
+    {
+        table()->clearSelection();
+        QVERIFY(!widget<QPushButton>("webclientCustomIntegrationRemove")->isEnabled());
+        QVERIFY(selectByDescription(QStringLiteral("Intranet portal")) >= 0);
+        QVERIFY(widget<QPushButton>("webclientCustomIntegrationRemove")->isEnabled());
+        widget<QPushButton>("webclientCustomIntegrationRemove")->click();
+        QCOMPARE(table()->model()->rowCount(), 1);
+        QCOMPARE(selectByDescription(QStringLiteral("Intranet portal")), -1);
+        QVERIFY(save()->isEnabled());
+        save()->click();
+        QCOMPARE(int(m_session.service().data().customIntegrationTokens.size()), 1);
+    }
+
+    void ssoTokenForAUser()
+    {
+        m_session.service().setSSOAccounts({{"QUORVANE\\kiosk", "Kiosk-Secret-42"}});
+        QString token;
+        QString refused;
+        bool seen = false;
+        whenModal<SSOTokenDialog>(
+            [&token, &refused](SSOTokenDialog* dialog) {
+                auto* user = dialog->findChild<QLineEdit*>("userNameLineEdit");
+                auto* password = dialog->findChild<QLineEdit*>("userPasswordLineEdit");
+                auto* generate = dialog->findChild<QPushButton*>("generatePushButton");
+                auto* result = dialog->findChild<QLineEdit*>("SSOTokenLineEdit");
+                QCOMPARE(password->echoMode(), QLineEdit::Password);
+                QCOMPARE(user->maxLength(), 512);
+                QCOMPARE(result->focusPolicy(), Qt::NoFocus);
+                QVERIFY(!generate->isEnabled());
+                user->setText(QStringLiteral("Q"));
+                QVERIFY(generate->isEnabled());
+                user->clear();
+                QVERIFY(!generate->isEnabled());
+
+                user->setText(QStringLiteral("QUORVANE\\kiosk"));
+                password->setText(QStringLiteral("wrong"));
+                generate->click();
+                refused = result->text() + QLatin1Char('|') + result->placeholderText();
+
+                // Return in the password field generates and keeps the dialog open.
+                password->setText(QStringLiteral("Kiosk-Secret-42"));
+                password->setFocus();
+                QTest::keyClick(password, Qt::Key_Return);
+                token = result->text();
+                QVERIFY(dialog->isVisible());
+                dialog->findChild<QPushButton*>("copyToClipboardPushButton")->click();
+                pressOk(dialog->findChild<QDialogButtonBox*>("userButtonBox"));
+            },
+            &seen);
+        widget<QPushButton>("webclientCustomIntegrationSSOPushButton")->click();
+        QVERIFY(seen);
+        QCOMPARE(refused, QStringLiteral("|No token was issued for this user."));
+        QVERIFY(token.startsWith(QLatin1String("sso.")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), token);
+        QCOMPARE(m_session.service().ssoTokenUsers(), std::vector<std::string>({"QUORVANE\\kiosk"}));
+        QVERIFY(!save()->isEnabled());
+
+        const QString log = capturedLog();
+        QVERIFY(!log.contains(token.mid(4, 16)));
+        QVERIFY(!log.contains(QLatin1String("Kiosk-Secret-42")));
+    }
+};
+
+QTEST_MAIN(TokensTest)
+#include "tst_tokens.moc"

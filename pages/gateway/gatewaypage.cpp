@@ -707,13 +707,24 @@ void GatewayPage::rdgwRefillClientStatistics(const QList<QClientStatisticPtr>& p
     const QClientStatisticPtr selected = currentConnection();
     const QString cookie = selected ? selected->connectionCookie() : QString();
 
-    m_rdgwClientStatisticsModel->setList(p_list);
-    view->sortByColumn(0, Qt::AscendingOrder);
+    // Every refresh shows the list in id order (a sort by another column
+    // lasts until then). The list is handed over sorted by id, so the proxy
+    // keeps the model's order instead of sorting through the model's cells.
+    QList<QClientStatisticPtr> list = p_list;
+    std::stable_sort(list.begin(), list.end(), [](const QClientStatisticPtr& a, const QClientStatisticPtr& b) {
+        return a && b ? quint32(a->connectionID()) < quint32(b->connectionID()) : !a && b;
+    });
+    m_rdgwClientStatisticsProxyModel->sort(-1);
+    m_rdgwClientStatisticsModel->setList(list);
+    {
+        const QSignalBlocker blocker(view->horizontalHeader());
+        view->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    }
 
     int row = -1;
     if (!cookie.isEmpty()) {
-        for (int i = 0; i < p_list.size(); ++i) {
-            const QClientStatisticPtr& connection = p_list.at(i);
+        for (int i = 0; i < list.size(); ++i) {
+            const QClientStatisticPtr& connection = list.at(i);
             if (connection && connection->connectionCookie() == cookie) {
                 row = m_rdgwClientStatisticsProxyModel->mapFromSource(m_rdgwClientStatisticsModel->index(i, 0)).row();
                 break;

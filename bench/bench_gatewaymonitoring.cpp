@@ -1,0 +1,180 @@
+// Monitoring tick benchmark of the RD Gateway page: the refill of the
+// connection table (model, sort by id, selection kept on its connection,
+// details, scroll position) and the repaint that follows, without the remote
+// call, against the 2000 ms refresh interval. The remote call is timed on
+// its own for comparison.
+//
+//   bench_gatewaymonitoring [N] [ticks]   (defaults: 5000, 50)
+//
+// The window is connected to a stand-in whose gateway reports N connections,
+// shows the Monitoring tab with a connection in the middle selected, and
+// every tick gets a list in a new order with moved-on counters.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "StandinServer.h"
+#include "gateway/GatewayStandin.h"
+#include "gatewaypage.h"
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+using quorvane::standin::GatewayStandin;
+using quorvane::standin::StandinAccount;
+using quorvane::standin::StandinOptions;
+using quorvane::standin::StandinServer;
+using veltrano::data::rdgateway::QClientStatistic;
+using veltrano::data::rdgateway::QClientStatisticPtr;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> connections(int n)
+{
+    std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> list;
+    list.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        veltrano::thrift::common::RDGatewayConnectionStatistic c;
+        c.__set_connectionCookie("{" + std::to_string(100000 + i) + "-BENCH}");
+        c.__set_connectionID(i + 1);
+        c.__set_userName("EXAMPLE\\user" + std::to_string(i % 700));
+        c.__set_connectedOn(1700000000 + i);
+        c.__set_connectionDuration(3600 + i);
+        c.__set_inactiveDuration(i % 300);
+        c.__set_targetComputer("rdsh" + std::to_string(i % 40) + ".example.org");
+        c.__set_clientIP("198.51.100." + std::to_string(i % 250));
+        c.__set_port(3389);
+        c.__set_protocol(1);
+        c.__set_byteSent(int64_t(i) * 65536);
+        c.__set_bytesReceived(int64_t(i) * 8192);
+        c.__set_transportMode(i % 2 ? 1 : 2);
+        c.__set_countryCodeClient(i % 3 ? "DE" : "SE");
+        c.__set_countryCodeTarget("DE");
+        list.push_back(c);
+    }
+    return list;
+}
+
+double medianMs(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
+    const int ticks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+
+    // Settings of this run only, never the user's.
+    QTemporaryDir settingsDir;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    {
+        QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->setValue(QStringLiteral("updateManager/update-server"), QStringLiteral("https://127.0.0.1:9"));
+    }
+
+    StandinOptions options;
+    options.admin = {"admin", "BENCH", ""};
+    StandinServer server(options);
+    server.service<GatewayStandin>("gw").setConnections(connections(n));
+    server.start();
+    const StandinAccount account = server.adminAccount();
+
+    AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+    ctx->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
+    if (!ctx->init())
+        return 1;
+    auto* window = static_cast<veltrano::gui::MainWindow*>(ctx->mainWindow());
+    const QString host = QString::fromStdString(server.bindAddress());
+    // Trust the stand-in's certificate first, so that the window asks nothing.
+    auto trial = ctx->connectServer(host, server.port());
+    if (!trial && !ctx->trustServerCertificate(trial.certificate))
+        return 1;
+    ctx->disconnectServer();
+    if (!window->connectToServer(host, server.port(),
+                                 QString::fromStdString(account.domain + "\\" + account.user),
+                                 QString::fromStdString(account.password))) {
+        std::fprintf(stderr, "cannot log on to the stand-in\n");
+        return 1;
+    }
+
+    window->resize(1280, 800);
+    window->show();
+    window->switchToPage(veltrano::gui::GatewayMonitoring);
+    auto* page = window->findChild<veltrano::gui::gateway::GatewayPage*>();
+    auto* view = window->findChild<QTableView*>(QStringLiteral("page5_monitoringList"));
+    // The ticks are driven here, not by the page's timer.
+    page->stopTimers();
+    QApplication::processEvents();
+    view->selectRow(n / 2);
+
+    // The lists of the ticks, fetched once: a new order and moved-on
+    // counters each time.
+    QElapsedTimer clock;
+    std::vector<double> fetchTimes;
+    QList<QClientStatisticPtr> fetched;
+    for (int i = 0; i < 5; ++i) {
+        clock.start();
+        fetched = ctx->rdgwGetConnectionStatistics();
+        fetchTimes.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::mt19937 random(7);
+    std::vector<QList<QClientStatisticPtr>> lists;
+    for (int t = 0; t <= ticks; ++t) {
+        QList<QClientStatisticPtr> list;
+        for (const QClientStatisticPtr& c : fetched) {
+            QClientStatisticPtr copy(new QClientStatistic(*c));
+            copy->setByteSent(c->byteSent() + int64_t(t) * 65536);
+            copy->setConnectionDuration(c->connectionDuration() + 2 * t);
+            list << copy;
+        }
+        std::shuffle(list.begin(), list.end(), random);
+        lists.push_back(list);
+    }
+
+    page->rdgwRefillClientStatistics(lists[0]); // warm-up
+    QApplication::processEvents();
+    const QString selected = view->model()->index(view->currentIndex().row(), 0).data().toString();
+    std::vector<double> refills;
+    std::vector<double> times;
+    for (int t = 1; t <= ticks; ++t) {
+        clock.start();
+        page->rdgwRefillClientStatistics(lists[t]);
+        refills.push_back(clock.nsecsElapsed() / 1e6);
+        QApplication::processEvents(); // layout and repaint of the view
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    const bool kept = view->model()->index(view->currentIndex().row(), 0).data().toString() == selected;
+
+    const double refill = medianMs(times);
+    std::printf("N = %d connections, %d ticks (median)\n", n, ticks);
+    std::printf("refill             %8.2f ms\n", medianMs(refills));
+    std::printf("refill + repaint   %8.2f ms  (%.2f%% of the 2000 ms interval)\n", refill, refill / 20.0);
+    std::printf("remote call        %8.2f ms  (not part of the refill)\n", medianMs(fetchTimes));
+    std::printf("selection kept     %8s\n", kept ? "yes" : "NO");
+
+    ctx->disconnectServer();
+    server.stop();
+    ctx->shutdown();
+    return kept ? 0 : 1;
+}

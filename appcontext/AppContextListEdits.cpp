@@ -283,8 +283,10 @@ bool AppContextQuorvaneAdmin::qvumDeleteUser(const QString& name)
         }
     }
     // Member names are exact, so a name in another letter case removes none.
+    // A group marked deleted keeps its members: a change would mark it
+    // edited and bring it back.
     for (const auto& group : qvumGroups_) {
-        if (group)
+        if (group && !isDeleted(group->lastUpdated()))
             group->removeGroupUser(name);
     }
     return true;
@@ -426,9 +428,8 @@ void AppContextQuorvaneAdmin::qvumSetDomain(QSharedPointer<veltrano::user::manag
 {
     if (!domain)
         return;
-    const auto current = qvumDomain();
-    if (current->lastUpdated() == domain->lastUpdated() && current->netBiosName() == domain->netBiosName()
-        && current->dnsName() == domain->dnsName())
+    // The reset request counts: a domain that differs only by it is new.
+    if (*qvumDomain() == *domain)
         return;
     if (domain->resetAllData()) {
         qvumUsers_.clear();

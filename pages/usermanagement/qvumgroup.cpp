@@ -1,0 +1,183 @@
+#include "qvumgroup.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "accountnames.h"
+#include "qvumusergroupselection.h"
+#include "ui_qvumgroup.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace veltrano::gui::qvusermanagement {
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::user::QUserGroupInfoResolved;
+using veltrano::user::management::QQVGroup;
+using veltrano::user::management::QQVUserFilterProxyModel;
+using veltrano::user::management::QQVUserModel;
+using veltrano::user::management::QQVUserPtr;
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+constexpr int kIconColumnWidth = 38;
+
+} // namespace
+
+qvumGroup::qvumGroup(QQVGroup* group, bool isNew, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , ui(new Ui::qvumGroupGui)
+    , m_group(group)
+    , m_isNew(isNew)
+{
+    ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+
+    connect(ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+            &qvumGroup::acceptInput);
+    connect(ui->qvumGroupButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            &qvumGroup::cancelInput);
+
+    ui->qvumGroupNameLineEdit->setText(m_group->name());
+    ui->qvumGroupDescriptionLineEdit->setText(m_group->description());
+    ui->qvumGroupNameLineEdit->setEnabled(m_isNew);
+
+    updateUsersView();
+
+    QTableView* table = ui->userGroupTableView;
+    table->setSortingEnabled(true);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &qvumGroup::userSelectionChanged);
+    connect(ui->qvumGroupUsersAddPushButton, &QPushButton::clicked, this, &qvumGroup::addUser);
+    connect(ui->qvumGroupUsersRemovePushButton, &QPushButton::clicked, this, &qvumGroup::removeUser);
+    ui->qvumGroupUsersRemovePushButton->setEnabled(false);
+
+    connect(ui->qvumGroupNameLineEdit, &QLineEdit::textChanged, this, &qvumGroup::checkInputUser);
+    ui->qvumGroupNameErrorLabel->hide();
+    if (m_isNew) {
+        ui->qvumGroupNameLineEdit->setFocus();
+        ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    }
+}
+
+qvumGroup::~qvumGroup()
+{
+    // The view goes with the form after this body; it lets go of the proxy first.
+    ui->userGroupTableView->setModel(nullptr);
+}
+
+void qvumGroup::checkInputUser(const QString& text)
+{
+    const QString name = storedAccountName(text);
+    QString message;
+    switch (accountNameProblem(text)) {
+    case AccountNameProblem::None: break;
+    case AccountNameProblem::Empty: message = tr("Groupname cannot be empty!"); break;
+    case AccountNameProblem::UserExists:
+        message = tr("User with the name ") + name + tr(" already exits!");
+        break;
+    case AccountNameProblem::GroupExists:
+        message = tr("Group with the name ") + name + tr(" already exits!");
+        break;
+    case AccountNameProblem::ForbiddenChar: message = tr("Groupname contains a forbidden char!"); break;
+    case AccountNameProblem::TrailingDot: message = tr("Groupname cannot end with '.' !"); break;
+    }
+    ui->qvumGroupNameErrorLabel->setText(message);
+    ui->qvumGroupNameErrorLabel->setVisible(!message.isEmpty());
+    ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok)->setEnabled(message.isEmpty());
+}
+
+void qvumGroup::save()
+{
+    if (m_isNew)
+        m_group->setName(storedAccountName(ui->qvumGroupNameLineEdit->text()));
+    m_group->setDescription(ui->qvumGroupDescriptionLineEdit->text());
+}
+
+void qvumGroup::acceptInput()
+{
+    save();
+    accept();
+}
+
+void qvumGroup::cancelInput()
+{
+    reject();
+}
+
+void qvumGroup::updateUsersView()
+{
+    m_members = AppContextQuorvaneAdmin::instance()->qvumGroupMembers(QSharedPointer<QQVGroup>::create(*m_group));
+    if (!m_model) {
+        m_model = new QQVUserModel(m_members, this, devicePixelRatioF());
+        m_proxy = new QQVUserFilterProxyModel(this);
+        m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+        m_proxy->setSourceModel(m_model);
+    } else {
+        m_model->setList(m_members);
+    }
+    QTableView* table = ui->userGroupTableView;
+    table->setModel(m_proxy);
+    m_proxy->sort(0, Qt::AscendingOrder);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(0, static_cast<int>(kIconColumnWidth * devicePixelRatioF()));
+}
+
+void qvumGroup::userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    Q_UNUSED(deselected);
+    QPushButton* remove = ui->qvumGroupUsersRemovePushButton;
+    if (selected.isEmpty()) {
+        remove->setEnabled(false);
+        return;
+    }
+    const QModelIndex source = m_proxy->mapToSource(ui->userGroupTableView->currentIndex());
+    if (!source.isValid())
+        return;
+    remove->setEnabled(!m_model->data(source, QQVUserModel::EntryRole).value<QQVUserPtr>().isNull());
+}
+
+void qvumGroup::addUser()
+{
+    qvumUserGroupSelectionDialog picker(1, true, this, Qt::WindowFlags());
+    picker.init();
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    for (const QUserGroupInfoResolved& entry : picker.selectedUserGroups()) {
+        // "DOMAIN\user": the user's name as stored.
+        const QStringList parts = entry.nameResolved().split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+        if (!parts.isEmpty())
+            m_group->addGroupUser(parts.last());
+    }
+    updateUsersView();
+}
+
+void qvumGroup::removeUser()
+{
+    const QModelIndexList rows = ui->userGroupTableView->selectionModel()->selectedRows(0);
+    QList<QQVUserPtr> users;
+    for (const QModelIndex& row : rows) {
+        const QModelIndex source = m_proxy->mapToSource(row);
+        if (!source.isValid())
+            return;
+        if (const auto user = m_model->data(source, QQVUserModel::EntryRole).value<QQVUserPtr>())
+            users << user;
+    }
+    // A member is listed when its name matches the user's ignoring letter
+    // case; it leaves the same way, whatever case the member name has.
+    for (const QQVUserPtr& user : qAsConst(users)) {
+        for (const QString& member : m_group->groupUsers()) {
+            if (member.compare(user->name(), Qt::CaseInsensitive) == 0)
+                m_group->removeGroupUser(member);
+        }
+    }
+    updateUsersView();
+}
+
+} // namespace veltrano::gui::qvusermanagement

@@ -1,0 +1,53 @@
+#pragma once
+
+// A group of the server's own user database: its name (while new), its
+// description and its members. Member changes go into the group it is given
+// at once, name and description on OK; the caller hands in a scratch group
+// and adopts it only when the dialog is accepted.
+
+#include "usermanagement/QUserDatabase.h"
+#include "usermanagement/QUserDatabaseModels.h"
+
+#include <QDialog>
+#include <QItemSelection>
+#include <QList>
+
+#include <memory>
+
+namespace Ui {
+class qvumGroupGui;
+}
+
+namespace veltrano::gui::qvusermanagement {
+
+class qvumGroup : public QDialog
+{
+    Q_OBJECT
+
+public:
+    qvumGroup(veltrano::user::management::QQVGroup* group, bool isNew, QWidget* parent = nullptr,
+              Qt::WindowFlags flags = Qt::WindowFlags());
+    ~qvumGroup() override;
+
+    Ui::qvumGroupGui* form() const { return ui.get(); }
+
+public slots:
+    void acceptInput();
+    void cancelInput();
+    void updateUsersView();
+    void userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void addUser();
+    void removeUser();
+    void checkInputUser(const QString& text);
+    void save();
+
+private:
+    std::unique_ptr<Ui::qvumGroupGui> ui;
+    veltrano::user::management::QQVGroup* m_group;
+    QList<veltrano::user::management::QQVUserPtr> m_members;
+    veltrano::user::management::QQVUserModel* m_model = nullptr;
+    veltrano::user::management::QQVUserFilterProxyModel* m_proxy = nullptr;
+    bool m_isNew;
+};
+
+} // namespace veltrano::gui::qvusermanagement

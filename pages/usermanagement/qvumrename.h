@@ -1,0 +1,42 @@
+#pragma once
+
+// A new name for a user or group of the server's own user database. Checks
+// the name as it will be stored against the cached database and hands it
+// back through newName(); changes nothing itself.
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class qvumRenameGui;
+}
+
+namespace veltrano::gui::qvusermanagement {
+
+class qvumRename : public QDialog
+{
+    Q_OBJECT
+
+public:
+    qvumRename(const QString& name, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~qvumRename() override;
+
+    // The name OK stored, without leading and trailing blanks; empty before OK.
+    QString newName() const { return m_newName; }
+
+    Ui::qvumRenameGui* form() const { return ui.get(); }
+
+public slots:
+    void acceptInput();
+    void cancelInput();
+    void checkInput(const QString& text);
+    void save();
+
+private:
+    std::unique_ptr<Ui::qvumRenameGui> ui;
+    QString m_newName;
+};
+
+} // namespace veltrano::gui::qvusermanagement

@@ -1,0 +1,44 @@
+#pragma once
+
+// A new password for a user of the server's own user database, typed twice.
+// Knows nothing of the user; the caller reads password() after Accepted. The
+// fields are cleared whenever the dialog closes.
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class qvumUserPasswordGui;
+}
+
+namespace veltrano::gui::qvusermanagement {
+
+class qvumUserPassword : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit qvumUserPassword(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~qvumUserPassword() override;
+
+    // The password OK stored, as typed; empty before OK.
+    QString password() const { return m_password; }
+
+    Ui::qvumUserPasswordGui* form() const { return ui.get(); }
+
+    void done(int result) override;
+
+public slots:
+    void acceptInput();
+    void cancelInput();
+    void checkInputPassword(const QString& text);
+    void save();
+
+private:
+    std::unique_ptr<Ui::qvumUserPasswordGui> ui;
+    QString m_password;
+};
+
+} // namespace veltrano::gui::qvusermanagement

@@ -1,0 +1,113 @@
+#include "qvumuserselection.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "accountnames.h"
+#include "ui_qvumuserselection.h"
+
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+
+namespace veltrano::gui::qvusermanagement {
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::user::management::QQVUserModel;
+using veltrano::user::management::QQVUserPtr;
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+constexpr int kIconColumnWidth = 38;
+constexpr int kRowHeight = 32;
+
+} // namespace
+
+qvumUserSelection::qvumUserSelection(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , ui(new Ui::qvumUserSelectionGui)
+{
+    ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+
+    connect(ui->qvumUserSelectionOKButton, &QPushButton::clicked, this, &qvumUserSelection::save);
+    connect(ui->qvumUserSelectionCancelButton, &QPushButton::clicked, this, &qvumUserSelection::cancel);
+    connect(ui->qvumUserSelectionSearchButton, &QPushButton::clicked, this, &qvumUserSelection::search);
+    ui->qvumUserSelectionOKButton->setEnabled(false);
+
+    QComboBox* options = ui->qvumUserSelectionSearchComboBox;
+    options->addItem(tr("Contains"), int(Contains));
+    options->addItem(tr("Starts with"), int(StartsWith));
+    options->addItem(tr("Ends with"), int(EndsWith));
+    options->addItem(tr("Exactly"), int(Exactly));
+    options->setCurrentIndex(0);
+
+    m_model = new QQVUserModel(AppContextQuorvaneAdmin::instance()->qvumUsers(), this, devicePixelRatioF());
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_proxy->setSourceModel(m_model);
+
+    QTableView* table = ui->qvumUserSelectionTableView;
+    table->setModel(m_proxy);
+    m_proxy->sort(0, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(0, static_cast<int>(kIconColumnWidth * devicePixelRatioF()));
+    table->setShowGrid(false);
+    table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &qvumUserSelection::selectionChanged);
+    connect(table, &QAbstractItemView::doubleClicked, this, &qvumUserSelection::doubleSelected);
+    m_selectedUid = 0;
+}
+
+qvumUserSelection::~qvumUserSelection()
+{
+    ui->qvumUserSelectionTableView->setModel(nullptr);
+}
+
+void qvumUserSelection::search()
+{
+    const int option = ui->qvumUserSelectionSearchComboBox->currentData().toInt();
+    const QString filter = ui->qvumUserSelectionSearchFilterLineEdit->text();
+    QList<QQVUserPtr> kept;
+    for (const QQVUserPtr& user : AppContextQuorvaneAdmin::instance()->qvumUsers()) {
+        if (user && accountNameMatches(user->name(), filter, option))
+            kept << user;
+    }
+    m_model->setList(kept);
+    m_proxy->sort(0, Qt::AscendingOrder);
+    // The reset took the selection with it.
+    ui->qvumUserSelectionOKButton->setEnabled(false);
+}
+
+void qvumUserSelection::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    Q_UNUSED(deselected);
+    ui->qvumUserSelectionOKButton->setEnabled(!selected.isEmpty());
+}
+
+void qvumUserSelection::save()
+{
+    const QModelIndex source = m_proxy->mapToSource(ui->qvumUserSelectionTableView->currentIndex());
+    if (!source.isValid())
+        return;
+    m_selectedUid = static_cast<int>(m_model->data(source, QQVUserModel::UidRole).toUInt());
+    accept();
+}
+
+void qvumUserSelection::doubleSelected()
+{
+    save();
+}
+
+void qvumUserSelection::cancel()
+{
+    reject();
+}
+
+} // namespace veltrano::gui::qvusermanagement

@@ -1,0 +1,230 @@
+// The logon-hours editor, the summary of a rule and the table of the
+// effective-hours check, run on their own.
+
+#include "logonhoursdialog.h"
+#include "logonhoursinfodialog.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+using veltrano::data::security::QLogonHours;
+using veltrano::data::security::QLogonHoursPtr;
+using veltrano::gui::security::LogonHoursDialog;
+using veltrano::gui::security::LogonHoursInfoDialog;
+using veltrano::gui::security::LogonHoursInfoModel;
+
+namespace {
+
+// days: a letter per weekday from Monday, "x" enabled, "-" not; the same
+// hours for every day.
+QLogonHoursPtr rule(const QString& name, bool group, quint8 type, const QString& days = QStringLiteral("-------"),
+                    QTime from = QTime(8, 0), QTime to = QTime(17, 0), bool disconnect = false)
+{
+    QLogonHoursPtr r(new QLogonHours);
+    r->setName(name);
+    r->setIsGroup(group);
+    r->setLogonType(type);
+    r->setDisconnectAfterHours(disconnect);
+    for (int day = 0; day < QLogonHours::DaysPerWeek; ++day) {
+        r->setDayEnabled(QLogonHours::Weekday(day), days.at(day) == QLatin1Char('x'));
+        r->setDayFromTime(QLogonHours::Weekday(day), from);
+        r->setDayToTime(QLogonHours::Weekday(day), to);
+    }
+    return r;
+}
+
+template <typename T>
+T* child(QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+QPushButton* okButton(QDialog& dialog)
+{
+    return child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+}
+
+} // namespace
+
+class LogonHoursDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void summaries_data()
+    {
+        QTest::addColumn<QLogonHoursPtr>("rule");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("user always") << rule("QUORVANE\\bob", false, QLogonHours::AlwaysAllowed)
+                                     << "User <b>QUORVANE\\bob</b> is always allowed to logon!";
+        QTest::newRow("group never") << rule("Sales", true, QLogonHours::AlwaysDenied)
+                                     << "Group members of group <b>Sales</b> are <b>NOT</b> allowed to logon!";
+        QTest::newRow("three days")
+            << rule("Sales", true, QLogonHours::CustomHours, "x-x-x--", QTime(7, 0), QTime(18, 30), true)
+            << "Group members of group <b>Sales</b> are allowed to logon on:<br><br>"
+               "<b>Monday</b> between <b>07:00</b> and <b>18:30</b>,<br>"
+               "<b>Wednesday</b> between <b>07:00</b> and <b>18:30</b> and<br>"
+               "<b>Friday</b> between <b>07:00</b> and <b>18:30</b>.<br><br>"
+               "<b>Users</b> will be <b>disconnected</b> after Logon Hours have passed.";
+        QTest::newRow("weekend, midnight edges")
+            << rule("carol", false, QLogonHours::CustomHours, "-----xx", QTime(0, 0), QTime(23, 59, 59))
+            << "User <b>carol</b> is allowed to logon on:<br><br>"
+               "<b>Saturday</b> between <b>00:00</b> and <b>23:59</b> and<br>"
+               "<b>Sunday</b> between <b>00:00</b> and <b>23:59</b><br><br>"
+               "<b>carol</b> stays connected, but <b>cannot reconnect</b>.";
+        QTest::newRow("whole week")
+            << rule("dave", false, QLogonHours::CustomHours, "xxxxxxx", QTime(6, 5), QTime(22, 0), true)
+            << "User <b>dave</b> is allowed to logon on:<br><br>"
+               "<b>Monday</b> between <b>06:05</b> and <b>22:00</b>,<br>"
+               "<b>Tuesday</b> between <b>06:05</b> and <b>22:00</b>,<br>"
+               "<b>Wednesday</b> between <b>06:05</b> and <b>22:00</b>,<br>"
+               "<b>Thursday</b> between <b>06:05</b> and <b>22:00</b>,<br>"
+               "<b>Friday</b> between <b>06:05</b> and <b>22:00</b>,<br>"
+               "<b>Saturday</b> between <b>06:05</b> and <b>22:00</b> and<br>"
+               "<b>Sunday</b> between <b>06:05</b> and <b>22:00</b><br><br>"
+               "<b>dave</b> will be <b>disconnected</b> after Logon Hours have passed.";
+        QTest::newRow("no day") << rule("Support", true, QLogonHours::CustomHours)
+                                << "Group members of group <b>Support</b> are allowed to logon on:<br><br>"
+                                   "<b>never</b>, all days disabled<br><br>"
+                                   "<b>Users</b> stay connected, but <b>cannot reconnect</b>.";
+        QTest::newRow("only sunday") << rule("erin", false, QLogonHours::CustomHours, "------x")
+                                     << "User <b>erin</b> is allowed to logon on:<br><br>"
+                                        "<b>Sunday</b> between <b>08:00</b> and <b>17:00</b><br><br>"
+                                        "<b>erin</b> stays connected, but <b>cannot reconnect</b>.";
+        QTest::newRow("name escaped") << rule("<img src=x>&Co", false, QLogonHours::AlwaysDenied)
+                                      << "User <b>&lt;img src=x&gt;&amp;Co</b> is <b>NOT</b> allowed to logon!";
+    }
+
+    void summaries()
+    {
+        QFETCH(QLogonHoursPtr, rule);
+        QFETCH(QString, summary);
+        QCOMPARE(LogonHoursInfoDialog::describeLogonHours(rule), summary);
+    }
+
+    // ---- the editor -----------------------------------------------------------------
+
+    void hoursMustEndAfterTheyStart_data()
+    {
+        QTest::addColumn<QTime>("from");
+        QTest::addColumn<QTime>("to");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("same minute") << QTime(7, 0) << QTime(7, 0) << false;
+        QTest::newRow("one minute") << QTime(7, 0) << QTime(7, 1) << true;
+        QTest::newRow("until midnight") << QTime(7, 0) << QTime(0, 0) << false;
+        QTest::newRow("backwards") << QTime(18, 0) << QTime(7, 0) << false;
+    }
+
+    void hoursMustEndAfterTheyStart()
+    {
+        QFETCH(QTime, from);
+        QFETCH(QTime, to);
+        QFETCH(bool, valid);
+        // A disabled day of a rule that always allows counts too.
+        QLogonHours edited = *rule("Sales", true, QLogonHours::AlwaysAllowed, "xxxxx--", QTime(7, 0), QTime(18, 0));
+        LogonHoursDialog dialog(&edited);
+        QVERIFY(!child<QWidget>(&dialog, "customTimeWidget")->isEnabled());
+        child<QTimeEdit>(&dialog, "customTimeSundayFromTimeEdit")->setTime(from);
+        child<QTimeEdit>(&dialog, "customTimeSundayToTimeEdit")->setTime(to);
+        QCOMPARE(child<QTimeEdit>(&dialog, "customTimeSundayToTimeEdit")->styleSheet().isEmpty(), valid);
+        QVERIFY(child<QTimeEdit>(&dialog, "customTimeMondayToTimeEdit")->styleSheet().isEmpty());
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), valid ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(edited.sundayToTime(), valid ? to : QTime(18, 0)); // nothing written while invalid
+    }
+
+    void okWritesTheChoiceAndKeepsTheName()
+    {
+        QLogonHours edited = *rule("EXAMPLE\\B\u00fcro <K\u00f6ln>", true, 9, "xxxxx--", QTime(7, 0), QTime(18, 0));
+        edited.setLastUpdated(1234);
+        LogonHoursDialog dialog(&edited);
+        const QString heading = child<QLabel>(&dialog, "label")->text();
+        QCOMPARE(heading, QStringLiteral("Logon Hours for group <b>EXAMPLE\\B\u00fcro &lt;K\u00f6ln&gt;</b>"));
+        // An unknown type checks no button; OK then stores custom hours.
+        QVERIFY(!child<QRadioButton>(&dialog, "allowRadioButton")->isChecked());
+        QVERIFY(!child<QRadioButton>(&dialog, "customTimeRadioButton")->isChecked());
+        child<QCheckBox>(&dialog, "customTimeSaturdayCheckBox")->setChecked(true);
+        child<QCheckBox>(&dialog, "disconnectSessionCheckBox")->setChecked(true);
+        okButton(dialog)->click();
+        QCOMPARE(edited.logonType(), quint8(QLogonHours::CustomHours));
+        QVERIFY(edited.saturdayEnabled() && !edited.sundayEnabled());
+        QVERIFY(edited.disconnectAfterHours());
+        QCOMPARE(edited.name(), QStringLiteral("EXAMPLE\\B\u00fcro <K\u00f6ln>"));
+        QCOMPARE(edited.lastUpdated(), qint64(1234));
+
+        // Blocking keeps the weekday settings as they stand.
+        LogonHoursDialog deny(&edited);
+        QVERIFY(child<QWidget>(&deny, "customTimeWidget")->isEnabled());
+        child<QRadioButton>(&deny, "denyRadioButton")->click();
+        QVERIFY(!child<QWidget>(&deny, "customTimeWidget")->isEnabled());
+        okButton(deny)->click();
+        QCOMPARE(edited.logonType(), quint8(QLogonHours::AlwaysDenied));
+        QVERIFY(edited.saturdayEnabled());
+
+        // The time zone is the server's; no offset is made up.
+        const QString note = child<QLabel>(&deny, "timezoneInfoLabel")->text();
+        QVERIFY(note.contains(QLatin1String("timezone of the server")));
+        QVERIFY(!note.contains(QLatin1String("UTC")));
+    }
+
+    void cancelWritesNothing()
+    {
+        QLogonHours edited = *rule("bob", false, QLogonHours::AlwaysAllowed);
+        const QLogonHours before = edited;
+        LogonHoursDialog dialog(&edited);
+        child<QRadioButton>(&dialog, "denyRadioButton")->click();
+        child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(edited == before);
+    }
+
+    // ---- the effective hours ----------------------------------------------------------
+
+    void checkTableShowsResultUserAndGroups()
+    {
+        const QLogonHoursPtr result = rule("QUORVANE\\alice", false, QLogonHours::CustomHours, "xxxxx--");
+        QLogonHoursPtr removed = rule("QUORVANE\\Support", true, QLogonHours::AlwaysDenied);
+        removed->setLastUpdated(-1);
+        const QList<QLogonHoursPtr> rules{rule("QUORVANE\\Sales", true, QLogonHours::AlwaysAllowed), removed};
+        LogonHoursInfoDialog dialog("QUORVANE\\alice", {"QUORVANE\\Sales", "QUORVANE\\Support", "quorvane\\sales"},
+                                    result, rules);
+        LogonHoursInfoModel* model = dialog.model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->rowCount(), 5);
+        QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("User: QUORVANE\\alice"));
+        QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("Group: QUORVANE\\Sales"));
+
+        // The dialog opens on the result; each row shows its own rule.
+        auto* info = child<QLabel>(&dialog, "InfoLabel");
+        QVERIFY(info->text().startsWith(QLatin1String("User <b>QUORVANE\\alice</b> is allowed to logon on:")));
+        auto* view = child<QTableView>(&dialog, "elementsListView");
+        const QStringList expected{"No LogonHours defined for user / group!",
+                                   "Group members of group <b>QUORVANE\\Sales</b> are always allowed to logon!",
+                                   "No LogonHours defined for user / group!",  // removed in the console
+                                   "No LogonHours defined for user / group!"}; // names compare exactly
+        for (int row = 1; row < 5; ++row) {
+            view->selectRow(row);
+            QCOMPARE(info->text(), expected.at(row - 1));
+        }
+
+        // A failed check: no result and no groups.
+        LogonHoursInfoDialog failed("erin", {}, QLogonHoursPtr(), rules);
+        QCOMPARE(failed.model()->rowCount(), 2);
+        QCOMPARE(child<QLabel>(&failed, "InfoLabel")->text(), QStringLiteral("No LogonHours defined for user / group!"));
+    }
+};
+
+QTEST_MAIN(LogonHoursDialogsTest)
+#include "tst_logonhoursdialogs.moc"

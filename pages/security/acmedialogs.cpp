@@ -1,0 +1,115 @@
+#include "acmedialogs.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "security/QACMELog.h"
+#include "ui_acmeinfodialog.h"
+#include "ui_acmelogdialog.h"
+
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QStyle>
+
+namespace veltrano::gui::security {
+
+using veltrano::data::security::QACMELogEntryPtr;
+using veltrano::data::security::QACMELogModel;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+constexpr Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+constexpr int kLogIdColumn = 3;
+
+} // namespace
+
+// ---- AcmeInfoDialog ---------------------------------------------------------------
+
+AcmeInfoDialog::AcmeInfoDialog(QWidget* parent, Qt::WindowFlags f)
+    : QDialog(parent, f)
+    , m_ui(std::make_unique<Ui::infoDialog>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    connect(m_ui->acceptPushButton, &QPushButton::clicked, this, &AcmeInfoDialog::acceptInput);
+    connect(m_ui->declinePushButton, &QPushButton::clicked, this, &AcmeInfoDialog::cancelInput);
+    m_ui->iconLabel->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+}
+
+AcmeInfoDialog::~AcmeInfoDialog() = default;
+
+void AcmeInfoDialog::acceptInput()
+{
+    done(QDialog::Accepted);
+}
+
+void AcmeInfoDialog::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+// ---- AcmeLogDialog ----------------------------------------------------------------
+
+AcmeLogDialog::AcmeLogDialog(QWidget* parent, Qt::WindowFlags f)
+    : QDialog(parent, f)
+    , m_ui(std::make_unique<Ui::AcmeLog>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    connect(m_ui->ButtonFrameExitButton, &QPushButton::clicked, this, &AcmeLogDialog::acceptInput);
+    connect(m_ui->ButtonFrameRefreshButton, &QPushButton::clicked, this, &AcmeLogDialog::refresh);
+    // The server's texts are shown as they are, never as markup.
+    m_ui->detailsLabel->setTextFormat(Qt::PlainText);
+
+    m_model = new QACMELogModel(AppContextQuorvaneAdmin::instance()->rdsecAcmeLog(), this);
+    m_proxyModel = new QSortFilterProxyModel(this);
+    m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_proxyModel->setSourceModel(m_model);
+    // Newest first: the server numbers its entries upwards.
+    m_proxyModel->setSortRole(Qt::DisplayRole);
+    m_proxyModel->sort(kLogIdColumn, Qt::DescendingOrder);
+
+    QTableView* view = m_ui->logTableView;
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setModel(m_proxyModel);
+    view->setSortingEnabled(false);
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->hideColumn(kLogIdColumn);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    connect(view, &QAbstractItemView::clicked, this, &AcmeLogDialog::updateDetails);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &AcmeLogDialog::updateDetails);
+}
+
+AcmeLogDialog::~AcmeLogDialog() = default;
+
+void AcmeLogDialog::acceptInput()
+{
+    done(QDialog::Accepted);
+}
+
+void AcmeLogDialog::updateDetails()
+{
+    const QModelIndex source = m_proxyModel->mapToSource(m_ui->logTableView->currentIndex());
+    if (!source.isValid()) {
+        m_ui->detailsLabel->clear();
+        return;
+    }
+    const auto entry = m_model->data(source, QACMELogModel::EntryRole).value<QACMELogEntryPtr>();
+    m_ui->detailsLabel->setText(tr("Details: ") + (entry ? entry->details() : QString()));
+}
+
+void AcmeLogDialog::refresh()
+{
+    QTableView* view = m_ui->logTableView;
+    QList<int> rows;
+    for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
+        rows << index.row();
+    m_model->setList(AppContextQuorvaneAdmin::instance()->rdsecAcmeLog());
+    for (int row : qAsConst(rows))
+        view->selectRow(row);
+}
+
+} // namespace veltrano::gui::security

@@ -1,0 +1,218 @@
+#include "acmeproviderdialog.h"
+
+#include "ui_acmeproviderdialog.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QSignalBlocker>
+#include <QUrl>
+
+namespace veltrano::gui::security {
+
+using veltrano::data::security::QACMEProviderPtr;
+
+namespace {
+
+const QString kRedLabel = QStringLiteral("QLabel { color : red; }");
+
+// Paints the label red while its field is empty; true when it is.
+bool markEmpty(QLabel* label, const QString& text)
+{
+    const bool empty = text.isEmpty();
+    label->setStyleSheet(empty ? kRedLabel : QString());
+    return empty;
+}
+
+} // namespace
+
+ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* selectedProviderId, QWidget* parent,
+                                       Qt::WindowFlags f)
+    : QDialog(parent, f)
+    , m_ui(std::make_unique<Ui::AcmeProviderSelect>())
+    , m_selectedProviderId(selectedProviderId)
+    , m_providers(providers)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    connect(m_ui->AcmeProviderSelectButtonFrameExitButton, &QPushButton::clicked, this,
+            &ACMEProviderDialog::acceptInput);
+    connect(m_ui->AcmeProviderSelectButtonFrameCancelButton, &QPushButton::clicked, this,
+            &ACMEProviderDialog::cancelInput);
+    connect(m_ui->AcmeProviderSelectDirecotryLineEdit, &QLineEdit::textChanged, this,
+            &ACMEProviderDialog::directoryUrlTextChanged);
+    connect(m_ui->AcmeProviderSelectKeyIdentifierLineEdit, &QLineEdit::textChanged, this,
+            &ACMEProviderDialog::keyIdentifierTextChanged);
+    connect(m_ui->AcmeProviderSelectHMACLineEdit, &QLineEdit::textChanged, this, &ACMEProviderDialog::HMACTextChanged);
+    connect(m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit, &QLineEdit::textChanged, this,
+            &ACMEProviderDialog::renewalDaysTextChanged);
+
+    // The HMAC key is a secret: hidden unless "Show" is checked.
+    QLineEdit* hmac = m_ui->AcmeProviderSelectHMACLineEdit;
+    hmac->setEchoMode(QLineEdit::Password);
+    connect(m_ui->AcmeProviderSelectHMACShowCheckBox, &QCheckBox::toggled, hmac,
+            [hmac](bool show) { hmac->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password); });
+
+    // Filled when a provider is shown.
+    m_ui->AcmeProviderSelectLinkLabel->clear();
+
+    QComboBox* combo = m_ui->AcmeProviderSelectProviderComboBox;
+    QACMEProviderPtr chosen;
+    {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        int chosenIndex = -1;
+        for (const QACMEProviderPtr& provider : qAsConst(*m_providers)) {
+            combo->addItem(provider->description(), int(provider->id()));
+            if (int(provider->id()) == *m_selectedProviderId) {
+                chosenIndex = combo->count() - 1;
+                chosen = provider;
+            }
+        }
+        combo->setCurrentIndex(chosenIndex >= 0 ? chosenIndex : 0);
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &ACMEProviderDialog::currentIndexChanged);
+    }
+    if (chosen)
+        updateProviderGUI(chosen);
+    updateOkButton();
+
+    // A link of the server is opened only when it is an https address.
+    m_ui->AcmeProviderSelectLinkLabel->setTextFormat(Qt::RichText);
+    m_ui->AcmeProviderSelectLinkLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse
+                                                               | Qt::LinksAccessibleByKeyboard);
+    m_ui->AcmeProviderSelectLinkLabel->setOpenExternalLinks(false);
+    connect(m_ui->AcmeProviderSelectLinkLabel, &QLabel::linkActivated, this, &ACMEProviderDialog::openLink);
+}
+
+ACMEProviderDialog::~ACMEProviderDialog() = default;
+
+QString ACMEProviderDialog::documentationText(const QString& description, const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) {
+        return tr("More info about the provider %1 and its configuration can be found <a href=\"%2\"> here</a>")
+            .arg(description.toHtmlEscaped(), url.toString(QUrl::FullyEncoded).toHtmlEscaped());
+    }
+    return tr("More info about the provider %1 and its configuration can be found in its documentation.")
+        .arg(description.toHtmlEscaped());
+}
+
+void ACMEProviderDialog::openLink(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (url.isValid() && url.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+}
+
+QACMEProviderPtr ACMEProviderDialog::getCurrentProvider()
+{
+    return veltrano::data::security::findAcmeProvider(*m_providers, *m_selectedProviderId);
+}
+
+void ACMEProviderDialog::currentIndexChanged(int index)
+{
+    *m_selectedProviderId = m_ui->AcmeProviderSelectProviderComboBox->itemData(index).toInt();
+    if (const QACMEProviderPtr provider = getCurrentProvider())
+        updateProviderGUI(provider);
+    // The fields may show the same texts as before and still miss what the
+    // new provider needs.
+    updateOkButton();
+}
+
+void ACMEProviderDialog::updateProviderGUI(const QACMEProviderPtr& provider)
+{
+    const bool custom = int(provider->id()) == CustomProviderId;
+    const bool binding = custom || provider->externalAccountBinding();
+    m_ui->AcmeProviderSelectDirecotryLabel->setVisible(custom);
+    m_ui->AcmeProviderSelectDirecotryLineEdit->setVisible(custom);
+    m_ui->AcmeProviderSelectRenewBeforeExpiryLabel->setVisible(custom);
+    m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->setVisible(custom);
+    m_ui->AcmeProviderSelectKeyIdentifierLabel->setVisible(binding);
+    m_ui->AcmeProviderSelectKeyIdentifierLineEdit->setVisible(binding);
+    m_ui->AcmeProviderSelectHMACLabel->setVisible(binding);
+    m_ui->AcmeProviderSelectHMACLineEdit->setVisible(binding);
+    m_ui->AcmeProviderSelectHMACShowCheckBox->setVisible(binding);
+
+    m_ui->AcmeProviderSelectKeyIdentifierLineEdit->setText(provider->externalAccountBindingKeyIdentifier());
+    m_ui->AcmeProviderSelectHMACLineEdit->setText(provider->externalAccountBindingHMAC());
+    m_ui->AcmeProviderSelectDirecotryLineEdit->setText(provider->direcotryUrl());
+    m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->setText(QString::number(provider->renewDaysBeforeExpiry()));
+    m_ui->AcmeProviderSelectECCCheckBox->setChecked(provider->eccCertificate());
+    m_ui->AcmeProviderSelectLinkLabel->setText(documentationText(provider->description(), provider->documentationLink()));
+}
+
+bool ACMEProviderDialog::checkData()
+{
+    const QACMEProviderPtr provider = getCurrentProvider();
+    if (!provider)
+        return false;
+    const QString keyIdentifier = m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text();
+    const QString hmac = m_ui->AcmeProviderSelectHMACLineEdit->text();
+    bool valid = true;
+    if (int(provider->id()) == CustomProviderId) {
+        provider->setExternalAccountBinding(!keyIdentifier.isEmpty() || !hmac.isEmpty());
+        valid = !markEmpty(m_ui->AcmeProviderSelectDirecotryLabel, m_ui->AcmeProviderSelectDirecotryLineEdit->text())
+            && valid;
+        valid = !markEmpty(m_ui->AcmeProviderSelectRenewBeforeExpiryLabel,
+                           m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text())
+            && valid;
+    }
+    if (provider->externalAccountBinding()) {
+        valid = !markEmpty(m_ui->AcmeProviderSelectKeyIdentifierLabel, keyIdentifier) && valid;
+        valid = !markEmpty(m_ui->AcmeProviderSelectHMACLabel, hmac) && valid;
+    } else {
+        m_ui->AcmeProviderSelectKeyIdentifierLabel->setStyleSheet(QString());
+        m_ui->AcmeProviderSelectHMACLabel->setStyleSheet(QString());
+    }
+    return valid;
+}
+
+void ACMEProviderDialog::updateOkButton()
+{
+    m_ui->AcmeProviderSelectButtonFrameExitButton->setEnabled(checkData());
+}
+
+void ACMEProviderDialog::directoryUrlTextChanged(const QString&)
+{
+    updateOkButton();
+}
+
+void ACMEProviderDialog::keyIdentifierTextChanged(const QString&)
+{
+    updateOkButton();
+}
+
+void ACMEProviderDialog::HMACTextChanged(const QString&)
+{
+    updateOkButton();
+}
+
+void ACMEProviderDialog::renewalDaysTextChanged(const QString&)
+{
+    updateOkButton();
+}
+
+void ACMEProviderDialog::acceptInput()
+{
+    if (!checkData())
+        return;
+    const QACMEProviderPtr provider = getCurrentProvider();
+    const QString keyIdentifier = m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text();
+    const QString hmac = m_ui->AcmeProviderSelectHMACLineEdit->text();
+    provider->setExternalAccountBindingKeyIdentifier(keyIdentifier);
+    provider->setExternalAccountBindingHMAC(hmac);
+    provider->setEccCertificate(m_ui->AcmeProviderSelectECCCheckBox->isChecked());
+    if (int(provider->id()) == CustomProviderId) {
+        provider->setDirecotryUrl(m_ui->AcmeProviderSelectDirecotryLineEdit->text());
+        provider->setExternalAccountBinding(!hmac.isEmpty() || !keyIdentifier.isEmpty());
+        provider->setRenewDaysBeforeExpiry(m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text().toInt());
+    }
+    done(QDialog::Accepted);
+}
+
+void ACMEProviderDialog::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+} // namespace veltrano::gui::security

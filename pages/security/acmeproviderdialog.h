@@ -1,0 +1,58 @@
+#pragma once
+
+// The choice of the ACME provider and its settings: the directory and the
+// renewal lead time for a provider of the administrator's own (id 10000), the
+// key identifier and HMAC key of an external account binding where the
+// provider asks for one, and ECC certificates. It edits copies that the
+// caller owns; the caller keeps them only after Accepted.
+
+#include "security/QACMEProvider.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <memory>
+
+namespace Ui {
+class AcmeProviderSelect;
+}
+
+namespace veltrano::gui::security {
+
+class ACMEProviderDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The provider whose directory the administrator enters.
+    static constexpr int CustomProviderId = 10000;
+
+    ACMEProviderDialog(QList<veltrano::data::security::QACMEProviderPtr>* providers, int* selectedProviderId,
+                       QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
+    ~ACMEProviderDialog() override;
+
+    // The documentation link as the label shows it: a link only for https.
+    static QString documentationText(const QString& description, const QString& link);
+
+public slots:
+    void acceptInput();
+    veltrano::data::security::QACMEProviderPtr getCurrentProvider();
+    void cancelInput();
+    bool checkData();
+    void currentIndexChanged(int index);
+    void updateProviderGUI(const veltrano::data::security::QACMEProviderPtr& provider);
+    void directoryUrlTextChanged(const QString& text);
+    void keyIdentifierTextChanged(const QString& text);
+    void HMACTextChanged(const QString& text);
+    void renewalDaysTextChanged(const QString& text);
+
+private:
+    void openLink(const QString& link);
+    void updateOkButton();
+
+    std::unique_ptr<Ui::AcmeProviderSelect> m_ui;
+    int* m_selectedProviderId;
+    QList<veltrano::data::security::QACMEProviderPtr>* m_providers;
+};
+
+} // namespace veltrano::gui::security

@@ -1,0 +1,209 @@
+// The provider dialog, the persistent-DNS dialog with its record rows and the
+// information dialog of the ACME tab, run on their own.
+
+#include "acmedialogs.h"
+#include "acmepersistentdnsdialog.h"
+#include "acmeproviderdialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using veltrano::data::security::QACMEProvider;
+using veltrano::data::security::QACMEProviderPtr;
+using veltrano::gui::security::ACMEProviderDialog;
+using veltrano::gui::security::AcmeDnsRecord;
+using veltrano::gui::security::AcmeDomainRow;
+using veltrano::gui::security::AcmeInfoDialog;
+using veltrano::gui::security::AcmePersistentDNSDialog;
+
+namespace {
+
+template <typename T>
+T* child(QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+QACMEProviderPtr provider(int id, const QString& description, bool binding, const QString& docs)
+{
+    QACMEProviderPtr p(new QACMEProvider);
+    p->setId(quint32(id));
+    p->setDescription(description);
+    p->setExternalAccountBinding(binding);
+    p->setDocumentationLink(docs);
+    p->setRenewDaysBeforeExpiry(30);
+    return p;
+}
+
+QList<QACMEProviderPtr> providers()
+{
+    return {provider(10, "Brightline CA", false, "https://docs.brightline.example/acme"),
+            provider(20, "Corvalis <Trust>", true, "javascript:alert(1)"),
+            provider(10000, "Custom ACME provider", false, "https://docs.quorvane.example/acme/custom")};
+}
+
+} // namespace
+
+class AcmeDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bindingProviderNeedsKeyAndHmac()
+    {
+        QList<QACMEProviderPtr> list = providers();
+        int selected = 20;
+        ACMEProviderDialog dialog(&list, &selected);
+        auto* ok = child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton");
+        auto* key = child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit");
+        auto* hmac = child<QLineEdit>(&dialog, "AcmeProviderSelectHMACLineEdit");
+        QVERIFY(!key->isHidden());
+        QVERIFY(child<QLineEdit>(&dialog, "AcmeProviderSelectDirecotryLineEdit")->isHidden());
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(child<QLabel>(&dialog, "AcmeProviderSelectHMACLabel")->styleSheet().contains(QLatin1String("red")));
+
+        // The HMAC key is a secret: masked unless "Show" is checked.
+        QCOMPARE(hmac->echoMode(), QLineEdit::Password);
+        child<QCheckBox>(&dialog, "AcmeProviderSelectHMACShowCheckBox")->setChecked(true);
+        QCOMPARE(hmac->echoMode(), QLineEdit::Normal);
+
+        key->setText(QStringLiteral("kid-1"));
+        QVERIFY(!ok->isEnabled());
+        hmac->setText(QStringLiteral("c2VjcmV0LWhtYWM"));
+        QVERIFY(ok->isEnabled());
+        child<QCheckBox>(&dialog, "AcmeProviderSelectECCCheckBox")->setChecked(true);
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(list[1]->externalAccountBindingKeyIdentifier(), QStringLiteral("kid-1"));
+        QCOMPARE(list[1]->externalAccountBindingHMAC(), QStringLiteral("c2VjcmV0LWhtYWM"));
+        QVERIFY(list[1]->eccCertificate());
+
+        // A link that is not https is not offered; the name is shown as text.
+        const QString link = child<QLabel>(&dialog, "AcmeProviderSelectLinkLabel")->text();
+        QVERIFY(!link.contains(QLatin1String("href")));
+        QVERIFY(link.contains(QLatin1String("Corvalis &lt;Trust&gt;")));
+    }
+
+    void customProviderTakesDirectoryAndRenewal()
+    {
+        QList<QACMEProviderPtr> list = providers();
+        int selected = 10;
+        ACMEProviderDialog dialog(&list, &selected);
+        auto* ok = child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton");
+        QVERIFY(ok->isEnabled());
+        QVERIFY(child<QLabel>(&dialog, "AcmeProviderSelectLinkLabel")
+                    ->text()
+                    .contains(QLatin1String("href=\"https://docs.brightline.example/acme\"")));
+        QVERIFY(child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->isHidden());
+
+        child<QComboBox>(&dialog, "AcmeProviderSelectProviderComboBox")->setCurrentIndex(2);
+        QCOMPARE(selected, 10000);
+        auto* directory = child<QLineEdit>(&dialog, "AcmeProviderSelectDirecotryLineEdit");
+        QVERIFY(!directory->isHidden());
+        QVERIFY(!ok->isEnabled()); // no directory yet
+        directory->setText(QStringLiteral("https://acme.internal.example/directory"));
+        QVERIFY(ok->isEnabled());
+        // One binding field alone is not enough.
+        child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->setText(QStringLiteral("kid"));
+        QVERIFY(!ok->isEnabled());
+        child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->clear();
+        child<QLineEdit>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLineEdit")->setText(QStringLiteral("abc"));
+        QVERIFY(ok->isEnabled());
+        ok->click();
+        QCOMPARE(list[2]->direcotryUrl(), QStringLiteral("https://acme.internal.example/directory"));
+        QCOMPARE(list[2]->renewDaysBeforeExpiry(), 0);
+        QVERIFY(!list[2]->externalAccountBinding());
+    }
+
+    void unknownChoiceKeepsOkOff()
+    {
+        QList<QACMEProviderPtr> list = providers();
+        int selected = 77;
+        ACMEProviderDialog dialog(&list, &selected);
+        QCOMPARE(child<QComboBox>(&dialog, "AcmeProviderSelectProviderComboBox")->currentIndex(), 0);
+        QVERIFY(!child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton")->isEnabled());
+        QVERIFY(!child<QLabel>(&dialog, "AcmeProviderSelectLinkLabel")->text().contains(QLatin1String("TODO")));
+
+        QList<QACMEProviderPtr> none;
+        ACMEProviderDialog empty(&none, &selected);
+        QVERIFY(!child<QPushButton>(&empty, "AcmeProviderSelectButtonFrameExitButton")->isEnabled());
+    }
+
+    // ---- persistent DNS records ---------------------------------------------------------
+
+    void recordsOfHostNames_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "rdp.example.com" << "rdp.example.com"
+                               << "ca.example; accounturi=https://ca.example/acct/7";
+        QTest::newRow("wildcard") << "*.example.com" << "example.com"
+                                  << "ca.example; accounturi=https://ca.example/acct/7; policy=wildcard";
+        QTest::newRow("star inside") << "a*.example.com" << "a*.example.com"
+                                     << "ca.example; accounturi=https://ca.example/acct/7";
+    }
+
+    void recordsOfHostNames()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, domain);
+        QFETCH(QString, value);
+        AcmeDomainRow row(host, QStringLiteral("https://ca.example/acct/7"), QStringLiteral("ca.example"));
+        QCOMPARE(child<QLabel>(&row, "domainLabel")->text(), domain);
+        QCOMPARE(child<QLineEdit>(&row, "txtNameValueLineEdit")->text(), QStringLiteral("_validation-persist.") + domain);
+        // One part per line in the box, one line on the clipboard.
+        QCOMPARE(child<QTextEdit>(&row, "txtValueValueLineEdit")->toPlainText(),
+                 QString(value).replace(QStringLiteral("; "), QStringLiteral(";\n")));
+        auto* copy = child<QPushButton>(&row, "txtValuePushButton");
+        copy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), value);
+        QCOMPARE(copy->text(), QStringLiteral("Copied!"));
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String("plain"))
+            QTRY_COMPARE_WITH_TIMEOUT(copy->text(), QStringLiteral("Copy"), 3000);
+        child<QPushButton>(&row, "txtNamePushButton")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("_validation-persist.") + domain);
+    }
+
+    void confirmationIsReadAfterContinue()
+    {
+        AcmePersistentDNSDialog dialog({"rdp.example.com", "*.example.com"}, "https://ca.example/acct/7",
+                                       "ca.example", false);
+        QCOMPARE(dialog.findChildren<AcmeDomainRow*>().size(), 2);
+        auto* confirm = child<QCheckBox>(&dialog, "acmeConfirmCheckBox");
+        confirm->setChecked(true);
+        confirm->setChecked(false);
+        QVERIFY(!dialog.isConfirmed());
+        confirm->setChecked(true);
+        child<QPushButton>(&dialog, "continuePushButton")->click();
+        QVERIFY(dialog.isConfirmed());
+
+        AcmePersistentDNSDialog shown({"rdp.example.com"}, "u", "c", true);
+        QVERIFY(child<QFrame>(&shown, "confirmFrame")->isHidden());
+        QVERIFY(!shown.isConfirmed());
+    }
+
+    void infoDialogActivatesOnlyOnActivate()
+    {
+        AcmeInfoDialog dialog;
+        QTimer::singleShot(0, &dialog, [&dialog]() { child<QPushButton>(&dialog, "declinePushButton")->click(); });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QTimer::singleShot(0, &dialog, [&dialog]() { child<QPushButton>(&dialog, "acceptPushButton")->click(); });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(AcmeDialogsTest)
+#include "tst_acmedialogs.moc"

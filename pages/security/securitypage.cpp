@@ -50,6 +50,9 @@ SecurityPage::SecurityPage(PageHost& host, QObject* parent)
 
     connect(ui()->bastorinTabWidget, &QTabWidget::currentChanged, this, &SecurityPage::rdsecCurrentTabChanged);
     connect(m_rdsecBFPTimer, &QTimer::timeout, this, &SecurityPage::rdsecUpdateBFPBlockedClientsList);
+
+    initLogonHoursTab();
+    initAcmeTab();
 }
 
 SecurityPage::~SecurityPage() = default;
@@ -162,6 +165,7 @@ void SecurityPage::rdsecStopTimers()
 void SecurityPage::sessionStarted()
 {
     m_geoIPTokenShowCheckBox->setChecked(false);
+    m_rdsecAcmePersistentDnsAsked = false;
 }
 
 void SecurityPage::sessionEnded()
@@ -180,6 +184,9 @@ void SecurityPage::rdsecUpdateConfig(bool statusOnly)
         return;
 
     rdsecUpdateGeoIPStatus(config->geoipEnabled());
+    rdsecACMEUpdateHttpServerStatus(config->acmeEnabled());
+    rdsecACMEUpdateCertificateStatus();
+    rdsecAcmeUpdatePersistentDNS(config->acmePersistentChallengeInstalled());
     if (statusOnly)
         return;
 
@@ -205,6 +212,8 @@ void SecurityPage::rdsecUpdateConfig(bool statusOnly)
                [&](auto* w) { w->setText(QString::number(quint32(config->bfpMaxFailedLogins()))); });
     setBlocked(ui()->bastorinLogonHoursEnableGroupBox, [&](auto* w) { w->setChecked(config->logonHoursEnabled()); });
     rdsecUpdateBFPTime();
+    rdsecUpdateLogonHoursList();
+    fillAcmeTab(*config);
 }
 
 bool SecurityPage::hasUnsavedSecurityEdits() const
@@ -212,9 +221,12 @@ bool SecurityPage::hasUnsavedSecurityEdits() const
     if (context()->isSecurityConfigModified())
         return true;
     const RejectedInput& rejected = host().rejectedInput();
-    QList<QLineEdit*> fields = bfpTimeFields();
-    fields.append(ui()->bastorinBFPRetriesLineEdit);
-    for (const QLineEdit* field : qAsConst(fields)) {
+    QList<const QWidget*> fields;
+    for (const QLineEdit* field : bfpTimeFields())
+        fields.append(field);
+    fields << ui()->bastorinBFPRetriesLineEdit << ui()->bastorinACMEEditHostnamesPushButton
+           << ui()->bastorinACMEEditEmailsPushButton;
+    for (const QWidget* field : qAsConst(fields)) {
         if (rejected.isRejected(field))
             return true;
     }

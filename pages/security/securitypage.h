@@ -11,6 +11,7 @@
 #include "Page.h"
 
 #include "security/QIPorRangeEntry.h"
+#include "security/QLogonHours.h"
 
 #include <QItemSelection>
 #include <QList>
@@ -24,6 +25,9 @@ class QTimer;
 class QCheckBox;
 
 namespace veltrano::data::security {
+class QServerConfig;
+class QLogonHoursFilterProxyModel;
+class QLogonHoursModel;
 class QBFPEntryModel;
 class QIPorRangeEntryAllowFilterProxyModel;
 class QIPorRangeEntryAllowModel;
@@ -55,8 +59,11 @@ public:
 
     // Every poll waits this long.
     static constexpr int PollInterval = 2000;
-    // Polls of a GeoIP database that stays busy, after a reset.
+    // Polls after a reset: of a GeoIP database that stays busy, of an HTTP
+    // server that does not come up, of a certificate request that runs on.
     static constexpr int GeoIPPollLimit = 10;
+    static constexpr int AcmeServerPollLimit = 5;
+    static constexpr int AcmePollLimit = 120;
 
     SecurityPage(PageHost& host, QObject* parent);
     ~SecurityPage() override;
@@ -65,6 +72,9 @@ public:
     void stopTimers() override;
     void sessionStarted() override;
     void sessionEnded() override;
+    // A change of the ACME settings that moves the persistent DNS record
+    // asks for the new records before anything is written.
+    bool prepareSave() override;
 
     // Fillers: the window forwards the application context's calls here.
     // statusOnly refreshes only the status rows; a full fill sets every
@@ -81,6 +91,11 @@ public:
     int geoIPCheckCount() const { return m_rdsecGeoIPCheckCount; }
     int acmeServerCheckCount() const { return m_rdsecAcmeServerCheckCount; }
     int acmeCheckCount() const { return m_rdsecAcmeCheckCount; }
+    bool acmePersistentDnsAsked() const { return m_rdsecAcmePersistentDnsAsked; }
+
+signals:
+    // A certificate request check ran: an open ACME log shows the new state.
+    void rdsecRefreshDetailDialog();
 
 public slots:
     void activateBastorin(bool checked);
@@ -120,10 +135,43 @@ public slots:
     void rdsecGeoIPCheckForResults();
     void rdsecUpdateGeoIPMaxMindGroupBox(bool state);
 
+    // Logon hours.
+    void rdsecLogonHoursEnabled(bool checked);
+    void rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void rdsecLogonHoursAdd();
+    void rdsecLogonHoursEdit();
+    void rdsecLogonHoursRemove();
+    void rdsecLogonHoursContextMenu(const QPoint& pos);
+    void rdsecLogonHoursCheckUser();
+    void rdsecUpdateLogonHoursList();
+
+    // Automatic certificates (ACME).
+    void rdsecACMEEnabled(bool checked);
+    void rdsecACMERequestTypeCurrentIndexChanged(int index);
+    void rdsecACMEHostsEdit();
+    void rdsecACMEEmailsEdit();
+    void rdsecACMESelectAndConfigProvider();
+    void rdsecACMERequestNewCert();
+    void rdsecACMERestartHTTPServer();
+    void rdsecACMEShowDetailLog();
+    void rdsecACMESetPeristentDNSStatus();
+    void rdsecACMEGotoCert();
+    void rdsecAcmeServerCheckForResults();
+    void rdsecAcmeCheckForResults();
+    void rdsecACMEHttpServerStatus();
+    // True when host names or contact addresses are missing; an edit that
+    // leaves them missing holds Save.
+    bool rdsecACMEHostEmailsUpdateStatus();
+    void rdsecACMEUpdateGuiForType(int type);
+    void rdsecACMEUpdateGuiDNSPersistentSupported(bool supported);
+    void rdsecAcmeUpdatePersistentDNS(bool installed);
+
 private:
     void initIpListTabs();
     void initBruteForceTabs();
     void initGeoIPTab();
+    void initLogonHoursTab();
+    void initAcmeTab();
     static void setUpListView(MyTableView* view);
 
     // The page is the shown page and `tab` its shown tab.
@@ -152,6 +200,16 @@ private:
     void rdsecUpdateGeoIPStatus(bool enabled);
     void rdsecUpdateGeoIPSelectedCountries();
 
+    // Logon hours.
+    veltrano::data::security::QLogonHoursPtr currentLogonHours() const;
+
+    // ACME.
+    void fillAcmeTab(const veltrano::data::security::QServerConfig& config);
+    bool acmeCompleteness(bool blockSave);
+    void editAcmeList(int mode);
+    void rdsecACMEUpdateHttpServerStatus(bool acmeEnabled);
+    void rdsecACMEUpdateCertificateStatus();
+
     QTimer* m_rdsecBFPTimer = nullptr;
     QTimer* m_rdsecGeoIPTimer = nullptr;
     QTimer* m_rdsecAcmeServerTimer = nullptr;
@@ -159,6 +217,9 @@ private:
     int m_rdsecGeoIPCheckCount = 0;
     int m_rdsecAcmeServerCheckCount = 0;
     int m_rdsecAcmeCheckCount = 0;
+    // The persistent-DNS records were shown since the ACME settings last
+    // changed (or the session began).
+    bool m_rdsecAcmePersistentDnsAsked = false;
 
     veltrano::data::security::QIPorRangeEntryDenyModel* m_rdsecDenyListModel = nullptr;
     veltrano::data::security::QIPorRangeEntryDenyFilterProxyModel* m_rdsecDenyListProxyModel = nullptr;
@@ -166,6 +227,8 @@ private:
     veltrano::data::security::QIPorRangeEntryAllowFilterProxyModel* m_rdsecAllowListProxyModel = nullptr;
     veltrano::data::security::QBFPEntryModel* m_rdsecBFPModel = nullptr;
     QSortFilterProxyModel* m_rdsecBFPProxy = nullptr;
+    veltrano::data::security::QLogonHoursModel* m_rdsecLogonHoursModel = nullptr;
+    veltrano::data::security::QLogonHoursFilterProxyModel* m_rdsecLogonHoursProxyModel = nullptr;
 
     QAction* m_rdsecDenyListAddAction = nullptr;
     QAction* m_rdsecDenyListDeleteAction = nullptr;
@@ -173,6 +236,9 @@ private:
     QAction* m_rdsecAllowListEditAction = nullptr;
     QAction* m_rdsecAllowListDeleteAction = nullptr;
     QAction* m_rdsecBFPUnblockAction = nullptr;
+    QAction* m_rdsecLogonHoursAddAction = nullptr;
+    QAction* m_rdsecLogonHoursEditAction = nullptr;
+    QAction* m_rdsecLogonHoursDeleteAction = nullptr;
 
     // Shows the GeoIP access token in the clear while checked.
     QCheckBox* m_geoIPTokenShowCheckBox = nullptr;

@@ -1,0 +1,523 @@
+// The Automatic Certificate (ACME) tab: the switch, the challenge type, the
+// host names and contact addresses, the provider, the HTTP server on port 80
+// and the certificate request with their polls, the persistent DNS records,
+// and the check that Save runs before it writes.
+
+#include "securitypage.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "MainWindowInterface.h"
+#include "MainWindowRoute.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "acmedialogs.h"
+#include "acmepersistentdnsdialog.h"
+#include "acmeproviderdialog.h"
+#include "listeditdialog.h"
+#include "ui_mainwindow.h"
+
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace veltrano::gui::security {
+
+using veltrano::data::security::QACMELogEntry;
+using veltrano::data::security::QACMEProvider;
+using veltrano::data::security::QACMEProviderPtr;
+using veltrano::data::security::QServerConfig;
+
+namespace {
+
+// States of the server's HTTP server on port 80.
+enum HttpServerState { NotRunning = 1, Running = 2, FailedWithMessage = 3, Failed = 4 };
+
+const QString kRed = QStringLiteral("QLabel { color : red; }");
+const QString kGreen = QStringLiteral("QLabel { color : green; }");
+const QString kOrange = QStringLiteral("QLabel { color : orange; }");
+
+// Equal as sets of the same size: order does not count.
+bool samePermutation(QStringList a, QStringList b)
+{
+    if (a.size() != b.size())
+        return false;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+// Host names and contact addresses are there: a request can be made.
+bool requestPossible(const QServerConfig& config)
+{
+    return config.acmeEnabled() && !config.acmeHosts().isEmpty() && !config.acmeContactEmails().isEmpty();
+}
+
+bool sameProviders(const QList<QACMEProviderPtr>& a, const QList<QACMEProviderPtr>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    QList<QACMEProviderPtr> rest = b;
+    for (const QACMEProviderPtr& provider : a) {
+        const auto match = std::find_if(rest.begin(), rest.end(),
+                                        [&](const QACMEProviderPtr& other) { return *other == *provider; });
+        if (match == rest.end())
+            return false;
+        rest.erase(match);
+    }
+    return true;
+}
+
+} // namespace
+
+void SecurityPage::initAcmeTab()
+{
+    Ui_MainWindow* form = ui();
+    connect(form->bastorinACMEEnableGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecACMEEnabled);
+    connect(form->bastorinACMEEditHostnamesPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMEHostsEdit);
+    connect(form->bastorinACMERestartHttpServerPushButton, &QPushButton::clicked, this,
+            &SecurityPage::rdsecACMERestartHTTPServer);
+    connect(form->bastorinACMERecreatePushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMERequestNewCert);
+    connect(form->bastorinACMEEditEmailsPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMEEmailsEdit);
+    connect(form->bastorinACMEShowLogsPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMEShowDetailLog);
+    connect(form->bastorinACMEProviderPushButton, &QPushButton::clicked, this,
+            &SecurityPage::rdsecACMESelectAndConfigProvider);
+    connect(form->bastorinACMEChallengeTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &SecurityPage::rdsecACMERequestTypeCurrentIndexChanged);
+    connect(form->bastorinACMEPeristentDNSSetStatusPushButton, &QPushButton::clicked, this,
+            &SecurityPage::rdsecACMESetPeristentDNSStatus);
+    connect(form->bastorinACMEGotoCertPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMEGotoCert);
+
+    {
+        QComboBox* types = form->bastorinACMEChallengeTypeComboBox;
+        const QSignalBlocker blocker(types);
+        types->clear();
+        types->addItem(tr("HTTP Challenge"), int(QServerConfig::HttpChallenge));
+        types->addItem(tr("DNS Persistent Challenge"), int(QServerConfig::PersistentDnsChallenge));
+    }
+
+    for (QLineEdit* edit : {form->bastorinACMEProviderLineEdit, form->bastorinACMEHostNamesLineEdit,
+                            form->bastorinACMEContactEmailLineEdit}) {
+        edit->setEnabled(false);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+    }
+    // Server texts (the request log, the HTTP server's message) as they are.
+    form->bastorinACMECurrentStatusLabel->setTextFormat(Qt::PlainText);
+    form->bastorinACMEHttpCurrentStatusLabel->setTextFormat(Qt::PlainText);
+
+    connect(m_rdsecAcmeServerTimer, &QTimer::timeout, this, &SecurityPage::rdsecAcmeServerCheckForResults);
+    connect(m_rdsecAcmeTimer, &QTimer::timeout, this, &SecurityPage::rdsecAcmeCheckForResults);
+}
+
+void SecurityPage::fillAcmeTab(const QServerConfig& config)
+{
+    Ui_MainWindow* form = ui();
+    {
+        const QSignalBlocker blocker(form->bastorinACMEEnableGroupBox);
+        form->bastorinACMEEnableGroupBox->setChecked(config.acmeEnabled());
+    }
+    {
+        const QSignalBlocker blocker(form->bastorinACMEHostNamesLineEdit);
+        form->bastorinACMEHostNamesLineEdit->setText(config.acmeHosts().join(QLatin1Char(';')));
+    }
+    {
+        const QSignalBlocker blocker(form->bastorinACMEContactEmailLineEdit);
+        form->bastorinACMEContactEmailLineEdit->setText(config.acmeContactEmails().join(QLatin1Char(';')));
+    }
+    {
+        const QSignalBlocker blocker(form->bastorinACMEProviderLineEdit);
+        const QACMEProviderPtr provider = config.currentAcmeProvider();
+        form->bastorinACMEProviderLineEdit->setText(provider ? provider->description() : QString());
+    }
+    acmeCompleteness(false);
+    {
+        const QSignalBlocker blocker(form->bastorinACMEChallengeTypeComboBox);
+        form->bastorinACMEChallengeTypeComboBox->setCurrentIndex(
+            config.acmeRequestType() == QServerConfig::HttpChallenge ? 0 : 1);
+    }
+    rdsecACMEUpdateGuiDNSPersistentSupported(config.acmeRequestTypeAvailable());
+    rdsecACMEUpdateGuiForType(config.acmeRequestType());
+}
+
+// ---- completeness -----------------------------------------------------------------
+
+bool SecurityPage::rdsecACMEHostEmailsUpdateStatus()
+{
+    return acmeCompleteness(true);
+}
+
+// Certificates need host names and contact addresses. An edit that leaves
+// either missing holds Save with the reason; a fill only shows it.
+bool SecurityPage::acmeCompleteness(bool blockSave)
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return false;
+    Ui_MainWindow* form = ui();
+    const bool missingHosts = config->acmeEnabled() && config->acmeHosts().isEmpty();
+    const bool missingEmails = config->acmeEnabled() && config->acmeContactEmails().isEmpty();
+
+    RejectedInput& rejected = host().rejectedInput();
+    auto show = [&](QWidget* field, QLabel* label, bool missing, const QString& reason) {
+        if (!missing) {
+            rejected.accept(field);
+            label->setStyleSheet(QString());
+        } else if (blockSave) {
+            if (!rejected.isRejected(field))
+                label->setStyleSheet(QString());
+            rejected.reject(field, label, reason);
+        } else {
+            label->setStyleSheet(kRed);
+        }
+    };
+    show(form->bastorinACMEEditHostnamesPushButton, form->bastorinACMEHostNamesLabel, missingHosts,
+         tr("Automatic certificates need at least one host name."));
+    show(form->bastorinACMEEditEmailsPushButton, form->bastorinACMEContactEmailLabel, missingEmails,
+         tr("Automatic certificates need at least one contact e-mail address."));
+    form->bastorinACMERecreatePushButton->setEnabled(requestPossible(*config));
+    return missingHosts || missingEmails;
+}
+
+// ---- settings ---------------------------------------------------------------------
+
+void SecurityPage::rdsecACMEEnabled(bool checked)
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    if (checked) {
+        AcmeInfoDialog info(host().dialogParent());
+        if (info.exec() != QDialog::Accepted) {
+            // Unchecked with the signal live: this slot runs again with false.
+            ui()->bastorinACMEEnableGroupBox->setChecked(false);
+            return;
+        }
+    }
+    config->setAcmeEnabled(checked);
+    rdsecACMEHostEmailsUpdateStatus();
+    host().updateSaveEnabled();
+    rdsecACMEUpdateHttpServerStatus(checked);
+    rdsecACMEUpdateCertificateStatus();
+    host().fillers().detectWarningsErrors();
+    host().fillers().updateWarningsErrors();
+    m_rdsecAcmePersistentDnsAsked = false;
+}
+
+void SecurityPage::rdsecACMERequestTypeCurrentIndexChanged(int index)
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    const int type = ui()->bastorinACMEChallengeTypeComboBox->itemData(index).toInt();
+    config->setAcmeRequestType(type);
+    rdsecACMEHostEmailsUpdateStatus();
+    host().updateSaveEnabled();
+    rdsecACMEUpdateGuiForType(type);
+    host().fillers().detectWarningsErrors();
+    host().fillers().updateWarningsErrors();
+    m_rdsecAcmePersistentDnsAsked = false;
+}
+
+void SecurityPage::rdsecACMEUpdateGuiForType(int type)
+{
+    Ui_MainWindow* form = ui();
+    const bool http = type == QServerConfig::HttpChallenge;
+    for (QWidget* widget : {static_cast<QWidget*>(form->bastorinACMEPeristentDNSStatusLabel),
+                            static_cast<QWidget*>(form->bastorinACMEPeristentDNSCurrentStatusLabel),
+                            static_cast<QWidget*>(form->bastorinACMEPeristentDNSSetStatusPushButton)})
+        widget->setVisible(!http);
+    for (QWidget* widget : {static_cast<QWidget*>(form->bastorinACMEHttpStatusLabel),
+                            static_cast<QWidget*>(form->bastorinACMEHttpCurrentStatusLabel),
+                            static_cast<QWidget*>(form->bastorinACMERestartHttpServerPushButton)})
+        widget->setVisible(http);
+}
+
+void SecurityPage::rdsecACMEUpdateGuiDNSPersistentSupported(bool supported)
+{
+    Ui_MainWindow* form = ui();
+    for (QWidget* widget : {static_cast<QWidget*>(form->bastorinACMEChallengeTypeLabel),
+                            static_cast<QWidget*>(form->bastorinACMEChallengeTypeComboBox),
+                            static_cast<QWidget*>(form->bastorinACMEPeristentDNSStatusLabel),
+                            static_cast<QWidget*>(form->bastorinACMEPeristentDNSCurrentStatusLabel),
+                            static_cast<QWidget*>(form->bastorinACMEPeristentDNSSetStatusPushButton)})
+        widget->setVisible(supported);
+}
+
+void SecurityPage::rdsecACMEHostsEdit()
+{
+    editAcmeList(ListEditDialog::HostMode);
+}
+
+void SecurityPage::rdsecACMEEmailsEdit()
+{
+    editAcmeList(ListEditDialog::EmailMode);
+}
+
+void SecurityPage::editAcmeList(int mode)
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    const bool hosts = mode == ListEditDialog::HostMode;
+    QStringList list = hosts ? config->acmeHosts() : config->acmeContactEmails();
+    ListEditDialog dialog(&list, quint8(mode), 0, host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Only another set of names counts; a new order alone is not stored.
+    if (!samePermutation(list, hosts ? config->acmeHosts() : config->acmeContactEmails())) {
+        QLineEdit* edit = hosts ? ui()->bastorinACMEHostNamesLineEdit : ui()->bastorinACMEContactEmailLineEdit;
+        if (hosts)
+            config->setAcmeHosts(list);
+        else
+            config->setAcmeContactEmails(list);
+        const QSignalBlocker blocker(edit);
+        edit->setText(list.join(QLatin1Char(';')));
+        m_rdsecAcmePersistentDnsAsked = false;
+    }
+    rdsecACMEHostEmailsUpdateStatus();
+    host().updateSaveEnabled();
+}
+
+void SecurityPage::rdsecACMESelectAndConfigProvider()
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    int selected = config->selectedAcmeProvider();
+    QList<QACMEProviderPtr> copies;
+    for (const QACMEProviderPtr& provider : config->acmeProviders())
+        copies.append(QACMEProviderPtr(new QACMEProvider(*provider)));
+    ACMEProviderDialog dialog(&copies, &selected, host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!sameProviders(copies, config->acmeProviders()) || selected != config->selectedAcmeProvider()) {
+        config->setAcmeProviders(copies);
+        config->setSelectedAcmeProvider(selected);
+        const QACMEProviderPtr current = config->currentAcmeProvider();
+        const QSignalBlocker blocker(ui()->bastorinACMEProviderLineEdit);
+        ui()->bastorinACMEProviderLineEdit->setText(current ? current->description() : QString());
+        m_rdsecAcmePersistentDnsAsked = false;
+    }
+    rdsecACMEHostEmailsUpdateStatus();
+    host().updateSaveEnabled();
+}
+
+void SecurityPage::rdsecACMEGotoCert()
+{
+    host().switchToPage(veltrano::gui::ServerCertificate);
+}
+
+// ---- the HTTP server on port 80 ---------------------------------------------------
+
+void SecurityPage::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
+{
+    Ui_MainWindow* form = ui();
+    QLabel* label = form->bastorinACMEHttpCurrentStatusLabel;
+    if (!acmeEnabled) {
+        label->setStyleSheet(QString());
+        label->clear();
+        form->bastorinACMERestartHttpServerPushButton->setEnabled(false);
+        form->bastorinACMERecreatePushButton->setEnabled(false);
+        return;
+    }
+    const int state = context()->rdsecHttpServerStatus();
+    switch (state) {
+    case Running:
+        label->setText(tr("Running"));
+        label->setStyleSheet(kGreen);
+        break;
+    case NotRunning:
+        label->setText(tr("Not running"));
+        label->setStyleSheet(kRed);
+        break;
+    case FailedWithMessage:
+        label->setText(context()->rdsecHttpServerStatusMessage());
+        label->setStyleSheet(kRed);
+        break;
+    case Failed:
+        label->setText(tr("Error"));
+        label->setStyleSheet(kRed);
+        break;
+    default:
+        return; // a state the console does not know leaves the row as it is
+    }
+    form->bastorinACMERestartHttpServerPushButton->setEnabled(state != Running);
+    // A request without host names or contact addresses cannot succeed.
+    const auto config = context()->rdsecServerConfig();
+    form->bastorinACMERecreatePushButton->setEnabled(state == Running && config && requestPossible(*config));
+}
+
+void SecurityPage::rdsecACMEHttpServerStatus()
+{
+    const int state = context()->rdsecHttpServerStatus();
+    rdsecUpdateConfig(true);
+    if (state == Running) {
+        m_rdsecAcmeServerCheckCount = 0;
+        return;
+    }
+    if (isShowing(AcmeTab) && m_rdsecAcmeServerCheckCount < AcmeServerPollLimit) {
+        m_rdsecAcmeServerTimer->start(PollInterval);
+        ++m_rdsecAcmeServerCheckCount;
+    }
+}
+
+void SecurityPage::rdsecAcmeServerCheckForResults()
+{
+    context()->loadSecurityConfig(true);
+    rdsecACMEHttpServerStatus();
+}
+
+void SecurityPage::rdsecACMERestartHTTPServer()
+{
+    context()->rdsecTryRestartHttpServer();
+    m_rdsecAcmeServerCheckCount = 0;
+    rdsecACMEHttpServerStatus();
+}
+
+// ---- the certificate request -------------------------------------------------------
+
+void SecurityPage::rdsecACMEUpdateCertificateStatus()
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    QLabel* label = ui()->bastorinACMECurrentStatusLabel;
+    if (!config->acmeEnabled()) {
+        label->setStyleSheet(QString());
+        label->clear();
+        return;
+    }
+    const auto log = context()->rdsecAcmeLog();
+    const auto last = log.isEmpty() ? veltrano::data::security::QACMELogEntryPtr() : log.last();
+    if (context()->rdsecAcmeLogFinished()) {
+        if (!last) {
+            label->clear();
+        } else {
+            label->setStyleSheet(last->type() == QACMELogEntry::Success ? kGreen
+                                 : last->type() == QACMELogEntry::Error ? kRed
+                                                                        : kOrange);
+            label->setText(last->message());
+        }
+        m_rdsecAcmeCheckCount = 0;
+        // The request may have installed a new certificate.
+        context()->downloadCertificate();
+        host().fillers().updateCertificateInfo();
+        host().fillers().updateOverview();
+        return;
+    }
+    label->setStyleSheet(kOrange);
+    label->setText(last ? last->message() : QString());
+    if (isShowing(AcmeTab) && m_rdsecAcmeCheckCount < AcmePollLimit) {
+        m_rdsecAcmeTimer->start(PollInterval);
+        ++m_rdsecAcmeCheckCount;
+    }
+}
+
+void SecurityPage::rdsecAcmeCheckForResults()
+{
+    context()->loadSecurityConfig(true);
+    const auto config = context()->rdsecServerConfig();
+    if (!config || !context()->isBastorinSupported())
+        return;
+    rdsecACMEUpdateCertificateStatus();
+    host().fillers().detectWarningsErrors();
+    host().fillers().updateWarningsErrors();
+    rdsecAcmeUpdatePersistentDNS(config->acmePersistentChallengeInstalled());
+    if (context()->rdsecAcmeLogFinished()) {
+        if (!config->acmePersistentChallengeInstalled()
+            && config->acmeRequestType() == QServerConfig::PersistentDnsChallenge && !m_rdsecAcmePersistentDnsAsked)
+            rdsecACMESetPeristentDNSStatus();
+        ui()->bastorinACMERecreatePushButton->setEnabled(requestPossible(*config));
+    }
+    emit rdsecRefreshDetailDialog();
+}
+
+void SecurityPage::rdsecACMERequestNewCert()
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    const QStringList hosts =
+        ui()->bastorinACMEHostNamesLineEdit->text().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    context()->rdsecRequestNewAcmeCert(hosts, config->acmeContactEmails());
+    if (hasUnsavedSecurityEdits()) {
+        // The edits stay: only the state of the request is read.
+        context()->loadSecurityConfig(true);
+    } else if (context()->loadSecurityConfig(false)) {
+        refillAfterReload();
+    }
+    rdsecUpdateConfig(true);
+    host().updateSaveEnabled();
+    m_rdsecAcmeCheckCount = 0;
+    m_rdsecAcmeTimer->start(PollInterval);
+}
+
+void SecurityPage::rdsecACMEShowDetailLog()
+{
+    AcmeLogDialog dialog(host().dialogParent());
+    connect(this, &SecurityPage::rdsecRefreshDetailDialog, &dialog, &AcmeLogDialog::refresh);
+    dialog.exec();
+}
+
+// ---- persistent DNS records ----------------------------------------------------------
+
+void SecurityPage::rdsecAcmeUpdatePersistentDNS(bool installed)
+{
+    Ui_MainWindow* form = ui();
+    const auto config = context()->rdsecServerConfig();
+    QLabel* label = form->bastorinACMEPeristentDNSCurrentStatusLabel;
+    label->setText(installed ? tr("Confirmed") : tr("Not Confirmed"));
+    label->setStyleSheet(installed ? kGreen : kRed);
+    QPushButton* button = form->bastorinACMEPeristentDNSSetStatusPushButton;
+    button->setText(installed ? tr("Show") : tr("Confirm"));
+    button->setEnabled(!context()->rdsecAcmeCAAIdentity().isEmpty() && !context()->rdsecAcmeAccountURL().isEmpty()
+                       && config && config->acmeEnabled());
+}
+
+void SecurityPage::rdsecACMESetPeristentDNSStatus()
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    const bool installed = config->acmePersistentChallengeInstalled();
+    AcmePersistentDNSDialog dialog(config->acmeHosts(), context()->rdsecAcmeAccountURL(),
+                                   context()->rdsecAcmeCAAIdentity(), installed, host().dialogParent());
+    dialog.exec();
+    if (!config->acmePersistentChallengeInstalled()) {
+        config->setAcmePersistentChallengeInstalled(dialog.isConfirmed());
+        rdsecAcmeUpdatePersistentDNS(config->acmePersistentChallengeInstalled());
+        host().updateSaveEnabled();
+    }
+    m_rdsecAcmePersistentDnsAsked = true;
+}
+
+// Before Save writes: a change of the ACME settings that moves the persistent
+// DNS record the administrator publishes asks for the new records, whatever
+// tab is shown; a change of the account drops the confirmation and looks at
+// the request again.
+bool SecurityPage::prepareSave()
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config || !context()->isSecurityConfigModified() || m_rdsecAcmePersistentDnsAsked || !config->acmeEnabled())
+        return true;
+    bool pending = false;
+    QStringList hosts;
+    QString accountURL;
+    QString caaIdentity;
+    if (!context()->rdsecAcmePersistentDnsPending(pending, hosts, accountURL, caaIdentity))
+        return true;
+    if (pending) {
+        AcmePersistentDNSDialog dialog(hosts, accountURL, caaIdentity, false, host().dialogParent());
+        dialog.exec();
+        m_rdsecAcmePersistentDnsAsked = true;
+        config->setAcmePersistentChallengeInstalled(dialog.isConfirmed());
+        return true;
+    }
+    config->setAcmePersistentChallengeInstalled(false);
+    m_rdsecAcmeCheckCount = 0;
+    m_rdsecAcmeTimer->start(PollInterval);
+    return true;
+}
+
+} // namespace veltrano::gui::security

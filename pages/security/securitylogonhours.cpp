@@ -1,0 +1,238 @@
+// The Logon Hours tab: the switch of logon-hours protection and the rules per
+// user or group, edited in the logon-hours dialog, and the check of the hours
+// that take effect for a user.
+
+#include "securitypage.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "logonhoursdialog.h"
+#include "logonhoursinfodialog.h"
+#include "mytableview.h"
+#include "security/QLogonHoursModel.h"
+#include "ui_mainwindow.h"
+#include "usergroupselectiondialog.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+
+namespace veltrano::gui::security {
+
+using veltrano::data::security::QLogonHours;
+using veltrano::data::security::QLogonHoursFilterProxyModel;
+using veltrano::data::security::QLogonHoursModel;
+using veltrano::data::security::QLogonHoursPtr;
+
+namespace {
+
+// Object types of the user and group picker.
+constexpr int kPickUsers = 1;
+constexpr int kPickUsersAndGroups = 3;
+// Type of a resolved name that is a group.
+constexpr int kGroupType = 2;
+
+// A rule for an account that has none yet: always allowed, with working
+// hours preset for when the administrator chooses custom hours.
+QLogonHoursPtr defaultRule(const QString& name, bool isGroup)
+{
+    QLogonHoursPtr rule(new QLogonHours);
+    rule->setLastUpdated(0);
+    rule->setName(name);
+    rule->setIsGroup(isGroup);
+    rule->setLogonType(QLogonHours::AlwaysAllowed);
+    rule->setDisconnectAfterHours(false);
+    for (int day = 0; day < QLogonHours::DaysPerWeek; ++day) {
+        const auto weekday = QLogonHours::Weekday(day);
+        rule->setDayEnabled(weekday, weekday <= QLogonHours::Friday);
+        rule->setDayFromTime(weekday, QTime(7, 0));
+        rule->setDayToTime(weekday, QTime(18, 0));
+    }
+    return rule;
+}
+
+} // namespace
+
+void SecurityPage::initLogonHoursTab()
+{
+    Ui_MainWindow* form = ui();
+    connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecLogonHoursEnabled);
+    MyTableView* view = form->bastorinLogonHoursListView;
+    setUpListView(view);
+    connect(view, &QWidget::customContextMenuRequested, this, &SecurityPage::rdsecLogonHoursContextMenu);
+    connect(form->bastorinLogonHoursAddPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecLogonHoursAdd);
+    connect(form->bastorinLogonHoursEditPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecLogonHoursEdit);
+    connect(form->bastorinLogonHoursRemovePushButton, &QPushButton::clicked, this,
+            &SecurityPage::rdsecLogonHoursRemove);
+    connect(view, &QAbstractItemView::doubleClicked, this, &SecurityPage::rdsecLogonHoursEdit);
+    m_rdsecLogonHoursAddAction = new QAction(tr("Add"), this);
+    m_rdsecLogonHoursEditAction = new QAction(tr("Edit"), this);
+    m_rdsecLogonHoursDeleteAction = new QAction(tr("Deletes"), this);
+    connect(m_rdsecLogonHoursAddAction, &QAction::triggered, this, &SecurityPage::rdsecLogonHoursAdd);
+    connect(m_rdsecLogonHoursEditAction, &QAction::triggered, this, &SecurityPage::rdsecLogonHoursEdit);
+    connect(m_rdsecLogonHoursDeleteAction, &QAction::triggered, this, &SecurityPage::rdsecLogonHoursRemove);
+
+    m_rdsecLogonHoursModel =
+        new QLogonHoursModel(QList<QLogonHoursPtr>(), this, host().dialogParent()->devicePixelRatioF());
+    m_rdsecLogonHoursProxyModel = new QLogonHoursFilterProxyModel(this);
+    m_rdsecLogonHoursProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_rdsecLogonHoursProxyModel->setSourceModel(m_rdsecLogonHoursModel);
+    rdsecUpdateLogonHoursList();
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SecurityPage::rdsecLogonHoursSelectionChanged);
+    form->bastorinLogonHoursRemovePushButton->setEnabled(false);
+    form->bastorinLogonHoursEditPushButton->setEnabled(false);
+    connect(form->bastorinLogonHoursShowLogonHoursPushButton, &QPushButton::clicked, this,
+            &SecurityPage::rdsecLogonHoursCheckUser);
+    // The summary is rich text with the names escaped.
+    form->bastorinLogonHoursInfoLabel->setTextFormat(Qt::RichText);
+}
+
+void SecurityPage::rdsecUpdateLogonHoursList()
+{
+    MyTableView* view = ui()->bastorinLogonHoursListView;
+    const auto config = context()->rdsecServerConfig();
+    QList<int> selectedRows;
+    if (view->selectionModel()) {
+        for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
+            selectedRows << index.row();
+    }
+    m_rdsecLogonHoursModel->setList(config ? config->logonHours() : QList<QLogonHoursPtr>());
+    if (view->model() != m_rdsecLogonHoursProxyModel)
+        view->setModel(m_rdsecLogonHoursProxyModel);
+    m_rdsecLogonHoursProxyModel->sort(0, Qt::AscendingOrder);
+    for (int row : qAsConst(selectedRows))
+        view->selectRow(row);
+    view->resizeColumnsToContents();
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
+QLogonHoursPtr SecurityPage::currentLogonHours() const
+{
+    const QModelIndex source =
+        m_rdsecLogonHoursProxyModel->mapToSource(ui()->bastorinLogonHoursListView->currentIndex());
+    if (!source.isValid())
+        return QLogonHoursPtr();
+    return m_rdsecLogonHoursModel->data(source, QLogonHoursModel::RuleRole).value<QLogonHoursPtr>();
+}
+
+void SecurityPage::rdsecLogonHoursEnabled(bool checked)
+{
+    if (const auto config = context()->rdsecServerConfig())
+        config->setLogonHoursEnabled(checked);
+    host().updateSaveEnabled();
+}
+
+void SecurityPage::rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection&)
+{
+    Ui_MainWindow* form = ui();
+    if (selected.isEmpty()) {
+        form->bastorinLogonHoursRemovePushButton->setEnabled(false);
+        form->bastorinLogonHoursEditPushButton->setEnabled(false);
+        form->bastorinLogonHoursInfoLabel->setText(tr("Select a user or a group."));
+        return;
+    }
+    form->bastorinLogonHoursRemovePushButton->setEnabled(true);
+    form->bastorinLogonHoursEditPushButton->setEnabled(true);
+    if (const QLogonHoursPtr rule = currentLogonHours())
+        form->bastorinLogonHoursInfoLabel->setText(LogonHoursInfoDialog::describeLogonHours(rule));
+}
+
+void SecurityPage::rdsecLogonHoursAdd()
+{
+    UserGroupSelectionDialog picker(kPickUsersAndGroups, false, host().dialogParent());
+    picker.init();
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    const auto config = context()->rdsecServerConfig();
+    const auto picked = picker.selectedUserGroups();
+    if (!config || picked.isEmpty() || picked.first().nameResolved().isEmpty())
+        return;
+    const QString name = picked.first().nameResolved();
+    const bool isGroup = picked.first().type() == kGroupType;
+
+    // One rule per name: an account that has one (a deleted one too) edits it.
+    QList<QLogonHoursPtr> list = config->logonHours();
+    QLogonHoursPtr existing;
+    for (const QLogonHoursPtr& rule : qAsConst(list)) {
+        if (rule->name() == name) {
+            existing = rule;
+            break;
+        }
+    }
+    const QLogonHoursPtr edited = existing ? QLogonHoursPtr(new QLogonHours(*existing)) : defaultRule(name, isGroup);
+    LogonHoursDialog dialog(edited.data(), host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (existing) {
+        *existing = *edited;
+        existing->setLastUpdated(0);
+    } else {
+        list.append(edited);
+    }
+    config->setLogonHours(list);
+    rdsecUpdateLogonHoursList();
+    host().updateSaveEnabled();
+}
+
+void SecurityPage::rdsecLogonHoursEdit()
+{
+    const QLogonHoursPtr rule = currentLogonHours();
+    if (!rule)
+        return;
+    QLogonHours copy(*rule);
+    LogonHoursDialog dialog(&copy, host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted || copy == *rule)
+        return;
+    *rule = copy;
+    rule->setLastUpdated(0);
+    rdsecUpdateLogonHoursList();
+    host().updateSaveEnabled();
+}
+
+void SecurityPage::rdsecLogonHoursRemove()
+{
+    const QLogonHoursPtr rule = currentLogonHours();
+    if (!rule)
+        return;
+    ui()->bastorinLogonHoursRemovePushButton->setEnabled(false);
+    ui()->bastorinLogonHoursEditPushButton->setEnabled(false);
+    rule->setLastUpdated(-1);
+    rdsecUpdateLogonHoursList();
+    host().updateSaveEnabled();
+}
+
+void SecurityPage::rdsecLogonHoursContextMenu(const QPoint&)
+{
+    QMenu menu(host().dialogParent());
+    const bool onRow = ui()->bastorinLogonHoursListView->currentIndex().isValid();
+    m_rdsecLogonHoursEditAction->setEnabled(onRow);
+    m_rdsecLogonHoursDeleteAction->setEnabled(onRow);
+    menu.addAction(m_rdsecLogonHoursAddAction);
+    menu.addAction(m_rdsecLogonHoursEditAction);
+    menu.addAction(m_rdsecLogonHoursDeleteAction);
+    menu.exec(QCursor::pos());
+}
+
+void SecurityPage::rdsecLogonHoursCheckUser()
+{
+    UserGroupSelectionDialog picker(kPickUsers, false, host().dialogParent());
+    picker.init();
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    const auto picked = picker.selectedUserGroups();
+    if (picked.isEmpty())
+        return;
+    const QString userName = picked.first().nameResolved();
+    QLogonHoursPtr result;
+    QStringList groups;
+    // The server evaluates the rules as the console holds them now.
+    context()->rdsecCheckLogonHoursForUser(userName, result, groups);
+    const auto config = context()->rdsecServerConfig();
+    LogonHoursInfoDialog dialog(userName, groups, result, config ? config->logonHours() : QList<QLogonHoursPtr>(),
+                                host().dialogParent());
+    dialog.exec();
+}
+
+} // namespace veltrano::gui::security

@@ -1,0 +1,402 @@
+// The Automatic Certificate (ACME) tab against the stand-in: the rows by
+// challenge type, switching on with an incomplete form, the provider (a
+// custom one and one with an account binding whose HMAC key never reaches a
+// log), a certificate request polled to its end and to the poll limit, the
+// HTTP server's restart, and the persistent-DNS records asked for by a Save
+// from another tab.
+
+#include "securitytest_support.h"
+
+#include "acmedialogs.h"
+#include "acmepersistentdnsdialog.h"
+#include "acmeproviderdialog.h"
+#include "entrydialogs.h"
+#include "listeditdialog.h"
+#include "RejectedInput.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <log4cplus/appender.h>
+#include <log4cplus/logger.h>
+#include <log4cplus/spi/loggingevent.h>
+
+#include <mutex>
+
+using namespace securitytest;
+using veltrano::gui::security::ACMEProviderDialog;
+using veltrano::gui::security::AcmeInfoDialog;
+using veltrano::gui::security::AcmeLogDialog;
+using veltrano::gui::security::AcmePersistentDNSDialog;
+using veltrano::gui::security::SecurityPage;
+namespace sec = veltrano::thrift::security;
+
+namespace {
+
+std::mutex captureMutex;
+QString captured;
+
+void captureQtMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    std::lock_guard<std::mutex> lock(captureMutex);
+    captured += message + QLatin1Char('\n');
+}
+
+class CaptureAppender : public log4cplus::Appender
+{
+public:
+    CaptureAppender() { setName(LOG4CPLUS_TEXT("capture")); }
+    ~CaptureAppender() override { destructorImpl(); }
+    void close() override {}
+
+protected:
+    void append(const log4cplus::spi::InternalLoggingEvent& event) override
+    {
+        std::lock_guard<std::mutex> lock(captureMutex);
+        captured += QString::fromStdString(LOG4CPLUS_TSTRING_TO_STRING(event.getMessage())) + QLatin1Char('\n');
+    }
+};
+
+// Adds the entries in the next list dialog (through its entry dialog) and
+// presses its OK.
+void addToList(const QStringList& entries)
+{
+    whenModal<ListEditDialog>([entries](ListEditDialog* list) {
+        for (const QString& entry : entries) {
+            whenModal<EntryDialogBase>([entry](EntryDialogBase* dialog) {
+                dialog->lineEdit()->setText(entry);
+                dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+            });
+            list->addString();
+        }
+        list->acceptInput();
+    });
+}
+
+sec::ServerStatus httpState(int8_t state, const std::string& message = std::string())
+{
+    sec::ServerStatus status;
+    status.__set_status(state);
+    status.__set_message(message);
+    return status;
+}
+
+} // namespace
+
+class SecurityAcmeTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Session> s;
+
+    SecurityPage* page() { return s->page(); }
+    QPushButton* saveButton() { return s->widget<QPushButton>("saveButton"); }
+    QLabel* label(const char* name) { return s->widget<QLabel>(name); }
+    void showAcme() { QVERIFY(s->window->switchToPage(veltrano::gui::BastorinAutomaticCertificate)); }
+
+    // The stand-in's configuration changed before the window loads it.
+    void reloadWith(std::function<void(sec::ServerConfig&)> change)
+    {
+        sec::ServerConfig config = s->standin().config();
+        change(config);
+        s->standin().setConfig(config);
+        s->reload();
+    }
+
+    int pollsUntilStopped(QTimer* timer)
+    {
+        int polls = 0;
+        while (fire(timer) && polls < 1000)
+            ++polls;
+        return polls;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        s = std::make_unique<Session>();
+        QVERIFY(s->window);
+        QVERIFY(s->connect());
+    }
+
+    void cleanupTestCase() { s.reset(); }
+
+    void init()
+    {
+        s->fixture->server().reset();
+        s->reload();
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    void cleanup()
+    {
+        QVERIFY(s->ctx()->isLoggedIn());
+        s->window->switchToPage(veltrano::gui::ServerOverview);
+        page()->activate(false);
+    }
+
+    void rowsFollowTheChallengeType()
+    {
+        showAcme();
+        QCOMPARE(s->widget<QLineEdit>("bastorinACMEHostNamesLineEdit")->text(),
+                 QStringLiteral("rdp.example.com;remote.example.com"));
+        QCOMPARE(s->widget<QLineEdit>("bastorinACMEProviderLineEdit")->text(), QStringLiteral("Brightline CA"));
+        QCOMPARE(label("bastorinACMECurrentStatusLabel")->text(), QStringLiteral("Certificate issued and installed"));
+        QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Running"));
+        QVERIFY(s->widget<QPushButton>("bastorinACMERecreatePushButton")->isEnabled());
+        QVERIFY(!s->widget<QPushButton>("bastorinACMERestartHttpServerPushButton")->isEnabled());
+        QVERIFY(!label("bastorinACMEHttpStatusLabel")->isHidden());
+        QVERIFY(label("bastorinACMEPeristentDNSStatusLabel")->isHidden());
+
+        s->widget<QComboBox>("bastorinACMEChallengeTypeComboBox")->setCurrentIndex(1);
+        QCOMPARE(s->config()->acmeRequestType(), 2);
+        QVERIFY(label("bastorinACMEHttpStatusLabel")->isHidden());
+        QVERIFY(!label("bastorinACMEPeristentDNSStatusLabel")->isHidden());
+        QCOMPARE(label("bastorinACMEPeristentDNSCurrentStatusLabel")->text(), QStringLiteral("Not Confirmed"));
+        QVERIFY(saveButton()->isEnabled());
+
+        // A server that knows no challenge types shows neither choice nor row.
+        s->standin().setAcmeRequestTypeSupported(false);
+        s->reload();
+        QVERIFY(s->widget<QComboBox>("bastorinACMEChallengeTypeComboBox")->isHidden());
+        QVERIFY(label("bastorinACMEPeristentDNSStatusLabel")->isHidden());
+        s->standin().setAcmeRequestTypeSupported(true);
+    }
+
+    void incompleteFormHoldsSaveWithItsReason()
+    {
+        reloadWith([](sec::ServerConfig& c) {
+            c.__set_acmeEnabled(false);
+            c.__set_acmeHosts({});
+            c.__set_acmeContactEmails({});
+        });
+        showAcme();
+        auto* box = s->widget<QGroupBox>("bastorinACMEEnableGroupBox");
+        whenModal<AcmeInfoDialog>([](AcmeInfoDialog* info) { info->cancelInput(); });
+        box->setChecked(true);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!s->config()->acmeEnabled());
+
+        whenModal<AcmeInfoDialog>([](AcmeInfoDialog* info) { info->acceptInput(); });
+        box->setChecked(true);
+        QVERIFY(s->config()->acmeEnabled());
+        QVERIFY(label("bastorinACMEHostNamesLabel")->styleSheet().contains(QLatin1String("red")));
+        QVERIFY(label("bastorinACMEContactEmailLabel")->styleSheet().contains(QLatin1String("red")));
+        QCOMPARE(s->window->rejectedInput().reasons().size(), 2);
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(!s->widget<QPushButton>("bastorinACMERecreatePushButton")->isEnabled());
+
+        addToList({"rdp.example.com"});
+        s->widget<QPushButton>("bastorinACMEEditHostnamesPushButton")->click();
+        QVERIFY(label("bastorinACMEHostNamesLabel")->styleSheet().isEmpty());
+        QCOMPARE(s->window->rejectedInput().reasons(),
+                 QStringList({"Automatic certificates need at least one contact e-mail address."}));
+        QVERIFY(!saveButton()->isEnabled());
+
+        addToList({"pki@example.com"});
+        s->widget<QPushButton>("bastorinACMEEditEmailsPushButton")->click();
+        QVERIFY(s->window->rejectedInput().isEmpty());
+        QVERIFY(saveButton()->isEnabled());
+        saveButton()->click();
+        const auto stored = s->standin().config();
+        QVERIFY(stored.acmeEnabled);
+        QCOMPARE(stored.acmeHosts, std::vector<std::string>({"rdp.example.com"}));
+        QCOMPARE(stored.acmeContactEmails, std::vector<std::string>({"pki@example.com"}));
+
+        // Switching off frees Save again.
+        reloadWith([](sec::ServerConfig& c) { c.__set_acmeContactEmails({}); });
+        QVERIFY(s->window->rejectedInput().isEmpty()); // a load does not hold Save
+        s->page()->rdsecACMEHostEmailsUpdateStatus();
+        QVERIFY(!s->window->rejectedInput().isEmpty());
+        box->setChecked(false);
+        QVERIFY(s->window->rejectedInput().isEmpty());
+        QVERIFY(saveButton()->isEnabled());
+    }
+
+    void providersAreChosenAndTheHmacIsNeverLogged()
+    {
+        log4cplus::Logger root = log4cplus::Logger::getRoot();
+        log4cplus::SharedAppenderPtr appender(new CaptureAppender);
+        root.addAppender(appender);
+        root.setLogLevel(log4cplus::TRACE_LOG_LEVEL);
+        QtMessageHandler previous = qInstallMessageHandler(captureQtMessage);
+        const QString hmac = QStringLiteral("Pl4nted-Hmac-9c1e7d2b");
+        const QString token = QStringLiteral("Pl4nted-GeoIP-Token-51aa");
+
+        showAcme();
+        // A provider of the administrator's own.
+        whenModal<ACMEProviderDialog>([](ACMEProviderDialog* dialog) {
+            child<QComboBox>(dialog, "AcmeProviderSelectProviderComboBox")->setCurrentIndex(3);
+            child<QLineEdit>(dialog, "AcmeProviderSelectDirecotryLineEdit")
+                ->setText(QStringLiteral("https://acme.internal.example/directory"));
+            dialog->acceptInput();
+        });
+        s->widget<QPushButton>("bastorinACMEProviderPushButton")->click();
+        QCOMPARE(s->widget<QLineEdit>("bastorinACMEProviderLineEdit")->text(), QStringLiteral("Custom ACME provider"));
+        saveButton()->click();
+        auto stored = s->standin().config();
+        QCOMPARE(stored.selectedAcmeProvider, 10000);
+        QCOMPARE(stored.acmeProviders[3].direcotryUrl, std::string("https://acme.internal.example/directory"));
+
+        // One with an account binding, and a GeoIP token on the way.
+        whenModal<ACMEProviderDialog>([hmac](ACMEProviderDialog* dialog) {
+            child<QComboBox>(dialog, "AcmeProviderSelectProviderComboBox")->setCurrentIndex(2);
+            child<QLineEdit>(dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->setText(QStringLiteral("kid-77"));
+            child<QLineEdit>(dialog, "AcmeProviderSelectHMACLineEdit")->setText(hmac);
+            dialog->acceptInput();
+        });
+        s->widget<QPushButton>("bastorinACMEProviderPushButton")->click();
+        s->widget<QLineEdit>("bastorinGeoIPAccessTokenLineEdit")->setText(token);
+        saveButton()->click();
+        stored = s->standin().config();
+        QCOMPARE(stored.selectedAcmeProvider, 20);
+        QCOMPARE(QString::fromStdString(stored.acmeProviders[2].externalAccountBindingHMAC), hmac);
+
+        // Cancel keeps everything.
+        whenModal<ACMEProviderDialog>([](ACMEProviderDialog* dialog) {
+            child<QComboBox>(dialog, "AcmeProviderSelectProviderComboBox")->setCurrentIndex(0);
+            dialog->cancelInput();
+        });
+        s->widget<QPushButton>("bastorinACMEProviderPushButton")->click();
+        QCOMPARE(s->config()->selectedAcmeProvider(), 20);
+        QVERIFY(!saveButton()->isEnabled());
+
+        qWarning("probe-qt");
+        qInstallMessageHandler(previous);
+        root.removeAppender(appender);
+        std::lock_guard<std::mutex> lock(captureMutex);
+        QVERIFY(captured.contains(QLatin1String("probe-qt")));
+        QVERIFY2(!captured.contains(hmac), qPrintable(captured));
+        QVERIFY2(!captured.contains(token), qPrintable(captured));
+    }
+
+    void requestIsPolledToItsEndWithTheLogFollowing()
+    {
+        showAcme();
+        s->widget<QPushButton>("bastorinACMERecreatePushButton")->click();
+        QCOMPARE(s->standin().acmeRequests(), 1);
+        QCOMPARE(s->standin().lastAcmeHosts(), std::vector<std::string>({"rdp.example.com", "remote.example.com"}));
+        QVERIFY(page()->acmeTimer()->isActive());
+        QVERIFY(label("bastorinACMECurrentStatusLabel")->styleSheet().contains(QLatin1String("orange")));
+
+        // The log dialog follows the polls that run while it is open.
+        QStringList newestFirst;
+        int rowsSeen = 0;
+        whenModal<AcmeLogDialog>([&](AcmeLogDialog* dialog) {
+            auto* view = child<QTableView>(dialog, "logTableView");
+            while (fire(page()->acmeTimer())) {
+            }
+            rowsSeen = view->model()->rowCount();
+            for (int row = 0; row < rowsSeen; ++row)
+                newestFirst << view->model()->index(row, 2).data().toString();
+            view->selectRow(0);
+            dialog->updateDetails();
+            newestFirst << child<QLabel>(dialog, "detailsLabel")->text();
+            dialog->acceptInput();
+        });
+        s->widget<QPushButton>("bastorinACMEShowLogsPushButton")->click();
+        QCOMPARE(rowsSeen, 6);
+        QCOMPARE(newestFirst.first(), QStringLiteral("Certificate issued and installed"));
+        QCOMPARE(newestFirst.at(5), QStringLiteral("Certificate request started"));
+        QCOMPARE(newestFirst.last(), QStringLiteral("Details: Valid for 90 days; renewal is automatic"));
+
+        QCOMPARE(label("bastorinACMECurrentStatusLabel")->text(), QStringLiteral("Certificate issued and installed"));
+        QVERIFY(label("bastorinACMECurrentStatusLabel")->styleSheet().contains(QLatin1String("green")));
+        QVERIFY(s->widget<QPushButton>("bastorinACMERecreatePushButton")->isEnabled());
+        QVERIFY(!page()->acmeTimer()->isActive());
+    }
+
+    void requestKeepsUnsavedEdits()
+    {
+        showAcme();
+        s->widget<QLineEdit>("bastorinBFPRetriesLineEdit")->setText(QStringLiteral("4"));
+        s->widget<QPushButton>("bastorinACMERecreatePushButton")->click();
+        QCOMPARE(s->standin().acmeRequests(), 1);
+        QCOMPARE(s->config()->bfpMaxFailedLogins(), 4);
+        QCOMPARE(s->widget<QLineEdit>("bastorinBFPRetriesLineEdit")->text(), QStringLiteral("4"));
+        QVERIFY(saveButton()->isEnabled());
+        QVERIFY(page()->acmeTimer()->isActive());
+    }
+
+    void requestThatRunsOnIsPolledAtMost121Times()
+    {
+        std::vector<sec::ACMELogEntry> lines(300);
+        for (auto& line : lines) {
+            line.__set_type(0);
+            line.__set_message("Waiting for the <b>provider</b>");
+        }
+        s->standin().setAcmeRequestScript(lines);
+        showAcme();
+        s->widget<QPushButton>("bastorinACMERecreatePushButton")->click();
+        QCOMPARE(pollsUntilStopped(page()->acmeTimer()), 121);
+        QCOMPARE(label("bastorinACMECurrentStatusLabel")->text(), QStringLiteral("Waiting for the <b>provider</b>"));
+        QCOMPARE(label("bastorinACMECurrentStatusLabel")->textFormat(), Qt::PlainText);
+
+        // Another tab ends the polls; coming back starts a new series.
+        QVERIFY(s->window->switchToPage(veltrano::gui::BastorinDenyList));
+        QCOMPARE(page()->acmeCheckCount(), 0);
+        showAcme();
+        QVERIFY(page()->acmeTimer()->isActive());
+        QCOMPARE(page()->acmeCheckCount(), 1);
+    }
+
+    void restartIsFollowedUntilTheServerRuns()
+    {
+        s->standin().setHttpServerStatus(httpState(3, "Port 80 is used by another program"));
+        s->reload();
+        showAcme();
+        QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Port 80 is used by another program"));
+        auto* restart = s->widget<QPushButton>("bastorinACMERestartHttpServerPushButton");
+        QVERIFY(restart->isEnabled());
+
+        s->standin().setHttpRestartSequence({httpState(1), httpState(1), httpState(2)});
+        restart->click();
+        QVERIFY(page()->acmeServerTimer()->isActive());
+        QCOMPARE(pollsUntilStopped(page()->acmeServerTimer()), 3);
+        QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Running"));
+        QVERIFY(!restart->isEnabled());
+
+        // A server that never comes up is looked at five more times.
+        s->standin().setHttpServerStatus(httpState(1));
+        s->standin().setHttpRestartSequence({httpState(1)});
+        s->reload();
+        restart->click();
+        QCOMPARE(pollsUntilStopped(page()->acmeServerTimer()), 5);
+        QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Not running"));
+    }
+
+    void saveFromAnotherTabAsksForTheNewRecords()
+    {
+        reloadWith([](sec::ServerConfig& c) { c.__set_acmeRequestType(2); });
+        showAcme();
+        addToList({"vpn.example.com"});
+        s->widget<QPushButton>("bastorinACMEEditHostnamesPushButton")->click();
+        QVERIFY(s->window->switchToPage(veltrano::gui::BastorinDenyList));
+
+        QStringList records;
+        whenModal<AcmePersistentDNSDialog>([&records](AcmePersistentDNSDialog* dialog) {
+            for (auto* edit : dialog->findChildren<QLineEdit*>(QStringLiteral("txtNameValueLineEdit")))
+                records << edit->text();
+            child<QCheckBox>(dialog, "acmeConfirmCheckBox")->setChecked(true);
+            child<QPushButton>(dialog, "continuePushButton")->click();
+        });
+        saveButton()->click();
+        QCOMPARE(records, QStringList({"_validation-persist.rdp.example.com", "_validation-persist.remote.example.com",
+                                       "_validation-persist.vpn.example.com"}));
+        QVERIFY(page()->acmePersistentDnsAsked());
+        const auto stored = s->standin().config();
+        QVERIFY(stored.acmePersistentChallengeInstalled);
+        QCOMPARE(stored.acmeHosts.size(), size_t(3));
+        QVERIFY(!saveButton()->isEnabled());
+    }
+};
+
+QTEST_MAIN(SecurityAcmeTest)
+#include "tst_securityacme.moc"

@@ -1,0 +1,263 @@
+// The Logon Hours tab against the stand-in: rules added through the picker
+// (new ones with working hours preset, existing and deleted ones edited),
+// edited, deleted, the effective hours the server merges from the unsaved
+// rules, and the rules saved.
+
+#include "securitytest_support.h"
+
+#include "logonhoursdialog.h"
+#include "logonhoursinfodialog.h"
+#include "mytableview.h"
+#include "usergroupselectiondialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimeEdit>
+
+using namespace securitytest;
+using veltrano::data::security::QLogonHours;
+using veltrano::data::security::QLogonHoursPtr;
+using veltrano::gui::MyTableView;
+using veltrano::gui::UserGroupSelectionDialog;
+using veltrano::gui::security::LogonHoursDialog;
+using veltrano::gui::security::LogonHoursInfoDialog;
+namespace sec = veltrano::thrift::security;
+
+namespace {
+
+// Picks the typed name in the next user and group picker.
+void pick(const QString& typed)
+{
+    whenModal<UserGroupSelectionDialog>([typed](UserGroupSelectionDialog* picker) {
+        child<QTextEdit>(picker, "objectTextEdit")->setPlainText(typed);
+        picker->save();
+        if (picker->isVisible())
+            picker->reject();
+    });
+}
+
+// Runs `step` on the next logon-hours dialog, then presses OK (or Cancel).
+void answerRule(std::function<void(LogonHoursDialog*)> step, bool ok = true)
+{
+    whenModal<LogonHoursDialog>([step, ok](LogonHoursDialog* dialog) {
+        step(dialog);
+        child<QDialogButtonBox>(dialog, "buttonBox")
+            ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+            ->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+QLogonHoursPtr ruleNamed(const QList<QLogonHoursPtr>& rules, const QString& name)
+{
+    for (const auto& rule : rules) {
+        if (rule->name() == name)
+            return rule;
+    }
+    return QLogonHoursPtr();
+}
+
+const sec::LogonHours* storedRule(const std::vector<sec::LogonHours>& rules, const std::string& name)
+{
+    for (const auto& rule : rules) {
+        if (rule.name == name)
+            return &rule;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class SecurityLogonHoursTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Session> s;
+
+    MyTableView* view() { return s->widget<MyTableView>("bastorinLogonHoursListView"); }
+    QPushButton* saveButton() { return s->widget<QPushButton>("saveButton"); }
+    QStringList rows()
+    {
+        QStringList names;
+        for (int row = 0; row < view()->model()->rowCount(); ++row)
+            names << view()->model()->index(row, 0).data().toString() + QLatin1Char('=')
+                    + view()->model()->index(row, 1).data().toString();
+        return names;
+    }
+    void select(const QString& name)
+    {
+        for (int row = 0; row < view()->model()->rowCount(); ++row) {
+            if (view()->model()->index(row, 0).data().toString() == name) {
+                view()->selectRow(row);
+                return;
+            }
+        }
+        QFAIL(qPrintable(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        s = std::make_unique<Session>();
+        QVERIFY(s->window);
+        QVERIFY(s->connect());
+        QVERIFY(s->window->switchToPage(veltrano::gui::BastorinLogonHours));
+    }
+
+    void cleanupTestCase() { s.reset(); }
+
+    void init()
+    {
+        s->fixture->server().reset();
+        // The editor checks every weekday, enabled or not; rules as this
+        // console writes them carry valid hours on disabled days too.
+        sec::ServerConfig config = s->standin().config();
+        using Hours = int32_t sec::LogonHours::*;
+        const std::pair<Hours, Hours> days[] = {
+            {&sec::LogonHours::mondayFromTime, &sec::LogonHours::mondayToTime},
+            {&sec::LogonHours::tuesdayFromTime, &sec::LogonHours::tuesdayToTime},
+            {&sec::LogonHours::wednesdayFromTime, &sec::LogonHours::wednesdayToTime},
+            {&sec::LogonHours::thursdayFromTime, &sec::LogonHours::thursdayToTime},
+            {&sec::LogonHours::fridayFromTime, &sec::LogonHours::fridayToTime},
+            {&sec::LogonHours::saturdayFromTime, &sec::LogonHours::saturdayToTime},
+            {&sec::LogonHours::sundayFromTime, &sec::LogonHours::sundayToTime},
+        };
+        for (auto& rule : config.logonHours) {
+            for (const auto& [from, to] : days) {
+                if (rule.*to <= rule.*from) {
+                    rule.*from = 7 * 3600;
+                    rule.*to = 18 * 3600;
+                }
+            }
+        }
+        s->standin().setConfig(config);
+        s->reload();
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    void addNewAndExistingRules()
+    {
+        QCOMPARE(rows(), QStringList({"EXAMPLE\\B\u00fcro K\u00f6ln=custom", "QUORVANE\\Administrators=allowed",
+                                      "QUORVANE\\bob=denied", "QUORVANE\\carol=custom", "QUORVANE\\Sales=custom",
+                                      "QUORVANE\\Support=custom"}));
+
+        // An account without a rule: always allowed, working hours preset.
+        pick(QStringLiteral("Users"));
+        answerRule([](LogonHoursDialog* dialog) {
+            QVERIFY(child<QRadioButton>(dialog, "allowRadioButton")->isChecked());
+            QVERIFY(child<QCheckBox>(dialog, "customTimeFridayCheckBox")->isChecked());
+            QVERIFY(!child<QCheckBox>(dialog, "customTimeSaturdayCheckBox")->isChecked());
+            QCOMPARE(child<QTimeEdit>(dialog, "customTimeMondayFromTimeEdit")->time(), QTime(7, 0));
+            QCOMPARE(child<QTimeEdit>(dialog, "customTimeSundayToTimeEdit")->time(), QTime(18, 0));
+            child<QRadioButton>(dialog, "customTimeRadioButton")->click();
+        });
+        s->widget<QPushButton>("bastorinLogonHoursAddPushButton")->click();
+        QVERIFY(rows().contains(QStringLiteral("QUORVANE\\Users=custom")));
+        QCOMPARE(ruleNamed(s->config()->logonHours(), QStringLiteral("QUORVANE\\Users"))->lastUpdated(), qint64(0));
+        QVERIFY(saveButton()->isEnabled());
+
+        // An account with a rule: that rule is edited, no second one appears.
+        pick(QStringLiteral("Administrators"));
+        answerRule([](LogonHoursDialog* dialog) {
+            QVERIFY(child<QRadioButton>(dialog, "allowRadioButton")->isChecked());
+            child<QRadioButton>(dialog, "denyRadioButton")->click();
+        });
+        s->widget<QPushButton>("bastorinLogonHoursAddPushButton")->click();
+        QCOMPARE(rows().filter(QStringLiteral("Administrators")), QStringList({"QUORVANE\\Administrators=denied"}));
+        QCOMPARE(s->config()->logonHours().size(), 7);
+
+        s->widget<QGroupBox>("bastorinLogonHoursEnableGroupBox")->setChecked(false);
+        saveButton()->click();
+        QVERIFY(!saveButton()->isEnabled());
+        const auto stored = s->standin().config();
+        QVERIFY(!stored.logonHoursEnabled);
+        const sec::LogonHours* users = storedRule(stored.logonHours, "QUORVANE\\Users");
+        QVERIFY(users);
+        QVERIFY(users->isGroup);
+        QCOMPARE(int(users->logonType), 3);
+        QVERIFY(users->mondayEnabled && users->fridayEnabled && !users->saturdayEnabled);
+        QCOMPARE(users->mondayFromTime, 7 * 3600);
+        QCOMPARE(users->mondayToTime, 18 * 3600);
+        QCOMPARE(int(storedRule(stored.logonHours, "QUORVANE\\Administrators")->logonType), 2);
+    }
+
+    void deletedRuleComesBackOnlyOnOk()
+    {
+        select(QStringLiteral("EXAMPLE\\B\u00fcro K\u00f6ln"));
+        QVERIFY(s->widget<QLabel>("bastorinLogonHoursInfoLabel")->text().contains(QLatin1String("07:30")));
+        s->widget<QPushButton>("bastorinLogonHoursRemovePushButton")->click();
+        QVERIFY(!rows().contains(QStringLiteral("EXAMPLE\\B\u00fcro K\u00f6ln=custom")));
+        // The row that moved up is selected: Edit and Remove stay on.
+        QCOMPARE(view()->selectionModel()->selectedRows(0).value(0).data().toString(),
+                 QStringLiteral("QUORVANE\\Administrators"));
+        QVERIFY(s->widget<QPushButton>("bastorinLogonHoursEditPushButton")->isEnabled());
+        const QLogonHoursPtr removed = ruleNamed(s->config()->logonHours(), QStringLiteral("EXAMPLE\\B\u00fcro K\u00f6ln"));
+        QCOMPARE(removed->lastUpdated(), qint64(-1));
+
+        pick(QStringLiteral("B\u00fcro K\u00f6ln"));
+        answerRule([](LogonHoursDialog*) {}, false);
+        s->widget<QPushButton>("bastorinLogonHoursAddPushButton")->click();
+        QCOMPARE(removed->lastUpdated(), qint64(-1));
+
+        pick(QStringLiteral("B\u00fcro K\u00f6ln"));
+        answerRule([](LogonHoursDialog* dialog) {
+            // The deleted rule opens, not the defaults.
+            QCOMPARE(child<QTimeEdit>(dialog, "customTimeMondayFromTimeEdit")->time(), QTime(7, 30));
+        });
+        s->widget<QPushButton>("bastorinLogonHoursAddPushButton")->click();
+        QCOMPARE(removed->lastUpdated(), qint64(0));
+        QVERIFY(rows().contains(QStringLiteral("EXAMPLE\\B\u00fcro K\u00f6ln=custom")));
+        QCOMPARE(s->config()->logonHours().size(), 6);
+    }
+
+    void editChangesOnlyWhatTheDialogChanged()
+    {
+        select(QStringLiteral("QUORVANE\\Sales"));
+        answerRule([](LogonHoursDialog*) {});
+        s->widget<QPushButton>("bastorinLogonHoursEditPushButton")->click();
+        QVERIFY(!s->ctx()->isSecurityConfigModified());
+        QVERIFY(!saveButton()->isEnabled());
+
+        select(QStringLiteral("QUORVANE\\carol"));
+        answerRule([](LogonHoursDialog* dialog) { child<QRadioButton>(dialog, "denyRadioButton")->click(); });
+        emit view()->doubleClicked(view()->currentIndex());
+        QVERIFY(rows().contains(QStringLiteral("QUORVANE\\carol=denied")));
+        QCOMPARE(ruleNamed(s->config()->logonHours(), QStringLiteral("QUORVANE\\carol"))->lastUpdated(), qint64(0));
+        QVERIFY(saveButton()->isEnabled());
+    }
+
+    void checkUserMergesTheUnsavedRules()
+    {
+        // The group rule of the user is changed but not saved.
+        select(QStringLiteral("EXAMPLE\\B\u00fcro K\u00f6ln"));
+        answerRule([](LogonHoursDialog* dialog) { child<QRadioButton>(dialog, "denyRadioButton")->click(); });
+        s->widget<QPushButton>("bastorinLogonHoursEditPushButton")->click();
+
+        pick(QStringLiteral("j\u00fcrgen.wei\u00df"));
+        QStringList shown;
+        QString summary;
+        whenModal<LogonHoursInfoDialog>([&](LogonHoursInfoDialog* dialog) {
+            for (int row = 0; row < dialog->model()->rowCount(); ++row)
+                shown << dialog->model()->index(row, 0).data().toString();
+            summary = child<QLabel>(dialog, "InfoLabel")->text();
+            child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Close)->click();
+        });
+        s->widget<QPushButton>("bastorinLogonHoursShowLogonHoursPushButton")->click();
+        QCOMPARE(shown, QStringList({"Resulting LogonHours", "User: EXAMPLE\\j\u00fcrgen.wei\u00df",
+                                     "Group: EXAMPLE\\Domain Users", "Group: EXAMPLE\\B\u00fcro K\u00f6ln",
+                                     "Group: EXAMPLE\\Remote Desktop Users"}));
+        QCOMPARE(summary, QStringLiteral("User <b>EXAMPLE\\j\u00fcrgen.wei\u00df</b> is <b>NOT</b> allowed to logon!"));
+        // Nothing was written by the check.
+        QCOMPARE(int(storedRule(s->standin().config().logonHours, "EXAMPLE\\B\u00fcro K\u00f6ln")->logonType), 3);
+    }
+};
+
+QTEST_MAIN(SecurityLogonHoursTest)
+#include "tst_securitylogonhours.moc"

@@ -1,19 +1,296 @@
 #include "resourcestab.h"
 
+#include "ui_mainwindow.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "rdpexport.h"
+#include "resourceeditdialog.h"
+#include "resourcemultiedit.h"
+#include "webaccess/QResourceDataModel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSet>
 
 namespace veltrano::gui::webaccess {
+
+using veltrano::data::rdwebaccess::QResourceData;
+using veltrano::data::rdwebaccess::QResourceDataFilterProxyModel;
+using veltrano::data::rdwebaccess::QResourceDataModel;
+using veltrano::data::rdwebaccess::QResourceDataPtr;
+using veltrano::gui::rdwebaccess::ResourceEditDialog;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+AppContextQuorvaneAdmin* context()
+{
+    return AppContextQuorvaneAdmin::instance();
+}
+
+} // namespace
 
 ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, QObject* parent)
     : QObject(parent)
     , m_host(host)
 {
+    qRegisterMetaType<QResourceDataPtr>("veltrano::data::rdwebaccess::QResourceDataPtr");
+    Ui_MainWindow* ui = m_host.form();
+    MyTableView* view = ui->resourceView;
+
+    view->setSortingEnabled(true);
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, &ResourcesTab::rdwaResourceCustomMenuRequested);
+
+    // The icons take the window's pixel ratio from the model's parent.
+    m_rdwaResourceModel = new QResourceDataModel(context()->rdwaResources(), m_host.dialogParent());
+    m_rdwaResourceProxyModel = new QResourceDataFilterProxyModel(this);
+    m_rdwaResourceProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_rdwaResourceProxyModel->setSourceModel(m_rdwaResourceModel);
+    view->setModel(m_rdwaResourceProxyModel);
+    view->sortByColumn(0, Qt::AscendingOrder);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setColumnWidth(0, static_cast<int>(38 * m_host.dialogParent()->devicePixelRatioF()));
+
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ResourcesTab::rdwaSelectionChangedResource);
+    connect(view, &QAbstractItemView::doubleClicked, this, &ResourcesTab::rdwaStartEditResource);
+    setEditButtonsEnabled(false);
+    connect(ui->ResourceAddButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartAddResource);
+    connect(ui->ResourceDeleteButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartDeleteResource);
+    connect(ui->ResourceEditButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartEditResource);
+
+    m_rdwaResourceMenu = new QMenu(m_host.dialogParent());
+    m_rdwaResourceEditAction = new QAction(tr("Edit"), this);
+    m_rdwaResourceAddAction = new QAction(tr("Add"), this);
+    m_rdwaResourceDeleteAction = new QAction(tr("Delete"), this);
+    m_rdwaResourceExportAction = new QAction(tr("Export"), this);
+    m_rdwaResourceDuplicateAction = new QAction(tr("Duplicate"), this);
+    rdwaResourceCustomMenuInit();
 }
 
 ResourcesTab::~ResourcesTab() = default;
 
+void ResourcesTab::setEditButtonsEnabled(bool enabled)
+{
+    m_host.form()->ResourceEditButton->setEnabled(enabled);
+    m_host.form()->ResourceDeleteButton->setEnabled(enabled);
+}
+
 void ResourcesTab::rdwaUpdateResourceList()
 {
+    MyTableView* view = m_host.form()->resourceView;
+    QList<int> rows;
+    if (QItemSelectionModel* selection = view->selectionModel()) {
+        for (const QModelIndex& index : selection->selectedRows(0))
+            rows.append(index.row());
+    }
+    m_rdwaResourceModel->setList(context()->rdwaResources());
+    view->sortByColumn(0, Qt::AscendingOrder);
+
+    // Rows are selected again by position, not by resource.
+    view->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int row : rows)
+        view->selectRow(row);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setColumnWidth(0, static_cast<int>(38 * m_host.dialogParent()->devicePixelRatioF()));
+    m_host.fillers().rdwaUpdateOverview();
+}
+
+QList<QResourceDataPtr> ResourcesTab::selectedResources() const
+{
+    QList<QResourceDataPtr> resources;
+    QItemSelectionModel* selection = m_host.form()->resourceView->selectionModel();
+    if (!selection)
+        return resources;
+    for (const QModelIndex& index : selection->selectedRows(0)) {
+        const QModelIndex source = m_rdwaResourceProxyModel->mapToSource(index);
+        if (!source.isValid())
+            continue;
+        const auto resource = m_rdwaResourceModel->data(source, QResourceDataModel::ResourceRole).value<QResourceDataPtr>();
+        if (resource)
+            resources.append(resource);
+    }
+    return resources;
+}
+
+void ResourcesTab::rdwaSelectionChangedResource(const QItemSelection& selected, const QItemSelection&)
+{
+    setEditButtonsEnabled(!selected.isEmpty());
+}
+
+void ResourcesTab::rdwaResourceCustomMenuInit()
+{
+    connect(m_rdwaResourceEditAction, &QAction::triggered, this, &ResourcesTab::rdwaStartEditResource);
+    connect(m_rdwaResourceAddAction, &QAction::triggered, this, &ResourcesTab::rdwaStartAddResource);
+    connect(m_rdwaResourceDeleteAction, &QAction::triggered, this, &ResourcesTab::rdwaStartDeleteResource);
+    connect(m_rdwaResourceExportAction, &QAction::triggered, this, &ResourcesTab::rdwaStartDownloadResource);
+    connect(m_rdwaResourceDuplicateAction, &QAction::triggered, this, &ResourcesTab::rdwaDuplicateResource);
+}
+
+void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
+{
+    MyTableView* view = m_host.form()->resourceView;
+    const bool selected = view->selectionModel() && !view->selectionModel()->selectedRows(0).isEmpty();
+    m_rdwaResourceMenu->clear();
+    for (QAction* action : {m_rdwaResourceAddAction, m_rdwaResourceEditAction, m_rdwaResourceDeleteAction,
+                            m_rdwaResourceExportAction, m_rdwaResourceDuplicateAction}) {
+        m_rdwaResourceMenu->addAction(action);
+        action->setEnabled(action == m_rdwaResourceAddAction ? !selected : selected);
+    }
+    m_rdwaResourceMenu->popup(view->viewport()->mapToGlobal(pos));
+}
+
+void ResourcesTab::rdwaStartAddResource()
+{
+    QResourceData resource;
+    ResourceEditDialog dialog(&resource, false, true, m_host.dialogParent());
+    if (dialog.exec() == QDialog::Accepted)
+        context()->rdwaAddResource(resource);
+    m_host.updateSaveEnabled();
+}
+
+void ResourcesTab::rdwaStartEditResource()
+{
+    const QList<QResourceDataPtr> resources = selectedResources();
+    if (resources.isEmpty())
+        return;
+    const bool multiEdit = resources.size() > 1;
+
+    // The cached resources stay untouched while the dialog runs.
+    QResourceData edit = *resources.first();
+    rdwaMergeResourcesForEdit(edit, resources);
+    ResourceEditDialog dialog(&edit, multiEdit, false, m_host.dialogParent());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted && !multiEdit) {
+        const QResourceDataPtr& cached = resources.first();
+        if (edit != *cached) {
+            *cached = edit;
+            cached->setLastUpdated(0);
+            context()->rdwaRefreshResourcesIfModified();
+        }
+    } else if (accepted) {
+        rdwaApplyResourceMultiEdit(edit, resources);
+        context()->rdwaRefreshResourcesIfModified();
+    }
+    setEditButtonsEnabled(false);
+    m_host.updateSaveEnabled();
+}
+
+void ResourcesTab::rdwaStartDeleteResource()
+{
+    for (const QResourceDataPtr& resource : selectedResources())
+        resource->setLastUpdated(-1);
+    setEditButtonsEnabled(false);
+    context()->rdwaRefreshResourcesIfModified();
+    m_host.updateSaveEnabled();
+}
+
+void ResourcesTab::rdwaDuplicateResource()
+{
+    // Resolved before the first copy: every addition refills the list.
+    const QList<QResourceDataPtr> resources = selectedResources();
+    for (const QResourceDataPtr& resource : resources) {
+        QResourceData copy = *resource;
+        copy.setLastUpdated(0);
+        copy.setTitle(resource->title() + tr("-Copy"));
+        // An empty id makes the server store it as a new resource.
+        copy.setId(QString());
+        context()->rdwaAddResource(copy);
+    }
+    setEditButtonsEnabled(false);
+    context()->rdwaRefreshResourcesIfModified();
+    m_host.updateSaveEnabled();
+}
+
+// ---- RDP file export ------------------------------------------------------------
+
+bool ResourcesTab::exportResource(const QResourceDataPtr& resource, const QString& path, QString& failure)
+{
+    const auto terminalServer = context()->rdwaTerminalServerOfResource(resource);
+    if (!terminalServer) {
+        failure = tr("\"%1\": it has no Remote Desktop Server.").arg(resource->title());
+        return false;
+    }
+    QString error;
+    if (context()->rdwaGetRDPFileforResource(resource, terminalServer, context()->rdwaGatewayServerOfResource(resource),
+                                             path, &error))
+        return true;
+    failure = tr("\"%1\": %2").arg(resource->title(),
+                                   error.isEmpty() ? tr("The RDP file could not be created.") : error);
+    return false;
+}
+
+void ResourcesTab::reportExportFailures(const QStringList& failures)
+{
+    if (failures.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, tr("Export"),
+                    tr("These RDP files could not be exported:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')),
+                    QMessageBox::Ok, m_host.dialogParent());
+    // Titles and paths are shown as typed.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void ResourcesTab::rdwaStartDownloadResource()
+{
+    const QList<QResourceDataPtr> resources = selectedResources();
+    if (resources.isEmpty())
+        return;
+
+    QStringList failures;
+    if (resources.size() == 1) {
+        const QResourceDataPtr& resource = resources.first();
+        const QString path = QFileDialog::getSaveFileName(m_host.dialogParent(), tr("Save File"),
+                                                          getFilenameNormalized(resource->title()),
+                                                          tr("Rdp-File (*.rdp)"));
+        if (path.isEmpty())
+            return;
+        QString failure;
+        if (!exportResource(resource, path, failure))
+            failures.append(failure);
+        reportExportFailures(failures);
+        return;
+    }
+
+    QFileDialog chooser(m_host.dialogParent());
+    chooser.setFileMode(QFileDialog::Directory);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return;
+    const QDir directory(chooser.selectedFiles().first());
+
+    // Every name is a plain file name inside the chosen directory, and no
+    // resource of this export overwrites another's file.
+    QSet<QString> taken;
+    for (int i = 0; i < resources.size(); ++i) {
+        const QResourceDataPtr& resource = resources.at(i);
+        const QString path = directory.filePath(rdpExportFileName(resource->title(), taken));
+        QString failure;
+        if (exportResource(resource, path, failure))
+            continue;
+        failures.append(failure);
+        if (!context()->isLoggedIn()) {
+            for (int rest = i + 1; rest < resources.size(); ++rest)
+                failures.append(tr("\"%1\": not exported, the session has ended.").arg(resources.at(rest)->title()));
+            break;
+        }
+    }
+    reportExportFailures(failures);
 }
 
 } // namespace veltrano::gui::webaccess

@@ -3,8 +3,26 @@
 // The Remote Connections tab of the web-access page: the resource list with
 // its icons, add, edit, multi-edit, delete, duplicate and the RDP-file
 // export. The web-access page creates it and forwards the resource filler.
+//
+// The tab works on the application context's cached resources: every change
+// marks the cached entry (lastUpdated 0, or -1 for a deletion kept hidden
+// until Save) and re-evaluates Save; nothing reaches the server before Save.
+// The export is the one remote call.
 
+#include "webaccess/QResourceData.h"
+
+#include <QList>
 #include <QObject>
+
+class QAction;
+class QItemSelection;
+class QMenu;
+class QPoint;
+
+namespace veltrano::data::rdwebaccess {
+class QResourceDataModel;
+class QResourceDataFilterProxyModel;
+}
 
 namespace veltrano::gui {
 class PageHost;
@@ -20,10 +38,40 @@ public:
     ResourcesTab(veltrano::gui::PageHost& host, QObject* parent);
     ~ResourcesTab() override;
 
+    // Refills the list from the cache, selects the same row numbers again and
+    // recounts the overview.
     void rdwaUpdateResourceList();
 
+    // The cached resources of the selected rows, in the selection model's
+    // order.
+    QList<veltrano::data::rdwebaccess::QResourceDataPtr> selectedResources() const;
+
+public slots:
+    void rdwaSelectionChangedResource(const QItemSelection& selected, const QItemSelection& deselected);
+    void rdwaResourceCustomMenuInit();
+    void rdwaResourceCustomMenuRequested(const QPoint& pos);
+    void rdwaStartAddResource();
+    void rdwaStartEditResource();
+    void rdwaStartDeleteResource();
+    void rdwaDuplicateResource();
+    void rdwaStartDownloadResource();
+
 private:
+    void setEditButtonsEnabled(bool enabled);
+    // Writes the RDP file of one resource; false with the reason on failure.
+    bool exportResource(const veltrano::data::rdwebaccess::QResourceDataPtr& resource, const QString& path,
+                        QString& failure);
+    void reportExportFailures(const QStringList& failures);
+
     veltrano::gui::PageHost& m_host;
+    veltrano::data::rdwebaccess::QResourceDataModel* m_rdwaResourceModel = nullptr;
+    veltrano::data::rdwebaccess::QResourceDataFilterProxyModel* m_rdwaResourceProxyModel = nullptr;
+    QMenu* m_rdwaResourceMenu = nullptr;
+    QAction* m_rdwaResourceEditAction = nullptr;
+    QAction* m_rdwaResourceAddAction = nullptr;
+    QAction* m_rdwaResourceDeleteAction = nullptr;
+    QAction* m_rdwaResourceExportAction = nullptr;
+    QAction* m_rdwaResourceDuplicateAction = nullptr;
 };
 
 } // namespace veltrano::gui::webaccess

@@ -1,0 +1,18 @@
+#pragma once
+
+// The picture shown for an icon file: the resource editor's icon and the
+// previews of the icon selector.
+
+#include <QByteArray>
+#include <QImage>
+
+namespace veltrano::gui::rdwebaccess {
+
+// Reads every image of the data in file order (the format recognised from
+// the content, or the one named) and returns the last one whose colour depth
+// and height are both at least those of the image chosen before it; the first
+// image when no later one qualifies. A null image when the data holds no
+// readable image.
+QImage iconPreviewImage(const QByteArray& data, const char* format = nullptr);
+
+} // namespace veltrano::gui::rdwebaccess

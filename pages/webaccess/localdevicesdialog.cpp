@@ -1,0 +1,221 @@
+#include "localdevicesdialog.h"
+
+#include "ui_localdevices.h"
+
+#include "resourcemultiedit.h"
+#include "webaccess/QResourceData.h"
+
+#include <QSignalBlocker>
+#include <QTreeWidgetItem>
+
+#include <functional>
+
+namespace veltrano::gui::rdwebaccess {
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+const QString kAll = QStringLiteral("*");
+const QString kDynamicDrives = QStringLiteral("DynamicDrives");
+const QString kDynamicDevices = QStringLiteral("DynamicDevices");
+constexpr int kDriveLetters = 26;
+
+// Opening state of a group: from its list text alone.
+Qt::CheckState groupState(const QString& list)
+{
+    if (list == kAll)
+        return Qt::Checked;
+    if (list == differentOptions())
+        return Qt::PartiallyChecked;
+    return Qt::Unchecked;
+}
+
+// Opening state of a child that stands for `entry` of the list.
+Qt::CheckState childState(const QString& list, const QString& entry)
+{
+    if (list == kAll || list.contains(entry))
+        return Qt::Checked;
+    if (list == differentOptions())
+        return Qt::PartiallyChecked;
+    return Qt::Unchecked;
+}
+
+QTreeWidgetItem* checkableItem(const QString& text, Qt::CheckState state)
+{
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, state);
+    return item;
+}
+
+// The group's text: "*", the marker, or its checked children's entries.
+QString storeString(const QTreeWidgetItem* group, const std::function<QString(int)>& entryOf)
+{
+    if (group->checkState(0) == Qt::Checked)
+        return kAll;
+    if (group->checkState(0) == Qt::PartiallyChecked)
+        return differentOptions();
+    QStringList entries;
+    for (int i = 0; i < group->childCount(); ++i) {
+        if (group->child(i)->checkState(0) == Qt::Checked)
+            entries.append(entryOf(i));
+    }
+    return entries.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+LocalDevicesDialog::LocalDevicesDialog(veltrano::data::rdwebaccess::QResourceData* resource, QWidget* parent,
+                                       Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui_LocalDevices)
+    , m_resource(resource)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    buildTree();
+    connect(m_ui->localDevicesTreeWidget, &QTreeWidget::itemChanged, this, &LocalDevicesDialog::treeWidgetItemChanged);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &LocalDevicesDialog::save);
+
+    loadFlag(m_ui->comports_checkBox, m_resource->redirect_comports());
+    loadFlag(m_ui->smartcards_checkbox, m_resource->redirect_smartcards());
+    m_ui->locationCheckBox->setVisible(m_resource->redirectLocationIsSet());
+    loadFlag(m_ui->locationCheckBox, m_resource->redirectLocation());
+    m_ui->webAuthNCheckBox->setVisible(m_resource->redirectWebAuthnIsSet());
+    loadFlag(m_ui->webAuthNCheckBox, m_resource->redirectWebAuthn());
+
+    m_ui->camerasCheckBox->setVisible(m_resource->camerasToRedirectIsSet());
+    const QString& cameras = m_resource->camerasToRedirect();
+    if (cameras == kAll) {
+        m_loadedCameraState = Qt::Checked;
+    } else if (cameras == differentOptions()) {
+        m_loadedCameraState = Qt::PartiallyChecked;
+        m_ui->camerasCheckBox->setTristate(true);
+    } else {
+        m_loadedCameraState = Qt::Unchecked;
+        if (!cameras.isEmpty())
+            m_ui->camerasCheckBox->setToolTip(tr("Specific cameras: %1").arg(cameras));
+    }
+    m_ui->camerasCheckBox->setCheckState(m_loadedCameraState);
+}
+
+LocalDevicesDialog::~LocalDevicesDialog() = default;
+
+void LocalDevicesDialog::buildTree()
+{
+    QTreeWidget* tree = m_ui->localDevicesTreeWidget;
+    const QString& drives = m_resource->drivestoredirect();
+    const QString& devices = m_resource->devicestoredirect();
+
+    QTreeWidgetItem* driveGroup = checkableItem(tr("Drives"), groupState(drives));
+    for (int i = 0; i < kDriveLetters; ++i) {
+        const QString letter = QString(QChar('A' + i)) + QLatin1Char(':');
+        driveGroup->addChild(checkableItem(letter, childState(drives, letter)));
+    }
+    driveGroup->addChild(checkableItem(tr("Drives that I plug in later"), childState(drives, kDynamicDrives)));
+
+    QTreeWidgetItem* deviceGroup =
+        checkableItem(tr("Other supported Plug and Play (PnP) devices"), groupState(devices));
+    deviceGroup->addChild(checkableItem(tr("Devices that I plug in later"), childState(devices, kDynamicDevices)));
+
+    tree->addTopLevelItem(driveGroup);
+    tree->addTopLevelItem(deviceGroup);
+    tree->collapseAll();
+}
+
+void LocalDevicesDialog::loadFlag(QCheckBox* box, quint8 value)
+{
+    if (value == 1) {
+        box->setCheckState(Qt::Checked);
+    } else if (value == 0) {
+        box->setCheckState(Qt::Unchecked);
+    } else {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+    }
+}
+
+quint8 LocalDevicesDialog::flagOf(const QCheckBox* box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return kDifferentFlag;
+    default:
+        return 0;
+    }
+}
+
+void LocalDevicesDialog::treeWidgetItemChanged(QTreeWidgetItem* item, int column)
+{
+    if (!item)
+        return;
+    const QSignalBlocker blocker(m_ui->localDevicesTreeWidget);
+
+    QTreeWidgetItem* group = item->parent();
+    if (!group) {
+        const Qt::CheckState state = item->checkState(column) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+        for (int i = 0; i < item->childCount(); ++i)
+            item->child(i)->setCheckState(column, state);
+        return;
+    }
+
+    const bool checked = item->checkState(column) == Qt::Checked;
+    for (int i = 0; i < group->childCount(); ++i) {
+        QTreeWidgetItem* sibling = group->child(i);
+        if (sibling->checkState(column) == Qt::PartiallyChecked)
+            sibling->setCheckState(column, Qt::Unchecked);
+    }
+    if (!checked) {
+        group->setCheckState(column, Qt::Unchecked);
+        item->setCheckState(column, Qt::Unchecked);
+        return;
+    }
+    bool all = true;
+    for (int i = 0; i < group->childCount() && all; ++i)
+        all = group->child(i)->checkState(column) == Qt::Checked;
+    group->setCheckState(column, all ? Qt::Checked : Qt::Unchecked);
+}
+
+QString LocalDevicesDialog::GetDriveStoreString()
+{
+    QTreeWidget* tree = m_ui->localDevicesTreeWidget;
+    if (tree->topLevelItemCount() != 2)
+        return QString();
+    return storeString(tree->topLevelItem(0), [](int i) {
+        return i < kDriveLetters ? QString(QChar('A' + i)) + QStringLiteral(":\\") : kDynamicDrives;
+    });
+}
+
+QString LocalDevicesDialog::GetDeviceStoreString()
+{
+    QTreeWidget* tree = m_ui->localDevicesTreeWidget;
+    if (tree->topLevelItemCount() != 2)
+        return QString();
+    return storeString(tree->topLevelItem(1), [](int) { return kDynamicDevices; });
+}
+
+void LocalDevicesDialog::save()
+{
+    m_resource->setDevicestoredirect(GetDeviceStoreString());
+    m_resource->setDrivestoredirect(GetDriveStoreString());
+    m_resource->setRedirect_comports(flagOf(m_ui->comports_checkBox));
+    m_resource->setRedirect_smartcards(flagOf(m_ui->smartcards_checkbox));
+    m_resource->setRedirectLocation(flagOf(m_ui->locationCheckBox));
+    m_resource->setRedirectWebAuthn(flagOf(m_ui->webAuthNCheckBox));
+
+    const Qt::CheckState cameras = m_ui->camerasCheckBox->checkState();
+    if (cameras != m_loadedCameraState) {
+        if (cameras == Qt::Checked)
+            m_resource->setCamerasToRedirect(kAll);
+        else if (cameras == Qt::PartiallyChecked)
+            m_resource->setCamerasToRedirect(differentOptions());
+        else
+            m_resource->setCamerasToRedirect(QString());
+    }
+    accept();
+}
+
+} // namespace veltrano::gui::rdwebaccess

@@ -1,0 +1,94 @@
+#include "remoteaudiodialog.h"
+
+#include "ui_remoteaudio.h"
+
+#include "webaccess/QResourceData.h"
+
+#include <QPixmap>
+
+namespace veltrano::gui::rdwebaccess {
+
+namespace {
+
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+constexpr qint16 kDifferent = -1;
+
+QPixmap iconPixmap(const QString& resource)
+{
+    return QPixmap(resource).scaled(32, 32, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+} // namespace
+
+RemoteAudioDialog::RemoteAudioDialog(veltrano::data::rdwebaccess::QResourceData* resource, bool multiEdit,
+                                     QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_ui(new Ui_remoteAudioDialog)
+    , m_resource(resource)
+    , m_multiEdit(multiEdit)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+
+    const qint16 playback = m_resource->audiomode();
+    const qint16 recording = m_resource->audiocapturemode();
+    m_ui->remoteAudioPlaybackVariousRadioButton->setVisible(playback == kDifferent && m_multiEdit);
+    m_ui->remoteAudioRecordVariousRadioButton->setVisible(recording == kDifferent && m_multiEdit);
+
+    switch (playback) {
+    case 2:
+        m_ui->remoteAudioPlaybackDontRadioButton->setChecked(true);
+        break;
+    case kDifferent:
+        m_ui->remoteAudioPlaybackVariousRadioButton->setChecked(true);
+        break;
+    case 1:
+        m_ui->remoteAudioPlaybackRemoteRadioButton->setChecked(true);
+        break;
+    default:
+        m_ui->remoteAudioPlaybackThisRadioButton->setChecked(true);
+        break;
+    }
+    switch (recording) {
+    case 1:
+        m_ui->remoteAudioRecordThisRadioButton->setChecked(true);
+        break;
+    case kDifferent:
+        m_ui->remoteAudioRecordVariousRadioButton->setChecked(true);
+        break;
+    default:
+        m_ui->remoteAudioRecordDontRadioButton->setChecked(true);
+        break;
+    }
+
+    m_ui->iconRecord->setPixmap(iconPixmap(QStringLiteral(":/icons/audiorecord")));
+    m_ui->iconPlay->setPixmap(iconPixmap(QStringLiteral(":/icons/audio")));
+
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &RemoteAudioDialog::save);
+}
+
+RemoteAudioDialog::~RemoteAudioDialog() = default;
+
+void RemoteAudioDialog::save()
+{
+    if (m_ui->remoteAudioPlaybackDontRadioButton->isChecked())
+        m_resource->setAudiomode(2);
+    else if (m_ui->remoteAudioPlaybackRemoteRadioButton->isChecked())
+        m_resource->setAudiomode(1);
+    else if (m_ui->remoteAudioPlaybackThisRadioButton->isChecked())
+        m_resource->setAudiomode(0);
+    else if (m_ui->remoteAudioPlaybackVariousRadioButton->isChecked())
+        m_resource->setAudiomode(kDifferent);
+
+    if (m_ui->remoteAudioRecordThisRadioButton->isChecked())
+        m_resource->setAudiocapturemode(1);
+    else if (m_ui->remoteAudioRecordDontRadioButton->isChecked())
+        m_resource->setAudiocapturemode(0);
+    else if (m_ui->remoteAudioRecordVariousRadioButton->isChecked())
+        m_resource->setAudiocapturemode(kDifferent);
+
+    accept();
+}
+
+} // namespace veltrano::gui::rdwebaccess

@@ -1,0 +1,555 @@
+// The Remote Connections tab against the stand-in: the list, edit one and
+// several at once, delete, duplicate, the context menu, the RDP-file export,
+// and what reaches the server after Save.
+
+#include "WindowTestSupport.h"
+
+#include "iconselectordialog.h"
+#include "localdevicesdialog.h"
+#include "remoteaudiodialog.h"
+#include "resourceeditdialog.h"
+#include "resourcestab.h"
+#include "resourcetests_support.h"
+#include "webaccess/WebAccessStandin.h"
+
+#include "../../data/webaccessmodels_ico.h"
+
+#include "webaccess/QServerData.h"
+#include "webaccess/QStandardSettingsData.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sstream>
+
+using quorvane::standin::WebAccessStandin;
+using quorvane::testsupport::StandinFixture;
+using resourcetest::child;
+using resourcetest::whenModal;
+using veltrano::data::rdwebaccess::QResourceData;
+using veltrano::data::rdwebaccess::QResourceDataPtr;
+using veltrano::gui::MainWindow;
+using veltrano::gui::rdwebaccess::IconSelectorDialog;
+using veltrano::gui::rdwebaccess::LocalDevicesDialog;
+using veltrano::gui::rdwebaccess::RemoteAudioDialog;
+using veltrano::gui::rdwebaccess::ResourceEditDialog;
+using veltrano::gui::webaccess::ResourcesTab;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+namespace wire = veltrano::thrift::rdwebaccess;
+
+namespace {
+
+const QString kDifferent = QStringLiteral("<different options>");
+
+const wire::Resource* storedResource(const wire::AllData& data, const std::string& id)
+{
+    for (const auto& r : data.resources)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
+std::string printed(const wire::Resource& r)
+{
+    std::ostringstream out;
+    r.printTo(out);
+    return out.str();
+}
+
+// The stored resource without its time stamp, to compare before and after.
+wire::Resource unstamped(wire::Resource r)
+{
+    r.__set_lastUpdated(0);
+    return r;
+}
+
+} // namespace
+
+class ResourcesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    WebAccessStandin& standin() { return m_fixture->server().service<WebAccessStandin>("waa"); }
+    template <typename T>
+    T* widget(const char* name)
+    {
+        return child<T>(m_window, name);
+    }
+    QTableView* view() { return widget<QTableView>("resourceView"); }
+    QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
+    QPushButton* editButton() { return widget<QPushButton>("ResourceEditButton"); }
+    QPushButton* deleteButton() { return widget<QPushButton>("ResourceDeleteButton"); }
+    ResourcesTab* tab()
+    {
+        auto* found = m_window->findChild<ResourcesTab*>();
+        if (!found)
+            qFatal("no resources tab");
+        return found;
+    }
+
+    bool connectWindow()
+    {
+        windowtest::ModalWatcher watcher;
+        return m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
+                                         windowtest::adminAccount(*m_fixture),
+                                         QString::fromStdString(m_fixture->server().adminAccount().password));
+    }
+    bool saveToStandin()
+    {
+        if (!saveButton()->isEnabled())
+            return false;
+        windowtest::ModalWatcher watcher;
+        saveButton()->click();
+        return ctx()->isLoggedIn() && watcher.boxes.isEmpty();
+    }
+
+    QStringList shownTitles()
+    {
+        QStringList titles;
+        for (int row = 0; row < view()->model()->rowCount(); ++row)
+            titles << view()->model()->index(row, 1).data().toString();
+        return titles;
+    }
+    int rowOf(const QString& title) { return shownTitles().indexOf(title); }
+    void selectTitles(const QStringList& titles)
+    {
+        view()->clearSelection();
+        for (const QString& title : titles) {
+            const int row = rowOf(title);
+            QVERIFY2(row >= 0, qPrintable(title));
+            view()->selectionModel()->select(view()->model()->index(row, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    QResourceDataPtr cached(const QString& id)
+    {
+        for (const auto& r : ctx()->rdwaResources())
+            if (r->id() == id)
+                return r;
+        return {};
+    }
+
+    // Runs the resource editor from the Edit button; `step` works in it and
+    // ends it (or not: the dialog is then cancelled).
+    void editWith(const std::function<void(ResourceEditDialog*)>& step)
+    {
+        bool seen = false;
+        whenModal<ResourceEditDialog>(
+            [step](ResourceEditDialog* dialog) {
+                step(dialog);
+                if (dialog->isVisible())
+                    dialog->reject();
+            },
+            &seen);
+        editButton()->click();
+        QVERIFY(seen);
+    }
+    // Opens a sub-dialog of the editor from its button and presses OK in it
+    // without touching anything.
+    template <typename Dialog>
+    void okUntouched(ResourceEditDialog* editor, const char* button)
+    {
+        bool seen = false;
+        whenModal<Dialog>([](Dialog* dialog) { child<QPushButton>(dialog, "okButton")->click(); }, &seen);
+        child<QPushButton>(editor, button)->click();
+        QVERIFY(seen);
+    }
+
+    // Exports the selection into `directory` (several resources) and returns
+    // the texts of the message boxes shown.
+    QStringList exportInto(const QString& directory)
+    {
+        resourcetest::BoxRecorder boxes;
+        whenModal<QFileDialog>([directory](QFileDialog* files) {
+            files->selectFile(directory);
+            static_cast<QDialog*>(files)->accept();
+        });
+        tab()->rdwaStartDownloadResource();
+        return boxes.texts;
+    }
+    std::string expectedRdpFile(const QResourceDataPtr& resource)
+    {
+        using namespace veltrano::data::rdwebaccess;
+        std::string text;
+        const auto gateway = ctx()->rdwaGatewayServerOfResource(resource);
+        standin().getRDPFileforResource(text, m_fixture->logon(), QResourceData::toThrift(resource),
+                                        QTerminalServerData::toThrift(ctx()->rdwaTerminalServerOfResource(resource)),
+                                        gateway ? QGatewayServerData::toThrift(gateway) : wire::GatewayServer(),
+                                        QStandardSettingsData::toThriftList(ctx()->rdwaStandardSettings()));
+        return text;
+    }
+
+    std::unique_ptr<StandinFixture> m_fixture;
+    MainWindow* m_window = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        windowtest::isolateSettings();
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_fixture = std::make_unique<StandinFixture>();
+        m_window = windowtest::createWindow();
+        QVERIFY(m_window);
+    }
+
+    void cleanupTestCase()
+    {
+        ctx()->disconnectServer();
+        ctx()->shutdown();
+        m_fixture.reset();
+    }
+
+    void init()
+    {
+        m_fixture->server().reset();
+    }
+
+    void cleanup()
+    {
+        ctx()->disconnectServer();
+        m_window->setSaveEnabled(false);
+    }
+
+    void listShowsTheFeed();
+    void contextMenu();
+    void singleEditWithoutChange();
+    void untouchedFieldsSurviveAnEdit();
+    void multiEditKeepsWhatWasNotTouched();
+    void deleteSelectsTheSameRowAgain();
+    void duplicateGivesNewResources();
+
+    void exportOne();
+    void exportSeveralStaysInsideTheDirectory();
+    void exportFailuresAreReported();
+    void exportStopsWhenTheSessionEnds();
+};
+
+void ResourcesTest::listShowsTheFeed()
+{
+    QVERIFY(connectWindow());
+    QCOMPARE(shownTitles(), QStringList({"Büro-Desktop", "Rechnungswesen – Buchhaltung", "Editor",
+                                         "Wartungskonsole (unvollständig)"}));
+    // The desktop carries an ICO, the accounting application a PNG.
+    for (int row : {0, 1}) {
+        const QPixmap icon = view()->model()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>();
+        QVERIFY(!icon.isNull());
+    }
+    QCOMPARE(view()->model()->index(1, 4).data().toString(), QStringLiteral("Finanzen"));
+    QVERIFY(!editButton()->isEnabled());
+    QVERIFY(!deleteButton()->isEnabled());
+    QVERIFY(widget<QPushButton>("ResourceAddButton")->isEnabled());
+    QVERIFY(!saveButton()->isEnabled());
+}
+
+void ResourcesTest::contextMenu()
+{
+    QVERIFY(connectWindow());
+    QMenu* menu = nullptr;
+    auto enabledTexts = [&]() {
+        for (QMenu* candidate : m_window->findChildren<QMenu*>()) {
+            for (QAction* action : candidate->actions())
+                if (action->text() == QStringLiteral("Duplicate"))
+                    menu = candidate;
+        }
+        QStringList texts;
+        if (!menu)
+            return texts;
+        for (QAction* action : menu->actions())
+            texts << (action->isEnabled() ? action->text() : QStringLiteral("(%1)").arg(action->text()));
+        return texts;
+    };
+
+    view()->clearSelection();
+    emit view()->customContextMenuRequested(QPoint(5, 5));
+    const QStringList withoutSelection = enabledTexts();
+    QVERIFY(menu);
+    QCOMPARE(withoutSelection, QStringList({"Add", "(Edit)", "(Delete)", "(Export)", "(Duplicate)"}));
+    menu->hide();
+
+    selectTitles({"Editor"});
+    emit view()->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(enabledTexts(), QStringList({"(Add)", "Edit", "Delete", "Export", "Duplicate"}));
+    menu->hide();
+}
+
+void ResourcesTest::singleEditWithoutChange()
+{
+    QVERIFY(connectWindow());
+    selectTitles({"Editor"});
+    QVERIFY(editButton()->isEnabled());
+    editWith([](ResourceEditDialog* dialog) { child<QPushButton>(dialog, "okButton")->click(); });
+    QVERIFY(!saveButton()->isEnabled());
+    QVERIFY(cached(QStringLiteral("res-3"))->lastUpdated() != 0);
+    // The rows stay selected, the buttons wait for a new selection.
+    QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
+    QVERIFY(!editButton()->isEnabled());
+    QVERIFY(!deleteButton()->isEnabled());
+}
+
+void ResourcesTest::untouchedFieldsSurviveAnEdit()
+{
+    // Values this console has no control for, and specific cameras.
+    wire::AllData data = standin().data();
+    for (auto& r : data.resources) {
+        if (r.id == "res-3") {
+            r.__set_authenticationLevel(7);
+            r.__set_keyboardhook(9);
+            r.__set_connectionType(8);
+            r.__set_networkautodetect(false);
+            r.__set_camerasToRedirect("USB Camera;Dock Camera");
+        }
+    }
+    standin().setData(data);
+    QVERIFY(connectWindow());
+
+    selectTitles({"Editor"});
+    editWith([this](ResourceEditDialog* dialog) {
+        child<QLineEdit>(dialog, "Title_lineEdit")->setText(QStringLiteral("Editor (neu)"));
+        okUntouched<LocalDevicesDialog>(dialog, "localDevicesPushButton");
+        okUntouched<RemoteAudioDialog>(dialog, "remoteAudioPushButton");
+        child<QPushButton>(dialog, "okButton")->click();
+    });
+    QVERIFY(saveToStandin());
+
+    const wire::AllData stored = standin().data();
+    const wire::Resource* saved = storedResource(stored, "res-3");
+    QVERIFY(saved);
+    QCOMPARE(saved->title, std::string("Editor (neu)"));
+    QCOMPARE(saved->authenticationLevel, int16_t(7));
+    QCOMPARE(saved->keyboardhook, int16_t(9));
+    QCOMPARE(saved->connectionType, int16_t(8));
+    QCOMPARE(saved->camerasToRedirect, std::string("USB Camera;Dock Camera"));
+}
+
+void ResourcesTest::multiEditKeepsWhatWasNotTouched()
+{
+    // A server that sends every optional field, so that the stored records
+    // can be compared as they were.
+    wire::AllData data = standin().data();
+    for (auto& r : data.resources) {
+        if (!r.__isset.redirectWebAuthn)
+            r.__set_redirectWebAuthn(true);
+        if (!r.__isset.redirectLocation)
+            r.__set_redirectLocation(false);
+        if (!r.__isset.camerasToRedirect)
+            r.__set_camerasToRedirect("");
+    }
+    standin().setData(data);
+    QVERIFY(connectWindow());
+    const wire::AllData before = standin().data();
+
+    // A new icon for the accounting application, not saved yet.
+    const QByteArray icon = webaccessico::ico({{16, 32, Qt::red}, {48, 32, Qt::green}});
+    QTemporaryDir dir;
+    const QString iconPath = dir.filePath(QStringLiteral("finance.ico"));
+    {
+        QFile file(iconPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(icon);
+    }
+    selectTitles({"Rechnungswesen – Buchhaltung"});
+    editWith([iconPath](ResourceEditDialog* dialog) {
+        whenModal<IconSelectorDialog>([iconPath](IconSelectorDialog* selector) {
+            QVERIFY(selector->loadIconFile(iconPath));
+            child<QListWidget>(selector, "iconListWidget")->setCurrentRow(0);
+            child<QPushButton>(selector, "saveButton")->click();
+        });
+        child<QPushButton>(dialog, "icon_changeButton")->click();
+        child<QPushButton>(dialog, "okButton")->click();
+    });
+    QVERIFY(cached(QStringLiteral("res-2"))->iconChanged());
+
+    // Both resources differ in almost every field; the editor shows them as
+    // mixed and OK without a change leaves each as it was.
+    selectTitles({"Büro-Desktop", "Rechnungswesen – Buchhaltung"});
+    editWith([this](ResourceEditDialog* dialog) {
+        QCOMPARE(child<QLineEdit>(dialog, "Title_lineEdit")->text(), kDifferent);
+        QCOMPARE(child<QLineEdit>(dialog, "Folder_lineEdit")->text(), kDifferent);
+        QCOMPARE(child<QLineEdit>(dialog, "CS_lineEdit")->text(), kDifferent);
+        QCOMPARE(child<QComboBox>(dialog, "TS_comboBox")->currentText(), kDifferent);
+        QCOMPARE(child<QComboBox>(dialog, "Type_comboBox")->currentText(), kDifferent);
+        QCOMPARE(child<QComboBox>(dialog, "experienceComboBox")->currentText(), kDifferent);
+        QCOMPARE(child<QLabel>(dialog, "icon_label")->text(), QStringLiteral("<different icons>"));
+        okUntouched<LocalDevicesDialog>(dialog, "localDevicesPushButton");
+        okUntouched<RemoteAudioDialog>(dialog, "remoteAudioPushButton");
+        child<QPushButton>(dialog, "okButton")->click();
+    });
+    QVERIFY(saveButton()->isEnabled());
+    QVERIFY(saveToStandin());
+
+    const wire::AllData after = standin().data();
+    QVERIFY2(unstamped(*storedResource(after, "res-1")) == unstamped(*storedResource(before, "res-1")),
+             printed(unstamped(*storedResource(after, "res-1"))).c_str());
+    // The accounting application has its new icon and nothing else changed.
+    wire::Resource expected = unstamped(*storedResource(before, "res-2"));
+    expected.icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_ICON);
+    expected.icon.__set_data(icon.toStdString());
+    wire::Resource actual = unstamped(*storedResource(after, "res-2"));
+    QCOMPARE(QByteArray::fromStdString(actual.icon.data), icon);
+    QCOMPARE(actual.icon.iconType, expected.icon.iconType);
+    actual.icon.__set_data(std::string());
+    expected.icon.__set_data(std::string());
+    QCOMPARE(QString::fromStdString(printed(actual)), QString::fromStdString(printed(expected)));
+}
+
+void ResourcesTest::deleteSelectsTheSameRowAgain()
+{
+    QVERIFY(connectWindow());
+    selectTitles({"Rechnungswesen – Buchhaltung"});
+    deleteButton()->click();
+    QCOMPARE(shownTitles(), QStringList({"Büro-Desktop", "Editor", "Wartungskonsole (unvollständig)"}));
+    QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(view()->selectionModel()->selectedRows().first().row(), 1);
+    QVERIFY(editButton()->isEnabled());
+    QVERIFY(saveButton()->isEnabled());
+
+    // The last row: nothing is left to select.
+    selectTitles({"Wartungskonsole (unvollständig)"});
+    deleteButton()->click();
+    QCOMPARE(shownTitles().size(), 2);
+    QVERIFY(view()->selectionModel()->selectedRows().isEmpty());
+    QVERIFY(!editButton()->isEnabled());
+    QVERIFY(!deleteButton()->isEnabled());
+
+    QVERIFY(saveToStandin());
+    QCOMPARE(standin().data().resources.size(), size_t(2));
+    QVERIFY(!storedResource(standin().data(), "res-2"));
+}
+
+void ResourcesTest::duplicateGivesNewResources()
+{
+    QVERIFY(connectWindow());
+    selectTitles({"Büro-Desktop", "Editor"});
+    tab()->rdwaDuplicateResource();
+    QCOMPARE(shownTitles().mid(4), QStringList({"Büro-Desktop-Copy", "Editor-Copy"}));
+    const QList<QResourceDataPtr> resources = ctx()->rdwaResources();
+    QVERIFY(resources.at(4)->id().isEmpty());
+    QVERIFY(resources.at(5)->id().isEmpty());
+    QCOMPARE(resources.at(4)->lastUpdated(), qint64(0));
+    QVERIFY(saveButton()->isEnabled());
+
+    QVERIFY(saveToStandin());
+    const wire::AllData saved = standin().data();
+    QCOMPARE(saved.resources.size(), size_t(6));
+    const wire::Resource& copy = saved.resources.at(4);
+    QCOMPARE(copy.title, std::string("Büro-Desktop-Copy"));
+    QVERIFY(!copy.id.empty());
+    QVERIFY(copy.id != "res-1");
+    QVERIFY(copy.id != saved.resources.at(5).id);
+    // The copy has the source's settings.
+    QCOMPARE(copy.drivestoredirect, storedResource(saved, "res-1")->drivestoredirect);
+    QCOMPARE(copy.customSettings, storedResource(saved, "res-1")->customSettings);
+}
+
+// ---- RDP file export ------------------------------------------------------------
+
+void ResourcesTest::exportOne()
+{
+    QVERIFY(connectWindow());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chosen name"));
+    selectTitles({"Büro-Desktop"});
+    QString proposed;
+    resourcetest::BoxRecorder boxes;
+    whenModal<QFileDialog>([&](QFileDialog* files) {
+        proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();
+    });
+    tab()->rdwaStartDownloadResource();
+    QCOMPARE(proposed, QStringLiteral("Büro-Desktop"));
+    QVERIFY(boxes.texts.isEmpty());
+    // The name is used as confirmed, without an extension added.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().toStdString(), expectedRdpFile(cached(QStringLiteral("res-1"))));
+}
+
+void ResourcesTest::exportSeveralStaysInsideTheDirectory()
+{
+    wire::AllData data = standin().data();
+    const wire::Resource model = data.resources.at(0);
+    data.resources.clear();
+    int n = 0;
+    for (const char* title : {"../x", "a/b", "", ".", "same", "same", "..\\..\\.profile"}) {
+        wire::Resource r = model;
+        r.__set_id("exp-" + std::to_string(++n));
+        r.__set_title(title);
+        data.resources.push_back(r);
+    }
+    standin().setData(data);
+    QVERIFY(connectWindow());
+
+    QTemporaryDir outer;
+    QVERIFY(QDir(outer.path()).mkdir(QStringLiteral("export")));
+    const QString directory = outer.filePath(QStringLiteral("export"));
+    view()->selectAll();
+    QCOMPARE(exportInto(directory), QStringList());
+
+    QStringList written = QDir(directory).entryList(QDir::Files | QDir::Hidden);
+    written.sort();
+    QStringList expected{"___x.rdp", "a_b.rdp", "unnamed.rdp", "_.rdp", "same.rdp", "same (2).rdp",
+                         "___.._.profile.rdp"};
+    expected.sort();
+    QCOMPARE(written, expected);
+    // Nothing beside the chosen directory.
+    QCOMPARE(QDir(outer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"export"}));
+
+    // The server's text byte for byte: CR LF line ends, no byte-order mark.
+    QFile file(QDir(directory).filePath(QStringLiteral("a_b.rdp")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.toStdString(), expectedRdpFile(cached(QStringLiteral("exp-2"))));
+    QVERIFY(bytes.contains("\r\n"));
+    QVERIFY(!bytes.startsWith("\xef\xbb\xbf"));
+}
+
+void ResourcesTest::exportFailuresAreReported()
+{
+    QVERIFY(connectWindow());
+    QTemporaryDir dir;
+    // The maintenance console has no program: the server refuses its file.
+    selectTitles({"Büro-Desktop", "Wartungskonsole (unvollständig)", "Editor"});
+    const QStringList boxes = exportInto(dir.path());
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first().contains(QStringLiteral("\"Wartungskonsole (unvollständig)\"")));
+    QVERIFY(!boxes.first().contains(QStringLiteral("Editor")));
+    QVERIFY(ctx()->isLoggedIn());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Büro-Desktop.rdp"))));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Editor.rdp"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Wartungskonsole (unvollständig).rdp"))));
+}
+
+void ResourcesTest::exportStopsWhenTheSessionEnds()
+{
+    QVERIFY(connectWindow());
+    QTemporaryDir dir;
+    selectTitles({"Büro-Desktop", "Editor", "Rechnungswesen – Buchhaltung"});
+    m_fixture->server().faults().throwUnauthorized("waa:getRDPFileforResource");
+    m_fixture->server().journal().clear();
+    const QStringList boxes = exportInto(dir.path());
+    QVERIFY(!ctx()->isLoggedIn());
+    QCOMPARE(m_fixture->server().journal().calls("waa:getRDPFileforResource").size(), size_t(1));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    const QString report = boxes.filter(QStringLiteral("could not be exported")).value(0);
+    QVERIFY2(report.contains(QStringLiteral("Editor")), qPrintable(boxes.join(QLatin1Char('|'))));
+    QVERIFY(report.contains(QStringLiteral("Rechnungswesen")));
+}
+
+QTEST_MAIN(ResourcesTest)
+#include "tst_resources.moc"

@@ -95,7 +95,8 @@ LocalDevicesDialog::LocalDevicesDialog(veltrano::data::rdwebaccess::QResourceDat
     } else {
         m_loadedCameraState = Qt::Unchecked;
         if (!cameras.isEmpty())
-            m_ui->camerasCheckBox->setToolTip(tr("Specific cameras: %1").arg(cameras));
+            m_ui->camerasCheckBox->setToolTip(
+                QStringLiteral("<qt>%1</qt>").arg(tr("Specific cameras: %1").arg(cameras.toHtmlEscaped())));
     }
     m_ui->camerasCheckBox->setCheckState(m_loadedCameraState);
 }

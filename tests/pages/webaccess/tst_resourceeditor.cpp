@@ -9,6 +9,7 @@
 #include "resourceeditdialog.h"
 #include "resourceeditstdvaluedialog.h"
 #include "resourcetests_support.h"
+#include "stdvalueeditdialog.h"
 
 #include "../../data/webaccessmodels_ico.h"
 
@@ -49,6 +50,7 @@ using veltrano::gui::rdwebaccess::LocalDevicesDialog;
 using veltrano::gui::rdwebaccess::RemoteAudioDialog;
 using veltrano::gui::rdwebaccess::ResourceEditDialog;
 using veltrano::gui::rdwebaccess::ResourceEditStdValueDialog;
+using veltrano::gui::rdwebaccess::StdValueEditDialog;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
@@ -172,6 +174,7 @@ private slots:
     void differentIcons();
     void customSettingsKeptWhenClosedUntouched();
     void customSettingsListOrderAndDelete();
+    void customSettingsRefuseSeparators();
 
     void localDevices_data();
     void localDevices();
@@ -745,6 +748,40 @@ void TestResourceEditor::customSettingsListOrderAndDelete()
     QCOMPARE(QStandardSettingsData::toCustomSettings(left), QStringLiteral("same:i:1;other:i:3;"));
 }
 
+void TestResourceEditor::customSettingsRefuseSeparators()
+{
+    // The text form has no escaping: a ";" in a name would split the entry.
+    ResourceEditStdValueDialog dialog(QStringLiteral("Custom settings"), {setting("first", 1)});
+    int editors = 0;
+    QStringList warnings;
+    std::function<void()> answerEditor;
+    answerEditor = [&]() {
+        whenModal<StdValueEditDialog>([&](StdValueEditDialog* entry) {
+            ++editors;
+            auto* name = child<QLineEdit>(entry, "NameEdit");
+            if (editors == 1) {
+                name->setText(QStringLiteral("bad;name"));
+                whenModal<QMessageBox>([&](QMessageBox* box) {
+                    warnings << box->text();
+                    answerEditor();
+                    box->accept();
+                });
+            } else {
+                // Opened again with what was typed.
+                QCOMPARE(name->text(), QStringLiteral("bad;name"));
+                name->setText(QStringLiteral("good"));
+            }
+            child<QLineEdit>(entry, "ValueEdit")->setText(QStringLiteral("5"));
+            child<QPushButton>(entry, "saveButton")->click();
+        });
+    };
+    answerEditor();
+    child<QPushButton>(&dialog, "StdValueAddButton")->click();
+    QCOMPARE(editors, 2);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(QStandardSettingsData::toCustomSettings(dialog.stdValues()), QStringLiteral("first:i:1;good:i:5;"));
+}
+
 // ---- local devices and remote audio ---------------------------------------------
 
 void TestResourceEditor::localDevices_data()
@@ -881,6 +918,13 @@ void TestResourceEditor::localDevicesSwitches()
         // A hidden box writes back what it loaded.
         QCOMPARE(int(resource.redirectWebAuthn()), 1);
     }
+
+    // The kept camera list is named in the tool tip as text, not markup.
+    QResourceData named;
+    named.setCamerasToRedirect(QStringLiteral("<b>Cam</b>"));
+    named.setCamerasToRedirectIsSet(true);
+    LocalDevicesDialog dialog(&named);
+    QVERIFY(child<QCheckBox>(&dialog, "camerasCheckBox")->toolTip().contains(QStringLiteral("&lt;b&gt;Cam&lt;/b&gt;")));
 }
 
 void TestResourceEditor::remoteAudio_data()

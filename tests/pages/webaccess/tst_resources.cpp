@@ -8,8 +8,12 @@
 #include "localdevicesdialog.h"
 #include "remoteaudiodialog.h"
 #include "resourceeditdialog.h"
+#include "resourceeditstdvaluedialog.h"
 #include "resourcestab.h"
 #include "resourcetests_support.h"
+#include "stdvalueeditdialog.h"
+#include "terminalservereditdialog.h"
+#include "usergroupselectiondialog.h"
 #include "webaccess/WebAccessStandin.h"
 
 #include "../../data/webaccessmodels_ico.h"
@@ -18,6 +22,7 @@
 #include "webaccess/QStandardSettingsData.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -30,6 +35,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
 
 #include <memory>
 #include <sstream>
@@ -45,6 +52,9 @@ using veltrano::gui::rdwebaccess::IconSelectorDialog;
 using veltrano::gui::rdwebaccess::LocalDevicesDialog;
 using veltrano::gui::rdwebaccess::RemoteAudioDialog;
 using veltrano::gui::rdwebaccess::ResourceEditDialog;
+using veltrano::gui::rdwebaccess::ResourceEditStdValueDialog;
+using veltrano::gui::rdwebaccess::StdValueEditDialog;
+using veltrano::gui::rdwebaccess::TerminalServerEditDialog;
 using veltrano::gui::webaccess::ResourcesTab;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 namespace wire = veltrano::thrift::rdwebaccess;
@@ -225,6 +235,7 @@ private slots:
     }
 
     void listShowsTheFeed();
+    void addRemoteApplicationWithANewServer();
     void contextMenu();
     void singleEditWithoutChange();
     void untouchedFieldsSurviveAnEdit();
@@ -253,6 +264,100 @@ void ResourcesTest::listShowsTheFeed()
     QVERIFY(!deleteButton()->isEnabled());
     QVERIFY(widget<QPushButton>("ResourceAddButton")->isEnabled());
     QVERIFY(!saveButton()->isEnabled());
+}
+
+void ResourcesTest::addRemoteApplicationWithANewServer()
+{
+    QVERIFY(connectWindow());
+    const QByteArray icon = webaccessico::ico({{16, 32, Qt::red}, {32, 32, Qt::green}, {48, 8, Qt::blue}});
+    QTemporaryDir dir;
+    const QString iconPath = dir.filePath(QStringLiteral("draw.ico"));
+    {
+        QFile file(iconPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(icon);
+    }
+
+    bool seen = false;
+    whenModal<ResourceEditDialog>(
+        [&](ResourceEditDialog* editor) {
+            child<QComboBox>(editor, "Type_comboBox")->setCurrentIndex(1);
+            child<QLineEdit>(editor, "Title_lineEdit")->setText(QStringLiteral("Zeichnen"));
+            child<QLineEdit>(editor, "Folder_lineEdit")->setText(QStringLiteral("Werkzeuge"));
+            child<QLineEdit>(editor, "remoteApplicationProgramEdit")->setText(QStringLiteral("C:\\Tools\\draw.exe"));
+
+            // A new remote desktop server, added from the server list.
+            whenModal<TerminalServerEditDialog>([](TerminalServerEditDialog* server) {
+                child<QLineEdit>(server, "nameEdit")->setText(QStringLiteral("RDSH 03"));
+                child<QLineEdit>(server, "hostEdit")->setText(QStringLiteral("rdsh03.example.org"));
+                child<QPushButton>(server, "saveButton")->click();
+            });
+            child<QComboBox>(editor, "TS_comboBox")->setCurrentIndex(0);
+            QCOMPARE(child<QComboBox>(editor, "TS_comboBox")->currentText(), QStringLiteral("RDSH 03"));
+
+            whenModal<IconSelectorDialog>([iconPath](IconSelectorDialog* selector) {
+                QVERIFY(selector->loadIconFile(iconPath));
+                child<QListWidget>(selector, "iconListWidget")->setCurrentRow(0);
+                child<QPushButton>(selector, "saveButton")->click();
+            });
+            child<QPushButton>(editor, "icon_changeButton")->click();
+
+            whenModal<ResourceEditStdValueDialog>([](ResourceEditStdValueDialog* list) {
+                whenModal<StdValueEditDialog>([](StdValueEditDialog* entry) {
+                    child<QLineEdit>(entry, "NameEdit")->setText(QStringLiteral("audiomode"));
+                    child<QLineEdit>(entry, "ValueEdit")->setText(QStringLiteral("2"));
+                    child<QPushButton>(entry, "saveButton")->click();
+                });
+                child<QPushButton>(list, "StdValueAddButton")->click();
+                child<QPushButton>(list, "saveButton")->click();
+            });
+            child<QPushButton>(editor, "CS_pushButton")->click();
+            QCOMPARE(child<QLineEdit>(editor, "CS_lineEdit")->text(), QStringLiteral("audiomode:i:2;"));
+
+            whenModal<LocalDevicesDialog>([](LocalDevicesDialog* devices) {
+                QTreeWidgetItem* drives = child<QTreeWidget>(devices, "localDevicesTreeWidget")->topLevelItem(0);
+                drives->setCheckState(0, Qt::Unchecked);
+                drives->child(2)->setCheckState(0, Qt::Checked);
+                child<QCheckBox>(devices, "comports_checkBox")->setChecked(true);
+                child<QPushButton>(devices, "okButton")->click();
+            });
+            child<QPushButton>(editor, "localDevicesPushButton")->click();
+
+            whenModal<veltrano::gui::UserGroupSelectionDialog>([](veltrano::gui::UserGroupSelectionDialog* picker) {
+                child<QTextEdit>(picker, "objectTextEdit")->setPlainText(QStringLiteral("EXAMPLE\\Domain Users"));
+                picker->save();
+            });
+            child<QPushButton>(editor, "userGroupAddGroup")->click();
+
+            child<QPushButton>(editor, "okButton")->click();
+        },
+        &seen);
+    widget<QPushButton>("ResourceAddButton")->click();
+    QVERIFY(seen);
+
+    QCOMPARE(shownTitles().last(), QStringLiteral("Zeichnen"));
+    const QResourceDataPtr added = ctx()->rdwaResources().last();
+    QVERIFY(added->serverID().startsWith(QStringLiteral("RDWEBACCESS-TEMP-ID-TS")));
+    QVERIFY(saveToStandin());
+
+    const wire::AllData stored = standin().data();
+    QCOMPARE(stored.resources.size(), size_t(5));
+    const wire::Resource& saved = stored.resources.back();
+    QVERIFY(!saved.id.empty());
+    QCOMPARE(saved.title, std::string("Zeichnen"));
+    QCOMPARE(saved.folder, std::string("/Werkzeuge"));
+    QCOMPARE(saved.type, int16_t(1));
+    QCOMPARE(saved.remoteApplicationProgram, std::string("C:\\Tools\\draw.exe"));
+    // The server's real id of the new server, not the temporary one.
+    const wire::TerminalServer& server = stored.terminalServers.back();
+    QCOMPARE(server.title, std::string("RDSH 03"));
+    QCOMPARE(saved.serverID, server.id);
+    QCOMPARE(saved.icon.iconType, veltrano::thrift::common::ResourceType::TYPE_ICON);
+    QCOMPARE(QByteArray::fromStdString(saved.icon.data), icon);
+    QCOMPARE(saved.customSettings, std::string("audiomode:i:2;"));
+    QCOMPARE(saved.drivestoredirect, std::string("C:\\"));
+    QVERIFY(saved.redirect_comports);
+    QCOMPARE(saved.accessControl, std::vector<std::string>({"EXAMPLE\\Domain Users"}));
 }
 
 void ResourcesTest::contextMenu()

@@ -7,6 +7,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "adminmessage.h"
+#include "bytestext.h"
 #include "ui_mainwindow.h"
 #include "webclient/QWebClientStatistics.h"
 
@@ -21,23 +22,6 @@ namespace veltrano::gui::webclient {
 
 using veltrano::data::rdwebclient::QProxyStatisticModel;
 using veltrano::data::rdwebclient::QProxyStatisticPtr;
-
-namespace {
-
-// A byte count in KB, MB or GB, as the session details show it.
-QString bytesInText(qint64 bytes)
-{
-    const qint32 k = static_cast<qint32>(bytes / 1024);
-    if (k <= 1024)
-        return QString::number(k) + QStringLiteral(" KB");
-    if (k > 1049599)
-        return QString::number(k / 1048576) + QLatin1Char('.')
-            + QStringLiteral("%1").arg(((k / 1024) % 1024) * 100 / 1024, 2, 10, QLatin1Char('0'))
-            + QStringLiteral(" GB");
-    return QString::number(k / 1024) + QStringLiteral(" MB");
-}
-
-} // namespace
 
 void WebClientPage::initMonitoring()
 {
@@ -147,8 +131,8 @@ void WebClientPage::rdwcStatSelected(const QModelIndex&)
         target->setText(session->targetComputer());
     }
     form->webclientMonitoringTargetPortTextLabel->setText(QString::number(session->targetComputerPort()));
-    form->webclientMonitoringSentToClientTextLabel->setText(bytesInText(session->byteSent()));
-    form->webclientMonitoringSentToServerTextLabel->setText(bytesInText(session->bytesReceived()));
+    form->webclientMonitoringSentToClientTextLabel->setText(getBytesInText(static_cast<quint64>(qMax<qint64>(0, session->byteSent()))));
+    form->webclientMonitoringSentToServerTextLabel->setText(getBytesInText(static_cast<quint64>(qMax<qint64>(0, session->bytesReceived()))));
 }
 
 void WebClientPage::rdwcMonitoringContextMenu(const QPoint&)

@@ -185,30 +185,4 @@ void WebClientPage::rdwcSwitch2ClientStats()
     ui()->webclientTabWidget->setCurrentIndex(MonitoringTab);
 }
 
-// ---- table helpers ------------------------------------------------------------------
-
-QList<int> WebClientPage::selectedRows(const QTableView* view)
-{
-    QList<int> rows;
-    if (const QItemSelectionModel* selection = view->selectionModel()) {
-        for (const QModelIndex& index : selection->selectedRows(0))
-            rows.append(index.row());
-    }
-    return rows;
-}
-
-void WebClientPage::selectRows(QTableView* view, const QList<int>& rows)
-{
-    QAbstractItemModel* model = view->model();
-    QItemSelectionModel* selection = view->selectionModel();
-    if (!model || !selection)
-        return;
-    for (int row : rows) {
-        if (row < 0 || row >= model->rowCount())
-            continue;
-        const QModelIndex index = model->index(row, 0);
-        selection->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-}
-
 } // namespace veltrano::gui::webclient

@@ -214,11 +214,6 @@ private:
     // Client-policy order arithmetic over the policies not marked deleted.
     void swapClientPolicyOrder(int delta);
 
-    // Remembers the selected rows (column 0) of a table, and selects them
-    // again after a refill.
-    static QList<int> selectedRows(const QTableView* view);
-    static void selectRows(QTableView* view, const QList<int>& rows);
-
     QTimer* m_rdwcClientStatisticsTimer = nullptr;
     QTimer* m_rdwcServerStatusTimer = nullptr;
     bool m_rdwcServerStatusTimerStarted = false;

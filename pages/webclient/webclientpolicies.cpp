@@ -8,6 +8,8 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "gateway/QPolicyModels.h"
+#include "policyorder.h"
+#include "tableselection.h"
 #include "ui_mainwindow.h"
 #include "webclient/QServerConfig.h"
 
@@ -163,14 +165,14 @@ void WebClientPage::rdwcServerPoliciesUseGateway(bool enabled)
 void WebClientPage::rdwcUpdateClientPolicyList()
 {
     QList<QClientPolicyPtr> list = context()->rdwcClientPolicies();
-    std::sort(list.begin(), list.end(), [](const QClientPolicyPtr& a, const QClientPolicyPtr& b) {
-        return a->policyOrder() < b->policyOrder();
-    });
+    std::sort(list.begin(), list.end(), veltrano::gui::policyOrderLessThan);
 
     QTableView* view = ui()->webclientClientPoliciesList;
-    QList<int> rows;
+    // The selection stays on its policies, wherever a move or an edit puts
+    // them.
+    QList<const void*> selected;
     if (m_rdwcClientPolicyModel) {
-        rows = selectedRows(view);
+        selected = selectedEntries(view, m_rdwcClientPolicyProxy, m_rdwcClientPolicyModel);
         m_rdwcClientPolicyModel->setList(list);
     } else {
         m_rdwcClientPolicyModel = new QClientPolicyModel(list, this);
@@ -180,7 +182,7 @@ void WebClientPage::rdwcUpdateClientPolicyList()
         view->setModel(m_rdwcClientPolicyProxy);
     }
     view->sortByColumn(0, Qt::AscendingOrder);
-    selectRows(view, rows);
+    selectEntries(view, m_rdwcClientPolicyProxy, m_rdwcClientPolicyModel, selected);
     view->setColumnWidth(0, static_cast<int>(38 * host().dialogParent()->devicePixelRatioF()));
     view->horizontalHeader()->setStretchLastSection(true);
 }
@@ -189,9 +191,9 @@ void WebClientPage::rdwcUpdateServerPolicyList()
 {
     const QList<QServerPolicyPtr> list = context()->rdwcServerPolicies();
     QTableView* view = ui()->webclientServerPoliciesList;
-    QList<int> rows;
+    QList<const void*> selected;
     if (m_rdwcServerPolicyModel) {
-        rows = selectedRows(view);
+        selected = selectedEntries(view, m_rdwcServerPolicyProxy, m_rdwcServerPolicyModel);
         m_rdwcServerPolicyModel->setList(list);
     } else {
         m_rdwcServerPolicyModel = new QServerPolicyModel(list, this);
@@ -201,7 +203,7 @@ void WebClientPage::rdwcUpdateServerPolicyList()
         view->setModel(m_rdwcServerPolicyProxy);
     }
     view->sortByColumn(0, Qt::AscendingOrder);
-    selectRows(view, rows);
+    selectEntries(view, m_rdwcServerPolicyProxy, m_rdwcServerPolicyModel, selected);
     view->horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -278,7 +280,7 @@ void WebClientPage::swapClientPolicyOrder(int delta)
     if (!current)
         return;
     const int order = current->policyOrder();
-    const QClientPolicyPtr neighbour = context()->rdwcClientPolicyByOrder(order + delta);
+    const QClientPolicyPtr neighbour = clientPolicyByOrder(context()->rdwcClientPolicies(), order + delta);
     if (!neighbour || neighbour == current)
         return;
     current->setPolicyOrder(static_cast<qint16>(order + delta));
@@ -306,8 +308,9 @@ void WebClientPage::rdwcDeleteClientPolicy()
         return;
     current->setLastUpdated(-1);
     // The policies behind it close the gap, up to the first missing order.
+    const QList<QClientPolicyPtr> policies = context()->rdwcClientPolicies();
     for (int order = current->policyOrder();; ++order) {
-        const QClientPolicyPtr next = context()->rdwcClientPolicyByOrder(order + 1);
+        const QClientPolicyPtr next = clientPolicyByOrder(policies, order + 1);
         if (!next)
             break;
         next->setPolicyOrder(static_cast<qint16>(order));

@@ -9,6 +9,7 @@
 #include "PageHost.h"
 #include "customintegrationtokendialog.h"
 #include "ssotokendialog.h"
+#include "tableselection.h"
 #include "ui_mainwindow.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"
@@ -69,9 +70,9 @@ void WebClientPage::rdwcUpdateCustomIntegrationTokenList()
 {
     QTableView* view = ui()->webclientCustomIntegrationList;
     const QList<QCustomIntegrationTokenPtr> list = context()->rdwcCustomIntegrationTokens();
-    QList<int> rows;
+    QList<const void*> selected;
     if (m_rdwcCustomIntegrationTokenModel) {
-        rows = selectedRows(view);
+        selected = selectedEntries(view, m_rdwcCustomIntegrationTokenProxy, m_rdwcCustomIntegrationTokenModel);
         m_rdwcCustomIntegrationTokenModel->setList(list);
     } else {
         m_rdwcCustomIntegrationTokenModel = new QCustomIntegrationTokenModel(list, this);
@@ -81,15 +82,15 @@ void WebClientPage::rdwcUpdateCustomIntegrationTokenList()
         view->setModel(m_rdwcCustomIntegrationTokenProxy);
     }
     view->sortByColumn(1, Qt::AscendingOrder);
-    selectRows(view, rows);
+    selectEntries(view, m_rdwcCustomIntegrationTokenProxy, m_rdwcCustomIntegrationTokenModel, selected);
     view->horizontalHeader()->setStretchLastSection(true);
 
-    // The refill clears the selection without telling; the row buttons
+    // The reset clears the selection without telling; the row buttons
     // follow what is selected again.
-    const bool selected = !view->selectionModel()->selectedRows().isEmpty();
-    ui()->webclientCustomIntegrationRemove->setEnabled(selected);
-    ui()->webclientCustomIntegrationEdit->setEnabled(selected);
-    ui()->webclientCustomIntegrationCopyToClip->setEnabled(selected);
+    const bool anySelected = !view->selectionModel()->selectedRows().isEmpty();
+    ui()->webclientCustomIntegrationRemove->setEnabled(anySelected);
+    ui()->webclientCustomIntegrationEdit->setEnabled(anySelected);
+    ui()->webclientCustomIntegrationCopyToClip->setEnabled(anySelected);
 }
 
 QCustomIntegrationTokenPtr WebClientPage::tokenAt(const QModelIndex& proxyIndex) const

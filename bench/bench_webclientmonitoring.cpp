@@ -1,0 +1,184 @@
+// Monitoring tick benchmark of the RD Web Client page, after the pattern of
+// the gateway's: the refill of the session table (model, the sort in force,
+// the selection kept on its session by connection id, details, scroll
+// positions) and the repaint that follows, without the remote call, against
+// the 2000 ms refresh interval. The remote call is timed on its own, and so
+// is the whole tick as the timer runs it (call and refill).
+//
+//   bench_webclientmonitoring [N] [ticks]   (defaults: 5000, 50)
+//
+// The window is connected to a stand-in whose web client proxies N
+// sessions, shows the Monitoring tab with a session in the middle selected,
+// and every tick gets a list in a new order with moved-on counters.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "StandinServer.h"
+#include "mainwindow.h"
+#include "webclient/QWebClientStatistics.h"
+#include "webclient/WebClientStandin.h"
+#include "webclientpage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+using quorvane::standin::StandinAccount;
+using quorvane::standin::StandinOptions;
+using quorvane::standin::StandinServer;
+using quorvane::standin::WebClientStandin;
+using veltrano::data::rdwebclient::QProxyStatistic;
+using veltrano::data::rdwebclient::QProxyStatisticPtr;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> sessions(int n)
+{
+    std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> list;
+    list.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        veltrano::thrift::rdwebclient::ProxyStatistic s;
+        s.__set_connectionID(i + 1);
+        s.__set_userName("EXAMPLE\\user" + std::to_string(i % 700));
+        s.__set_connectedOn(1700000000 + i);
+        s.__set_targetComputer("rdsh" + std::to_string(i % 40) + ".example.org");
+        s.__set_targetComputerPort(3389);
+        s.__set_clientComputer("::ffff:198.51.100." + std::to_string(i % 250));
+        s.__set_clientComputerPort(static_cast<int16_t>(40000 + i % 20000));
+        s.__set_byteSent(int64_t(i) * 65536);
+        s.__set_bytesReceived(int64_t(i) * 8192);
+        s.__set_countryCodeClient(i % 3 ? "DE" : "SE");
+        s.__set_countryCodeTarget("DE");
+        list.push_back(s);
+    }
+    return list;
+}
+
+double medianMs(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
+    const int ticks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+
+    // Settings of this run only, never the user's.
+    QTemporaryDir settingsDir;
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    {
+        QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->setValue(QStringLiteral("updateManager/update-server"), QStringLiteral("https://127.0.0.1:9"));
+    }
+
+    StandinOptions options;
+    options.admin = {"admin", "BENCH", ""};
+    StandinServer server(options);
+    server.service<WebClientStandin>("wca").setSessions(sessions(n));
+    server.start();
+    const StandinAccount account = server.adminAccount();
+
+    AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+    ctx->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
+    if (!ctx->init())
+        return 1;
+    auto* window = static_cast<veltrano::gui::MainWindow*>(ctx->mainWindow());
+    const QString host = QString::fromStdString(server.bindAddress());
+    // Trust the stand-in's certificate first, so that the window asks nothing.
+    auto trial = ctx->connectServer(host, server.port());
+    if (!trial && !ctx->trustServerCertificate(trial.certificate))
+        return 1;
+    ctx->disconnectServer();
+    if (!window->connectToServer(host, server.port(),
+                                 QString::fromStdString(account.domain + "\\" + account.user),
+                                 QString::fromStdString(account.password))) {
+        std::fprintf(stderr, "cannot log on to the stand-in\n");
+        return 1;
+    }
+
+    window->resize(1280, 800);
+    window->show();
+    window->switchToPage(veltrano::gui::WebClientMonitoring);
+    auto* page = window->findChild<veltrano::gui::webclient::WebClientPage*>();
+    auto* view = window->findChild<QTableView*>(QStringLiteral("webclientMonitoringList"));
+    // The ticks are driven here, not by the page's timer.
+    page->stopTimers();
+    QApplication::processEvents();
+    view->selectRow(n / 2);
+    const qint32 selected = page->currentSession() ? page->currentSession()->connectionID() : -1;
+
+    // The remote call alone, and the whole tick as the timer runs it.
+    QElapsedTimer clock;
+    std::vector<double> fetchTimes;
+    std::vector<double> tickTimes;
+    QList<QProxyStatisticPtr> fetched;
+    for (int i = 0; i < 5; ++i) {
+        clock.start();
+        fetched = ctx->rdwcGetProxyStatistics();
+        fetchTimes.push_back(clock.nsecsElapsed() / 1e6);
+        clock.start();
+        page->rdwcUpdateClientStatistics();
+        QApplication::processEvents();
+        tickTimes.push_back(clock.nsecsElapsed() / 1e6);
+    }
+
+    // The lists of the ticks: a new order and moved-on counters each time.
+    std::mt19937 random(7);
+    std::vector<QList<QProxyStatisticPtr>> lists;
+    for (int t = 0; t <= ticks; ++t) {
+        QList<QProxyStatisticPtr> list;
+        for (const QProxyStatisticPtr& s : fetched) {
+            QProxyStatisticPtr copy(new QProxyStatistic(*s));
+            copy->setByteSent(s->byteSent() + int64_t(t) * 65536);
+            copy->setConnectionDuration(s->connectionDuration() + 2 * t);
+            list << copy;
+        }
+        std::shuffle(list.begin(), list.end(), random);
+        lists.push_back(list);
+    }
+
+    page->rdwcShowClientStatistics(lists[0]); // warm-up
+    QApplication::processEvents();
+    std::vector<double> refills;
+    std::vector<double> times;
+    for (int t = 1; t <= ticks; ++t) {
+        clock.start();
+        page->rdwcShowClientStatistics(lists[t]);
+        refills.push_back(clock.nsecsElapsed() / 1e6);
+        QApplication::processEvents(); // layout and repaint of the view
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    const bool kept = page->currentSession() && page->currentSession()->connectionID() == selected;
+
+    const double refill = medianMs(times);
+    const double tick = medianMs(tickTimes);
+    std::printf("N = %d sessions, %d ticks (median)\n", n, ticks);
+    std::printf("refill             %8.2f ms\n", medianMs(refills));
+    std::printf("refill + repaint   %8.2f ms  (%.2f%% of the 2000 ms interval)\n", refill, refill / 20.0);
+    std::printf("remote call        %8.2f ms  (not part of the refill)\n", medianMs(fetchTimes));
+    std::printf("whole tick         %8.2f ms  (%.2f%% of the interval; call, refill, repaint)\n", tick, tick / 20.0);
+    std::printf("selection kept     %8s\n", kept ? "yes" : "NO");
+
+    ctx->disconnectServer();
+    server.stop();
+    ctx->shutdown();
+    return kept ? 0 : 1;
+}

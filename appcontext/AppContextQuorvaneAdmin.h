@@ -279,7 +279,7 @@ public:
     QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfig() const { return rdwcServerConfig_; }
     QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfigBaseline() const { return rdwcServerConfigBaseline_; }
 
-    // ---- wrappers: main service -------------------------------------------
+    // ---- wrappers (AppContext<Service>Service.cpp): main service -----------
     void ping();
     QSharedPointer<veltrano::data::QCertificateInfo> getCertificateInfo();
     std::string downloadCertificate();
@@ -474,7 +474,7 @@ public:
                                        QString& caaIdentity) const;
 
     // ---- wrappers: web access, authenticator, security, web client ----------
-    // (AppContextWrappers2.cpp)
+    // (AppContext<Service>Service.cpp, one file per service)
     bool rdwaRestoreDefaultStdSettings();
     bool rdwaTestVLWorkStationAgentConnection(const QSharedPointer<veltrano::data::rdwebaccess::QVLWSAgentData>& agent,
                                               bool& finished, int& futureResultId, int& error, QString& errorText);

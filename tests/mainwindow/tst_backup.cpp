@@ -19,7 +19,6 @@
 #include <memory>
 
 using quorvane::standin::MainStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::gui::MainWindow;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -45,27 +44,17 @@ class BackupTest : public QObject
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
-    MainStandin& mainService() { return m_fixture->server().service<MainStandin>("qv"); }
+    MainStandin& mainService() { return m_session.service<MainStandin>("qv"); }
 
     template <typename T>
     T* widget(const char* name)
     {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
+        return m_session.widget<T>(name);
     }
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
     QLineEdit* intervalField() { return widget<QLineEdit>("serverAdvancedBackupAutomaticIntervalLineEdit"); }
     QLineEdit* numberField() { return widget<QLineEdit>("serverAdvancedBackupAutomaticNumberLineEdit"); }
 
-    void logon()
-    {
-        windowtest::ModalWatcher watcher;
-        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                          windowtest::adminAccount(*m_fixture),
-                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
-    }
 
     // Loads the stand-in's configuration after a change to it.
     template <typename Change>
@@ -88,33 +77,28 @@ private:
         return mainService().allData().serverConfig;
     }
 
-    std::unique_ptr<StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
 private slots:
     void initTestCase()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
-        m_fixture = std::make_unique<StandinFixture>();
-        m_window = windowtest::createWindow();
-        QVERIFY(m_window);
-        logon();
+        QVERIFY(m_session.start());
+        m_window = m_session.window();
+        QVERIFY(m_session.connect());
         QVERIFY(ctx()->isBackupSupported() && ctx()->isKDCProxySupported());
     }
 
     void cleanupTestCase()
     {
-        ctx()->disconnectServer();
-        ctx()->shutdown();
-        m_fixture.reset();
+        m_session.stop();
     }
 
     void init()
     {
-        m_fixture->server().reset();
+        m_session.server().reset();
         if (!ctx()->isLoggedIn())
-            logon();
+            QVERIFY(m_session.connect());
         m_window->loadFullConfig();
         m_window->setSaveEnabled(false);
         QVERIFY(ctx()->isLoggedIn());
@@ -266,7 +250,7 @@ private slots:
         QCOMPARE(text, QStringLiteral("The manual backup failed, error-message: 'This server does not make backups.'"));
 
         // No answer at all: still a failure, with a reason.
-        m_fixture->server().faults().closeConnection("qv:manualBackup");
+        m_session.server().faults().closeConnection("qv:manualBackup");
         windowtest::ModalWatcher watcher;
         recordNextBox(&text);
         widget<QPushButton>("serverAdvancedBackupCreateManualPushButton")->click();

@@ -38,7 +38,6 @@
 
 using quorvane::standin::MainStandin;
 using quorvane::standin::SecurityStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::gui::MainWindow;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -134,23 +133,19 @@ class CertPageTest : public QObject
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
-    MainStandin& mainService() { return m_fixture->server().service<MainStandin>("qv"); }
-    QString host() const { return QString::fromStdString(m_fixture->host()); }
+    MainStandin& mainService() { return m_session.service<MainStandin>("qv"); }
+    QString host() const { return m_session.host(); }
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
     template <typename T>
     T* widget(const char* name)
     {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
+        return m_session.widget<T>(name);
     }
 
     bool connectWindow()
     {
-        return m_window->connectToServer(host(), m_fixture->port(), windowtest::adminAccount(*m_fixture),
-                                         QString::fromStdString(m_options.admin.password));
+        return m_window->connectToServer(host(), m_session.port(), m_session.account(), m_session.password());
     }
 
     // Connects; the first contact with a stand-in trusts its certificate.
@@ -165,32 +160,28 @@ private:
     // same port.
     void restartStandin(const quorvane::standin::ServerCertificate& certificate)
     {
-        const int port = m_fixture->port();
-        m_fixture.reset();
         quorvane::standin::StandinOptions options = m_options;
-        options.port = port;
+        options.port = m_session.port();
         options.certificatePem = certificate.certificatePem;
         options.privateKeyPem = certificate.privateKeyPem;
-        m_fixture = std::make_unique<StandinFixture>(options);
+        m_session.restartStandin(options);
     }
 
     size_t callsOf(const char* serviceMethod)
     {
-        return m_fixture->server().journal().calls(serviceMethod).size();
+        return m_session.server().journal().calls(serviceMethod).size();
     }
 
-    QString trustedFingerprint() { return ctx()->trustedCertificateFingerprint(host(), m_fixture->port()); }
+    QString trustedFingerprint() { return ctx()->trustedCertificateFingerprint(host(), m_session.port()); }
 
     QTemporaryDir m_dir;
     quorvane::standin::StandinOptions m_options;
-    std::unique_ptr<StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
 private slots:
     void initTestCase()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(m_dir.isValid());
 
         QString error;
@@ -223,23 +214,20 @@ private slots:
         }
 
         m_options.admin = {"admin", "QUORVANE", "Test-Password-7"};
-        m_fixture = std::make_unique<StandinFixture>(m_options);
-        m_window = windowtest::createWindow();
-        QVERIFY(m_window);
+        QVERIFY(m_session.start(m_options));
+        m_window = m_session.window();
     }
 
     void cleanupTestCase()
     {
-        ctx()->disconnectServer();
-        ctx()->shutdown();
-        m_fixture.reset();
+        m_session.stop();
     }
 
     void init()
     {
-        m_fixture->server().reset();
+        m_session.server().reset();
         connectTrusting();
-        m_fixture->server().journal().clear();
+        m_session.server().journal().clear();
     }
 
     void cleanup() { ctx()->disconnectServer(); }
@@ -298,7 +286,7 @@ private slots:
         m_window->refresh();
 
         const auto presented = QSslCertificate::fromData(
-            QByteArray::fromStdString(m_fixture->server().certificatePem()), QSsl::Pem);
+            QByteArray::fromStdString(m_session.server().certificatePem()), QSsl::Pem);
         QCOMPARE(widget<QLabel>("certInfoLabel")->text(), certificateSummaryTable(presented.first()));
         const QString address = QStringLiteral("https://feed.example:8443/RDWeb/Feed/WebFeed.aspx");
         QCOMPARE(widget<QLabel>("waWebFeedURLLabel")->text(), QStringLiteral("WebFeed URL: ") + address);
@@ -327,7 +315,7 @@ private slots:
         version.__set_isCertDisabled(certDisabled);
         version.__set_isBastorinSupported(true);
         mainService().setVersionInfo(version);
-        auto& security = m_fixture->server().service<SecurityStandin>("sec");
+        auto& security = m_session.service<SecurityStandin>("sec");
         auto securityConfig = security.config();
         securityConfig.acmeEnabled = acme;
         security.setConfig(securityConfig);
@@ -487,7 +475,7 @@ private slots:
 
         QVERIFY(script.scriptUsedUp());
         QCOMPARE(proposed, proposedByServer);
-        const auto calls = m_fixture->server().journal().calls("qv:createSelfSignedCertificate");
+        const auto calls = m_session.server().journal().calls("qv:createSelfSignedCertificate");
         QCOMPARE(calls.size(), size_t(sent ? 1 : 0));
         if (sent)
             QCOMPARE(QString::fromStdString(calls.front().arguments[2].text), hostName);
@@ -602,7 +590,7 @@ private slots:
         QVERIFY(script->scriptUsedUp());
         script.reset();
         const auto created = mainService().certificate();
-        QVERIFY(fingerprintOf(created.certificatePem) != QString::fromStdString(m_fixture->server().certificateFingerprint()));
+        QVERIFY(fingerprintOf(created.certificatePem) != QString::fromStdString(m_session.server().certificateFingerprint()));
         ctx()->disconnectServer();
 
         restartStandin(created);

@@ -18,7 +18,6 @@
 #include <memory>
 
 using quorvane::standin::MainStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::gui::MainWindow;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -59,15 +58,12 @@ class ServerListsTest : public QObject
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
-    MainStandin& mainService() { return m_fixture->server().service<MainStandin>("qv"); }
+    MainStandin& mainService() { return m_session.service<MainStandin>("qv"); }
 
     template <typename T>
     T* widget(const char* name)
     {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
+        return m_session.widget<T>(name);
     }
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
     QListView* ranges() { return widget<QListView>("adminIpRangeList"); }
@@ -112,33 +108,25 @@ private:
         return states;
     }
 
-    std::unique_ptr<StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
 private slots:
     void initTestCase()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
-        m_fixture = std::make_unique<StandinFixture>();
-        m_window = windowtest::createWindow();
-        QVERIFY(m_window);
-        windowtest::ModalWatcher watcher;
-        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                          windowtest::adminAccount(*m_fixture),
-                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+        QVERIFY(m_session.start());
+        m_window = m_session.window();
+        QVERIFY(m_session.connect());
     }
 
     void cleanupTestCase()
     {
-        ctx()->disconnectServer();
-        ctx()->shutdown();
-        m_fixture.reset();
+        m_session.stop();
     }
 
     void init()
     {
-        m_fixture->server().reset();
+        m_session.server().reset();
         loadLists({"192.0.2.0/24", "2001:DB8:1::/48"}, {"203.0.113.10"});
         QVERIFY(ctx()->isLoggedIn());
         QCOMPARE(rowsOf(ranges()->model()), QStringList({"192.0.2.0/24", "2001:DB8:1::/48"}));

@@ -22,7 +22,6 @@
 #include <memory>
 
 using quorvane::standin::MainStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::gui::MainWindow;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using windowtest::ModalWatcher;
@@ -55,22 +54,18 @@ class SessionTest : public QObject
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
-    MainStandin& mainService() { return m_fixture->server().service<MainStandin>("qv"); }
-    QString host() const { return QString::fromStdString(m_fixture->host()); }
+    MainStandin& mainService() { return m_session.service<MainStandin>("qv"); }
+    QString host() const { return m_session.host(); }
     template <typename T>
     T* widget(const char* name)
     {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
+        return m_session.widget<T>(name);
     }
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
 
     bool connectWindow()
     {
-        return m_window->connectToServer(host(), m_fixture->port(), windowtest::adminAccount(*m_fixture),
-                                         QString::fromStdString(m_fixture->server().adminAccount().password));
+        return m_window->connectToServer(host(), m_session.port(), m_session.account(), m_session.password());
     }
 
     // The window is disconnected as after start-up or a lost session.
@@ -93,29 +88,24 @@ private:
         return false;
     }
 
-    std::unique_ptr<StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
 private slots:
     void initTestCase()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Test-Password-7"};
-        m_fixture = std::make_unique<StandinFixture>(options);
-        m_window = windowtest::createWindow();
-        QVERIFY(m_window);
+        QVERIFY(m_session.start(options));
+        m_window = m_session.window();
     }
 
     void cleanupTestCase()
     {
-        ctx()->disconnectServer();
-        ctx()->shutdown();
-        m_fixture.reset();
+        m_session.stop();
     }
 
-    void init() { m_fixture->server().reset(); }
+    void init() { m_session.server().reset(); }
 
     void cleanup()
     {
@@ -185,9 +175,9 @@ private slots:
         QFETCH(QString, account);
         QFETCH(QString, message);
 
-        int port = m_fixture->port();
-        QString password = QString::fromStdString(m_fixture->server().adminAccount().password);
-        auto& faults = m_fixture->server().faults();
+        int port = m_session.port();
+        QString password = m_session.password();
+        auto& faults = m_session.server().faults();
         if (fault == QLatin1String("closed port")) {
             port = closedPort();
         } else if (fault == QLatin1String("garbage version")) {
@@ -337,7 +327,7 @@ private slots:
     {
         ModalWatcher watcher;
         QVERIFY(connectWindow());
-        auto& journal = m_fixture->server().journal();
+        auto& journal = m_session.server().journal();
         const int savesBefore = mainService().saveAllDataCount();
 
         // "Check Port" checks the port as edited, not the one in use.
@@ -350,7 +340,7 @@ private slots:
         QCOMPARE(watcher.boxes[0].icon, QMessageBox::Information);
         watcher.boxes.clear();
 
-        const int busy = m_fixture->port();
+        const int busy = m_session.port();
         widget<QLineEdit>("serverPort")->setText(QString::number(busy));
         QVERIFY(saveButton()->isEnabled());
         QVERIFY(checkButton->isEnabled());
@@ -472,14 +462,14 @@ private slots:
         ModalWatcher watcher;
         QVERIFY(connectWindow());
         widget<QCheckBox>("webAccessDisabledCheckBox")->click();
-        m_fixture->server().faults().closeConnection("qv:saveAllData");
-        const size_t loadsBefore = m_fixture->server().journal().calls("qv:getAllData").size();
+        m_session.server().faults().closeConnection("qv:saveAllData");
+        const size_t loadsBefore = m_session.server().journal().calls("qv:getAllData").size();
 
         saveButton()->click();
         QCOMPARE(watcher.boxes.size(), 1);
         QCOMPARE(watcher.boxes[0].text, QString::fromLatin1(kNotSaved));
         QCOMPARE(watcher.boxes[0].title, QStringLiteral("Error while saving config!"));
-        QCOMPARE(m_fixture->server().journal().calls("qv:getAllData").size(), loadsBefore);
+        QCOMPARE(m_session.server().journal().calls("qv:getAllData").size(), loadsBefore);
         QVERIFY(!mainService().allData().serverConfig.webAccessDisabled);
         verifyDisconnected();
     }
@@ -491,7 +481,7 @@ private slots:
         QVERIFY(connectWindow());
         widget<QCheckBox>("gatewayDisabledCheckBox")->click();
         QVERIFY(saveButton()->isEnabled());
-        m_fixture->server().faults().throwUnauthorized("qv:ping");
+        m_session.server().faults().throwUnauthorized("qv:ping");
         m_window->checkConnection();
         QVERIFY(!ctx()->isLoggedIn());
 
@@ -507,7 +497,7 @@ private slots:
         widget<QTabWidget>("m_serverTabWidget")->setCurrentIndex(3);
         QVERIFY(connectionCheckRunning());
 
-        m_fixture->server().faults().closeConnection("qv:ping");
+        m_session.server().faults().closeConnection("qv:ping");
         m_window->checkConnection();
         verifyDisconnected();
         QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 0);

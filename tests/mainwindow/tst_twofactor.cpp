@@ -31,7 +31,6 @@
 #include <memory>
 
 using quorvane::standin::AuthenticatorStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::data::rdauthenticator::QAuthenticatorUserPtr;
 using veltrano::gui::MainWindow;
 using veltrano::gui::UserGroupSelectionDialog;
@@ -100,7 +99,7 @@ class TwoFactorTest : public QObject
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
-    AuthenticatorStandin& standin() { return m_fixture->server().service<AuthenticatorStandin>("aca"); }
+    AuthenticatorStandin& standin() { return m_session.service<AuthenticatorStandin>("aca"); }
     template <typename T>
     T* widget(const char* name)
     {
@@ -109,13 +108,7 @@ private:
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
     QTableView* usersView() { return widget<QTableView>("serverAuthenticatorUsersView"); }
 
-    bool connectWindow()
-    {
-        windowtest::ModalWatcher watcher;  // trusts the stand-in's certificate
-        return m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                         windowtest::adminAccount(*m_fixture),
-                                         QString::fromStdString(m_fixture->server().adminAccount().password));
-    }
+    bool connectWindow() { return m_session.connect(); }
 
     // The proxy row of a user in the table, -1 when not shown.
     int rowOf(const QString& userName)
@@ -155,31 +148,26 @@ private:
         return ctx()->isLoggedIn() && watcher.boxes.isEmpty();
     }
 
-    std::unique_ptr<StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
 private slots:
     void initTestCase()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Test-Password-7"};
-        m_fixture = std::make_unique<StandinFixture>(options);
-        m_window = windowtest::createWindow();
-        QVERIFY(m_window);
+        QVERIFY(m_session.start(options));
+        m_window = m_session.window();
     }
 
     void cleanupTestCase()
     {
-        ctx()->disconnectServer();
-        ctx()->shutdown();
-        m_fixture.reset();
+        m_session.stop();
     }
 
     void init()
     {
-        m_fixture->server().reset();
+        m_session.server().reset();
         QVERIFY(connectWindow());
         QVERIFY(!saveButton()->isEnabled());
     }
@@ -525,7 +513,7 @@ void TwoFactorTest::qrDataFetchedForUser()
 void TwoFactorTest::qrFetchFailureEndsTheSession()
 {
     selectUser(QStringLiteral("QUORVANE\\bob"));
-    m_fixture->server().faults().throwUnauthorized("aca:getQRDataForUser");
+    m_session.server().faults().throwUnauthorized("aca:getQRDataForUser");
     // No QR dialog may come up behind the lost session.
     bool qrShown = false;
     QTimer qrWatch;

@@ -196,7 +196,7 @@ private:
     QLabel* notice() { return widget<QLabel>("updateLinkTextLabel"); }
     QLabel* headline() { return widget<QLabel>("updateAvailableLabel"); }
 
-    std::unique_ptr<quorvane::testsupport::StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     veltrano::gui::MainWindow* m_window = nullptr;
     UrlCatcher m_catcher;
 
@@ -512,10 +512,9 @@ veltrano::gui::MainWindow* UpdateCheckerTest::window()
     if (!m_window) {
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Update-Test-Password-3"};
-        m_fixture = std::make_unique<quorvane::testsupport::StandinFixture>(options);
-        m_window = windowtest::createWindow();
-        if (!m_window)
+        if (!m_session.start(options))
             qFatal("no main window");
+        m_window = m_session.window();
     }
     return m_window;
 }
@@ -523,11 +522,8 @@ veltrano::gui::MainWindow* UpdateCheckerTest::window()
 bool UpdateCheckerTest::connectWindow()
 {
     window();
-    m_fixture->server().reset();
-    windowtest::ModalWatcher watcher; // trusts the stand-in's certificate
-    return m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                     windowtest::adminAccount(*m_fixture),
-                                     QString::fromStdString(m_fixture->server().adminAccount().password));
+    m_session.server().reset();
+    return m_session.connect();
 }
 
 void UpdateCheckerTest::disconnectWindow()
@@ -547,11 +543,8 @@ void UpdateCheckerTest::setUpdateEndpoint(const QString& server, int ignoreSslEr
 
 void UpdateCheckerTest::cleanupTestCase()
 {
-    if (m_window) {
-        disconnectWindow();
-        veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->shutdown();
-    }
-    m_fixture.reset();
+    if (m_window)
+        m_session.stop();
 }
 
 void UpdateCheckerTest::connectingChecksAndShowsTheNotice()
@@ -648,17 +641,14 @@ void UpdateCheckerTest::noCheckWithoutUpdateInformation()
     setUpdateEndpoint(endpoint.origin());
 
     window();
-    m_fixture->server().reset();
-    auto& mainService = m_fixture->server().service<quorvane::standin::MainStandin>("qv");
+    m_session.server().reset();
+    auto& mainService = m_session.service<quorvane::standin::MainStandin>("qv");
     veltrano::thrift::AllData data = mainService.allData();
     data.serverConfig.__isset.update = false;
     data.serverConfig.update = veltrano::thrift::UpdateInformation();
     mainService.setAllData(data);
 
-    windowtest::ModalWatcher watcher;
-    QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                      windowtest::adminAccount(*m_fixture),
-                                      QString::fromStdString(m_fixture->server().adminAccount().password)));
+    QVERIFY(m_session.connect());
     QTest::qWait(300);
     QVERIFY(endpoint.targets.isEmpty());
     QVERIFY(notice()->isHidden());

@@ -28,7 +28,6 @@
 
 using quorvane::standin::GatewayStandin;
 using quorvane::standin::MainStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::data::QWOLEntry;
 using veltrano::data::QWOLEntryPtr;
 using veltrano::data::QWOLProxy;
@@ -97,16 +96,13 @@ class WolPageTest : public QObject
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
-    MainStandin& mainService() { return m_fixture->server().service<MainStandin>("qv"); }
-    GatewayStandin& gateway() { return m_fixture->server().service<GatewayStandin>("gw"); }
+    MainStandin& mainService() { return m_session.service<MainStandin>("qv"); }
+    GatewayStandin& gateway() { return m_session.service<GatewayStandin>("gw"); }
 
     template <typename T>
     T* widget(const char* name)
     {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
+        return m_session.widget<T>(name);
     }
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
     QTableView* view() { return widget<QTableView>("serverWOLEntriesTableView"); }
@@ -128,35 +124,27 @@ private:
         return it == entries.end() ? nullptr : &*it;
     }
 
-    std::unique_ptr<StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
 private slots:
     void initTestCase()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
-        m_fixture = std::make_unique<StandinFixture>();
-        m_window = windowtest::createWindow();
-        QVERIFY(m_window);
-        windowtest::ModalWatcher watcher;
-        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                          windowtest::adminAccount(*m_fixture),
-                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+        QVERIFY(m_session.start());
+        m_window = m_session.window();
+        QVERIFY(m_session.connect());
         QVERIFY(ctx()->isWOLSupported());
     }
 
     void cleanupTestCase()
     {
-        ctx()->disconnectServer();
-        ctx()->shutdown();
-        m_fixture.reset();
+        m_session.stop();
     }
 
     // Every test starts from the stand-in's sample, freshly loaded.
     void init()
     {
-        m_fixture->server().reset();
+        m_session.server().reset();
         m_window->loadFullConfig();
         m_window->setSaveEnabled(false);
         QVERIFY(ctx()->isLoggedIn());
@@ -362,7 +350,7 @@ private slots:
         QCOMPARE(requests.back().second, std::string("01:02:03:04:05:06"));
 
         // The server declines: no success is shown.
-        m_fixture->server().faults().rawReply("gw:testWoL", testWoLReply(false));
+        m_session.server().faults().rawReply("gw:testWoL", testWoLReply(false));
         SeenBox refused;
         recordNextBox(&refused);
         test->click();

@@ -18,7 +18,6 @@
 namespace auth = veltrano::thrift::rdauthenticator;
 using apache::thrift::TApplicationException;
 using quorvane::standin::AuthenticatorStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::thrift::common::LoginAuthInfo;
 using veltrano::thrift::common::Unauthorized;
 
@@ -72,30 +71,28 @@ auto named(const std::string& name)
 class tst_authenticator : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> fixture_;
+    quorvane::testsupport::LoggedOnStandin session_;
     std::shared_ptr<auth::QuorvaneAuthenticatorAdminServiceClient> client_;
-    std::string token_;
 
-    AuthenticatorStandin& standin() { return fixture_->server().service<AuthenticatorStandin>("aca"); }
+    AuthenticatorStandin& standin() { return session_.server().service<AuthenticatorStandin>("aca"); }
     auth::AllData load()
     {
         auth::AllData data;
-        client_->getAllData(data, token_);
+        client_->getAllData(data, session_.token());
         return data;
     }
 
 private slots:
     void initTestCase()
     {
-        fixture_ = std::make_unique<StandinFixture>();
-        token_ = fixture_->logon();
-        client_ = fixture_->client<auth::QuorvaneAuthenticatorAdminServiceClient>("aca");
+        QVERIFY(session_.start());
+        client_ = session_.client<auth::QuorvaneAuthenticatorAdminServiceClient>("aca");
     }
-    void init() { fixture_->server().reset(); }
+    void init() { session_.server().reset(); }
     void cleanupTestCase()
     {
         client_.reset();
-        fixture_.reset();
+        session_.stop();
     }
 
     void rejectsForeignToken()
@@ -130,7 +127,7 @@ private slots:
         QFETCH(bool, rightPassword);
         QFETCH(bool, adminAccess);
         QFETCH(bool, accepted);
-        const auto admin = fixture_->server().adminAccount();
+        const auto admin = session_.server().adminAccount();
         LoginAuthInfo info;
         info.__set_userName(user.toStdString());
         info.__set_domain(admin.domain);
@@ -141,7 +138,7 @@ private slots:
             return;
         }
         client_->logon(token, info, adminAccess);
-        QVERIFY(!token.empty() && token != token_);
+        QVERIFY(!token.empty() && token != session_.token());
         auth::AllData data;
         client_->getAllData(data, token); // a session like the main service's
         QVERIFY(!data.authenticators.empty());
@@ -160,7 +157,7 @@ private slots:
         oldShape.__set_forced2FA(true);
         auth::AllData save = load();
         save.__set_serverconfig(oldShape);
-        client_->saveAllData(token_, save);
+        client_->saveAllData(session_.token(), save);
         const auth::ServerConfig kept = load().serverconfig;
         QVERIFY(kept.forced2FA);
         QCOMPARE(writtenFieldIds(kept), range(1, 23));
@@ -173,7 +170,7 @@ private slots:
         QVERIFY(!legacy.serverconfig.__isset.npsEnabled);
         QCOMPARE(writtenFieldIds(legacy.serverconfig), range(1, 11));
         legacy.serverconfig.__set_lastUpdated(0);
-        client_->saveAllData(token_, legacy);
+        client_->saveAllData(session_.token(), legacy);
         QCOMPARE(writtenFieldIds(load().serverconfig), range(1, 11));
     }
 
@@ -197,17 +194,17 @@ private slots:
         standin().setQRCodeAddress("rdp.example.org", 8443);
         auth::QRCodeData qr;
         if (!issued) {
-            QVERIFY_EXCEPTION_THROWN(client_->getQRDataForUser(qr, token_, user.toStdString(), token.toStdString()),
+            QVERIFY_EXCEPTION_THROWN(client_->getQRDataForUser(qr, session_.token(), user.toStdString(), token.toStdString()),
                                      TApplicationException);
             return;
         }
-        client_->getQRDataForUser(qr, token_, user.toStdString(), token.toStdString());
+        client_->getQRDataForUser(qr, session_.token(), user.toStdString(), token.toStdString());
         QCOMPARE(QString::fromStdString(qr.usedToken), token);
         QCOMPARE(qr.quorvaneHostname, std::string("rdp.example.org"));
         QCOMPARE(int(qr.port), 8443);
         QCOMPARE(qr.timeout, load().serverconfig.qrCodeTimeout);
         auth::QRCodeData again;
-        client_->getQRDataForUser(again, token_, user.toStdString(), token.toStdString());
+        client_->getQRDataForUser(again, session_.token(), user.toStdString(), token.toStdString());
         QVERIFY(!qr.shortLivingAuthenticatorAutorizationToken.empty());
         QVERIFY(again.shortLivingAuthenticatorAutorizationToken != qr.shortLivingAuthenticatorAutorizationToken);
     }
@@ -241,7 +238,7 @@ private slots:
         data.temporaryDisabled2FAForUsers.push_back(exemption);
         data.serverconfig.__set_lastUpdated(0);
         data.serverconfig.__set_forced2FA(true);
-        client_->saveAllData(token_, data);
+        client_->saveAllData(session_.token(), data);
 
         auth::AllData stored = load();
         QVERIFY(stored.serverconfig.forced2FA);

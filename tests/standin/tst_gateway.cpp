@@ -12,7 +12,6 @@
 #include <memory>
 
 using quorvane::standin::GatewayStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::thrift::rdgateway::RDGatewayServiceClient;
 namespace gw = veltrano::thrift::rdgateway;
 namespace vc = veltrano::thrift::common;
@@ -75,30 +74,27 @@ private slots:
     void testWoL();
 
 private:
-    std::shared_ptr<RDGatewayServiceClient> client() { return fixture_->client<RDGatewayServiceClient>("gw"); }
-    GatewayStandin& state() { return fixture_->server().service<GatewayStandin>("gw"); }
+    std::shared_ptr<RDGatewayServiceClient> client() { return session_.client<RDGatewayServiceClient>("gw"); }
+    GatewayStandin& state() { return session_.server().service<GatewayStandin>("gw"); }
 
-    std::unique_ptr<StandinFixture> fixture_;
-    std::string token_;
+    quorvane::testsupport::LoggedOnStandin session_;
 };
 
 void TestGateway::initTestCase()
 {
     quorvane::standin::StandinOptions options;
     options.admin = {kUser, kDomain, kPassword};
-    fixture_ = std::make_unique<StandinFixture>(options);
-    token_ = fixture_->logon();
-    QVERIFY(!token_.empty());
+    QVERIFY(session_.start(options));
 }
 
 void TestGateway::init()
 {
-    fixture_->server().reset();
+    session_.server().reset();
 }
 
 void TestGateway::cleanupTestCase()
 {
-    fixture_.reset();
+    session_.stop();
 }
 
 void TestGateway::logon_data()
@@ -208,7 +204,7 @@ void TestGateway::userGroupSearch()
     std::vector<vc::UserGroupInfo> found;
     QString outcome;
     try {
-        client()->getUserGroupsInfo(found, token_, domain.toStdString(), user.toStdString(), password.toStdString(),
+        client()->getUserGroupsInfo(found, session_.token(), domain.toStdString(), user.toStdString(), password.toStdString(),
             filter.toStdString(), mode, objectType);
         outcome = names(found).join(',');
     } catch (const vc::DirecotryServiceQueryPermission&) {
@@ -222,7 +218,7 @@ void TestGateway::userGroupSearch()
 void TestGateway::checkUserName()
 {
     std::vector<vc::UserGroupInfoResolve> answers;
-    client()->checkUserName(answers, token_, {"example\\JÜRGEN.weiß", "Büro Köln@example.org", "users", "niemand"});
+    client()->checkUserName(answers, session_.token(), {"example\\JÜRGEN.weiß", "Büro Köln@example.org", "users", "niemand"});
     QCOMPARE(answers.size(), size_t(4));
     QCOMPARE(qs(answers[0].name2resolve), QString("example\\JÜRGEN.weiß"));
     // Only ASCII letters compare without case: "Ü" is not "ü".
@@ -233,20 +229,20 @@ void TestGateway::checkUserName()
     QVERIFY(answers[3].nameResolved.empty());
     QVERIFY(!answers[3].__isset.type);
 
-    client()->checkUserName(answers, token_, {});
+    client()->checkUserName(answers, session_.token(), {});
     QVERIFY(answers.empty());
 }
 
 void TestGateway::faultsAndJournalCoverTheService()
 {
-    fixture_->server().faults().throwDeclared("gw:getUserGroupsInfo", 2);
+    session_.server().faults().throwDeclared("gw:getUserGroupsInfo", 2);
     std::vector<vc::UserGroupInfo> found;
     QVERIFY_EXCEPTION_THROWN(
-        client()->getUserGroupsInfo(found, token_, "EXAMPLE", "u", "p", "Büro", 0, 3), vc::InvalidData);
-    client()->getUserGroupsInfo(found, token_, "EXAMPLE", "u", "p", "Büro", 0, 3); // the fault is used up
+        client()->getUserGroupsInfo(found, session_.token(), "EXAMPLE", "u", "p", "Büro", 0, 3), vc::InvalidData);
+    client()->getUserGroupsInfo(found, session_.token(), "EXAMPLE", "u", "p", "Büro", 0, 3); // the fault is used up
     QCOMPARE(names(found), QStringList{"Büro Köln"});
 
-    const auto calls = fixture_->server().journal().calls("gw:getUserGroupsInfo");
+    const auto calls = session_.server().journal().calls("gw:getUserGroupsInfo");
     QCOMPARE(calls.size(), size_t(2));
     QCOMPARE(qs(calls[1].arguments[5].text), QString("Büro"));
     QCOMPARE(calls[1].arguments[7].number, int64_t(3));
@@ -254,9 +250,9 @@ void TestGateway::faultsAndJournalCoverTheService()
 
 void TestGateway::saveConfigAppliesMarkers()
 {
-    const int64_t before = fixture_->server().context().now();
+    const int64_t before = session_.server().context().now();
     gw::RDGatewayConfig config;
-    client()->getConfig(config, token_);
+    client()->getConfig(config, session_.token());
     const int64_t untouchedStamp = findPolicy(config.connectionAuthorizations, 103)->lastUpdated;
     QVERIFY(untouchedStamp > 0 && untouchedStamp < before);
 
@@ -281,7 +277,7 @@ void TestGateway::saveConfigAppliesMarkers()
             p.__set_lastUpdated(-1);
     }
     config.serverConfig.__set_lastUpdated(0);
-    QVERIFY(client()->saveConfig(token_, config));
+    QVERIFY(client()->saveConfig(session_.token(), config));
 
     const gw::RDGatewayConfig saved = state().config();
     QVERIFY(!findPolicy(saved.connectionAuthorizations, 101));
@@ -298,13 +294,13 @@ void TestGateway::saveConfigAppliesMarkers()
     QVERIFY(saved.serverConfig.lastUpdated >= before);
 
     gw::RDGatewayServerStatistic statistic;
-    client()->getServerStatistic(statistic, token_);
+    client()->getServerStatistic(statistic, session_.token());
     QCOMPARE(statistic.connectionAuthPol, 4);
     QCOMPARE(statistic.resourceAuthPol, 2);
 
     // A kept policy without a name is refused as a whole.
     config.connectionAuthorizations[1].__set_policyName("  ");
-    QVERIFY(!client()->saveConfig(token_, config));
+    QVERIFY(!client()->saveConfig(session_.token(), config));
     QCOMPARE(state().saveCount(), 1);
     QCOMPARE(state().config().connectionAuthorizations.size(), size_t(4));
 }
@@ -312,14 +308,14 @@ void TestGateway::saveConfigAppliesMarkers()
 void TestGateway::saveConfigKeepsServerOwnedSettings()
 {
     gw::RDGatewayConfig config;
-    client()->getConfig(config, token_);
+    client()->getConfig(config, session_.token());
     QVERIFY(config.serverConfig.__isset.windowsEventLog);
     const std::string logFile = config.serverConfig.accessLogFileName;
     config.serverConfig.__set_accessLogFileName("/etc/passwd");
     config.serverConfig.__set_windowsEventLog(true);
     config.serverConfig.__set_consentMessage("Zeile 1\nZeile 2 – Grüße");
-    QVERIFY(client()->saveConfig(token_, config));
-    client()->getConfig(config, token_);
+    QVERIFY(client()->saveConfig(session_.token(), config));
+    client()->getConfig(config, session_.token());
     QCOMPARE(config.serverConfig.accessLogFileName, logFile);
     QVERIFY(config.serverConfig.windowsEventLog);
     QCOMPARE(qs(config.serverConfig.consentMessage), QString("Zeile 1\nZeile 2 – Grüße"));
@@ -330,11 +326,11 @@ void TestGateway::saveConfigKeepsServerOwnedSettings()
     unsupported.serverConfig.__isset.windowsEventLog = false;
     state().setConfig(unsupported);
     gw::RDGatewayConfig received; // a fresh record: reading keeps the flags of a used one
-    client()->getConfig(received, token_);
+    client()->getConfig(received, session_.token());
     QVERIFY(!received.serverConfig.__isset.windowsEventLog);
     received.serverConfig.__set_windowsEventLogSupported(false);
     received.serverConfig.__set_windowsEventLog(true);
-    QVERIFY(client()->saveConfig(token_, received));
+    QVERIFY(client()->saveConfig(session_.token(), received));
     QVERIFY(!state().config().serverConfig.__isset.windowsEventLog);
 }
 
@@ -342,10 +338,10 @@ void TestGateway::connectionsMoveBetweenPolls()
 {
     std::vector<vc::RDGatewayConnectionStatistic> first;
     std::vector<vc::RDGatewayConnectionStatistic> second;
-    client()->getConnectionStatistics(first, token_);
+    client()->getConnectionStatistics(first, session_.token());
     gw::RDGatewayServerStatistic statistic;
-    client()->getServerStatistic(statistic, token_);
-    client()->getConnectionStatistics(second, token_);
+    client()->getServerStatistic(statistic, session_.token());
+    client()->getConnectionStatistics(second, session_.token());
     QCOMPARE(state().connectionPolls(), 2);
 
     // One connection comes and goes; the statistic counts what the last poll showed.
@@ -373,15 +369,15 @@ void TestGateway::connectionsMoveBetweenPolls()
 void TestGateway::disconnectsAndMessages()
 {
     std::vector<vc::RDGatewayConnectionStatistic> live;
-    client()->getConnectionStatistics(live, token_);
+    client()->getConnectionStatistics(live, session_.token());
     const std::string cookie = findConnection(live, 3)->connectionCookie;
 
-    client()->sendAdminMessage(token_, cookie, "Bitte speichern – Neustart in 5 Minuten.");
-    client()->disconnectSession(token_, cookie);
-    client()->disconnectSession(token_, "{00000000-0000-0000-0000-000000000000}"); // unknown: no effect
-    client()->disconnectUser(token_, "example\\jürgen.weiß"); // both of the user's connections
-    client()->getConnectionStatistics(live, token_);
-    client()->getConnectionStatistics(live, token_);
+    client()->sendAdminMessage(session_.token(), cookie, "Bitte speichern – Neustart in 5 Minuten.");
+    client()->disconnectSession(session_.token(), cookie);
+    client()->disconnectSession(session_.token(), "{00000000-0000-0000-0000-000000000000}"); // unknown: no effect
+    client()->disconnectUser(session_.token(), "example\\jürgen.weiß"); // both of the user's connections
+    client()->getConnectionStatistics(live, session_.token());
+    client()->getConnectionStatistics(live, session_.token());
 
     QCOMPARE(live.size(), size_t(1));
     QCOMPARE(live[0].connectionID, 2);
@@ -412,7 +408,7 @@ void TestGateway::testWoL()
     QFETCH(QString, secureOn);
     QFETCH(bool, sent);
 
-    QCOMPARE(client()->testWoL(token_, mac.toStdString(), secureOn.toStdString()), sent);
+    QCOMPARE(client()->testWoL(session_.token(), mac.toStdString(), secureOn.toStdString()), sent);
     QCOMPARE(state().wakeOnLanRequests().size(), size_t(1));
     QCOMPARE(qs(state().wakeOnLanRequests()[0].first), mac);
 }

@@ -23,7 +23,6 @@
 
 using quorvane::standin::MainStandin;
 using quorvane::standin::ServerCertificate;
-using quorvane::testsupport::StandinFixture;
 using veltrano::thrift::QuorvaneServiceClient;
 namespace vt = veltrano::thrift;
 namespace vc = veltrano::thrift::common;
@@ -98,31 +97,28 @@ private slots:
     void checkPortAndBackup();
 
 private:
-    std::shared_ptr<QuorvaneServiceClient> qv() { return fixture_->client<QuorvaneServiceClient>("qv"); }
-    MainStandin& state() { return fixture_->server().service<MainStandin>("qv"); }
+    std::shared_ptr<QuorvaneServiceClient> qv() { return session_.client<QuorvaneServiceClient>("qv"); }
+    MainStandin& state() { return session_.server().service<MainStandin>("qv"); }
 
-    std::unique_ptr<StandinFixture> fixture_;
-    std::string token_;
+    quorvane::testsupport::LoggedOnStandin session_;
 };
 
 void TestMainService::initTestCase()
 {
     quorvane::standin::StandinOptions options;
     options.admin = {kUser, kDomain, kPassword};
-    fixture_ = std::make_unique<StandinFixture>(options);
-    token_ = fixture_->logon();
-    QVERIFY(!token_.empty());
+    QVERIFY(session_.start(options));
 }
 
 void TestMainService::init()
 {
     // Sample data, journal and faults back; the token stays valid.
-    fixture_->server().reset();
+    session_.server().reset();
 }
 
 void TestMainService::cleanupTestCase()
 {
-    fixture_.reset();
+    session_.stop();
 }
 
 void TestMainService::getVersionWithoutToken()
@@ -142,14 +138,14 @@ void TestMainService::getVersionWithoutToken()
     QVERIFY(second.__isset.isGatewaySupported && !second.isGatewaySupported);
     QVERIFY(!second.__isset.isBackupSupported);
 
-    const auto entry = fixture_->server().journal().last("qv:getVersion");
+    const auto entry = session_.server().journal().last("qv:getVersion");
     QCOMPARE(qs(entry.requestLine), QString("POST /thrift/binary HTTP/1.1"));
-    QCOMPARE(qs(entry.host), QString("127.0.0.1:%1").arg(fixture_->port()));
+    QCOMPARE(qs(entry.host), QString("127.0.0.1:%1").arg(session_.port()));
     QVERIFY(entry.arguments.items.empty());
 
     // The update facts the console's update check needs are all there.
     vt::AllData data;
-    qv()->getAllData(data, token_);
+    qv()->getAllData(data, session_.token());
     QVERIFY(data.serverConfig.__isset.update);
     const vt::UpdateInformation& u = data.serverConfig.update;
     for (const std::string* fact : {&u.hashedOSID, &u.software, &u.vendor, &u.kernelType, &u.kernelVersion,
@@ -192,7 +188,7 @@ void TestMainService::logon()
         qv()->logon(token, info, adminAccess);
         QVERIFY2(accepted, "logon succeeded");
         QVERIFY(!token.empty());
-        QVERIFY(token != token_);
+        QVERIFY(token != session_.token());
         // The new token opens the other calls.
         vt::ServerInfo serverInfo;
         qv()->getInfo(serverInfo, token);
@@ -200,7 +196,7 @@ void TestMainService::logon()
         QVERIFY2(!accepted, "logon refused");
     }
 
-    const auto call = fixture_->server().journal().last("qv:logon");
+    const auto call = session_.server().journal().last("qv:logon");
     QCOMPARE(qs(call.arguments[1][2].text), user);
     QCOMPARE(qs(call.arguments[1][3].text), domain);
     QCOMPARE(call.arguments[2].boolean, adminAccess);
@@ -209,16 +205,16 @@ void TestMainService::logon()
 void TestMainService::tokenIsFirstArgument()
 {
     vt::AllData data;
-    qv()->getAllData(data, token_);
+    qv()->getAllData(data, session_.token());
     vt::checkPortResult port;
-    qv()->checkPort(port, token_, static_cast<int16_t>(50000));
-    qv()->saveUserDatabase(token_, state().userDatabase(), false);
+    qv()->checkPort(port, session_.token(), static_cast<int16_t>(50000));
+    qv()->saveUserDatabase(session_.token(), state().userDatabase(), false);
 
-    const auto& journal = fixture_->server().journal();
+    const auto& journal = session_.server().journal();
     for (const char* method : {"qv:getAllData", "qv:checkPort", "qv:saveUserDatabase"}) {
         const auto call = journal.last(method);
         QCOMPARE(call.arguments.items.front().id, int16_t(1));
-        QCOMPARE(call.arguments[1].text, token_);
+        QCOMPARE(call.arguments[1].text, session_.token());
     }
     QCOMPARE(journal.last("qv:checkPort").arguments[2].number, int64_t(-15536));
 }
@@ -235,7 +231,7 @@ void TestMainService::badTokenIsUnauthorized_data()
 void TestMainService::badTokenIsUnauthorized()
 {
     QFETCH(QString, method);
-    const std::string bad = token_ + "x";
+    const std::string bad = session_.token() + "x";
     const vt::AllData before = state().allData();
     const auto client = qv();
     std::string s;
@@ -287,7 +283,7 @@ void TestMainService::badTokenIsUnauthorized()
 void TestMainService::saveAllDataAppliesMarkers()
 {
     vt::AllData data;
-    qv()->getAllData(data, token_);
+    qv()->getAllData(data, session_.token());
     QVERIFY(data.wolEntries.size() >= 3);
     QVERIFY(data.wolProxies.size() >= 2);
     const vt::AllData original = data;
@@ -316,12 +312,12 @@ void TestMainService::saveAllDataAppliesMarkers()
     data.__isset.backupInfo = false;
     data.__isset.kdcProxyInfo = false;
 
-    const int64_t before = fixture_->server().context().now();
-    qv()->saveAllData(token_, data);
+    const int64_t before = session_.server().context().now();
+    qv()->saveAllData(session_.token(), data);
     QCOMPARE(state().saveAllDataCount(), 1);
 
     vt::AllData saved;
-    qv()->getAllData(saved, token_);
+    qv()->getAllData(saved, session_.token());
     QCOMPARE(saved, state().allData());
 
     // The deleted entry is gone, the others are there in order.
@@ -380,7 +376,7 @@ void TestMainService::saveUserDatabaseRefusesNames()
     QFETCH(QString, reasonPart);
 
     vc::QVUserDatabase db;
-    qv()->getUserDatabase(db, token_);
+    qv()->getUserDatabase(db, session_.token());
     const vc::QVUserDatabase stored = state().userDatabase();
     if (!groupName.isEmpty()) {
         db.groups[2].__set_name(groupName.toStdString());
@@ -394,7 +390,7 @@ void TestMainService::saveUserDatabaseRefusesNames()
     }
 
     try {
-        qv()->saveUserDatabase(token_, db, false);
+        qv()->saveUserDatabase(session_.token(), db, false);
         QFAIL("the save was accepted");
     } catch (const vc::saveUserDatabaseException& e) {
         QVERIFY2(QString::fromUtf8(e.reason.c_str()).contains(reasonPart), e.reason.c_str());
@@ -406,13 +402,13 @@ void TestMainService::saveUserDatabaseRefusesNames()
         db.groups[2].__set_lastUpdated(-1);
     else
         db.users.back().__set_lastUpdated(-1);
-    qv()->saveUserDatabase(token_, db, false);
+    qv()->saveUserDatabase(session_.token(), db, false);
 }
 
 void TestMainService::saveUserDatabaseAssignsIdsAndKeepsPasswords()
 {
     vc::QVUserDatabase db;
-    qv()->getUserDatabase(db, token_);
+    qv()->getUserDatabase(db, session_.token());
     for (const auto& user : db.users)
         QVERIFY(!user.passwordSet && user.password.empty());
 
@@ -438,10 +434,10 @@ void TestMainService::saveUserDatabaseAssignsIdsAndKeepsPasswords()
     db.groups.push_back(newGroup);
     db.users[0].__set_lastUpdated(-1); // anna leaves
     const int32_t annaUid = db.users[0].uid;
-    qv()->saveUserDatabase(token_, db, false);
+    qv()->saveUserDatabase(session_.token(), db, false);
 
     vc::QVUserDatabase saved;
-    qv()->getUserDatabase(saved, token_);
+    qv()->getUserDatabase(saved, session_.token());
     QVERIFY(!userNamed(saved, "anna"));
     const vc::QVUser* lukasz = userNamed(saved, "łukasz");
     QVERIFY(lukasz);
@@ -454,7 +450,7 @@ void TestMainService::saveUserDatabaseAssignsIdsAndKeepsPasswords()
     QCOMPARE(group.groupUsers, std::vector<std::string>{"łukasz"});
 
     // Saved again without a new password, the stored one stays.
-    qv()->saveUserDatabase(token_, saved, false);
+    qv()->saveUserDatabase(session_.token(), saved, false);
     QCOMPARE(qs(state().storedPassword("łukasz")), QString("Sehr-Geheim"));
 }
 
@@ -466,40 +462,40 @@ void TestMainService::certificateUploads()
     std::string answer;
 
     // A key of another certificate is refused with a reason, and nothing changes.
-    qv()->uploadCertificatePEM(answer, token_, first.certificatePem, second.privateKeyPem, "", "", "", "");
+    qv()->uploadCertificatePEM(answer, session_.token(), first.certificatePem, second.privateKeyPem, "", "", "", "");
     QVERIFY(!answer.empty());
     QVERIFY2(qs(answer).contains("does not belong"), answer.c_str());
     QCOMPARE(state().certificate().certificatePem, before.certificatePem);
 
     // The matching pair with a chain is installed and downloads again.
-    qv()->uploadCertificatePEM(answer, token_, first.certificatePem, first.privateKeyPem, second.certificatePem,
+    qv()->uploadCertificatePEM(answer, session_.token(), first.certificatePem, first.privateKeyPem, second.certificatePem,
         "", "", "");
     QCOMPARE(qs(answer), QString());
     std::string downloaded;
-    qv()->downloadCertificate(downloaded, token_);
+    qv()->downloadCertificate(downloaded, session_.token());
     QCOMPARE(downloaded, first.certificatePem);
-    qv()->downloadChain(downloaded, token_);
+    qv()->downloadChain(downloaded, session_.token());
     QCOMPARE(downloaded, second.certificatePem);
     vc::CertInfo info;
-    qv()->getCertificateInfo(info, token_);
+    qv()->getCertificateInfo(info, session_.token());
     QCOMPARE(qs(info.certHostName), QString("first.example"));
 
     // A PFX opens only with its password.
     const std::string pfx = makePfx(second, "pfx-Kennwort");
     QVERIFY(!pfx.empty());
-    qv()->uploadCertificatePFX(answer, token_, pfx, "falsch");
+    qv()->uploadCertificatePFX(answer, session_.token(), pfx, "falsch");
     QVERIFY2(qs(answer).contains("password"), answer.c_str());
     QCOMPARE(state().certificate().certificatePem, first.certificatePem);
-    qv()->uploadCertificatePFX(answer, token_, "no pfx at all", "pfx-Kennwort");
+    qv()->uploadCertificatePFX(answer, session_.token(), "no pfx at all", "pfx-Kennwort");
     QVERIFY(!answer.empty());
-    qv()->uploadCertificatePFX(answer, token_, pfx, "pfx-Kennwort");
+    qv()->uploadCertificatePFX(answer, session_.token(), pfx, "pfx-Kennwort");
     QCOMPARE(qs(answer), QString());
-    qv()->getCertificateInfo(info, token_);
+    qv()->getCertificateInfo(info, session_.token());
     QCOMPARE(qs(info.certHostName), QString("second.example"));
 
     // The DER download is the same certificate.
     std::string der;
-    qv()->downloadCertificateAsDER(der, token_);
+    qv()->downloadCertificateAsDER(der, session_.token());
     const auto* p = reinterpret_cast<const unsigned char*>(der.data());
     X509* x = d2i_X509(nullptr, &p, long(der.size()));
     QVERIFY(x);
@@ -515,17 +511,17 @@ void TestMainService::certificateUploads()
 void TestMainService::selfSignedCertificate()
 {
     std::string answer;
-    qv()->createSelfSignedCertificate(answer, token_, "rdweb.quorvane.example");
+    qv()->createSelfSignedCertificate(answer, session_.token(), "rdweb.quorvane.example");
     QCOMPARE(qs(answer), QString());
     vc::CertInfo info;
-    qv()->getCertificateInfo(info, token_);
+    qv()->getCertificateInfo(info, session_.token());
     QCOMPARE(qs(info.certHostName), QString("rdweb.quorvane.example"));
     QCOMPARE(info.version, 3);
     QVERIFY(qs(info.issuerName).contains("CN=rdweb.quorvane.example"));
     QVERIFY(!info.expireDate.empty() && !info.activationDate.empty());
 
     std::string pem;
-    qv()->downloadCertificate(pem, token_);
+    qv()->downloadCertificate(pem, session_.token());
     BIO* bio = BIO_new_mem_buf(pem.data(), int(pem.size()));
     X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
     QVERIFY(x);
@@ -534,16 +530,16 @@ void TestMainService::selfSignedCertificate()
     BIO_free(bio);
 
     // A name no certificate can carry is refused with a reason.
-    qv()->createSelfSignedCertificate(answer, token_, "bad host");
+    qv()->createSelfSignedCertificate(answer, session_.token(), "bad host");
     QVERIFY(!answer.empty());
-    qv()->getCertificateInfo(info, token_);
+    qv()->getCertificateInfo(info, session_.token());
     QCOMPARE(qs(info.certHostName), QString("rdweb.quorvane.example"));
 
     // With certificate changes disabled nothing is created.
     vt::VersionInfo version = state().versionInfo();
     version.__set_isCertDisabled(true);
     state().setVersionInfo(version);
-    qv()->createSelfSignedCertificate(answer, token_, "other.example");
+    qv()->createSelfSignedCertificate(answer, session_.token(), "other.example");
     QVERIFY(!answer.empty());
 }
 
@@ -551,19 +547,19 @@ void TestMainService::checkPortAndBackup()
 {
     vt::checkPortResult result;
     // The stand-in's own port is in use.
-    qv()->checkPort(result, token_, static_cast<int16_t>(uint16_t(fixture_->port())));
+    qv()->checkPort(result, session_.token(), static_cast<int16_t>(uint16_t(session_.port())));
     QVERIFY(!result.success);
     QVERIFY(result.__isset.errorMsg);
     QVERIFY2(qs(result.errorMsg).contains("in use"), result.errorMsg.c_str());
 
     const int port = freePort();
     vt::checkPortResult free;
-    qv()->checkPort(free, token_, static_cast<int16_t>(uint16_t(port)));
+    qv()->checkPort(free, session_.token(), static_cast<int16_t>(uint16_t(port)));
     QVERIFY2(free.success, free.errorMsg.c_str());
     QVERIFY(!free.__isset.errorMsg);
 
     vt::backupResult backup;
-    qv()->manualBackup(backup, token_);
+    qv()->manualBackup(backup, session_.token());
     QVERIFY(!backup.error);
     QVERIFY(qs(backup.filename).startsWith(qs(state().allData().backupInfo.backupDirectory) + "/"));
     QCOMPARE(state().allData().backupInfo.backupFiles.back(), backup.filename.substr(backup.filename.rfind('/') + 1));

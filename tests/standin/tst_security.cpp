@@ -19,7 +19,6 @@
 
 namespace sec = veltrano::thrift::security;
 using quorvane::standin::SecurityStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::thrift::common::Unauthorized;
 
 namespace {
@@ -79,30 +78,28 @@ const std::map<QString, SecCall>& tokenCalls()
 class tst_security : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> fixture_;
+    quorvane::testsupport::LoggedOnStandin session_;
     std::shared_ptr<sec::RDSecurityAdminServiceClient> client_;
-    std::string token_;
 
-    SecurityStandin& standin() { return fixture_->server().service<SecurityStandin>("sec"); }
+    SecurityStandin& standin() { return session_.server().service<SecurityStandin>("sec"); }
     sec::AllData load()
     {
         sec::AllData data;
-        client_->getAllData(data, token_);
+        client_->getAllData(data, session_.token());
         return data;
     }
 
 private slots:
     void initTestCase()
     {
-        fixture_ = std::make_unique<StandinFixture>();
-        token_ = fixture_->logon();
-        client_ = fixture_->client<sec::RDSecurityAdminServiceClient>("sec");
+        QVERIFY(session_.start());
+        client_ = session_.client<sec::RDSecurityAdminServiceClient>("sec");
     }
-    void init() { fixture_->server().reset(); }
+    void init() { session_.server().reset(); }
     void cleanupTestCase()
     {
         client_.reset();
-        fixture_.reset();
+        session_.stop();
     }
 
     void rejectsForeignToken_data()
@@ -142,7 +139,7 @@ private slots:
         save.__set_serverconfig(loaded.serverconfig);
         save.serverconfig.__set_lastUpdated(0);
         QCOMPARE(writtenFieldIds(save), QList<int>{1});
-        client_->saveAllData(token_, save);
+        client_->saveAllData(session_.token(), save);
         QCOMPARE(writtenFieldIds(load().serverconfig), range(1, 19));
     }
 
@@ -163,17 +160,17 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, answer);
         std::vector<sec::BFPEntry> before;
-        client_->getBlockedBFPEntries(before, token_);
+        client_->getBlockedBFPEntries(before, session_.token());
         QCOMPARE(before.size(), size_t(4));
         for (const auto& entry : before) // time left, not a point in time
             QVERIFY2(entry.blockedUntil > 0 && entry.blockedUntil <= 3 * 86400, entry.ip.c_str());
 
-        QCOMPARE(client_->unblockBFPClient(token_, address.toStdString()), answer);
+        QCOMPARE(client_->unblockBFPClient(session_.token(), address.toStdString()), answer);
         std::vector<sec::BFPEntry> after;
-        client_->getBlockedBFPEntries(after, token_);
+        client_->getBlockedBFPEntries(after, session_.token());
         QCOMPARE(after.size(), before.size() - (answer ? 1 : 0));
         // Once unblocked, the client is no longer there to unblock.
-        QCOMPARE(client_->unblockBFPClient(token_, address.toStdString()), false);
+        QCOMPARE(client_->unblockBFPClient(session_.token(), address.toStdString()), false);
     }
 
     void logonHoursCheck_data()
@@ -213,7 +210,7 @@ private slots:
                 rule.__set_lastUpdated(-1);
 
         sec::LogonHoursCheckResults result;
-        client_->checkLogonHoursForUser(result, token_, user.toStdString(), rules);
+        client_->checkLogonHoursForUser(result, session_.token(), user.toStdString(), rules);
         QCOMPARE(result.checkOK, checkOK);
         if (!checkOK)
             return;
@@ -233,7 +230,7 @@ private slots:
         rule.__set_isGroup(true);
         rule.__set_logonType(2);
         sec::LogonHoursCheckResults result;
-        client_->checkLogonHoursForUser(result, token_, "erin", {rule});
+        client_->checkLogonHoursForUser(result, session_.token(), "erin", {rule});
         QVERIFY(result.checkOK);
         QCOMPARE(int(result.resultingLogonHours.logonType), 2);
         QCOMPARE(result.userGroups, std::vector<std::string>{"QUORVANE\\Domain Users"});
@@ -256,7 +253,7 @@ private slots:
         standin().setGeoIPUpdateSequence(states, error.toStdString());
 
         QCOMPARE(int(load().geoipUpdateStatus), 5);
-        client_->updateGeoIPDBManual(token_);
+        client_->updateGeoIPDBManual(session_.token());
         QList<int> seen;
         sec::AllData data;
         for (int i = 0; i < polled.size(); ++i) {
@@ -276,14 +273,14 @@ private slots:
         standin().setHttpServerStatus(failed);
         QCOMPARE(int(load().httpServerStatus.status), 3);
 
-        QVERIFY(client_->tryRestartHttpServer(token_));
+        QVERIFY(client_->tryRestartHttpServer(session_.token()));
         QCOMPARE(int(load().httpServerStatus.status), 1);
         QCOMPARE(int(load().httpServerStatus.status), 2);
         QCOMPARE(int(load().httpServerStatus.status), 2);
 
         standin().setHttpServerStatus(failed);
         standin().setHttpRestartAnswer(false);
-        QVERIFY(!client_->tryRestartHttpServer(token_));
+        QVERIFY(!client_->tryRestartHttpServer(session_.token()));
         const sec::AllData after = load();
         QCOMPARE(int(after.httpServerStatus.status), 3);
         QCOMPARE(after.httpServerStatus.message, failed.message);
@@ -304,11 +301,11 @@ private slots:
         status.__set_status(int8_t(httpStatus));
         standin().setHttpServerStatus(status);
 
-        QVERIFY(!client_->requestNewAcmeCert(token_, {}, {"it-admin@example.com"}));
-        QVERIFY(!client_->requestNewAcmeCert(token_, {"rdp.example.com"}, {}));
+        QVERIFY(!client_->requestNewAcmeCert(session_.token(), {}, {"it-admin@example.com"}));
+        QVERIFY(!client_->requestNewAcmeCert(session_.token(), {"rdp.example.com"}, {}));
         QVERIFY(load().acmeLogFinished); // refused requests start nothing
 
-        QVERIFY(client_->requestNewAcmeCert(token_, {"rdp.example.com", "vpn.example.com"}, {"it-admin@example.com"}));
+        QVERIFY(client_->requestNewAcmeCert(session_.token(), {"rdp.example.com", "vpn.example.com"}, {"it-admin@example.com"}));
         QCOMPARE(standin().lastAcmeHosts(), (std::vector<std::string>{"rdp.example.com", "vpn.example.com"}));
         size_t lines = 0;
         sec::AllData data;
@@ -357,7 +354,7 @@ private slots:
 
         sec::AllData save;
         save.__set_serverconfig(config);
-        client_->saveAllData(token_, save);
+        client_->saveAllData(session_.token(), save);
 
         const sec::ServerConfig stored = load().serverconfig;
         QVERIFY(stored.lastUpdated >= start);

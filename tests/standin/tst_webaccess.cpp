@@ -13,7 +13,6 @@
 #include <memory>
 
 using quorvane::standin::WebAccessStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::thrift::rdwebaccess::RDWebAccessAdminServiceClient;
 namespace wa = veltrano::thrift::rdwebaccess;
 namespace vc = veltrano::thrift::common;
@@ -65,31 +64,28 @@ private slots:
 private:
     std::shared_ptr<RDWebAccessAdminServiceClient> client()
     {
-        return fixture_->client<RDWebAccessAdminServiceClient>("waa");
+        return session_.client<RDWebAccessAdminServiceClient>("waa");
     }
-    WebAccessStandin& state() { return fixture_->server().service<WebAccessStandin>("waa"); }
+    WebAccessStandin& state() { return session_.server().service<WebAccessStandin>("waa"); }
 
-    std::unique_ptr<StandinFixture> fixture_;
-    std::string token_;
+    quorvane::testsupport::LoggedOnStandin session_;
 };
 
 void TestWebAccess::initTestCase()
 {
     quorvane::standin::StandinOptions options;
     options.admin = {kUser, kDomain, kPassword};
-    fixture_ = std::make_unique<StandinFixture>(options);
-    token_ = fixture_->logon();
-    QVERIFY(!token_.empty());
+    QVERIFY(session_.start(options));
 }
 
 void TestWebAccess::init()
 {
-    fixture_->server().reset();
+    session_.server().reset();
 }
 
 void TestWebAccess::cleanupTestCase()
 {
-    fixture_.reset();
+    session_.stop();
 }
 
 void TestWebAccess::inheritedBaseMethods()
@@ -103,17 +99,17 @@ void TestWebAccess::inheritedBaseMethods()
     QVERIFY(version.version > 0);
 
     vc::ServerWebInfo info;
-    base.getServerWebInfo(info, token_);
+    base.getServerWebInfo(info, session_.token());
     QVERIFY(!info.serverName.empty() && !info.version.empty());
-    const auto entry = fixture_->server().journal().last("waa:getServerWebInfo");
-    QCOMPARE(qs(entry.arguments[1].text), qs(token_));
+    const auto entry = session_.server().journal().last("waa:getServerWebInfo");
+    QCOMPARE(qs(entry.arguments[1].text), qs(session_.token()));
 
     wa::ClientConfig clientConfig;
-    base.getClientConfig(clientConfig, token_);
+    base.getClientConfig(clientConfig, session_.token());
     QCOMPARE(clientConfig.idleTimeout, 30);
 
     std::vector<wa::WebData> feed;
-    base.getWebDataForUser(feed, token_, vc::ResourceType::TYPE_ICON);
+    base.getWebDataForUser(feed, session_.token(), vc::ResourceType::TYPE_ICON);
     const auto* desktop = byId(feed, std::string("res-1"));
     QVERIFY(desktop && !desktop->workstation);
     QCOMPARE(qs(desktop->title), QString("Büro-Desktop"));
@@ -121,18 +117,18 @@ void TestWebAccess::inheritedBaseMethods()
     QVERIFY(!byId(feed, std::string("2"))); // a disabled agent is not offered
 
     std::vector<wa::WebDataResponseHolder> status;
-    base.getStatusOfResources(status, token_, {"res-2", "1", "gibt-es-nicht"});
+    base.getStatusOfResources(status, session_.token(), {"res-2", "1", "gibt-es-nicht"});
     QCOMPARE(status.size(), size_t(3));
     QVERIFY(status[0].found && status[1].found && !status[2].found);
     QCOMPARE(qs(status[2].id), QString("gibt-es-nicht"));
-    base.getStatusOfResources(status, token_, {});
+    base.getStatusOfResources(status, session_.token(), {});
     QVERIFY(status.empty());
 
-    QVERIFY(base.sendResourceCommand(token_, "1", 1));
-    QVERIFY(!base.sendResourceCommand(token_, "res-1", 1)); // false is an answer, not an error
+    QVERIFY(base.sendResourceCommand(session_.token(), "1", 1));
+    QVERIFY(!base.sendResourceCommand(session_.token(), "res-1", 1)); // false is an answer, not an error
 
     vc::LogonExResults refreshed;
-    base.refreshAuthToken(refreshed, token_);
+    base.refreshAuthToken(refreshed, session_.token());
     QVERIFY(refreshed.__isset.authToken && !refreshed.__isset.twoFARequestID);
     QVERIFY(refreshed.authToken.tokenExpiration > refreshed.authToken.tokenRenew);
     wa::AllData data; // the fresh token opens the administration methods
@@ -188,32 +184,32 @@ void TestWebAccess::declaredExceptionsArriveAsOwnClasses()
 {
     auto c = client();
     wa::AllData data;
-    c->getAllData(data, token_, vc::ResourceType::TYPE_ICON);
+    c->getAllData(data, session_.token(), vc::ResourceType::TYPE_ICON);
     const wa::TerminalServer& maintenance = *byId(data.terminalServers, std::string("ts-3"));
     std::string rdp;
 
     // A remote application without a program has no RDP file.
-    QVERIFY_EXCEPTION_THROWN(c->getRDPFileforResource(rdp, token_, *byId(data.resources, std::string("res-4")),
+    QVERIFY_EXCEPTION_THROWN(c->getRDPFileforResource(rdp, session_.token(), *byId(data.resources, std::string("res-4")),
                                  maintenance, *byId(data.gatewayServers, std::string("gs-1")), data.stdValues),
         vc::InvalidData);
     // Nor does a resource the server was told to refuse; the session goes on.
     state().refuseRdpFileFor("res-1");
-    QVERIFY_EXCEPTION_THROWN(c->getRDPFileforResource(rdp, token_, *byId(data.resources, std::string("res-1")),
+    QVERIFY_EXCEPTION_THROWN(c->getRDPFileforResource(rdp, session_.token(), *byId(data.resources, std::string("res-1")),
                                  *byId(data.terminalServers, std::string("ts-1")), wa::GatewayServer(), data.stdValues),
         vc::InvalidData);
-    c->getRDPFileforResource(rdp, token_, *byId(data.resources, std::string("res-3")),
+    c->getRDPFileforResource(rdp, session_.token(), *byId(data.resources, std::string("res-3")),
         *byId(data.terminalServers, std::string("ts-1")), wa::GatewayServer(), data.stdValues);
     QVERIFY(!rdp.empty());
 
     std::vector<vc::UserGroupInfo> found;
-    QVERIFY_EXCEPTION_THROWN(c->getUserGroupsInfo(found, token_, "example.org", "", "", "", 0, 3),
+    QVERIFY_EXCEPTION_THROWN(c->getUserGroupsInfo(found, session_.token(), "example.org", "", "", "", 0, 3),
         vc::DirecotryServiceQueryPermission);
-    QVERIFY_EXCEPTION_THROWN(c->getUserGroupsInfo(found, token_, "NOWHERE", "u", "p", "", 0, 3), vc::InvalidData);
-    c->getUserGroupsInfo(found, token_, "example.org", "jürgen.weiß", "Passwört", "", 0, 2);
+    QVERIFY_EXCEPTION_THROWN(c->getUserGroupsInfo(found, session_.token(), "NOWHERE", "u", "p", "", 0, 3), vc::InvalidData);
+    c->getUserGroupsInfo(found, session_.token(), "example.org", "jürgen.weiß", "Passwört", "", 0, 2);
     QCOMPARE(found.size(), size_t(3));
 
     std::vector<vc::DomainInfo> domains;
-    c->getDomainsInfo(domains, token_);
+    c->getDomainsInfo(domains, session_.token());
     QCOMPARE(domains.size(), size_t(2));
 }
 
@@ -246,11 +242,11 @@ void TestWebAccess::rdpFile()
     QFETCH(QStringList, lines);
 
     wa::AllData data;
-    client()->getAllData(data, token_, vc::ResourceType::TYPE_ICON);
+    client()->getAllData(data, session_.token(), vc::ResourceType::TYPE_ICON);
     const wa::Resource& r = *byId(data.resources, resource.toStdString());
     const wa::GatewayServer g = gateway.isEmpty() ? wa::GatewayServer() : *byId(data.gatewayServers, gateway.toStdString());
     std::string rdp;
-    client()->getRDPFileforResource(rdp, token_, r, *byId(data.terminalServers, r.serverID), g, data.stdValues);
+    client()->getRDPFileforResource(rdp, session_.token(), r, *byId(data.terminalServers, r.serverID), g, data.stdValues);
 
     const QString text = qs(rdp);
     QVERIFY(text.endsWith("\r\n"));
@@ -267,9 +263,9 @@ void TestWebAccess::rdpFile()
 
 void TestWebAccess::saveAllDataAppliesMarkersAndIds()
 {
-    const int64_t before = fixture_->server().context().now();
+    const int64_t before = session_.server().context().now();
     wa::AllData data;
-    client()->getAllData(data, token_, vc::ResourceType::TYPE_ICON);
+    client()->getAllData(data, session_.token(), vc::ResourceType::TYPE_ICON);
     const wa::AllData original = state().data();
 
     // Resources: one deleted, one edited, one left alone, one new on new servers.
@@ -323,7 +319,7 @@ void TestWebAccess::saveAllDataAppliesMarkersAndIds()
     data.stdValues[1].__set_intdata(0);
     data.stdValues[1].__set_lastUpdated(0);
 
-    client()->saveAllData(token_, data);
+    client()->saveAllData(session_.token(), data);
     const wa::AllData saved = state().data();
 
     // Resources.
@@ -360,7 +356,7 @@ void TestWebAccess::saveAllDataAppliesMarkersAndIds()
     QVERIFY(saved.workstationAgents.back().id != 0);
     QCOMPARE(qs(byId(saved.workstationAgents, 1)->password), QString("Neu-Passwört"));
     wa::AllData reloaded;
-    client()->getAllData(reloaded, token_, vc::ResourceType::TYPE_ICON);
+    client()->getAllData(reloaded, session_.token(), vc::ResourceType::TYPE_ICON);
     for (const wa::VLWorkStationAgent& a : reloaded.workstationAgents)
         QVERIFY(a.password.empty());
     QVERIFY(byId(reloaded.workstationAgents, 1)->hasPassword);
@@ -392,19 +388,19 @@ void TestWebAccess::workstationAgentTest()
 
     state().setAgentTestBehaviour(polls, error, errorString.toStdString());
     wa::AllData data;
-    client()->getAllData(data, token_, vc::ResourceType::TYPE_ICON);
+    client()->getAllData(data, session_.token(), vc::ResourceType::TYPE_ICON);
     wa::VLWorkStationAgent agent = data.workstationAgents[0];
     agent.__set_host("ws-buero-01.example.org");
 
     wa::VLWorkStationTestResult result;
-    client()->testVLWorkStationAgentConnection(result, token_, agent);
+    client()->testVLWorkStationAgentConnection(result, session_.token(), agent);
     QCOMPARE(state().lastTestedAgent().id, agent.id);
     QCOMPARE(result.isFutureResult, polls > 0);
     const int32_t id = result.futureResultId;
     int answers = 0;
     while (result.isFutureResult && answers < 10) {
         wa::VLWorkStationTestResult next; // as the console reads each answer: into a new record
-        client()->getFutureVLWorkStationResult(next, token_, id);
+        client()->getFutureVLWorkStationResult(next, session_.token(), id);
         result = next;
         ++answers;
     }
@@ -414,16 +410,16 @@ void TestWebAccess::workstationAgentTest()
     QCOMPARE(qs(result.errorString), errorString);
 
     // Cancel is recorded, also after the final answer, and ends the test.
-    client()->cancelVLWorkStationResult(token_, id);
+    client()->cancelVLWorkStationResult(session_.token(), id);
     QCOMPARE(state().cancelledAgentTests(), std::vector<int32_t>{id});
     if (polls > 0) {
-        client()->getFutureVLWorkStationResult(result, token_, id);
+        client()->getFutureVLWorkStationResult(result, session_.token(), id);
         QVERIFY(!result.isFutureResult && result.error != 0);
     }
 
     // An agent without a host fails at once.
     agent.__set_host("");
-    client()->testVLWorkStationAgentConnection(result, token_, agent);
+    client()->testVLWorkStationAgentConnection(result, session_.token(), agent);
     QVERIFY(!result.isFutureResult && result.error != 0 && !result.errorString.empty());
 }
 
@@ -431,7 +427,7 @@ void TestWebAccess::agentDataAndDefaults()
 {
     state().setAgentLastError(1, "Zeitüberschreitung");
     std::vector<wa::VLWorkStationAgent> agents;
-    client()->getUpdatedAgentData(agents, token_);
+    client()->getUpdatedAgentData(agents, session_.token());
     QCOMPARE(qs(byId(agents, 1)->lastError), QString("Zeitüberschreitung"));
     QCOMPARE(qs(byId(agents, 2)->lastError), QString("Connection refused (10061)"));
     QVERIFY(byId(agents, 3)->lastError.empty());
@@ -439,7 +435,7 @@ void TestWebAccess::agentDataAndDefaults()
     // The defaults come as new entries and change nothing until a save.
     const size_t stored = state().data().stdValues.size();
     std::vector<wa::StdSettings> defaults;
-    client()->restoreDefaultStdSettings(defaults, token_);
+    client()->restoreDefaultStdSettings(defaults, session_.token());
     QVERIFY(!defaults.empty());
     for (const wa::StdSettings& s : defaults) {
         QCOMPARE(s.lastUpdated, int64_t(0));
@@ -448,9 +444,9 @@ void TestWebAccess::agentDataAndDefaults()
     QCOMPARE(state().data().stdValues.size(), stored);
 
     std::string name;
-    client()->resolveWellKnownSid(name, token_, 27);
+    client()->resolveWellKnownSid(name, session_.token(), 27);
     QCOMPARE(qs(name), QString("BUILTIN\\Users"));
-    client()->resolveWellKnownSid(name, token_, 999);
+    client()->resolveWellKnownSid(name, session_.token(), 999);
     QVERIFY(name.empty());
 }
 

@@ -18,7 +18,6 @@ namespace wc = veltrano::thrift::rdwebclient;
 namespace common = veltrano::thrift::common;
 using quorvane::standin::StandinOptions;
 using quorvane::standin::WebClientStandin;
-using quorvane::testsupport::StandinFixture;
 
 namespace {
 
@@ -53,21 +52,20 @@ const wc::ProxyStatistic* sessionWithId(const std::vector<wc::ProxyStatistic>& s
 class tst_webclient : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<StandinFixture> fixture_;
+    quorvane::testsupport::LoggedOnStandin session_;
     std::shared_ptr<wc::RDWebClientAdminServiceClient> client_;
-    std::string token_;
 
-    WebClientStandin& standin() { return fixture_->server().service<WebClientStandin>("wca"); }
+    WebClientStandin& standin() { return session_.server().service<WebClientStandin>("wca"); }
     std::vector<wc::ProxyStatistic> poll()
     {
         std::vector<wc::ProxyStatistic> sessions;
-        client_->getProxyStatistics(sessions, token_);
+        client_->getProxyStatistics(sessions, session_.token());
         return sessions;
     }
     wc::ServerStatistic statistic()
     {
         wc::ServerStatistic s;
-        client_->getServerStatistic(s, token_);
+        client_->getServerStatistic(s, session_.token());
         return s;
     }
 
@@ -76,15 +74,14 @@ private slots:
     {
         StandinOptions options;
         options.admin = {"admin", "QUORVANE", ""};
-        fixture_ = std::make_unique<StandinFixture>(options);
-        token_ = fixture_->logon();
-        client_ = fixture_->client<wc::RDWebClientAdminServiceClient>("wca");
+        QVERIFY(session_.start(options));
+        client_ = session_.client<wc::RDWebClientAdminServiceClient>("wca");
     }
-    void init() { fixture_->server().reset(); }
+    void init() { session_.server().reset(); }
     void cleanupTestCase()
     {
         client_.reset();
-        fixture_.reset();
+        session_.stop();
     }
 
     void rejectsForeignToken_data()
@@ -130,11 +127,11 @@ private slots:
 
     void disconnectsAndMessagesAreRecorded()
     {
-        client_->sendAdminMessage(token_, 102, "The server restarts in 10 minutes.");
-        client_->disconnectSession(token_, 102);
+        client_->sendAdminMessage(session_.token(), 102, "The server restarts in 10 minutes.");
+        client_->disconnectSession(session_.token(), 102);
         QVERIFY(!sessionWithId(poll(), 102));
-        client_->sendAdminMessage(token_, 102, "too late");
-        client_->disconnectUser(token_, "quorvane\\ALICE"); // both of her sessions
+        client_->sendAdminMessage(session_.token(), 102, "too late");
+        client_->disconnectUser(session_.token(), "quorvane\\ALICE"); // both of her sessions
         const auto left = poll();
         QCOMPARE(left.size(), size_t(1));
         QCOMPARE(left.front().userName, std::string("QUORVANE\\carol"));
@@ -156,7 +153,7 @@ private slots:
         std::set<std::string> tokens;
         for (int i = 0; i < 3; ++i) {
             std::string token;
-            client_->generateCustomIntegrationToken(token, token_, "");
+            client_->generateCustomIntegrationToken(token, session_.token(), "");
             QVERIFY(token.size() >= 32);
             tokens.insert(token);
         }
@@ -185,9 +182,9 @@ private slots:
         QFETCH(bool, issued);
         standin().setSSOAccounts({{"QUORVANE\\alice", "Sommer-2024"}});
         const std::string secret =
-            password == "<admin>" ? fixture_->server().adminAccount().password : password.toStdString();
+            password == "<admin>" ? session_.server().adminAccount().password : password.toStdString();
         std::string token;
-        client_->generateCustomIntegrationSSOToken(token, token_, user.toStdString(), secret);
+        client_->generateCustomIntegrationSSOToken(token, session_.token(), user.toStdString(), secret);
         QCOMPARE(!token.empty(), issued);
         QCOMPARE(standin().ssoTokenUsers().size(), size_t(issued ? 1 : 0));
     }
@@ -196,7 +193,7 @@ private slots:
     {
         const qint64 start = QDateTime::currentSecsSinceEpoch();
         wc::AllData data;
-        client_->getAllData(data, token_);
+        client_->getAllData(data, session_.token());
         const wc::AllData loaded = data;
 
         data.serverConfig.__set_lastUpdated(0);
@@ -204,7 +201,7 @@ private slots:
         data.serverConfig.__set_windowsEventLogSupported(true); // the server's to say
         data.serverConfig.__set_extraCORSOrigins({});
         std::string generated;
-        client_->generateCustomIntegrationToken(generated, token_, "");
+        client_->generateCustomIntegrationToken(generated, session_.token(), "");
         wc::CustomIntegrationToken token;
         token.__set_token(generated);
         token.__set_tokenDescription("Kiosk terminals");
@@ -218,10 +215,10 @@ private slots:
         policy.__set_lastUpdated(0);
         data.clientPolicies.push_back(policy);
         data.serverPolicies[0].__set_lastUpdated(-1);
-        client_->saveAllData(token_, data);
+        client_->saveAllData(session_.token(), data);
 
         wc::AllData stored;
-        client_->getAllData(stored, token_);
+        client_->getAllData(stored, session_.token());
         QVERIFY(stored.serverConfig.lastUpdated >= start);
         QCOMPARE(int(stored.serverConfig.coreWebAppDisabled), 1);
         QVERIFY(!stored.serverConfig.windowsEventLogSupported);

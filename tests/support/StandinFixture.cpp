@@ -102,4 +102,17 @@ std::string StandinFixture::logon()
 #endif
 }
 
+bool LoggedOnStandin::start(standin::StandinOptions options)
+{
+    fixture_ = std::make_unique<StandinFixture>(std::move(options));
+    token_ = fixture_->logon();
+    return !token_.empty();
+}
+
+void LoggedOnStandin::stop()
+{
+    token_.clear();
+    fixture_.reset();
+}
+
 } // namespace quorvane::testsupport

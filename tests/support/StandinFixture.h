@@ -98,4 +98,32 @@ private:
     std::unique_ptr<ClientConnection> connection_;
 };
 
+// One stand-in for a whole test program, logged on once as its
+// administrator: the set-up the service tests share.
+//   initTestCase:    QVERIFY(session_.start(options));
+//   init:            session_.server().reset();  // the token stays valid
+//   cleanupTestCase: session_.stop();
+class LoggedOnStandin {
+public:
+    // Starts the stand-in and logs on; false when the logon gave no token.
+    bool start(standin::StandinOptions options = {});
+    void stop();
+
+    StandinFixture& fixture() { return *fixture_; }
+    standin::StandinServer& server() { return fixture_->server(); }
+    int port() const { return fixture_->port(); }
+    // The logon token of start().
+    const std::string& token() const { return token_; }
+
+    template <class Client>
+    std::shared_ptr<Client> client(const std::string& serviceName)
+    {
+        return fixture_->client<Client>(serviceName);
+    }
+
+private:
+    std::unique_ptr<StandinFixture> fixture_;
+    std::string token_;
+};
+
 } // namespace quorvane::testsupport

@@ -23,12 +23,19 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <memory>
+
 namespace windowtest {
 
-// Call before the first QSettings or context use of a test program.
+// Call before the first QSettings or context use of a test program; later
+// calls change nothing.
 inline QString isolateSettings()
 {
     static QTemporaryDir dir;
+    static bool done = false;
+    if (done)
+        return dir.path();
+    done = true;
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
@@ -137,6 +144,96 @@ private:
 
     QTimer m_timer;
     QList<QMessageBox::StandardButton> m_answers;
+};
+
+// A widget of `parent` by object name; the test program stops when it is
+// missing (a renamed widget is a fault of the test set-up, not a failure).
+template <typename T>
+T* child(const QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
+
+// The set-up every window test shares: settings kept apart, one stand-in for
+// the test program, the window as the program creates it, and its logon as
+// the stand-in's administrator.
+//   initTestCase:    QVERIFY(m_session.start(options));
+//   init:            m_session.server().reset(); QVERIFY(m_session.connect());
+//   cleanup:         m_session.disconnect();
+//   cleanupTestCase: m_session.stop();
+class WindowSession
+{
+public:
+    bool start(quorvane::standin::StandinOptions options = {})
+    {
+        isolateSettings();
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_fixture = std::make_unique<quorvane::testsupport::StandinFixture>(std::move(options));
+        m_window = createWindow();
+        return m_window != nullptr;
+    }
+
+    // A new stand-in in place of the running one (another configuration, a
+    // server that is not the previous one); the window is disconnected first.
+    void restartStandin(quorvane::standin::StandinOptions options = {})
+    {
+        disconnect();
+        m_fixture.reset();
+        m_fixture = std::make_unique<quorvane::testsupport::StandinFixture>(std::move(options));
+    }
+
+    // The window's whole logon to the stand-in, its certificate trusted when
+    // asked; true when the window ends up connected.
+    bool connect()
+    {
+        ModalWatcher watcher;
+        return m_window->connectToServer(host(), port(), account(), password());
+    }
+
+    // Ends the session without a question (changes are dropped).
+    void disconnect()
+    {
+        veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->disconnectServer();
+        if (m_window)
+            m_window->setSaveEnabled(false);
+    }
+
+    void stop()
+    {
+        auto* context = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+        context->disconnectServer();
+        context->shutdown();
+        m_window = nullptr;
+        m_fixture.reset();
+    }
+
+    veltrano::gui::MainWindow* window() const { return m_window; }
+    quorvane::testsupport::StandinFixture& fixture() { return *m_fixture; }
+    quorvane::standin::StandinServer& server() { return m_fixture->server(); }
+    template <class Service>
+    Service& service(const char* name)
+    {
+        return m_fixture->server().service<Service>(name);
+    }
+
+    QString host() const { return QString::fromStdString(m_fixture->host()); }
+    int port() const { return m_fixture->port(); }
+    QString account() const { return adminAccount(*m_fixture); }
+    QString password() const { return QString::fromStdString(m_fixture->server().adminAccount().password); }
+
+    // A widget of the window by object name.
+    template <typename T>
+    T* widget(const char* name) const
+    {
+        return child<T>(m_window, name);
+    }
+
+private:
+    std::unique_ptr<quorvane::testsupport::StandinFixture> m_fixture;
+    veltrano::gui::MainWindow* m_window = nullptr;
 };
 
 } // namespace windowtest

@@ -1,0 +1,76 @@
+// Remote-call wrappers of the RD Web Client service ("wca"): statistics,
+// sessions, messages and custom-integration tokens. Same frame as every
+// wrapper: one call with the logon token in front, every failure turned into
+// its failure value and the logged-out state.
+
+#include "AppContextCall.h"
+
+#include "RDWebClientAdminService.h"
+
+namespace veltrano::kmqquorvane {
+
+QSharedPointer<veltrano::data::rdwebclient::QServerStatistic> AppContextQuorvaneAdmin::rdwcGetServerStatistic()
+{
+    using veltrano::data::rdwebclient::QServerStatistic;
+    return guardedCall("rdwcGetServerStatistic", wcaClient_, QSharedPointer<QServerStatistic>(), [&](auto& client) {
+        veltrano::thrift::rdwebclient::ServerStatistic statistic;
+        client.getServerStatistic(statistic, authToken_);
+        return QServerStatistic::fromThrift(statistic);
+    });
+}
+
+QList<QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic>> AppContextQuorvaneAdmin::rdwcGetProxyStatistics()
+{
+    using veltrano::data::rdwebclient::QProxyStatistic;
+    return guardedCall("rdwcGetProxyStatistics", wcaClient_, QList<QSharedPointer<QProxyStatistic>>(),
+                       [&](auto& client) {
+                           std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> statistics;
+                           client.getProxyStatistics(statistics, authToken_);
+                           return QProxyStatistic::fromThriftList(statistics);
+                       });
+}
+
+bool AppContextQuorvaneAdmin::rdwcDisconnectSession(int connectionId)
+{
+    return guardedCall("rdwcDisconnectSession", wcaClient_, false, [&](auto& client) {
+        client.disconnectSession(authToken_, static_cast<int32_t>(connectionId));
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::rdwcDisconnectUser(const QString& userName)
+{
+    return guardedCall("rdwcDisconnectUser", wcaClient_, false, [&](auto& client) {
+        client.disconnectUser(authToken_, userName.toStdString());
+        return true;
+    });
+}
+
+bool AppContextQuorvaneAdmin::rdwcSendAdminMessage(int connectionId, const QString& message)
+{
+    return guardedCall("rdwcSendAdminMessage", wcaClient_, false, [&](auto& client) {
+        client.sendAdminMessage(authToken_, static_cast<int32_t>(connectionId), message.toStdString());
+        return true;
+    });
+}
+
+QString AppContextQuorvaneAdmin::rdwcGenerateCustomIntegrationToken()
+{
+    return guardedCall("rdwcGenerateCustomIntegrationToken", wcaClient_, QString(), [&](auto& client) {
+        std::string token;
+        client.generateCustomIntegrationToken(token, authToken_, std::string());
+        return fromWire(token);
+    });
+}
+
+QString AppContextQuorvaneAdmin::rdwcGenerateCustomIntegrationSSOToken(const QString& userName,
+                                                                      const QString& password)
+{
+    return guardedCall("rdwcGenerateCustomIntegrationSSOToken", wcaClient_, QString(), [&](auto& client) {
+        std::string token;
+        client.generateCustomIntegrationSSOToken(token, authToken_, userName.toStdString(), password.toStdString());
+        return fromWire(token);
+    });
+}
+
+} // namespace veltrano::kmqquorvane

@@ -2,14 +2,19 @@
 // same remote calls made with bare generated clients over one connection of
 // the same kind (no conversion, no cache).
 //
-//   bench_load [N] [runs] [both|context|bare]   (defaults: 10000, 5, both)
+//   bench_load [N] [runs] [both|context|bare]   (defaults: 10000, 15, both)
 //
 // "context" or "bare" times one side only (for a profiler).
 //
 // The stand-in is seeded at scale N: N resources, N users, N/2 groups, N/5
 // policies of each kind, N blocked clients, N/2 Wake-on-LAN entries and N
-// logon-hours rules. Prints the median time of each side, their ratio and
-// the peak resident memory of the process.
+// logon-hours rules. Both sides run alternately (see SideBySide.h); prints the
+// time of each side and the ratio of each pair (min, median, max), the heap
+// each side's loaded data takes (the context's cache against the bare
+// client's wire records, both measured across their first load) and the
+// peak resident memory of the process.
+
+#include "SideBySide.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "KmqQuorvaneSSLSocketFactory.h"
@@ -39,6 +44,7 @@
 #include <thrift/transport/TBufferTransports.h>
 #include <thrift/transport/THttpClient.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -154,21 +160,21 @@ void seed(StandinServer& server, int n)
     wca.setData(webClient);
 }
 
-double medianMs(std::vector<double> values)
+// Bytes of heap in use, over every arena.
+size_t heapInUse()
 {
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 double timeMs(const std::function<bool()>& run)
 {
-    const auto start = std::chrono::steady_clock::now();
-    if (!run()) {
-        std::fprintf(stderr, "a load failed\n");
-        std::exit(2);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return quorvane::bench::elapsedMs([&] {
+        if (!run()) {
+            std::fprintf(stderr, "a load failed\n");
+            std::exit(2);
+        }
+    });
 }
 
 // The context's load, call for call, with bare generated clients.
@@ -198,42 +204,44 @@ public:
         http_->open();
     }
 
+    // Every call of the context's load; the answers are kept until the next
+    // run replaces them, as a client that uses them would.
     bool run()
     {
-        veltrano::thrift::AllData all;
-        qv_->getAllData(all, token_);
-        std::string pem;
-        qv_->downloadCertificate(pem, token_);
-        if (ctx_.isGatewaySupported()) {
-            veltrano::thrift::rdgateway::RDGatewayConfig config;
-            gw_->getConfig(config, token_);
-        }
-        if (ctx_.isWebAccessSupported()) {
-            veltrano::thrift::rdwebaccess::AllData data;
-            waa_->getAllData(data, token_, veltrano::thrift::common::ResourceType::TYPE_ICON);
-        }
-        if (ctx_.isUserManagementSupported()) {
-            veltrano::thrift::common::QVUserDatabase database;
-            qv_->getUserDatabase(database, token_);
-        }
-        if (ctx_.isMFASupported()) {
-            veltrano::thrift::rdauthenticator::AllData data;
-            aca_->getAllData(data, token_);
-        }
-        if (ctx_.isBastorinSupported()) {
-            veltrano::thrift::security::AllData data;
-            sec_->getAllData(data, token_);
-        }
-        if (ctx_.isRDWebClientSupported()) {
-            veltrano::thrift::rdwebclient::AllData data;
-            wca_->getAllData(data, token_);
-        }
+        Answers answers;
+        qv_->getAllData(answers.all, token_);
+        qv_->downloadCertificate(answers.pem, token_);
+        if (ctx_.isGatewaySupported())
+            gw_->getConfig(answers.gateway, token_);
+        if (ctx_.isWebAccessSupported())
+            waa_->getAllData(answers.webAccess, token_, veltrano::thrift::common::ResourceType::TYPE_ICON);
+        if (ctx_.isUserManagementSupported())
+            qv_->getUserDatabase(answers.users, token_);
+        if (ctx_.isMFASupported())
+            aca_->getAllData(answers.authenticator, token_);
+        if (ctx_.isBastorinSupported())
+            sec_->getAllData(answers.security, token_);
+        if (ctx_.isRDWebClientSupported())
+            wca_->getAllData(answers.webClient, token_);
+        answers_ = std::move(answers);
         return true;
     }
 
 private:
+    struct Answers {
+        veltrano::thrift::AllData all;
+        std::string pem;
+        veltrano::thrift::rdgateway::RDGatewayConfig gateway;
+        veltrano::thrift::rdwebaccess::AllData webAccess;
+        veltrano::thrift::common::QVUserDatabase users;
+        veltrano::thrift::rdauthenticator::AllData authenticator;
+        veltrano::thrift::security::AllData security;
+        veltrano::thrift::rdwebclient::AllData webClient;
+    };
+
     std::string token_;
     const AppContextQuorvaneAdmin& ctx_;
+    Answers answers_;
     std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocketFactory> factory_;
     std::shared_ptr<apache::thrift::transport::THttpClient> http_;
     std::shared_ptr<veltrano::thrift::QuorvaneServiceClient> qv_;
@@ -252,7 +260,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     const std::string mode = argc > 3 ? argv[3] : "both";
     const bool timeContext = mode != "bare";
     const bool timeBare = mode != "context";
@@ -293,35 +301,32 @@ int main(int argc, char** argv)
 
     BareLoad bare(server.bindAddress(), server.port(), server.certificateFingerprint(), ctx->authToken(), *ctx);
 
-    // One warm-up each, then alternate so both sides see the same conditions.
+    // What each side's loaded data takes: the heap in use across its first
+    // load.
+    const size_t beforeContext = heapInUse();
     timeMs([&] { return ctx->loadAllAreas(); });
+    const size_t contextHeap = heapInUse() - beforeContext;
+    const size_t beforeBare = heapInUse();
     timeMs([&] { return bare.run(); });
-    std::vector<double> contextTimes{0}, bareTimes{0};
-    if (timeContext || timeBare) {
-        contextTimes.clear();
-        bareTimes.clear();
-    }
-    for (int i = 0; i < runs; ++i) {
-        if (timeContext)
-            contextTimes.push_back(timeMs([&] { return ctx->loadAllAreas(); }));
-        if (timeBare)
-            bareTimes.push_back(timeMs([&] { return bare.run(); }));
-    }
-    if (contextTimes.empty())
-        contextTimes.push_back(0);
-    if (bareTimes.empty())
-        bareTimes.push_back(0);
+    const size_t bareHeap = heapInUse() - beforeBare;
 
-    const double contextMs = medianMs(contextTimes);
-    const double bareMs = medianMs(bareTimes);
+    using namespace quorvane::bench;
+    const std::function<double()> contextSide = [&] { return timeMs([&] { return ctx->loadAllAreas(); }); };
+    const std::function<double()> bareSide = [&] { return timeMs([&] { return bare.run(); }); };
+    const std::function<double()> nothing = [] { return 1.0; };
+    const SideBySideTimes times =
+        runSideBySide(runs, 1, timeContext ? contextSide : nothing, timeBare ? bareSide : nothing);
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("N = %d, %d runs each (median)\n", n, runs);
-    std::printf("context load      %10.1f ms\n", contextMs);
-    std::printf("bare remote calls %10.1f ms\n", bareMs);
-    std::printf("ratio             %10.2f\n", contextMs / bareMs);
-    std::printf("peak resident     %10.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
-    std::printf("largest reply     %10.1f MiB\n", double(largestReply) / (1024.0 * 1024.0));
+    std::printf("load at N = %d, %d pairs\n", n, runs);
+    printSideBySide("context load", "bare remote calls", times);
+    std::printf("  loaded data: context %.1f MiB, bare records %.1f MiB, ratio %.2f\n",
+                double(contextHeap) / (1024.0 * 1024.0), double(bareHeap) / (1024.0 * 1024.0),
+                bareHeap ? double(contextHeap) / double(bareHeap) : 0.0);
+    std::printf("  peak resident %.1f MiB, largest reply %.1f MiB\n", double(usage.ru_maxrss) / 1024.0,
+                double(largestReply) / (1024.0 * 1024.0));
+    printMachineLoad();
 
     ctx->disconnectServer();
     server.stop();

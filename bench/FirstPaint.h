@@ -1,0 +1,55 @@
+#pragma once
+
+// For the start-up benchmark's child programs: reports the moment the first
+// frame of a window has been painted, as CLOCK_MONOTONIC nanoseconds on
+// standard output ("first-frame-ns <n>"), and ends the process at once.
+//
+// The first paint event of the top-level widget starts the frame; its
+// children are painted in the same pass, so the frame is complete when the
+// event loop next gets control.
+
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace quorvane::bench {
+
+inline long long monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+class FirstFrameReporter : public QObject {
+public:
+    explicit FirstFrameReporter(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, [] {
+                std::printf("first-frame-ns %lld\n", monotonicNs());
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool seen_ = false;
+};
+
+} // namespace quorvane::bench

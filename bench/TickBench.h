@@ -1,0 +1,173 @@
+#pragma once
+
+// The refresh tick of a monitoring table, measured against a plain table model
+// over the same wire records. Shared by the benchmarks of the monitoring
+// tables (bench_tick and the pages' own).
+//
+// A tick is what the GUI thread does every 2000 ms while a monitoring tab is
+// shown, once the remote call has answered: turn the answer into the model's
+// rows, refill the model, sort the view, select the remembered row again and
+// read the selected connection. The call itself is left out: both sides get
+// the same fresh copy of the wire records before each tick, untimed.
+//
+//     TickSide subject{prepare, tick};      // the console's refill
+//     TickSide baseline{prepare, tick};     // e.g. PlainRecordModel + proxy + view
+//     return runTickBench("gateway connections", rows, runs, subject, baseline);
+
+#include "SideBySide.h"
+
+#include "common_types.h"
+#include "webclient_types.h"
+
+#include <QAbstractTableModel>
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvane::bench {
+
+// A table model that shows wire records as they are: one row per record, the
+// cells computed by `cell` when a view asks.
+template <typename Record>
+class PlainRecordModel : public QAbstractTableModel {
+public:
+    using Cell = std::function<QVariant(const Record& record, int column, int role)>;
+
+    PlainRecordModel(int columns, Cell cell, QObject* parent = nullptr)
+        : QAbstractTableModel(parent)
+        , columns_(columns)
+        , cell_(std::move(cell))
+    {
+    }
+
+    void setRecords(std::vector<Record> records)
+    {
+        beginResetModel();
+        records_ = std::move(records);
+        endResetModel();
+    }
+
+    const Record* recordAt(int row) const
+    {
+        return row >= 0 && size_t(row) < records_.size() ? &records_[size_t(row)] : nullptr;
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(records_.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : columns_;
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        const Record* record = index.isValid() ? recordAt(index.row()) : nullptr;
+        return record ? cell_(*record, index.column(), role) : QVariant();
+    }
+
+private:
+    int columns_;
+    Cell cell_;
+    std::vector<Record> records_;
+};
+
+// One side of a tick benchmark: `prepare` is not timed (it hands the side its
+// fresh wire records and lets pending events run), `tick` is.
+struct TickSide {
+    std::function<void()> prepare;
+    std::function<void()> tick;
+};
+
+// Runs both sides side by side and prints the times, the ratio and the
+// subject's share of the refresh interval. Answers 0.
+inline int runTickBench(const std::string& title, int rows, int runs, const TickSide& subject,
+                        const TickSide& baseline, int intervalMs = 2000)
+{
+    auto timed = [](const TickSide& side) {
+        return [&side]() {
+            if (side.prepare)
+                side.prepare();
+            QCoreApplication::processEvents();
+            return elapsedMs(side.tick);
+        };
+    };
+    const SideBySideTimes times = runSideBySide(runs, 3, timed(subject), timed(baseline));
+    std::printf("%s: refresh tick at %d rows, %d pairs\n", title.c_str(), rows, runs);
+    printSideBySide("console model", "plain model", times);
+    const Spread spread = spreadOf(times.subject);
+    std::printf("  share of the %d ms interval: %.2f %% (median)\n", intervalMs, 100.0 * spread.median / intervalMs);
+    printMachineLoad();
+    return 0;
+}
+
+// ---- sample answers -------------------------------------------------------
+// Realistic connection lists: distinct ids in no particular order, a few
+// hundred users, IPv4 in mapped and plain form, some without a country, times
+// spread over the last days. `tick` moves the durations on as a later answer
+// would.
+
+inline std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> sampleGatewayConnections(int count,
+                                                                                                     int tick = 0)
+{
+    static const char* const countries[] = {"de", "at", "ch", "fr", "us", "", "nl", "gb"};
+    const std::int64_t now = 1767225600 + std::int64_t(tick) * 2;
+    std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> list;
+    list.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        veltrano::thrift::common::RDGatewayConnectionStatistic r;
+        const int id = (i * 7919) % (count * 2) + 1; // distinct, shuffled
+        r.connectionCookie = "{" + std::to_string(0x5f3a0000 + id) + "-cookie-" + std::to_string(i) + "}";
+        r.connectionID = id;
+        r.userName = "CORP\\user" + std::to_string(i % 400);
+        r.connectionDuration = std::int64_t(i) * 37 % 400000 + tick * 2;
+        r.connectedOn = now - r.connectionDuration;
+        r.inactiveDuration = std::int64_t(i) * 13 % 3600;
+        r.targetComputer = "ws-" + std::to_string(i % 900) + ".corp.example";
+        const std::string v4 = "10." + std::to_string((i >> 16) & 255) + "." + std::to_string((i >> 8) & 255) + "."
+            + std::to_string(i & 255);
+        r.clientIP = i % 3 ? v4 : "::ffff:" + v4;
+        r.port = 3389;
+        r.protocol = 3;
+        r.byteSent = std::int64_t(i) * 104729 + tick * 4096;
+        r.bytesReceived = std::int64_t(i) * 7211 + tick * 1024;
+        r.__set_transportMode(int8_t(i % 2 ? 1 : 2));
+        const char* country = countries[i % 8];
+        if (*country) {
+            r.__set_countryCodeClient(country);
+            r.__set_countryCodeTarget("de");
+        }
+        list.push_back(std::move(r));
+    }
+    return list;
+}
+
+inline std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> sampleWebClientConnections(int count, int tick = 0)
+{
+    std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> list;
+    list.reserve(size_t(count));
+    for (const auto& g : sampleGatewayConnections(count, tick)) {
+        veltrano::thrift::rdwebclient::ProxyStatistic r;
+        r.connectionID = g.connectionID;
+        r.userName = g.userName;
+        r.connectedOn = g.connectedOn;
+        r.connectionDuration = g.connectionDuration;
+        r.inactivityDuration = g.inactiveDuration;
+        r.targetComputer = g.targetComputer;
+        r.targetComputerPort = g.port;
+        r.clientComputer = g.clientIP;
+        r.clientComputerPort = int16_t(49152 + g.connectionID % 16000);
+        r.byteSent = g.byteSent;
+        r.bytesReceived = g.bytesReceived;
+        r.countryCodeClient = g.countryCodeClient;
+        r.countryCodeTarget = g.countryCodeTarget;
+        list.push_back(std::move(r));
+    }
+    return list;
+}
+
+} // namespace quorvane::bench

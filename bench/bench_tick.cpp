@@ -1,0 +1,212 @@
+// Refresh-tick benchmark: the monitoring table's refill with sort and
+// re-selection, through the console's statistics model, against a plain table
+// model over the same wire records (see TickBench.h).
+//
+//   bench_tick [rows] [runs] [gateway|webclient] [paint]   (defaults: 5000, 30, gateway)
+//
+// Each tick follows the monitoring tab's refresh: convert the answer, remember
+// the current row, refill the model, set the proxy and the view, sort by the
+// ID column, select the remembered row again and read its connection for the
+// details; "paint" also repaints the view's visible rows within the tick.
+
+#include "TickBench.h"
+
+#include "gateway/QGatewayStatistics.h"
+#include "webclient/QWebClientStatistics.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace quorvane::bench;
+
+namespace {
+
+// The view, its proxy and the steps of a tick that do not depend on the model.
+class MonitoringTable {
+public:
+    explicit MonitoringTable(bool paint)
+        : paint_(paint)
+    {
+        proxy_.setSortCaseSensitivity(Qt::CaseInsensitive);
+        view_.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view_.setSelectionMode(QAbstractItemView::SingleSelection);
+        view_.setSortingEnabled(false);
+        view_.resize(900, 600);
+        view_.show();
+    }
+
+    // `refill` replaces the model's rows; `read` reads the connection of a
+    // source row as the details pane does.
+    template <typename Refill, typename Read>
+    void tick(QAbstractItemModel* model, Refill refill, Read read)
+    {
+        const int vertical = view_.verticalScrollBar()->value();
+        const int horizontal = view_.horizontalScrollBar()->value();
+        const QModelIndex current = view_.selectionModel() ? view_.selectionModel()->currentIndex() : QModelIndex();
+        refill();
+        proxy_.setSourceModel(model);
+        view_.setModel(&proxy_);
+        proxy_.sort(0, Qt::AscendingOrder);
+        if (current.isValid())
+            view_.selectRow(current.row());
+        const QModelIndex selected = proxy_.mapToSource(view_.currentIndex());
+        if (selected.isValid())
+            read(selected.row());
+        view_.verticalScrollBar()->setValue(vertical);
+        view_.horizontalScrollBar()->setValue(horizontal);
+        view_.horizontalHeader()->setStretchLastSection(true);
+        view_.setColumnWidth(0, 38);
+        if (paint_)
+            view_.viewport()->repaint();
+    }
+
+    void select(int row) { view_.selectRow(row); }
+
+private:
+    bool paint_;
+    QSortFilterProxyModel proxy_;
+    QTableView view_;
+};
+
+// What the details pane reads of a connection; kept so the reads are not
+// optimised away.
+volatile qint64 g_sink = 0;
+
+// A cell of a plain model: only what the asked column shows is made, the
+// time in local time as the console shows it.
+QVariant plainConnectionCell(int column, int role, qint32 id, const std::string& user, const std::string& address,
+                             const std::string& country, std::int64_t connectedOn, std::int64_t duration,
+                             std::int64_t idle)
+{
+    using namespace veltrano::data;
+    if (role == Qt::DisplayRole) {
+        switch (column) {
+        case 0:
+            return static_cast<uint>(id);
+        case 1:
+            return QString::fromStdString(user);
+        case 2:
+            return withoutMappedIpv4Prefix(QString::fromStdString(address));
+        case 3:
+            return fromWireTime(connectedOn).toString(Qt::TextDate);
+        case 4:
+            return formatDuration(duration);
+        case 5:
+            return formatDuration(idle);
+        default:
+            return QVariant();
+        }
+    }
+    if (role == Qt::DecorationRole && column == 2 && !country.empty())
+        return countryFlagIcon(QString::fromStdString(country));
+    return QVariant();
+}
+
+template <typename Record, typename Model, typename Convert, typename PlainCell, typename ReadValue,
+          typename ReadRecord, typename Sample>
+int runTable(const std::string& title, int rows, int runs, bool paint, Sample sample, Convert convert,
+             PlainCell plainCell, ReadValue readValue, ReadRecord readRecord)
+{
+    const std::vector<Record> answer = sample(rows);
+    const int remembered = rows / 3;
+
+    // The console's side: statistics objects in the area's model.
+    MonitoringTable consoleTable(paint);
+    auto model = std::make_unique<Model>(convert(answer), nullptr);
+    std::vector<Record> consoleRecords;
+    consoleTable.tick(model.get(), [] {}, [](int) {});
+    consoleTable.select(remembered);
+
+    // The plain side: the wire records themselves.
+    MonitoringTable plainTable(paint);
+    PlainRecordModel<Record> plain(6, plainCell);
+    std::vector<Record> plainRecords;
+    plain.setRecords(answer);
+    plainTable.tick(&plain, [] {}, [](int) {});
+    plainTable.select(remembered);
+
+    TickSide subject{[&] { consoleRecords = answer; },
+                     [&] {
+                         consoleTable.tick(
+                             model.get(),
+                             [&] {
+                                 // The context converts the answer and lets the
+                                 // wire records go before the page refills.
+                                 auto list = convert(consoleRecords);
+                                 std::vector<Record>().swap(consoleRecords);
+                                 model->setList(std::move(list));
+                             },
+                             [&](int row) { g_sink = g_sink + readValue(*model, row); });
+                     }};
+    TickSide baseline{[&] { plainRecords = answer; },
+                      [&] {
+                          plainTable.tick(
+                              &plain, [&] { plain.setRecords(std::move(plainRecords)); },
+                              [&](int row) { g_sink = g_sink + readRecord(*plain.recordAt(row)); });
+                      }};
+    return runTickBench(title + (paint ? " (with paint)" : ""), rows, runs, subject, baseline);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+    const bool webClient = argc > 3 && std::strcmp(argv[3], "webclient") == 0;
+    bool paint = false;
+    for (int i = 3; i < argc; ++i)
+        paint = paint || std::strcmp(argv[i], "paint") == 0;
+
+    if (webClient) {
+        using veltrano::data::rdwebclient::QProxyStatistic;
+        using veltrano::data::rdwebclient::QProxyStatisticModel;
+        using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
+        return runTable<Record, QProxyStatisticModel>(
+            "web-client connections", rows, runs, paint, [](int n) { return sampleWebClientConnections(n); },
+            [](const std::vector<Record>& records) { return QProxyStatistic::fromThriftList(records); },
+            [](const Record& r, int column, int role) {
+                return plainConnectionCell(column, role, r.connectionID, r.userName, r.clientComputer,
+                                           r.countryCodeClient, r.connectedOn, r.connectionDuration,
+                                           r.inactivityDuration);
+            },
+            [](const QProxyStatisticModel& m, int row) {
+                const auto s = m.data(m.index(row, 0), QProxyStatisticModel::StatisticRole)
+                                   .value<veltrano::data::rdwebclient::QProxyStatisticPtr>();
+                return s ? s->targetComputer().size() + s->targetComputerPort() + s->byteSent() : 0;
+            },
+            [](const Record& r) {
+                return qint64(QString::fromStdString(r.targetComputer).size()) + r.targetComputerPort + r.byteSent;
+            });
+    }
+
+    using veltrano::data::rdgateway::QClientStatistic;
+    using veltrano::data::rdgateway::QClientStatisticsModel;
+    using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
+    return runTable<Record, QClientStatisticsModel>(
+        "gateway connections", rows, runs, paint, [](int n) { return sampleGatewayConnections(n); },
+        [](const std::vector<Record>& records) { return QClientStatistic::fromThriftList(records); },
+        [](const Record& r, int column, int role) {
+            return plainConnectionCell(column, role, r.connectionID, r.userName, r.clientIP, r.countryCodeClient,
+                                       r.connectedOn, r.connectionDuration, r.inactiveDuration);
+        },
+        [](const QClientStatisticsModel& m, int row) {
+            const auto s = m.data(m.index(row, 0), QClientStatisticsModel::StatisticRole)
+                               .value<veltrano::data::rdgateway::QClientStatisticPtr>();
+            return s ? s->targetComputer().size() + s->port() + s->bytesReceived() + s->transportMode() : 0;
+        },
+        [](const Record& r) {
+            return qint64(QString::fromStdString(r.targetComputer).size()) + r.port + r.bytesReceived
+                + r.transportMode;
+        });
+}

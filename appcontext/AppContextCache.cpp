@@ -37,6 +37,78 @@ void AppContextQuorvaneAdmin::resetWebAccessDefaults()
     rdwaServerConfig_ = veltrano::data::rdwebaccess::QServerConfigPtr::create();
 }
 
+void AppContextQuorvaneAdmin::resetGatewayArea()
+{
+    rdgwClientPolicies_.clear();
+    rdgwServerPolicies_.clear();
+    rdgwServerConfig_.reset();
+    rdgwServerConfigBaseline_.reset();
+}
+
+void AppContextQuorvaneAdmin::resetWebAccessArea()
+{
+    rdwaResources_.clear();
+    rdwaTerminalServers_.clear();
+    rdwaGatewayServers_.clear();
+    rdwaStandardSettings_.clear();
+    rdwaWorkstationAgents_.clear();
+    resetWebAccessDefaults();
+}
+
+void AppContextQuorvaneAdmin::resetUserDatabaseArea()
+{
+    qvumDomain_.reset();
+    qvumUsers_.clear();
+    qvumGroups_.clear();
+}
+
+void AppContextQuorvaneAdmin::resetAuthenticatorArea()
+{
+    rdauServerConfig_.reset();
+    rdauServerConfigBaseline_.reset();
+    rdauUsers_.clear();
+    rdauTemporaryDisabled2FAForUsers_.clear();
+}
+
+void AppContextQuorvaneAdmin::resetSecurityArea()
+{
+    rdsecServerConfig_.reset();
+    rdsecServerConfigBaseline_.reset();
+    rdsecGeoipConnectionError_.clear();
+    rdsecGeoipUpdateStatus_ = 1;
+    rdsecAcmeLog_.clear();
+    rdsecAcmeLogFinished_ = true;
+    rdsecHttpServerStatus_ = 0;
+    rdsecHttpServerStatusMessage_.clear();
+    rdsecAcmeAccountURL_.clear();
+    rdsecAcmeCAAIdentity_.clear();
+}
+
+void AppContextQuorvaneAdmin::resetWebClientArea()
+{
+    rdwcClientPolicies_.clear();
+    rdwcServerPolicies_.clear();
+    rdwcCustomIntegrationTokens_.clear();
+    rdwcServerConfig_.reset();
+    rdwcServerConfigBaseline_.reset();
+}
+
+void AppContextQuorvaneAdmin::resetAllAreas()
+{
+    serverConfig_.reset();
+    serverConfigBaseline_.reset();
+    kdcProxyInfo_.reset();
+    wolEntries_.clear();
+    wolProxies_.clear();
+    backupInfo_ = BackupState();
+    resetGatewayArea();
+    resetWebAccessArea();
+    resetUserDatabaseArea();
+    resetAuthenticatorArea();
+    resetSecurityArea();
+    resetWebClientArea();
+}
+
 QSharedPointer<veltrano::user::management::QQVDomain> AppContextQuorvaneAdmin::qvumDomain()
 {
     if (!qvumDomain_)

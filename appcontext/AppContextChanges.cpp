@@ -455,32 +455,34 @@ bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
     struct Area {
+        const bool* supported; // null: every server has it
         bool (AppContextQuorvaneAdmin::*modified)() const;
         std::function<bool()> save;
         const char* failure;  // reason when the save failed without one of its own
     };
     QString databaseReason;
     const Area areas[] = {
-        {&AppContextQuorvaneAdmin::isServerConfigModified, [this] { return saveServerConfig(); },
+        {nullptr, &AppContextQuorvaneAdmin::isServerConfigModified, [this] { return saveServerConfig(); },
          QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The server settings were not saved.")},
-        {&AppContextQuorvaneAdmin::isGatewayConfigModified, [this] { return saveGatewayConfig(); },
+        {&isGatewaySupported_, &AppContextQuorvaneAdmin::isGatewayConfigModified, [this] { return saveGatewayConfig(); },
          QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD Gateway settings were not saved.")},
-        {&AppContextQuorvaneAdmin::isWebAccessConfigModified, [this] { return saveWebAccessConfig(); },
+        {&isWebAccessSupported_, &AppContextQuorvaneAdmin::isWebAccessConfigModified, [this] { return saveWebAccessConfig(); },
          QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD WebAccess settings were not saved.")},
-        {&AppContextQuorvaneAdmin::isUserDatabaseModified, [this, &databaseReason] { return saveUserDatabase(databaseReason); },
+        {&isUserManagementSupported_, &AppContextQuorvaneAdmin::isUserDatabaseModified, [this, &databaseReason] { return saveUserDatabase(databaseReason); },
          QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The user database was not saved.")},
-        {&AppContextQuorvaneAdmin::isAuthenticatorConfigModified, [this] { return saveAuthenticatorConfig(); },
+        {&isMFASupported_, &AppContextQuorvaneAdmin::isAuthenticatorConfigModified, [this] { return saveAuthenticatorConfig(); },
          QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The two-factor settings were not saved.")},
-        {&AppContextQuorvaneAdmin::isSecurityConfigModified, [this] { return saveSecurityConfig(); },
+        {&isBastorinSupported_, &AppContextQuorvaneAdmin::isSecurityConfigModified, [this] { return saveSecurityConfig(); },
          QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The security settings were not saved.")},
-        {&AppContextQuorvaneAdmin::isWebClientConfigModified, [this] { return saveWebClientConfig(); },
+        {&isRDWebClientSupported_, &AppContextQuorvaneAdmin::isWebClientConfigModified, [this] { return saveWebClientConfig(); },
          QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD WebClient settings were not saved.")},
     };
 
     bool result = true;
     for (const Area& area : areas) {
-        // Each test runs at its turn, after the saves before it.
-        if (!(this->*area.modified)())
+        // Each test runs at its turn, after the saves before it. An area the
+        // connected server does not report is never sent to it.
+        if ((area.supported && !*area.supported) || !(this->*area.modified)())
             continue;
         databaseReason.clear();
         if (area.save())

@@ -241,7 +241,9 @@ void AppContextQuorvaneAdmin::setLoggedIn(bool value)
             }
         }
 
-        resetWebAccessDefaults();
+        // Nothing of this session may reach the next one (another server
+        // may support fewer areas, and Save must never send them there).
+        resetAllAreas();
         QList<QSharedPointer<veltrano::data::QWarningError>> empty;
         setWarningsErrors(empty);
     }

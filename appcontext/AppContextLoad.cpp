@@ -149,6 +149,9 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
     // The window may go while a load runs (a failed call logs out, which
     // only changes its state); look it up at each step.
     auto window = [&]() { return fillPages ? mainWindow_ : nullptr; };
+    // A filler may call the server itself (the overview asks for its
+    // status); one that ended the session ends the load as a failure.
+    auto filled = [&]() { return loggedIn_; };
 
     if (!loadServerConfig())
         return false;
@@ -160,6 +163,22 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
         if (isWOLSupported_)
             w->updateWOLEntryList();
     }
+    if (!filled())
+        return false;
+
+    // An area the server does not report keeps nothing of an earlier load.
+    if (!isGatewaySupported_)
+        resetGatewayArea();
+    if (!isWebAccessSupported_)
+        resetWebAccessArea();
+    if (!isUserManagementSupported_)
+        resetUserDatabaseArea();
+    if (!isMFASupported_)
+        resetAuthenticatorArea();
+    if (!isBastorinSupported_)
+        resetSecurityArea();
+    if (!isRDWebClientSupported_)
+        resetWebClientArea();
 
     if (isGatewaySupported_) {
         if (!loadGatewayConfig())
@@ -171,6 +190,8 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
             w->rdgwUpdateClientStatistics();
             w->rdgwUpdateConfig();
         }
+        if (!filled())
+            return false;
     }
 
     if (isWebAccessSupported_) {
@@ -185,6 +206,8 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
             w->rdwaUpdateAllowListButtons();
             w->rdwaUpdateWebFeedSettings();
         }
+        if (!filled())
+            return false;
     }
 
     if (isUserManagementSupported_) {
@@ -195,6 +218,8 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
             w->qvumUpdateUserList();
             w->qvumUpdateGroupList();
         }
+        if (!filled())
+            return false;
     }
 
     if (isMFASupported_) {
@@ -205,6 +230,8 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
             w->rdauUpdateConfig();
             w->rdauUpdateUserList();
         }
+        if (!filled())
+            return false;
     } else if (auto* w = window()) {
         w->rdauSetTabsVisible(false);
     }
@@ -218,10 +245,14 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
             w->rdsecUpdateAllowIpRangeList();
             w->rdsecUpdateBFPBlockedClientsList();
         }
+        if (!filled())
+            return false;
     }
 
     if (auto* w = window())
         w->updateCertificateInfo();
+    if (!filled())
+        return false;
 
     if (isRDWebClientSupported_) {
         if (!loadWebClientConfig())
@@ -234,13 +265,15 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
             w->rdwcUpdateConfig();
             w->rdwcUpdateCustomIntegrationTokenList();
         }
+        if (!filled())
+            return false;
     }
 
     if (auto* w = window()) {
         w->detectWarningsErrors();
         w->updateWarningsErrors();
     }
-    return true;
+    return filled();
 }
 
 } // namespace veltrano::kmqquorvane

@@ -516,6 +516,16 @@ private:
     void remoteCallFailed(const char* what);
     void releaseTransport();
     void resetWebAccessDefaults();
+    // Every area's current copy, baseline, lists and status back to what
+    // the context starts with (nothing loaded): a session's data never
+    // reaches the next one.
+    void resetAllAreas();
+    void resetGatewayArea();
+    void resetWebAccessArea();
+    void resetUserDatabaseArea();
+    void resetAuthenticatorArea();
+    void resetSecurityArea();
+    void resetWebClientArea();
     // Downloads the server certificate into serverCertificate; false (and
     // logged out) when the call failed.
     bool fetchServerCertificate(std::string& pem);

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QSslCertificateExtension>
+
+#include <algorithm>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -133,6 +135,21 @@ QString certificateNameTable(const QSslCertificate& certificate, bool issuer)
     return text;
 }
 
+// Long values without blanks (key identifiers) get a break opportunity
+// every 16 characters, so that they wrap instead of being cut.
+static QString breakableText(const QString& text)
+{
+    if (text.size() <= 32 || text.contains(QLatin1Char(' ')))
+        return text;
+    QString result;
+    for (int i = 0; i < text.size(); i += 16) {
+        if (i > 0)
+            result += QChar(0x200B);
+        result += text.mid(i, 16);
+    }
+    return result;
+}
+
 QString extensionValueHtml(const QVariant& value, std::size_t depth)
 {
     QString text;
@@ -165,6 +182,25 @@ QString extensionValueHtml(const QVariant& value, std::size_t depth)
         QString string = value.toString().toHtmlEscaped();
         string.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         text += depthLineBreaks(depth) + string;
+        break;
+    }
+    case QVariant::Bool:
+        text += value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        break;
+    case QVariant::Int:
+    case QVariant::UInt:
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+        text += value.toString();
+        break;
+    case QVariant::ByteArray: {
+        // Key identifiers and similar values come as text already; only
+        // binary data is shown as hex bytes.
+        const QByteArray bytes = value.toByteArray();
+        const bool printable = std::all_of(bytes.cbegin(), bytes.cend(),
+                                           [](char c) { return c >= 0x20 && c < 0x7f; });
+        text += printable ? breakableText(QString::fromLatin1(bytes).toHtmlEscaped())
+                          : QString::fromLatin1(bytes.toHex(' '));
         break;
     }
     default:

@@ -77,6 +77,10 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
         m_ui->m_host->setEnabled(false);
 
     connect(m_ui->m_connectButton, &QPushButton::clicked, this, &ConnectDialog::save);
+    // Connect needs a host and a user name; an empty port stays allowed.
+    connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
+    connect(m_ui->m_userName, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
+    updateConnectButton();
     connect(m_ui->m_saveHost, &QCheckBox::stateChanged, this, &ConnectDialog::saveHostStateChanged);
     connect(m_ui->m_saveCred, &QCheckBox::stateChanged, this, &ConnectDialog::saveCredentialsStateChanged);
 
@@ -234,8 +238,17 @@ bool ConnectDialog::saveLogonInformation(const QString& username, const QString&
 
 void ConnectDialog::save()
 {
-    saveLogonInformation(username(), password(), host(), port());
+    // The key store is written only after a successful logon (the window
+    // calls saveLogonInformation then): a mistyped password or host never
+    // replaces logon data that works.
+    if (host().isEmpty() || username().isEmpty())
+        return;
     accept();
+}
+
+void ConnectDialog::updateConnectButton()
+{
+    m_ui->m_connectButton->setEnabled(!host().isEmpty() && !username().isEmpty());
 }
 
 void ConnectDialog::saveHostStateChanged(int)

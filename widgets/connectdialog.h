@@ -37,6 +37,8 @@ public slots:
     void save();
     void saveHostStateChanged(int);
     void saveCredentialsStateChanged(int);
+    // Connect is enabled while host and user name are filled in.
+    void updateConnectButton();
 
 private:
     bool loadLogonInformation(QString& username, QString& password, QString& host, QString& port);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Shared pieces of the application-context tests: a recording stand-in for the
 // main window, and settings kept away from the user's own.
 
@@ -66,7 +68,14 @@ public:
 
     void updateServerSettings() override { calls << QStringLiteral("updateServerSettings"); }
     void updateWOLEntryList() override { calls << QStringLiteral("updateWOLEntryList"); }
-    void updateOverview() override { calls << QStringLiteral("updateOverview"); }
+    void updateOverview() override
+    {
+        calls << QStringLiteral("updateOverview");
+        if (onUpdateOverview)
+            onUpdateOverview();
+    }
+    // Runs inside updateOverview (a filler that calls the server itself).
+    std::function<void()> onUpdateOverview;
     void updateCertificateInfo() override { calls << QStringLiteral("updateCertificateInfo"); }
     void rdauSetTabsVisible(bool visible) override { calls << QStringLiteral("rdauSetTabsVisible(%1)").arg(visible); }
     void detectWarningsErrors() override { calls << QStringLiteral("detectWarningsErrors"); }

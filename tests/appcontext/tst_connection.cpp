@@ -113,10 +113,25 @@ void TestConnection::untrustedThenTrusted()
     QVERIFY(ctx()->isGatewaySupported() && ctx()->isKDCProxySupported() && !ctx()->isPortDisabled());
     QVERIFY(!ctx()->isLoggedIn()); // the version check alone does not log on
 
-    // The trust is for this host and port only.
+    // The trust is for this host and port only: the same server reached
+    // under another name is refused until trusted for that name.
     result = ctx()->connectServer(QStringLiteral("localhost"), fixture_->port());
-    QVERIFY(result.status == ConnectResult::Connected || result.status == ConnectResult::UntrustedCertificate);
+    QCOMPARE(result.status, ConnectResult::UntrustedCertificate);
     QVERIFY(ctx()->trustedCertificateFingerprint(QStringLiteral("localhost"), fixture_->port()).isEmpty());
+
+    // A fingerprint trusted for another port of this host does not count.
+    {
+        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        const QString trusted = ctx()->trustedCertificateFingerprint(host_, fixture_->port());
+        settings->remove(QStringLiteral("trustedCertificates/")
+                         + AppContextQuorvaneAdmin::trustedCertificateKey(host_, fixture_->port()));
+        settings->setValue(QStringLiteral("trustedCertificates/")
+                               + AppContextQuorvaneAdmin::trustedCertificateKey(host_, fixture_->port() + 1),
+                           trusted);
+        settings->sync();
+    }
+    result = ctx()->connectServer(host_, fixture_->port());
+    QCOMPARE(result.status, ConnectResult::UntrustedCertificate);
 }
 
 void TestConnection::changedCertificate()

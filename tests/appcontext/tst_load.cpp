@@ -42,6 +42,7 @@ private slots:
     void securityStatusOnly();
     void securityStatusAbsent();
     void getInfoFailureClaimsNothing();
+    void fillerEndingTheSessionFailsTheLoad();
     void cacheListsShareEntries();
     void replacingAndCounting();
 
@@ -336,15 +337,18 @@ void TestLoad::failedLoadLogsOut()
     QCOMPARE(ctx()->hostname(), QString::fromStdString(fixture_->host()));
     QCOMPARE(ctx()->port(), fixture_->port());
     QVERIFY(ctx()->httpTransport() && ctx()->qvClient() && ctx()->gwClient() && ctx()->wcaClient());
-    if (method != QLatin1String("qv:getAllData"))
-        QVERIFY(ctx()->serverConfig() != serverConfig); // replaced before the failure
-    else
-        QCOMPARE(ctx()->serverConfig(), serverConfig);
-    const bool gatewayReloaded = (!method.startsWith(QLatin1String("gw:")) && !method.startsWith(QLatin1String("qv:")))
-        || method == QLatin1String("qv:getUserDatabase");
-    QCOMPARE(ctx()->rdgwClientPolicies().first() != policies.first(), gatewayReloaded);
-    if (method.startsWith(QLatin1String("gw:")) || method.startsWith(QLatin1String("qv:getAllData")))
-        QCOMPARE(ctx()->rdwaResources().first(), resources.first());
+    // Nothing loaded before the failure is kept: every area is back to
+    // what the context starts with, so none of it reaches the next session.
+    QVERIFY(!ctx()->serverConfig() && !ctx()->serverConfigBaseline());
+    QVERIFY(ctx()->rdgwClientPolicies().isEmpty() && !ctx()->rdgwServerConfig());
+    QVERIFY(ctx()->rdwaResources().isEmpty() && ctx()->rdwaTerminalServers().isEmpty());
+    QVERIFY(ctx()->qvumUsers().isEmpty() && ctx()->qvumGroups().isEmpty());
+    QVERIFY(!ctx()->rdauServerConfig() && ctx()->rdauUsers().isEmpty());
+    QVERIFY(!ctx()->rdsecServerConfig() && !ctx()->rdwcServerConfig());
+    QVERIFY(!ctx()->isAnyConfigModified());
+    Q_UNUSED(serverConfig);
+    Q_UNUSED(policies);
+    Q_UNUSED(resources);
 }
 
 void TestLoad::securityStatusOnly()
@@ -451,6 +455,19 @@ void TestLoad::replacingAndCounting()
     ctx()->setWolProxies(proxies);
     QVERIFY(proxies.isEmpty());
     QCOMPARE(ctx()->wolProxies().size(), 1);
+}
+
+// The overview asks the server for its status while it fills; when that
+// call ends the session, the load has failed.
+void TestLoad::fillerEndingTheSessionFailsTheLoad()
+{
+    fixture_->server().faults().throwUnauthorized("qv:getInfo");
+    window_->onUpdateOverview = [this]() { ctx()->getInfo(); };
+    const bool loaded = ctx()->loadAllAreas(true);
+    window_->onUpdateOverview = nullptr;
+    QVERIFY(!loaded);
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY(!window_->calls.contains(QStringLiteral("rdgwUpdateClientPolicyList")));
 }
 
 QTEST_MAIN(TestLoad)

@@ -29,6 +29,7 @@ private slots:
     void recordsAsSent();
     void userDatabaseRejectionKeepsLogon();
     void lostSessionStopsTheSave();
+    void staleAreaNeverReachesAnotherServer();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -180,18 +181,51 @@ void TestSave::userDatabaseRejectionKeepsLogon()
 
 void TestSave::lostSessionStopsTheSave()
 {
+    // Gateway first, security later in the save order: the security area
+    // had something to send when the gateway save ended the session.
     ctx()->rdgwServerPolicies().first()->setLastUpdated(0);
-    ctx()->rdwaAllowList()->setDisabled(!ctx()->rdwaAllowList()->disabled());
+    ctx()->rdsecServerConfig()->setBfpEnabled(!ctx()->rdsecServerConfig()->bfpEnabled());
     QVERIFY(ctx()->isGatewayConfigModified());
-    QVERIFY(ctx()->isWebAccessConfigModified());
+    QVERIFY(ctx()->isSecurityConfigModified());
 
     fixture_->server().faults().throwUnauthorized("gw:saveConfig");
     QString errorText;
     QVERIFY(!ctx()->saveAll(errorText));
     QVERIFY(!ctx()->isLoggedIn());
-    QVERIFY(!errorText.isEmpty());
-    // Nothing was sent from the reset web-access cache.
+    // Nothing at all reached the server after the failed call.
+    QCOMPARE(journal().entries().back().serviceMethod(), std::string("gw:saveConfig"));
     QCOMPARE(saveCalls(), std::vector<std::string>{"gw:saveConfig"});
+    QCOMPARE(errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts).last(),
+             QStringLiteral("The connection to the server was lost."));
+}
+
+// Server A's unsaved two-factor edit, dropped by disconnecting, never reaches
+// server B, which has no two-factor role: nothing counts as modified there
+// and Save sends nothing of it.
+void TestSave::staleAreaNeverReachesAnotherServer()
+{
+    ctx()->rdauServerConfig()->setNpsSecret(QStringLiteral("secret-of-server-a"));
+    QVERIFY(ctx()->isAnyConfigModified());
+    ctx()->disconnectServer();
+    QVERIFY(!ctx()->isAnyConfigModified());
+
+    veltrano::thrift::VersionInfo info;
+    info.__set_version(2);
+    info.__set_isGatewaySupported(true);
+    fixture_->server().service<quorvane::standin::MainStandin>("qv").setVersionInfo(info);
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    QVERIFY(ctx()->loadAllAreas());
+    QVERIFY(!ctx()->isMFASupported());
+    QVERIFY(!ctx()->rdauServerConfig());
+    QVERIFY(!ctx()->isAnyConfigModified());
+
+    // Even an edit of the unsupported area's leftovers would not be sent.
+    journal().clear();
+    QString errorText;
+    QVERIFY(ctx()->saveAll(errorText));
+    for (const auto& entry : journal().entries())
+        QVERIFY2(entry.serviceMethod().rfind("aca:", 0) != 0, entry.serviceMethod().c_str());
+    ctx()->disconnectServer();
 }
 
 QTEST_MAIN(TestSave)

@@ -136,6 +136,9 @@ Report reportAt(const QSignalSpy& spy, int index)
 const QByteArray kNewerAnswer = "{\"version\":\"2.5.0.0\",\"branch\":\"stable\",\"url\":\"https://dl.example.test/qv-2.5.0.0.tar.gz\","
     "\"checksumAlgorithm\":\"sha256\",\"checksum\":\"00ff\",\"changelog\":\"https://www.example.test/changes/2.5\",\"product\":\"x\"}";
 
+const QByteArray kUpToDateAnswer = "{\"version\":\"2.4.10.0\",\"branch\":\"stable\",\"url\":\"https://dl.example.test/x\","
+    "\"checksumAlgorithm\":\"sha256\",\"checksum\":\"00\"}";
+
 } // namespace
 
 // Receives what would go to the desktop's browser.
@@ -211,6 +214,20 @@ private:
                                QStringLiteral("12"), QStringLiteral("x86_64"), QStringLiteral("stable"),
                                QStringLiteral("2.4.10.0"), QStringLiteral("2024-05-01"),
                                QStringLiteral("stable,beta"));
+    }
+
+    // A positive end to "nothing else arrives": one more check, of a fresh
+    // endpoint answering "up to date", runs to its report. A stale report
+    // of an earlier check would have been delivered on the way; afterwards
+    // the spy holds exactly `earlier` reports and then this one.
+    void settle(UpdateChecker& checker, QSignalSpy& spy, int earlier)
+    {
+        HttpsEndpoint fresh(m_trusted);
+        fresh.response.body = kUpToDateAnswer;
+        check(checker, fresh.origin());
+        QTRY_VERIFY(spy.count() > earlier);
+        QCOMPARE(spy.count(), earlier + 1);
+        QVERIFY(reportAt(spy, earlier).upToDate);
     }
 
     quorvane::standin::CertificateAndKey m_ca;
@@ -458,8 +475,7 @@ void UpdateCheckerTest::cancelWhileTheAnswerIsSlowNeverReports()
     QVERIFY(!checker.currentReply());
 
     endpoint.release();
-    QTest::qWait(300);
-    QCOMPARE(spy.count(), 0);
+    settle(checker, spy, 0);
 }
 
 void UpdateCheckerTest::cancelWhileTheResultIsQueuedNeverReports()
@@ -480,8 +496,7 @@ void UpdateCheckerTest::cancelWhileTheResultIsQueuedNeverReports()
         checker.cancelCurrent();
     });
     QTRY_VERIFY(finished);
-    QTest::qWait(100);
-    QCOMPARE(spy.count(), 0);
+    settle(checker, spy, 0);
 }
 
 void UpdateCheckerTest::aNewCheckReplacesTheOneInFlight()
@@ -499,9 +514,8 @@ void UpdateCheckerTest::aNewCheckReplacesTheOneInFlight()
     check(checker, fast.origin());
     QTRY_COMPARE(spy.count(), 1);
     slow.release();
-    QTest::qWait(200);
+    settle(checker, spy, 1);
 
-    QCOMPARE(spy.count(), 1);
     const Report report = reportAt(spy, 0);
     QVERIFY(!report.error);
     QVERIFY(report.upToDate);

@@ -39,6 +39,7 @@ private slots:
     void advancedMergesSelection();
     void sessionEndClosesPicker_data();
     void sessionEndClosesPicker();
+    void sessionEndedByLocationsNeverOpens();
 
 private:
     QStringList lastChecked() const
@@ -350,6 +351,25 @@ void TestPicker::sessionEndClosesPicker()
     QVERIFY(!picker.isVisible());
     QVERIFY(!ctx()->isLoggedIn());
     QCOMPARE(searchClosed, inSearch);
+}
+
+// The look-up of the locations is the picker's first call; when it ends the
+// session the picker does not open at all.
+void TestPicker::sessionEndedByLocationsNeverOpens()
+{
+    fixture_->server().faults().throwUnauthorized("gw:getDomainsInfo");
+    UserGroupSelectionDialog picker(3, true);
+    picker.init();
+    QVERIFY(!ctx()->isLoggedIn());
+    bool shown = false;
+    QTimer::singleShot(0, &picker, [&]() {
+        shown = picker.isVisible();
+        picker.reject();
+    });
+    QCOMPARE(picker.exec(), int(QDialog::Rejected));
+    QCoreApplication::processEvents();
+    QVERIFY(!shown);
+    QVERIFY(!picker.isVisible());
 }
 
 QTEST_MAIN(TestPicker)

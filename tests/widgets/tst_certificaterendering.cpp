@@ -92,8 +92,15 @@ void CertificateRenderingTest::extensionValue_data()
     QTest::newRow("list inside a map") << QVariant(QVariantMap{{"k", twoList}}) << 0 << "<em>k:</em> <br>a, <br>b";
     QTest::newRow("line feeds") << QVariant("one\ntwo") << 0 << "one<br>two";
     QTest::newRow("string at depth 4") << QVariant("s") << 4 << "<br><br>s";
-    QTest::newRow("boolean as hex") << QVariant(true) << 0 << "74 72 75 65";
-    QTest::newRow("number as hex") << QVariant(7) << 3 << "37";
+    QTest::newRow("boolean as text") << QVariant(false) << 0 << "false";
+    QTest::newRow("constraints") << QVariant(QVariantMap{{"ca", true}, {"pathLenConstraint", 0}}) << 0
+                                 << "<em>ca:</em> true<br><em>pathLenConstraint:</em> 0";
+    QTest::newRow("number as text") << QVariant(7) << 3 << "7";
+    QTest::newRow("identifier as text") << QVariant(QByteArray("8f:3a")) << 0 << "8f:3a";
+    QTest::newRow("binary as hex") << QVariant(QByteArray("\x01\xff", 2)) << 0 << "01 ff";
+    QTest::newRow("long identifier wraps")
+        << QVariant(QByteArray("0123456789abcdef0123456789abcdef01")) << 0
+        << QString::fromUtf8("0123456789abcdef\u200b0123456789abcdef\u200b01");
     QTest::newRow("string list renders empty") << QVariant(QStringList{"a"}) << 0 << "";
     QTest::newRow("empty value in a map") << QVariant(QVariantMap{{"k", QStringList{}}}) << 0 << "<em>k:</em> ";
     QTest::newRow("hash") << QVariant(QVariantHash{{"k", "v"}}) << 0 << "<em>k:</em> v";

@@ -110,6 +110,7 @@ private slots:
     void presetHost();
     void boxesExcludeEachOther();
     void saveAgainAfterLogon();
+    void connectNeedsHostAndUser();
 
 private:
     KeyStoreSession m_session;
@@ -188,6 +189,16 @@ void KeyStoreTest::connectStoresAsChosen()
         QCOMPARE(dialog.port(), storedPort.isEmpty() ? 8443 : storedPort.toInt());
         QCOMPARE(dialog.username(), QStringLiteral("EXAMPLE\\admin"));
         QCOMPARE(dialog.password(), password);
+
+        // Pressing Connect stores nothing: until the logon has succeeded the
+        // working entries stay as they were (a failed logon never reaches
+        // the next step).
+        QCOMPARE(stored("save"), QStringLiteral("1"));
+        QCOMPARE(stored("username"), QStringLiteral("OLD\\user"));
+        QCOMPARE(stored("host"), QStringLiteral("old.example"));
+
+        // After the logon the window has the dialog store what was typed.
+        QVERIFY(dialog.saveLogonInformation(dialog.username(), dialog.password(), dialog.host(), dialog.port()));
     }
 
     QCOMPARE(stored("save"), storedSave);
@@ -282,6 +293,20 @@ void KeyStoreTest::saveAgainAfterLogon()
     QCOMPARE(stored("save"), QStringLiteral("1"));
     QCOMPARE(stored("username"), QStringLiteral("DOM\\u"));
     QCOMPARE(stored("port"), QStringLiteral("444"));
+}
+
+void KeyStoreTest::connectNeedsHostAndUser()
+{
+    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    auto* connectButton = child<QPushButton>(dialog, "m_connectButton");
+    QVERIFY(!connectButton->isEnabled()); // no user name yet
+    child<QLineEdit>(dialog, "m_userName")->setText(QStringLiteral("admin"));
+    QVERIFY(connectButton->isEnabled());
+    child<QLineEdit>(dialog, "m_host")->setText(QStringLiteral("   "));
+    QVERIFY(!connectButton->isEnabled());
+    child<QLineEdit>(dialog, "m_host")->setText(QStringLiteral("srv.example"));
+    child<QLineEdit>(dialog, "m_port")->clear();
+    QVERIFY(connectButton->isEnabled());
 }
 
 QTEST_MAIN(KeyStoreTest)

@@ -140,6 +140,15 @@ UserGroupSelectionDialog::UserGroupSelectionDialog(int objectType, bool multiSel
 {
 }
 
+int UserGroupSelectionDialog::exec()
+{
+    if (!veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn()) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return UserGroupSelectionDialogBase::exec();
+}
+
 QList<QDomainInfo> UserGroupSelectionDialog::getDomains()
 {
     return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->getDomainsInfo();

@@ -78,6 +78,10 @@ public:
     UserGroupSelectionDialog(int objectType, bool multiSelection, QWidget* parent = nullptr,
                              Qt::WindowFlags flags = Qt::WindowFlags());
 
+    // Rejected at once, without showing, when the session has ended (the
+    // look-up of the locations in init() may have ended it).
+    int exec() override;
+
 protected:
     QList<veltrano::user::QDomainInfo> getDomains() override;
     QList<veltrano::user::QUserGroupInfoResolved> resolveNames(QStringList names) override;

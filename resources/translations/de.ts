@@ -1,0 +1,3209 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>About</name>
+    <message>
+        <source>About Quorvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AdminMessageDialog</name>
+    <message>
+        <source>Send admin message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>type message here</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppContextQuorvaneAdmin</name>
+    <message>
+        <source>The server settings were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The RD Gateway settings were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The RD WebAccess settings were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user database was not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The two-factor settings were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The security settings were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The RD WebClient settings were not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server rejected the user database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the server failed; the server did not confirm the change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server refused to create the RDP file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the server failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AuthDetail</name>
+    <message>
+        <source>Authenticator Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authenticator ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Token used:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registered at:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AuthenticatorUser</name>
+    <message>
+        <source>2FA User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can Auto Register:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>false</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temporary disable 2FA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hour(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable 2FA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2FA authentication is disabled for %d:%d:%d</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable 2FA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registered Veltrano Authenticators</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tokens to register new Veltrano Authenticators</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;0001:ABCD1234	0002:EFGH5678&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show QR Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Request new token set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AuthenticatorUserQR</name>
+    <message>
+        <source>Register Authenticator QR Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Token to use:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QR Code will be valid the next 20 minutes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupList</name>
+    <message>
+        <source>Backup List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup directory on the server is &apos;&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupListDialog</name>
+    <message>
+        <source>Backup directory on the server is &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertFormatDialog</name>
+    <message>
+        <source>Select certificate download format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate download format:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PEM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DER (Android and IOS)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateDetailDialog</name>
+    <message>
+        <source>Certificate Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Issuer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateWizard</name>
+    <message>
+        <source>Certificate Wizard</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateWizardConclusionPage</name>
+    <message>
+        <source>&lt;b&gt;Complete certification upload and installation&lt;b&gt;&lt;br&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install and restart Quorvane.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Certificate&lt;/b&gt;: %1&lt;br&gt;&lt;b&gt;Private Key&lt;/b&gt;: %2&lt;br&gt;&lt;b&gt;Chain&lt;/b&gt;: %3&lt;br&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Certificate&lt;/b&gt;: %1&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;No password set.&lt;/b&gt;&lt;br&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Password set.&lt;/b&gt;&lt;br&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvane has to restart, in order to install the new certificate, do you want to proceed ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateWizardFilePage</name>
+    <message>
+        <source>Certificate file error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateWizardIntroPage</name>
+    <message>
+        <source>&lt;b&gt;Select file format&lt;b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This wizard will help you upload and install a certificate in the following formats:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;PEM file format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P&amp;FX file format</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateWizardPEMCertificatePage</name>
+    <message>
+        <source>Select certificate as PEM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the &lt;b&gt;certificate&lt;/b&gt; file as PEM.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select certificate file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files (*.pem *.txt *.crt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is larger than 2 MB, probably no pem file! Select another file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateWizardPEMChainPage</name>
+    <message>
+        <source>Select the chain as PEM (Optional)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the &lt;b&gt;chain&lt;/b&gt; file as PEM. This step is optional and only required if chain should also be delivered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chain file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Chain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select chain file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files (*.pem *.txt *.crt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is larger than 4 MB, probably no pem chain file! Select another file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateWizardPEMPrivateKeyPage</name>
+    <message>
+        <source>Select private key as PEM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the &lt;b&gt;private key&lt;/b&gt; file as PEM.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Private key file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Private Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select private key file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files (*.pem *.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is larger than 2 MB, probably no pem file! Select another file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateWizardPFXCertificatePage</name>
+    <message>
+        <source>Select certificate as PFX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the &lt;b&gt;certificate&lt;/b&gt; file as PFX.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select pfx file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files (*.pfx)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File is larger than 2 MB, probably no pfx file! Select another file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificateWizardPFXPasswordPage</name>
+    <message>
+        <source>Enter password for PFX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter the password for the PFX file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong password!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDialog</name>
+    <message>
+        <source>Connect to Quorvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No key backend available to save logon information!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>save </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>credentials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CorsDialog</name>
+    <message>
+        <source>Please enter a valid origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CreateSelfSignedCert</name>
+    <message>
+        <source>Create self signed certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a self-signed certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hostname:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;br/&gt;This is the hostname, which the rdp client uses to connect to the Quorvane server.&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;Please use the INTERNAL hostname (NetBIOS or FQDN) ONLY for testing purposes. &lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;For production usage you should use the EXTERNAL hostname  (Full Qualified Domain Name) &lt;/p&gt;&lt;p&gt;which is known on the internet, because usually the Quorvane server is installed behind &lt;/p&gt;&lt;p&gt;a firewall inside your private network or DMZ.&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt; For further information please consult the user manual.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To create a new certificate, the Quorvane server has to shut down and start again.
+Do you want to restart the Quorvane in order to process?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EmailDialog</name>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HostDialog</name>
+    <message>
+        <source>Please enter a valid domain name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IpAddressDiag</name>
+    <message>
+        <source>IP Address/Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address/Network (IPv4/IPv6)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detected Address/Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Example IPv4:
+Single address: &apos;192.168.0.1/32&apos;
+Address range: &apos;192.168.1.0/24&apos;
+
+Example IPv6:
+Single address: &apos;fe80::/128&apos;
+Address range: &apos;fe80::/64&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ipv4Orv6Diag</name>
+    <message>
+        <source>IP Address/Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address (IPv4/IPv6)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detected Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Example IPv4:
+ &apos;192.168.0.1&apos;
+ &apos;92.68.1.15&apos;
+
+Example IPv6:
+ &apos;fe80::&apos;
+ &apos;::1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LicenseView</name>
+    <message>
+        <source>About Quorvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/data/copying.html</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ListEdit</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ListEditDialog</name>
+    <message>
+        <source>Contact E-mail addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS Hostnames</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Origins</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Version Available!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnings or Errors detected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed URL:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bastorin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>00000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;New Version (%2, &lt;a href=&quot;changelog&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;changelog&lt;/span&gt;&lt;/a&gt;) is available for &lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;download&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Certificate Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite hostname (wildcard certificate)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create Selfsigned Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Manager IP Addresses / Ranges (optional, empty means any):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cookie Sha256 Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Cookie sha256 key is used in cookie generation, for example, if loadbalancing is used to access Quorvane, the servers should share the same key, so the authentication cookie works for both servers. Or if any cookies should be revoked, and force all users to reauthenticate, the simplest way is to change the key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSL Settings - Supported Protocol Versions:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable custom WebApp only, if it is necessary to modify the webapp itself.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder on server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reverse Proxy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To detect the client IPs, if a reverse proxy is used, the proxy needs to be configured to inject additional headers (see documentation) and the reverse proxy ip needs to be added to the reverse proxies list here. Otherwise, these headers will not be honoured (to prevent client side injection of these headers)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WOL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Wake On Lan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configure Proxies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found X upgrade-backup(s), X automatic-backups and X manual backup(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A backup of all config data will be made if a new version of Quorvane is detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable automatic-backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backupinterval in days:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of backups to keep:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show all backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create manual backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KDC Proxy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable KDC Proxy to support Kerberos Authentication for Quorvane (RD Gateway, RD WebFeed, ...)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KDC Proxy Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2FA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Veltrano Two Factor Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Registration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient RDP Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Logon (WebApps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Force 2FA Authentication (User without 2FA cannot login)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relaxed 2FA Time (Time before new 2FA authentication is needed) (minutes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authenticator timeout (seconds)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QR Registration Code timeout (seconds)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of tokens to generate for each user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authenticator custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2FA - Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable NPS (Network Policy Server support) over RADIUS </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timeout: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Secret:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users / Groups (optional, empty means any user or group):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network Events logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log File Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnings / Errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Goto Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway Server Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection  and Configuration Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total number of connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor active connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of user connected to this server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of resources that users are connected to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Please select a client policy to see details.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create New Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Associated Groups:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Servers:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Computer Connection:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;No connection is selected. To view connection details, you have to select a connection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Computer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent to Server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent to Client:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only allow connections from Remote Desktop clients that support Remote Desktop messaging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max concurrent connections :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (Windows Event Log)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable logon message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a message, such a legal notice, to display to users each time they log on to a
+remote computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable system messaging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a message to display to users who are logged on to a remote computer,
+such as a system maintenance notification.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HH:mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time has to be before Start Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess Server Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View RD Gateway Serves</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Allow-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of Remote Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of Allow-List entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of Remote Desktop Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of RD Gateway Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of  Veltrano Workstation Agents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Veltrano Workstation Addon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Remote Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Remote Desktop Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Allow-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable Allow-List (every user may access RD WebAccess)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the users or groups in this list can access RD WebAccess:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebAccess custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign all generated RDP Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed name: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed description: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebApp idle timeout:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebAccess WebApp disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Desktop Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WorkStation Addon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Veltrano Workstation AddOn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please setup the domain first, before configuring users.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please setup the domain first, before configuring groups.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NetBios Domain Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS Domain Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit/Setup Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A own user database is only necessary if the server is running on Linux. On Windows the built-in local user management (mandatory) and/or active directory (optional) is used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deny-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Denied  IP Addresses / Ranges:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed  IP Addresses / Ranges:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GeoIP Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable GeoIP Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Update GeoIP database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MaxMind Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access Token:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lite Version (free)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select countries ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected countries:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brute Force Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Brute Force Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed authentication attempts, before blocking the client:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time before unblocking the client again:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BFP - Blocked Clients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unblock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Logon Hours Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a user or group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show effective Logon Hours for a user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic Certificate (ACME)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Automatic Certificate Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Persistent DNS Challenge:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Http Server (Port 80):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;status&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Provider:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact E-mail(s):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Challenge Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recreate Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select and config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show detailed log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart Http Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hostname(s):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Goto Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient Server Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of servers that users are connected to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define custom RD WebClient client policies instead of using RD Gateway client policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define custom RD WebClient server policies instead of using RD Gateway server policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weblink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Portal disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Webapps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable custom WebApp only, if it is necessary to modify the webapp itself:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Core custom WebApp </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Portal custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CustomIntegration custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict Certificate Checking denies connections to terminal servers, if their certificate cannot be validated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict Certificate Checking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With Strict User Authentication username and password (in the case of SSO) are used from the Web Logon to connect to terminal servers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict User Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Origins:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configure Extra Origins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define custom RD WebClient logon message instead of using RD Gateway logon message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define custom RD WebClient system message instead of using RD Gateway system message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Some Text to come ...
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration Tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clip.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSO Token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder of Custom Integration:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QACMELogModel</name>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QClientStatisticsModel</name>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Idle Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>To perform the pending action, the Quorvane server has to shut down and start again.
+Do you want to restart the Quorvane server in order to process ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Advanced Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Advanced Settings - Allowed Mananger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Advanced Settings - Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Advanced Settings - SSL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Advanced Settings - WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Advanced Settings - Reverse Proxy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Advanced Settings - WOL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Advanced Settings - Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Advanced Settings - KDC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/2FA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/2FA Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/NPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Server/Warnings-Errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD Gateway/Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD Gateway/Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD Gateway/Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD Gateway/Monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD Gateway/Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD Gateway/Logon Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD Gateway/System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebAccess/Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebAccess/Allow-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebAccess/Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebAccess/Remote Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebAccess/Remote Desktop Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebAccess/Remote Gateway Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebAccess/Workstation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to User Mgmt/Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to User Mgmt/Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to User Mgmt/Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Bastorin/Deny-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Bastorin/Allow-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Bastorin/GeoIP Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Bastorin/Brute Force Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Bastorin/Blocked Clients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Bastorin/Logon Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to Bastorin/Automatic Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/Monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/General Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/WebApp Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/Security Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/Logging Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/Logon Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to RD WebClient/Custom Integration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wake On Lan packet sent, check if destination host has started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QRWidget</name>
+    <message>
+        <source>The text is too long for a QR code.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UGPDialog</name>
+    <message>
+        <source>Credentials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSelection</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Used object type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From this location:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the object name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSelectionAdvancedDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Used object type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From this location:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WOLEntryGui</name>
+    <message>
+        <source>Wake On Lan Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host/IP :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC-Address :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SecureOn Password :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the SecureOn password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test WoL</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WOLImportEntries</name>
+    <message>
+        <source>Import CSV Wake on Lan Entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Wake On Lan Entries have to have the following CVS format:
+&lt;MAC-Address&gt;,&lt;IP/Hostname/DNSName&gt;,&lt;SecureOnPassword&gt;\n</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import from CVS file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WOLProxyGUI</name>
+    <message>
+        <source>Wake On Lan Proxy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WolProxyGUI</name>
+    <message>
+        <source>Wake On Lan Proxies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corsOrigin</name>
+    <message>
+        <source>Add Origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Origin Url:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For example:
+
+https://www.example.com
+https://www.example.com:8080
+https://192.168.0.1:8181</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>email</name>
+    <message>
+        <source>Add Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>hostName</name>
+    <message>
+        <source>Add Hostname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hostname (DNS):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>previewDialog</name>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::QClientPolicyModel</name>
+    <message>
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Policy (Applied in Order List)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users / Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Clients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::QServerPolicyModel</name>
+    <message>
+        <source>Any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users / Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::QWOLEntryDataModel</name>
+    <message>
+        <source>Host / IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SecureOn Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::QWOLProxyDataModel</name>
+    <message>
+        <source>Host / IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdauthenticator::QAuthenticatorRegistrationModel</name>
+    <message>
+        <source>Registration ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdauthenticator::QAuthenticatorUserDataModel</name>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Needs save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdwebaccess::QAllowListDataModel</name>
+    <message>
+        <source>User/Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdwebaccess::QGatewayServerDataModel</name>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hostname</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdwebaccess::QResourceDataModel</name>
+    <message>
+        <source>Remote App</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User / Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdwebaccess::QStandardSettingsDataModel</name>
+    <message>
+        <source>string</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdwebaccess::QTerminalServerDataModel</name>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hostname</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdwebaccess::QVLWSAgentDataModel</name>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connected User</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdwebclient::QCustomIntegrationTokenModel</name>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::rdwebclient::QProxyStatisticModel</name>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Idle Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::security::QBFPEntryModel</name>
+    <message>
+        <source>Country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unblock in</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::security::QIPorRangeEntryAllowModel</name>
+    <message>
+        <source>GeoIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brute Force Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP or Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::security::QIPorRangeEntryDenyModel</name>
+    <message>
+        <source>IP or Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::data::security::QLogonHoursModel</name>
+    <message>
+        <source>User or Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restriction</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::AboutDialog</name>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Quorvane&lt;/b&gt;&lt;hr&gt;&lt;i&gt;Version:&lt;/i&gt;&amp;nbsp;&amp;nbsp;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (Build </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>)&lt;br&gt;&lt;i&gt;Date:&lt;/i&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;%1&lt;br&gt;&lt;hr&gt;&lt;i&gt;Qt:&lt;/i&gt;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;&amp;nbsp;%2&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::CertDownloadFormatDialog</name>
+    <message>
+        <source>Certificate (*.crt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate (*.der.crt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>save file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download of certificate failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download of the certificate failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving of certificate failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The certificate could not be written to &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::CertificateTrustDialog</name>
+    <message>
+        <source>Server certificate changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untrusted server certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Warning: the certificate of the server %1 differs from the one you trusted earlier.&lt;/b&gt;&lt;/p&gt;&lt;p&gt;The server may have been given a new certificate, but someone may also be intercepting the connection to read your password. Trust the new certificate only when you know that it was replaced and its fingerprint matches the one of the server.&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The certificate of the server %1 is not issued by a trusted authority for this name.&lt;/p&gt;&lt;p&gt;Check its fingerprint with the server&apos;s administrator before you trust it. Once trusted, this certificate is accepted for this server from now on.&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;The server sent no readable certificate; it cannot be trusted.&lt;/b&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;The fingerprint does not belong to this certificate; it cannot be trusted.&lt;/b&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;This certificate has expired.&lt;/b&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;This certificate is not valid yet.&lt;/b&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Issuer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trust New Certificate and Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trust and Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::ConnectDialog</name>
+    <message>
+        <source>Connect to %1</source>
+        <translation>Mit %1 verbinden</translation>
+    </message>
+    <message>
+        <source>No qt5keychain backend available to save logon information!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::MainWindow</name>
+    <message>
+        <source>&amp;About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found &lt;b&gt;%1&lt;/b&gt; upgrade-backup(s), &lt;b&gt;%2&lt;/b&gt; automatic-backups and &lt;b&gt;%3&lt;/b&gt; manual-backup(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual backup in progress, once finished the backup can be found in the file &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The manual backup failed, error-message: &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not open file %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No certificate information available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed URL: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creation of the self-signed certificate failed! Error was: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload of new certificate failed! Error was: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate uploaded and installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot connect to the given server!</source>
+        <translation>Verbindung zum angegebenen Server nicht möglich!</translation>
+    </message>
+    <message>
+        <source>This seems not to be a Quorvane server answering!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version mismatch between the server and the admin gui, please use a proper admin gui to manage the server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username and password may be wrong, or the user is not member of the local Administrators group!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The configuration could not be loaded from the server, the connection was closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quorvane Manager - Connected to &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you really want to disconnect and lose the changes?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>No KDC info.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK, working properly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port check failed for port %1, please use another port!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The configuration was not saved: the connection to the server was lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not confirm the save.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Following error occurred while saving the config:
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+Would you like to reload the config from the sever ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port check for port %1 successfull!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Server</source>
+        <translation>&amp;Server</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Trennen</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Website</source>
+        <translation>&amp;Webseite</translation>
+    </message>
+    <message>
+        <source>&amp;Online manual</source>
+        <translation>&amp;Online-Handbuch</translation>
+    </message>
+    <message>
+        <source>Cannot save: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log File: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start RD WebAccess webapp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Pindle webapp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied!</source>
+        <translation>Kopiert!</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No reverse proxy defined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No warnings or errors detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 warning(s) detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 warning(s) and %2 error(s) detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 error(s) detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::UpdateChecker</name>
+    <message>
+        <source>The update server address &apos;%1&apos; is not an https address; no update check was made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update server redirected the request to &apos;%1&apos;; redirects are not followed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update server answered with the HTTP status %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parsing of returned update information from &apos;%1&apos; failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::UserGroupPasswordDialog</name>
+    <message>
+        <source>User credentials for  </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::UserGroupSelectionAdvancedDialogBase</name>
+    <message>
+        <source>Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users and Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contains</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ends with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exactly</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::UserGroupSelectionDialogBase</name>
+    <message>
+        <source>Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users and Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::WOLEntryDialog</name>
+    <message>
+        <source>Enter a dns name or an ip address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a full MAC address in the following hexadecimal format XX:XX:XX:XX:XX:XX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a full secureOn password in the following hexadecimal format XX:XX:XX:XX:XX:XX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server could not send the Wake On Lan packet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::WOLImportEntriesDialog</name>
+    <message>
+        <source>Select csv file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files (*.csv *.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not in the form MAC address, host, SecureOn password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no MAC address and no host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no MAC address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped lines:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::WOLProxiesDialog</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdauthenticator::AuthenticatorDetailsDialog</name>
+    <message>
+        <source>Auto Registration</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdauthenticator::AuthenticatorQRCodeDialog</name>
+    <message>
+        <source>%1 hours, %2 minutes and %3 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 minutes and %2 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The selected token is not available any more!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QR Code will be valid the next </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdauthenticator::AuthenticatorUserDialog</name>
+    <message>
+        <source>true</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>false</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2FA authentication is disabled for %1:%2:%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save config to generate new tokens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::kmqquorvane::AppContextQuorvaneAdmin</name>
+    <message>
+        <source>The connection to the server was lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::user::QUserGroupInfoModel</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::user::management::QQVGroupModel</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::user::management::QQVUserModel</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

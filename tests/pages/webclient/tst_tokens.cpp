@@ -183,7 +183,8 @@ private slots:
             QCOMPARE(watcher.boxes.size(), 1);
         }
         QVERIFY(!Session::ctx()->isLoggedIn());
-        QCOMPARE(tokens().size(), 2);
+        // Nothing was added; the ended session's data is dropped altogether.
+        QVERIFY(tokens().isEmpty());
     }
 
     void editEnablesAndCancelKeepsAddresses()

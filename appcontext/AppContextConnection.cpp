@@ -2,7 +2,10 @@
 
 #include "AppContextQuorvaneAdmin.h"
 
+#include "KmqQuorvaneBinaryProtocol.h"
+#include "KmqQuorvaneHttpClient.h"
 #include "KmqQuorvaneSSLSocketFactory.h"
+#include "KmqQuorvaneTransportLimits.h"
 #include "MainWindowInterface.h"
 
 #include "QuorvaneService.h"
@@ -13,23 +16,64 @@
 #include "RDWebClientAdminService.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QWidget>
 #include <QtDebug>
 
-#include <thrift/TConfiguration.h>
-#include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TMultiplexedProtocol.h>
-#include <thrift/transport/THttpClient.h>
+
+#include <memory>
 
 using apache::thrift::TException;
-using apache::thrift::protocol::TBinaryProtocol;
+using apache::thrift::protocol::KmqQuorvaneBinaryProtocol;
 using apache::thrift::protocol::TMultiplexedProtocol;
 using apache::thrift::protocol::TProtocol;
+using apache::thrift::transport::KmqQuorvaneHttpClient;
+using apache::thrift::transport::KmqQuorvaneTransportLimits;
 using apache::thrift::transport::KmqQuorvaneUntrustedCertificateException;
-using apache::thrift::transport::THttpClient;
 using apache::thrift::transport::TSSLSocket;
 
 namespace veltrano::kmqquorvane {
+
+namespace {
+
+// A whole number from the settings within [lowest, highest]; the fallback
+// when it is missing or out of range.
+int limitSetting(const QSettings& settings, const char* key, int fallback, int lowest, int highest)
+{
+    const QVariant value = settings.value(QLatin1String(key));
+    if (!value.isValid())
+        return fallback;
+    bool ok = false;
+    const int number = value.toString().trimmed().toInt(&ok);
+    if (!ok || number < lowest || number > highest) {
+        qWarning().noquote() << "Ignoring the setting" << key << "=" << value.toString() << "- it takes"
+                             << lowest << "to" << highest;
+        return fallback;
+    }
+    return number;
+}
+
+// The transport's limits: the defaults, unless the settings change them.
+KmqQuorvaneTransportLimits transportLimits(int maxMessageSizeOverride)
+{
+    KmqQuorvaneTransportLimits limits;
+    std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    limits.connectTimeout = std::chrono::seconds(
+        limitSetting(*settings, "connection/connectTimeoutSeconds",
+                     KmqQuorvaneTransportLimits::kDefaultConnectTimeoutSeconds, 1, 3600));
+    limits.callTimeout = std::chrono::seconds(
+        limitSetting(*settings, "connection/callTimeoutSeconds",
+                     KmqQuorvaneTransportLimits::kDefaultCallTimeoutSeconds, 1, 86400));
+    limits.maxReplyBytes = uint32_t(limitSetting(*settings, "connection/maxReplyMegabytes",
+                                                 int(KmqQuorvaneTransportLimits::kDefaultMaxReplyMegabytes), 1, 2047))
+                           * 1024u * 1024u;
+    if (maxMessageSizeOverride > 0)
+        limits.maxReplyBytes = uint32_t(maxMessageSizeOverride);
+    return limits;
+}
+
+} // namespace
 
 QString AppContextQuorvaneAdmin::httpHostValue(const QString& host, int port)
 {
@@ -65,19 +109,15 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
     const std::string hostValue = httpHostValue(hostname_, port_).toLatin1().toStdString();
     const int socketPort = transportPortForTesting_ > 0 ? transportPortForTesting_ : port_;
 
+    // A broken or hostile server costs bounded time and memory: connecting
+    // with the handshake, every call as a whole and every reply have their
+    // limits (see KmqQuorvaneTransportLimits; settings may change them).
+    const KmqQuorvaneTransportLimits limits = transportLimits(maxMessageSize_);
+    socketFactory_->setLimits(limits);
     std::shared_ptr<TSSLSocket> socket = socketFactory_->createSocket(latin1Host, socketPort);
-    // A server that stops answering must not freeze the console for good:
-    // the connect gives up after 15 s, a call after two minutes of silence
-    // (generous, as the largest loads and the server's own work take time).
-    socket->setConnTimeout(15000);
-    socket->setSendTimeout(120000);
-    socket->setRecvTimeout(120000);
-    std::shared_ptr<apache::thrift::TConfiguration> configuration;
-    if (maxMessageSize_ > 0)
-        configuration = std::make_shared<apache::thrift::TConfiguration>(maxMessageSize_);
-    httpTransport_ = std::make_shared<THttpClient>(socket, hostValue, "/thrift/binary", configuration);
+    httpTransport_ = std::make_shared<KmqQuorvaneHttpClient>(socket, hostValue, "/thrift/binary", limits);
 
-    auto binary = std::make_shared<TBinaryProtocol>(httpTransport_);
+    auto binary = std::make_shared<KmqQuorvaneBinaryProtocol>(httpTransport_, limits);
     auto gw = std::make_shared<TMultiplexedProtocol>(binary, "gw");
     auto qv = std::make_shared<TMultiplexedProtocol>(binary, "qv");
     auto waa = std::make_shared<TMultiplexedProtocol>(binary, "waa");
@@ -95,7 +135,8 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
     try {
         httpTransport_->open();
         // Shake hands and check the server now, before anything is sent:
-        // a zero-length write runs the handshake and the peer check only.
+        // a zero-length write runs the handshake and the peer check only,
+        // within the connect limit that opening started.
         static const uint8_t nothing = 0;
         socket->write(&nothing, 0);
         result.status = ConnectResult::Connected;

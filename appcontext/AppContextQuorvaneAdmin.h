@@ -157,8 +157,9 @@ public:
     // Test seam: the socket goes to this port while the Host value and
     // everything else use the port given to connectServer (0: no override).
     void setTransportPortForTesting(int port);
-    // Largest answer accepted, in bytes; 0 keeps Thrift's default limit.
-    // Takes effect at the next connectServer.
+    // Largest reply body accepted, in bytes, in place of the setting
+    // "connection/maxReplyMegabytes"; 0 keeps the setting. Takes effect at
+    // the next connectServer.
     void setMaxMessageSize(int bytes);
 
     // ---- loads ------------------------------------------------------------

@@ -44,6 +44,18 @@ void StandinFaults::rawReply(const std::string& serviceMethod, std::string body,
     add(serviceMethod, std::move(fault));
 }
 
+void StandinFaults::rawResponse(const std::string& serviceMethod, std::string response,
+                                std::chrono::milliseconds trickle, uint64_t fillerBytes, int times)
+{
+    Fault fault;
+    fault.kind = Fault::Kind::RawResponse;
+    fault.rawBody = std::move(response);
+    fault.trickle = trickle;
+    fault.fillerBytes = fillerBytes;
+    fault.times = times;
+    add(serviceMethod, std::move(fault));
+}
+
 void StandinFaults::add(const std::string& serviceMethod, Fault fault)
 {
     if (fault.times == 0) {

@@ -20,6 +20,7 @@ struct Fault {
         CloseConnection,   // close the connection without an answer
         Delay,             // wait, then answer normally
         RawReply,          // answer with `rawBody` as the HTTP body
+        RawResponse,       // write `rawBody` straight onto the connection, below HTTP
     };
     static constexpr int Always = -1;
 
@@ -30,6 +31,10 @@ struct Fault {
     std::optional<std::string> exceptionMessage;
     std::chrono::milliseconds delay{0};
     std::string rawBody;
+    // RawResponse: with an interval, one byte at a time that far apart;
+    // then `fillerBytes` zero bytes, for as long as the client reads them.
+    std::chrono::milliseconds trickle{0};
+    uint64_t fillerBytes = 0;
     // How many calls it hits; Always for every call.
     int times = 1;
 };
@@ -44,6 +49,12 @@ public:
     void closeConnection(const std::string& serviceMethod, int times = 1);
     void delay(const std::string& serviceMethod, std::chrono::milliseconds delay, int times = 1);
     void rawReply(const std::string& serviceMethod, std::string body, int times = 1);
+    // The whole HTTP response as given (status line, headers, body), written
+    // onto the connection as it stands; the connection stays open after it.
+    // For servers that break HTTP or time: see Fault::trickle and fillerBytes.
+    void rawResponse(const std::string& serviceMethod, std::string response,
+                     std::chrono::milliseconds trickle = std::chrono::milliseconds(0),
+                     uint64_t fillerBytes = 0, int times = 1);
 
     void add(const std::string& serviceMethod, Fault fault);
     void clear();

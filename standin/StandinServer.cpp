@@ -18,6 +18,7 @@
 #include <openssl/rand.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -76,6 +77,8 @@ public:
 
     const std::string& requestLine() const { return requestLine_; }
     const std::string& host() const { return host_; }
+    // The connection under HTTP, for answers that bypass it.
+    const std::shared_ptr<TTransport>& connection() const { return transport_; }
 
 protected:
     bool parseStatusLine(char* status) override
@@ -322,6 +325,9 @@ public:
             case Fault::Kind::DeclaredException:
                 writeException(*out, method, seqid, *fault);
                 return true;
+            case Fault::Kind::RawResponse:
+                writeRawResponse(*out, *fault);
+                return true;
             case Fault::Kind::RawReply: {
                 auto transport = out->getTransport();
                 transport->write(reinterpret_cast<const uint8_t*>(fault->rawBody.data()),
@@ -338,6 +344,38 @@ public:
     }
 
 private:
+    // Writes the fault's bytes below HTTP; stops quietly once the client is gone.
+    static void writeRawResponse(TProtocol& out, const Fault& fault)
+    {
+        auto* http = dynamic_cast<StandinHttpServer*>(out.getTransport().get());
+        if (!http) {
+            return;
+        }
+        TTransport& connection = *http->connection();
+        try {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(fault.rawBody.data());
+            if (fault.trickle.count() > 0) {
+                for (size_t i = 0; i < fault.rawBody.size(); ++i) {
+                    connection.write(bytes + i, 1);
+                    connection.flush();
+                    std::this_thread::sleep_for(fault.trickle);
+                }
+            } else {
+                connection.write(bytes, static_cast<uint32_t>(fault.rawBody.size()));
+                connection.flush();
+            }
+            static const std::string zeros(64 * 1024, '\0');
+            for (uint64_t left = fault.fillerBytes; left > 0;) {
+                const auto n = static_cast<uint32_t>(std::min<uint64_t>(left, zeros.size()));
+                connection.write(reinterpret_cast<const uint8_t*>(zeros.data()), n);
+                left -= n;
+            }
+            connection.flush();
+        } catch (const TTransportException&) {
+            // The client hung up.
+        }
+    }
+
     static void writeException(TProtocol& out, const std::string& method, int32_t seqid, const Fault& fault)
     {
         using namespace apache::thrift::protocol;

@@ -9,9 +9,12 @@
 
 #include <arpa/inet.h>
 #include <signal.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
 
 namespace apache::thrift::transport {
@@ -54,6 +57,34 @@ std::string toPem(X509* certificate)
     char* data = nullptr;
     long length = BIO_get_mem_data(bio.get(), &data);
     return std::string(data, static_cast<size_t>(length));
+}
+
+// The timer that cuts a socket's waits at its deadline: TSSLSocket polls it
+// beside the socket as its interrupt listener, and it becomes readable when
+// it expires.
+std::shared_ptr<THRIFT_SOCKET> makeDeadlineTimer()
+{
+    const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0) {
+        throw TTransportException(TTransportException::UNKNOWN, "Cannot create the deadline timer", errno);
+    }
+    return std::shared_ptr<THRIFT_SOCKET>(new THRIFT_SOCKET(fd), [](THRIFT_SOCKET* timer) {
+        ::close(*timer);
+        delete timer;
+    });
+}
+
+int toTimeoutMs(std::chrono::milliseconds duration)
+{
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(duration.count(), 1, 0x7fffffff));
+}
+
+std::string describe(std::chrono::milliseconds duration)
+{
+    if (duration.count() % 1000 == 0) {
+        return std::to_string(duration.count() / 1000) + " s";
+    }
+    return std::to_string(duration.count()) + " ms";
 }
 
 std::string openSslErrorText()
@@ -227,23 +258,188 @@ KmqQuorvaneUntrustedCertificateException::KmqQuorvaneUntrustedCertificateExcepti
 
 KmqQuorvaneSSLSocket::KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx,
                                            std::shared_ptr<KmqQuorvaneTrustPolicy> trust)
-    : TSSLSocket(std::move(ctx))
+    : TSSLSocket(std::move(ctx), makeDeadlineTimer())
     , trust_(std::move(trust))
+    , timer_(interruptListener_)
 {
+    setLimits(limits_);
 }
 
 KmqQuorvaneSSLSocket::KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx, THRIFT_SOCKET socket,
                                            std::shared_ptr<KmqQuorvaneTrustPolicy> trust)
-    : TSSLSocket(std::move(ctx), socket)
+    : TSSLSocket(std::move(ctx), socket, makeDeadlineTimer())
     , trust_(std::move(trust))
+    , timer_(interruptListener_)
 {
+    setLimits(limits_);
 }
 
 KmqQuorvaneSSLSocket::KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx, const std::string& host,
                                            int port, std::shared_ptr<KmqQuorvaneTrustPolicy> trust)
-    : TSSLSocket(std::move(ctx), host, port)
+    : TSSLSocket(std::move(ctx), host, port, makeDeadlineTimer())
     , trust_(std::move(trust))
+    , timer_(interruptListener_)
 {
+    setLimits(limits_);
+}
+
+KmqQuorvaneSSLSocket::~KmqQuorvaneSSLSocket()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void KmqQuorvaneSSLSocket::setLimits(const KmqQuorvaneTransportLimits& limits)
+{
+    limits_ = limits;
+    setConnTimeout(toTimeoutMs(limits_.connectTimeout));
+    setRecvTimeout(toTimeoutMs(limits_.callTimeout));
+    setSendTimeout(toTimeoutMs(limits_.callTimeout));
+}
+
+void KmqQuorvaneSSLSocket::beginCall()
+{
+    callDeadline_ = Clock::now() + limits_.callTimeout;
+}
+
+void KmqQuorvaneSSLSocket::endCall()
+{
+    callDeadline_.reset();
+    disarmTimer();
+}
+
+void KmqQuorvaneSSLSocket::armTimer(Clock::time_point deadline)
+{
+    if (armed_ == deadline) {
+        return;
+    }
+    auto remaining = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+    // A zero value would disarm the timer; a deadline that has passed fires at once.
+    remaining = std::max(remaining, std::chrono::nanoseconds(1));
+    itimerspec spec{};
+    spec.it_value.tv_sec = static_cast<time_t>(remaining.count() / 1000000000);
+    spec.it_value.tv_nsec = static_cast<long>(remaining.count() % 1000000000);
+    if (::timerfd_settime(*timer_, 0, &spec, nullptr) != 0) {
+        throw TTransportException(TTransportException::UNKNOWN, "Cannot arm the deadline timer", errno);
+    }
+    armed_ = deadline;
+}
+
+void KmqQuorvaneSSLSocket::disarmTimer()
+{
+    if (!armed_) {
+        return;
+    }
+    itimerspec spec{};
+    ::timerfd_settime(*timer_, 0, &spec, nullptr);
+    uint64_t expirations = 0;
+    // Nothing to read unless it had fired; the timer is non-blocking.
+    (void)!::read(*timer_, &expirations, sizeof expirations);
+    armed_.reset();
+}
+
+void KmqQuorvaneSSLSocket::timedOut(bool connecting)
+{
+    close();
+    if (connecting) {
+        throw TTransportException(TTransportException::TIMED_OUT,
+                                  "Connecting to " + getHost() + ":" + std::to_string(getPort())
+                                      + " took longer than " + describe(limits_.connectTimeout));
+    }
+    throw TTransportException(TTransportException::TIMED_OUT,
+                              "The server did not complete the call within " + describe(limits_.callTimeout));
+}
+
+template <class Operation>
+auto KmqQuorvaneSSLSocket::withinDeadline(Operation&& operation) -> decltype(operation())
+{
+    // Until the handshake is complete the connect deadline holds as well.
+    const bool connecting = !checkHandshake();
+    std::optional<Clock::time_point> deadline = callDeadline_;
+    if (connecting && connectDeadline_ && (!deadline || *connectDeadline_ < *deadline)) {
+        deadline = connectDeadline_;
+    }
+    if (!deadline) {
+        disarmTimer();
+        return operation();
+    }
+    if (Clock::now() >= *deadline) {
+        timedOut(connecting);
+    }
+    armTimer(*deadline);
+    try {
+        return operation();
+    } catch (const KmqQuorvaneUntrustedCertificateException&) {
+        throw;
+    } catch (const TTransportException&) {
+        // An interrupted wait, or any failure once the time is up.
+        if (Clock::now() >= *deadline) {
+            timedOut(connecting);
+        }
+        throw;
+    }
+}
+
+void KmqQuorvaneSSLSocket::open()
+{
+    connectDeadline_ = Clock::now() + limits_.connectTimeout;
+    // The TCP connect polls on its own; it gets what is left (all of it).
+    setConnTimeout(toTimeoutMs(limits_.connectTimeout));
+    try {
+        TSSLSocket::open();
+    } catch (const TTransportException&) {
+        if (Clock::now() >= *connectDeadline_) {
+            timedOut(true);
+        }
+        throw;
+    }
+    // Several addresses of one name are tried in turn, each with the limit.
+    if (Clock::now() >= *connectDeadline_) {
+        timedOut(true);
+    }
+}
+
+void KmqQuorvaneSSLSocket::close()
+{
+    // Saying goodbye to the server may wait for it: a second at most.
+    const Clock::time_point farewell = Clock::now() + std::chrono::seconds(1);
+    if (ssl_ != nullptr && (!armed_ || *armed_ > farewell)) {
+        try {
+            armTimer(farewell);
+        } catch (const TTransportException&) {
+        }
+    }
+    TSSLSocket::close();
+    disarmTimer();
+    connectDeadline_.reset();
+    callDeadline_.reset();
+}
+
+bool KmqQuorvaneSSLSocket::peek()
+{
+    return withinDeadline([&] { return TSSLSocket::peek(); });
+}
+
+uint32_t KmqQuorvaneSSLSocket::read(uint8_t* buf, uint32_t len)
+{
+    return withinDeadline([&] { return TSSLSocket::read(buf, len); });
+}
+
+void KmqQuorvaneSSLSocket::write(const uint8_t* buf, uint32_t len)
+{
+    withinDeadline([&] { TSSLSocket::write(buf, len); });
+}
+
+uint32_t KmqQuorvaneSSLSocket::write_partial(const uint8_t* buf, uint32_t len)
+{
+    return withinDeadline([&] { return TSSLSocket::write_partial(buf, len); });
+}
+
+void KmqQuorvaneSSLSocket::flush()
+{
+    withinDeadline([&] { TSSLSocket::flush(); });
 }
 
 void KmqQuorvaneSSLSocket::authorize()
@@ -302,6 +498,7 @@ std::shared_ptr<TSSLSocket> KmqQuorvaneSSLSocketFactory::createSocket()
 {
     auto socket = std::make_shared<KmqQuorvaneSSLSocket>(ctx_, trust_);
     socket->server(server());
+    socket->setLimits(limits_);
     return socket;
 }
 
@@ -309,6 +506,7 @@ std::shared_ptr<TSSLSocket> KmqQuorvaneSSLSocketFactory::createSocket(THRIFT_SOC
 {
     auto ssl = std::make_shared<KmqQuorvaneSSLSocket>(ctx_, socket, trust_);
     ssl->server(server());
+    ssl->setLimits(limits_);
     return ssl;
 }
 
@@ -316,6 +514,7 @@ std::shared_ptr<TSSLSocket> KmqQuorvaneSSLSocketFactory::createSocket(const std:
 {
     auto socket = std::make_shared<KmqQuorvaneSSLSocket>(ctx_, host, port, trust_);
     socket->server(server());
+    socket->setLimits(limits_);
     return socket;
 }
 

@@ -15,12 +15,24 @@
 //   3. otherwise the socket is closed and KmqQuorvaneUntrustedCertificateException
 //      is thrown, carrying the certificate so the console can ask the
 //      administrator whether to trust it.
+//
+// Each socket also bounds the time the server may take (see
+// KmqQuorvaneTransportLimits): opening it starts the connect deadline, which
+// covers the TCP connect and the TLS handshake; beginCall() starts the
+// deadline of one remote call. Every wait of the TLS layer for the server is
+// cut at the deadline by a timer that the socket hands to TSSLSocket as its
+// interrupt listener, so a server that trickles bytes gains nothing; the
+// operation then fails with TTransportException::TIMED_OUT and the socket
+// is closed.
 
+#include "KmqQuorvaneTransportLimits.h"
 #include "TrustedFingerprintStore.h"
 
 #include <thrift/transport/TSSLSocket.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 typedef struct x509_st X509;
@@ -77,18 +89,51 @@ class KmqQuorvaneTrustPolicy;
 
 class KmqQuorvaneSSLSocket : public TSSLSocket {
 public:
+    using Clock = std::chrono::steady_clock;
+
     KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx,
                          std::shared_ptr<KmqQuorvaneTrustPolicy> trust);
     KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx, THRIFT_SOCKET socket,
                          std::shared_ptr<KmqQuorvaneTrustPolicy> trust);
     KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx, const std::string& host, int port,
                          std::shared_ptr<KmqQuorvaneTrustPolicy> trust);
+    ~KmqQuorvaneSSLSocket() override;
+
+    // Connect and call limits; each wait of the TLS layer also ends after
+    // the call limit when no deadline is running.
+    void setLimits(const KmqQuorvaneTransportLimits& limits);
+    const KmqQuorvaneTransportLimits& limits() const { return limits_; }
+
+    // Starts the deadline of one remote call: the call limit from now.
+    void beginCall();
+    // Ends it (the reply was read completely).
+    void endCall();
+
+    void open() override;
+    void close() override;
+    bool peek() override;
+    uint32_t read(uint8_t* buf, uint32_t len) override;
+    void write(const uint8_t* buf, uint32_t len) override;
+    uint32_t write_partial(const uint8_t* buf, uint32_t len) override;
+    void flush() override;
 
 protected:
     void authorize() override;
 
 private:
+    // Runs one operation of the TLS layer under the running deadline.
+    template <class Operation>
+    auto withinDeadline(Operation&& operation) -> decltype(operation());
+    [[noreturn]] void timedOut(bool connecting);
+    void armTimer(Clock::time_point deadline);
+    void disarmTimer();
+
     std::shared_ptr<KmqQuorvaneTrustPolicy> trust_;
+    KmqQuorvaneTransportLimits limits_;
+    std::shared_ptr<THRIFT_SOCKET> timer_;
+    std::optional<Clock::time_point> connectDeadline_;
+    std::optional<Clock::time_point> callDeadline_;
+    std::optional<Clock::time_point> armed_;
 };
 
 class KmqQuorvaneSSLSocketFactory : public TSSLSocketFactory {
@@ -112,8 +157,13 @@ public:
     // system's. Throws TSSLException when the text holds no certificate.
     void addTrustedCaCertificates(const std::string& pem);
 
+    // The limits every socket made from now on gets.
+    void setLimits(const KmqQuorvaneTransportLimits& limits) { limits_ = limits; }
+    const KmqQuorvaneTransportLimits& limits() const { return limits_; }
+
 private:
     std::shared_ptr<KmqQuorvaneTrustPolicy> trust_;
+    KmqQuorvaneTransportLimits limits_;
 };
 
 } // namespace apache::thrift::transport

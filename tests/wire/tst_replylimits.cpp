@@ -1,0 +1,493 @@
+// The console's transport stack against replies that claim more than they
+// hold, break HTTP or take their time: the HTTP client reads exactly one
+// body within its limit, the protocol checks every claimed size before it
+// allocates, and the socket ends connecting and each call at its deadline.
+//
+// Most cases run over a scripted connection in memory, which fails the test
+// when the client would wait for bytes the server never sent; this program
+// also counts the largest single allocation while a reply is read.
+
+#include "HostileReplies.h"
+#include "KmqQuorvaneBinaryProtocol.h"
+#include "KmqQuorvaneHttpClient.h"
+#include "KmqQuorvaneSSLSocketFactory.h"
+#include "KmqQuorvaneTransportLimits.h"
+#include "StandinFixture.h"
+#include "StandinSilentListener.h"
+
+#include "QuorvaneService.h"
+
+#include <thrift/protocol/TMultiplexedProtocol.h>
+#include <thrift/protocol/TProtocolException.h>
+#include <thrift/transport/TVirtualTransport.h>
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <new>
+
+using apache::thrift::protocol::KmqQuorvaneBinaryProtocol;
+using apache::thrift::protocol::TMultiplexedProtocol;
+using apache::thrift::protocol::TProtocolException;
+using apache::thrift::transport::KmqQuorvaneHttpClient;
+using apache::thrift::transport::KmqQuorvaneSSLSocket;
+using apache::thrift::transport::KmqQuorvaneTransportLimits;
+using apache::thrift::transport::TTransportException;
+using apache::thrift::transport::TVirtualTransport;
+using quorvane::testsupport::StandinFixture;
+using veltrano::thrift::QuorvaneServiceClient;
+namespace hostile = quorvane::testsupport::hostile;
+
+// ---------------------------------------------------------------------------
+// The largest single allocation while tracking is on.
+
+namespace {
+std::atomic<bool> g_tracking{false};
+std::atomic<size_t> g_largest{0};
+
+void noteAllocation(size_t size)
+{
+    if (!g_tracking.load(std::memory_order_relaxed)) {
+        return;
+    }
+    size_t largest = g_largest.load(std::memory_order_relaxed);
+    while (size > largest && !g_largest.compare_exchange_weak(largest, size)) {
+    }
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    noteAllocation(size);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation(size);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation(size);
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// A connection to a scripted server: each request (flush) releases the next
+// reply onto the stream. Reading beyond what was released is what would wait
+// on a real connection; here it fails the read and is remembered.
+
+class ScriptedServer : public TVirtualTransport<ScriptedServer> {
+public:
+    explicit ScriptedServer(std::deque<std::string> replies)
+        : replies_(std::move(replies))
+    {
+    }
+
+    bool isOpen() const override { return open_; }
+    void open() override { open_ = true; }
+    void close() override { open_ = false; }
+
+    uint32_t read(uint8_t* buf, uint32_t len)
+    {
+        if (!open_) {
+            throw TTransportException(TTransportException::NOT_OPEN);
+        }
+        if (position_ >= stream_.size()) {
+            waited_ = true;
+            throw TTransportException(TTransportException::UNKNOWN, "would wait for the server");
+        }
+        len = static_cast<uint32_t>(std::min<size_t>(len, stream_.size() - position_));
+        std::memcpy(buf, stream_.data() + position_, len);
+        position_ += len;
+        consumed_ += len;
+        return len;
+    }
+
+    void write(const uint8_t*, uint32_t)
+    {
+        if (!open_) {
+            throw TTransportException(TTransportException::NOT_OPEN);
+        }
+    }
+
+    void flush() override
+    {
+        if (!open_) {
+            throw TTransportException(TTransportException::NOT_OPEN);
+        }
+        ++requests_;
+        // What was not read stays on the stream, as on a real connection.
+        stream_.erase(0, position_);
+        position_ = 0;
+        if (!replies_.empty()) {
+            stream_ += replies_.front();
+            replies_.pop_front();
+        }
+    }
+
+    bool waited() const { return waited_; }
+    size_t consumed() const { return consumed_; }
+    int requests() const { return requests_; }
+
+private:
+    std::deque<std::string> replies_;
+    std::string stream_;
+    size_t position_ = 0;
+    size_t consumed_ = 0;
+    int requests_ = 0;
+    bool open_ = true;
+    bool waited_ = false;
+};
+
+// The console's stack over one scripted connection.
+struct Stack {
+    Stack(std::deque<std::string> replies, const KmqQuorvaneTransportLimits& limits = {})
+        : server(std::make_shared<ScriptedServer>(std::move(replies)))
+        , http(std::make_shared<KmqQuorvaneHttpClient>(server, "server", "/thrift/binary", limits))
+        , client(std::make_shared<TMultiplexedProtocol>(std::make_shared<KmqQuorvaneBinaryProtocol>(http, limits),
+                                                        "qv"))
+    {
+    }
+
+    std::shared_ptr<ScriptedServer> server;
+    std::shared_ptr<KmqQuorvaneHttpClient> http;
+    QuorvaneServiceClient client;
+};
+
+struct Outcome {
+    QString failure; // "" for success, else "protocol", "transport" or "other"
+    QString message;
+    size_t largestAllocation = 0;
+};
+
+// getAllData against one reply, with the largest allocation while it runs.
+Outcome loadThrough(Stack& stack)
+{
+    Outcome outcome;
+    veltrano::thrift::AllData data;
+    g_largest = 0;
+    g_tracking = true;
+    try {
+        stack.client.getAllData(data, "token");
+    } catch (const TProtocolException& e) {
+        outcome.failure = "protocol";
+        outcome.message = e.what();
+    } catch (const TTransportException& e) {
+        outcome.failure = "transport";
+        outcome.message = e.what();
+    } catch (const std::exception& e) {
+        outcome.failure = "other";
+        outcome.message = e.what();
+    }
+    g_tracking = false;
+    outcome.largestAllocation = g_largest;
+    return outcome;
+}
+
+KmqQuorvaneTransportLimits limitsOf(uint32_t maxReplyBytes)
+{
+    KmqQuorvaneTransportLimits limits;
+    if (maxReplyBytes > 0) {
+        limits.maxReplyBytes = maxReplyBytes;
+    }
+    return limits;
+}
+
+std::string chunked(const std::string& body, size_t chunkSize)
+{
+    std::string out = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (size_t at = 0; at < body.size(); at += chunkSize) {
+        const std::string piece = body.substr(at, chunkSize);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", piece.size());
+        out += std::string(size) + "\r\n" + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+constexpr size_t kSmallAllocation = 256 * 1024;
+
+} // namespace
+
+class ReplyLimitsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Sizes a reply claims are checked before anything is allocated for them.
+    void claimedSizes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<uint>("maxReplyBytes"); // 0: the default limits
+
+        auto row = [](const char* name, const std::string& body, uint limit = 0) {
+            QTest::newRow(name) << QByteArray::fromStdString(body) << limit;
+        };
+        row("string of 2 GB", hostile::claimedStringReply(2000000000u));
+        row("string within the limit, beyond the reply", hostile::claimedStringReply(60u << 20));
+        row("negative string size", hostile::claimedStringReply(0xfffffff0u));
+        row("20 million records in 40 bytes", hostile::claimedListReply(20000000u));
+        row("records within the limit, beyond the reply", hostile::claimedListReply(500000u));
+        row("2^31-1 i32", hostile::claimedListReply(0x7fffffffu, hostile::tI32));
+        row("2^31-1 i64", hostile::claimedListReply(0x7fffffffu, hostile::tI64));
+        row("unknown field with a huge string",
+            hostile::allDataResult().field(hostile::tString, 99).i32(60u << 20).raw("x").data());
+        row("unknown field with a huge map",
+            hostile::allDataResult().field(hostile::tMap, 99).i8(hostile::tStruct).i8(hostile::tStruct).i32(10000000u)
+                .data());
+        row("message name beyond the reply (no version word)",
+            hostile::Bytes().i32(48u << 20).raw("getAllData").data());
+        row("HTML page", hostile::htmlPage());
+        row("64 random bytes", hostile::noise(64));
+
+        // Two lists of 200 empty strings each hold their bytes and stay
+        // below the limit per list, but together they pass the entry budget
+        // of a 16 KiB reply (256 entries).
+        hostile::Bytes budget = hostile::allDataResult();
+        budget.field(hostile::tStruct, 1).field(hostile::tList, 13).list(hostile::tString, 200);
+        for (int i = 0; i < 200; ++i) {
+            budget.str("");
+        }
+        budget.stop().field(hostile::tStruct, 4).field(hostile::tList, 5).list(hostile::tString, 200);
+        for (int i = 0; i < 200; ++i) {
+            budget.str("");
+        }
+        budget.stop().stop().stop();
+        row("lists beyond the entry budget of the reply", budget.data(), 16 * 1024);
+    }
+
+    void claimedSizes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(uint, maxReplyBytes);
+
+        Stack stack({hostile::httpResponse(body.toStdString())}, limitsOf(maxReplyBytes));
+        const Outcome outcome = loadThrough(stack);
+        QVERIFY2(!outcome.failure.isEmpty(), "the reply was accepted");
+        QVERIFY2(outcome.failure == "protocol" || outcome.failure == "transport", qPrintable(outcome.message));
+        QVERIFY2(!stack.server->waited(), "the client waited for bytes beyond the reply");
+        QVERIFY2(outcome.largestAllocation < kSmallAllocation,
+                 qPrintable(QString("allocated %1 bytes at once").arg(outcome.largestAllocation)));
+    }
+
+    // The whole reply fits the limit and is read: the checks do not refuse
+    // what a reply really holds.
+    void replyAtTheLimitLoads()
+    {
+        veltrano::thrift::AllData sent;
+        sent.serverConfig.__set_adminIpRanges(std::vector<std::string>(100, std::string(40, 'r')));
+        sent.wolEntries.resize(20);
+        sent.serverConfig.cipher = std::string(4000, 'c');
+
+        auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+        apache::thrift::protocol::TBinaryProtocol writer(buffer);
+        writer.writeMessageBegin("getAllData", apache::thrift::protocol::T_REPLY, 0);
+        writer.writeStructBegin("result");
+        writer.writeFieldBegin("success", apache::thrift::protocol::T_STRUCT, 0);
+        sent.write(&writer);
+        writer.writeFieldEnd();
+        writer.writeFieldStop();
+        writer.writeStructEnd();
+        writer.writeMessageEnd();
+        const std::string body = buffer->getBufferAsString();
+
+        // Exactly as large as the limit; 120 entries, within its budget.
+        Stack stack({hostile::httpResponse(body)}, limitsOf(uint32_t(body.size())));
+        veltrano::thrift::AllData received;
+        stack.client.getAllData(received, "token");
+        QCOMPARE(received.serverConfig.adminIpRanges.size(), size_t(100));
+        QCOMPARE(received.wolEntries.size(), size_t(20));
+        QCOMPARE(received.serverConfig.cipher, sent.serverConfig.cipher);
+        QVERIFY(!stack.server->waited());
+
+        Stack tooSmall({hostile::httpResponse(body)}, limitsOf(uint32_t(body.size() - 1)));
+        QCOMPARE(loadThrough(tooSmall).failure, QString("transport"));
+    }
+
+    // HTTP framing of the reply: one body, within the limit, never beyond.
+    void framing_data()
+    {
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("maxConsumed"); // bytes the client may read, 0: any
+
+        auto row = [](const char* name, const std::string& response, bool accepted, int maxConsumed) {
+            QTest::newRow(name) << QByteArray::fromStdString(response) << accepted << maxConsumed;
+        };
+        const std::string ping = hostile::pingReply(7);
+        // A reply of 256 KiB that a reader without limits takes whole.
+        const std::string big = hostile::message("ping")
+                                    .field(hostile::tString, 1)
+                                    .str(std::string(256 * 1024, 'x'))
+                                    .field(hostile::tI32, 0)
+                                    .i32(7)
+                                    .stop()
+                                    .data();
+        row("plain reply", hostile::httpResponse(ping), true, 0);
+        row("chunked reply", chunked(ping, 5), true, 0);
+        row("100 Continue first", "HTTP/1.1 100 Continue\r\n\r\n" + hostile::httpResponse(ping), true, 0);
+        row("truncated message", hostile::httpResponse(ping.substr(0, ping.size() - 3)), false, 0);
+        row("empty body", hostile::httpResponse(""), false, 0);
+        row("no length", "HTTP/1.1 200 OK\r\n\r\n" + ping, false, 0);
+        row("message of the wrong type", hostile::httpResponse(hostile::message("ping", hostile::mCall).data()),
+            false, 0);
+        row("message of another method", hostile::httpResponse(hostile::message("pong").data()), false, 0);
+        row("status 500", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n", false, 0);
+        row("Content-Length beyond the limit",
+            "HTTP/1.1 200 OK\r\nContent-Length: 1500000000\r\n\r\n" + big, false, 8 * 1024);
+        row("Content-Length beyond 64 bits",
+            "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999999\r\n\r\n" + big, false, 8 * 1024);
+        row("Content-Length not a number", "HTTP/1.1 200 OK\r\nContent-Length: 12abc\r\n\r\n" + ping, false, 0);
+        row("chunk beyond the limit",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5f5e1000\r\n" + big, false, 220 * 1024);
+        row("chunks beyond the limit", chunked(big, 1000), false, 220 * 1024);
+        row("header line without end", "HTTP/1.1 200 OK\r\nX-Pad: " + big, false, 80 * 1024);
+        std::string continues;
+        while (continues.size() < big.size()) {
+            continues += "HTTP/1.1 100 Continue\r\n\r\n";
+        }
+        row("endless 100 Continue", continues, false, 80 * 1024);
+    }
+
+    void framing()
+    {
+        QFETCH(QByteArray, response);
+        QFETCH(bool, accepted);
+        QFETCH(int, maxConsumed);
+
+        // A limit of 128 KiB.
+        Stack stack({response.toStdString()}, limitsOf(128 * 1024));
+        QString failure;
+        try {
+            QCOMPARE(stack.client.ping(7), 7);
+        } catch (const apache::thrift::TException& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(failure.isEmpty() == accepted, qPrintable(failure));
+        QVERIFY2(!stack.server->waited(), "the client waited for bytes beyond the reply");
+        if (maxConsumed > 0) {
+            QVERIFY2(stack.server->consumed() <= size_t(maxConsumed),
+                     qPrintable(QString("read %1 bytes").arg(stack.server->consumed())));
+        }
+    }
+
+    // A body longer than its message is read whole and no further: the next
+    // reply starts where it ends.
+    void eachReplyIsItsOwnBody()
+    {
+        Stack stack({hostile::httpResponse(hostile::pingReply(1) + "trailing bytes"),
+                     chunked(hostile::pingReply(2) + "more", 4), hostile::httpResponse(hostile::pingReply(3))});
+        QCOMPARE(stack.client.ping(1), 1);
+        QCOMPARE(stack.client.ping(2), 2);
+        QCOMPARE(stack.client.ping(3), 3);
+        QVERIFY(!stack.server->waited());
+    }
+
+    // After a call failed half-way the connection is dropped: nothing that
+    // arrives later can be taken for the answer to another call.
+    void failedCallDropsTheConnection()
+    {
+        const std::string ping = hostile::pingReply(5);
+        Stack stack({hostile::httpResponse(ping.substr(0, 10)), hostile::httpResponse(ping)});
+        QVERIFY_EXCEPTION_THROWN(stack.client.ping(5), apache::thrift::TException);
+        try {
+            stack.client.ping(5);
+            QFAIL("a call went over a connection whose last reply broke off");
+        } catch (const TTransportException& e) {
+            QCOMPARE(e.getType(), TTransportException::NOT_OPEN);
+        }
+        QVERIFY(!stack.server->isOpen());
+        QCOMPARE(stack.server->requests(), 1);
+    }
+
+    // Every call has its own deadline: calls that each take less than the
+    // limit succeed one after the other, a server that trickles its reply
+    // fails the call at the limit although every byte comes quickly.
+    void callDeadline()
+    {
+        StandinFixture fixture;
+        KmqQuorvaneTransportLimits limits;
+        limits.connectTimeout = std::chrono::seconds(5);
+        limits.callTimeout = std::chrono::milliseconds(600);
+        fixture.socketFactory()->setLimits(limits);
+
+        auto socket = fixture.socketFactory()->createSocket(fixture.host(), fixture.port());
+        auto http = std::make_shared<KmqQuorvaneHttpClient>(socket, fixture.host(), "/thrift/binary", limits);
+        QuorvaneServiceClient client(
+            std::make_shared<TMultiplexedProtocol>(std::make_shared<KmqQuorvaneBinaryProtocol>(http, limits), "qv"));
+        http->open();
+
+        fixture.server().faults().delay("qv:ping", std::chrono::milliseconds(250), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(client.ping(i), i);
+        }
+
+        fixture.server().faults().rawResponse("qv:ping", hostile::httpResponse(hostile::pingReply(9)),
+                                              std::chrono::milliseconds(30));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            client.ping(9);
+            QFAIL("a trickled reply outlasted the call limit");
+        } catch (const TTransportException& e) {
+            QCOMPARE(e.getType(), TTransportException::TIMED_OUT);
+        }
+        QVERIFY2(timer.elapsed() >= 550 && timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // Connecting ends at the connect limit when the TLS handshake never does.
+    void connectDeadline()
+    {
+        quorvane::standin::StandinSilentListener silent;
+        apache::thrift::transport::KmqQuorvaneSSLSocketFactory factory;
+        KmqQuorvaneTransportLimits limits;
+        limits.connectTimeout = std::chrono::milliseconds(500);
+        factory.setLimits(limits);
+        auto socket = factory.createSocket("127.0.0.1", silent.port());
+
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            socket->open();
+            socket->write(nullptr, 0);
+            QFAIL("a handshake that never ends was accepted");
+        } catch (const TTransportException& e) {
+            QCOMPARE(e.getType(), TTransportException::TIMED_OUT);
+        }
+        QVERIFY2(timer.elapsed() >= 450 && timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(silent.accepted(), 1);
+        QVERIFY(!socket->isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(ReplyLimitsTest)
+#include "tst_replylimits.moc"

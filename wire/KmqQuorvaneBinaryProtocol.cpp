@@ -1,0 +1,131 @@
+#include "KmqQuorvaneBinaryProtocol.h"
+
+#include <thrift/protocol/TProtocolException.h>
+#include <thrift/transport/TTransportException.h>
+
+#include <algorithm>
+
+namespace apache::thrift::protocol {
+
+using transport::KmqQuorvaneTransportLimits;
+using transport::TTransportException;
+
+KmqQuorvaneBinaryProtocol::KmqQuorvaneBinaryProtocol(std::shared_ptr<transport::TTransport> transport,
+                                                     const KmqQuorvaneTransportLimits& limits)
+    : TBinaryProtocol(std::move(transport), limits.maxStringBytes(), limits.maxContainerEntries(),
+                      /* strict_read */ false, /* strict_write */ true)
+    , entriesLeft_(limits.maxContainerEntries())
+{
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::readMessageBegin_virt(std::string& name, TMessageType& messageType,
+                                                          int32_t& seqid)
+{
+    // A new message gets the whole entry budget.
+    entriesLeft_ = container_limit_;
+
+    uint32_t result = 0;
+    int32_t size = 0;
+    result += readI32(size);
+    if (size < 0) {
+        const int32_t version = size & VERSION_MASK;
+        if (version != VERSION_1) {
+            throw TProtocolException(TProtocolException::BAD_VERSION, "Bad version identifier");
+        }
+        messageType = static_cast<TMessageType>(size & 0x000000ff);
+        result += readString_virt(name);
+        result += readI32(seqid);
+    } else if (strict_read_) {
+        throw TProtocolException(TProtocolException::BAD_VERSION,
+                                 "No version identifier... old protocol client in strict mode?");
+    } else {
+        // Without a version the first word is the length of the name.
+        checkStringSize(size);
+        result += readStringBody(name, size);
+        int8_t type = 0;
+        result += readByte(type);
+        messageType = static_cast<TMessageType>(type);
+        result += readI32(seqid);
+    }
+    return result;
+}
+
+void KmqQuorvaneBinaryProtocol::checkStringSize(int32_t size)
+{
+    if (size < 0) {
+        throw TProtocolException(TProtocolException::NEGATIVE_SIZE, "A string claims a negative size");
+    }
+    if (string_limit_ > 0 && size > string_limit_) {
+        throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                                 "A string claims " + std::to_string(size) + " bytes, more than the limit of "
+                                     + std::to_string(string_limit_));
+    }
+    try {
+        trans_->checkReadBytesAvailable(size);
+    } catch (const TTransportException&) {
+        throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                                 "A string claims " + std::to_string(size) + " bytes, more than the reply holds");
+    }
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::readString_virt(std::string& str)
+{
+    int32_t size = 0;
+    const uint32_t result = readI32(size);
+    checkStringSize(size);
+    return result + readStringBody(str, size);
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::readBinary_virt(std::string& str)
+{
+    return readString_virt(str);
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::skip_virt(TType type)
+{
+    // Through the virtual readers, so that skipped values are checked too.
+    return apache::thrift::protocol::skip(static_cast<TProtocol&>(*this), type);
+}
+
+uint64_t KmqQuorvaneBinaryProtocol::minimumBytes(TType type)
+{
+    // Thrift counts an empty record as zero bytes; it takes at least its stop byte.
+    return std::max<uint64_t>(1, static_cast<uint64_t>(std::max(0, getMinSerializedSize(type))));
+}
+
+void KmqQuorvaneBinaryProtocol::claimEntries(const char* what, uint32_t count, uint64_t minimumBytesEach)
+{
+    // count < 2^31 and minimumBytesEach <= 16: the product fits 64 bits.
+    if (static_cast<int64_t>(count) > entriesLeft_) {
+        throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                                 std::string("A ") + what + " claims " + std::to_string(count)
+                                     + " entries, more than the limit of " + std::to_string(container_limit_)
+                                     + " entries per reply");
+    }
+    const uint64_t needed = static_cast<uint64_t>(count) * minimumBytesEach;
+    try {
+        trans_->checkReadBytesAvailable(static_cast<long>(needed));
+    } catch (const TTransportException&) {
+        throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                                 std::string("A ") + what + " claims " + std::to_string(count)
+                                     + " entries, more than the reply holds");
+    }
+    entriesLeft_ -= static_cast<int64_t>(count);
+}
+
+void KmqQuorvaneBinaryProtocol::checkReadBytesAvailable(TList& list)
+{
+    claimEntries("list", static_cast<uint32_t>(list.size_), minimumBytes(list.elemType_));
+}
+
+void KmqQuorvaneBinaryProtocol::checkReadBytesAvailable(TSet& set)
+{
+    claimEntries("set", static_cast<uint32_t>(set.size_), minimumBytes(set.elemType_));
+}
+
+void KmqQuorvaneBinaryProtocol::checkReadBytesAvailable(TMap& map)
+{
+    claimEntries("map", static_cast<uint32_t>(map.size_), minimumBytes(map.keyType_) + minimumBytes(map.valueType_));
+}
+
+} // namespace apache::thrift::protocol

@@ -1,0 +1,49 @@
+#pragma once
+
+// What one server may cost the console, in time and memory: every limit of
+// the transport stack in one place.
+//
+// - Connecting (TCP connect and TLS handshake together) ends within
+//   connectTimeout after the socket is opened.
+// - Every remote call (writing the request and reading the whole reply) ends
+//   within callTimeout, however slowly the server trickles its bytes.
+// - A reply body is at most maxReplyBytes. A string claims at most as much;
+//   all lists, sets and maps of one reply together claim at most one entry
+//   per kBytesPerEntry bytes of that limit. Every claimed size is checked
+//   against these limits and against the bytes the reply still holds before
+//   anything is allocated for it.
+//
+// The largest replies of a server with 10 000 entries per list are about
+// 6 MB; the defaults leave a wide margin and the application context lets
+// settings raise them.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+namespace apache::thrift::transport {
+
+struct KmqQuorvaneTransportLimits {
+    static constexpr int kDefaultConnectTimeoutSeconds = 15;
+    static constexpr int kDefaultCallTimeoutSeconds = 120;
+    static constexpr uint32_t kDefaultMaxReplyMegabytes = 64;
+    // Status line, headers and chunk lines of one reply, beyond its body.
+    static constexpr uint32_t kMaxHeaderBytes = 64 * 1024;
+    // Body bytes per list, set or map entry of the entry budget of a reply.
+    static constexpr uint32_t kBytesPerEntry = 64;
+    // The largest body the protocol's 32-bit sizes allow.
+    static constexpr uint32_t kMaxReplyBytesCeiling = 0x7fffffffu;
+
+    std::chrono::milliseconds connectTimeout{kDefaultConnectTimeoutSeconds * 1000};
+    std::chrono::milliseconds callTimeout{kDefaultCallTimeoutSeconds * 1000};
+    uint32_t maxReplyBytes = kDefaultMaxReplyMegabytes * 1024 * 1024;
+
+    uint32_t replyBytes() const { return std::clamp<uint32_t>(maxReplyBytes, 1, kMaxReplyBytesCeiling); }
+    int32_t maxStringBytes() const { return static_cast<int32_t>(replyBytes()); }
+    int32_t maxContainerEntries() const
+    {
+        return static_cast<int32_t>(std::max<uint32_t>(1, replyBytes() / kBytesPerEntry));
+    }
+};
+
+} // namespace apache::thrift::transport

@@ -266,16 +266,7 @@ uint32_t KmqQuorvaneHttpClient::readBody(uint8_t* buf, uint32_t len)
             throw TTransportException(TTransportException::END_OF_FILE, "The reply ended before its message did");
         }
         readBuffer_.resetBuffer();
-        // Headers (when a reply starts), then the whole body or one chunk.
-        const uint32_t got = readMoreData();
-        bodyReceived_ += got;
-        if (!chunked_ || chunkedDone_) {
-            bodyComplete_ = true;
-        }
-        if (bodyReceived_ > limits_.replyBytes()) {
-            throw TTransportException(TTransportException::CORRUPTED_DATA,
-                                      "The reply is larger than the limit of " + describeBytes(limits_.replyBytes()));
-        }
+        const uint32_t got = fetchBody();
         if (got == 0) {
             throw TTransportException(TTransportException::END_OF_FILE, "The reply ended before its message did");
         }
@@ -283,6 +274,63 @@ uint32_t KmqQuorvaneHttpClient::readBody(uint8_t* buf, uint32_t len)
     const uint32_t got = readBuffer_.read(buf, len);
     updateRemaining();
     return got;
+}
+
+uint32_t KmqQuorvaneHttpClient::fetchBody()
+{
+    if (httpPos_ == httpBufLen_) {
+        refill();
+    }
+    if (readHeaders_) {
+        readHeaders();
+    }
+    if (!chunked_) {
+        // Content-Length was checked against the limit with the header.
+        const uint32_t size = readContent(contentLength_);
+        readHeaders_ = true;
+        bodyReceived_ += size;
+        bodyComplete_ = true;
+        return size;
+    }
+    const uint64_t size = chunkSize(readLine());
+    if (size == 0) {
+        readChunkedFooters();
+        bodyComplete_ = true;
+        return 0;
+    }
+    if (bodyReceived_ + size > limits_.replyBytes()) {
+        throw TTransportException(TTransportException::CORRUPTED_DATA,
+                                  "The reply is larger than the limit of " + describeBytes(limits_.replyBytes()));
+    }
+    readContent(static_cast<uint32_t>(size));
+    // The line break after the chunk's data.
+    readLine();
+    bodyReceived_ += size;
+    return static_cast<uint32_t>(size);
+}
+
+uint64_t KmqQuorvaneHttpClient::chunkSize(const char* line) const
+{
+    while (*line == ' ' || *line == '\t') {
+        ++line;
+    }
+    // Hex digits up to an extension (";") or the end; counting stops once
+    // the limit is passed, so no size can overflow.
+    const uint64_t cap = uint64_t(limits_.replyBytes()) + 1;
+    uint64_t size = 0;
+    const char* digits = line;
+    for (; std::isxdigit(static_cast<unsigned char>(*line)); ++line) {
+        const int c = std::tolower(static_cast<unsigned char>(*line));
+        size = std::min(cap, size * 16 + uint64_t(c <= '9' ? c - '0' : c - 'a' + 10));
+    }
+    while (*line == ' ' || *line == '\t') {
+        ++line;
+    }
+    if (line == digits || (*line != '\0' && *line != ';')) {
+        throw TTransportException(TTransportException::CORRUPTED_DATA,
+                                  "The reply has an invalid chunk size: \"" + std::string(digits).substr(0, 40) + "\"");
+    }
+    return size;
 }
 
 void KmqQuorvaneHttpClient::updateRemaining()
@@ -326,7 +374,9 @@ uint32_t KmqQuorvaneHttpClient::readEnd()
     }
     try {
         // The rest of a chunked body, up to its last chunk.
-        THttpTransport::readEnd();
+        while (!bodyComplete_) {
+            fetchBody();
+        }
     } catch (...) {
         breakExchange();
         throw;

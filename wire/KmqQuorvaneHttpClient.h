@@ -62,6 +62,10 @@ private:
     void checkUsable();
     void breakExchange() noexcept;
     uint32_t readBody(uint8_t* buf, uint32_t len);
+    // Reads the headers when a reply starts, then its whole body or its
+    // next chunk into the read buffer; the bytes added.
+    uint32_t fetchBody();
+    uint64_t chunkSize(const char* line) const;
     void updateRemaining();
 
     KmqQuorvaneTransportLimits limits_;

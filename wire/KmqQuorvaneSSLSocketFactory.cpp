@@ -356,7 +356,12 @@ template <class Operation>
 auto KmqQuorvaneSSLSocket::withinDeadline(Operation&& operation) -> decltype(operation())
 {
     // Until the handshake is complete the connect deadline holds as well.
+    // A handshake that starts only after the socket sat open for longer
+    // than the connect limit gets the limit from its own start.
     const bool connecting = !checkHandshake();
+    if (connecting && ssl_ == nullptr && connectDeadline_ && Clock::now() >= *connectDeadline_) {
+        connectDeadline_ = Clock::now() + limits_.connectTimeout;
+    }
     std::optional<Clock::time_point> deadline = callDeadline_;
     if (connecting && connectDeadline_ && (!deadline || *connectDeadline_ < *deadline)) {
         deadline = connectDeadline_;

@@ -368,7 +368,10 @@ private slots:
             "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999999\r\n\r\n" + big, false, 8 * 1024);
         row("Content-Length not a number", "HTTP/1.1 200 OK\r\nContent-Length: 12abc\r\n\r\n" + ping, false, 0);
         row("chunk beyond the limit",
-            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5f5e1000\r\n" + big, false, 220 * 1024);
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5f5e1000\r\n" + big, false, 8 * 1024);
+        row("chunk size beyond 64 bits",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10000000000000000005\r\n" + big, false, 8 * 1024);
+        row("chunk size not a number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + ping, false, 0);
         row("chunks beyond the limit", chunked(big, 1000), false, 220 * 1024);
         row("header line without end", "HTTP/1.1 200 OK\r\nX-Pad: " + big, false, 80 * 1024);
         std::string continues;

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "BusyCursor.h"
 #include "Page.h"
 #include "RejectedInput.h"
 #include "certificatetrustdialog.h"
@@ -79,12 +80,16 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
     QString userName;
     splitAccount(account, domain, userName);
 
-    ConnectResult result = ctx->connectServer(host, port);
+    ConnectResult result;
+    {
+        BusyCursor busy;
+        result = ctx->connectServer(host, port);
+    }
     if (result.status == ConnectResult::UntrustedCertificate || result.status == ConnectResult::ChangedCertificate) {
         // Nothing has been sent yet. Only an explicit yes trusts the
         // certificate; then the connection is made again and verified
         // against it.
-        const auto& certificate = result.certificate;
+        const auto certificate = result.certificate;
         if (!CertificateTrustDialog::askTrust(certificate.pem.toUtf8(), certificate.host, certificate.port,
                                               certificate.fingerprint, certificate.changed, this))
             return false;
@@ -92,6 +97,7 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
             showPlainMessage(tr("Cannot connect to the given server!"));
             return false;
         }
+        BusyCursor busy;
         result = ctx->connectServer(host, port);
     }
     if (!result) {
@@ -100,14 +106,24 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
     }
 
     bool notOurServer = false;
-    if (!ctx->checkVersion(notOurServer)) {
+    bool versionMatches = false;
+    {
+        BusyCursor busy;
+        versionMatches = ctx->checkVersion(notOurServer);
+    }
+    if (!versionMatches) {
         showPlainMessage(notOurServer ? tr("This seems not to be a Quorvane server answering!")
                                       : tr("Version mismatch between the server and the admin gui, please use a "
                                            "proper admin gui to manage the server!"));
         return false;
     }
 
-    if (!ctx->logon(userName, domain, password)) {
+    bool loggedOn = false;
+    {
+        BusyCursor busy;
+        loggedOn = ctx->logon(userName, domain, password);
+    }
+    if (!loggedOn) {
         showPlainMessage(tr("The username and password may be wrong, or the user is not member of the local "
                             "Administrators group!"));
         return false;
@@ -185,10 +201,6 @@ void MainWindow::setConnected(bool connected)
         m_connectionCheckTimer->start(30000);
         ui->overviewStackedWidget->setCurrentIndex(0);
     } else {
-        for (PageTimerStop stop : m_pageTimerStop) {
-            if (stop)
-                (this->*stop)();
-        }
         for (Page* page : qAsConst(m_pages))
             page->stopTimers();
         m_connectionCheckTimer->stop();

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "aboutdialog.h"
 #include "Page.h"
 #include "RejectedInput.h"
 #include "flogo.h"
@@ -22,6 +23,8 @@
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -65,10 +68,8 @@ MainWindow::MainWindow(QWidget* parent)
     initMenuBar();
     activateOverview(true);
 
-    // Page set-ups, in this order: server, gateway, web access, user
-    // management, two-factor, security, web client.
-    initServerTab();
-    initAuthenticatorTab();
+    initWarningsTab();
+    // The area pages, in the page order.
     initAreaPages();
 
     // The connect dialog opens by itself once the shown window's event loop
@@ -95,10 +96,12 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    menuBarRelease();
-    serverRelease();
-    rdauRelease();
-    // Page releases, in the page order after the server page.
+    // The pages, menus, models and timers are children of the window; only
+    // the form's description is ours to delete. The pages go first, as they
+    // may reach the form while they are destroyed.
+    const QList<Page*> pages = m_pages;
+    m_pages.clear();
+    qDeleteAll(pages);
     delete ui;
     ui = nullptr;
 }
@@ -114,7 +117,6 @@ void MainWindow::initSideBar()
     SideBar* bar = ui->m_sideBar;
 
     m_sideBarServerAction = bar->addAction(QStringLiteral("Server"), QIcon(QStringLiteral(":/icons/server")));
-    registerPage(ServerPage, &MainWindow::activateServer, nullptr);
 
     m_sideBarGatewayAction = bar->addAction(QStringLiteral("Gateway"), QIcon(QStringLiteral(":/icons/gateway")));
     m_sideBarGatewayAction->setEnabled(ctx->isGatewaySupported());
@@ -136,32 +138,37 @@ void MainWindow::initSideBar()
     m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
 }
 
-void MainWindow::registerPage(SideBarIndex index, PageActivation activate, PageTimerStop stopTimers)
-{
-    if (index < 0 || index >= PageCount)
-        return;
-    QAction* entries[PageCount] = {m_sideBarServerAction,  m_sideBarGatewayAction,  m_sideBarWebAccessAction,
-                                   m_sideBarUsersAction,   m_sideBarBastorinAction, m_sideBarWebClientAction};
-    if (m_pageActivation[index] && entries[index])
-        QObject::disconnect(entries[index], &QAction::toggled, this, m_pageActivation[index]);
-    m_pageActivation[index] = activate;
-    m_pageTimerStop[index] = stopTimers;
-    if (activate && entries[index])
-        QObject::connect(entries[index], &QAction::toggled, this, activate);
-}
-
 void MainWindow::addPage(Page* page, int sideBarIndex)
 {
-    if (!page || m_pages.contains(page))
+    if (!page)
         return;
-    m_pages.append(page);
+    if (!m_pages.contains(page)) {
+        m_pages.append(page);
+        // A page deleted before the window leaves every registration.
+        QObject::connect(page, &QObject::destroyed, this, [this](QObject* gone) {
+            auto isGone = [gone](const Page* entry) { return static_cast<const QObject*>(entry) == gone; };
+            m_pages.erase(std::remove_if(m_pages.begin(), m_pages.end(), isGone), m_pages.end());
+            for (Page*& entry : m_sideBarPages) {
+                if (entry && isGone(entry))
+                    entry = nullptr;
+            }
+        });
+    }
     if (sideBarIndex < 0 || sideBarIndex >= PageCount)
         return;
-    m_sideBarPages[sideBarIndex] = page;
     QAction* entries[PageCount] = {m_sideBarServerAction,  m_sideBarGatewayAction,  m_sideBarWebAccessAction,
                                    m_sideBarUsersAction,   m_sideBarBastorinAction, m_sideBarWebClientAction};
+    // One page per entry: a later registration replaces the earlier one.
+    if (m_sideBarPages[sideBarIndex] && entries[sideBarIndex])
+        QObject::disconnect(entries[sideBarIndex], &QAction::toggled, m_sideBarPages[sideBarIndex], &Page::activate);
+    m_sideBarPages[sideBarIndex] = page;
     if (entries[sideBarIndex])
         QObject::connect(entries[sideBarIndex], &QAction::toggled, page, &Page::activate);
+}
+
+Page* MainWindow::sideBarPage(int sideBarIndex) const
+{
+    return sideBarIndex >= 0 && sideBarIndex < PageCount ? m_sideBarPages[sideBarIndex] : nullptr;
 }
 
 bool MainWindow::pagesPrepareSave()
@@ -205,20 +212,20 @@ void MainWindow::initHeaders()
 
 void MainWindow::initMenuBar()
 {
-    m_serverMenu = new QMenu(tr("&Server"));
-    m_connectAction = new QAction(tr("&Connect"), nullptr);
-    m_disconnectAction = new QAction(tr("&Disconnect"), nullptr);
-    m_exitAction = new QAction(tr("&Exit"), nullptr);
+    m_serverMenu = new QMenu(tr("&Server"), this);
+    m_connectAction = new QAction(tr("&Connect"), m_serverMenu);
+    m_disconnectAction = new QAction(tr("&Disconnect"), m_serverMenu);
+    m_exitAction = new QAction(tr("&Exit"), m_serverMenu);
     m_serverMenu->addAction(m_connectAction);
     m_serverMenu->addAction(m_disconnectAction);
     m_serverMenu->addAction(m_exitAction);
     ui->m_menuBar->addAction(m_serverMenu->menuAction());
 
-    // The about box's entry comes first in this menu.
-    m_helpMenu = new QMenu(tr("&Help"));
-    initAboutAction();
-    m_websiteAction = new QAction(tr("&Website"), nullptr);
-    m_onlineManualAction = new QAction(tr("&Online manual"), nullptr);
+    m_helpMenu = new QMenu(tr("&Help"), this);
+    m_aboutAction = new QAction(tr("&About"), m_helpMenu);
+    m_websiteAction = new QAction(tr("&Website"), m_helpMenu);
+    m_onlineManualAction = new QAction(tr("&Online manual"), m_helpMenu);
+    m_helpMenu->addAction(m_aboutAction);
     m_helpMenu->addAction(m_websiteAction);
     m_helpMenu->addAction(m_onlineManualAction);
     ui->m_menuBar->addAction(m_helpMenu->menuAction());
@@ -226,43 +233,12 @@ void MainWindow::initMenuBar()
     QObject::connect(m_connectAction, &QAction::triggered, this, &MainWindow::connect);
     QObject::connect(m_disconnectAction, &QAction::triggered, this, &MainWindow::disconnect);
     QObject::connect(m_exitAction, &QAction::triggered, this, &MainWindow::exit);
+    QObject::connect(m_aboutAction, &QAction::triggered, this, &MainWindow::helpAbout);
     QObject::connect(m_websiteAction, &QAction::triggered, this, &MainWindow::website);
     QObject::connect(m_onlineManualAction, &QAction::triggered, this, &MainWindow::onlineManual);
 
     m_connectionCheckTimer = new QTimer(this);
     QObject::connect(m_connectionCheckTimer, &QTimer::timeout, this, &MainWindow::checkConnection);
-}
-
-void MainWindow::menuBarRelease()
-{
-    delete m_serverMenu;
-    m_serverMenu = nullptr;
-    delete m_connectAction;
-    m_connectAction = nullptr;
-    delete m_disconnectAction;
-    m_disconnectAction = nullptr;
-    delete m_exitAction;
-    m_exitAction = nullptr;
-    delete m_helpMenu;
-    m_helpMenu = nullptr;
-    delete m_websiteAction;
-    m_websiteAction = nullptr;
-    delete m_onlineManualAction;
-    m_onlineManualAction = nullptr;
-    if (m_connectionCheckTimer) {
-        m_connectionCheckTimer->stop();
-        delete m_connectionCheckTimer;
-        m_connectionCheckTimer = nullptr;
-    }
-}
-
-void MainWindow::serverRelease()
-{
-    wolRelease();
-    // The delegate is the model's child and goes with it.
-    delete m_warningErrorModel;
-    m_warningErrorModel = nullptr;
-    m_warningErrorDelegate = nullptr;
 }
 
 void MainWindow::setSaveEnabled(bool enabled)
@@ -319,16 +295,16 @@ void MainWindow::onlineManual()
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
 }
 
-void MainWindow::activateServer(bool p_checked)
+void MainWindow::activateOverview(bool p_checked)
 {
     if (p_checked)
         ui->m_stackedWidget->setCurrentIndex(ServerPage);
 }
 
-void MainWindow::activateOverview(bool p_checked)
+void MainWindow::helpAbout()
 {
-    if (p_checked)
-        ui->m_stackedWidget->setCurrentIndex(ServerPage);
+    AboutDialog about(nullptr);
+    about.exec();
 }
 
 } // namespace veltrano::gui

@@ -123,9 +123,7 @@ bool MainWindow::switchToPage(MainWindowRoute route)
     else
         page = WebClientPage;
 
-    if (m_pageActivation[page])
-        (this->*m_pageActivation[page])(true);
-    else if (m_sideBarPages[page])
+    if (m_sideBarPages[page])
         m_sideBarPages[page]->activate(true);
     ui->m_sideBar->selectActionAt(page);
 

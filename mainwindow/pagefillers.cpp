@@ -4,10 +4,13 @@
 #include "mainwindow.h"
 
 #include "Page.h"
-#include "RejectedInput.h"
+#include "certificatepage.h"
 #include "gatewaypage.h"
 #include "securitypage.h"
+#include "serverpage.h"
+#include "twofactorpage.h"
 #include "usermanagementpage.h"
+#include "wakeonlanpage.h"
 #include "webaccesspage.h"
 #include "webclientpage.h"
 
@@ -15,17 +18,40 @@ namespace veltrano::gui {
 
 void MainWindow::initAreaPages()
 {
+    // The server page's tabs: settings and lists, certificate, Wake-on-LAN.
+    m_serverPage = new server::ServerPage(*this, this);
+    addPage(m_serverPage, ServerPage);
+    m_certificatePage = new certificates::CertificatePage(*this, this);
+    addPage(m_certificatePage);
+    m_wakeOnLanPage = new wakeonlan::WakeOnLanPage(*this, this);
+    addPage(m_wakeOnLanPage);
     m_gatewayPage = new gateway::GatewayPage(*this, this);
     addPage(m_gatewayPage, GatewayPage);
     m_webAccessPage = new webaccess::WebAccessPage(*this, this);
     addPage(m_webAccessPage, WebAccessPage);
     m_userManagementPage = new usermanagement::UserManagementPage(*this, this);
     addPage(m_userManagementPage, UsersPage);
+    // The two-factor tabs of the server page.
+    m_twoFactorPage = new twofactor::TwoFactorPage(*this, this);
+    addPage(m_twoFactorPage);
     m_securityPage = new security::SecurityPage(*this, this);
     addPage(m_securityPage, BastorinPage);
     m_webClientPage = new webclient::WebClientPage(*this, this);
     addPage(m_webClientPage, WebClientPage);
 }
+
+void MainWindow::updateServerSettings()
+{
+    m_serverPage->updateServerSettings();
+    m_wakeOnLanPage->updateWOLSwitch();
+}
+
+void MainWindow::updateWOLEntryList() { m_wakeOnLanPage->updateWOLEntryList(); }
+void MainWindow::updateCertificateInfo() { m_certificatePage->updateCertificateInfo(); }
+
+void MainWindow::rdauUpdateConfig() { m_twoFactorPage->rdauUpdateConfig(); }
+void MainWindow::rdauUpdateUserList() { m_twoFactorPage->rdauUpdateUserList(); }
+void MainWindow::rdauSetTabsVisible(bool visible) { m_twoFactorPage->rdauSetTabsVisible(visible); }
 
 void MainWindow::rdgwUpdateClientPolicyList() { m_gatewayPage->rdgwUpdateClientPolicyList(); }
 void MainWindow::rdgwUpdateServerPolicyList() { m_gatewayPage->rdgwUpdateServerPolicyList(); }

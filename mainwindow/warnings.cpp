@@ -15,6 +15,21 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace veltrano::gui {
 
+void MainWindow::initWarningsTab()
+{
+    // The first fill gives the view its model.
+    updateWarningsErrors();
+    QObject::connect(ui->warningErrorTabListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                     &MainWindow::selectionChangedWarningError);
+    QObject::connect(ui->warningErrorTabListView, &QAbstractItemView::doubleClicked, this,
+                     &MainWindow::gotoSettingsPushedSpecific);
+    QObject::connect(ui->warningErrorTabGotoSettingPushButton, &QPushButton::clicked, this,
+                     &MainWindow::gotoSettingsPushed);
+    ui->warningErrorTabGotoSettingPushButton->setEnabled(false);
+    ui->warningErrorTabListView->setTextOnEmpty(tr("No warnings or errors detected."),
+                                                Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
 void MainWindow::detectWarningsErrors()
 {
     context()->collectWarningsErrors();
@@ -28,7 +43,7 @@ void MainWindow::updateWarningsErrors()
     const int horizontal = view->horizontalScrollBar()->value();
 
     if (!m_warningErrorModel) {
-        m_warningErrorModel = new veltrano::data::QWarningErrorModel(list, nullptr);
+        m_warningErrorModel = new veltrano::data::QWarningErrorModel(list, this);
         m_warningErrorDelegate = new veltrano::data::QWarningErrorModelCustomDelegate(m_warningErrorModel);
     } else {
         m_warningErrorModel->setList(list);

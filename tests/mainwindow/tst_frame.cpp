@@ -3,9 +3,12 @@
 
 #include "WindowTestSupport.h"
 
+#include "Page.h"
 #include "qlistviewtextonempty.h"
 #include "server/QWarningError.h"
+#include "sidebar.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QRegularExpression>
@@ -21,6 +24,7 @@
 using veltrano::data::QWarningError;
 using veltrano::gui::MainWindow;
 using veltrano::gui::MainWindowRoute;
+using veltrano::gui::Page;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
@@ -42,6 +46,21 @@ public:
     QList<QUrl> urls;
 public slots:
     void open(const QUrl& url) { urls.append(url); }
+};
+
+// A page that records what the frame asks of it.
+class ProbePage : public Page
+{
+public:
+    ProbePage(veltrano::gui::PageHost& host, QObject* parent)
+        : Page(host, parent)
+    {
+    }
+    void activate(bool checked) override { activations.append(checked); }
+    void stopTimers() override { timer.stop(); }
+
+    QList<bool> activations;
+    QTimer timer;
 };
 
 } // namespace
@@ -95,6 +114,47 @@ private slots:
         // Nothing loaded yet: the empty list says so.
         QCOMPARE(widget<QListViewTextOnEmpty>("warningErrorTabListView")->textOnEmpty(),
                  QStringLiteral("No warnings or errors detected."));
+    }
+
+    // Every side-bar entry activates a page of the window, every page stops
+    // its timers when the session ends, and a page registered later in place
+    // of another is the one the entry reaches.
+    void pagesRegistered()
+    {
+        for (int index = 0; index < MainWindow::PageCount; ++index) {
+            Page* page = m_window->sideBarPage(index);
+            QVERIFY2(page, qPrintable(QStringLiteral("side-bar entry %1").arg(index)));
+            QVERIFY(m_window->pages().contains(page));
+        }
+        QList<QTimer*> timers;
+        for (Page* page : m_window->pages()) {
+            QCOMPARE(page->parent(), m_window);
+            for (QTimer* timer : page->findChildren<QTimer*>()) {
+                timer->start(60000);
+                timers.append(timer);
+            }
+        }
+        m_window->setConnected(false);
+        for (QTimer* timer : qAsConst(timers))
+            QVERIFY2(!timer->isActive(), qPrintable(timer->parent()->metaObject()->className()));
+
+        const int pageCount = m_window->pages().size();
+        auto* probe = new ProbePage(*m_window, m_window);
+        Page* gateway = m_window->sideBarPage(MainWindow::GatewayPage);
+        m_window->addPage(probe, MainWindow::GatewayPage);
+        QAction* entry = widget<SideBar>("m_sideBar")->findChildren<QAction*>().at(MainWindow::GatewayPage);
+        entry->setChecked(true);
+        QCOMPARE(probe->activations, QList<bool>{true});
+        probe->timer.start(60000);
+        m_window->setConnected(false);
+        QVERIFY(!probe->timer.isActive());
+        entry->setChecked(false);
+        m_window->addPage(gateway, MainWindow::GatewayPage);
+        QCOMPARE(m_window->pages().size(), pageCount + 1);
+        // A page deleted before the window leaves the list.
+        delete probe;
+        QCOMPARE(m_window->pages().size(), pageCount);
+        QCOMPARE(m_window->sideBarPage(MainWindow::GatewayPage), gateway);
     }
 
     void routes_data()

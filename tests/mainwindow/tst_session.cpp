@@ -1,7 +1,7 @@
 // The main window against the stand-in: connecting with the certificate
-// trust prompt and each failure message, saving a setting through its
-// widget, the port check and restart question, refresh and close with
-// unsaved changes, a failed save, and the loss of the session.
+// trust prompt and each failure message, the port check and restart
+// question of a save, refresh and close with unsaved changes, a failed save,
+// and the loss of the session.
 
 #include "WindowTestSupport.h"
 
@@ -255,72 +255,6 @@ private slots:
         QVERIFY(!saveButton()->isEnabled());
     }
 
-    // Switching RD WebAccess off disables the web-access custom web-app row;
-    // on again, its path follows the custom switch.
-    void webAccessSwitchControlsCustomRow()
-    {
-        ModalWatcher watcher;
-        QVERIFY(connectWindow());
-        auto* row = widget<QWidget>("webAccessCustomWidget");
-        auto* path = widget<QLineEdit>("webAccessCustomLineEdit");
-        QVERIFY(row->isEnabled());
-        QVERIFY(!path->isEnabled());
-
-        widget<QCheckBox>("webAccessDisabledCheckBox")->click();
-        QVERIFY(!row->isEnabled());
-        QVERIFY(saveButton()->isEnabled());
-        widget<QCheckBox>("webAccessDisabledCheckBox")->click();
-        QVERIFY(row->isEnabled());
-        QVERIFY(!saveButton()->isEnabled());
-        widget<QCheckBox>("webAccessCustomCheckBox")->click();
-        QVERIFY(path->isEnabled());
-        QVERIFY(ctx()->rdwaServerConfig()->customWebApp());
-    }
-
-    void saveSettingThroughWidget()
-    {
-        ModalWatcher watcher;
-        QVERIFY(connectWindow());
-        auto* keyField = widget<QLineEdit>("cookiesha256LineEdit");
-        const QString loaded = keyField->text();
-        const QString key = QStringLiteral("0123456789abcdefABCDEF0123456789");
-
-        keyField->setText(key.left(31));
-        QVERIFY(!saveButton()->isEnabled());
-        QCOMPARE(ctx()->serverConfig()->cookiesha256key(), loaded);
-        keyField->setText(key);
-        QVERIFY(saveButton()->isEnabled());
-        // Back to the loaded value: nothing to save.
-        keyField->setText(loaded);
-        QVERIFY(!saveButton()->isEnabled());
-        keyField->setText(key);
-        QVERIFY(saveButton()->isEnabled());
-
-        const int savesBefore = mainService().saveAllDataCount();
-        saveButton()->click();
-        QCOMPARE(mainService().saveAllDataCount(), savesBefore + 1);
-        QCOMPARE(QString::fromStdString(mainService().allData().serverConfig.cookiesha256key), key);
-        QVERIFY(!saveButton()->isEnabled());
-        QCOMPARE(keyField->text(), key);
-        QVERIFY(watcher.boxes.isEmpty());
-        QVERIFY(ctx()->isLoggedIn());
-    }
-
-    void generatedKeyIsSaved()
-    {
-        ModalWatcher watcher;
-        QVERIFY(connectWindow());
-        widget<QPushButton>("cookiesha256GeneratePushButton")->click();
-        const QString key = widget<QLineEdit>("cookiesha256LineEdit")->text();
-        QCOMPARE(key.size(), 32);
-        for (const QChar c : key)
-            QVERIFY2(c.isDigit() || (c.toLatin1() >= 'a' && c.toLatin1() <= 'z')
-                         || (c.toLatin1() >= 'A' && c.toLatin1() <= 'Z'),
-                     qPrintable(key));
-        QCOMPARE(ctx()->serverConfig()->cookiesha256key(), key);
-        QVERIFY(saveButton()->isEnabled());
-    }
-
     // A port in use stops the save at the check; a free one asks for the
     // restart, and only OK saves. A TLS switch asks without a port check.
     void portChangeChecksAndAsksRestart()
@@ -378,22 +312,6 @@ private slots:
         QCOMPARE(journal.calls("qv:checkPort").size(), checksBefore);
         QVERIFY(mainService().allData().serverConfig.sslConfig.tlsv10);
         QVERIFY(!saveButton()->isEnabled());
-    }
-
-    void invalidPortMarksTheLabel()
-    {
-        ModalWatcher watcher;
-        QVERIFY(connectWindow());
-        auto* field = widget<QLineEdit>("serverPort");
-        auto* label = widget<QLabel>("serverPortLabel");
-        field->setText(QStringLiteral("0"));
-        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
-        QVERIFY(!saveButton()->isEnabled());
-        QCOMPARE(ctx()->serverConfig()->port(), quint16(443));
-        field->setText(QStringLiteral("443"));
-        QCOMPARE(label->styleSheet(), QString());
-        QVERIFY(!saveButton()->isEnabled());
-        QVERIFY(!widget<QPushButton>("serverPortCheckPortPushButton")->isEnabled());
     }
 
     void refreshAsksWithUnsavedChanges()

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QList>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace windowtest {
@@ -157,6 +159,51 @@ T* child(const QObject* parent, const char* name)
     return found;
 }
 
+// Runs a step on the next modal dialog that opens after this call (a dialog
+// started by the code under test), e.g. to fill it and press OK.
+inline void onNextDialog(std::function<void(QDialog*)> step)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, before, step]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == before)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(dialog);
+    });
+    timer->start();
+}
+
+// Runs `step` once a modal dialog of class T is on top (giving up after five
+// seconds, rejecting whatever is modal so that the test does not hang).
+template <class T>
+void whenModal(std::function<void(T*)> step, bool* seen = nullptr)
+{
+    auto* timer = new QTimer;
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(timer, &QTimer::timeout, [timer, step, seen, deadline]() {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            if (seen)
+                *seen = true;
+            step(dialog);
+            return;
+        }
+        if (deadline.hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->reject();
+        }
+    });
+    timer->start(5);
+}
+
 // The set-up every window test shares: settings kept apart, one stand-in for
 // the test program, the window as the program creates it, and its logon as
 // the stand-in's administrator.
@@ -223,6 +270,17 @@ public:
     int port() const { return m_fixture->port(); }
     QString account() const { return adminAccount(*m_fixture); }
     QString password() const { return QString::fromStdString(m_fixture->server().adminAccount().password); }
+
+    // The window's page of class P (pages/<area>/), for the slots a test
+    // calls directly.
+    template <class P>
+    P* page() const
+    {
+        P* found = m_window->findChild<P*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!found)
+            qFatal("no page %s", P::staticMetaObject.className());
+        return found;
+    }
 
     // A widget of the window by object name.
     template <typename T>

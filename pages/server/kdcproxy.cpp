@@ -2,47 +2,46 @@
 // the server's KDC proxy and the status the server reported with the last
 // load.
 
-#include "mainwindow.h"
-#include "serverlists.h"
-#include "ui_mainwindow.h"
+#include "serverpage.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
 #include "server/QKDCProxyInfo.h"
 #include "server/QServerConfigData.h"
+#include "ui_mainwindow.h"
 
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
-namespace veltrano::gui {
+namespace veltrano::gui::server {
 
-void MainWindow::initKDCProxyTab()
+void ServerPage::initKDCProxyTab()
 {
-    if (!m_serverLists)
-        m_serverLists = new ServerListsState(this);
     // The server's message is shown as sent, never as markup.
-    ui->serverAdvancedKDCProxyStatusLabel->setTextFormat(Qt::PlainText);
-    QObject::connect(ui->serverAdvancedKDCProxyCheckBox, &QCheckBox::stateChanged, this,
-                     &MainWindow::kdcProxyEnabledCheckBox);
+    ui()->serverAdvancedKDCProxyStatusLabel->setTextFormat(Qt::PlainText);
+    QObject::connect(ui()->serverAdvancedKDCProxyCheckBox, &QCheckBox::stateChanged, this,
+                     &ServerPage::kdcProxyEnabledCheckBox);
 }
 
-void MainWindow::updateKDCProxySettings()
+void ServerPage::updateKDCProxySettings()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const auto cfg = ctx->serverConfig();
     if (!cfg || !ctx->isKDCProxySupported())
         return;
     {
-        const QSignalBlocker blocker(ui->serverAdvancedKDCProxyCheckBox);
-        ui->serverAdvancedKDCProxyCheckBox->setChecked(cfg->kdcProxyEnabled());
+        const QSignalBlocker blocker(ui()->serverAdvancedKDCProxyCheckBox);
+        ui()->serverAdvancedKDCProxyCheckBox->setChecked(cfg->kdcProxyEnabled());
     }
     updateKDCServerInfos();
 }
 
-void MainWindow::updateKDCServerInfos()
+void ServerPage::updateKDCServerInfos()
 {
     const QSharedPointer<veltrano::data::QKDCProxyInfo> info = context()->kdcProxyInfo();
-    QLabel* status = ui->serverAdvancedKDCProxyStatusLabel;
+    QLabel* status = ui()->serverAdvancedKDCProxyStatusLabel;
     if (!info) {
         status->setText(tr("No KDC info."));
         status->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
@@ -56,21 +55,19 @@ void MainWindow::updateKDCServerInfos()
         status->setText(info->deactivationMessage());
     }
 
-    if (m_serverLists) {
-        m_serverLists->m_kdcProxyModel.setStringList(info->kdcProxies());
-        ui->serverAdvancedKDCProxyListView->setModel(&m_serverLists->m_kdcProxyModel);
-    }
+    m_kdcProxyModel->setStringList(info->kdcProxies());
+    ui()->serverAdvancedKDCProxyListView->setModel(m_kdcProxyModel);
 
     const auto cfg = context()->serverConfig();
-    ui->serverAdvancedKDCProxyGroupBox->setVisible(cfg && cfg->kdcProxyEnabled());
+    ui()->serverAdvancedKDCProxyGroupBox->setVisible(cfg && cfg->kdcProxyEnabled());
 }
 
-void MainWindow::kdcProxyEnabledCheckBox(int p_state)
+void ServerPage::kdcProxyEnabledCheckBox(int p_state)
 {
     if (const auto cfg = context()->serverConfig())
         cfg->setKdcProxyEnabled(p_state != Qt::Unchecked);
     updateKDCServerInfos();
-    updateSaveEnabled();
+    host().updateSaveEnabled();
 }
 
-} // namespace veltrano::gui
+} // namespace veltrano::gui::server

@@ -1,7 +1,7 @@
 // The Wake-on-LAN entry dialog (masked fields and their checks, the hidden
 // SecureOn password) and the proxy list and proxy dialogs.
 
-#include "woldialogs_modal.h"
+#include "WindowTestSupport.h"
 #include "wolentrydialog.h"
 #include "wolproxiesdialog.h"
 
@@ -264,19 +264,19 @@ private slots:
         QVERIFY(!ok->isEnabled());
 
         // Edit confirmed without a change: nothing is marked.
-        woltest::onNextDialog([](QDialog* d) { okButton(d, "wolProxyButtonBox")->click(); });
+        windowtest::onNextDialog([](QDialog* d) { okButton(d, "wolProxyButtonBox")->click(); });
         dialog.editProxySpecific(table->model()->index(0, 0));
         QVERIFY(!ok->isEnabled());
         QCOMPARE(proxies.at(0)->lastUpdated(), qint64(1700000000));
 
         // Add cancelled: dropped.
-        woltest::onNextDialog([](QDialog* d) { d->reject(); });
+        windowtest::onNextDialog([](QDialog* d) { d->reject(); });
         dialog.addProxy();
         QCOMPARE(proxies.size(), 2);
         QVERIFY(!ok->isEnabled());
 
         // Add confirmed: appended as new with the default port.
-        woltest::onNextDialog([](QDialog* d) {
+        windowtest::onNextDialog([](QDialog* d) {
             child<QLineEdit>(d, "wolProxyHostLineEdit")->setText("relay-c");
             okButton(d, "wolProxyButtonBox")->click();
         });
@@ -307,7 +307,7 @@ private slots:
         WOLProxiesDialog dialog(proxies);
         auto* table = child<QTableView>(&dialog, "rdgwWOLProxiesTableView");
 
-        woltest::onNextDialog([](QDialog* d) {
+        windowtest::onNextDialog([](QDialog* d) {
             auto* port = child<QLineEdit>(d, "wolProxyPortLineEdit");
             port->setText("9000");
             okButton(d, "wolProxyButtonBox")->click();

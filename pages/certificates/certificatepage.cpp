@@ -8,12 +8,14 @@
 // becomes the trusted one for this server, so the next connection does not
 // warn about the administrator's own change.
 
-#include "mainwindow.h"
+#include "certificatepage.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "MainWindowInterface.h"
+#include "PageHost.h"
+#include "ServerRestart.h"
 #include "certdownloadformatdialog.h"
 #include "certificatedetaildialog.h"
-#include "certificatepage.h"
 #include "certificaterendering.h"
 #include "certificatewizard.h"
 #include "qselfsignedcert.h"
@@ -29,7 +31,7 @@
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::UntrustedServerCertificate;
 
-namespace veltrano::gui {
+namespace veltrano::gui::certificates {
 
 namespace {
 
@@ -87,37 +89,42 @@ bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QStri
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        message = MainWindow::tr("Could not open file %1!").arg(fileName);
+        message = CertificatePage::tr("Could not open file %1!").arg(fileName);
         return false;
     }
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        message = MainWindow::tr("Could not read file %1: %2").arg(fileName, file.errorString());
+        message = CertificatePage::tr("Could not read file %1: %2").arg(fileName, file.errorString());
         return false;
     }
     return true;
 }
 
-void MainWindow::initCertificateTab()
+CertificatePage::CertificatePage(PageHost& host, QObject* parent)
+    : Page(host, parent)
 {
-    QObject::connect(ui->certDetailsPushButton, &QPushButton::clicked, this, &MainWindow::showDetailCertificate);
-    QObject::connect(ui->downloadCertificatePushButton, &QPushButton::clicked, this,
-                     &MainWindow::downloadCertificate);
-    QObject::connect(ui->createSelfSignedCertPushButton, &QPushButton::clicked, this,
-                     &MainWindow::createSelfsignedCert);
-    QObject::connect(ui->uploadCertificatePushButton, &QPushButton::clicked, this,
-                     &MainWindow::uploadCertificate);
-    ui->certInfoIconLabel->setPixmap(renderSvgToPixmap(QStringLiteral(":/images/cert_detail.svg"), this, 32, 32));
+    QObject::connect(ui()->certDetailsPushButton, &QPushButton::clicked, this,
+                     &CertificatePage::showDetailCertificate);
+    QObject::connect(ui()->downloadCertificatePushButton, &QPushButton::clicked, this,
+                     &CertificatePage::downloadCertificate);
+    QObject::connect(ui()->createSelfSignedCertPushButton, &QPushButton::clicked, this,
+                     &CertificatePage::createSelfsignedCert);
+    QObject::connect(ui()->uploadCertificatePushButton, &QPushButton::clicked, this,
+                     &CertificatePage::uploadCertificate);
+    ui()->certInfoIconLabel->setPixmap(
+        renderSvgToPixmap(QStringLiteral(":/images/cert_detail.svg"), host.dialogParent(), 32, 32));
 }
 
-void MainWindow::updateCertificateInfo()
+CertificatePage::~CertificatePage() = default;
+
+void CertificatePage::updateCertificateInfo()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QSslCertificate* cached = ctx->serverCertificate();
     const QSslCertificate certificate = cached ? *cached : QSslCertificate();
 
-    ui->m_certGroupBox->setStyleSheet(QStringLiteral(".QGroupBox {font-style: oblique; font-weight: bold;}"));
-    QLabel* info = ui->certInfoLabel;
+    ui()->m_certGroupBox->setStyleSheet(QStringLiteral(".QGroupBox {font-style: oblique; font-weight: bold;}"));
+    QLabel* info = ui()->certInfoLabel;
     info->setText(certificate.isNull() ? tr("No certificate information available.")
                                        : certificateSummaryTable(certificate));
     info->setWordWrap(false);
@@ -133,25 +140,25 @@ void MainWindow::updateCertificateInfo()
     const QString address = webFeedUrl(webFeedHost(overwriteIsSet, overwrite, certificate), port);
 
     // The host comes from the server: shown as text, never as markup.
-    ui->waWebFeedURLLabel->setTextFormat(Qt::PlainText);
-    ui->waWebFeedURLLabel->setText(tr("WebFeed URL: ") + address);
-    ui->waWebFeedURLLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ui->webAccessOverviewConfigWebFeedUrlValueLabel->setTextFormat(Qt::PlainText);
-    ui->webAccessOverviewConfigWebFeedUrlValueLabel->setText(address);
-    ui->webAccessOverviewConfigWebFeedUrlValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ui()->waWebFeedURLLabel->setTextFormat(Qt::PlainText);
+    ui()->waWebFeedURLLabel->setText(tr("WebFeed URL: ") + address);
+    ui()->waWebFeedURLLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ui()->webAccessOverviewConfigWebFeedUrlValueLabel->setTextFormat(Qt::PlainText);
+    ui()->webAccessOverviewConfigWebFeedUrlValueLabel->setText(address);
+    ui()->webAccessOverviewConfigWebFeedUrlValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // The web-client and web-access pages derive addresses from the server's.
-    rdwcUpdateConfig();
-    rdwaUpdateWebFeedSettings();
+    host().fillers().rdwcUpdateConfig();
+    host().fillers().rdwaUpdateWebFeedSettings();
 
     const auto security = ctx->rdsecServerConfig();
     const bool acme = security && security->acmeEnabled();
     const bool canChange = !ctx->isCertDisabled() && !acme;
-    ui->uploadCertificatePushButton->setEnabled(canChange);
-    ui->createSelfSignedCertPushButton->setEnabled(canChange);
+    ui()->uploadCertificatePushButton->setEnabled(canChange);
+    ui()->createSelfSignedCertPushButton->setEnabled(canChange);
 }
 
-void MainWindow::showDetailCertificate()
+void CertificatePage::showDetailCertificate()
 {
     const QSslCertificate* cached = context()->serverCertificate();
     CertificateDetailDialog dialog(cached ? *cached : QSslCertificate(), nullptr);
@@ -161,14 +168,14 @@ void MainWindow::showDetailCertificate()
     dialog.exec();
 }
 
-void MainWindow::downloadCertificate()
+void CertificatePage::downloadCertificate()
 {
     CertificateDownloadSourceFor<AppContextQuorvaneAdmin> source(*context());
     CertDownloadFormatDialog dialog(&source, nullptr);
     dialog.exec();
 }
 
-void MainWindow::createSelfsignedCert()
+void CertificatePage::createSelfsignedCert()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QString proposed = ctx->getCertificateInfo()->certHostName();
@@ -190,12 +197,12 @@ void MainWindow::createSelfsignedCert()
     if (created)
         adoptInstalledCertificate(QByteArray::fromStdString(pem));
     updateCertificateInfo();
-    updateOverview();
+    host().fillers().updateOverview();
 }
 
-void MainWindow::uploadCertificate()
+void CertificatePage::uploadCertificate()
 {
-    CertificateWizard wizard(this);
+    CertificateWizard wizard(host().dialogParent());
     if (wizard.exec() != QDialog::Accepted)
         return;
 
@@ -234,10 +241,10 @@ void MainWindow::uploadCertificate()
     showPlainMessage(tr("Certificate uploaded and installed."));
     adoptInstalledCertificate(QByteArray::fromStdString(ctx->downloadCertificate()));
     updateCertificateInfo();
-    updateOverview();
+    host().fillers().updateOverview();
 }
 
-void MainWindow::adoptInstalledCertificate(const QByteArray& pem)
+void CertificatePage::adoptInstalledCertificate(const QByteArray& pem)
 {
     // Only what came back over the session: a download that failed has
     // ended it, and an answer without a certificate changes nothing.
@@ -256,4 +263,4 @@ void MainWindow::adoptInstalledCertificate(const QByteArray& pem)
     ctx->trustServerCertificate(installed);
 }
 
-} // namespace veltrano::gui
+} // namespace veltrano::gui::certificates

@@ -5,7 +5,6 @@
 // network-event mask. Each change enables Save and a save reaches the server.
 
 #include "WindowTestSupport.h"
-#include "woldialogs_modal.h"
 
 #include "main/MainStandin.h"
 
@@ -29,7 +28,7 @@ const QString kRed = QStringLiteral("QLabel { color : red; }");
 // Records the text of the next message box and closes it.
 void recordNextBox(QString* text)
 {
-    woltest::onNextDialog([text](QDialog* d) {
+    windowtest::onNextDialog([text](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d))
             *text = box->text();
         d->accept();
@@ -166,8 +165,12 @@ private slots:
     {
         intervalField()->setText("14");
         QVERIFY(saveButton()->isEnabled());
+        // 14 days are still pending, but the field holds what it does not
+        // store: Save waits for a usable number.
         intervalField()->setText("0");
-        QVERIFY(saveButton()->isEnabled()); // 14 days still pending
+        QVERIFY(!saveButton()->isEnabled());
+        intervalField()->setText("14");
+        QVERIFY(saveButton()->isEnabled());
         intervalField()->setText("3");
         QVERIFY(!saveButton()->isEnabled());
     }
@@ -261,7 +264,7 @@ private slots:
     {
         QStringList rows;
         QString directory;
-        woltest::onNextDialog([&](QDialog* d) {
+        windowtest::onNextDialog([&](QDialog* d) {
             directory = d->findChild<QLabel*>("backupDirectoryLabel")->text();
             QAbstractItemModel* model = d->findChild<QListView*>("backupListView")->model();
             for (int row = 0; row < model->rowCount(); ++row)

@@ -4,6 +4,7 @@
 // data), and the results saved to the stand-in.
 
 #include "WindowTestSupport.h"
+#include "twofactorpage.h"
 
 #include "authenticator/AuthenticatorStandin.h"
 #include "authenticatorqrcodedialog.h"
@@ -42,41 +43,8 @@ namespace {
 
 const QString kRed = QStringLiteral("QLabel { color : red; }");
 
-template <typename T>
-T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no widget %s", name);
-    return found;
-}
-
-// Runs `step` once a modal dialog of class T is on top (giving up after five
-// seconds, rejecting whatever is modal so that the test does not hang).
-template <class T>
-void whenModal(std::function<void(T*)> step, bool* seen = nullptr)
-{
-    auto* timer = new QTimer;
-    const QDeadlineTimer deadline(5000);
-    QObject::connect(timer, &QTimer::timeout, [timer, step, seen, deadline]() {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            if (seen)
-                *seen = true;
-            step(dialog);
-            return;
-        }
-        if (deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                modal->reject();
-        }
-    });
-    timer->start(5);
-}
+using windowtest::child;
+using windowtest::whenModal;
 
 // Picks the names typed (";"-separated) in the user picker.
 void pickInPicker(const QString& typed, bool* seen)
@@ -328,7 +296,13 @@ void TwoFactorTest::saveStaysOffWhileATextIsRefused()
     // refusal.
     widget<QLineEdit>("npsTimeoutEdit")->setText(QStringLiteral("0"));
     QVERIFY(!saveButton()->isEnabled());
-    m_window->refresh();
+    {
+        // The refused text is something to lose: Refresh asks first.
+        windowtest::ModalWatcher watcher;
+        watcher.answer(QMessageBox::Yes);
+        m_window->refresh();
+        QCOMPARE(watcher.boxes.size(), 1);
+    }
     QCOMPARE(widget<QLineEdit>("npsTimeoutEdit")->text(), QStringLiteral("60"));
     QCOMPARE(widget<QLabel>("npsTimeoutLabel")->styleSheet(), QString());
     widget<QCheckBox>("serverAuthenticatorForced2FACheckBox")->click();
@@ -546,7 +520,7 @@ void TwoFactorTest::deleteUser()
     // Nothing current: nothing happens.
     usersView()->clearSelection();
     usersView()->setCurrentIndex(QModelIndex());
-    m_window->rdauStartDeleteUser();
+    m_session.page<veltrano::gui::twofactor::TwoFactorPage>()->rdauStartDeleteUser();
     QCOMPARE(usersView()->model()->rowCount(), 3);
     QVERIFY(!saveButton()->isEnabled());
 

@@ -39,6 +39,7 @@
 using quorvane::standin::MainStandin;
 using quorvane::standin::SecurityStandin;
 using veltrano::gui::MainWindow;
+using veltrano::gui::certificates::CertificatePage;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
@@ -270,8 +271,8 @@ private slots:
         const auto certificates =
             QSslCertificate::fromData(certtest::readAll(path(certificate + QStringLiteral(".pem"))), QSsl::Pem);
         QCOMPARE(certificates.size(), 1);
-        const QString host = veltrano::gui::webFeedHost(overwriteIsSet, overwrite, certificates.first());
-        QCOMPARE(veltrano::gui::webFeedUrl(host, port), address);
+        const QString host = veltrano::gui::certificates::webFeedHost(overwriteIsSet, overwrite, certificates.first());
+        QCOMPARE(veltrano::gui::certificates::webFeedUrl(host, port), address);
     }
 
     // The tab after a load: the summary of the certificate the server
@@ -382,7 +383,7 @@ private slots:
         const QString trustedBefore = trustedFingerprint();
         certtest::ModalScript script;
         script.then(wizardStep(choice));
-        m_window->uploadCertificate();
+        m_session.page<CertificatePage>()->uploadCertificate();
 
         QVERIFY(script.scriptUsedUp());
         QCOMPARE(script.messages.size(), 1);
@@ -415,7 +416,7 @@ private slots:
     void uploadCancelled()
     {
         certtest::ModalScript script;
-        m_window->uploadCertificate();
+        m_session.page<CertificatePage>()->uploadCertificate();
         QCOMPARE(script.modalCount, 1);
         QVERIFY(script.messages.isEmpty());
         QCOMPARE(callsOf("qv:uploadCertificatePEM") + callsOf("qv:uploadCertificatePFX"), size_t(0));
@@ -471,7 +472,7 @@ private slots:
         });
         if (confirmDialog)
             script.then(certtest::ModalScript::press(confirmRestart ? QMessageBox::Ok : QMessageBox::Cancel));
-        m_window->createSelfsignedCert();
+        m_session.page<CertificatePage>()->createSelfsignedCert();
 
         QVERIFY(script.scriptUsedUp());
         QCOMPARE(proposed, proposedByServer);
@@ -520,7 +521,7 @@ private slots:
             part<QRadioButton>(dialog, der ? "derRadioButton" : "pemRadioButton")->setChecked(true);
             part<QPushButton>(dialog, "downloadPushButton")->click();
         });
-        m_window->downloadCertificate();
+        m_session.page<CertificatePage>()->downloadCertificate();
 
         QVERIFY(script.scriptUsedUp());
         QVERIFY(script.messages.isEmpty());
@@ -586,7 +587,7 @@ private slots:
             pressButton(dialog, QDialogButtonBox::Ok);
         });
         script->then(certtest::ModalScript::press(QMessageBox::Ok));
-        m_window->createSelfsignedCert();
+        m_session.page<CertificatePage>()->createSelfsignedCert();
         QVERIFY(script->scriptUsedUp());
         script.reset();
         const auto created = mainService().certificate();

@@ -5,7 +5,7 @@
 // change enables Save and reaches the server on save.
 
 #include "WindowTestSupport.h"
-#include "woldialogs_modal.h"
+#include "serverpage.h"
 
 #include "main/MainStandin.h"
 
@@ -19,6 +19,7 @@
 
 using quorvane::standin::MainStandin;
 using veltrano::gui::MainWindow;
+using veltrano::gui::server::ServerPage;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
@@ -94,7 +95,7 @@ private:
     }
 
     // The texts and enabled states of the context menu's entries.
-    QString menuStates(void (MainWindow::*showMenu)(const QPoint&))
+    QString menuStates(void (ServerPage::*showMenu)(const QPoint&))
     {
         QString states;
         QTimer::singleShot(0, [&states]() {
@@ -104,7 +105,7 @@ private:
                 states += action->text().left(1) + (action->isEnabled() ? "+" : "-");
             menu->close();
         });
-        (m_window->*showMenu)(QPoint());
+        (m_session.page<ServerPage>()->*showMenu)(QPoint());
         return states;
     }
 
@@ -154,7 +155,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
 
-        woltest::onNextDialog([typed](QDialog* d) { typeAddress(d, typed); });
+        windowtest::onNextDialog([typed](QDialog* d) { typeAddress(d, typed); });
         widget<QPushButton>(reverseProxy ? "serverAdvancedReverseProxyAdd" : "adminIpRangeAdd")->click();
 
         const auto cfg = ctx()->serverConfig();
@@ -171,16 +172,16 @@ private slots:
     void duplicatesAreDroppedIgnoringCase()
     {
         // The server's "2001:DB8:1::/48" and the dialog's lower-case form.
-        woltest::onNextDialog([](QDialog* d) { typeAddress(d, "2001:db8:1::/48"); });
+        windowtest::onNextDialog([](QDialog* d) { typeAddress(d, "2001:db8:1::/48"); });
         widget<QPushButton>("adminIpRangeAdd")->click();
-        woltest::onNextDialog([](QDialog* d) { typeAddress(d, "192.0.2.99/24"); });
+        windowtest::onNextDialog([](QDialog* d) { typeAddress(d, "192.0.2.99/24"); });
         widget<QPushButton>("adminIpRangeAdd")->click();
         QCOMPARE(ctx()->serverConfig()->adminIpRanges(), QStringList({"192.0.2.0/24", "2001:DB8:1::/48"}));
 
         QVERIFY(!saveButton()->isEnabled());
 
         loadLists({}, {"::FFFF:203.0.113.10"});
-        woltest::onNextDialog([](QDialog* d) { typeAddress(d, "203.0.113.10"); });
+        windowtest::onNextDialog([](QDialog* d) { typeAddress(d, "203.0.113.10"); });
         widget<QPushButton>("serverAdvancedReverseProxyAdd")->click();
         QCOMPARE(ctx()->serverConfig()->reverseProxyIps(), QStringList({"::FFFF:203.0.113.10"}));
         QVERIFY(!saveButton()->isEnabled());
@@ -195,7 +196,7 @@ private slots:
         QVERIFY(edit->isEnabled() && widget<QPushButton>("adminIpRangeRemove")->isEnabled());
 
         QString preset;
-        woltest::onNextDialog([&preset](QDialog* d) {
+        windowtest::onNextDialog([&preset](QDialog* d) {
             preset = d->findChild<QLineEdit*>("ipaddress")->text();
             typeAddress(d, "172.20.1.1/12");
         });
@@ -207,7 +208,7 @@ private slots:
 
         // Cancel changes nothing.
         ranges()->setCurrentIndex(ranges()->model()->index(1, 0));
-        woltest::onNextDialog([](QDialog* d) { d->reject(); });
+        windowtest::onNextDialog([](QDialog* d) { d->reject(); });
         edit->click();
         QVERIFY(!saveButton()->isEnabled());
     }
@@ -232,19 +233,19 @@ private slots:
         saveAndCheck({}, {"2001:db8::5"});
 
         // With nothing selected Delete removes nothing.
-        m_window->removeReverseProxy();
+        m_session.page<ServerPage>()->removeReverseProxy();
         QCOMPARE(ctx()->serverConfig()->reverseProxyIps(), QStringList({"2001:db8::5"}));
         QVERIFY(!saveButton()->isEnabled());
     }
 
     void contextMenusFollowTheCurrentRow()
     {
-        QCOMPARE(menuStates(&MainWindow::adminIpRangeContextMenu), QStringLiteral("A+E-D-"));
-        QCOMPARE(menuStates(&MainWindow::reverseProxyContextMenu), QStringLiteral("A+D-"));
+        QCOMPARE(menuStates(&ServerPage::adminIpRangeContextMenu), QStringLiteral("A+E-D-"));
+        QCOMPARE(menuStates(&ServerPage::reverseProxyContextMenu), QStringLiteral("A+D-"));
         ranges()->setCurrentIndex(ranges()->model()->index(1, 0));
         proxies()->setCurrentIndex(proxies()->model()->index(0, 0));
-        QCOMPARE(menuStates(&MainWindow::adminIpRangeContextMenu), QStringLiteral("A+E+D+"));
-        QCOMPARE(menuStates(&MainWindow::reverseProxyContextMenu), QStringLiteral("A+D+"));
+        QCOMPARE(menuStates(&ServerPage::adminIpRangeContextMenu), QStringLiteral("A+E+D+"));
+        QCOMPARE(menuStates(&ServerPage::reverseProxyContextMenu), QStringLiteral("A+D+"));
     }
 
     void unknownListsDisableTheirTabs()

@@ -5,6 +5,8 @@
 #include "twofactorpage.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "authenticator/QAuthenticatorModels.h"
 #include "authenticatoruserdialog.h"
 #include "ui_mainwindow.h"
 #include "usergroupselectiondialog.h"
@@ -22,7 +24,7 @@ using veltrano::data::rdauthenticator::QAuthenticatorUserPtr;
 using veltrano::gui::rdauthenticator::AuthenticatorUserDialog;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
-namespace veltrano::gui {
+namespace veltrano::gui::twofactor {
 
 namespace {
 
@@ -31,12 +33,14 @@ constexpr int kPickUsers = 1;
 
 } // namespace
 
-void MainWindow::rdauInitUsersTab()
+void TwoFactorPage::rdauInitUsersTab()
 {
-    m_rdau->userModel = nullptr;
-    m_rdau->userProxyModel = nullptr;
+    m_userModel = new QAuthenticatorUserDataModel(this);
+    m_userProxyModel = new QAuthenticatorUserFilterProxyModel(this);
+    m_userProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_userProxyModel->setSourceModel(m_userModel);
 
-    QTableView* table = ui->serverAuthenticatorUsersView;
+    QTableView* table = ui()->serverAuthenticatorUsersView;
     table->setSortingEnabled(true);
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -44,113 +48,107 @@ void MainWindow::rdauInitUsersTab()
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setHighlightSections(false);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(table, &QWidget::customContextMenuRequested, this, &MainWindow::rdauUsersCustomMenuRequested);
+    QObject::connect(table, &QWidget::customContextMenuRequested, this,
+                     &TwoFactorPage::rdauUsersCustomMenuRequested);
 
     rdauUpdateUserList();
 
     QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                     &MainWindow::rdauSelectionChangedUser);
-    QObject::connect(table, &QAbstractItemView::doubleClicked, this, &MainWindow::rdauStartEditUser);
+                     &TwoFactorPage::rdauSelectionChangedUser);
+    QObject::connect(table, &QAbstractItemView::doubleClicked, this, &TwoFactorPage::rdauStartEditUser);
 
-    ui->serverAuthenticatorUsersDeleteButton->setEnabled(false);
-    ui->serverAuthenticatorUsersEditButton->setEnabled(false);
-    QObject::connect(ui->serverAuthenticatorUsersAddButton, &QPushButton::clicked, this, &MainWindow::rdauStartAddUser);
-    QObject::connect(ui->serverAuthenticatorUsersDeleteButton, &QPushButton::clicked, this,
-                     &MainWindow::rdauStartDeleteUser);
-    QObject::connect(ui->serverAuthenticatorUsersEditButton, &QPushButton::clicked, this,
-                     &MainWindow::rdauStartEditUser);
+    ui()->serverAuthenticatorUsersDeleteButton->setEnabled(false);
+    ui()->serverAuthenticatorUsersEditButton->setEnabled(false);
+    QObject::connect(ui()->serverAuthenticatorUsersAddButton, &QPushButton::clicked, this,
+                     &TwoFactorPage::rdauStartAddUser);
+    QObject::connect(ui()->serverAuthenticatorUsersDeleteButton, &QPushButton::clicked, this,
+                     &TwoFactorPage::rdauStartDeleteUser);
+    QObject::connect(ui()->serverAuthenticatorUsersEditButton, &QPushButton::clicked, this,
+                     &TwoFactorPage::rdauStartEditUser);
 
-    m_rdau->userMenu = new QMenu(this);
-    m_rdau->userEditAction = new QAction(tr("Edit"), nullptr);
-    m_rdau->userAddAction = new QAction(tr("Add"), nullptr);
-    m_rdau->userDeleteAction = new QAction(tr("Delete"), nullptr);
+    // The menu is a widget: the window holds it.
+    m_userMenu = new QMenu(host().dialogParent());
+    m_userEditAction = new QAction(tr("Edit"), this);
+    m_userAddAction = new QAction(tr("Add"), this);
+    m_userDeleteAction = new QAction(tr("Delete"), this);
     rdauUsersCustomMenuInit();
 }
 
-void MainWindow::rdauUsersCustomMenuInit()
+void TwoFactorPage::rdauUsersCustomMenuInit()
 {
-    QObject::connect(m_rdau->userEditAction, &QAction::triggered, this, &MainWindow::rdauStartEditUser);
-    QObject::connect(m_rdau->userAddAction, &QAction::triggered, this, &MainWindow::rdauStartAddUser);
-    QObject::connect(m_rdau->userDeleteAction, &QAction::triggered, this, &MainWindow::rdauStartDeleteUser);
+    QObject::connect(m_userEditAction, &QAction::triggered, this, &TwoFactorPage::rdauStartEditUser);
+    QObject::connect(m_userAddAction, &QAction::triggered, this, &TwoFactorPage::rdauStartAddUser);
+    QObject::connect(m_userDeleteAction, &QAction::triggered, this, &TwoFactorPage::rdauStartDeleteUser);
 }
 
-void MainWindow::rdauUpdateUserList()
+void TwoFactorPage::rdauUpdateUserList()
 {
-    if (!m_rdau)
-        return;
-    AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+    AppContextQuorvaneAdmin* ctx = context();
     const QList<QAuthenticatorUserPtr> users = ctx->rdauUsers();
     const QList<QTemporaryDisabled2FAForUserPtr> suspensions = ctx->rdauTemporaryDisabled2FAForUsers();
-    QTableView* table = ui->serverAuthenticatorUsersView;
+    QTableView* table = ui()->serverAuthenticatorUsersView;
 
     QList<int> selectedRows;
-    if (!m_rdau->userModel) {
-        m_rdau->userModel = new QAuthenticatorUserDataModel(users, suspensions, this);
-        m_rdau->userProxyModel = new QAuthenticatorUserFilterProxyModel(this);
-        m_rdau->userProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
-    } else {
-        if (QItemSelectionModel* selection = table->selectionModel()) {
-            for (const QModelIndex& index : selection->selectedRows(0))
-                selectedRows << index.row();
-        }
-        m_rdau->userModel->setList(users, suspensions);
+    if (table->model() == m_userProxyModel) {
+        for (const QModelIndex& index : table->selectionModel()->selectedRows(0))
+            selectedRows << index.row();
     }
+    m_userModel->setList(users, suspensions);
 
-    m_rdau->userProxyModel->setSourceModel(m_rdau->userModel);
-    if (table->model() != m_rdau->userProxyModel)
-        table->setModel(m_rdau->userProxyModel);
+    if (table->model() != m_userProxyModel)
+        table->setModel(m_userProxyModel);
     // Rows without unsaved changes first; through the view so that its sort
     // indicator agrees.
     table->sortByColumn(0, Qt::AscendingOrder);
 
     // By position: after a deletion the row that took its place is selected.
     for (int row : selectedRows) {
-        if (row >= 0 && row < m_rdau->userProxyModel->rowCount())
+        if (row >= 0 && row < m_userProxyModel->rowCount())
             table->selectRow(row);
     }
     // The reset cleared the selection without telling; the buttons follow
     // what is selected now.
     const bool hasSelection = table->selectionModel() && table->selectionModel()->hasSelection();
-    ui->serverAuthenticatorUsersDeleteButton->setEnabled(hasSelection);
-    ui->serverAuthenticatorUsersEditButton->setEnabled(hasSelection);
+    ui()->serverAuthenticatorUsersDeleteButton->setEnabled(hasSelection);
+    ui()->serverAuthenticatorUsersEditButton->setEnabled(hasSelection);
 
     table->horizontalHeader()->setStretchLastSection(true);
 }
 
-void MainWindow::rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection&)
+void TwoFactorPage::rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection&)
 {
     const bool enabled = !p_selected.isEmpty();
-    ui->serverAuthenticatorUsersDeleteButton->setEnabled(enabled);
-    ui->serverAuthenticatorUsersEditButton->setEnabled(enabled);
+    ui()->serverAuthenticatorUsersDeleteButton->setEnabled(enabled);
+    ui()->serverAuthenticatorUsersEditButton->setEnabled(enabled);
 }
 
-void MainWindow::rdauUsersCustomMenuRequested(const QPoint& p_pos)
+void TwoFactorPage::rdauUsersCustomMenuRequested(const QPoint& p_pos)
 {
-    QTableView* table = ui->serverAuthenticatorUsersView;
+    QTableView* table = ui()->serverAuthenticatorUsersView;
     const bool hasSelection = table->selectionModel() && !table->selectionModel()->selectedRows(0).isEmpty();
-    m_rdau->userMenu->clear();
-    m_rdau->userAddAction->setEnabled(true);
-    m_rdau->userMenu->addAction(m_rdau->userAddAction);
-    m_rdau->userEditAction->setEnabled(hasSelection);
-    m_rdau->userMenu->addAction(m_rdau->userEditAction);
-    m_rdau->userDeleteAction->setEnabled(hasSelection);
-    m_rdau->userMenu->addAction(m_rdau->userDeleteAction);
-    m_rdau->userMenu->popup(table->viewport()->mapToGlobal(p_pos));
+    m_userMenu->clear();
+    m_userAddAction->setEnabled(true);
+    m_userMenu->addAction(m_userAddAction);
+    m_userEditAction->setEnabled(hasSelection);
+    m_userMenu->addAction(m_userEditAction);
+    m_userDeleteAction->setEnabled(hasSelection);
+    m_userMenu->addAction(m_userDeleteAction);
+    m_userMenu->popup(table->viewport()->mapToGlobal(p_pos));
 }
 
-void MainWindow::rdauStartAddUser()
+void TwoFactorPage::rdauStartAddUser()
 {
-    UserGroupSelectionDialog picker(kPickUsers, true, this, Qt::WindowFlags());
+    UserGroupSelectionDialog picker(kPickUsers, true, host().dialogParent(), Qt::WindowFlags());
     picker.init();
     if (picker.exec() != QDialog::Accepted)
         return;
-    AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+    AppContextQuorvaneAdmin* ctx = context();
     for (const auto& picked : picker.selectedUserGroups()) {
         // A name that already has a live record is left as it is.
         ctx->rdauAddUser(picked.nameResolved());
     }
     ctx->rdauRefreshIfModified();
-    rdauReevaluateSave();
+    host().updateSaveEnabled();
 }
 
 namespace {
@@ -172,24 +170,24 @@ QAuthenticatorUserPtr currentUser(QTableView* table, QAuthenticatorUserFilterPro
 
 } // namespace
 
-void MainWindow::rdauStartDeleteUser()
+void TwoFactorPage::rdauStartDeleteUser()
 {
     const QAuthenticatorUserPtr user =
-        currentUser(ui->serverAuthenticatorUsersView, m_rdau->userProxyModel, m_rdau->userModel);
+        currentUser(ui()->serverAuthenticatorUsersView, m_userProxyModel, m_userModel);
     if (!user)
         return;
     user->setLastUpdated(-1);
-    AppContextQuorvaneAdmin::instance()->rdauRefreshIfModified();
-    rdauReevaluateSave();
+    context()->rdauRefreshIfModified();
+    host().updateSaveEnabled();
 }
 
-void MainWindow::rdauStartEditUser()
+void TwoFactorPage::rdauStartEditUser()
 {
     const QAuthenticatorUserPtr record =
-        currentUser(ui->serverAuthenticatorUsersView, m_rdau->userProxyModel, m_rdau->userModel);
+        currentUser(ui()->serverAuthenticatorUsersView, m_userProxyModel, m_userModel);
     if (!record)
         return;
-    AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+    AppContextQuorvaneAdmin* ctx = context();
 
     const QAuthenticatorUserPtr working = QAuthenticatorUser::clone(record);
     const QTemporaryDisabled2FAForUserPtr suspension = ctx->rdauTemporaryDisabled2FAForUser(record->userName());
@@ -203,8 +201,7 @@ void MainWindow::rdauStartEditUser()
     QObject::connect(
         &editor, &AuthenticatorUserDialog::requestNewQRImage, this,
         [&editor, record](const QString& p_token) {
-            editor.updateQRImage(
-                AppContextQuorvaneAdmin::instance()->rdauGetQRDataForUser(record->userName(), p_token));
+            editor.updateQRImage(context()->rdauGetQRDataForUser(record->userName(), p_token));
         },
         Qt::DirectConnection);
 
@@ -230,8 +227,28 @@ void MainWindow::rdauStartEditUser()
     }
     if (!changed)
         return;
+    const QString userName = record->userName();
     ctx->rdauRefreshIfModified();
-    rdauReevaluateSave();
+    // The refill sorts edited rows first: the selection follows the user,
+    // not the row position.
+    rdauSelectUser(userName);
+    host().updateSaveEnabled();
 }
 
-} // namespace veltrano::gui
+bool TwoFactorPage::rdauSelectUser(const QString& userName)
+{
+    QTableView* table = ui()->serverAuthenticatorUsersView;
+    for (int row = 0; row < m_userProxyModel->rowCount(); ++row) {
+        const QModelIndex index = m_userProxyModel->index(row, 0);
+        const QVariant value = m_userProxyModel->data(index, QAuthenticatorUserDataModel::UserRole);
+        const QAuthenticatorUserPtr user = value.value<QAuthenticatorUserPtr>();
+        if (user && user->userName() == userName) {
+            table->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace veltrano::gui::twofactor

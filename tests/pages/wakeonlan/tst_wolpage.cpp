@@ -4,7 +4,7 @@
 // packet reported as the server answered.
 
 #include "WindowTestSupport.h"
-#include "woldialogs_modal.h"
+#include "wakeonlanpage.h"
 
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
@@ -79,7 +79,7 @@ struct SeenBox {
 // Records the next message box and closes it.
 void recordNextBox(SeenBox* seen)
 {
-    woltest::onNextDialog([seen](QDialog* d) {
+    windowtest::onNextDialog([seen](QDialog* d) {
         if (auto* box = qobject_cast<QMessageBox*>(d)) {
             seen->text = box->text();
             seen->icon = box->icon();
@@ -105,6 +105,10 @@ private:
         return m_session.widget<T>(name);
     }
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
+    veltrano::gui::wakeonlan::WakeOnLanPage* wolPage()
+    {
+        return m_session.page<veltrano::gui::wakeonlan::WakeOnLanPage>();
+    }
     QTableView* view() { return widget<QTableView>("serverWOLEntriesTableView"); }
     QString hostAt(int row) { return view()->model()->index(row, 0).data().toString(); }
 
@@ -183,12 +187,12 @@ private slots:
         // OK without a change marks nothing.
         view()->selectRow(0);
         QVERIFY(editButton->isEnabled() && deleteButton->isEnabled());
-        woltest::onNextDialog([](QDialog* d) { fillEntryDialog(d, QString(), QString()); });
+        windowtest::onNextDialog([](QDialog* d) { fillEntryDialog(d, QString(), QString()); });
         editButton->click();
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(!AppContextQuorvaneAdmin::isWolEntriesModified(ctx()->wolEntries()));
 
-        woltest::onNextDialog([](QDialog* d) { fillEntryDialog(d, "new-pc", "0011223344ff"); });
+        windowtest::onNextDialog([](QDialog* d) { fillEntryDialog(d, "new-pc", "0011223344ff"); });
         addButton->click();
         QCOMPARE(view()->model()->rowCount(), 4);
         QCOMPARE(hostAt(2), QStringLiteral("new-pc"));
@@ -206,7 +210,7 @@ private slots:
         QVERIFY(editButton->isEnabled() && deleteButton->isEnabled());
 
         view()->selectRow(0);
-        woltest::onNextDialog([](QDialog* d) { fillEntryDialog(d, QString(), "a4bb6d129f99"); });
+        windowtest::onNextDialog([](QDialog* d) { fillEntryDialog(d, QString(), "a4bb6d129f99"); });
         editButton->click();
         QCOMPARE(cachedEntry("192.0.2.41")->MACAddress(), QStringLiteral("A4:BB:6D:12:9F:99"));
         QCOMPARE(cachedEntry("192.0.2.41")->lastUpdated(), qint64(0));
@@ -229,8 +233,8 @@ private slots:
     {
         const auto before = ctx()->wolEntries();
         view()->setCurrentIndex(QModelIndex());
-        m_window->deleteWOLEntry();
-        m_window->editWOLEntry();
+        wolPage()->deleteWOLEntry();
+        wolPage()->editWOLEntry();
         QVERIFY(!AppContextQuorvaneAdmin::isWolEntriesModified(ctx()->wolEntries()));
         QVERIFY(!saveButton()->isEnabled());
 
@@ -245,7 +249,7 @@ private slots:
                     states += action->text().left(1) + (action->isEnabled() ? "+" : "-");
                 menu->close();
             });
-            m_window->contextMenuWOLEntries(QPoint());
+            wolPage()->contextMenuWOLEntries(QPoint());
             return states;
         };
         QCOMPARE(menuStates(), QStringLiteral("A+E-D-"));
@@ -258,7 +262,7 @@ private slots:
         // An entry deleted but not saved still counts as present.
         view()->selectRow(1);
         QCOMPARE(hostAt(1), QStringLiteral("lodz-ws07.example"));
-        m_window->deleteWOLEntry();
+        wolPage()->deleteWOLEntry();
 
         QTemporaryDir dir;
         const QString path = dir.filePath("import.csv");
@@ -272,13 +276,13 @@ private slots:
                        .toUtf8());
         file.close();
 
-        woltest::onNextDialog([path](QDialog* d) {
+        windowtest::onNextDialog([path](QDialog* d) {
             auto* dialog = qobject_cast<WOLImportEntriesDialog*>(d);
             QVERIFY(dialog && dialog->loadFile(path));
             QCOMPARE(dialog->entries().size(), 4);
             dialog->findChild<QPushButton*>("ButtonFrameImportButton")->click();
         });
-        m_window->importWOL();
+        wolPage()->importWOL();
 
         const auto entries = ctx()->wolEntries();
         QCOMPARE(entries.size(), 5);
@@ -297,8 +301,8 @@ private slots:
             values << *proxy;
 
         auto addAndClose = [](const char* button) {
-            woltest::onNextDialog([button](QDialog* d) {
-                woltest::onNextDialog([](QDialog* inner) {
+            windowtest::onNextDialog([button](QDialog* d) {
+                windowtest::onNextDialog([](QDialog* inner) {
                     inner->findChild<QLineEdit*>("wolProxyHostLineEdit")->setText("relay-new");
                     okOf(inner, "wolProxyButtonBox")->click();
                 });

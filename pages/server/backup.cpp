@@ -1,0 +1,195 @@
+// The "Backup" tab of the server page's advanced settings: whether the
+// server makes configuration backups, automatic ones every so many days and
+// how many it keeps, the list of the backups of the last load and a manual
+// backup made at once.
+//
+// The interval is stored in seconds and shown in whole days. Input that is
+// not a usable number changes nothing: the field's label turns red and Save
+// stays off until the field holds a usable number, is refilled or its group
+// is switched off.
+
+#include "serverpage.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "backuplistdialog.h"
+#include "server/QServerConfigData.h"
+#include "ui_mainwindow.h"
+
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+#include <limits>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace veltrano::gui::server {
+
+namespace {
+
+constexpr qint64 kSecondsPerDay = 86400;
+// The largest interval whose seconds fit the configuration's signed 32-bit
+// field (24855 days).
+constexpr qint64 kMaxIntervalDays = std::numeric_limits<qint32>::max() / kSecondsPerDay;
+
+// An unsigned decimal number within [minimum, maximum], or -1.
+qint64 parseCount(const QString& text, qint64 minimum, qint64 maximum)
+{
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok, 10);
+    if (!ok || value > static_cast<qulonglong>(maximum) || static_cast<qint64>(value) < minimum)
+        return -1;
+    return static_cast<qint64>(value);
+}
+
+} // namespace
+
+void ServerPage::initBackupTab()
+{
+    QObject::connect(ui()->serverAdvancedBackupEnabledCheckBox, &QCheckBox::stateChanged, this,
+                     &ServerPage::backupEnabledCheckBox);
+    QObject::connect(ui()->serverAdvancedBackupEnableAutomaticCheckBox, &QCheckBox::stateChanged, this,
+                     &ServerPage::automaticBackupEnabledCheckBox);
+    QObject::connect(ui()->serverAdvancedBackupAutomaticIntervalLineEdit, &QLineEdit::textChanged, this,
+                     &ServerPage::automaticBackupIntervalChanged);
+    QObject::connect(ui()->serverAdvancedBackupAutomaticNumberLineEdit, &QLineEdit::textChanged, this,
+                     &ServerPage::automaticBackupMaxFilesChanged);
+    QObject::connect(ui()->serverAdvancedBackupCreateManualPushButton, &QPushButton::clicked, this,
+                     &ServerPage::doManualBackup);
+    QObject::connect(ui()->serverAdvancedBackupShowAllBackupsPushButton, &QPushButton::clicked, this,
+                     &ServerPage::showBackups);
+}
+
+void ServerPage::updateBackupSettings()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const auto cfg = ctx->serverConfig();
+    if (!cfg || !ctx->isBackupSupported())
+        return;
+
+    {
+        const QSignalBlocker enabled(ui()->serverAdvancedBackupEnabledCheckBox);
+        ui()->serverAdvancedBackupEnabledCheckBox->setChecked(cfg->backupEnabled());
+        const QSignalBlocker automatic(ui()->serverAdvancedBackupEnableAutomaticCheckBox);
+        ui()->serverAdvancedBackupEnableAutomaticCheckBox->setChecked(cfg->automaticBackupEnabed());
+    }
+    {
+        const QSignalBlocker interval(ui()->serverAdvancedBackupAutomaticIntervalLineEdit);
+        const quint32 seconds = static_cast<quint32>(cfg->automaticBackupInterval());
+        ui()->serverAdvancedBackupAutomaticIntervalLineEdit->setText(QString::number(seconds / kSecondsPerDay));
+        const QSignalBlocker number(ui()->serverAdvancedBackupAutomaticNumberLineEdit);
+        ui()->serverAdvancedBackupAutomaticNumberLineEdit->setText(
+            QString::number(static_cast<quint32>(cfg->automaticBackupMaxFiles())));
+    }
+    host().rejectedInput().acceptWithin(ui()->serverAdvancedBackupAutomaticWidget);
+
+    const AppContextQuorvaneAdmin::BackupState& info = ctx->backupInfo();
+    ui()->serverAdvancedBackupOverviewLabel->setText(
+        tr("Found <b>%1</b> upgrade-backup(s), <b>%2</b> automatic-backups and <b>%3</b> manual-backup(s).")
+            .arg(QString::number(static_cast<quint32>(info.upgradeBackups)),
+                 QString::number(static_cast<quint32>(info.automaticBackups)),
+                 QString::number(static_cast<quint32>(info.manualBackups))));
+
+    updateBackupComponents();
+}
+
+void ServerPage::updateBackupComponents()
+{
+    const auto cfg = context()->serverConfig();
+    if (!cfg)
+        return;
+    if (!cfg->backupEnabled()) {
+        ui()->serverAdvancedBackupWidget->setEnabled(false);
+        return;
+    }
+    ui()->serverAdvancedBackupWidget->setEnabled(true);
+    ui()->serverAdvancedBackupAutomaticWidget->setEnabled(cfg->automaticBackupEnabed());
+}
+
+void ServerPage::backupEnabledCheckBox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setBackupEnabled(p_state != Qt::Unchecked);
+    updateBackupComponents();
+    host().updateSaveEnabled();
+}
+
+void ServerPage::automaticBackupEnabledCheckBox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setAutomaticBackupEnabed(p_state != Qt::Unchecked);
+    updateBackupComponents();
+    host().updateSaveEnabled();
+}
+
+void ServerPage::automaticBackupIntervalChanged(const QString& p_text)
+{
+    // 0 days would mean a backup without pause; more than kMaxIntervalDays
+    // does not fit the field in seconds.
+    const qint64 days = parseCount(p_text, 1, kMaxIntervalDays);
+    const auto cfg = context()->serverConfig();
+    if (days < 0 || !cfg) {
+        host().rejectedInput().reject(ui()->serverAdvancedBackupAutomaticIntervalLineEdit,
+                                      ui()->serverAdvancedBackupAutomaticIntervalLabel,
+                                      tr("The backup interval must be a number of days from 1 to %1.")
+                                          .arg(kMaxIntervalDays));
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(ui()->serverAdvancedBackupAutomaticIntervalLineEdit);
+    cfg->setAutomaticBackupInterval(static_cast<qint32>(days * kSecondsPerDay));
+    host().updateSaveEnabled();
+}
+
+void ServerPage::automaticBackupMaxFilesChanged(const QString& p_text)
+{
+    qint64 number = parseCount(p_text, 0, std::numeric_limits<qint32>::max());
+    const auto cfg = context()->serverConfig();
+    if (number < 0 || !cfg) {
+        host().rejectedInput().reject(ui()->serverAdvancedBackupAutomaticNumberLineEdit,
+                                      ui()->serverAdvancedBackupAutomaticNumberLabel,
+                                      tr("The number of backups to keep must be a number from 1 to %1.")
+                                          .arg(std::numeric_limits<qint32>::max()));
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(ui()->serverAdvancedBackupAutomaticNumberLineEdit);
+    if (number == 0) {
+        const QSignalBlocker blocker(ui()->serverAdvancedBackupAutomaticNumberLineEdit);
+        ui()->serverAdvancedBackupAutomaticNumberLineEdit->setText(QStringLiteral("1"));
+        number = 1;
+    }
+    cfg->setAutomaticBackupMaxFiles(static_cast<qint32>(number));
+    host().updateSaveEnabled();
+}
+
+void ServerPage::showBackups()
+{
+    const AppContextQuorvaneAdmin::BackupState& info = context()->backupInfo();
+    BackupListDialog dialog(info.backupFiles, info.backupDirectory, host().dialogParent());
+    dialog.exec();
+}
+
+void ServerPage::doManualBackup()
+{
+    QString fileName;
+    QString errorText;
+    const bool done = context()->manualBackup(fileName, errorText);
+
+    QString text;
+    if (done) {
+        text = tr("Manual backup in progress, once finished the backup can be found in the file '%1'.").arg(fileName);
+    } else {
+        // A call that did not reach the server brings no message of its own.
+        if (errorText.isEmpty())
+            errorText = tr("The server did not answer.");
+        text = tr("The manual backup failed, error-message: '%1'").arg(errorText);
+    }
+    QMessageBox box;
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace veltrano::gui::server

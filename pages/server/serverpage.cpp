@@ -1,0 +1,402 @@
+// The server page: its one-time set-up, the fill from the loaded server
+// configuration and the setting slots of the Settings tab (with the port
+// check), the host name of the Certificate tab, the Authentication, SSL and
+// Web Application tabs, and the web-access page's custom web-app row.
+//
+// Edits go into the context's current configuration in place; Save writes
+// them. Every fill blocks the signals of the widgets it sets, so a fill never
+// runs a setting slot and never touches Save.
+
+#include "serverpage.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "server/QReverseProxyModel.h"
+#include "ui_mainwindow.h"
+
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QStringListModel>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace veltrano::gui::server {
+
+namespace {
+
+// The length of the cookie key the server expects.
+constexpr int kCookieKeyLength = 32;
+
+bool isSet(int state)
+{
+    return state != Qt::Unchecked;
+}
+
+void setCheckedQuietly(QAbstractButton* box, bool checked)
+{
+    const QSignalBlocker blocker(box);
+    box->setChecked(checked);
+}
+
+void setTextQuietly(QLineEdit* field, const QString& text)
+{
+    const QSignalBlocker blocker(field);
+    field->setText(text);
+}
+
+// A port typed into the field: 1 to 65535, else 0.
+quint16 readPort(const QString& text)
+{
+    bool ok = false;
+    const uint port = text.toUInt(&ok, 10);
+    return ok && port >= 1 && port <= 65535 ? static_cast<quint16>(port) : 0;
+}
+
+} // namespace
+
+void showPortCheckFailed(int port, const QString& errorText)
+{
+    QMessageBox box;
+    box.setText(ServerPage::tr("Port check failed for port %1, please use another port!").arg(port));
+    box.setIcon(QMessageBox::Warning);
+    box.setDetailedText(errorText);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+ServerPage::ServerPage(PageHost& host, QObject* parent)
+    : Page(host, parent)
+    , m_adminIpRangeModel(new QStringListModel(this))
+    , m_reverseProxyModel(new veltrano::data::QReverseProxyModel(this))
+    , m_kdcProxyModel(new QStringListModel(this))
+{
+    initSettingsTab();
+    initAdminIpRangeTab();
+    initNetworkLoggingTab();
+    initReverseProxyTab();
+
+    QObject::connect(ui()->rdwebclientDisabledCheckBox, &QCheckBox::stateChanged, this,
+                     &ServerPage::rdWebClientCheckbox);
+    QObject::connect(ui()->serverAdvancedWebAppLogonCustomCheckBox, &QCheckBox::stateChanged, this,
+                     &ServerPage::webLogonCheckboxCustom);
+    QObject::connect(ui()->serverAdvancedWebAppLogonCustomLineEdit, &QLineEdit::textChanged, this,
+                     &ServerPage::weLogonCustomAppPathChanged);
+
+    initBackupTab();
+    initKDCProxyTab();
+}
+
+ServerPage::~ServerPage() = default;
+
+void ServerPage::activate(bool checked)
+{
+    activateServer(checked);
+}
+
+void ServerPage::activateServer(bool p_checked)
+{
+    if (p_checked)
+        ui()->m_stackedWidget->setCurrentIndex(0);
+}
+
+void ServerPage::initSettingsTab()
+{
+    // Settings tab and the host name of the Certificate tab.
+    QObject::connect(ui()->cookiesha256LineEdit, &QLineEdit::textChanged, this, &ServerPage::shaChanged);
+    QObject::connect(ui()->cookiesha256GeneratePushButton, &QPushButton::clicked, this, &ServerPage::shaGenerate);
+    QObject::connect(ui()->overwriteHostnameLineEdit, &QLineEdit::textChanged, this,
+                     &ServerPage::overwriteHostnameChanged);
+    QObject::connect(ui()->serverPort, &QLineEdit::textChanged, this, &ServerPage::portChanged);
+    QObject::connect(ui()->serverPortCheckPortPushButton, &QPushButton::clicked, this, &ServerPage::checkPort);
+    QObject::connect(ui()->webAccessDisabledCheckBox, &QCheckBox::stateChanged, this, &ServerPage::webAccessCheckbox);
+    QObject::connect(ui()->webAccessCustomCheckBox, &QCheckBox::stateChanged, this,
+                     &ServerPage::webAccessCheckboxCustom);
+    QObject::connect(ui()->webAccessCustomLineEdit, &QLineEdit::textChanged, this,
+                     &ServerPage::webAccessCustomAppPathChanged);
+    QObject::connect(ui()->gatewayDisabledCheckBox, &QCheckBox::stateChanged, this, &ServerPage::gatewayCheckbox);
+
+    // SSL tab: TLS 1.2 and 1.3 are shown, never edited.
+    QObject::connect(ui()->tls10CheckBox, &QCheckBox::stateChanged, this, &ServerPage::tlsv10CheckBox);
+    QObject::connect(ui()->tls11CheckBox, &QCheckBox::stateChanged, this, &ServerPage::tlsv11CheckBox);
+    QObject::connect(ui()->tls12CheckBox, &QCheckBox::stateChanged, this, &ServerPage::tlsv12CheckBox);
+    QObject::connect(ui()->tls13CheckBox, &QCheckBox::stateChanged, this, &ServerPage::tlsv13CheckBox);
+    ui()->tls12CheckBox->setEnabled(false);
+    ui()->tls13CheckBox->setEnabled(false);
+
+    // Values that can be copied; they come from the server and are shown as
+    // sent, never as markup.
+    for (QLabel* label : {ui()->OSInfoTextLabel, ui()->versionInfoTextLabel, ui()->serverIDTextLabel}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    ui()->m_serverLoggingNetworkLocationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // The two-factor settings show the NPS tab when the server offers it.
+    ui()->m_serverTabWidget->setTabVisible(ui()->m_serverTabWidget->indexOf(ui()->serverNPSTab), false);
+}
+
+void ServerPage::updateServerSettings()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const auto cfg = ctx->serverConfig();
+    if (!cfg)
+        return;
+
+    // Port field.
+    if (ctx->isPortDisabled()) {
+        ui()->serverPort->setEnabled(false);
+        ui()->serverPortCheckPortPushButton->hide();
+    } else {
+        ui()->serverPort->setEnabled(true);
+        ui()->serverPortCheckPortPushButton->show();
+    }
+    ui()->serverPortCheckPortPushButton->setEnabled(false);
+
+    // Both fields show the stored values again.
+    host().rejectedInput().accept(ui()->cookiesha256LineEdit);
+    host().rejectedInput().accept(ui()->serverPort);
+    setTextQuietly(ui()->cookiesha256LineEdit, cfg->cookiesha256key());
+    setTextQuietly(ui()->serverPort, QString::number(cfg->port()));
+
+    setCheckedQuietly(ui()->gatewayDisabledCheckBox, cfg->gatewayDisabled());
+    setCheckedQuietly(ui()->webAccessDisabledCheckBox, cfg->webAccessDisabled());
+
+    ui()->OSInfoTextLabel->setText(cfg->operatingSystem());
+    ui()->versionInfoTextLabel->setText(cfg->version());
+    const bool hasServerId = !cfg->serverID().isEmpty();
+    ui()->serverIDLabel->setVisible(hasServerId);
+    ui()->serverIDTextLabel->setVisible(hasServerId);
+    ui()->serverIDTextLabel->setText(hasServerId ? cfg->serverID() : QString());
+
+    updateWebAccessCustom();
+
+    setCheckedQuietly(ui()->tls10CheckBox, cfg->tlsv10());
+    setCheckedQuietly(ui()->tls11CheckBox, cfg->tlsv11());
+    setCheckedQuietly(ui()->tls12CheckBox, cfg->tlsv12());
+    setCheckedQuietly(ui()->tls13CheckBox, cfg->tlsv13());
+    ui()->sslSettingsWidget->setEnabled(cfg->sslConfigIsSet());
+
+    updateAdminIpRangeList();
+    updateNetworkLogging();
+
+    if (cfg->overwriteHostnameIsSet()) {
+        ui()->overwriteHostnameWidget->show();
+        setTextQuietly(ui()->overwriteHostnameLineEdit, cfg->overwriteHostname());
+    } else {
+        ui()->overwriteHostnameWidget->hide();
+    }
+
+    updateReverseProxyList();
+
+    if (cfg->rdwebClientDisabledIsSet() && ctx->isRDWebClientSupported()) {
+        ui()->rdwebclientDisabledCheckBox->show();
+        setCheckedQuietly(ui()->rdwebclientDisabledCheckBox, cfg->rdwebClientDisabled());
+    } else {
+        ui()->rdwebclientDisabledCheckBox->hide();
+    }
+
+    ui()->serverAdvancedWebAppLogonCustomWidget->setEnabled(true);
+    setCheckedQuietly(ui()->serverAdvancedWebAppLogonCustomCheckBox, cfg->webLogonCustomApp());
+    setTextQuietly(ui()->serverAdvancedWebAppLogonCustomLineEdit, cfg->webLogonCustomAppPath());
+    updateWebLogonCustom();
+
+    // Tabs of the advanced settings that depend on what the server supports.
+    // The Wake-on-LAN page fills its own switch.
+    QTabWidget* advanced = ui()->serverAdvancedTabWidget;
+    advanced->setTabEnabled(advanced->indexOf(ui()->serverAdvancedWOLTab), ctx->isWOLSupported());
+    advanced->setTabEnabled(advanced->indexOf(ui()->serverAdvancedBackupTab), ctx->isBackupSupported());
+    advanced->setTabVisible(advanced->indexOf(ui()->serverAdvancedKDCProxyTab), ctx->isKDCProxySupported());
+    updateBackupSettings();
+    updateKDCProxySettings();
+}
+
+void ServerPage::portChanged(const QString& p_text)
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const auto cfg = ctx->serverConfig();
+    const quint16 port = readPort(p_text);
+
+    // Only a valid port that differs from the loaded one can be checked.
+    if (ctx->isCheckPortSupported()) {
+        const auto baseline = ctx->serverConfigBaseline();
+        ui()->serverPortCheckPortPushButton->setEnabled(port != 0 && (!baseline || port != baseline->port()));
+    }
+
+    if (port == 0 || !cfg) {
+        host().rejectedInput().reject(ui()->serverPort, ui()->serverPortLabel,
+                                      tr("The server port must be a number from 1 to 65535."));
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(ui()->serverPort);
+    cfg->setPort(port);
+    host().updateSaveEnabled();
+}
+
+void ServerPage::checkPort()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const auto cfg = ctx->serverConfig();
+    // Only a port the configuration holds: never the last valid one behind
+    // a field that shows something else.
+    if (!cfg || host().rejectedInput().isRejected(ui()->serverPort))
+        return;
+    const int port = cfg->port();
+    QString errorText;
+    const bool free = ctx->checkPort(port, errorText);
+    if (!ctx->isLoggedIn())
+        return; // the check ended the session; the window shows it
+    if (!free) {
+        showPortCheckFailed(port, errorText);
+        return;
+    }
+    QMessageBox box;
+    box.setText(tr("Port check for port %1 successfull!").arg(port));
+    box.setIcon(QMessageBox::Information);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void ServerPage::shaChanged(const QString& p_text)
+{
+    const auto cfg = context()->serverConfig();
+    if (p_text.size() < kCookieKeyLength || !cfg) {
+        host().rejectedInput().reject(ui()->cookiesha256LineEdit, ui()->cookiesha256Label,
+                                      tr("The cookie key needs %1 characters.").arg(kCookieKeyLength));
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(ui()->cookiesha256LineEdit);
+    cfg->setCookiesha256key(p_text);
+    host().updateSaveEnabled();
+}
+
+void ServerPage::shaGenerate()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const QString key = ctx->randomString(kCookieKeyLength);
+    ui()->cookiesha256LineEdit->setText(key);
+    if (const auto cfg = ctx->serverConfig())
+        cfg->setCookiesha256key(key);
+    host().updateSaveEnabled();
+}
+
+void ServerPage::overwriteHostnameChanged(const QString& p_text)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setOverwriteHostname(p_text);
+    host().updateSaveEnabled();
+}
+
+void ServerPage::gatewayCheckbox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setGatewayDisabled(isSet(p_state));
+    host().updateSaveEnabled();
+}
+
+void ServerPage::webAccessCheckbox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setWebAccessDisabled(isSet(p_state));
+    updateWebAccessCustom();
+    host().updateSaveEnabled();
+}
+
+void ServerPage::rdWebClientCheckbox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setRdwebClientDisabled(isSet(p_state));
+    host().updateSaveEnabled();
+}
+
+void ServerPage::tlsv10CheckBox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setTlsv10(isSet(p_state));
+    host().updateSaveEnabled();
+}
+
+void ServerPage::tlsv11CheckBox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setTlsv11(isSet(p_state));
+    host().updateSaveEnabled();
+}
+
+void ServerPage::tlsv12CheckBox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setTlsv12(isSet(p_state));
+    host().updateSaveEnabled();
+}
+
+void ServerPage::tlsv13CheckBox(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setTlsv13(isSet(p_state));
+    host().updateSaveEnabled();
+}
+
+void ServerPage::webLogonCheckboxCustom(int p_state)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setWebLogonCustomApp(isSet(p_state));
+    updateWebLogonCustom();
+    host().updateSaveEnabled();
+}
+
+void ServerPage::weLogonCustomAppPathChanged(const QString& p_text)
+{
+    if (const auto cfg = context()->serverConfig())
+        cfg->setWebLogonCustomAppPath(p_text);
+    host().updateSaveEnabled();
+}
+
+void ServerPage::updateWebLogonCustom()
+{
+    const auto cfg = context()->serverConfig();
+    if (!cfg)
+        return;
+    if (cfg->webLogonDisabled() == 2) {
+        ui()->serverAdvancedWebAppLogonCustomWidget->setEnabled(false);
+        return;
+    }
+    ui()->serverAdvancedWebAppLogonCustomWidget->setEnabled(true);
+    ui()->serverAdvancedWebAppLogonCustomLineEdit->setEnabled(cfg->webLogonCustomApp());
+}
+
+void ServerPage::webAccessCheckboxCustom(int p_state)
+{
+    if (const auto config = context()->rdwaServerConfig())
+        config->setCustomWebApp(isSet(p_state));
+    updateWebAccessCustom();
+    host().updateSaveEnabled();
+}
+
+void ServerPage::webAccessCustomAppPathChanged(const QString& p_text)
+{
+    if (const auto config = context()->rdwaServerConfig())
+        config->setCustomWebAppPath(p_text);
+    host().updateSaveEnabled();
+}
+
+void ServerPage::updateWebAccessCustom()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const auto cfg = ctx->serverConfig();
+    if (!cfg)
+        return;
+    if (cfg->webAccessDisabled()) {
+        ui()->webAccessCustomWidget->setEnabled(false);
+        return;
+    }
+    ui()->webAccessCustomWidget->setEnabled(true);
+    const auto webAccess = ctx->rdwaServerConfig();
+    ui()->webAccessCustomLineEdit->setEnabled(webAccess && webAccess->customWebApp());
+}
+
+} // namespace veltrano::gui::server

@@ -1,0 +1,135 @@
+#pragma once
+
+// The server page (page 0 of the main stack, its side-bar entry "Server"):
+// the Settings tab (port with its check, cookie key, the component switches,
+// the web-access custom web app), the host name of the Certificate tab, and
+// the advanced settings' Allowed Manager, Authentication, SSL, Web
+// Application, Reverse Proxy, Backup and KDC Proxy tabs, and the Logging
+// tab. The Certificate, WOL and two-factor tabs are pages of their own.
+//
+// Edits go into the context's current server configuration in place; Save
+// writes them. Every fill blocks the signals of the widgets it sets, so a
+// fill never runs a setting slot.
+
+#include "Page.h"
+
+#include <QItemSelection>
+#include <QPoint>
+#include <QString>
+
+class QAction;
+class QModelIndex;
+class QStringListModel;
+
+namespace veltrano::data {
+class QReverseProxyModel;
+}
+
+namespace veltrano::gui::server {
+
+// "Port check failed for port N, please use another port!" with the
+// server's reason as details.
+void showPortCheckFailed(int port, const QString& errorText);
+
+class ServerPage : public veltrano::gui::Page
+{
+    Q_OBJECT
+
+public:
+    ServerPage(PageHost& host, QObject* parent);
+    ~ServerPage() override;
+
+    // The side-bar entry "Server" shows page 0 of the main stack.
+    void activate(bool checked) override;
+
+    // Filler: every tab of this page from the loaded server configuration.
+    void updateServerSettings();
+
+public slots:
+    void activateServer(bool p_checked);
+
+    // ---- Settings tab -----------------------------------------------------
+    void portChanged(const QString& p_text);
+    // Asks the server whether the port in the field is free (only a valid
+    // port that differs from the stored one).
+    void checkPort();
+    void shaChanged(const QString& p_text);
+    void shaGenerate();
+    void overwriteHostnameChanged(const QString& p_text);
+    void gatewayCheckbox(int p_state);
+    void webAccessCheckbox(int p_state);
+    void rdWebClientCheckbox(int p_state);
+    void webAccessCheckboxCustom(int p_state);
+    void webAccessCustomAppPathChanged(const QString& p_text);
+    void updateWebAccessCustom();
+
+    // ---- SSL and Web Application tabs -------------------------------------
+    void tlsv10CheckBox(int p_state);
+    void tlsv11CheckBox(int p_state);
+    void tlsv12CheckBox(int p_state);
+    void tlsv13CheckBox(int p_state);
+    void webLogonCheckboxCustom(int p_state);
+    void weLogonCustomAppPathChanged(const QString& p_text);
+    void updateWebLogonCustom();
+
+    // ---- Allowed Manager and Reverse Proxy tabs (serverlists.cpp) ---------
+    void addAdminIpRange();
+    void editAdminIpRange();
+    void editAdminIpRangeIndex(const QModelIndex& p_index);
+    void removeAdminIpRange();
+    void adminIpRangeSelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
+    void adminIpRangeContextMenu(const QPoint& p_pos);
+    void addReverseProxy();
+    void removeReverseProxy();
+    void reverseProxySelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
+    void reverseProxyContextMenu(const QPoint& p_pos);
+
+    // ---- Backup tab (backup.cpp) ------------------------------------------
+    void backupEnabledCheckBox(int p_state);
+    void automaticBackupEnabledCheckBox(int p_state);
+    void automaticBackupIntervalChanged(const QString& p_text);
+    void automaticBackupMaxFilesChanged(const QString& p_text);
+    void updateBackupComponents();
+    void showBackups();
+    void doManualBackup();
+
+    // ---- KDC Proxy tab (kdcproxy.cpp) -------------------------------------
+    void kdcProxyEnabledCheckBox(int p_state);
+    void updateKDCServerInfos();
+
+    // ---- Logging tab (networklogging.cpp) ---------------------------------
+    void networkLoggingEnable(bool p_on);
+    void networkLoggingLogSuccess(bool p_on);
+    void networkLoggingLogError(bool p_on);
+
+private:
+    // Set-ups, called by the constructor.
+    void initSettingsTab();
+    void initAdminIpRangeTab();
+    void initReverseProxyTab();
+    void initNetworkLoggingTab();
+    void initBackupTab();
+    void initKDCProxyTab();
+    // Fills, called by updateServerSettings; the backup and KDC fills do
+    // nothing on a server without that feature.
+    void updateAdminIpRangeList();
+    void updateReverseProxyList();
+    void updateNetworkLogging();
+    void updateBackupSettings();
+    void updateKDCProxySettings();
+
+    // "Allowed Manager": the administrator IP ranges in configuration order.
+    QStringListModel* m_adminIpRangeModel = nullptr;
+    // "Reverse Proxy": the stored addresses, IPv4-mapped ones shown as IPv4.
+    veltrano::data::QReverseProxyModel* m_reverseProxyModel = nullptr;
+    // "KDC Proxy": the proxies the server reported.
+    QStringListModel* m_kdcProxyModel = nullptr;
+
+    QAction* m_adminIpRangeAddAction = nullptr;
+    QAction* m_adminIpRangeEditAction = nullptr;
+    QAction* m_adminIpRangeDeleteAction = nullptr;
+    QAction* m_reverseProxyAddAction = nullptr;
+    QAction* m_reverseProxyDeleteAction = nullptr;
+};
+
+} // namespace veltrano::gui::server

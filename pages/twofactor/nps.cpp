@@ -1,0 +1,313 @@
+// The "NPS" tab of the server page: NPS support over RADIUS with its host,
+// port, time-out, shared secret, switches, relaxed time and the users and
+// groups it applies to.
+
+#include "twofactorpage.h"
+#include "twofactorfields.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "qlistviewtextonempty.h"
+#include "ui_mainwindow.h"
+#include "usergroupselectiondialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QMenu>
+#include <QScopedPointer>
+#include <QSignalBlocker>
+#include <QSpacerItem>
+#include <QStringListModel>
+
+#include <limits>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace veltrano::gui::twofactor {
+
+namespace {
+
+// The picker's object types.
+constexpr int kPickUsersAndGroups = 3;
+constexpr quint32 kMaxUInt16 = std::numeric_limits<quint16>::max();
+// The time-out travels as a signed 16-bit number: larger ones would reach the
+// server negative.
+constexpr quint32 kMaxTimeout = static_cast<quint32>(std::numeric_limits<qint16>::max());
+constexpr quint32 kMaxInt32 = static_cast<quint32>(std::numeric_limits<qint32>::max());
+
+} // namespace
+
+void TwoFactorPage::rdauInitNPSTab()
+{
+    QObject::connect(ui()->npsEnabledGroupBox, &QGroupBox::toggled, this, &TwoFactorPage::rdauNPSEnabledCheckBox);
+    QObject::connect(ui()->npsHostEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSHostChanged);
+    QObject::connect(ui()->npsPortEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSPortChanged);
+    QObject::connect(ui()->npsTimeoutEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSTimeOutChanged);
+    QObject::connect(ui()->npsSecretEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSSecretChanged);
+    QObject::connect(ui()->npsUserGroupsAdd, &QPushButton::clicked, this, &TwoFactorPage::rdauNPSAddUserGroups);
+    QObject::connect(ui()->npsUserGroupsRemove, &QPushButton::clicked, this, &TwoFactorPage::rdauNPSRemoveUserGroups);
+
+    // The shared secret is not shown unless asked for: "Show" beside it
+    // switches to clear text while checked.
+    ui()->npsSecretEdit->setEchoMode(QLineEdit::Password);
+    m_npsSecretShowCheckBox = new QCheckBox(tr("Show"), ui()->npsTopWidget);
+    m_npsSecretShowCheckBox->setObjectName(QStringLiteral("npsSecretShowCheckBox"));
+    if (auto* grid = qobject_cast<QGridLayout*>(ui()->npsTopWidget->layout())) {
+        // It takes the place of the spacer beside the secret.
+        if (QLayoutItem* item = grid->itemAtPosition(1, 4); item && item->spacerItem()) {
+            grid->removeItem(item);
+            delete item;
+        }
+        grid->addWidget(m_npsSecretShowCheckBox, 1, 4, 1, 2, Qt::AlignLeft);
+    }
+    QObject::connect(m_npsSecretShowCheckBox, &QCheckBox::toggled, this, [this](bool show) {
+        ui()->npsSecretEdit->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
+    });
+
+    QListViewTextOnEmpty* list = ui()->npsUserGroupsList;
+    m_npsUserGroupsModel = new QStringListModel(this);
+    list->setTextOnEmpty(tr("Any user"), Qt::AlignLeft);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->setModel(m_npsUserGroupsModel);
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                     [this](const QItemSelection& p_selected, const QItemSelection&) {
+                         rdauNPSUserGroupsSelectionChanged(p_selected);
+                     });
+
+    m_npsAddAction = new QAction(tr("Add"), this);
+    m_npsDeleteAction = new QAction(tr("Delete"), this);
+    QObject::connect(m_npsAddAction, &QAction::triggered, this, &TwoFactorPage::rdauNPSAddUserGroups);
+    QObject::connect(m_npsDeleteAction, &QAction::triggered, this, &TwoFactorPage::rdauNPSRemoveUserGroups);
+
+    QObject::connect(list, &QWidget::customContextMenuRequested, this, &TwoFactorPage::rdgwNPSUserGroupsContextMenu);
+
+    QObject::connect(ui()->npsRDGatewayEnabledCheckBox, &QCheckBox::stateChanged, this,
+                     &TwoFactorPage::rdauNPSRDGatewayEnabled);
+    QObject::connect(ui()->npsRDLogonEnabledCheckBox, &QCheckBox::stateChanged, this,
+                     &TwoFactorPage::rdauNPSLogonWebSiteEnabled);
+    QObject::connect(ui()->npsRDWebClientConnectionEnabledCheckBox, &QCheckBox::stateChanged, this,
+                     &TwoFactorPage::rdauNPSRDWebClientConnectionEnabled);
+    QObject::connect(ui()->npsRelaxedTimeLineEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSRelaxTimeChanged);
+
+    ui()->npsRelaxedTimeLineEdit->setValidator(new QIntValidator(this));
+}
+
+void TwoFactorPage::rdauUpdateNPS()
+{
+    const auto config = context()->rdauServerConfig();
+    if (!config)
+        return;
+    QTabWidget* tabs = ui()->m_serverTabWidget;
+    tabs->setTabVisible(tabs->indexOf(ui()->serverNPSTab), true);
+
+    const bool enabled = config->npsEnabled();
+    writeQuietly(ui()->npsEnabledGroupBox, [&](QGroupBox* box) { box->setChecked(enabled); });
+
+    // The labels show what the stored values lack while NPS is on; those are
+    // no refused texts, so Save is not held back for them.
+    const QString red = QStringLiteral("QLabel { color : red; }");
+    writeQuietly(ui()->npsHostEdit, [&](QLineEdit* edit) { edit->setText(config->npsServer()); });
+    ui()->npsHostLabel->setStyleSheet(config->npsServer().isEmpty() && enabled ? red : QString());
+    writeQuietly(ui()->npsPortEdit, [&](QLineEdit* edit) { edit->setText(QString::number(config->npsPort())); });
+    ui()->npsPortLabel->setStyleSheet(config->npsPort() == 0 && enabled ? red : QString());
+    writeQuietly(ui()->npsTimeoutEdit, [&](QLineEdit* edit) { edit->setText(QString::number(config->npsTimeout())); });
+    ui()->npsTimeoutLabel->setStyleSheet(config->npsTimeout() == 0 && enabled ? red : QString());
+    writeQuietly(ui()->npsSecretEdit, [&](QLineEdit* edit) { edit->setText(config->npsSecret()); });
+
+    writeQuietly(ui()->npsRDGatewayEnabledCheckBox,
+                 [&](QCheckBox* box) { box->setChecked(config->npsEnableRDGateway()); });
+    ui()->npsRDLogonEnabledCheckBox->show();
+    writeQuietly(ui()->npsRDLogonEnabledCheckBox, [&](QCheckBox* box) { box->setChecked(config->npsEnableLogon()); });
+
+    writeQuietly(ui()->npsRelaxedTimeLineEdit, [&](QLineEdit* edit) {
+        edit->setText(QString::number(static_cast<quint32>(config->npsRelaxedMFATime())));
+    });
+    ui()->npsRelaxedTimeLabel->setStyleSheet(QString());
+
+    ui()->npsRDWebClientConnectionEnabledCheckBox->setVisible(config->enableRDWebClientConnectionAvailable());
+    writeQuietly(ui()->npsRDWebClientConnectionEnabledCheckBox,
+                 [&](QCheckBox* box) { box->setChecked(config->npsEnableRDWebClientConnection()); });
+
+    m_npsUserGroupsModel->setStringList(config->npsUserGroups());
+    if (ui()->npsUserGroupsList->model() != m_npsUserGroupsModel)
+        ui()->npsUserGroupsList->setModel(m_npsUserGroupsModel);
+
+    rdauNPSContentEnabled(enabled);
+    rdauNPSUserGroupsSelectionChanged(QItemSelection());
+}
+
+// ---- switches ---------------------------------------------------------------
+
+void TwoFactorPage::rdauNPSEnabledCheckBox(int p_checked)
+{
+    const bool enabled = p_checked != 0;
+    rdauNPSContentEnabled(enabled);
+    if (const auto config = context()->rdauServerConfig())
+        config->setNpsEnabled(enabled);
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauNPSContentEnabled(bool p_enabled)
+{
+    ui()->npsLine->setEnabled(p_enabled);
+    ui()->npsTopWidget->setEnabled(p_enabled);
+    ui()->npsUserGroupsFrame->setEnabled(p_enabled);
+    ui()->npsUserGroupsLabel->setEnabled(p_enabled);
+}
+
+void TwoFactorPage::rdauNPSRDGatewayEnabled(int p_state)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setNpsEnableRDGateway(isOn(p_state));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauNPSLogonWebSiteEnabled(int p_state)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setNpsEnableLogon(isOn(p_state));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauNPSRDWebClientConnectionEnabled(int p_state)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setNpsEnableRDWebClientConnection(isOn(p_state));
+    host().updateSaveEnabled();
+}
+
+// ---- text fields ------------------------------------------------------------
+//
+// A refused text turns the label red, leaves the stored value as it was and
+// keeps Save off until the field is valid again. Port and time-out are
+// 16-bit numbers: larger ones are refused, never stored cut. A stored value
+// clears the mark a fill may have put on the label for an empty host or a
+// zero number.
+
+void TwoFactorPage::rdauNPSHostChanged(const QString& p_new_val)
+{
+    if (p_new_val.isEmpty()) {
+        host().rejectedInput().reject(ui()->npsHostEdit, ui()->npsHostLabel, tr("The NPS host must not be empty."));
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(ui()->npsHostEdit);
+    ui()->npsHostLabel->setStyleSheet(QString());
+    if (const auto config = context()->rdauServerConfig())
+        config->setNpsServer(p_new_val);
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauNPSPortChanged(const QString& p_new_val)
+{
+    quint32 port = 0;
+    if (!rdauReadNumberInput(ui()->npsPortEdit, ui()->npsPortLabel, p_new_val, 1, kMaxUInt16,
+                             tr("The NPS port must be a number from 1 to %1.").arg(kMaxUInt16), &port))
+        return;
+    ui()->npsPortLabel->setStyleSheet(QString());
+    if (const auto config = context()->rdauServerConfig())
+        config->setNpsPort(static_cast<quint16>(port));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauNPSTimeOutChanged(const QString& p_new_val)
+{
+    quint32 timeout = 0;
+    if (!rdauReadNumberInput(ui()->npsTimeoutEdit, ui()->npsTimeoutLabel, p_new_val, 1, kMaxTimeout,
+                             tr("The NPS timeout must be a number from 1 to %1.").arg(kMaxTimeout), &timeout))
+        return;
+    ui()->npsTimeoutLabel->setStyleSheet(QString());
+    if (const auto config = context()->rdauServerConfig())
+        config->setNpsTimeout(static_cast<quint16>(timeout));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauNPSRelaxTimeChanged(const QString& p_new_val)
+{
+    quint32 minutes = 0;
+    if (!rdauReadNumberInput(ui()->npsRelaxedTimeLineEdit, ui()->npsRelaxedTimeLabel, p_new_val, 1, kMaxInt32,
+                             tr("The NPS relaxed 2FA time must be a number of minutes from 1 to %1.").arg(kMaxInt32),
+                             &minutes))
+        return;
+    if (const auto config = context()->rdauServerConfig())
+        config->setNpsRelaxedMFATime(static_cast<qint32>(minutes));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauNPSSecretChanged(const QString& p_new_val)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setNpsSecret(p_new_val);
+    host().updateSaveEnabled();
+}
+
+// ---- users and groups -------------------------------------------------------
+
+void TwoFactorPage::rdauNPSUserGroupsSelectionChanged(const QItemSelection& p_selection)
+{
+    ui()->npsUserGroupsRemove->setEnabled(!p_selection.isEmpty());
+}
+
+void TwoFactorPage::rdauNPSAddUserGroups()
+{
+    const auto config = context()->rdauServerConfig();
+    UserGroupSelectionDialog picker(kPickUsersAndGroups, true, host().dialogParent(), Qt::WindowFlags());
+    picker.init();
+    if (picker.exec() != QDialog::Accepted || !config)
+        return;
+    QStringList names = config->npsUserGroups();
+    for (const auto& picked : picker.selectedUserGroups()) {
+        const QString name = picked.nameResolved();
+        if (name.isEmpty() || names.contains(name, Qt::CaseInsensitive))
+            continue;
+        // The last one picked comes first.
+        names.prepend(name);
+    }
+    config->setNpsUserGroups(names);
+    m_npsUserGroupsModel->setStringList(names);
+    if (ui()->npsUserGroupsList->model() != m_npsUserGroupsModel)
+        ui()->npsUserGroupsList->setModel(m_npsUserGroupsModel);
+    // The reset dropped the selection without telling.
+    ui()->npsUserGroupsRemove->setEnabled(false);
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauNPSRemoveUserGroups()
+{
+    const auto config = context()->rdauServerConfig();
+    if (!config)
+        return;
+    QStringList names = config->npsUserGroups();
+    const QModelIndexList selected = ui()->npsUserGroupsList->selectionModel()
+        ? ui()->npsUserGroupsList->selectionModel()->selectedIndexes()
+        : QModelIndexList();
+    if (!selected.isEmpty()) {
+        // Exactly the selected entry: names that differ only in case stay.
+        const QString name = m_npsUserGroupsModel->data(selected.first(), Qt::DisplayRole).toString();
+        names.removeOne(name);
+    }
+    config->setNpsUserGroups(names);
+    m_npsUserGroupsModel->setStringList(names);
+    if (ui()->npsUserGroupsList->model() != m_npsUserGroupsModel)
+        ui()->npsUserGroupsList->setModel(m_npsUserGroupsModel);
+    ui()->npsUserGroupsRemove->setEnabled(false);
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdgwNPSUserGroupsContextMenu(const QPoint& /*p_widgetXY*/)
+{
+    QScopedPointer<QMenu> menu(new QMenu(host().dialogParent()));
+    m_npsDeleteAction->setEnabled(ui()->npsUserGroupsList->currentIndex().isValid());
+    menu->addAction(m_npsAddAction);
+    menu->addAction(m_npsDeleteAction);
+    menu->exec(QCursor::pos());
+}
+
+} // namespace veltrano::gui::twofactor

@@ -1,0 +1,315 @@
+// The "2FA" tab of the server page: the two-factor module's switches, time
+// outs, token count and custom web app; the set-up and fill shared with the
+// "2FA - Users" and "NPS" tabs.
+
+#include "twofactorpage.h"
+#include "twofactorfields.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "ui_mainwindow.h"
+
+#include <QIntValidator>
+#include <QLineEdit>
+
+#include <limits>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace veltrano::gui::twofactor {
+
+namespace {
+
+// The relaxed time of the "2FA" tab is stored at most this long (minutes).
+constexpr quint32 kMaxRelaxedMinutes = 720;
+constexpr quint32 kMaxInt32 = static_cast<quint32>(std::numeric_limits<qint32>::max());
+constexpr quint32 kMaxTokenCount = std::numeric_limits<quint8>::max();
+
+} // namespace
+
+bool readFieldNumber(const QString& text, quint32 minimum, quint32 maximum, quint32* value)
+{
+    bool ok = false;
+    const uint number = text.toUInt(&ok, 10);
+    if (!ok || number < minimum || number > maximum)
+        return false;
+    if (value)
+        *value = number;
+    return true;
+}
+
+TwoFactorPage::TwoFactorPage(PageHost& host, QObject* parent)
+    : Page(host, parent)
+{
+    rdauInitUsersTab();
+
+    QObject::connect(ui()->serverAuthenticatorEnabledGroupBox, &QGroupBox::toggled, this,
+                     &TwoFactorPage::rdauAuthenticatorEnabled);
+    QObject::connect(ui()->serverAuthenticatorAutoRegistrationCheckBox, &QCheckBox::stateChanged, this,
+                     &TwoFactorPage::rdauAuthenticatorAutoRegistration);
+    QObject::connect(ui()->serverAuthenticatorRDGatewayEnabledCheckBox, &QCheckBox::stateChanged, this,
+                     &TwoFactorPage::rdauAuthenticatorRDGatewayEnabled);
+    QObject::connect(ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox, &QCheckBox::stateChanged, this,
+                     &TwoFactorPage::rdauAuthenticatorRDLogonWebSiteEnabled);
+    QObject::connect(ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox, &QCheckBox::stateChanged, this,
+                     &TwoFactorPage::rdauAuthenticatorRDWebClientConnectionEnabled);
+    QObject::connect(ui()->serverAuthenticatorForced2FACheckBox, &QCheckBox::stateChanged, this,
+                     &TwoFactorPage::rdauAuthenticatorForced2FA);
+    QObject::connect(ui()->serverAuthenticatorTimoutLineEdit, &QLineEdit::textChanged, this,
+                     &TwoFactorPage::rdauAuthenticatorTimeout);
+    QObject::connect(ui()->serverAuthenticatorRelaxedTimeLineEdit, &QLineEdit::textChanged, this,
+                     &TwoFactorPage::rdauAuthenticatorRelaxTime);
+    QObject::connect(ui()->serverAuthenticatorTimoutQRLineEdit, &QLineEdit::textChanged, this,
+                     &TwoFactorPage::rdauAuthenticatorQRTimeout);
+    QObject::connect(ui()->serverAuthenticatorNumberOfTokensLineEdit, &QLineEdit::textChanged, this,
+                     &TwoFactorPage::rdauAuthenticatorNumberOfTokens);
+
+    // They only keep the text numeric; the slots check the range.
+    ui()->serverAuthenticatorNumberOfTokensLineEdit->setValidator(new QIntValidator(this));
+    ui()->serverAuthenticatorTimoutLineEdit->setValidator(new QIntValidator(this));
+    ui()->serverAuthenticatorRelaxedTimeLineEdit->setValidator(new QIntValidator(this));
+
+    QObject::connect(ui()->authenticatorCustomCheckBox, &QCheckBox::stateChanged, this,
+                     &TwoFactorPage::rdauCustomWebAppCheckBox);
+    QObject::connect(ui()->authenticatorCustomLineEdit, &QLineEdit::textChanged, this,
+                     &TwoFactorPage::rdauCustomWebAppPathChanged);
+
+    rdauInitNPSTab();
+}
+
+TwoFactorPage::~TwoFactorPage() = default;
+
+bool TwoFactorPage::rdauReadNumberInput(QLineEdit* field, QLabel* label, const QString& p_text, quint32 p_minimum,
+                                        quint32 p_maximum, const QString& reason, quint32* p_value)
+{
+    if (!readFieldNumber(p_text, p_minimum, p_maximum, p_value)) {
+        host().rejectedInput().reject(field, label, reason);
+        host().updateSaveEnabled();
+        return false;
+    }
+    host().rejectedInput().accept(field);
+    return true;
+}
+
+void TwoFactorPage::rdauSetTabsVisible(bool visible)
+{
+    QTabWidget* tabs = ui()->m_serverTabWidget;
+    tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorUserTab), visible);
+    // Whether the server offers NPS is for the two-factor settings to say;
+    // without two-factor support the tab goes too.
+    if (!visible)
+        tabs->setTabVisible(tabs->indexOf(ui()->serverNPSTab), false);
+}
+
+void TwoFactorPage::rdauUpdateConfig()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    QTabWidget* tabs = ui()->m_serverTabWidget;
+    // Every field is written again from the stored values below (or hidden).
+    host().rejectedInput().acceptWithin(ui()->serverAuthenticatorTab);
+    host().rejectedInput().acceptWithin(ui()->serverNPSTab);
+
+    const auto config = ctx->rdauServerConfig();
+    if (!ctx->isMFASupported() || !config) {
+        tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorTab), false);
+        tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorUserTab), false);
+        tabs->setTabVisible(tabs->indexOf(ui()->serverNPSTab), false);
+        return;
+    }
+    tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorTab), true);
+    tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorUserTab), true);
+
+    // Not blocked: a change of state runs rdauAuthenticatorEnabled, which
+    // enables or disables the users tab (and writes back the value read).
+    ui()->serverAuthenticatorEnabledGroupBox->setChecked(config->enabled());
+
+    writeQuietly(ui()->serverAuthenticatorAutoRegistrationCheckBox,
+                 [&](QCheckBox* box) { box->setChecked(config->autoRegistration()); });
+    writeQuietly(ui()->serverAuthenticatorRDGatewayEnabledCheckBox,
+                 [&](QCheckBox* box) { box->setChecked(config->enableRDGateway()); });
+    writeQuietly(ui()->serverAuthenticatorForced2FACheckBox,
+                 [&](QCheckBox* box) { box->setChecked(config->forced2FA()); });
+
+    writeQuietly(ui()->serverAuthenticatorTimoutLineEdit, [&](QLineEdit* edit) {
+        edit->setText(QString::number(static_cast<quint32>(config->authenticatorTimeout())));
+    });
+    writeQuietly(ui()->serverAuthenticatorTimoutQRLineEdit, [&](QLineEdit* edit) {
+        edit->setText(QString::number(static_cast<quint32>(config->qrCodeTimeout())));
+    });
+    writeQuietly(ui()->serverAuthenticatorNumberOfTokensLineEdit, [&](QLineEdit* edit) {
+        edit->setText(QString::number(static_cast<quint8>(config->defaultTokenGenerationSize())));
+    });
+
+    writeQuietly(ui()->authenticatorCustomLineEdit, [&](QLineEdit* edit) { edit->setText(config->customAppPath()); });
+    writeQuietly(ui()->authenticatorCustomCheckBox, [&](QCheckBox* box) { box->setChecked(config->customApp()); });
+
+    rdauUpdateCustomWebApp();
+
+    if (config->relaxedMFATimeAvailable()) {
+        ui()->serverAuthenticatorRelaxedTimeLabel->show();
+        ui()->serverAuthenticatorRelaxedTimeLineEdit->show();
+        writeQuietly(ui()->serverAuthenticatorRelaxedTimeLineEdit, [&](QLineEdit* edit) {
+            edit->setText(QString::number(static_cast<quint32>(config->relaxedMFATime())));
+        });
+    } else {
+        ui()->serverAuthenticatorRelaxedTimeLabel->hide();
+        ui()->serverAuthenticatorRelaxedTimeLineEdit->hide();
+    }
+
+    if (config->enableRDWebClientConnectionAvailable()) {
+        ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox->show();
+        writeQuietly(ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox,
+                     [&](QCheckBox* box) { box->setChecked(config->enableRDWebClientConnection()); });
+    } else {
+        ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox->hide();
+    }
+
+    if (config->npsAvailable() && ctx->isNPSSupported())
+        rdauUpdateNPS();
+    else
+        tabs->setTabVisible(tabs->indexOf(ui()->serverNPSTab), false);
+
+    ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox->show();
+    writeQuietly(ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox,
+                 [&](QCheckBox* box) { box->setChecked(config->enableLogon()); });
+}
+
+// ---- switches ---------------------------------------------------------------
+
+void TwoFactorPage::rdauAuthenticatorEnabled(bool p_enabled)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setEnabled(p_enabled);
+    QTabWidget* tabs = ui()->m_serverTabWidget;
+    tabs->setTabEnabled(tabs->indexOf(ui()->serverAuthenticatorUserTab), p_enabled);
+    // The custom web-app row follows the switch at once, not only at the
+    // next fill.
+    rdauUpdateCustomWebApp();
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauAuthenticatorAutoRegistration(int p_state)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setAutoRegistration(isOn(p_state));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauAuthenticatorRDGatewayEnabled(int p_state)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setEnableRDGateway(isOn(p_state));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauAuthenticatorRDLogonWebSiteEnabled(int p_state)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setEnableLogon(isOn(p_state));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauAuthenticatorRDWebClientConnectionEnabled(int p_state)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setEnableRDWebClientConnection(isOn(p_state));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauAuthenticatorForced2FA(int p_state)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setForced2FA(isOn(p_state));
+    host().updateSaveEnabled();
+}
+
+// ---- numbers ----------------------------------------------------------------
+//
+// A refused text turns the label red, leaves the stored value as it was and
+// keeps Save off until the field holds a valid value again (or the next fill
+// writes the stored value back). Values that do not fit the field's type are
+// refused, never stored cut.
+
+void TwoFactorPage::rdauAuthenticatorRelaxTime(const QString& p_text)
+{
+    quint32 minutes = 0;
+    // Any number is taken; more than 12 hours is stored as 12 hours.
+    if (!rdauReadNumberInput(ui()->serverAuthenticatorRelaxedTimeLineEdit, ui()->serverAuthenticatorRelaxedTimeLabel,
+                             p_text, 0, std::numeric_limits<quint32>::max(),
+                             tr("The relaxed 2FA time must be a number of minutes."), &minutes))
+        return;
+    if (const auto config = context()->rdauServerConfig())
+        config->setRelaxedMFATime(static_cast<qint32>(qMin(minutes, kMaxRelaxedMinutes)));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauAuthenticatorTimeout(const QString& p_text)
+{
+    quint32 seconds = 0;
+    if (!rdauReadNumberInput(ui()->serverAuthenticatorTimoutLineEdit, ui()->serverAuthenticatorTimeoutLabel, p_text, 1,
+                             kMaxInt32,
+                             tr("The authenticator timeout must be a number of seconds from 1 to %1.").arg(kMaxInt32),
+                             &seconds))
+        return;
+    if (const auto config = context()->rdauServerConfig())
+        config->setAuthenticatorTimeout(static_cast<qint32>(seconds));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauAuthenticatorQRTimeout(const QString& p_text)
+{
+    quint32 seconds = 0;
+    if (!rdauReadNumberInput(
+            ui()->serverAuthenticatorTimoutQRLineEdit, ui()->serverAuthenticatorQRTimeoutLabel, p_text, 1, kMaxInt32,
+            tr("The QR registration code timeout must be a number of seconds from 1 to %1.").arg(kMaxInt32), &seconds))
+        return;
+    if (const auto config = context()->rdauServerConfig())
+        config->setQrCodeTimeout(static_cast<qint32>(seconds));
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauAuthenticatorNumberOfTokens(const QString& p_text)
+{
+    quint32 count = 0;
+    if (!rdauReadNumberInput(ui()->serverAuthenticatorNumberOfTokensLineEdit,
+                             ui()->serverAuthenticatorNumberOfTokensLabel, p_text, 1, kMaxTokenCount,
+                             tr("The number of tokens must be a number from 1 to %1.").arg(kMaxTokenCount), &count))
+        return;
+    if (const auto config = context()->rdauServerConfig())
+        config->setDefaultTokenGenerationSize(static_cast<quint8>(count));
+    host().updateSaveEnabled();
+}
+
+// ---- custom web app ---------------------------------------------------------
+
+void TwoFactorPage::rdauCustomWebAppCheckBox(int p_state)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setCustomApp(isOn(p_state));
+    rdauUpdateCustomWebApp();
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauCustomWebAppPathChanged(const QString& p_new_value)
+{
+    if (const auto config = context()->rdauServerConfig())
+        config->setCustomAppPath(p_new_value);
+    rdauUpdateCustomWebApp();
+    host().updateSaveEnabled();
+}
+
+void TwoFactorPage::rdauUpdateCustomWebApp()
+{
+    const auto config = context()->rdauServerConfig();
+    if (!config)
+        return;
+    if (config->enabled()) {
+        ui()->authenticatorCustomWidget->setEnabled(true);
+        ui()->authenticatorCustomLineEdit->setEnabled(config->customApp());
+    } else {
+        ui()->authenticatorCustomWidget->setEnabled(false);
+    }
+}
+
+} // namespace veltrano::gui::twofactor

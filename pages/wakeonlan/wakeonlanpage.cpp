@@ -1,0 +1,255 @@
+// The "WOL" tab of the server page's advanced settings: the Wake-on-LAN
+// switch, the entry list with add, edit, delete and CSV import, and the
+// proxies. Every change goes to the context's cache and only enables Save.
+
+#include "wakeonlanpage.h"
+
+#include "wolentrydialog.h"
+#include "wolimportentriesdialog.h"
+#include "wolproxiesdialog.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "server/QServerConfigData.h"
+#include "server/QWOLDataModels.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSignalBlocker>
+
+namespace veltrano::gui::wakeonlan {
+
+using veltrano::data::QWOLEntryDataModel;
+using veltrano::data::QWOLEntryFilterProxyModel;
+using veltrano::data::QWOLEntryPtr;
+using veltrano::data::QWOLProxyPtr;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+// The entry behind an index of the view's (filter) model, or null.
+QWOLEntryPtr entryAt(const QWOLEntryDataModel* model, const QWOLEntryFilterProxyModel* proxy,
+                     const QModelIndex& index)
+{
+    const QModelIndex source = proxy->mapToSource(index);
+    if (!source.isValid())
+        return QWOLEntryPtr();
+    return model->data(source, QWOLEntryDataModel::EntryRole).value<QWOLEntryPtr>();
+}
+
+} // namespace
+
+WakeOnLanPage::WakeOnLanPage(PageHost& host, QObject* parent)
+    : Page(host, parent)
+    , m_entryModel(new QWOLEntryDataModel(QList<QWOLEntryPtr>(), this))
+    , m_entryProxyModel(new QWOLEntryFilterProxyModel(this))
+{
+    m_entryProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_entryProxyModel->setSourceModel(m_entryModel);
+
+    QTableView* view = ui()->serverWOLEntriesTableView;
+    view->setSortingEnabled(true);
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, this, &WakeOnLanPage::contextMenuWOLEntries);
+
+    // The first fill gives the view its model and selection model.
+    updateWOLEntryList();
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                     &WakeOnLanPage::selectionChangedWOLEntry);
+    QObject::connect(view, &QAbstractItemView::doubleClicked, this, &WakeOnLanPage::editWOLEntrySpecific);
+
+    ui()->serverWOLEntriesFrameDeleteButton->setEnabled(false);
+    ui()->serverWOLEntriesFrameEditButton->setEnabled(false);
+
+    m_addAction = new QAction(tr("Add"), this);
+    m_deleteAction = new QAction(tr("Delete"), this);
+    m_editAction = new QAction(tr("Edit"), this);
+    QObject::connect(m_addAction, &QAction::triggered, this, &WakeOnLanPage::createNewWOLEntry);
+    QObject::connect(m_deleteAction, &QAction::triggered, this, &WakeOnLanPage::deleteWOLEntry);
+    QObject::connect(m_editAction, &QAction::triggered, this, &WakeOnLanPage::editWOLEntry);
+
+    QObject::connect(ui()->serverWOLEntriesFrameAddButton, &QPushButton::clicked, this,
+                     &WakeOnLanPage::createNewWOLEntry);
+    QObject::connect(ui()->serverWOLEntriesFrameDeleteButton, &QPushButton::clicked, this,
+                     &WakeOnLanPage::deleteWOLEntry);
+    QObject::connect(ui()->serverWOLEntriesFrameEditButton, &QPushButton::clicked, this,
+                     &WakeOnLanPage::editWOLEntry);
+    QObject::connect(ui()->serverWOLEnableCheckBox, &QCheckBox::stateChanged, this, &WakeOnLanPage::checkboxWOL);
+    QObject::connect(ui()->serverWOLProxiesPushButton, &QPushButton::clicked, this, &WakeOnLanPage::proxiesWOL);
+    QObject::connect(ui()->serverWOLEntriesFrameImportCSVPushButton, &QPushButton::clicked, this,
+                     &WakeOnLanPage::importWOL);
+}
+
+WakeOnLanPage::~WakeOnLanPage() = default;
+
+void WakeOnLanPage::updateWOLEntryList()
+{
+    QTableView* view = ui()->serverWOLEntriesTableView;
+
+    QList<int> selectedRows;
+    int currentRow = -1;
+    if (view->model() == m_entryProxyModel) {
+        if (QItemSelectionModel* selection = view->selectionModel()) {
+            for (const QModelIndex& index : selection->selectedRows(0))
+                selectedRows.append(index.row());
+            currentRow = selection->currentIndex().row();
+        }
+    }
+    m_entryModel->setList(context()->wolEntries());
+
+    if (view->model() != m_entryProxyModel)
+        view->setModel(m_entryProxyModel);
+    // Through the view, so that the header's indicator agrees.
+    view->sortByColumn(0, Qt::AscendingOrder);
+
+    // The selection comes back by position: after a deletion the row that
+    // took the deleted entry's place is selected. The current index follows,
+    // so that Edit and Delete act on the row that is shown selected.
+    QItemSelectionModel* selection = view->selectionModel();
+    const int rows = m_entryProxyModel->rowCount();
+    for (int row : selectedRows) {
+        if (row < 0 || row >= rows)
+            continue;
+        const QModelIndex index = m_entryProxyModel->index(row, 0);
+        const bool current = row == currentRow || (currentRow < 0 && row == selectedRows.first());
+        if (current)
+            selection->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        else
+            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
+void WakeOnLanPage::updateWOLSwitch()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const auto cfg = ctx->serverConfig();
+    if (!cfg)
+        return;
+    {
+        const QSignalBlocker blocker(ui()->serverWOLEnableCheckBox);
+        ui()->serverWOLEnableCheckBox->setChecked(cfg->wolEnabled());
+    }
+    if (ctx->isWOLSupported())
+        enabledWOL(cfg->wolEnabled());
+    else
+        updateWOLEntryList();  // the load refills it only with support; drop an earlier server's rows
+}
+
+void WakeOnLanPage::checkboxWOL(int p_state)
+{
+    const bool enabled = p_state != Qt::Unchecked;
+    AppContextQuorvaneAdmin* ctx = context();
+    if (const auto cfg = ctx->serverConfig())
+        cfg->setWolEnabled(enabled);
+    enabledWOL(enabled);
+    host().updateSaveEnabled();
+}
+
+void WakeOnLanPage::enabledWOL(bool p_enabled)
+{
+    ui()->serverWOLEntriesWidget->setEnabled(p_enabled);
+    ui()->serverWOLProxiesWidget->setEnabled(p_enabled);
+}
+
+void WakeOnLanPage::selectionChangedWOLEntry(const QItemSelection& p_selection, const QItemSelection&)
+{
+    const bool selected = !p_selection.isEmpty();
+    ui()->serverWOLEntriesFrameDeleteButton->setEnabled(selected);
+    ui()->serverWOLEntriesFrameEditButton->setEnabled(selected);
+}
+
+void WakeOnLanPage::contextMenuWOLEntries(const QPoint&)
+{
+    const QModelIndex source
+        = m_entryProxyModel->mapToSource(ui()->serverWOLEntriesTableView->currentIndex());
+    const bool onEntry = source.row() != -1;
+    m_addAction->setEnabled(!onEntry);
+    m_editAction->setEnabled(onEntry);
+    m_deleteAction->setEnabled(onEntry);
+
+    QMenu menu(host().dialogParent());
+    menu.addAction(m_addAction);
+    menu.addAction(m_editAction);
+    menu.addAction(m_deleteAction);
+    menu.exec(QCursor::pos());
+}
+
+void WakeOnLanPage::createNewWOLEntry()
+{
+    QWOLEntryPtr entry = QWOLEntryPtr::create();
+    WOLEntryDialog dialog(entry.data(), host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppContextQuorvaneAdmin* ctx = context();
+    ctx->addWolEntry(entry);
+    ctx->refreshWolEntriesIfModified();
+}
+
+void WakeOnLanPage::editWOLEntry()
+{
+    editWOLEntrySpecific(ui()->serverWOLEntriesTableView->currentIndex());
+}
+
+void WakeOnLanPage::editWOLEntrySpecific(const QModelIndex& p_index)
+{
+    QWOLEntryPtr entry = entryAt(m_entryModel, m_entryProxyModel, p_index);
+    if (!entry)
+        return;
+    QWOLEntryPtr copy = QWOLEntryPtr::create(*entry);
+    WOLEntryDialog dialog(copy.data(), host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted || *copy == *entry)
+        return;
+    *entry = *copy;
+    entry->setLastUpdated(0);
+    context()->refreshWolEntriesIfModified();
+}
+
+void WakeOnLanPage::deleteWOLEntry()
+{
+    QWOLEntryPtr entry =
+        entryAt(m_entryModel, m_entryProxyModel, ui()->serverWOLEntriesTableView->currentIndex());
+    if (!entry)
+        return;
+    entry->setLastUpdated(-1);
+    ui()->serverWOLEntriesFrameDeleteButton->setEnabled(false);
+    ui()->serverWOLEntriesFrameEditButton->setEnabled(false);
+    context()->refreshWolEntriesIfModified();
+}
+
+void WakeOnLanPage::importWOL()
+{
+    WOLImportEntriesDialog dialog(host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppContextQuorvaneAdmin* ctx = context();
+    for (const QWOLEntryPtr& entry : wolEntriesToImport(ctx->wolEntries(), dialog.entries()))
+        ctx->addWolEntry(entry);
+    ctx->refreshWolEntriesIfModified();
+}
+
+void WakeOnLanPage::proxiesWOL()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    // The dialog works on copies; the cache takes them only when accepted
+    // with changes.
+    QList<QWOLProxyPtr> proxies;
+    for (const QWOLProxyPtr& proxy : ctx->wolProxies()) {
+        if (proxy)
+            proxies.append(QWOLProxyPtr::create(*proxy));
+    }
+    WOLProxiesDialog dialog(proxies, host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted || !AppContextQuorvaneAdmin::isWolProxiesModified(proxies))
+        return;
+    ctx->setWolProxies(proxies);
+    host().updateSaveEnabled();
+}
+
+} // namespace veltrano::gui::wakeonlan

@@ -1,0 +1,56 @@
+#pragma once
+
+// The "WOL" tab of the server page's advanced settings: the Wake-on-LAN
+// switch, the entry list with add, edit, delete and CSV import, and the
+// proxies. Every change goes to the context's cache and only enables Save.
+
+#include "Page.h"
+
+#include <QItemSelection>
+#include <QPoint>
+
+class QAction;
+class QModelIndex;
+
+namespace veltrano::data {
+class QWOLEntryDataModel;
+class QWOLEntryFilterProxyModel;
+} // namespace veltrano::data
+
+namespace veltrano::gui::wakeonlan {
+
+class WakeOnLanPage : public veltrano::gui::Page
+{
+    Q_OBJECT
+
+public:
+    WakeOnLanPage(PageHost& host, QObject* parent);
+    ~WakeOnLanPage() override;
+
+    // Fillers: the entry view from the cache, keeping the selected row
+    // positions; the switch from the loaded server configuration (with the
+    // server settings).
+    void updateWOLEntryList();
+    void updateWOLSwitch();
+
+public slots:
+    void enabledWOL(bool p_enabled);
+    void checkboxWOL(int p_state);
+    void selectionChangedWOLEntry(const QItemSelection& p_selection, const QItemSelection& p_deselected);
+    void contextMenuWOLEntries(const QPoint& p_widgetXY);
+    void createNewWOLEntry();
+    void editWOLEntry();
+    void editWOLEntrySpecific(const QModelIndex& p_index);
+    void deleteWOLEntry();
+    void importWOL();
+    void proxiesWOL();
+
+private:
+    veltrano::data::QWOLEntryDataModel* m_entryModel = nullptr;
+    veltrano::data::QWOLEntryFilterProxyModel* m_entryProxyModel = nullptr;
+    QAction* m_addAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QAction* m_editAction = nullptr;
+};
+
+} // namespace veltrano::gui::wakeonlan

@@ -10,6 +10,7 @@
 #include "policyorder.h"
 #include "previewdialog.h"
 #include "serverpolicydialog.h"
+#include "columnfit.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
@@ -147,6 +148,7 @@ void GatewayPage::initPolicyTabs()
     m_rdgwClientPolicyProxyModel->setSourceModel(m_rdgwClientPolicyModel);
     setUpTableView(form->page3_capsListe);
     form->page3_capsListe->setModel(m_rdgwClientPolicyProxyModel);
+    fitColumnsOnFirstFill(form->page3_capsListe);
     form->page3_capsListe->sortByColumn(0, Qt::AscendingOrder);
     connect(form->page3_capsListe, &QWidget::customContextMenuRequested, this,
             &GatewayPage::rdgwClientPolicyContextMenu);
@@ -179,6 +181,7 @@ void GatewayPage::initPolicyTabs()
     m_rdgwServerPolicyUserGroupModel = new QStringListModel(this);
     setUpTableView(form->page4_rapsListe);
     form->page4_rapsListe->setModel(m_rdgwServerPolicyProxyModel);
+    fitColumnsOnFirstFill(form->page4_rapsListe, 0);
     form->page4_rapsListe->sortByColumn(0, Qt::AscendingOrder);
     form->page4_userGroupList->setModel(m_rdgwServerPolicyUserGroupModel);
     connect(form->page4_rapsListe, &QWidget::customContextMenuRequested, this,
@@ -229,6 +232,7 @@ void GatewayPage::initStatusTabs()
     connect(form->page5_monitoringList, &QAbstractItemView::clicked, this, &GatewayPage::rdgwStatSelected);
     setUpTableView(form->page5_monitoringList);
     form->page5_monitoringList->setModel(m_rdgwClientStatisticsProxyModel);
+    fitColumnsOnFirstFill(form->page5_monitoringList);
     form->page5_monitoringList->sortByColumn(0, Qt::AscendingOrder);
     connect(form->page5_monitoringList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rdgwStatSelected(current); });

@@ -4,6 +4,7 @@
 
 #include "securitypage.h"
 
+#include "gateway/columnfit.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
@@ -85,6 +86,7 @@ void SecurityPage::initBruteForceTabs()
     m_rdsecBFPProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_rdsecBFPProxy->setSourceModel(m_rdsecBFPModel);
     form->bastorinBFPBlockedClientsTableView->setModel(m_rdsecBFPProxy);
+    fitColumnsOnFirstFill(form->bastorinBFPBlockedClientsTableView, 0);
     rdsecUpdateBFPBlockedClientsList();
     connect(form->bastorinBFPBlockedClientsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) {

@@ -5,6 +5,7 @@
 
 #include "securitypage.h"
 
+#include "gateway/columnfit.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "iporrangedialog.h"
@@ -98,8 +99,10 @@ void SecurityPage::fillIpList(MyTableView* view, QSortFilterProxyModel* proxy, c
         m_rdsecDenyListModel->setList(list);
     else
         m_rdsecAllowListModel->setList(list);
-    if (view->model() != proxy)
+    if (view->model() != proxy) {
         view->setModel(proxy);
+        fitColumnsOnFirstFill(view, 0);
+    }
     // Every fill shows the list by its first column, whatever the
     // administrator sorted by before.
     proxy->sort(0, Qt::AscendingOrder);

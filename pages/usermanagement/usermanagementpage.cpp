@@ -1,5 +1,6 @@
 #include "usermanagementpage.h"
 
+#include "gateway/columnfit.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "accountnames.h"
@@ -72,6 +73,7 @@ void fillList(QTableView* view, Model*& model, Proxy*& proxy, const List& list, 
         proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
         proxy->setSourceModel(model);
         view->setModel(proxy);
+        fitColumnsOnFirstFill(view);
     }
     view->sortByColumn(0, Qt::AscendingOrder);
     for (const int row : qAsConst(rows)) {

@@ -1,5 +1,6 @@
 #include "resourcestab.h"
 
+#include "gateway/columnfit.h"
 #include "ui_mainwindow.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -60,6 +61,7 @@ ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, QObject* parent)
     m_rdwaResourceProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_rdwaResourceProxyModel->setSourceModel(m_rdwaResourceModel);
     view->setModel(m_rdwaResourceProxyModel);
+    fitColumnsOnFirstFill(view);
     view->sortByColumn(0, Qt::AscendingOrder);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setColumnWidth(0, static_cast<int>(38 * m_host.dialogParent()->devicePixelRatioF()));

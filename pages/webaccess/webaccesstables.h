@@ -5,6 +5,8 @@
 // later only get the new list; the selected rows are selected again by row
 // number.
 
+#include "gateway/columnfit.h"
+
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -41,8 +43,10 @@ void fillListTable(QTableView* view, Model*& model, Proxy*& proxy, typename Mode
     }
     if (proxy->sourceModel() != model)
         proxy->setSourceModel(model);
-    if (view->model() != proxy)
+    if (view->model() != proxy) {
         view->setModel(proxy);
+        fitColumnsOnFirstFill(view, 0);
+    }
     view->sortByColumn(0, Qt::AscendingOrder);
     for (const int row : qAsConst(rows))
         view->selectRow(row);

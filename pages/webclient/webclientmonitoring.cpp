@@ -4,6 +4,7 @@
 
 #include "webclientpage.h"
 
+#include "gateway/columnfit.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "adminmessage.h"
@@ -73,6 +74,7 @@ void WebClientPage::rdwcShowClientStatistics(const QList<QProxyStatisticPtr>& se
         m_rdwcProxyStatisticProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
         m_rdwcProxyStatisticProxy->setSourceModel(m_rdwcProxyStatisticModel);
         view->setModel(m_rdwcProxyStatisticProxy);
+        fitColumnsOnFirstFill(view);
         view->sortByColumn(0, Qt::AscendingOrder);
     }
 

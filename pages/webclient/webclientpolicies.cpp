@@ -4,6 +4,7 @@
 
 #include "webclientpage.h"
 
+#include "gateway/columnfit.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
@@ -180,6 +181,7 @@ void WebClientPage::rdwcUpdateClientPolicyList()
         m_rdwcClientPolicyProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
         m_rdwcClientPolicyProxy->setSourceModel(m_rdwcClientPolicyModel);
         view->setModel(m_rdwcClientPolicyProxy);
+        fitColumnsOnFirstFill(view);
     }
     view->sortByColumn(0, Qt::AscendingOrder);
     selectEntries(view, m_rdwcClientPolicyProxy, m_rdwcClientPolicyModel, selected);
@@ -201,6 +203,7 @@ void WebClientPage::rdwcUpdateServerPolicyList()
         m_rdwcServerPolicyProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
         m_rdwcServerPolicyProxy->setSourceModel(m_rdwcServerPolicyModel);
         view->setModel(m_rdwcServerPolicyProxy);
+        fitColumnsOnFirstFill(view, 0);
     }
     view->sortByColumn(0, Qt::AscendingOrder);
     selectEntries(view, m_rdwcServerPolicyProxy, m_rdwcServerPolicyModel, selected);

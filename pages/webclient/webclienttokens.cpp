@@ -5,6 +5,7 @@
 
 #include "webclientpage.h"
 
+#include "gateway/columnfit.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "customintegrationtokendialog.h"
@@ -80,6 +81,7 @@ void WebClientPage::rdwcUpdateCustomIntegrationTokenList()
         m_rdwcCustomIntegrationTokenProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
         m_rdwcCustomIntegrationTokenProxy->setSourceModel(m_rdwcCustomIntegrationTokenModel);
         view->setModel(m_rdwcCustomIntegrationTokenProxy);
+        fitColumnsOnFirstFill(view, 0);
     }
     view->sortByColumn(1, Qt::AscendingOrder);
     selectEntries(view, m_rdwcCustomIntegrationTokenProxy, m_rdwcCustomIntegrationTokenModel, selected);

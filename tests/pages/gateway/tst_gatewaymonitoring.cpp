@@ -87,6 +87,8 @@ private slots:
     }
     void cleanup() { m_window.disconnect(); }
 
+    // First: the widths are set by the window's first fill.
+    void columnsFitTheirTextsOnce();
     void selectionFollowsTheConnection();
     void details_data();
     void details();
@@ -94,6 +96,28 @@ private slots:
     void adminMessage_data();
     void adminMessage();
 };
+
+void GatewayMonitoringTest::columnsFitTheirTextsOnce()
+{
+    // The sample connections, as the logon filled them: user names,
+    // addresses and dates are shown whole, not elided at the header's
+    // default width.
+    QVERIFY(view()->model()->rowCount() > 0);
+    const int last = view()->model()->columnCount() - 1;
+    const QAbstractItemModel* model = view()->model();
+    for (int column = 1; column < last; ++column) {
+        int widest = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            widest = qMax(widest, view()->fontMetrics().horizontalAdvance(model->index(row, column).data().toString()));
+        QVERIFY2(view()->columnWidth(column) > qMin(widest, 300),
+                 qPrintable(model->headerData(column, Qt::Horizontal).toString()));
+    }
+
+    // A width the administrator set lasts across refreshes.
+    view()->setColumnWidth(1, 77);
+    refresh({connection("{L}", 9, "EXAMPLE\\a.very.long.user.name.of.the.sales.department", "ws09")});
+    QCOMPARE(view()->columnWidth(1), 77);
+}
 
 void GatewayMonitoringTest::selectionFollowsTheConnection()
 {

@@ -14,8 +14,10 @@
 #include "ui_mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFont>
 #include <QMenu>
 #include <QMessageBox>
@@ -40,6 +42,30 @@ const char kDefaultDocumentationUrl[] = "https://docs.veltrano.com/quorvane";
 // Milliseconds after start-up at which the connect dialog opens by itself.
 constexpr int kAutoConnectDelay = 60;
 
+// Gives every message box shown while the window lives, whoever opens it, the
+// program's name as title when it has no title of its own (the window
+// system would show the executable's name).
+class MessageBoxTitles : public QObject
+{
+public:
+    explicit MessageBoxTitles(QObject* parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box && box->windowTitle().isEmpty())
+                box->setWindowTitle(QStringLiteral("Quorvane Manager"));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 QString programVersion()
@@ -51,6 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::WindowFlags())
 {
     initRouteTexts();
+    new MessageBoxTitles(this);
     m_rejectedInput = new RejectedInput(this);
     QObject::connect(m_rejectedInput, &RejectedInput::changed, this, &MainWindow::updateSaveEnabled);
     ui = new Ui_MainWindow;

@@ -53,19 +53,29 @@ void QWarningErrorModelCustomDelegate::paint(QPainter* painter, const QStyleOpti
     }
     const bool hasIcon = !icon.isNull();
 
+    // Each background with the text colour the palette pairs with it, so that
+    // a dark palette stays legible.
     QPalette::ColorRole backgroundRole = QPalette::Base;
-    if (option.state & QStyle::State_Selected)
+    QPalette::ColorRole textRole = QPalette::Text;
+    if (option.state & QStyle::State_Selected) {
         backgroundRole = QPalette::ToolTipBase;
-    else if (option.state & QStyle::State_MouseOver)
+        textRole = QPalette::ToolTipText;
+    } else if (option.state & QStyle::State_MouseOver) {
         backgroundRole = QPalette::Midlight;
+        textRole = QPalette::WindowText;
+    }
     const QColor background = option.palette.color(QPalette::Current, backgroundRole);
+    const QColor foreground = option.palette.color(QPalette::Current, textRole);
 
     const QRect& rect = option.rect;
     QLabel label;
+    // The server's text, shown as sent: never as markup.
+    label.setTextFormat(Qt::PlainText);
     label.setText(text);
     label.setWordWrap(true);
     label.setFixedSize(hasIcon ? rect.width() - 30 : rect.width(), rect.height());
-    label.setStyleSheet(QStringLiteral("background-color: %1;").arg(background.name()));
+    label.setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2;").arg(background.name(), foreground.name()));
     const QPixmap textPixmap = label.grab();
     const qreal ratio = textPixmap.devicePixelRatio();
     const QSize logicalSize(static_cast<int>(std::lround(textPixmap.width() / ratio)),

@@ -547,6 +547,22 @@ void MainStandin::saveAllData(const std::string& authToken, const AllData& data)
     QV_KEEP_IF_ABSENT(kdcProxyEnabled)
 #undef QV_KEEP_IF_ABSENT
 
+    // A setting this server does not report is one it does not know: the
+    // client's copy (the console sends its default) is not taken on, so the
+    // setting stays unknown after the save.
+#define QV_UNKNOWN_STAYS_UNKNOWN(field) \
+    if (!before.__isset.field)           \
+        config.__isset.field = false;
+    QV_UNKNOWN_STAYS_UNKNOWN(sslConfig)
+    QV_UNKNOWN_STAYS_UNKNOWN(adminIpRanges)
+    QV_UNKNOWN_STAYS_UNKNOWN(networkEventsLogEnabled)
+    QV_UNKNOWN_STAYS_UNKNOWN(networkEventsFileName)
+    QV_UNKNOWN_STAYS_UNKNOWN(networkEventsMask)
+    QV_UNKNOWN_STAYS_UNKNOWN(overwriteHostname)
+    QV_UNKNOWN_STAYS_UNKNOWN(reverseProxyIps)
+    QV_UNKNOWN_STAYS_UNKNOWN(rdwebClientDisabled)
+#undef QV_UNKNOWN_STAYS_UNKNOWN
+
     data_.serverConfig = config;
     data_.__isset.serverConfig = true;
     data_.wolEntries = applyMarkers(data.wolEntries, data_.wolEntries, now, [](WOLEntry& e) -> int32_t& { return e.id; });

@@ -15,7 +15,10 @@
 #include <QScopedPointer>
 #include <QSettings>
 #include <QUrl>
+#include <QImage>
 #include <QListView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -316,6 +319,42 @@ private slots:
         widget<QTabWidget>("m_serverTabWidget")->setCurrentIndex(1);
         m_window->gotoSettingsPushed();
         QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 1);
+    }
+
+    // A finding's text is painted as the server sent it (markup shows as
+    // characters), in the text colour the palette pairs with the row's
+    // background, so a dark palette stays legible, selected or not.
+    void findingTextPaintedPlainInThePalettesColours()
+    {
+        veltrano::data::QWarningErrorModel model(
+            QList<QSharedPointer<QWarningError>>{finding(QWarningError::Warning, QStringLiteral("<i></i>"), 20)},
+            nullptr);
+        veltrano::data::QWarningErrorModelCustomDelegate delegate;
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 320, 40);
+        option.palette.setColor(QPalette::Base, QColor(30, 30, 30));
+        option.palette.setColor(QPalette::Text, QColor(0, 220, 0));
+        option.palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+        option.palette.setColor(QPalette::ToolTipText, QColor(0, 0, 200));
+        for (const bool selected : {false, true}) {
+            option.state = selected ? QStyle::State_Selected : QStyle::State_None;
+            QImage image(option.rect.size(), QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            QPainter painter(&image);
+            delegate.paint(&painter, option, model.index(0, 0));
+            painter.end();
+            const QColor text = option.palette.color(selected ? QPalette::ToolTipText : QPalette::Text);
+            int ink = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 35; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (qAbs(pixel.red() - text.red()) < 60 && qAbs(pixel.green() - text.green()) < 60
+                        && qAbs(pixel.blue() - text.blue()) < 60)
+                        ++ink;
+                }
+            }
+            QVERIFY2(ink > 0, selected ? "selected row" : "plain row");
+        }
     }
 
     void onlineManualAddress_data()

@@ -8,6 +8,9 @@
 #include "main/MainStandin.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,7 +22,10 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using quorvane::standin::MainStandin;
 using veltrano::gui::MainWindow;
@@ -195,7 +201,8 @@ private slots:
         ModalWatcher watcher;
         QVERIFY(!m_window->connectToServer(host(), port, account, password));
         QCOMPARE(watcher.texts(), QStringList{message});
-        QCOMPARE(watcher.boxes.first().title, QString());
+        // A box without a title of its own carries the program's name.
+        QCOMPARE(watcher.boxes.first().title, QStringLiteral("Quorvane Manager"));
         QCOMPARE(watcher.boxes.first().icon, QMessageBox::NoIcon);
         verifyDisconnected();
     }
@@ -341,8 +348,9 @@ private slots:
         QVERIFY(!saveButton()->isEnabled());
     }
 
-    // Quit, the window manager's close and Disconnect all ask before
-    // unsaved changes are dropped.
+    // Quit, the window manager's close, Disconnect and Refresh all ask
+    // before unsaved changes are dropped, with No as the default answer, also
+    // when the only thing to lose is a field holding rejected input.
     void closingAsksWithUnsavedChanges()
     {
         ModalWatcher watcher;
@@ -371,6 +379,73 @@ private slots:
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(m_window->close());
         QCOMPARE(watcher.boxes.size(), 4);
+        for (const auto& box : qAsConst(watcher.boxes))
+            QCOMPARE(box.defaultButton, QMessageBox::No);
+
+        // Nothing modified, but a port typed half-way.
+        QVERIFY(connectWindow());
+        watcher.boxes.clear();
+        widget<QLineEdit>("serverPort")->setText(QStringLiteral("0"));
+        QVERIFY(!ctx()->isAnyConfigModified());
+        QVERIFY(!saveButton()->isEnabled());
+        watcher.answer(QMessageBox::No);
+        QVERIFY(!m_window->close());
+        watcher.answer(QMessageBox::No);
+        widget<QPushButton>("refreshButton")->click();
+        watcher.answer(QMessageBox::No);
+        m_window->disconnect();
+        QVERIFY(ctx()->isLoggedIn());
+        QCOMPARE(watcher.boxes.size(), 3);
+        for (const auto& box : qAsConst(watcher.boxes)) {
+            QCOMPARE(box.title, QStringLiteral("Not all data is saved!"));
+            QCOMPARE(box.defaultButton, QMessageBox::No);
+        }
+        QCOMPARE(widget<QLineEdit>("serverPort")->text(), QStringLiteral("0"));
+    }
+
+    // Connecting, loading and saving show the wait cursor while the server
+    // works on the call, and only then.
+    void waitCursorWhileTheServerWorks_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("logon") << "qv:logon";
+        QTest::newRow("load") << "qv:getAllData";
+        QTest::newRow("save") << "qv:saveAllData";
+    }
+
+    void waitCursorWhileTheServerWorks()
+    {
+        QFETCH(QString, call);
+        const std::string key = call.toStdString();
+        ModalWatcher watcher;
+        if (key != "qv:logon")
+            QVERIFY(connectWindow());
+        auto& journal = m_session.server().journal();
+        const size_t before = journal.calls(key).size();
+        m_session.server().faults().delay(key, std::chrono::milliseconds(300));
+
+        // The window's thread is held in the call while the server waits:
+        // the cursor is read from the side once the call has arrived.
+        std::atomic<int> shape{-1};
+        std::thread probe([&journal, &shape, key, before]() {
+            const QDeadlineTimer deadline(10000);
+            while (journal.calls(key).size() <= before && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            shape = cursor ? int(cursor->shape()) : -2;
+        });
+        if (key == "qv:logon") {
+            QVERIFY(connectWindow());
+        } else if (key == "qv:getAllData") {
+            widget<QPushButton>("refreshButton")->click();
+        } else {
+            widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+            saveButton()->click();
+        }
+        probe.join();
+        QCOMPARE(shape.load(), int(Qt::WaitCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(watcher.boxes.isEmpty());
     }
 
     // A save that ends the session is reported and takes no success path:

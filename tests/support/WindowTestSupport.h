@@ -93,6 +93,8 @@ public:
         QString text;
         QString detailedText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        // What Enter would have chosen.
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
     QList<Seen> boxes;
     bool trust = true;
@@ -115,7 +117,9 @@ private:
             return;
         widget->setProperty("windowtest-handled", true);
         if (auto* box = qobject_cast<QMessageBox*>(widget)) {
-            boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon()});
+            QAbstractButton* preset = box->defaultButton();
+            boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon(),
+                          preset ? box->standardButton(preset) : QMessageBox::NoButton});
             QAbstractButton* button = nullptr;
             if (!m_answers.isEmpty())
                 button = box->button(m_answers.takeFirst());

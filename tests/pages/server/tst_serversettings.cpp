@@ -1,12 +1,17 @@
 // The Settings, Authentication and web-access custom web-app rows of the
 // server page against the stand-in: the component switch that governs the
-// custom row, the cookie key typed and generated, and the port field.
+// custom row, the cookie key typed and generated, the port field, the server
+// texts shown as sent, a setting the server does not know, and the one rule
+// for input a field holds but does not store, over the number and text
+// fields of the server, backup and two-factor tabs.
 
 #include "WindowTestSupport.h"
 
+#include "authenticator/QServerConfig.h"
 #include "main/MainStandin.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +34,37 @@ private:
         return m_session.widget<T>(name);
     }
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
+
+    // The stored value behind a field, as text.
+    QString stored(const QString& field)
+    {
+        const auto server = ctx()->serverConfig();
+        const auto twoFactor = ctx()->rdauServerConfig();
+        if (field == QLatin1String("serverPort"))
+            return QString::number(server->port());
+        if (field == QLatin1String("cookiesha256LineEdit"))
+            return server->cookiesha256key();
+        if (field == QLatin1String("serverAdvancedBackupAutomaticIntervalLineEdit"))
+            return QString::number(server->automaticBackupInterval() / 86400);
+        if (field == QLatin1String("serverAdvancedBackupAutomaticNumberLineEdit"))
+            return QString::number(server->automaticBackupMaxFiles());
+        if (field == QLatin1String("serverAuthenticatorTimoutLineEdit"))
+            return QString::number(twoFactor->authenticatorTimeout());
+        if (field == QLatin1String("serverAuthenticatorTimoutQRLineEdit"))
+            return QString::number(twoFactor->qrCodeTimeout());
+        if (field == QLatin1String("serverAuthenticatorNumberOfTokensLineEdit"))
+            return QString::number(twoFactor->defaultTokenGenerationSize());
+        if (field == QLatin1String("npsHostEdit"))
+            return twoFactor->npsServer();
+        if (field == QLatin1String("npsPortEdit"))
+            return QString::number(twoFactor->npsPort());
+        if (field == QLatin1String("npsTimeoutEdit"))
+            return QString::number(twoFactor->npsTimeout());
+        if (field == QLatin1String("npsRelaxedTimeLineEdit"))
+            return QString::number(twoFactor->npsRelaxedMFATime());
+        qFatal("no stored value for %s", qPrintable(field));
+        return QString();
+    }
 
     windowtest::WindowSession m_session;
 
@@ -116,6 +152,157 @@ private slots:
         QCOMPARE(label->styleSheet(), QString());
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(!widget<QPushButton>("serverPortCheckPortPushButton")->isEnabled());
+    }
+
+    // Text a field holds but does not store: its label turns red, the stored
+    // value stays, Save is blocked and tells why; a valid value is stored and
+    // gives Save back.
+    void fieldInput_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+
+        const QString port = QStringLiteral("serverPort");
+        const QString key = QStringLiteral("cookiesha256LineEdit");
+        const QString interval = QStringLiteral("serverAdvancedBackupAutomaticIntervalLineEdit");
+        const QString backups = QStringLiteral("serverAdvancedBackupAutomaticNumberLineEdit");
+        const QString timeout = QStringLiteral("serverAuthenticatorTimoutLineEdit");
+        const QString qr = QStringLiteral("serverAuthenticatorTimoutQRLineEdit");
+        const QString tokens = QStringLiteral("serverAuthenticatorNumberOfTokensLineEdit");
+        const QString npsHost = QStringLiteral("npsHostEdit");
+        const QString npsPort = QStringLiteral("npsPortEdit");
+        const QString npsTimeout = QStringLiteral("npsTimeoutEdit");
+        const QString npsRelaxed = QStringLiteral("npsRelaxedTimeLineEdit");
+        QTest::newRow("port emptied") << port << "serverPortLabel" << "" << false;
+        QTest::newRow("port 0") << port << "serverPortLabel" << "0" << false;
+        QTest::newRow("port 70000") << port << "serverPortLabel" << "70000" << false;
+        QTest::newRow("port 8443") << port << "serverPortLabel" << "8443" << true;
+        QTest::newRow("key of 31") << key << "cookiesha256Label" << QString(31, QLatin1Char('k')) << false;
+        QTest::newRow("key of 32") << key << "cookiesha256Label" << QString(32, QLatin1Char('k')) << true;
+        QTest::newRow("interval 0") << interval << "serverAdvancedBackupAutomaticIntervalLabel" << "0" << false;
+        QTest::newRow("interval 14") << interval << "serverAdvancedBackupAutomaticIntervalLabel" << "14" << true;
+        QTest::newRow("backups too many") << backups << "serverAdvancedBackupAutomaticNumberLabel" << "2147483648"
+                                          << false;
+        QTest::newRow("backups 3") << backups << "serverAdvancedBackupAutomaticNumberLabel" << "3" << true;
+        QTest::newRow("2FA timeout 0") << timeout << "serverAuthenticatorTimeoutLabel" << "0" << false;
+        QTest::newRow("2FA timeout 600") << timeout << "serverAuthenticatorTimeoutLabel" << "600" << true;
+        QTest::newRow("QR timeout letters") << qr << "serverAuthenticatorQRTimeoutLabel" << "12x" << false;
+        QTest::newRow("tokens 256") << tokens << "serverAuthenticatorNumberOfTokensLabel" << "256" << false;
+        QTest::newRow("tokens 8") << tokens << "serverAuthenticatorNumberOfTokensLabel" << "8" << true;
+        QTest::newRow("NPS host emptied") << npsHost << "npsHostLabel" << "" << false;
+        QTest::newRow("NPS port 70000") << npsPort << "npsPortLabel" << "70000" << false;
+        QTest::newRow("NPS port 1813") << npsPort << "npsPortLabel" << "1813" << true;
+        // The time-out travels as a signed 16-bit number.
+        QTest::newRow("NPS timeout 32768") << npsTimeout << "npsTimeoutLabel" << "32768" << false;
+        QTest::newRow("NPS timeout 32767") << npsTimeout << "npsTimeoutLabel" << "32767" << true;
+        QTest::newRow("NPS relaxed 0") << npsRelaxed << "npsRelaxedTimeLabel" << "0" << false;
+    }
+
+    void fieldInput()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        auto* edit = widget<QLineEdit>(qPrintable(field));
+        auto* mark = widget<QLabel>(qPrintable(label));
+        const QString loaded = stored(field);
+        QVERIFY(edit->isEnabled());
+
+        edit->setText(typed);
+        if (accepted) {
+            QCOMPARE(stored(field), typed);
+            QVERIFY(mark->styleSheet().isEmpty());
+            QVERIFY(saveButton()->isEnabled());
+            return;
+        }
+        QCOMPARE(stored(field), loaded);
+        QCOMPARE(mark->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(!saveButton()->toolTip().isEmpty());
+        // A change elsewhere does not give Save back while the text stays.
+        widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+        QVERIFY(!saveButton()->isEnabled());
+        // The loaded value again: the mark goes and Save follows the change.
+        edit->setText(loaded);
+        QVERIFY(mark->styleSheet().isEmpty());
+        QVERIFY(saveButton()->isEnabled());
+        QVERIFY(saveButton()->toolTip().isEmpty());
+    }
+
+    // A group switched off takes its fields out of the rule: Save comes back
+    // for what is stored (the switch itself).
+    void switchedOffGroupReleasesItsFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("NPS") << "npsTimeoutEdit" << "npsTimeoutLabel" << "npsEnabledGroupBox";
+        QTest::newRow("2FA") << "serverAuthenticatorTimoutLineEdit" << "serverAuthenticatorTimeoutLabel"
+                             << "serverAuthenticatorEnabledGroupBox";
+        QTest::newRow("automatic backups") << "serverAdvancedBackupAutomaticIntervalLineEdit"
+                                           << "serverAdvancedBackupAutomaticIntervalLabel"
+                                           << "serverAdvancedBackupEnableAutomaticCheckBox";
+    }
+
+    void switchedOffGroupReleasesItsFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QFETCH(QString, group);
+        widget<QLineEdit>(qPrintable(field))->setText(QStringLiteral("0"));
+        QVERIFY(!saveButton()->isEnabled());
+        if (auto* box = qobject_cast<QGroupBox*>(widget<QWidget>(qPrintable(group))))
+            box->setChecked(false);
+        else
+            widget<QCheckBox>(qPrintable(group))->click();
+        QVERIFY(!widget<QLineEdit>(qPrintable(field))->isEnabled());
+        QVERIFY(widget<QLabel>(qPrintable(label))->styleSheet().isEmpty());
+        QVERIFY(saveButton()->isEnabled());
+    }
+
+    // "Check Port" asks only about a port the configuration could hold.
+    void checkPortOnlyOnAValidPort()
+    {
+        auto* field = widget<QLineEdit>("serverPort");
+        auto* check = widget<QPushButton>("serverPortCheckPortPushButton");
+        field->setText(QStringLiteral("8443"));
+        QVERIFY(check->isEnabled());
+        field->setText(QStringLiteral("70000"));
+        QVERIFY(!check->isEnabled());
+        field->setText(QString());
+        QVERIFY(!check->isEnabled());
+    }
+
+    // The server's texts are shown as sent, never as markup.
+    void serverTextsShownAsSent()
+    {
+        auto data = mainService().allData();
+        data.serverConfig.__set_operatingSystem("<b>Linux</b>");
+        data.serverConfig.__set_version("<i>5.1</i>");
+        data.serverConfig.__set_serverID("<a href=\"x\">id</a>");
+        mainService().setAllData(data);
+        m_session.window()->loadFullConfig();
+        for (const char* name : {"OSInfoTextLabel", "versionInfoTextLabel", "serverIDTextLabel"}) {
+            QCOMPARE(widget<QLabel>(name)->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(widget<QLabel>("OSInfoTextLabel")->text(), QStringLiteral("<b>Linux</b>"));
+    }
+
+    // A save of another setting leaves a setting the server does not report
+    // unknown: the host-name row of the certificate tab stays hidden.
+    void unknownSettingStaysHiddenAfterASave()
+    {
+        QVERIFY(widget<QWidget>("overwriteHostnameWidget")->isHidden());
+        widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+        windowtest::ModalWatcher watcher;
+        saveButton()->click();
+        QVERIFY(watcher.boxes.isEmpty());
+        QVERIFY(mainService().allData().serverConfig.gatewayDisabled);
+        QVERIFY(!ctx()->serverConfig()->overwriteHostnameIsSet());
+        QVERIFY(widget<QWidget>("overwriteHostnameWidget")->isHidden());
     }
 };
 

@@ -389,6 +389,7 @@ void TwoFactorTest::renewTokenSetAndSave()
 {
     const std::vector<std::string> before = savedUser(standin().data(), "QUORVANE\\alice")->activeTokens.tokens;
     selectUser(QStringLiteral("QUORVANE\\alice"));
+    const int rowBefore = rowOf(QStringLiteral("QUORVANE\\alice"));
     bool seen = false;
     whenModal<AuthenticatorUserDialog>(
         [](AuthenticatorUserDialog* editor) {
@@ -400,6 +401,13 @@ void TwoFactorTest::renewTokenSetAndSave()
     QVERIFY(seen);
     QCOMPARE(needsSave(QStringLiteral("QUORVANE\\alice")), QStringLiteral("Yes"));
     QVERIFY(saveButton()->isEnabled());
+    // The refill sorts the edited row elsewhere: the selection follows the
+    // user, not the row position.
+    QVERIFY(rowOf(QStringLiteral("QUORVANE\\alice")) != rowBefore);
+    const QModelIndexList selected = usersView()->selectionModel()->selectedRows(1);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().data().toString(), QStringLiteral("QUORVANE\\alice"));
+    QCOMPARE(usersView()->currentIndex().row(), selected.first().row());
 
     QVERIFY(saveToStandin());
     const auto* alice = savedUser(standin().data(), "QUORVANE\\alice");

@@ -1,10 +1,10 @@
 #pragma once
 
-// Shared helpers of the gateway page tests: answering a modal dialog once it
-// is up, picking names in the user picker, and the window connected to a
+// Shared helpers of the gateway page tests: picking names in the user
+// picker, the entries of a context menu, and the window connected to a
 // stand-in with the gateway page at hand.
 
-#include "WindowTestSupport.h"
+#include "PageTestSupport.h"
 
 #include "gateway/GatewayStandin.h"
 #include "gatewaypage.h"
@@ -14,41 +14,13 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
-#include <QDeadlineTimer>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <functional>
-#include <memory>
 
 namespace gatewaytest {
 
-// Runs `step` once a modal dialog of class T is on top. After five seconds
-// it gives up and rejects whatever is modal, so that a test never hangs.
-template <class T>
-void whenModal(std::function<void(T*)> step, bool* seen = nullptr)
-{
-    auto* timer = new QTimer;
-    const QDeadlineTimer deadline(5000);
-    QObject::connect(timer, &QTimer::timeout, [timer, step, seen, deadline]() {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            if (seen)
-                *seen = true;
-            step(dialog);
-            return;
-        }
-        if (deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                modal->reject();
-        }
-    });
-    timer->start(5);
-}
+using windowtest::whenModal;
 
 // Picks the names typed (";"-separated) in the next user picker.
 inline void pickInPicker(const QString& typed, bool* seen = nullptr)
@@ -63,28 +35,7 @@ inline void pickInPicker(const QString& typed, bool* seen = nullptr)
         seen);
 }
 
-// Runs `step` with the next context menu once it is shown, then closes it.
-inline void whenPopup(std::function<void(QMenu*)> step, bool* seen)
-{
-    auto* timer = new QTimer;
-    const QDeadlineTimer deadline(5000);
-    QObject::connect(timer, &QTimer::timeout, [timer, step, seen, deadline]() {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu && menu->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            *seen = true;
-            step(menu);
-            menu->close();
-            return;
-        }
-        if (deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(5);
-}
+using windowtest::whenPopup;
 
 // The texts of a menu's actions with their enabled state, "Edit:on".
 inline QStringList menuEntries(QMenu* menu)
@@ -95,40 +46,19 @@ inline QStringList menuEntries(QMenu* menu)
     return entries;
 }
 
-// The window of the program, connected to a stand-in for each test.
-class WindowFixture
+// The window of the program (the shared window session), connected to a
+// stand-in for each test, with the gateway page at hand.
+class WindowFixture : public windowtest::WindowSession
 {
 public:
-    void start()
+    bool start()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Test-Password-7"};
-        fixture = std::make_unique<quorvane::testsupport::StandinFixture>(options);
-        window = windowtest::createWindow();
+        return WindowSession::start(options);
     }
 
-    void stop()
-    {
-        context()->disconnectServer();
-        context()->shutdown();
-        fixture.reset();
-    }
-
-    bool connectWindow()
-    {
-        windowtest::ModalWatcher watcher; // trusts the stand-in's certificate
-        return window->connectToServer(QString::fromStdString(fixture->host()), fixture->port(),
-                                       windowtest::adminAccount(*fixture),
-                                       QString::fromStdString(fixture->server().adminAccount().password));
-    }
-
-    void disconnect()
-    {
-        context()->disconnectServer();
-        window->setSaveEnabled(false);
-    }
+    bool connectWindow() { return connect(); }
 
     // Save pressed; true when it went through without a message box.
     bool save()
@@ -145,33 +75,14 @@ public:
     {
         return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
     }
-    // A widget of the window's form by its object name; the test fails hard
-    // when it is missing.
-    template <class T>
-    T* widget(const char* name) const
-    {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no widget %s", name);
-        return found;
-    }
     veltrano::gui::gateway::GatewayPage* page() const
     {
-        return window->findChild<veltrano::gui::gateway::GatewayPage*>();
+        return window()->findChild<veltrano::gui::gateway::GatewayPage*>();
     }
-    quorvane::standin::GatewayStandin& standin() { return fixture->server().service<quorvane::standin::GatewayStandin>("gw"); }
-    quorvane::standin::StandinJournal& journal() { return fixture->server().journal(); }
+    quorvane::standin::GatewayStandin& standin() { return service<quorvane::standin::GatewayStandin>("gw"); }
+    quorvane::standin::StandinJournal& journal() { return server().journal(); }
     // One of the page's actions ("rdgwDisconnectSessionAction", ...).
-    QAction* action(const char* name) const
-    {
-        auto* found = page()->findChild<QAction*>(QLatin1String(name));
-        if (!found)
-            qFatal("no action %s", name);
-        return found;
-    }
-
-    std::unique_ptr<quorvane::testsupport::StandinFixture> fixture;
-    veltrano::gui::MainWindow* window = nullptr;
+    QAction* action(const char* name) const { return windowtest::child<QAction>(page(), name); }
 };
 
 } // namespace gatewaytest

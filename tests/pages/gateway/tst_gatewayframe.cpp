@@ -26,12 +26,12 @@ private slots:
     void initTestCase()
     {
         m_window.start();
-        QVERIFY(m_window.window);
+        QVERIFY(m_window.window());
     }
     void cleanupTestCase() { m_window.stop(); }
     void init()
     {
-        m_window.fixture->server().reset();
+        m_window.fixture().server().reset();
         QVERIFY(m_window.connectWindow());
     }
     void cleanup() { m_window.disconnect(); }
@@ -46,7 +46,7 @@ void GatewayFrameTest::timersFollowTheTab()
     QVERIFY(!statusRuns());
     QVERIFY(!statisticsRuns());
 
-    QVERIFY(m_window.window->switchToPage(veltrano::gui::GatewayOverview));
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayOverview));
     QCOMPARE(m_window.widget<QStackedWidget>("m_stackedWidget")->currentWidget(),
              m_window.widget<QWidget>("m_gateway"));
     QVERIFY(statusRuns());
@@ -70,14 +70,14 @@ void GatewayFrameTest::timersFollowTheTab()
 
     // Another page stops them; a route back to the monitoring starts its
     // timer.
-    QVERIFY(m_window.window->switchToPage(veltrano::gui::ServerSettings));
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::ServerSettings));
     QVERIFY(!statusRuns());
     QVERIFY(!statisticsRuns());
-    QVERIFY(m_window.window->switchToPage(veltrano::gui::GatewayMonitoring));
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayMonitoring));
     QVERIFY(statisticsRuns());
 
     // The disconnect sets the tab back to the Overview; nothing starts.
-    m_window.window->disconnect();
+    m_window.window()->disconnect();
     QCOMPARE(tabs()->currentIndex(), 0);
     QVERIFY(!statusRuns());
     QVERIFY(!statisticsRuns());
@@ -85,7 +85,7 @@ void GatewayFrameTest::timersFollowTheTab()
 
 void GatewayFrameTest::overviewCountersAndButtons()
 {
-    QVERIFY(m_window.window->switchToPage(veltrano::gui::GatewayOverview));
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayOverview));
     QCOMPARE(m_window.widget<QLabel>("page1_CFGStatus_connectionPolicies")->text(), QStringLiteral("3"));
     QCOMPARE(m_window.widget<QLabel>("page1_CFGStatus_rsourcePolicies")->text(), QStringLiteral("3"));
     QVERIFY(m_window.widget<QLabel>("page1_ConStatus_Number_of_Connections")->text().toInt() >= 3);

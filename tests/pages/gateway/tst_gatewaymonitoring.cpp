@@ -77,12 +77,12 @@ private slots:
     void initTestCase()
     {
         m_window.start();
-        QVERIFY(m_window.window);
+        QVERIFY(m_window.window());
     }
     void cleanupTestCase() { m_window.stop(); }
     void init()
     {
-        m_window.fixture->server().reset();
+        m_window.fixture().server().reset();
         QVERIFY(m_window.connectWindow());
     }
     void cleanup() { m_window.disconnect(); }

@@ -158,19 +158,19 @@ private:
         for (int order = 1; order <= 5; ++order)
             config.connectionAuthorizations.push_back(clientPolicy(300 + order, "P" + std::to_string(order), order));
         m_window.standin().setConfig(config);
-        m_window.window->loadFullConfig();
+        m_window.window()->loadFullConfig();
     }
 
 private slots:
     void initTestCase()
     {
         m_window.start();
-        QVERIFY(m_window.window);
+        QVERIFY(m_window.window());
     }
     void cleanupTestCase() { m_window.stop(); }
     void init()
     {
-        m_window.fixture->server().reset();
+        m_window.fixture().server().reset();
         QVERIFY(m_window.connectWindow());
     }
     void cleanup() { m_window.disconnect(); }
@@ -436,7 +436,7 @@ void GatewayPoliciesTest::summaryAndDetailsShowTextNotMarkup()
     server.__set_lastUpdated(1700000000);
     config.resourceAuthorizations = {server};
     m_window.standin().setConfig(config);
-    m_window.window->loadFullConfig();
+    m_window.window()->loadFullConfig();
 
     selectClient(QStringLiteral("<b>Fett</b>"));
     const QString summary = m_window.widget<QTextBrowser>("page3_capSummary")->toPlainText();

@@ -42,19 +42,19 @@ private:
         auto all = m_window.standin().config();
         change(all.serverConfig);
         m_window.standin().setConfig(all);
-        m_window.window->loadFullConfig();
+        m_window.window()->loadFullConfig();
     }
 
 private slots:
     void initTestCase()
     {
         m_window.start();
-        QVERIFY(m_window.window);
+        QVERIFY(m_window.window());
     }
     void cleanupTestCase() { m_window.stop(); }
     void init()
     {
-        m_window.fixture->server().reset();
+        m_window.fixture().server().reset();
         QVERIFY(m_window.connectWindow());
     }
     void cleanup() { m_window.disconnect(); }

@@ -99,7 +99,7 @@ private:
     SecurityPage* page() { return s->page(); }
     QPushButton* saveButton() { return s->widget<QPushButton>("saveButton"); }
     QLabel* label(const char* name) { return s->widget<QLabel>(name); }
-    void showAcme() { QVERIFY(s->window->switchToPage(veltrano::gui::BastorinAutomaticCertificate)); }
+    void showAcme() { QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinAutomaticCertificate)); }
 
     // The stand-in's configuration changed before the window loads it.
     void reloadWith(std::function<void(sec::ServerConfig&)> change)
@@ -122,7 +122,7 @@ private slots:
     void initTestCase()
     {
         s = std::make_unique<Session>();
-        QVERIFY(s->window);
+        QVERIFY(s->window());
         QVERIFY(s->connect());
     }
 
@@ -130,7 +130,7 @@ private slots:
 
     void init()
     {
-        s->fixture->server().reset();
+        s->fixture().server().reset();
         s->reload();
         QVERIFY(!saveButton()->isEnabled());
     }
@@ -138,7 +138,7 @@ private slots:
     void cleanup()
     {
         QVERIFY(s->ctx()->isLoggedIn());
-        s->window->switchToPage(veltrano::gui::ServerOverview);
+        s->window()->switchToPage(veltrano::gui::ServerOverview);
         page()->activate(false);
     }
 
@@ -189,20 +189,20 @@ private slots:
         QVERIFY(s->config()->acmeEnabled());
         QVERIFY(label("bastorinACMEHostNamesLabel")->styleSheet().contains(QLatin1String("red")));
         QVERIFY(label("bastorinACMEContactEmailLabel")->styleSheet().contains(QLatin1String("red")));
-        QCOMPARE(s->window->rejectedInput().reasons().size(), 2);
+        QCOMPARE(s->window()->rejectedInput().reasons().size(), 2);
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(!s->widget<QPushButton>("bastorinACMERecreatePushButton")->isEnabled());
 
         addToList({"rdp.example.com"});
         s->widget<QPushButton>("bastorinACMEEditHostnamesPushButton")->click();
         QVERIFY(label("bastorinACMEHostNamesLabel")->styleSheet().isEmpty());
-        QCOMPARE(s->window->rejectedInput().reasons(),
+        QCOMPARE(s->window()->rejectedInput().reasons(),
                  QStringList({"Automatic certificates need at least one contact e-mail address."}));
         QVERIFY(!saveButton()->isEnabled());
 
         addToList({"pki@example.com"});
         s->widget<QPushButton>("bastorinACMEEditEmailsPushButton")->click();
-        QVERIFY(s->window->rejectedInput().isEmpty());
+        QVERIFY(s->window()->rejectedInput().isEmpty());
         QVERIFY(saveButton()->isEnabled());
         saveButton()->click();
         const auto stored = s->standin().config();
@@ -212,11 +212,11 @@ private slots:
 
         // Switching off frees Save again.
         reloadWith([](sec::ServerConfig& c) { c.__set_acmeContactEmails({}); });
-        QVERIFY(s->window->rejectedInput().isEmpty()); // a load does not hold Save
+        QVERIFY(s->window()->rejectedInput().isEmpty()); // a load does not hold Save
         s->page()->rdsecACMEHostEmailsUpdateStatus();
-        QVERIFY(!s->window->rejectedInput().isEmpty());
+        QVERIFY(!s->window()->rejectedInput().isEmpty());
         box->setChecked(false);
-        QVERIFY(s->window->rejectedInput().isEmpty());
+        QVERIFY(s->window()->rejectedInput().isEmpty());
         QVERIFY(saveButton()->isEnabled());
     }
 
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(label("bastorinACMECurrentStatusLabel")->textFormat(), Qt::PlainText);
 
         // Another tab ends the polls; coming back starts a new series.
-        QVERIFY(s->window->switchToPage(veltrano::gui::BastorinDenyList));
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinDenyList));
         QCOMPARE(page()->acmeCheckCount(), 0);
         showAcme();
         QVERIFY(page()->acmeTimer()->isActive());
@@ -378,7 +378,7 @@ private slots:
         showAcme();
         addToList({"vpn.example.com"});
         s->widget<QPushButton>("bastorinACMEEditHostnamesPushButton")->click();
-        QVERIFY(s->window->switchToPage(veltrano::gui::BastorinDenyList));
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinDenyList));
 
         QStringList records;
         whenModal<AcmePersistentDNSDialog>([&records](AcmePersistentDNSDialog* dialog) {

@@ -106,16 +106,16 @@ private slots:
     void initTestCase()
     {
         s = std::make_unique<Session>();
-        QVERIFY(s->window);
+        QVERIFY(s->window());
         QVERIFY(s->connect());
-        QVERIFY(s->window->switchToPage(veltrano::gui::BastorinLogonHours));
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinLogonHours));
     }
 
     void cleanupTestCase() { s.reset(); }
 
     void init()
     {
-        s->fixture->server().reset();
+        s->fixture().server().reset();
         // The editor checks every weekday, enabled or not; rules as this
         // console writes them carry valid hours on disabled days too.
         sec::ServerConfig config = s->standin().config();

@@ -111,7 +111,7 @@ private:
     QLabel* geoStatus() { return s->widget<QLabel>("bastorinGeoIPCurrentConnectionStatusLabel"); }
     QTabWidget* tabs() { return s->widget<QTabWidget>("bastorinTabWidget"); }
 
-    void showTab(MainWindowRoute route) { QVERIFY(s->window->switchToPage(route)); }
+    void showTab(MainWindowRoute route) { QVERIFY(s->window()->switchToPage(route)); }
 
     void save()
     {
@@ -125,7 +125,7 @@ private slots:
     void initTestCase()
     {
         s = std::make_unique<Session>();
-        QVERIFY(s->window);
+        QVERIFY(s->window());
         QVERIFY(s->connect());
         QVERIFY(s->ctx()->isBastorinSupported());
         QVERIFY(s->page());
@@ -135,7 +135,7 @@ private slots:
 
     void init()
     {
-        s->fixture->server().reset();
+        s->fixture().server().reset();
         s->reload();
         QVERIFY(s->ctx()->isLoggedIn());
         QVERIFY(!saveButton()->isEnabled());
@@ -144,7 +144,7 @@ private slots:
     void cleanup()
     {
         // Another area of the window: the page's polls end.
-        s->window->switchToPage(MainWindowRoute(veltrano::gui::ServerOverview));
+        s->window()->switchToPage(MainWindowRoute(veltrano::gui::ServerOverview));
         s->page()->activate(false);
     }
 
@@ -295,25 +295,25 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(int, retries);
         QFETCH(int, seconds);
-        auto* edit = s->window->findChild<QLineEdit*>(QStringLiteral("bastorinBFP%1LineEdit").arg(field));
+        auto* edit = s->window()->findChild<QLineEdit*>(QStringLiteral("bastorinBFP%1LineEdit").arg(field));
         QVERIFY(edit);
         edit->setText(text);
 
         QCOMPARE(s->config()->bfpMaxFailedLogins(), retries);
         QCOMPARE(s->config()->bfpWatchingTimeSpan(), seconds);
-        QCOMPARE(s->window->rejectedInput().isRejected(edit), refused);
+        QCOMPARE(s->window()->rejectedInput().isRejected(edit), refused);
         QCOMPARE(saveButton()->isEnabled(), !refused);
         if (refused) {
             const char* labelName = field == QLatin1String("Retries") ? "bastorinBFPRetriesLabel" : "bastorinBFPTimeLabel";
             QVERIFY(s->widget<QLabel>(labelName)->styleSheet().contains(QLatin1String("red")));
-            QVERIFY(!s->window->rejectedInput().reasons().isEmpty());
+            QVERIFY(!s->window()->rejectedInput().reasons().isEmpty());
             // Save does nothing while a field is refused.
             s->page()->rdsecBFPEnabled(false);
-            s->window->save();
+            s->window()->save();
             QVERIFY(s->standin().config().bfpEnabled);
             // The load shows the stored values again.
             s->reload();
-            QVERIFY(!s->window->rejectedInput().isRejected(edit));
+            QVERIFY(!s->window()->rejectedInput().isRejected(edit));
             return;
         }
         if (seconds == 60) {
@@ -330,9 +330,9 @@ private slots:
         auto* days = s->widget<QLineEdit>("bastorinBFPTimeDaysLineEdit");
         auto* hours = s->widget<QLineEdit>("bastorinBFPTimeHoursLineEdit");
         days->setText(QStringLiteral("24855"));
-        QVERIFY(s->window->rejectedInput().isRejected(days));
+        QVERIFY(s->window()->rejectedInput().isRejected(days));
         hours->setText(QStringLiteral("0")); // now the total fits
-        QVERIFY(s->window->rejectedInput().isEmpty());
+        QVERIFY(s->window()->rejectedInput().isEmpty());
         QCOMPARE(s->config()->bfpWatchingTimeSpan(), 24855 * 86400);
         QVERIFY(saveButton()->isEnabled());
     }
@@ -403,9 +403,9 @@ private slots:
         page->activate(false);
         QVERIFY(!page->bfpTimer()->isActive());
         showTab(veltrano::gui::BastorinBlockedClients);
-        s->window->setConnected(false);
+        s->window()->setConnected(false);
         QVERIFY(!page->bfpTimer()->isActive());
-        s->window->setConnected(true);
+        s->window()->setConnected(true);
     }
 
     void manualUpdateKeepsUnsavedEdits()
@@ -437,7 +437,7 @@ private slots:
         retries->clear();
         QVERIFY(!s->ctx()->isSecurityConfigModified());
         s->page()->rdsecGeoIPUpdateManual();
-        QVERIFY(s->window->rejectedInput().isRejected(retries));
+        QVERIFY(s->window()->rejectedInput().isRejected(retries));
         QCOMPARE(retries->text(), QString());
     }
 

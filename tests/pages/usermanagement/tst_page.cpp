@@ -115,7 +115,7 @@ class PageTest : public QObject
     template <typename T>
     T* widget(const char* name)
     {
-        return child<T>(m_session.window, name);
+        return child<T>(m_session.window(), name);
     }
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
     QTableView* usersView() { return widget<QTableView>("usersView"); }
@@ -183,7 +183,7 @@ private slots:
     {
         previousHandler = qInstallMessageHandler(captureMessage);
         QVERIFY(m_session.start());
-        m_page = m_session.window->findChild<UserManagementPage*>();
+        m_page = m_session.window()->findChild<UserManagementPage*>();
         QVERIFY(m_page);
     }
     void cleanupTestCase()
@@ -207,7 +207,7 @@ private slots:
 
         // Without a complete domain the lists wait for it.
         ctx()->qvumDomain()->setDnsName(QString());
-        m_session.window->qvumUpdateDomain();
+        m_session.window()->qvumUpdateDomain();
         QCOMPARE(widget<QStackedWidget>("usersStackedWidget")->currentIndex(), 0);
         QCOMPARE(widget<QStackedWidget>("groupsStackedWidget")->currentIndex(), 0);
         QCOMPARE(widget<QLabel>("domainInfoDNSNameText")->text(), QStringLiteral("not configured"));
@@ -329,7 +329,7 @@ private slots:
 
     void serverRefusalShowsItsReason()
     {
-        m_session.fixture->server().faults().throwDeclared("qv:saveUserDatabase", 2,
+        m_session.fixture().server().faults().throwDeclared("qv:saveUserDatabase", 2,
                                                            std::string("Der Name 'anna' ist gesperrt."));
         select(usersView(), QStringLiteral("anna"));
         whenModal<qvumUser>([](qvumUser* dialog) {

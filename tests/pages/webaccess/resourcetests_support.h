@@ -1,57 +1,23 @@
 #pragma once
 
-// Helpers of the resource tests: answering a modal dialog of a given class
-// once it is on top, and finding a dialog's widgets by object name.
+// Helpers of the resource tests: the shared page-test helpers (a step on
+// the next modal dialog, widgets by object name) and a recorder of the
+// message boxes that leaves every other dialog alone.
+
+#include "PageTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 
 namespace resourcetest {
 
-template <typename T>
-T* child(QWidget* parent, const char* name)
-{
-    T* found = parent->findChild<T*>(QLatin1String(name));
-    if (!found)
-        qFatal("no widget %s", name);
-    return found;
-}
-
-// Runs `step` once a modal dialog of class T is on top; after five seconds
-// without one, rejects whatever is modal so that the test does not hang.
-// `seen` (optional) tells whether the step ran.
-template <class T>
-void whenModal(std::function<void(T*)> step, bool* seen = nullptr)
-{
-    auto* timer = new QTimer;
-    const QDeadlineTimer deadline(5000);
-    QObject::connect(timer, &QTimer::timeout, [timer, step, seen, deadline]() {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            if (seen)
-                *seen = true;
-            step(dialog);
-            return;
-        }
-        if (deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                modal->reject();
-        }
-    });
-    timer->start(5);
-}
+using windowtest::child;
+using windowtest::whenModal;
 
 // Answers the message boxes that come up while it lives (No where offered,
 // else OK) and keeps their texts; leaves every other dialog alone.

@@ -42,7 +42,6 @@
 #include <sstream>
 
 using quorvane::standin::WebAccessStandin;
-using quorvane::testsupport::StandinFixture;
 using resourcetest::child;
 using resourcetest::whenModal;
 using veltrano::data::rdwebaccess::QResourceData;
@@ -93,7 +92,7 @@ class ResourcesTest : public QObject
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
-    WebAccessStandin& standin() { return m_fixture->server().service<WebAccessStandin>("waa"); }
+    WebAccessStandin& standin() { return m_session.server().service<WebAccessStandin>("waa"); }
     template <typename T>
     T* widget(const char* name)
     {
@@ -113,10 +112,7 @@ private:
 
     bool connectWindow()
     {
-        windowtest::ModalWatcher watcher;
-        return m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                         windowtest::adminAccount(*m_fixture),
-                                         QString::fromStdString(m_fixture->server().adminAccount().password));
+        return m_session.connect();
     }
     bool saveToStandin()
     {
@@ -196,36 +192,31 @@ private:
         using namespace veltrano::data::rdwebaccess;
         std::string text;
         const auto gateway = ctx()->rdwaGatewayServerOfResource(resource);
-        standin().getRDPFileforResource(text, m_fixture->logon(), QResourceData::toThrift(resource),
+        standin().getRDPFileforResource(text, m_session.fixture().logon(), QResourceData::toThrift(resource),
                                         QTerminalServerData::toThrift(ctx()->rdwaTerminalServerOfResource(resource)),
                                         gateway ? QGatewayServerData::toThrift(gateway) : wire::GatewayServer(),
                                         QStandardSettingsData::toThriftList(ctx()->rdwaStandardSettings()));
         return text;
     }
 
-    std::unique_ptr<StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
 private slots:
     void initTestCase()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
-        m_fixture = std::make_unique<StandinFixture>();
-        m_window = windowtest::createWindow();
-        QVERIFY(m_window);
+        QVERIFY(m_session.start());
+        m_window = m_session.window();
     }
 
     void cleanupTestCase()
     {
-        ctx()->disconnectServer();
-        ctx()->shutdown();
-        m_fixture.reset();
+        m_session.stop();
     }
 
     void init()
     {
-        m_fixture->server().reset();
+        m_session.server().reset();
     }
 
     void cleanup()
@@ -645,11 +636,11 @@ void ResourcesTest::exportStopsWhenTheSessionEnds()
     QVERIFY(connectWindow());
     QTemporaryDir dir;
     selectTitles({"Büro-Desktop", "Editor", "Rechnungswesen – Buchhaltung"});
-    m_fixture->server().faults().throwUnauthorized("waa:getRDPFileforResource");
-    m_fixture->server().journal().clear();
+    m_session.server().faults().throwUnauthorized("waa:getRDPFileforResource");
+    m_session.server().journal().clear();
     const QStringList boxes = exportInto(dir.path());
     QVERIFY(!ctx()->isLoggedIn());
-    QCOMPARE(m_fixture->server().journal().calls("waa:getRDPFileforResource").size(), size_t(1));
+    QCOMPARE(m_session.server().journal().calls("waa:getRDPFileforResource").size(), size_t(1));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     const QString report = boxes.filter(QStringLiteral("could not be exported")).value(0);
     QVERIFY2(report.contains(QStringLiteral("Editor")), qPrintable(boxes.join(QLatin1Char('|'))));

@@ -27,7 +27,6 @@
 #include <memory>
 
 using quorvane::standin::WebAccessStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::gui::MainWindow;
 using veltrano::gui::webaccess::WebAccessPage;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -59,7 +58,7 @@ class WebAccessPageTest : public QObject
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
-    WebAccessStandin& waa() { return m_fixture->server().service<WebAccessStandin>("waa"); }
+    WebAccessStandin& waa() { return m_session.server().service<WebAccessStandin>("waa"); }
     WebAccessPage* page() { return m_window->findChild<WebAccessPage*>(); }
 
     template <typename T>
@@ -111,17 +110,14 @@ private:
         return result;
     }
 
-    std::unique_ptr<StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
 private slots:
     void initTestCase()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
-        m_fixture = std::make_unique<StandinFixture>();
-        m_window = windowtest::createWindow();
-        QVERIFY(m_window);
+        QVERIFY(m_session.start());
+        m_window = m_session.window();
         QVERIFY(page());
         // Before any connection: counters of 0, no Edit or Delete.
         for (const char* counter : {"webAccessOverviewRemoteConnectionsLabel", "webAccessOverviewDesktopServersLabel",
@@ -132,23 +128,18 @@ private slots:
                                  "GatewayServerDeleteButton", "WorkStationAddonEditButton",
                                  "WorkStationAddonDeleteButton", "webAccessAllowListDeleteButton"})
             QVERIFY(!button(name)->isEnabled());
-        windowtest::ModalWatcher watcher;
-        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                          windowtest::adminAccount(*m_fixture),
-                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+                QVERIFY(m_session.connect());
     }
 
     void cleanupTestCase()
     {
-        ctx()->disconnectServer();
-        ctx()->shutdown();
-        m_fixture.reset();
+        m_session.stop();
     }
 
     void init()
     {
-        m_fixture->server().reset();
-        m_fixture->server().journal().clear();
+        m_session.server().reset();
+        m_session.server().journal().clear();
         reload();
         QVERIFY(ctx()->isLoggedIn());
         m_window->switchToPage(veltrano::gui::WebAccessOverview);
@@ -453,7 +444,7 @@ private slots:
 
     void agentRefreshOnlyOnItsTab()
     {
-        auto polls = [this]() { return m_fixture->server().journal().calls("waa:getUpdatedAgentData").size(); };
+        auto polls = [this]() { return m_session.server().journal().calls("waa:getUpdatedAgentData").size(); };
         QVERIFY(!page()->isAgentRefreshRunning());
 
         waa().setAgentLastError(1, "Host unreachable");
@@ -477,10 +468,7 @@ private slots:
         // Disconnecting stops it; the page opens on the overview afterwards.
         m_window->disconnect();
         QVERIFY(!page()->isAgentRefreshRunning());
-        windowtest::ModalWatcher watcher;
-        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                          windowtest::adminAccount(*m_fixture),
-                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+                QVERIFY(m_session.connect());
         QCOMPARE(tabs()->currentIndex(), 0);
         QVERIFY(!page()->isAgentRefreshRunning());
     }

@@ -34,7 +34,6 @@
 #include <mutex>
 
 using quorvane::standin::WebAccessStandin;
-using quorvane::testsupport::StandinFixture;
 using veltrano::data::rdwebaccess::QVLWSAgentData;
 using veltrano::gui::MainWindow;
 using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
@@ -85,7 +84,7 @@ class WorkstationTest : public QObject
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
-    WebAccessStandin& waa() { return m_fixture->server().service<WebAccessStandin>("waa"); }
+    WebAccessStandin& waa() { return m_session.server().service<WebAccessStandin>("waa"); }
 
     template <typename T>
     T* widget(const char* name)
@@ -127,32 +126,24 @@ private:
         QFAIL("agent not listed");
     }
 
-    std::unique_ptr<StandinFixture> m_fixture;
+    windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
     log4cplus::SharedAppenderPtr m_capture;
 
 private slots:
     void initTestCase()
     {
-        windowtest::isolateSettings();
-        QApplication::setQuitOnLastWindowClosed(false);
-        m_fixture = std::make_unique<StandinFixture>();
-        m_window = windowtest::createWindow();
-        QVERIFY(m_window);
+        QVERIFY(m_session.start());
+        m_window = m_session.window();
         qInstallMessageHandler(captureQtMessage);
         m_capture = log4cplus::SharedAppenderPtr(new CaptureAppender);
         log4cplus::Logger::getRoot().addAppender(m_capture);
-        windowtest::ModalWatcher watcher;
-        QVERIFY(m_window->connectToServer(QString::fromStdString(m_fixture->host()), m_fixture->port(),
-                                          windowtest::adminAccount(*m_fixture),
-                                          QString::fromStdString(m_fixture->server().adminAccount().password)));
+                QVERIFY(m_session.connect());
     }
 
     void cleanupTestCase()
     {
-        ctx()->disconnectServer();
-        ctx()->shutdown();
-        m_fixture.reset();
+        m_session.stop();
         log4cplus::Logger::getRoot().removeAppender(m_capture);
         qInstallMessageHandler(nullptr);
         // Every test typed the planted password; none of it was logged.
@@ -161,8 +152,8 @@ private slots:
 
     void init()
     {
-        m_fixture->server().reset();
-        m_fixture->server().journal().clear();
+        m_session.server().reset();
+        m_session.server().journal().clear();
         reload();
         QVERIFY(ctx()->isLoggedIn());
     }

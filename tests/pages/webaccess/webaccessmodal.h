@@ -4,35 +4,17 @@
 // the next dialog that comes up, fill its fields, press its buttons, and
 // answer the user and group picker with typed names.
 
+#include "WindowTestSupport.h"
+
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMetaObject>
-#include <QPointer>
 #include <QTextEdit>
-#include <QTimer>
-
-#include <functional>
 
 namespace webaccesstest {
 
-// Runs `step` once a modal dialog other than the one on top now is shown.
-inline void onNextDialog(std::function<void(QDialog*)> step)
-{
-    QPointer<QWidget> before = QApplication::activeModalWidget();
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, before, step]() {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == before.data() || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        step(dialog);
-    });
-    timer->start();
-}
+using windowtest::onNextDialog;
 
 template <typename T = QWidget>
 T* find(QWidget* dialog, const char* name)

@@ -88,7 +88,7 @@ private slots:
     void init()
     {
         m_session.reload();
-        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientMonitoring));
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientMonitoring));
     }
 
     void timersFollowTheShownTab()
@@ -107,7 +107,7 @@ private slots:
         // running timer.
         m_session.service().setSessions({session(7, "QUORVANE\\dave", "ts09")});
         QTest::qWait(20);
-        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientOverview));
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientOverview));
         QCOMPARE(text("webclientOverviewTotalNumberOfConnectionsTextLabel"), QStringLiteral("1"));
         QVERIFY(page->serverStatusTimer()->isActive());
         QVERIFY(page->serverStatusTimer()->remainingTime() < remaining);
@@ -120,7 +120,7 @@ private slots:
         // is shown (as the disconnect's reset to the first tab) starts none.
         tabs()->setCurrentIndex(WebClientPage::MonitoringTab);
         QVERIFY(page->clientStatisticsTimer()->isActive());
-        QVERIFY(m_session.window->switchToPage(veltrano::gui::ServerSettings));
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::ServerSettings));
         page->activate(false);
         QVERIFY(!page->clientStatisticsTimer()->isActive());
         tabs()->setCurrentIndex(WebClientPage::OverviewTab);
@@ -130,7 +130,7 @@ private slots:
 
     void overviewShowsCountersAndTitles()
     {
-        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientOverview));
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientOverview));
         // Four sessions of three users on two terminal servers; two policies
         // of each kind. The web client uses its own client policies and the
         // gateway's server policies.
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(messages[0].connectionID, 22);
         QCOMPARE(messages[0].message, std::string("Server restarts at <b>noon</b>."));
         QVERIFY(messages[0].delivered);
-        const auto call = m_session.fixture->server().journal().last("wca:sendAdminMessage");
+        const auto call = m_session.fixture().server().journal().last("wca:sendAdminMessage");
         QCOMPARE(call.arguments[2].number, int64_t(22));
 
         // Cancelled or empty: nothing is sent.

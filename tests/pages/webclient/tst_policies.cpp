@@ -113,7 +113,7 @@ private:
         auto data = m_session.service().data();
         data.__set_clientPolicies(policies);
         m_session.service().setData(data);
-        m_session.window->loadFullConfig();
+        m_session.window()->loadFullConfig();
     }
 
 private slots:
@@ -123,7 +123,7 @@ private slots:
     void init()
     {
         m_session.reload();
-        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientClientPolicies));
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientClientPolicies));
     }
 
     void useGatewaySwitches()
@@ -279,7 +279,7 @@ private slots:
         data.serverPolicies[0].__set_computerIps({"10.0.0.1", "10.0.0.2"});
         data.serverPolicies[0].__set_portList("");
         m_session.service().setData(data);
-        m_session.window->loadFullConfig();
+        m_session.window()->loadFullConfig();
         widget<QCheckBox>("webclientServerPoliciesUseGatewayCheckBox")->setChecked(true);
         select(servers(), 0, QStringLiteral("Terminal servers"));
         m_session.page->rdwcServerPolicySelected();
@@ -295,7 +295,7 @@ private slots:
 
     void overviewLinks()
     {
-        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientOverview));
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientOverview));
         // Own client policies: the page's own tab.
         widget<QPushButton>("webclientOverviewClientPoliciesPushButton")->click();
         QCOMPARE(widget<QTabWidget>("webclientTabWidget")->currentIndex(), int(WebClientPage::ClientPoliciesTab));

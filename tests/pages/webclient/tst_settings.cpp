@@ -271,7 +271,7 @@ private slots:
         auto data = m_session.service().data();
         data.serverConfig.__set_serviceMessage("<b>Maintenance</b>\r\ntonight");
         m_session.service().setData(data);
-        m_session.window->loadFullConfig();
+        m_session.window()->loadFullConfig();
         auto* system = widget<QTextEdit>("webclientSystemMessageTextEdit");
         QCOMPARE(system->toPlainText(), QStringLiteral("<b>Maintenance</b>\ntonight"));
         system->append(QStringLiteral("at 22:00"));
@@ -310,7 +310,7 @@ private slots:
         QVERIFY(!warning->isHidden());
 
         // A reload shows the stored period's state, not the edited one.
-        m_session.window->loadFullConfig();
+        m_session.window()->loadFullConfig();
         QVERIFY(warning->isHidden());
     }
 };

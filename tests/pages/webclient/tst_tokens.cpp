@@ -112,7 +112,7 @@ private slots:
     void init()
     {
         m_session.reload();
-        QVERIFY(m_session.window->switchToPage(veltrano::gui::WebClientCustomIntegration));
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientCustomIntegration));
         QCOMPARE(table()->model()->rowCount(), 2);
     }
 
@@ -130,7 +130,7 @@ private slots:
             &seen);
         widget<QPushButton>("webclientCustomIntegrationAdd")->click();
         QVERIFY(seen);
-        QCOMPARE(int(m_session.fixture->server().journal().calls("wca:generateCustomIntegrationToken").size()), 1);
+        QCOMPARE(int(m_session.fixture().server().journal().calls("wca:generateCustomIntegrationToken").size()), 1);
 
         QCOMPARE(tokens().size(), 3);
         const QCustomIntegrationTokenPtr added = tokens().last();
@@ -176,7 +176,7 @@ private slots:
 
         // The call fails: the session ends, nothing is added either.
         m_session.service().setTokenGenerationRefused(false);
-        m_session.fixture->server().faults().throwUnauthorized("wca:generateCustomIntegrationToken");
+        m_session.fixture().server().faults().throwUnauthorized("wca:generateCustomIntegrationToken");
         {
             windowtest::ModalWatcher watcher;
             widget<QPushButton>("webclientCustomIntegrationAdd")->click();

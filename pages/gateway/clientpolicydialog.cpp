@@ -1,9 +1,9 @@
 #include "clientpolicydialog.h"
 
 #include "ipaddressdialogs.h"
+#include "policylists.h"
 #include "qlistviewtextonempty.h"
 #include "ui_clientpolicydialog.h"
-#include "usergroupselectiondialog.h"
 
 #include <QItemSelection>
 #include <QPushButton>
@@ -15,8 +15,6 @@ namespace veltrano::gui {
 namespace {
 
 const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-// Users and groups, several at once.
-constexpr int kPickUsersAndGroups = 3;
 
 QStringList escaped(const QStringList& texts)
 {
@@ -140,16 +138,8 @@ void ClientPolicyDialog::showComputerGroups()
 
 void ClientPolicyDialog::addUserGroup()
 {
-    UserGroupSelectionDialog picker(kPickUsersAndGroups, true, this, Qt::WindowFlags());
-    picker.init();
-    if (picker.exec() != QDialog::Accepted)
+    if (!addPickedUsersAndGroups(this, m_userGroups))
         return;
-    for (const auto& picked : picker.selectedUserGroups()) {
-        const QString name = picked.nameResolved();
-        if (name.isEmpty() || m_userGroups.contains(name, Qt::CaseInsensitive))
-            continue;
-        m_userGroups.insert(0, name);
-    }
     showUserGroups();
     updateSummary();
 }
@@ -230,11 +220,7 @@ void ClientPolicyDialog::computerGroupDC(const QModelIndex& p_index)
 
 QStringList ClientPolicyDialog::updateValue(QStringList p_currentList, QString p_oldString, QString p_newString)
 {
-    for (QString& entry : p_currentList) {
-        if (entry == p_oldString)
-            entry = p_newString;
-    }
-    return p_currentList;
+    return replaceEntries(std::move(p_currentList), p_oldString, p_newString);
 }
 
 void ClientPolicyDialog::updateSummary()

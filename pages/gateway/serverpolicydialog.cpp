@@ -1,9 +1,9 @@
 #include "serverpolicydialog.h"
 
+#include "policylists.h"
 #include "qlistviewtextonempty.h"
 #include "ui_serverpolicyaddress.h"
 #include "ui_serverpolicydialog.h"
-#include "usergroupselectiondialog.h"
 
 #include <QItemSelection>
 #include <QPushButton>
@@ -13,8 +13,6 @@ using veltrano::data::QServerPolicy;
 namespace {
 
 const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-// Users and groups, several at once.
-constexpr int kPickUsersAndGroups = 3;
 const QString kStandardPort = QStringLiteral("3389");
 
 } // namespace
@@ -157,16 +155,8 @@ void ServerPolicyDialog::showComputerIps()
 
 void ServerPolicyDialog::addUserGroup()
 {
-    UserGroupSelectionDialog picker(kPickUsersAndGroups, true, this, Qt::WindowFlags());
-    picker.init();
-    if (picker.exec() != QDialog::Accepted)
+    if (!addPickedUsersAndGroups(this, m_userGroups))
         return;
-    for (const auto& picked : picker.selectedUserGroups()) {
-        const QString name = picked.nameResolved();
-        if (name.isEmpty() || m_userGroups.contains(name, Qt::CaseInsensitive))
-            continue;
-        m_userGroups.insert(0, name);
-    }
     showUserGroups();
     checkConstraints();
 }
@@ -245,11 +235,7 @@ void ServerPolicyDialog::computerGroupDC(const QModelIndex& p_index)
 
 QStringList ServerPolicyDialog::updateValue(QStringList p_currentList, QString p_oldString, QString p_newString)
 {
-    for (QString& entry : p_currentList) {
-        if (entry == p_oldString)
-            entry = p_newString;
-    }
-    return p_currentList;
+    return replaceEntries(std::move(p_currentList), p_oldString, p_newString);
 }
 
 void ServerPolicyDialog::checkConstraints()

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopedPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
@@ -41,6 +43,11 @@ const char kDefaultDocumentationUrl[] = "https://docs.veltrano.com/quorvane";
 
 // Milliseconds after start-up at which the connect dialog opens by itself.
 constexpr int kAutoConnectDelay = 60;
+
+// The window's first size: the server page's tab bar fits without scroll
+// arrows, and the window fits a 1280 x 800 screen with its title bar and a
+// panel.
+const QSize kInitialSize(1120, 720);
 
 // Gives every message box shown while the window lives, whoever opens it, the
 // program's name as title when it has no title of its own (the window
@@ -82,6 +89,10 @@ MainWindow::MainWindow(QWidget* parent)
     QObject::connect(m_rejectedInput, &RejectedInput::changed, this, &MainWindow::updateSaveEnabled);
     ui = new Ui_MainWindow;
     ui->setupUi(this);
+    QSize size = kInitialSize;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size.expandedTo(minimumSizeHint()));
     relinkMainWindowFocusChain(this);
 
     initSideBar();
@@ -215,13 +226,15 @@ void MainWindow::initHeaders()
         const char* title;
     };
     const Header headers[] = {
-        {ui->m_header_server, ":/icons/server.svg", "<font color=#000000>Server</font>"},
-        {ui->m_header_gateway, ":/icons/gateway.svg", "<font color=#000000>RD Gateway</font>"},
-        {ui->m_header_webaccess, ":/icons/webaccess.svg", "<font color=#000000>RD WebAccess</font>"},
-        {ui->m_header_userManagement, ":/icons/user.svg", "<font color=#000000>User Management</font>"},
-        {ui->header_bastorin, ":/icons/bastorin.svg", "<font color=#000000>Bastorin</font>"},
-        {ui->m_header_webclient, ":/icons/webclient.svg", "<font color=#000000>RD WebClient</font>"},
+        {ui->m_header_server, ":/icons/server.svg", "Server"},
+        {ui->m_header_gateway, ":/icons/gateway.svg", "RD Gateway"},
+        {ui->m_header_webaccess, ":/icons/webaccess.svg", "RD WebAccess"},
+        {ui->m_header_userManagement, ":/icons/user.svg", "User Management"},
+        {ui->header_bastorin, ":/icons/bastorin.svg", "Bastorin"},
+        {ui->m_header_webclient, ":/icons/webclient.svg", "RD WebClient"},
     };
+    // The titles take the palette's text colour, so that a dark palette
+    // shows them as well as a light one.
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(24);
     for (const Header& header : headers) {

@@ -61,6 +61,10 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QObject* parent)
 
     // The first fill gives the view its model and selection model.
     updateWOLEntryList();
+    // Host and MAC readable in full; the masked SecureOn column as narrow as
+    // its title, the host column taking what is left.
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &WakeOnLanPage::selectionChangedWOLEntry);
     QObject::connect(view, &QAbstractItemView::doubleClicked, this, &WakeOnLanPage::editWOLEntrySpecific);
@@ -124,7 +128,6 @@ void WakeOnLanPage::updateWOLEntryList()
         else
             selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    view->horizontalHeader()->setStretchLastSection(true);
 }
 
 void WakeOnLanPage::updateWOLSwitch()

@@ -22,6 +22,8 @@ private slots:
     void listMarkers();
     void domainNeedsBothNames();
     void restartAndPortCheck();
+    void restartRequired_data();
+    void restartRequired();
     void nothingChangedDisablesSave();
     void gatewayStepRedrawsWakeOnLan();
     void twoFactorUserListRedrawnOnce();
@@ -110,6 +112,47 @@ void TestChanges::restartAndPortCheck()
     config->setPort(static_cast<quint16>(config->port() + 1));
     QVERIFY(ctx()->isServerRestartRequired());
     QCOMPARE(ctx()->isPortCheckRequired(), ctx()->isCheckPortSupported());
+}
+
+// Each setting whose change makes the server restart, one at a time, and two
+// that do not.
+void TestChanges::restartRequired_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("tlsv10") << "tlsv10" << true;
+    QTest::newRow("tlsv11") << "tlsv11" << true;
+    QTest::newRow("tlsv12") << "tlsv12" << true;
+    QTest::newRow("tlsv13") << "tlsv13" << true;
+    QTest::newRow("port") << "port" << true;
+    QTest::newRow("gatewayDisabled") << "gatewayDisabled" << false;
+    QTest::newRow("cookiesha256key") << "cookiesha256key" << false;
+}
+
+void TestChanges::restartRequired()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, restart);
+    auto config = ctx()->serverConfig();
+    QVERIFY(!ctx()->isServerRestartRequired());
+    if (setting == QLatin1String("tlsv10"))
+        config->setTlsv10(!config->tlsv10());
+    else if (setting == QLatin1String("tlsv11"))
+        config->setTlsv11(!config->tlsv11());
+    else if (setting == QLatin1String("tlsv12"))
+        config->setTlsv12(!config->tlsv12());
+    else if (setting == QLatin1String("tlsv13"))
+        config->setTlsv13(!config->tlsv13());
+    else if (setting == QLatin1String("port"))
+        config->setPort(static_cast<quint16>(config->port() + 1));
+    else if (setting == QLatin1String("gatewayDisabled"))
+        config->setGatewayDisabled(!config->gatewayDisabled());
+    else if (setting == QLatin1String("cookiesha256key"))
+        config->setCookiesha256key(config->cookiesha256key() + QLatin1Char('x'));
+    else
+        QFAIL(qPrintable(setting));
+    QVERIFY(ctx()->isServerConfigModified());
+    QCOMPARE(ctx()->isServerRestartRequired(), restart);
 }
 
 void TestChanges::nothingChangedDisablesSave()

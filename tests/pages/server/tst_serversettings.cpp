@@ -3,7 +3,8 @@
 // custom row, the cookie key typed and generated, the port field, the server
 // texts shown as sent, a setting the server does not know, and the one rule
 // for input a field holds but does not store, over the number and text
-// fields of the server, backup and two-factor tabs.
+// fields of the server, backup and two-factor tabs, and the restart question
+// before a save of the port or a TLS version.
 
 #include "WindowTestSupport.h"
 
@@ -15,7 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
+
+#include <functional>
 
 using quorvane::standin::MainStandin;
 using veltrano::gui::MainWindow;
@@ -289,6 +293,78 @@ private slots:
             QCOMPARE(widget<QLabel>(name)->textFormat(), Qt::PlainText);
         }
         QCOMPARE(widget<QLabel>("OSInfoTextLabel")->text(), QStringLiteral("<b>Linux</b>"));
+    }
+
+    // Every change the administrator can make that restarts the server (the
+    // port, the TLS versions that can be switched) asks before the save:
+    // Cancel sends nothing and keeps the change, OK saves it. A setting that
+    // needs no restart saves without the question.
+    void restartQuestion_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("TLS 1.0") << "tls10CheckBox" << true;
+        QTest::newRow("TLS 1.1") << "tls11CheckBox" << true;
+        QTest::newRow("port") << "serverPort" << true;
+        QTest::newRow("RD Gateway switch") << "gatewayDisabledCheckBox" << false;
+        QTest::newRow("cookie key") << "cookiesha256LineEdit" << false;
+    }
+
+    void restartQuestion()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, asks);
+        // TLS 1.2 and 1.3 are shown only; the rows above are every switch
+        // the administrator can change.
+        QVERIFY(!widget<QCheckBox>("tls12CheckBox")->isEnabled());
+        QVERIFY(!widget<QCheckBox>("tls13CheckBox")->isEnabled());
+
+        auto* edited = widget<QWidget>(qPrintable(field));
+        QVERIFY(edited->isEnabled());
+        // What the field shows once the server has taken the change.
+        std::function<bool()> showsChange;
+        if (auto* box = qobject_cast<QCheckBox*>(edited)) {
+            const bool wanted = !box->isChecked();
+            box->click();
+            showsChange = [box, wanted]() { return box->isChecked() == wanted; };
+        } else {
+            auto* edit = qobject_cast<QLineEdit*>(edited);
+            QVERIFY(edit);
+            QString typed(32, QLatin1Char('k'));
+            if (field == QLatin1String("serverPort")) {
+                // A port nothing listens on passes the server's check.
+                QTcpServer probe;
+                QVERIFY(probe.listen(QHostAddress::Any, 0));
+                typed = QString::number(probe.serverPort());
+            }
+            edit->setText(typed);
+            showsChange = [edit, typed]() { return edit->text() == typed; };
+        }
+        QVERIFY(saveButton()->isEnabled());
+        const int savesBefore = mainService().saveAllDataCount();
+        const QString question = QStringLiteral("has to shut down and start again");
+
+        windowtest::ModalWatcher watcher;
+        if (asks) {
+            watcher.answer(QMessageBox::Cancel);
+            saveButton()->click();
+            QCOMPARE(watcher.boxes.size(), 1);
+            QVERIFY2(watcher.boxes[0].text.contains(question), qPrintable(watcher.boxes[0].text));
+            QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+            QCOMPARE(mainService().saveAllDataCount(), savesBefore);
+            QVERIFY(saveButton()->isEnabled());
+            QVERIFY(showsChange());
+            watcher.answer(QMessageBox::Ok);
+        }
+        saveButton()->click();
+        QCOMPARE(watcher.boxes.size(), asks ? 2 : 0);
+        if (asks)
+            QVERIFY(watcher.boxes[1].text.contains(question));
+        QCOMPARE(mainService().saveAllDataCount(), savesBefore + 1);
+        // Refilled from the server after the save.
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(showsChange());
+        QVERIFY(ctx()->isLoggedIn());
     }
 
     // A save of another setting leaves a setting the server does not report

@@ -98,7 +98,7 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
     port_ = port;
 
     ConnectResult result;
-    if (!socketFactory_) {
+    if (!ensureSocketFactory()) {
         setLoggedIn(false);
         return result;
     }

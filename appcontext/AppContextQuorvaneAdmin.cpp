@@ -16,6 +16,7 @@
 #include <QSslCertificate>
 #include <QStandardPaths>
 #include <QWidget>
+#include <QtDebug>
 
 #include <log4cplus/initializer.h>
 #include <log4cplus/logger.h>
@@ -43,15 +44,33 @@ AppContextQuorvaneAdmin::AppContextQuorvaneAdmin()
     // A dropped connection must fail the call, not end the process.
     apache::thrift::transport::ignoreSigpipe();
 
+    // The socket factory (the TLS context with the system's trusted roots)
+    // is made at the first connect: reading the roots costs start-up time a
+    // console that never connects does not need to spend.
+    trustStore_ = std::make_shared<SettingsTrustedFingerprintStore>();
+
+    resetWebAccessDefaults();
+}
+
+bool AppContextQuorvaneAdmin::ensureSocketFactory()
+{
+    if (socketFactory_)
+        return true;
+    if (shutDown_)
+        return false;
     // Handshakes verify nothing themselves; each socket checks the server
     // afterwards against the trusted roots and the administrator's trusted
     // fingerprints (see KmqQuorvaneSSLSocketFactory).
-    trustStore_ = std::make_shared<SettingsTrustedFingerprintStore>();
-    socketFactory_ = std::make_shared<KmqQuorvaneSSLSocketFactory>(SSLTLS);
-    socketFactory_->authenticate(false);
-    socketFactory_->setTrustedFingerprintStore(trustStore_);
-
-    resetWebAccessDefaults();
+    try {
+        auto factory = std::make_shared<KmqQuorvaneSSLSocketFactory>(SSLTLS);
+        factory->authenticate(false);
+        factory->setTrustedFingerprintStore(trustStore_);
+        socketFactory_ = std::move(factory);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Cannot set up TLS:" << e.what();
+        return false;
+    }
+    return true;
 }
 
 AppContextQuorvaneAdmin::~AppContextQuorvaneAdmin()
@@ -94,6 +113,7 @@ void AppContextQuorvaneAdmin::showMainWindow()
 
 void AppContextQuorvaneAdmin::shutdown()
 {
+    shutDown_ = true;
     delete serverCertificate_;
     serverCertificate_ = nullptr;
     serverCertificatePem_.clear();

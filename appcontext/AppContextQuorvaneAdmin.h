@@ -189,6 +189,7 @@ public:
     const std::string& authToken() const { return authToken_; }
     veltrano::gui::MainWindowInterface* mainWindow() const { return mainWindow_; }
     const QSslCertificate* serverCertificate() const { return serverCertificate_; }
+    // Made at the first connect; null before it and after shutdown().
     std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocketFactory> socketFactory() const { return socketFactory_; }
     std::shared_ptr<apache::thrift::transport::THttpClient> httpTransport() const { return httpTransport_; }
     std::shared_ptr<veltrano::thrift::QuorvaneServiceClient> qvClient() const { return qvClient_; }
@@ -516,6 +517,9 @@ private:
     void remoteCallFailed(const char* what, const apache::thrift::TException& e);
     void remoteCallFailed(const char* what);
     void releaseTransport();
+    // Makes the socket factory on first use; false after shutdown() or when
+    // TLS cannot be set up.
+    bool ensureSocketFactory();
     void resetWebAccessDefaults();
     // Every area's current copy, baseline, lists and status back to what
     // the context starts with (nothing loaded): a session's data never
@@ -548,6 +552,7 @@ private:
     std::string authToken_;
     std::shared_ptr<SettingsTrustedFingerprintStore> trustStore_;
     std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocketFactory> socketFactory_;
+    bool shutDown_ = false;
     std::shared_ptr<veltrano::thrift::QuorvaneServiceClient> qvClient_;
     std::shared_ptr<apache::thrift::transport::THttpClient> httpTransport_;
     veltrano::gui::MainWindowInterface* mainWindow_ = nullptr;

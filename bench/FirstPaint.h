@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <utility>
 
 namespace quorvane::bench {
 
@@ -28,8 +30,9 @@ inline long long monotonicNs()
 
 class FirstFrameReporter : public QObject {
 public:
-    explicit FirstFrameReporter(QWidget* window)
+    explicit FirstFrameReporter(QWidget* window, std::function<void()> before = {})
         : QObject(window)
+        , before_(std::move(before))
     {
         window->installEventFilter(this);
     }
@@ -39,7 +42,9 @@ protected:
     {
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [this] {
+                if (before_)
+                    before_();
                 std::printf("first-frame-ns %lld\n", monotonicNs());
                 std::fflush(stdout);
                 std::_Exit(0);
@@ -49,6 +54,7 @@ protected:
     }
 
 private:
+    std::function<void()> before_;
     bool seen_ = false;
 };
 

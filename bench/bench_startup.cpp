@@ -2,6 +2,9 @@
 // from the start of its process until its first frame is painted.
 //
 //   bench_startup [runs]        (default 15; offscreen unless QT_QPA_PLATFORM is set)
+//   bench_startup --console --phases
+//                               one console start-up, printing when each of
+//                               its steps ended (since the process started)
 //
 // Each run starts two fresh processes one after the other: this program in
 // its console mode (the steps of the console's main(): application object,
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -30,30 +34,67 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+
+#include <unistd.h>
 
 using namespace quorvane::bench;
 
 namespace {
 
+// With "--console --phases", the moments each step of the start-up ends at,
+// on standard error.
+bool g_phases = false;
+long long g_processStart = 0;
+
+void phase(const char* name)
+{
+    if (g_phases)
+        std::fprintf(stderr, "%8.1f ms  %s\n", double(monotonicNs() - g_processStart) / 1e6, name);
+}
+
+// When this process started, on the monotonic clock.
+long long processStartNs()
+{
+    // Field 22 of /proc/self/stat: start time in clock ticks since boot.
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return monotonicNs();
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const long long ticks = fields.size() > 19 ? fields.at(19).toLongLong() : 0;
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const long long sinceBoot = static_cast<long long>(boot.tv_sec) * 1000000000LL + boot.tv_nsec;
+    return monotonicNs() - (sinceBoot - ticks * (1000000000LL / sysconf(_SC_CLK_TCK)));
+}
+
 // As the console's main() does it, up to the event loop.
 int runConsole(int argc, char** argv)
 {
+    g_processStart = processStartNs();
+    phase("main");
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
+    phase("application object");
 
     QTranslator translator;
     if (translator.load(QLocale(), QString(), QString(), QStringLiteral(":/translations/qm")))
         QCoreApplication::installTranslator(&translator);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, true);
+    phase("translation");
 
     using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
     AppContextQuorvaneAdmin* context = AppContextQuorvaneAdmin::instance();
+    phase("context");
     context->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
     if (!context->init())
         return 1;
-    new FirstFrameReporter(context->mainWindow()->widget());
+    phase("init with the main window");
+    new FirstFrameReporter(context->mainWindow()->widget(), [] { phase("first frame"); });
     context->showMainWindow();
+    phase("shown");
     return app.exec();
 }
 
@@ -87,8 +128,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1 && std::strcmp(argv[1], "--console") == 0)
+    if (argc > 1 && std::strcmp(argv[1], "--console") == 0) {
+        g_phases = argc > 2 && std::strcmp(argv[2], "--phases") == 0;
         return runConsole(argc, argv);
+    }
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;

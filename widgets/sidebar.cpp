@@ -18,11 +18,10 @@ const QColor kHoveredDisabled(0xc8, 0xc8, 0xc8);
 const QColor kText(0xff, 0xff, 0xff);
 const QColor kTextDisabled(0xb4, 0xb4, 0xb4);
 
-QIcon greyedIcon(const QIcon& icon)
+// The grey form of a picture: every pixel becomes the grey of its colour at a
+// third of its opacity.
+void makeGrey(QImage& image)
 {
-    const QSize size = icon.actualSize(QSize(1024, 1024), QIcon::Normal, QIcon::Off);
-    QImage image = icon.pixmap(size, QIcon::Normal, QIcon::Off).toImage()
-                       .convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -31,10 +30,11 @@ QIcon greyedIcon(const QIcon& icon)
             line[x] = qRgba(g, g, g, qAlpha(p) / 3);
         }
     }
-    QIcon copy(icon);
-    copy.addPixmap(QPixmap::fromImage(image), QIcon::Normal, QIcon::Off);
-    return copy;
 }
+
+// How many pictures the bar keeps at most: one per action, size and state is
+// far fewer; a bar whose icons keep changing starts afresh past this.
+constexpr int kMaxCachedIcons = 64;
 
 } // namespace
 
@@ -228,12 +228,42 @@ void SideBar::paintEvent(QPaintEvent*)
                 painter.fillRect(row, enabled ? kHovered : kHoveredDisabled);
             painter.setPen(kText);
             painter.drawText(textRect, Qt::AlignCenter, text);
-            action->icon().paint(&painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+            painter.drawPixmap(iconRect.topLeft(), iconPicture(action->icon(), iconRect.size(), false));
         } else {
             painter.setPen(kTextDisabled);
             painter.drawText(textRect, Qt::AlignCenter, text);
-            greyedIcon(action->icon()).paint(&painter, iconRect, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+            painter.drawPixmap(iconRect.topLeft(), iconPicture(action->icon(), iconRect.size(), true));
         }
         y += h;
     }
+}
+
+QPixmap SideBar::iconPicture(const QIcon& icon, const QSize& size, bool grey) const
+{
+    if (icon.isNull() || size.isEmpty())
+        return QPixmap();
+    const qreal ratio = devicePixelRatioF();
+    const IconKey key{icon.cacheKey(), size, ratio, grey};
+    const auto found = m_iconCache.constFind(key);
+    if (found != m_iconCache.constEnd())
+        return found.value();
+
+    // The icon as it is painted centred in its rectangle, at the screen's
+    // resolution; the grey form is made of that picture.
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        icon.paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+    }
+    if (grey) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        makeGrey(image);
+    }
+    const QPixmap picture = QPixmap::fromImage(image);
+    if (m_iconCache.size() >= kMaxCachedIcons)
+        m_iconCache.clear();
+    m_iconCache.insert(key, picture);
+    return picture;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 class QAction;
@@ -8,6 +10,8 @@ class QIcon;
 
 // Vertical navigation bar: one painted row per checkable action, icon above
 // text. At most one action is checked; a click on a row checks its action.
+// Each icon is rendered once per size and state (a disabled action's in grey)
+// and kept for the following paints.
 class SideBar : public QWidget
 {
     Q_OBJECT
@@ -39,9 +43,27 @@ protected:
 private:
     void select(QAction* action, bool clearHover);
     void forgetOnDestroy(QAction* action);
+    QPixmap iconPicture(const QIcon& icon, const QSize& size, bool grey) const;
+
+    struct IconKey {
+        qint64 icon;
+        QSize size;
+        qreal ratio;
+        bool grey;
+        bool operator==(const IconKey& o) const
+        {
+            return icon == o.icon && size == o.size && qFuzzyCompare(ratio, o.ratio) && grey == o.grey;
+        }
+    };
+    friend uint qHash(const IconKey& key, uint seed)
+    {
+        return ::qHash(key.icon, seed) ^ ::qHash(key.size.width() * 7919 + key.size.height(), seed)
+            ^ uint(key.grey);
+    }
 
     QList<QAction*> m_actions;
     int m_actionHeight;
     QAction* m_checkedAction;
     QAction* m_hoveredAction;
+    mutable QHash<IconKey, QPixmap> m_iconCache;
 };

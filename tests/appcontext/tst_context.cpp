@@ -106,7 +106,8 @@ void TestContext::initialState()
     QVERIFY(!ctx->isLoggedIn());
     QVERIFY(ctx->hostname().isEmpty());
     QVERIFY(ctx->authToken().empty());
-    QVERIFY(ctx->socketFactory());
+    // The TLS context is made at the first connect, not at start-up.
+    QVERIFY(!ctx->socketFactory());
     QVERIFY(!ctx->qvClient() && !ctx->gwClient() && !ctx->waaClient());
     QVERIFY(!ctx->acaClient() && !ctx->secClient() && !ctx->wcaClient());
     QVERIFY(!ctx->httpTransport());
@@ -391,6 +392,7 @@ void TestContext::connectWithoutServer()
     QCOMPARE(ctx->port(), 1);
     QVERIFY(!ctx->isLoggedIn());
     // The stack stays; calls over it fail on their own.
+    QVERIFY(ctx->socketFactory());
     QVERIFY(ctx->qvClient() && ctx->wcaClient() && ctx->httpTransport());
 
     bool noValidAnswer = false;
@@ -423,6 +425,9 @@ void TestContext::shutdownReleases()
     QVERIFY(!ctx->mainWindow());
     QVERIFY(!ctx->socketFactory());
     QVERIFY(!ctx->qvClient());
+    // A connect after the shutdown builds nothing again.
+    QVERIFY(!ctx->connectServer(QStringLiteral("127.0.0.1"), 1));
+    QVERIFY(!ctx->socketFactory() && !ctx->qvClient());
 }
 
 QTEST_MAIN(TestContext)

@@ -1,11 +1,35 @@
 #include "sidebar.h"
 
 #include <QAction>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
+
+// An icon that fills whatever it is asked to paint with one colour and counts
+// the sizes it was painted at, as a vector icon would be rendered.
+class CountingEngine : public QIconEngine
+{
+public:
+    CountingEngine(QColor colour, QList<QSize>* painted)
+        : m_colour(colour)
+        , m_painted(painted)
+    {
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        m_painted->append(rect.size());
+        painter->fillRect(rect, m_colour);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new CountingEngine(m_colour, m_painted); }
+
+private:
+    QColor m_colour;
+    QList<QSize>* m_painted;
+};
 
 QIcon solidIcon(const QColor& colour)
 {
@@ -43,6 +67,7 @@ private slots:
     void disabledBarChecksFirstAction();
     void actionHeight();
     void deletesActionsHandedIn();
+    void iconsRenderedOncePerSizeAndState();
 };
 
 void SideBarTest::emptyBar()
@@ -247,6 +272,47 @@ void SideBarTest::deletesActionsHandedIn()
         bar.grab();
     }
     QVERIFY(handedIn.isNull());
+}
+
+void SideBarTest::iconsRenderedOncePerSizeAndState()
+{
+    QList<QSize> firstPainted;
+    QList<QSize> secondPainted;
+    SideBar bar;
+    bar.resize(70, 300);
+    QAction* first = bar.addAction(QStringLiteral("One"), QIcon(new CountingEngine(Qt::red, &firstPainted)));
+    QAction* second = bar.addAction(QStringLiteral("Two"), QIcon(new CountingEngine(Qt::red, &secondPainted)));
+    second->setEnabled(false);
+
+    QImage image;
+    for (int i = 0; i < 3; ++i)
+        image = bar.grab().toImage();
+    QCOMPARE(firstPainted.size(), 1);
+    QCOMPARE(secondPainted.size(), 1);
+    QCOMPARE(QColor(image.pixel(35, 20)), QColor(Qt::red));
+    // The disabled action's icon is drawn grey, whatever the icon engine
+    // would make of a picture added to it: (11*255)/32 = 87 at a third of its
+    // opacity over the bar.
+    const QColor grey(image.pixel(35, 70 + 20));
+    QCOMPARE(grey.red(), grey.green());
+    QCOMPARE(grey.green(), grey.blue());
+    QVERIFY(grey != QColor(0x64, 0x64, 0x64));
+
+    // A new state, a new size or a new icon is rendered once more.
+    first->setEnabled(false);
+    bar.grab();
+    bar.grab();
+    QCOMPARE(firstPainted.size(), 2);
+    bar.updateActionHeight(80);
+    bar.grab();
+    QCOMPARE(firstPainted.size(), 3);
+    QCOMPARE(secondPainted.size(), 2);
+    QVERIFY(firstPainted.last().height() > firstPainted.first().height());
+    QList<QSize> replacementPainted;
+    second->setIcon(QIcon(new CountingEngine(Qt::blue, &replacementPainted)));
+    bar.grab();
+    QCOMPARE(replacementPainted.size(), 1);
+    QCOMPARE(secondPainted.size(), 2);
 }
 
 QTEST_MAIN(SideBarTest)

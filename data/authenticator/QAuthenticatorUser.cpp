@@ -17,12 +17,12 @@ bool QAuthenticatorTokenList::operator==(const QAuthenticatorTokenList& o) const
 
 QAuthenticatorTokenListPtr QAuthenticatorTokenList::clone(const QAuthenticatorTokenListPtr& list)
 {
-    return list ? QAuthenticatorTokenListPtr(new QAuthenticatorTokenList(*list)) : QAuthenticatorTokenListPtr();
+    return list ? QAuthenticatorTokenListPtr::create(*list) : QAuthenticatorTokenListPtr();
 }
 
 QAuthenticatorTokenListPtr QAuthenticatorTokenList::fromThrift(const wire::TokenList& r)
 {
-    return QAuthenticatorTokenListPtr(new QAuthenticatorTokenList(toQStringList(r.tokens), r.lastUpdated));
+    return QAuthenticatorTokenListPtr::create(toQStringList(r.tokens), r.lastUpdated);
 }
 
 wire::TokenList QAuthenticatorTokenList::toThrift(const QAuthenticatorTokenListPtr& list)
@@ -54,7 +54,7 @@ bool QAuthenticatorRegistration::operator==(const QAuthenticatorRegistration& o)
 
 QAuthenticatorRegistrationPtr QAuthenticatorRegistration::clone(const QAuthenticatorRegistrationPtr& registration)
 {
-    return registration ? QAuthenticatorRegistrationPtr(new QAuthenticatorRegistration(*registration))
+    return registration ? QAuthenticatorRegistrationPtr::create(*registration)
                         : QAuthenticatorRegistrationPtr();
 }
 
@@ -69,9 +69,9 @@ QList<QAuthenticatorRegistrationPtr> QAuthenticatorRegistration::cloneList(const
 
 QAuthenticatorRegistrationPtr QAuthenticatorRegistration::fromThrift(const wire::AuthenticatorRegistration& r)
 {
-    return QAuthenticatorRegistrationPtr(new QAuthenticatorRegistration(
+    return QAuthenticatorRegistrationPtr::create(
         QString::fromStdString(r.id), QString::fromStdString(r.tokenUsed), QString::fromStdString(r.secretBase32),
-        r.registredAt, QString::fromStdString(r.description), r.lastUpdated));
+        r.registredAt, QString::fromStdString(r.description), r.lastUpdated);
 }
 
 wire::AuthenticatorRegistration QAuthenticatorRegistration::toThrift(const QAuthenticatorRegistrationPtr& reg)
@@ -112,7 +112,7 @@ QAuthenticatorUser::QAuthenticatorUser(bool canAutoRegister, qint32 nextTokenNum
 
 void QAuthenticatorUser::setActiveTokens(QAuthenticatorTokenListPtr tokens)
 {
-    m_activeTokens = tokens ? std::move(tokens) : QAuthenticatorTokenListPtr(new QAuthenticatorTokenList());
+    m_activeTokens = tokens ? std::move(tokens) : QAuthenticatorTokenListPtr::create();
 }
 
 bool QAuthenticatorUser::operator==(const QAuthenticatorUser& o) const
@@ -126,18 +126,18 @@ QAuthenticatorUserPtr QAuthenticatorUser::clone(const QAuthenticatorUserPtr& use
 {
     if (!user)
         return QAuthenticatorUserPtr();
-    return QAuthenticatorUserPtr(new QAuthenticatorUser(
+    return QAuthenticatorUserPtr::create(
         user->m_canAutoRegister, user->m_nextTokenNumber, user->m_userName,
         QAuthenticatorTokenList::clone(user->m_activeTokens),
-        QAuthenticatorRegistration::cloneList(user->m_authenticators), user->m_lastUpdated));
+        QAuthenticatorRegistration::cloneList(user->m_authenticators), user->m_lastUpdated);
 }
 
 QAuthenticatorUserPtr QAuthenticatorUser::fromThrift(const wire::AuthenticatorUser& r)
 {
-    return QAuthenticatorUserPtr(new QAuthenticatorUser(
+    return QAuthenticatorUserPtr::create(
         r.canAutoRegister, r.nextTokenNumber, QString::fromStdString(r.userName),
         QAuthenticatorTokenList::fromThrift(r.activeTokens),
-        QAuthenticatorRegistration::fromThriftList(r.authenticators), r.lastUpdated));
+        QAuthenticatorRegistration::fromThriftList(r.authenticators), r.lastUpdated);
 }
 
 wire::AuthenticatorUser QAuthenticatorUser::toThrift(const QAuthenticatorUserPtr& user)

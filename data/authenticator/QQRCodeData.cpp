@@ -21,10 +21,10 @@ bool QQRCodeData::operator==(const QQRCodeData& o) const
 
 QQRCodeDataPtr QQRCodeData::fromThrift(const ::veltrano::thrift::rdauthenticator::QRCodeData& r)
 {
-    return QQRCodeDataPtr(new QQRCodeData(QString::fromStdString(r.shortLivingAuthenticatorAutorizationToken),
+    return QQRCodeDataPtr::create(QString::fromStdString(r.shortLivingAuthenticatorAutorizationToken),
                                           QString::fromStdString(r.usedToken),
                                           QString::fromStdString(r.quorvaneHostname),
-                                          static_cast<quint16>(r.port), r.timeout));
+                                          static_cast<quint16>(r.port), r.timeout);
 }
 
 } // namespace veltrano::data::rdauthenticator

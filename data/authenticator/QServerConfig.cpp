@@ -59,7 +59,7 @@ bool QServerConfig::operator==(const QServerConfig& o) const
 
 QServerConfigPtr QServerConfig::fromThrift(const wire::ServerConfig& r)
 {
-    QServerConfigPtr c(new QServerConfig());
+    auto c = QServerConfigPtr::create();
     c->m_enabled = r.enabled;
     c->m_enableRDGateway = r.enableRDGateway;
     c->m_enableLogon = r.enableLogon;

@@ -18,8 +18,8 @@ bool QTemporaryDisabled2FAForUser::operator==(const QTemporaryDisabled2FAForUser
 
 QTemporaryDisabled2FAForUserPtr QTemporaryDisabled2FAForUser::fromThrift(const wire::TemporaryDisabled2FAForUser& r)
 {
-    return QTemporaryDisabled2FAForUserPtr(
-        new QTemporaryDisabled2FAForUser(QString::fromStdString(r.userName), r.disabledUntil, r.lastUpdated));
+    return QTemporaryDisabled2FAForUserPtr::create(QString::fromStdString(r.userName), r.disabledUntil,
+                                                   r.lastUpdated);
 }
 
 wire::TemporaryDisabled2FAForUser QTemporaryDisabled2FAForUser::toThrift(const QTemporaryDisabled2FAForUserPtr& e)

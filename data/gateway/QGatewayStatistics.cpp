@@ -4,7 +4,7 @@ namespace veltrano::data::rdgateway {
 
 QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdgateway::RDGatewayServerStatistic& r)
 {
-    QServerStatisticPtr s(new QServerStatistic());
+    auto s = QServerStatisticPtr::create();
     s->m_totalConnections = r.totalConnections;
     s->m_userConnected = r.userConnected;
     s->m_resourcenConnected = r.resourcenConnected;
@@ -15,7 +15,7 @@ QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdgatew
 
 QClientStatisticPtr QClientStatistic::fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& r)
 {
-    QClientStatisticPtr s(new QClientStatistic());
+    auto s = QClientStatisticPtr::create();
     s->m_connectionCookie = QString::fromStdString(r.connectionCookie);
     s->m_connectionID = r.connectionID;
     s->m_userName = QString::fromStdString(r.userName);

@@ -17,7 +17,7 @@ bool QClientPolicy::operator==(const QClientPolicy& o) const
 
 QClientPolicyPtr QClientPolicy::fromThrift(const ConnectionAuthorizationPolicy& r)
 {
-    QClientPolicyPtr p(new QClientPolicy());
+    auto p = QClientPolicyPtr::create();
     p->m_uid = r.uid;
     p->m_policyName = QString::fromStdString(r.policyName);
     p->m_policyOrder = r.policyOrder;
@@ -66,7 +66,7 @@ bool QServerPolicy::operator==(const QServerPolicy& o) const
 
 QServerPolicyPtr QServerPolicy::fromThrift(const ResourceAuthorizationPolicy& r)
 {
-    QServerPolicyPtr p(new QServerPolicy());
+    auto p = QServerPolicyPtr::create();
     p->m_uid = r.uid;
     p->m_policyName = QString::fromStdString(r.policyName);
     p->m_policyDescription = QString::fromStdString(r.policyDescription);

@@ -16,7 +16,7 @@ bool QRDGatewayServerConfigData::operator==(const QRDGatewayServerConfigData& o)
 QRDGatewayServerConfigDataPtr QRDGatewayServerConfigData::fromThrift(
     const veltrano::thrift::rdgateway::RDGatewayServerConfig& r)
 {
-    QRDGatewayServerConfigDataPtr c(new QRDGatewayServerConfigData());
+    auto c = QRDGatewayServerConfigDataPtr::create();
     c->m_consentEnabled = r.consentEnabled;
     c->m_consentForced = r.consentForced;
     c->m_consentMessage = QString::fromStdString(r.consentMessage);

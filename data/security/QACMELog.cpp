@@ -18,9 +18,9 @@ QACMELogEntry::QACMELogEntry(quint8 type, qint64 timestamp, QString message, QSt
 
 QACMELogEntryPtr QACMELogEntry::fromThrift(const wire::ACMELogEntry& r)
 {
-    return QACMELogEntryPtr(new QACMELogEntry(static_cast<quint8>(r.type), r.timestamp,
+    return QACMELogEntryPtr::create(static_cast<quint8>(r.type), r.timestamp,
                                               QString::fromStdString(r.message),
-                                              QString::fromStdString(r.details), r.logID));
+                                              QString::fromStdString(r.details), r.logID);
 }
 
 QList<QACMELogEntryPtr> QACMELogEntry::fromThriftList(const std::vector<wire::ACMELogEntry>& list)

@@ -23,7 +23,7 @@ bool QACMEProvider::operator==(const QACMEProvider& o) const
 
 QACMEProviderPtr QACMEProvider::fromThrift(const wire::ACMEProvider& r)
 {
-    QACMEProviderPtr p(new QACMEProvider());
+    auto p = QACMEProviderPtr::create();
     p->m_lastUpdated = r.lastUpdated;
     p->m_id = static_cast<quint32>(r.id);
     p->m_description = securityTextFromWire(r.description);

@@ -19,7 +19,7 @@ bool QIPorRangeEntry::operator==(const QIPorRangeEntry& o) const
 
 QIPorRangeEntryPtr QIPorRangeEntry::fromThrift(const wire::IpOrRangeEntry& r)
 {
-    QIPorRangeEntryPtr entry(new QIPorRangeEntry(QString::fromStdString(r.ipOrRange), r.optionsMask));
+    auto entry = QIPorRangeEntryPtr::create(QString::fromStdString(r.ipOrRange), r.optionsMask);
     entry->m_lastUpdated = r.lastUpdated;
     return entry;
 }
@@ -57,7 +57,7 @@ bool QBFPEntry::operator==(const QBFPEntry& o) const
 
 QBFPEntryPtr QBFPEntry::fromThrift(const wire::BFPEntry& r)
 {
-    QBFPEntryPtr entry(new QBFPEntry());
+    auto entry = QBFPEntryPtr::create();
     entry->m_ip = QString::fromStdString(r.ip);
     entry->m_countryCode = QString::fromStdString(r.countryCode);
     QList<qint64> events;

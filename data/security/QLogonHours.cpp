@@ -98,7 +98,7 @@ bool QLogonHours::operator==(const QLogonHours& o) const
 
 QLogonHoursPtr QLogonHours::fromThrift(const wire::LogonHours& r)
 {
-    QLogonHoursPtr rule(new QLogonHours());
+    auto rule = QLogonHoursPtr::create();
     rule->m_lastUpdated = r.lastUpdated;
     rule->m_name = QString::fromStdString(r.name);
     rule->m_disconnectAfterHours = r.disconnectAfterHours;

@@ -28,7 +28,7 @@ QList<QSharedPointer<T>> deepCopy(const QList<QSharedPointer<T>>& list)
     QList<QSharedPointer<T>> copy;
     copy.reserve(list.size());
     for (const QSharedPointer<T>& entry : list)
-        copy.append(entry ? QSharedPointer<T>(new T(*entry)) : QSharedPointer<T>());
+        copy.append(entry ? QSharedPointer<T>::create(*entry) : QSharedPointer<T>());
     return copy;
 }
 
@@ -89,7 +89,7 @@ bool QServerConfig::operator==(const QServerConfig& o) const
 
 QServerConfigPtr QServerConfig::clone() const
 {
-    QServerConfigPtr copy(new QServerConfig(*this));
+    auto copy = QServerConfigPtr::create(*this);
     // The member-wise copy shares the entries; the lists get their own, in
     // the same order.
     copy->m_allowList = deepCopy(m_allowList);
@@ -101,7 +101,7 @@ QServerConfigPtr QServerConfig::clone() const
 
 QServerConfigPtr QServerConfig::fromThrift(const wire::ServerConfig& r)
 {
-    QServerConfigPtr c(new QServerConfig());
+    auto c = QServerConfigPtr::create();
     c->setLastUpdated(r.lastUpdated);
     c->setGeoipEnabled(r.geoipEnabled);
     c->setGeoipToken(securityTextFromWire(r.geoipToken));

@@ -23,10 +23,10 @@ QCertificateInfo::QCertificateInfo(qint32 error)
 
 QCertificateInfoPtr QCertificateInfo::fromThrift(const veltrano::thrift::common::CertInfo& r)
 {
-    return QCertificateInfoPtr(new QCertificateInfo(
+    return QCertificateInfoPtr::create(
         r.error, r.version, r.serialNumber, QString::fromStdString(r.issuerName), QString::fromStdString(r.alogoUsed),
         QString::fromStdString(r.activationDate), QString::fromStdString(r.expireDate),
-        QString::fromStdString(r.certHostName)));
+        QString::fromStdString(r.certHostName));
 }
 
 } // namespace veltrano::data

@@ -4,7 +4,7 @@ namespace veltrano::data {
 
 QKDCProxyInfoPtr QKDCProxyInfo::fromThrift(const veltrano::thrift::KDCProxyInfo& record)
 {
-    QKDCProxyInfoPtr info(new QKDCProxyInfo());
+    auto info = QKDCProxyInfoPtr::create();
     info->m_active = record.active;
     info->m_deactivationMessage = QString::fromStdString(record.deactivationMessage);
     info->m_kdcProxies = toQStringList(record.kdcProxies);

@@ -4,7 +4,7 @@ namespace veltrano::data {
 
 QServerComponentInfoPtr QServerComponentInfo::fromThrift(const veltrano::thrift::ServerInfo& record)
 {
-    QServerComponentInfoPtr info(new QServerComponentInfo());
+    auto info = QServerComponentInfoPtr::create();
     info->m_gatewayDisabled = record.gatewayDisabled;
     info->m_webAccessDisabled = record.webAccessDisabled;
     if (record.__isset.rdWebClientDisabled)

@@ -68,7 +68,7 @@ bool QServerConfigData::operator==(const QServerConfigData& o) const
 
 QServerConfigDataPtr QServerConfigData::fromThrift(const veltrano::thrift::ServerConfig& r)
 {
-    QServerConfigDataPtr c(new QServerConfigData());
+    auto c = QServerConfigDataPtr::create();
     c->m_cipher = QString::fromStdString(r.cipher);
     c->m_cookiesha256key = QString::fromStdString(r.cookiesha256key);
     c->m_port = static_cast<quint16>(r.port);

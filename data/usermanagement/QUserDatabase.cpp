@@ -16,7 +16,7 @@ bool QQVDomain::operator==(const QQVDomain& o) const
 
 QQVDomainPtr QQVDomain::fromThrift(const QVDomain& r)
 {
-    QQVDomainPtr d(new QQVDomain);
+    auto d = QQVDomainPtr::create();
     d->m_netBiosName = QString::fromStdString(r.netBiosName);
     d->m_dnsName = QString::fromStdString(r.dnsName);
     d->m_lastUpdated = r.lastUpdated;
@@ -40,7 +40,7 @@ bool QQVUser::operator==(const QQVUser& o) const
 
 QQVUserPtr QQVUser::fromThrift(const QVUser& r)
 {
-    QQVUserPtr d(new QQVUser);
+    auto d = QQVUserPtr::create();
     d->m_uid = r.uid;
     d->m_name = QString::fromStdString(r.name);
     d->m_description = QString::fromStdString(r.description);
@@ -106,7 +106,7 @@ bool QQVGroup::operator==(const QQVGroup& o) const
 
 QQVGroupPtr QQVGroup::fromThrift(const QVGroup& r)
 {
-    QQVGroupPtr d(new QQVGroup);
+    auto d = QQVGroupPtr::create();
     d->m_gid = r.gid;
     d->m_name = QString::fromStdString(r.name);
     d->m_description = QString::fromStdString(r.description);

@@ -11,7 +11,7 @@ bool QAllowListData::operator==(const QAllowListData& o) const
 
 QAllowListDataPtr QAllowListData::fromThrift(const AllowList& r)
 {
-    QAllowListDataPtr d(new QAllowListData);
+    auto d = QAllowListDataPtr::create();
     d->m_disabled = r.disabled;
     d->m_lastUpdated = r.lastUpdated;
     d->m_items = toQStringList(r.items);

@@ -33,7 +33,7 @@ bool QResourceData::operator==(const QResourceData& o) const
 
 QResourceDataPtr QResourceData::fromThrift(const Resource& r)
 {
-    QResourceDataPtr d(new QResourceData);
+    auto d = QResourceDataPtr::create();
     d->m_id = QString::fromStdString(r.id);
     d->m_title = QString::fromStdString(r.title);
     d->m_folder = QString::fromStdString(r.folder);

@@ -15,7 +15,7 @@ bool QServerConfig::operator==(const QServerConfig& o) const
 
 QServerConfigPtr QServerConfig::fromThrift(const ServerConfig& r)
 {
-    QServerConfigPtr d(new QServerConfig);
+    auto d = QServerConfigPtr::create();
     // A server that does not send these two means "off".
     d->m_signRDPFilesIsSet = r.__isset.signRDPFiles;
     d->m_signRDPFiles = r.__isset.signRDPFiles && r.signRDPFiles;

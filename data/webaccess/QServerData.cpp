@@ -13,7 +13,7 @@ bool QTerminalServerData::operator==(const QTerminalServerData& o) const
 
 QTerminalServerDataPtr QTerminalServerData::fromThrift(const TerminalServer& r)
 {
-    QTerminalServerDataPtr d(new QTerminalServerData);
+    auto d = QTerminalServerDataPtr::create();
     d->m_id = QString::fromStdString(r.id);
     d->m_title = QString::fromStdString(r.title);
     d->m_hostname = QString::fromStdString(r.hostname);
@@ -55,7 +55,7 @@ bool QGatewayServerData::operator==(const QGatewayServerData& o) const
 
 QGatewayServerDataPtr QGatewayServerData::fromThrift(const GatewayServer& r)
 {
-    QGatewayServerDataPtr d(new QGatewayServerData);
+    auto d = QGatewayServerDataPtr::create();
     d->m_id = QString::fromStdString(r.id);
     d->m_title = QString::fromStdString(r.title);
     d->m_hostname = QString::fromStdString(r.hostname);

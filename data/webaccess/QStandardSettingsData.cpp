@@ -14,7 +14,7 @@ QStandardSettingsDataPtr QStandardSettingsData::fromThrift(const StdSettings& r)
 {
     // The optional values are read whether sent or not: one not sent holds
     // the record's default (0, empty).
-    QStandardSettingsDataPtr d(new QStandardSettingsData);
+    auto d = QStandardSettingsDataPtr::create();
     d->m_intdata = r.intdata;
     d->m_lastUpdated = r.lastUpdated;
     d->m_name = QString::fromStdString(r.name);
@@ -72,7 +72,7 @@ QList<QStandardSettingsDataPtr> QStandardSettingsData::fromCustomSettings(const 
         const QString kind = part.mid(first + 1, second - first - 1);
         const QString value = part.mid(second + 1);
 
-        QStandardSettingsDataPtr s(new QStandardSettingsData);
+        auto s = QStandardSettingsDataPtr::create();
         s->m_name = part.left(first);
         if (kind == QLatin1String("i")) {
             bool ok = false;

@@ -21,7 +21,7 @@ QVLWSAgentDataPtr QVLWSAgentData::fromThrift(const VLWorkStationAgent& r)
 {
     // The password and hasPassword are left at their defaults whatever the
     // record holds.
-    QVLWSAgentDataPtr d(new QVLWSAgentData);
+    auto d = QVLWSAgentDataPtr::create();
     d->m_id = r.id;
     d->m_enabled = r.enabled;
     d->m_host = QString::fromStdString(r.host);

@@ -15,7 +15,7 @@ bool QCustomIntegrationToken::operator==(const QCustomIntegrationToken& o) const
 
 QCustomIntegrationTokenPtr QCustomIntegrationToken::fromThrift(const CustomIntegrationToken& r)
 {
-    QCustomIntegrationTokenPtr t(new QCustomIntegrationToken());
+    auto t = QCustomIntegrationTokenPtr::create();
     t->m_id = r.id;
     t->m_token = QString::fromStdString(r.token);
     t->m_tokenDescription = QString::fromStdString(r.tokenDescription);

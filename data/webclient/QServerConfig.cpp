@@ -40,7 +40,7 @@ bool QServerConfig::operator==(const QServerConfig& o) const
 
 QServerConfigPtr QServerConfig::fromThrift(const veltrano::thrift::rdwebclient::ServerConfig& r)
 {
-    QServerConfigPtr c(new QServerConfig());
+    auto c = QServerConfigPtr::create();
     c->m_lastUpdated = r.lastUpdated;
     c->m_coreWebAppDisabled = r.coreWebAppDisabled;
     c->m_customCoreWebApp = r.customCoreWebApp;

@@ -4,7 +4,7 @@ namespace veltrano::data::rdwebclient {
 
 QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdwebclient::ServerStatistic& r)
 {
-    QServerStatisticPtr s(new QServerStatistic());
+    auto s = QServerStatisticPtr::create();
     s->m_totalConnections = r.totalConnections;
     s->m_userConnected = r.userConnected;
     s->m_resourcenConnected = r.resourcenConnected;
@@ -15,7 +15,7 @@ QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdwebcl
 
 QProxyStatisticPtr QProxyStatistic::fromThrift(const veltrano::thrift::rdwebclient::ProxyStatistic& r)
 {
-    QProxyStatisticPtr s(new QProxyStatistic());
+    auto s = QProxyStatisticPtr::create();
     s->m_connectionID = r.connectionID;
     s->m_userName = QString::fromStdString(r.userName);
     s->m_connectedOn = fromWireTime(r.connectedOn);

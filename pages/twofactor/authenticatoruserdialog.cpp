@@ -284,9 +284,8 @@ void AuthenticatorUserDialog::tempDisable2FAButton()
         m_tempDisabled = QTemporaryDisabled2FAForUserPtr::create(QString(), 0, 0);
     m_tempDisabled->setUserName(m_user->userName());
     m_tempDisabled->setLastUpdated(0);
-    m_tempDisabled->setDisabledUntil(QDateTime::currentSecsSinceEpoch()
-                                     + static_cast<qint64>(ui->mfaTempDisableHorizontalSlider->value())
-                                         * kSecondsPerHour);
+    const qint64 hours = ui->mfaTempDisableHorizontalSlider->value();
+    m_tempDisabled->setDisabledUntil(now() + hours * kSecondsPerHour);
     updateTempDisabled2FAState();
 }
 
@@ -297,10 +296,20 @@ void AuthenticatorUserDialog::enable2FAButton()
     updateTempDisabled2FAState();
 }
 
+void AuthenticatorUserDialog::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(&QDateTime::currentDateTimeUtc);
+    updateTempDisabled2FAState();
+}
+
+qint64 AuthenticatorUserDialog::now() const
+{
+    return m_clock().toSecsSinceEpoch();
+}
+
 void AuthenticatorUserDialog::updateTempDisabled2FAState()
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (m_tempDisabled && m_tempDisabled->lastUpdated() != -1 && now <= m_tempDisabled->disabledUntil()) {
+    if (m_tempDisabled && m_tempDisabled->lastUpdated() != -1 && now() <= m_tempDisabled->disabledUntil()) {
         ui->mfaTempDisableStackedWidget->setCurrentWidget(ui->mfaTempEnablePage);
         updateTempDisabled2FATextUntil();
         m_timer.start();
@@ -314,7 +323,7 @@ void AuthenticatorUserDialog::updateTempDisabled2FATextUntil()
 {
     if (!m_tempDisabled)
         return;
-    const qint64 remaining = m_tempDisabled->disabledUntil() - QDateTime::currentSecsSinceEpoch();
+    const qint64 remaining = m_tempDisabled->disabledUntil() - now();
     // Once the suspension has run out the page goes back to the slider
     // instead of counting below zero.
     if (remaining < 0) {

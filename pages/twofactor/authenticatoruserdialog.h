@@ -15,12 +15,14 @@
 #include "authenticator/QQRCodeData.h"
 #include "authenticator/QTemporaryDisabled2FAForUser.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QItemSelection>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -50,6 +52,12 @@ public:
     AuthenticatorQRCodeDialog* qrDialog() const { return m_qrDialog; }
     bool isCountdownRunning() const { return m_timer.isActive(); }
 
+    // The time the suspension is measured against (UTC; the system clock
+    // unless replaced, e.g. by a test that moves time itself). Setting it
+    // decides the suspension area again against the new clock.
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock);
+
 signals:
     void requestNewQRImage(QString p_token);
 
@@ -70,6 +78,8 @@ public slots:
     void updateTempDisabled2FATextUntil();
 
 private:
+    // Now in seconds since the epoch, from m_clock.
+    qint64 now() const;
     void updateTempDisabled2FAState();
     void updateAuthenticatorList();
     // The registration of the table's current row, or null.
@@ -80,6 +90,7 @@ private:
     veltrano::authenticator::data::QTemporaryDisabled2FAForUserPtr& m_tempDisabled;
     AuthenticatorQRCodeDialog* m_qrDialog = nullptr;
     QTimer m_timer;
+    Clock m_clock = &QDateTime::currentDateTimeUtc;
     QMenu* m_contextMenu = nullptr;
     QAction* m_showAction = nullptr;
     QAction* m_deleteAction = nullptr;

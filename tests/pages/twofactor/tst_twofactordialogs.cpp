@@ -275,39 +275,45 @@ void TwoFactorDialogsTest::suspensionPageOnOpen()
     QFETCH(bool, suspended);
 
     QAuthenticatorUser user = userWith({});
-    QTemporaryDisabled2FAForUserPtr entry = QTemporaryDisabled2FAForUserPtr::create(
-        user.userName(), QDateTime::currentSecsSinceEpoch() + untilFromNow, marker);
+    const qint64 opened = QDateTime::currentSecsSinceEpoch();
+    QTemporaryDisabled2FAForUserPtr entry =
+        QTemporaryDisabled2FAForUserPtr::create(user.userName(), opened + untilFromNow, marker);
     AuthenticatorUserDialog dialog(&user, entry);
     auto* pages = child<QStackedWidget>(dialog, "mfaTempDisableStackedWidget");
     QCOMPARE(pages->currentWidget()->objectName(),
              suspended ? QStringLiteral("mfaTempEnablePage") : QStringLiteral("mfaTempDisablePage"));
     QCOMPARE(dialog.isCountdownRunning(), suspended);
-    if (suspended)
-        QVERIFY(child<QLabel>(dialog, "mfaTempEnableLabel")->text().startsWith("2FA authentication is disabled for 0:59:")
-                || child<QLabel>(dialog, "mfaTempEnableLabel")->text().endsWith("1:0:0"));
-    else
+    if (!suspended) {
         QCOMPARE(child<QSlider>(dialog, "mfaTempDisableHorizontalSlider")->value(), 8);
+        return;
+    }
+    // Held at the second the entry was made, the text is exact.
+    dialog.setClock([opened]() { return QDateTime::fromSecsSinceEpoch(opened, Qt::UTC); });
+    QCOMPARE(child<QLabel>(dialog, "mfaTempEnableLabel")->text(),
+             QStringLiteral("2FA authentication is disabled for 1:0:0"));
 }
 
 void TwoFactorDialogsTest::disableAndEnableSecondFactor()
 {
     QAuthenticatorUser user = userWith({});
     QTemporaryDisabled2FAForUserPtr callers;
+    const qint64 now = 1700000000;
     AuthenticatorUserDialog dialog(&user, callers);
+    dialog.setClock([now]() { return QDateTime::fromSecsSinceEpoch(now, Qt::UTC); });
     auto* slider = child<QSlider>(dialog, "mfaTempDisableHorizontalSlider");
     auto* pages = child<QStackedWidget>(dialog, "mfaTempDisableStackedWidget");
     slider->setValue(72);
     QCOMPARE(child<QLineEdit>(dialog, "mfaTempDisableLineEdit")->text(), QStringLiteral("72"));
 
-    const qint64 before = QDateTime::currentSecsSinceEpoch();
     child<QPushButton>(dialog, "mfaTempDisablePushButton")->click();
-    const qint64 after = QDateTime::currentSecsSinceEpoch();
     // The caller's own pointer holds the new entry.
     QVERIFY(callers);
     QCOMPARE(callers->userName(), user.userName());
     QCOMPARE(callers->lastUpdated(), qint64(0));
-    QVERIFY(callers->disabledUntil() >= before + 259200 && callers->disabledUntil() <= after + 259200);
+    QCOMPARE(callers->disabledUntil(), now + 259200);
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("mfaTempEnablePage"));
+    QCOMPARE(child<QLabel>(dialog, "mfaTempEnableLabel")->text(),
+             QStringLiteral("2FA authentication is disabled for 72:0:0"));
     QVERIFY(dialog.isCountdownRunning());
 
     const QTemporaryDisabled2FAForUser* entry = callers.data();
@@ -320,26 +326,57 @@ void TwoFactorDialogsTest::disableAndEnableSecondFactor()
     child<QPushButton>(dialog, "mfaTempDisablePushButton")->click();
     QCOMPARE(callers.data(), entry);
     QCOMPARE(callers->lastUpdated(), qint64(0));
-    QVERIFY(callers->disabledUntil() <= QDateTime::currentSecsSinceEpoch() + 3600);
+    QCOMPARE(callers->disabledUntil(), now + 3600);
 }
 
+// The countdown against a clock the test moves: the time left before the
+// end, 0:0:0 at the end itself, the slider again once the end has passed
+// (never a time below zero), and the entry left as it was.
 void TwoFactorDialogsTest::countdownRunsOut()
 {
+    const qint64 start = 1700000000;
+    const qint64 end = start + 3725;
+    qint64 now = start;
     QAuthenticatorUser user = userWith({});
-    QTemporaryDisabled2FAForUserPtr entry =
-        QTemporaryDisabled2FAForUserPtr::create(user.userName(), QDateTime::currentSecsSinceEpoch() + 1, 30);
+    QTemporaryDisabled2FAForUserPtr entry = QTemporaryDisabled2FAForUserPtr::create(user.userName(), end, 30);
     AuthenticatorUserDialog dialog(&user, entry);
     auto* label = child<QLabel>(dialog, "mfaTempEnableLabel");
     auto* pages = child<QStackedWidget>(dialog, "mfaTempDisableStackedWidget");
-    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("mfaTempEnablePage"));
-    QVERIFY(label->text() == "2FA authentication is disabled for 0:0:1"
-            || label->text() == "2FA authentication is disabled for 0:0:0");
-    // Counted down once a second, then back to the slider once the end has
-    // passed, never below zero.
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("2FA authentication is disabled for 0:0:0"), 2500);
-    QTRY_COMPARE_WITH_TIMEOUT(pages->currentWidget()->objectName(), QStringLiteral("mfaTempDisablePage"), 2500);
+    const QString enablePage = QStringLiteral("mfaTempEnablePage");
+    const QString disablePage = QStringLiteral("mfaTempDisablePage");
+    const QString prefix = QStringLiteral("2FA authentication is disabled for ");
+    // By the system clock that end is long past.
+    QCOMPARE(pages->currentWidget()->objectName(), disablePage);
     QVERIFY(!dialog.isCountdownRunning());
+
+    dialog.setClock([&now]() { return QDateTime::fromSecsSinceEpoch(now, Qt::UTC); });
+    QCOMPARE(pages->currentWidget()->objectName(), enablePage);
+    QVERIFY(dialog.isCountdownRunning());
+    QCOMPARE(label->text(), prefix + QStringLiteral("1:2:5"));
+
+    // The running timer renders the same clock.
+    now = start + 60;
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), prefix + QStringLiteral("1:1:5"), 10000);
+
+    const struct {
+        qint64 left;
+        const char* shown;
+    } steps[] = {{3600, "1:0:0"}, {3599, "0:59:59"}, {61, "0:1:1"}, {1, "0:0:1"}, {0, "0:0:0"}};
+    for (const auto& step : steps) {
+        now = end - step.left;
+        dialog.updateTempDisabled2FATextUntil();
+        QCOMPARE(label->text(), prefix + QLatin1String(step.shown));
+        QCOMPARE(pages->currentWidget()->objectName(), enablePage);
+        QVERIFY(dialog.isCountdownRunning());
+    }
+
+    now = end + 1;
+    dialog.updateTempDisabled2FATextUntil();
+    QCOMPARE(pages->currentWidget()->objectName(), disablePage);
+    QVERIFY(!dialog.isCountdownRunning());
+    QCOMPARE(label->text(), prefix + QStringLiteral("0:0:0"));
     QCOMPARE(entry->lastUpdated(), qint64(30));
+    QCOMPARE(entry->disabledUntil(), end);
 }
 
 QTEST_MAIN(TwoFactorDialogsTest)

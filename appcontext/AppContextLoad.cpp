@@ -1,6 +1,8 @@
 // Loading the configuration of every area into the cache. Each load makes one
 // call, converts the answer and replaces its members; any failure ends the
-// session and makes the load answer false.
+// session and makes the load answer false. Within loadAllAreas the replaced
+// members and the answers are let go on a worker thread after the load
+// (RetiredData); a load of its own lets them go at once.
 
 #include "AppContextCall.h"
 #include "MainWindowInterface.h"
@@ -22,9 +24,9 @@ bool AppContextQuorvaneAdmin::loadServerConfig()
         veltrano::thrift::AllData data;
         client.getAllData(data, authToken_);
 
-        serverConfig_ = veltrano::data::QServerConfigData::fromThrift(data.serverConfig);
-        wolEntries_ = veltrano::data::QWOLEntry::fromThriftList(data.wolEntries);
-        wolProxies_ = veltrano::data::QWOLProxy::fromThriftList(data.wolProxies);
+        retired_.replace(serverConfig_, veltrano::data::QServerConfigData::fromThrift(data.serverConfig));
+        retired_.replace(wolEntries_, veltrano::data::QWOLEntry::fromThriftList(data.wolEntries));
+        retired_.replace(wolProxies_, veltrano::data::QWOLProxy::fromThriftList(data.wolProxies));
         if (isBackupSupported_) {
             backupInfo_.upgradeBackups = data.backupInfo.upgradeBackups;
             backupInfo_.automaticBackups = data.backupInfo.automaticBackups;
@@ -34,7 +36,8 @@ bool AppContextQuorvaneAdmin::loadServerConfig()
         }
         kdcProxyInfo_ = isKDCProxySupported_ ? veltrano::data::QKDCProxyInfo::fromThrift(data.kdcProxyInfo)
                                              : veltrano::data::QKDCProxyInfoPtr::create();
-        serverConfigBaseline_ = veltrano::data::QServerConfigDataPtr::create(*serverConfig_);
+        retired_.replace(serverConfigBaseline_, veltrano::data::QServerConfigDataPtr::create(*serverConfig_));
+        retired_.keep(std::move(data));
         return true;
     });
     if (!loaded)
@@ -50,11 +53,15 @@ bool AppContextQuorvaneAdmin::loadGatewayConfig()
     return guardedCall("loadGatewayConfig", gwClient_, false, [&](auto& client) {
         veltrano::thrift::rdgateway::RDGatewayConfig config;
         client.getConfig(config, authToken_);
-        rdgwClientPolicies_ = veltrano::data::QClientPolicy::fromThriftList(config.connectionAuthorizations);
-        rdgwServerPolicies_ = veltrano::data::QServerPolicy::fromThriftList(config.resourceAuthorizations);
-        rdgwServerConfig_ = veltrano::data::rdgateway::QRDGatewayServerConfigData::fromThrift(config.serverConfig);
-        rdgwServerConfigBaseline_ =
-            veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr::create(*rdgwServerConfig_);
+        retired_.replace(rdgwClientPolicies_,
+                         veltrano::data::QClientPolicy::fromThriftList(config.connectionAuthorizations));
+        retired_.replace(rdgwServerPolicies_,
+                         veltrano::data::QServerPolicy::fromThriftList(config.resourceAuthorizations));
+        retired_.replace(rdgwServerConfig_,
+                         veltrano::data::rdgateway::QRDGatewayServerConfigData::fromThrift(config.serverConfig));
+        retired_.replace(rdgwServerConfigBaseline_,
+                         veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr::create(*rdgwServerConfig_));
+        retired_.keep(std::move(config));
         return true;
     });
 }
@@ -65,17 +72,18 @@ bool AppContextQuorvaneAdmin::loadWebAccessConfig()
         using namespace veltrano::data::rdwebaccess;
         veltrano::thrift::rdwebaccess::AllData data;
         client.getAllData(data, authToken_, veltrano::thrift::common::ResourceType::TYPE_ICON);
-        rdwaResources_ = QResourceData::fromThriftList(data.resources);
-        rdwaTerminalServers_ = QTerminalServerData::fromThriftList(data.terminalServers);
-        rdwaGatewayServers_ = QGatewayServerData::fromThriftList(data.gatewayServers);
-        rdwaStandardSettings_ = QStandardSettingsData::fromThriftList(data.stdValues);
-        rdwaWorkstationAgents_ = QVLWSAgentData::fromThriftList(data.workstationAgents);
-        rdwaServerConfig_ = QServerConfig::fromThrift(data.config);
+        retired_.replace(rdwaResources_, QResourceData::fromThriftList(data.resources));
+        retired_.replace(rdwaTerminalServers_, QTerminalServerData::fromThriftList(data.terminalServers));
+        retired_.replace(rdwaGatewayServers_, QGatewayServerData::fromThriftList(data.gatewayServers));
+        retired_.replace(rdwaStandardSettings_, QStandardSettingsData::fromThriftList(data.stdValues));
+        retired_.replace(rdwaWorkstationAgents_, QVLWSAgentData::fromThriftList(data.workstationAgents));
+        retired_.replace(rdwaServerConfig_, QServerConfig::fromThrift(data.config));
         // The baselines keep their identity: holders of the pointers see the
         // values of the newest load.
         *rdwaServerConfigBaseline_ = *rdwaServerConfig_;
-        rdwaAllowList_ = QAllowListData::fromThrift(data.allowList);
+        retired_.replace(rdwaAllowList_, QAllowListData::fromThrift(data.allowList));
         *rdwaAllowListBaseline_ = *rdwaAllowList_;
+        retired_.keep(std::move(data));
         return true;
     });
 }
@@ -86,9 +94,10 @@ bool AppContextQuorvaneAdmin::loadUserDatabase()
         using namespace veltrano::user::management;
         veltrano::thrift::common::QVUserDatabase database;
         client.getUserDatabase(database, authToken_);
-        qvumDomain_ = QQVDomain::fromThrift(database.domain);
-        qvumUsers_ = QQVUser::fromThriftList(database.users);
-        qvumGroups_ = QQVGroup::fromThriftList(database.groups);
+        retired_.replace(qvumDomain_, QQVDomain::fromThrift(database.domain));
+        retired_.replace(qvumUsers_, QQVUser::fromThriftList(database.users));
+        retired_.replace(qvumGroups_, QQVGroup::fromThriftList(database.groups));
+        retired_.keep(std::move(database));
         return true;
     });
 }
@@ -98,11 +107,16 @@ bool AppContextQuorvaneAdmin::loadAuthenticatorConfig()
     return guardedCall("loadAuthenticatorConfig", acaClient_, false, [&](auto& client) {
         veltrano::thrift::rdauthenticator::AllData data;
         client.getAllData(data, authToken_);
-        rdauServerConfig_ = veltrano::data::rdauthenticator::QServerConfig::fromThrift(data.serverconfig);
-        rdauServerConfigBaseline_ = veltrano::data::rdauthenticator::QServerConfigPtr::create(*rdauServerConfig_);
-        rdauUsers_ = veltrano::data::rdauthenticator::QAuthenticatorUser::fromThriftList(data.authenticators);
-        rdauTemporaryDisabled2FAForUsers_ =
-            veltrano::authenticator::data::QTemporaryDisabled2FAForUser::fromThriftList(data.temporaryDisabled2FAForUsers);
+        retired_.replace(rdauServerConfig_,
+                         veltrano::data::rdauthenticator::QServerConfig::fromThrift(data.serverconfig));
+        retired_.replace(rdauServerConfigBaseline_,
+                         veltrano::data::rdauthenticator::QServerConfigPtr::create(*rdauServerConfig_));
+        retired_.replace(rdauUsers_,
+                         veltrano::data::rdauthenticator::QAuthenticatorUser::fromThriftList(data.authenticators));
+        retired_.replace(rdauTemporaryDisabled2FAForUsers_,
+                         veltrano::authenticator::data::QTemporaryDisabled2FAForUser::fromThriftList(
+                             data.temporaryDisabled2FAForUsers));
+        retired_.keep(std::move(data));
         return true;
     });
 }
@@ -113,8 +127,9 @@ bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
         veltrano::thrift::security::AllData data;
         client.getAllData(data, authToken_);
         if (!statusOnly) {
-            rdsecServerConfig_ = veltrano::data::security::QServerConfig::fromThrift(data.serverconfig);
-            rdsecServerConfigBaseline_ = rdsecServerConfig_->clone();
+            retired_.replace(rdsecServerConfig_,
+                             veltrano::data::security::QServerConfig::fromThrift(data.serverconfig));
+            retired_.replace(rdsecServerConfigBaseline_, rdsecServerConfig_->clone());
         }
         // Status fields the answer leaves out read as empty, 0 or false.
         rdsecGeoipConnectionError_ = fromWire(data.geoipConnectionError);
@@ -125,6 +140,7 @@ bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
         rdsecHttpServerStatusMessage_ = fromWire(data.httpServerStatus.message);
         rdsecAcmeAccountURL_ = fromWire(data.acmeAccountURL);
         rdsecAcmeCAAIdentity_ = fromWire(data.acmeCAAIdentity);
+        retired_.keep(std::move(data));
         return true;
     });
 }
@@ -134,12 +150,15 @@ bool AppContextQuorvaneAdmin::loadWebClientConfig()
     return guardedCall("loadWebClientConfig", wcaClient_, false, [&](auto& client) {
         veltrano::thrift::rdwebclient::AllData data;
         client.getAllData(data, authToken_);
-        rdwcServerConfig_ = veltrano::data::rdwebclient::QServerConfig::fromThrift(data.serverConfig);
-        rdwcServerConfigBaseline_ = veltrano::data::rdwebclient::QServerConfigPtr::create(*rdwcServerConfig_);
-        rdwcCustomIntegrationTokens_ =
-            veltrano::data::rdwebclient::QCustomIntegrationToken::fromThriftList(data.customIntegrationTokens);
-        rdwcClientPolicies_ = veltrano::data::QClientPolicy::fromThriftList(data.clientPolicies);
-        rdwcServerPolicies_ = veltrano::data::QServerPolicy::fromThriftList(data.serverPolicies);
+        retired_.replace(rdwcServerConfig_, veltrano::data::rdwebclient::QServerConfig::fromThrift(data.serverConfig));
+        retired_.replace(rdwcServerConfigBaseline_,
+                         veltrano::data::rdwebclient::QServerConfigPtr::create(*rdwcServerConfig_));
+        retired_.replace(rdwcCustomIntegrationTokens_,
+                         veltrano::data::rdwebclient::QCustomIntegrationToken::fromThriftList(
+                             data.customIntegrationTokens));
+        retired_.replace(rdwcClientPolicies_, veltrano::data::QClientPolicy::fromThriftList(data.clientPolicies));
+        retired_.replace(rdwcServerPolicies_, veltrano::data::QServerPolicy::fromThriftList(data.serverPolicies));
+        retired_.keep(std::move(data));
         return true;
     });
 }
@@ -152,6 +171,9 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
     // A filler may call the server itself (the overview asks for its
     // status); one that ended the session ends the load as a failure.
     auto filled = [&]() { return loggedIn_; };
+    // What the load replaces goes to the worker once the load has ended,
+    // whether complete or not.
+    RetiredData::Batch retiring(retired_);
 
     if (!loadServerConfig())
         return false;

@@ -114,6 +114,7 @@ void AppContextQuorvaneAdmin::showMainWindow()
 void AppContextQuorvaneAdmin::shutdown()
 {
     shutDown_ = true;
+    retired_.stop();
     delete serverCertificate_;
     serverCertificate_ = nullptr;
     serverCertificatePem_.clear();

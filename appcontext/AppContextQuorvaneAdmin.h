@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApplicationContextBaseLogBoost.h"
+#include "RetiredData.h"
 #include "SingletonBase.h"
 #include "directory/QUserGroupInfo.h"
 #include "gateway/QGatewayStatistics.h"
@@ -179,6 +180,9 @@ public:
     // server area whenever the server supports Wake-on-LAN), then the
     // certificate view and the warnings.
     bool loadAllAreas(bool fillPages = false);
+    // Waits until what earlier loads replaced has been let go (the worker
+    // that drops it runs on after loadAllAreas has answered).
+    void waitForRetiredData() { retired_.waitUntilIdle(); }
 
     // ---- plain members ----------------------------------------------------
     const std::string& configFolder() const { return configFolder_; }
@@ -625,6 +629,9 @@ private:
     QList<QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken>> rdwcCustomIntegrationTokens_;
     QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfig_;
     QSharedPointer<veltrano::data::rdwebclient::QServerConfig> rdwcServerConfigBaseline_;
+
+    // Last, so that its worker has ended before the cache goes.
+    RetiredData retired_;
 };
 
 } // namespace veltrano::kmqquorvane

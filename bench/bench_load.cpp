@@ -302,16 +302,24 @@ int main(int argc, char** argv)
     BareLoad bare(server.bindAddress(), server.port(), server.certificateFingerprint(), ctx->authToken(), *ctx);
 
     // What each side's loaded data takes: the heap in use across its first
-    // load.
+    // load (once the context has let go of the answers it converted).
     const size_t beforeContext = heapInUse();
     timeMs([&] { return ctx->loadAllAreas(); });
+    ctx->waitForRetiredData();
     const size_t contextHeap = heapInUse() - beforeContext;
     const size_t beforeBare = heapInUse();
     timeMs([&] { return bare.run(); });
     const size_t bareHeap = heapInUse() - beforeBare;
 
     using namespace quorvane::bench;
-    const std::function<double()> contextSide = [&] { return timeMs([&] { return ctx->loadAllAreas(); }); };
+    // The context lets go of the previous load on a worker thread after the
+    // load has answered; that work is waited for outside the time, so that
+    // it overlaps neither side's next run.
+    const std::function<double()> contextSide = [&] {
+        const double ms = timeMs([&] { return ctx->loadAllAreas(); });
+        ctx->waitForRetiredData();
+        return ms;
+    };
     const std::function<double()> bareSide = [&] { return timeMs([&] { return bare.run(); }); };
     const std::function<double()> nothing = [] { return 1.0; };
     const SideBySideTimes times =

@@ -1,9 +1,12 @@
 // Loading every area from the stand-in into the cache: what each load
-// replaces, areas the server does not offer, and the logged-out state after a
-// failed load.
+// replaces, areas the server does not offer, the logged-out state after a
+// failed load, and what a reload lets go of (on a worker thread) while a view
+// still shows it.
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
+#include "RetiredData.h"
+#include "gateway/QPolicyModels.h"
 #include "StandinFixture.h"
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
@@ -19,7 +22,10 @@
 
 #include <QApplication>
 #include <QSslCertificate>
+#include <QTableView>
 #include <QtTest>
+
+#include <thread>
 
 using quorvane::standin::MainStandin;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -36,6 +42,8 @@ private slots:
     void fillsPagesInOrder();
     void wakeOnLanListWithoutGateway();
     void reloadReplacesObjects();
+    void reloadKeepsShownDataValid();
+    void retiredDataGoesBeforeStopReturns();
     void capabilitiesOff();
     void failedLoadLogsOut_data();
     void failedLoadLogsOut();
@@ -224,6 +232,84 @@ void TestLoad::reloadReplacesObjects()
     QVERIFY(ctx()->serverConfig() != oldConfig);
     QVERIFY(ctx()->rdgwClientPolicies().first() != oldPolicies.first());
     QVERIFY(ctx()->rdgwClientPolicies().first()->lastUpdated() > 0);
+}
+
+void TestLoad::reloadKeepsShownDataValid()
+{
+    QVERIFY(ctx()->loadAllAreas());
+    // A table over the first load's policies, as a page shows them; the cache
+    // is their only other holder.
+    veltrano::data::QClientPolicyModel model(ctx()->rdgwClientPolicies(), nullptr);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(model.rowCount() > 0);
+    auto cells = [&model]() {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                texts << model.index(row, column).data().toString();
+        return texts;
+    };
+    const QStringList shown = cells();
+    const QWeakPointer<veltrano::data::QClientPolicy> shownPolicy = model.list().first();
+    const QWeakPointer<veltrano::data::QServerConfigData> unshownConfig = ctx()->serverConfig();
+
+    // The reload brings other policies; the first load's are retired.
+    auto& gateway = fixture_->server().service<quorvane::standin::GatewayStandin>("gw");
+    auto config = gateway.config();
+    for (auto& policy : config.connectionAuthorizations)
+        policy.__set_policyName(policy.policyName + " (renamed)");
+    gateway.setConfig(config);
+    QVERIFY(ctx()->loadAllAreas());
+    ctx()->waitForRetiredData();
+
+    // What nobody showed is gone; what the view shows lives on unchanged.
+    QVERIFY(unshownConfig.isNull());
+    QVERIFY(!shownPolicy.isNull());
+    QVERIFY(model.list().first() != ctx()->rdgwClientPolicies().first());
+    QVERIFY(ctx()->rdgwClientPolicies().first()->policyName().endsWith(QStringLiteral(" (renamed)")));
+    QCOMPARE(cells(), shown);
+    QVERIFY(!view.grab().isNull());
+
+    // The view's model takes the new list; the old objects go with it.
+    model.setList(ctx()->rdgwClientPolicies());
+    QVERIFY(shownPolicy.isNull());
+}
+
+void TestLoad::retiredDataGoesBeforeStopReturns()
+{
+    // Records the thread it was destroyed on.
+    struct Probe {
+        explicit Probe(std::thread::id* w)
+            : where(w)
+        {
+        }
+        Probe(const Probe&) = delete;
+        Probe& operator=(const Probe&) = delete;
+        ~Probe() { *where = std::this_thread::get_id(); }
+        std::thread::id* where;
+    };
+    std::thread::id where;
+    veltrano::kmqquorvane::RetiredData retired;
+
+    // Outside a load nothing is kept.
+    retired.keep(std::make_shared<Probe>(&where));
+    QCOMPARE(where, std::this_thread::get_id());
+
+    where = std::thread::id();
+    {
+        veltrano::kmqquorvane::RetiredData::Batch load(retired);
+        {
+            veltrano::kmqquorvane::RetiredData::Batch area(retired);
+            retired.keep(std::make_shared<Probe>(&where));
+        }
+        QCOMPARE(where, std::thread::id()); // kept until the outermost batch ends
+    }
+    retired.stop();
+    QVERIFY(where != std::thread::id());
+    QVERIFY(where != std::this_thread::get_id());
 }
 
 void TestLoad::capabilitiesOff()

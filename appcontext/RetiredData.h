@@ -1,0 +1,103 @@
+#pragma once
+
+// What a load has replaced (the previous objects of the cache, the wire
+// records the new ones were made of), let go on a worker thread once the load
+// is complete.
+//
+// A load keeps each replaced value here instead of dropping it; the outermost
+// Batch hands everything kept to the worker when it ends, that is after the
+// new data is in place and the pages show it. The worker only drops its own
+// references: an object that a model, a view or a dialog still holds lives on
+// and goes when its last user lets it go, on whatever thread that is. Only
+// values that may be destroyed on another thread are kept here (Qt value
+// types, shared pointers to value classes, wire records; no QObject, QPixmap
+// or QIcon).
+//
+// Outside a batch nothing is kept: a value given to keep() goes at once, on
+// the calling thread, as if it had simply been replaced.
+//
+// Everything but the worker's own loop runs on the owning (GUI) thread.
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace veltrano::kmqquorvane {
+
+class RetiredData {
+public:
+    RetiredData() = default;
+    // stop().
+    ~RetiredData();
+
+    RetiredData(const RetiredData&) = delete;
+    RetiredData& operator=(const RetiredData&) = delete;
+
+    // Keeps the value (moved in) until the outermost batch ends.
+    template <typename T>
+    void keep(T&& value)
+    {
+        if (depth_ > 0)
+            pending_.push_back(std::make_shared<std::decay_t<T>>(std::forward<T>(value)));
+    }
+
+    // member = value, keeping what the member held.
+    template <typename T, typename U>
+    void replace(T& member, U&& value)
+    {
+        keep(std::exchange(member, std::forward<U>(value)));
+    }
+
+    // Waits until the worker has dropped everything handed to it.
+    void waitUntilIdle();
+
+    // Waits for the worker to drop what it was given and ends it; a later
+    // batch starts a new one.
+    void stop();
+
+    // The span of a load: what is kept meanwhile goes to the worker when the
+    // outermost batch ends.
+    class Batch {
+    public:
+        explicit Batch(RetiredData& owner)
+            : owner_(owner)
+        {
+            ++owner_.depth_;
+        }
+        ~Batch()
+        {
+            if (--owner_.depth_ == 0)
+                owner_.handOver();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        RetiredData& owner_;
+    };
+
+private:
+    using Values = std::vector<std::shared_ptr<void>>;
+
+    void handOver();
+    void run();
+
+    // Touched by the owning thread only.
+    Values pending_;
+    int depth_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Values> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace veltrano::kmqquorvane

@@ -37,7 +37,7 @@ bool AppContextQuorvaneAdmin::loadServerConfig()
         kdcProxyInfo_ = isKDCProxySupported_ ? veltrano::data::QKDCProxyInfo::fromThrift(data.kdcProxyInfo)
                                              : veltrano::data::QKDCProxyInfoPtr::create();
         retired_.replace(serverConfigBaseline_, veltrano::data::QServerConfigDataPtr::create(*serverConfig_));
-        retired_.keep(std::move(data));
+        retired_.keepContents(data);
         return true;
     });
     if (!loaded)
@@ -61,7 +61,7 @@ bool AppContextQuorvaneAdmin::loadGatewayConfig()
                          veltrano::data::rdgateway::QRDGatewayServerConfigData::fromThrift(config.serverConfig));
         retired_.replace(rdgwServerConfigBaseline_,
                          veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr::create(*rdgwServerConfig_));
-        retired_.keep(std::move(config));
+        retired_.keepContents(config);
         return true;
     });
 }
@@ -83,7 +83,7 @@ bool AppContextQuorvaneAdmin::loadWebAccessConfig()
         *rdwaServerConfigBaseline_ = *rdwaServerConfig_;
         retired_.replace(rdwaAllowList_, QAllowListData::fromThrift(data.allowList));
         *rdwaAllowListBaseline_ = *rdwaAllowList_;
-        retired_.keep(std::move(data));
+        retired_.keepContents(data);
         return true;
     });
 }
@@ -97,7 +97,7 @@ bool AppContextQuorvaneAdmin::loadUserDatabase()
         retired_.replace(qvumDomain_, QQVDomain::fromThrift(database.domain));
         retired_.replace(qvumUsers_, QQVUser::fromThriftList(database.users));
         retired_.replace(qvumGroups_, QQVGroup::fromThriftList(database.groups));
-        retired_.keep(std::move(database));
+        retired_.keepContents(database);
         return true;
     });
 }
@@ -116,7 +116,7 @@ bool AppContextQuorvaneAdmin::loadAuthenticatorConfig()
         retired_.replace(rdauTemporaryDisabled2FAForUsers_,
                          veltrano::authenticator::data::QTemporaryDisabled2FAForUser::fromThriftList(
                              data.temporaryDisabled2FAForUsers));
-        retired_.keep(std::move(data));
+        retired_.keepContents(data);
         return true;
     });
 }
@@ -140,7 +140,7 @@ bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
         rdsecHttpServerStatusMessage_ = fromWire(data.httpServerStatus.message);
         rdsecAcmeAccountURL_ = fromWire(data.acmeAccountURL);
         rdsecAcmeCAAIdentity_ = fromWire(data.acmeCAAIdentity);
-        retired_.keep(std::move(data));
+        retired_.keepContents(data);
         return true;
     });
 }
@@ -158,7 +158,7 @@ bool AppContextQuorvaneAdmin::loadWebClientConfig()
                              data.customIntegrationTokens));
         retired_.replace(rdwcClientPolicies_, veltrano::data::QClientPolicy::fromThriftList(data.clientPolicies));
         retired_.replace(rdwcServerPolicies_, veltrano::data::QServerPolicy::fromThriftList(data.serverPolicies));
-        retired_.keep(std::move(data));
+        retired_.keepContents(data);
         return true;
     });
 }

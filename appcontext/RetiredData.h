@@ -46,6 +46,20 @@ public:
             pending_.push_back(std::make_shared<std::decay_t<T>>(std::forward<T>(value)));
     }
 
+    // Keeps the contents of a record that has no move constructor (the
+    // generated wire records), swapped out: the record is left empty and
+    // nothing is copied.
+    template <typename T>
+    void keepContents(T& record)
+    {
+        if (depth_ == 0)
+            return;
+        auto kept = std::make_shared<T>();
+        using std::swap;
+        swap(*kept, record);
+        pending_.push_back(std::move(kept));
+    }
+
     // member = value, keeping what the member held.
     template <typename T, typename U>
     void replace(T& member, U&& value)

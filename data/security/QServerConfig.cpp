@@ -10,16 +10,17 @@ namespace wire = ::veltrano::thrift::security;
 
 namespace {
 
-// Descending ordinal order of a key; entries with equal keys keep no
-// particular order.
+// Descending ordinal order of a key (a null entry's key is empty); entries
+// with equal keys keep no particular order. A list already in that order, as
+// the server answers with what the console sent it, is left as it is.
 template <typename T, typename Key>
 void sortDescending(QList<QSharedPointer<T>>& list, Key key)
 {
-    std::sort(list.begin(), list.end(), [key](const QSharedPointer<T>& a, const QSharedPointer<T>& b) {
-        const QString keyA = a ? key(*a) : QString();
-        const QString keyB = b ? key(*b) : QString();
-        return keyB < keyA;
-    });
+    const QString none;
+    auto keyOf = [&](const QSharedPointer<T>& entry) -> const QString& { return entry ? key(*entry) : none; };
+    auto before = [&](const QSharedPointer<T>& a, const QSharedPointer<T>& b) { return keyOf(b) < keyOf(a); };
+    if (!std::is_sorted(list.cbegin(), list.cend(), before))
+        std::sort(list.begin(), list.end(), before);
 }
 
 template <typename T>
@@ -48,19 +49,19 @@ void QServerConfig::setGeoipAllowedIsos(QString isos)
 
 void QServerConfig::setAllowList(QList<QIPorRangeEntryPtr> list)
 {
-    sortDescending(list, [](const QIPorRangeEntry& e) { return e.ipOrRange(); });
+    sortDescending(list, [](const QIPorRangeEntry& e) -> const QString& { return e.ipOrRange(); });
     m_allowList = std::move(list);
 }
 
 void QServerConfig::setDenyList(QList<QIPorRangeEntryPtr> list)
 {
-    sortDescending(list, [](const QIPorRangeEntry& e) { return e.ipOrRange(); });
+    sortDescending(list, [](const QIPorRangeEntry& e) -> const QString& { return e.ipOrRange(); });
     m_denyList = std::move(list);
 }
 
 void QServerConfig::setLogonHours(QList<QLogonHoursPtr> list)
 {
-    sortDescending(list, [](const QLogonHours& rule) { return rule.name(); });
+    sortDescending(list, [](const QLogonHours& rule) -> const QString& { return rule.name(); });
     m_logonHours = std::move(list);
 }
 

@@ -223,7 +223,8 @@ public:
             sec_->getAllData(answers.security, token_);
         if (ctx_.isRDWebClientSupported())
             wca_->getAllData(answers.webClient, token_);
-        answers_ = std::move(answers);
+        // The previous answers go here, with the local.
+        swapAnswers(answers_, answers);
         return true;
     }
 
@@ -238,6 +239,21 @@ private:
         veltrano::thrift::security::AllData security;
         veltrano::thrift::rdwebclient::AllData webClient;
     };
+
+    // The generated records have no move operations (an assignment would
+    // copy them): their own swap exchanges the contents.
+    static void swapAnswers(Answers& a, Answers& b)
+    {
+        using std::swap;
+        swap(a.all, b.all);
+        swap(a.pem, b.pem);
+        swap(a.gateway, b.gateway);
+        swap(a.webAccess, b.webAccess);
+        swap(a.users, b.users);
+        swap(a.authenticator, b.authenticator);
+        swap(a.security, b.security);
+        swap(a.webClient, b.webClient);
+    }
 
     std::string token_;
     const AppContextQuorvaneAdmin& ctx_;

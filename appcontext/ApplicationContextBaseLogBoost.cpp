@@ -119,8 +119,11 @@ ApplicationContextBaseLogBoost::ApplicationContextBaseLogBoost()
     scheduledRollingFileAppenderConfig_.setMaxBackupIndex(10);
     scheduledRollingFileAppenderConfig_.setSchedule(2);
 
-    // File-system paths convert between narrow and wide text as UTF-8.
+    // File-system paths convert between narrow and wide text as UTF-8. The
+    // conversion facets are all a path uses (the other categories would load
+    // the locale's collation, date and number formats for nothing).
     boost::locale::generator generator;
+    generator.categories(boost::locale::codepage_facet);
     boost::filesystem::path::imbue(generator("en_US.UTF-8"));
 }
 

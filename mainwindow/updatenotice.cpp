@@ -67,6 +67,10 @@ QPalette updateNoticePalette(bool upToDate)
     palette.setBrush(QPalette::Inactive, QPalette::Window, stateBrush);
     palette.setBrush(QPalette::Disabled, QPalette::Window, stateBrush);
     palette.setBrush(QPalette::Disabled, QPalette::Base, stateBrush);
+    // Both state colours are light: dark text keeps the line legible under a
+    // dark palette too.
+    palette.setBrush(QPalette::WindowText, QBrush(Qt::black, Qt::SolidPattern));
+    palette.setBrush(QPalette::Text, QBrush(Qt::black, Qt::SolidPattern));
     return palette;
 }
 

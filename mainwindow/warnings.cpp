@@ -53,6 +53,8 @@ void MainWindow::updateWarningsErrors()
     view->setItemDelegate(m_warningErrorDelegate);
     view->setViewMode(QListView::ListMode);
     view->setWordWrap(true);
+    // Rows are as high as their wrapped text: a new width lays them out anew.
+    view->setResizeMode(QListView::Adjust);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);

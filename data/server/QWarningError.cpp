@@ -1,5 +1,6 @@
 #include "server/QWarningError.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -8,6 +9,24 @@
 #include <cmath>
 
 namespace veltrano::data {
+
+namespace {
+
+// Where the text starts in a row, and the icon's size.
+constexpr int kTextLeft = 35;
+constexpr int kIconSize = 19;
+
+// The label that lays out and draws a row's text: plain text (the server's
+// text, shown as sent, never as markup), word-wrapped.
+void setUpTextLabel(QLabel& label, const QString& text, const QFont& font)
+{
+    label.setTextFormat(Qt::PlainText);
+    label.setWordWrap(true);
+    label.setFont(font);
+    label.setText(text);
+}
+
+} // namespace
 
 QVariant QWarningErrorModel::itemData(const QWarningErrorPtr& warning, const QModelIndex&, int role) const
 {
@@ -69,11 +88,8 @@ void QWarningErrorModelCustomDelegate::paint(QPainter* painter, const QStyleOpti
 
     const QRect& rect = option.rect;
     QLabel label;
-    // The server's text, shown as sent: never as markup.
-    label.setTextFormat(Qt::PlainText);
-    label.setText(text);
-    label.setWordWrap(true);
-    label.setFixedSize(hasIcon ? rect.width() - 30 : rect.width(), rect.height());
+    setUpTextLabel(label, text, option.font);
+    label.setFixedSize(qMax(1, rect.width() - kTextLeft), rect.height());
     label.setStyleSheet(
         QStringLiteral("background-color: %1; color: %2;").arg(background.name(), foreground.name()));
     const QPixmap textPixmap = label.grab();
@@ -88,13 +104,29 @@ void QWarningErrorModelCustomDelegate::paint(QPainter* painter, const QStyleOpti
     painter->restore();
 
     if (hasIcon) {
-        QPixmap iconPixmap = icon.pixmap(19, 19, QIcon::Normal, QIcon::Off);
+        QPixmap iconPixmap = icon.pixmap(kIconSize, kIconSize, QIcon::Normal, QIcon::Off);
         iconPixmap.setDevicePixelRatio(ratio);
-        painter->drawPixmap(rect.left() + 5, rect.top() + (rect.height() - 19) / 2, iconPixmap);
+        painter->drawPixmap(rect.left() + 5, rect.top() + (rect.height() - kIconSize) / 2, iconPixmap);
     }
-    painter->drawPixmap(QRect(QPoint(rect.left() + 35, rect.top() + (rect.height() - logicalSize.height()) / 2),
+    painter->drawPixmap(QRect(QPoint(rect.left() + kTextLeft, rect.top() + (rect.height() - logicalSize.height()) / 2),
                               logicalSize),
                         textPixmap);
+}
+
+QSize QWarningErrorModelCustomDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                                 const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    int width = option.rect.width();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        width = view->viewport()->width();
+    if (width <= kTextLeft)
+        return size;
+    QLabel label;
+    setUpTextLabel(label, index.data(Qt::DisplayRole).toString(), option.font);
+    const int textHeight = label.heightForWidth(width - kTextLeft);
+    size.setHeight(qMax(size.height(), qMax(textHeight, kIconSize) + 4));
+    return size;
 }
 
 } // namespace veltrano::data

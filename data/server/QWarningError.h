@@ -50,6 +50,9 @@ protected:
 // Draws a row as the type's standard message-box icon and the word-wrapped
 // text on the row's background (tool-tip base when selected, midlight under
 // the mouse, base otherwise). The text starts 35 pixels in, icon or not.
+// A row is as high as its text wrapped at the view's width, so that a long
+// finding is never cut or painted over its neighbours (the view should lay
+// its rows out again on resize: QListView::Adjust).
 class QWarningErrorModelCustomDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -57,6 +60,7 @@ public:
     explicit QWarningErrorModelCustomDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 } // namespace veltrano::data

@@ -357,6 +357,41 @@ private slots:
         }
     }
 
+    // A finding longer than the view is wide takes as many lines as it wraps
+    // to, without covering the next; a wider view makes the row lower again.
+    void longFindingRowsHoldTheirWrappedText()
+    {
+        const QString text = QStringLiteral(
+            "RD WebClient Custom Integration has active tokens, but no user of that kind is named in any "
+            "Server Policies.\nCustom Integration will not be able to connect!");
+        veltrano::data::QWarningErrorModel model(
+            QList<QSharedPointer<QWarningError>>{finding(QWarningError::Warning, text, 20),
+                                                 finding(QWarningError::Error, QStringLiteral("short"), 20)},
+            nullptr);
+        veltrano::data::QWarningErrorModelCustomDelegate delegate;
+        QListView view;
+        view.setModel(&model);
+        view.setItemDelegate(&delegate);
+        view.setWordWrap(true);
+        view.setResizeMode(QListView::Adjust);
+        view.resize(320, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        QLabel label;
+        label.setWordWrap(true);
+        label.setText(text);
+        const QRect narrow = view.visualRect(model.index(0, 0));
+        QVERIFY2(narrow.height() >= label.heightForWidth(view.viewport()->width() - 35),
+                 qPrintable(QString::number(narrow.height())));
+        QVERIFY(view.visualRect(model.index(1, 0)).top() > narrow.bottom());
+
+        view.resize(900, 400);
+        QTRY_VERIFY(view.visualRect(model.index(0, 0)).height() < narrow.height());
+        QVERIFY(view.visualRect(model.index(0, 0)).height()
+                >= label.heightForWidth(view.viewport()->width() - 35));
+    }
+
     void onlineManualAddress_data()
     {
         QTest::addColumn<QVariant>("docurl");

@@ -157,6 +157,8 @@ void UpdateNoticeTest::colours()
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             QCOMPARE(palette.brush(group, QPalette::Window).color(), state);
             QCOMPARE(palette.brush(group, QPalette::Window).style(), Qt::SolidPattern);
+            // Dark text on the light state colour, whatever the application's palette.
+            QCOMPARE(palette.color(group, QPalette::WindowText), QColor(Qt::black));
         }
         QCOMPARE(palette.color(QPalette::Active, QPalette::Base), QColor(Qt::white));
         QCOMPARE(palette.color(QPalette::Inactive, QPalette::Base), QColor(Qt::white));

@@ -22,10 +22,15 @@ std::vector<std::string> toStdStringVector(const QStringList& list)
     return result;
 }
 
-QDateTime fromWireTime(std::int64_t seconds)
+qint64 wireTimeSeconds(std::int64_t seconds)
 {
     const auto low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds));
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(low));
+    return static_cast<qint64>(low);
+}
+
+QDateTime fromWireTime(std::int64_t seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(wireTimeSeconds(seconds));
 }
 
 std::int64_t toWireTime(const QDateTime& time)

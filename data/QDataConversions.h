@@ -45,7 +45,12 @@ std::vector<std::string> toStdStringVector(const QStringList& list);
 // Reading takes the low 32 bits as an unsigned count and gives a local
 // QDateTime; writing gives the unsigned 32-bit count widened to 64 bits, and an
 // invalid date-time or one outside that range becomes 4294967295.
+// wireTimeSeconds is the reading as a number (no time zone involved):
+// fromWireTime(w) is QDateTime::fromSecsSinceEpoch(wireTimeSeconds(w)). Lists
+// that refresh often keep that number and build the local QDateTime only for
+// what is shown, as building one reads the time-zone rules each time.
 QDateTime fromWireTime(std::int64_t seconds);
+qint64 wireTimeSeconds(std::int64_t seconds);
 std::int64_t toWireTime(const QDateTime& time);
 
 // Two string lists are equal as a permutation when they have the same length

@@ -63,9 +63,10 @@ QString formatDuration(qint64 seconds)
 
 QVariant connectionCell(int column, int role, qint32 connectionID, const QString& userName,
                         const QString& clientAddress, const QString& clientCountryCode,
-                        const QDateTime& connectedOn, qint64 duration, qint64 idleTime)
+                        qint64 connectedOnSeconds, qint64 duration, qint64 idleTime)
 {
-    if (role == Qt::DisplayRole) {
+    if (role == Qt::DisplayRole || role == ConnectionSortRole) {
+        const bool sorting = role == ConnectionSortRole;
         switch (column) {
         case 0:
             return static_cast<uint>(connectionID);
@@ -74,11 +75,13 @@ QVariant connectionCell(int column, int role, qint32 connectionID, const QString
         case 2:
             return withoutMappedIpv4Prefix(clientAddress);
         case 3:
-            return connectedOn.toString(Qt::TextDate);
+            if (sorting)
+                return connectedOnSeconds;
+            return QDateTime::fromSecsSinceEpoch(connectedOnSeconds).toString(Qt::TextDate);
         case 4:
-            return formatDuration(duration);
+            return sorting ? QVariant(duration) : QVariant(formatDuration(duration));
         case 5:
-            return formatDuration(idleTime);
+            return sorting ? QVariant(idleTime) : QVariant(formatDuration(idleTime));
         default:
             return QVariant();
         }

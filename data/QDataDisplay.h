@@ -28,12 +28,16 @@ QString formatDuration(qint64 seconds);
 // One cell of the connection tables of the RD Gateway and the RD Web Client,
 // whose six columns are ID, user name, client address, connected on,
 // duration and idle time. Display role: the ID as unsigned number, the
-// address without an IPv4-mapped prefix, the start in Qt::TextDate form, the
-// durations through formatDuration. Decoration role: the client country's
-// flag in the address column when a country code is known. Otherwise an
-// invalid QVariant.
+// address without an IPv4-mapped prefix, the start (seconds since 1970) as
+// local time in Qt::TextDate form, the durations through formatDuration.
+// Decoration role: the client country's flag in the address column when a
+// country code is known. ConnectionSortRole: what the tables sort by, the
+// shown ID, name and address, the start and the durations as seconds, so
+// that no date is built while sorting and dates and durations sort by time.
+// Otherwise an invalid QVariant.
+constexpr int ConnectionSortRole = Qt::UserRole + 2;
 QVariant connectionCell(int column, int role, qint32 connectionID, const QString& userName,
                         const QString& clientAddress, const QString& clientCountryCode,
-                        const QDateTime& connectedOn, qint64 duration, qint64 idleTime);
+                        qint64 connectedOnSeconds, qint64 duration, qint64 idleTime);
 
 } // namespace veltrano::data

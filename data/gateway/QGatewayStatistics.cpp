@@ -19,7 +19,7 @@ QClientStatisticPtr QClientStatistic::fromThrift(const veltrano::thrift::common:
     s->m_connectionCookie = QString::fromStdString(r.connectionCookie);
     s->m_connectionID = r.connectionID;
     s->m_userName = QString::fromStdString(r.userName);
-    s->m_connectedOn = fromWireTime(r.connectedOn);
+    s->m_connectedOnSeconds = wireTimeSeconds(r.connectedOn);
     s->m_connectionDuration = r.connectionDuration;
     s->m_inactiveDuration = r.inactiveDuration;
     s->m_targetComputer = QString::fromStdString(r.targetComputer);
@@ -48,7 +48,7 @@ QVariant QClientStatisticsModel::itemData(const QClientStatisticPtr& s, const QM
     if (role == StatisticRole)
         return QVariant::fromValue(s);
     return connectionCell(index.column(), role, s->connectionID(), s->userName(), s->clientIP(),
-                          s->countryCodeClient(), s->connectedOn(), s->connectionDuration(), s->inactiveDuration());
+                          s->countryCodeClient(), s->connectedOnSeconds(), s->connectionDuration(), s->inactiveDuration());
 }
 
 QString QClientStatisticsModel::headerTitle(int section) const

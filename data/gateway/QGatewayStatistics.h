@@ -43,7 +43,9 @@ private:
     QV_FIELD(QString, connectionCookie, setConnectionCookie);
     QV_FIELD(qint32, connectionID, setConnectionID) = 0;
     QV_FIELD(QString, userName, setUserName);
-    QV_FIELD(QDateTime, connectedOn, setConnectedOn) = QDateTime::fromMSecsSinceEpoch(0);
+    // Seconds since 1970 as the wire gives them; connectedOn() is the local
+    // date-time built from it when asked.
+    QV_FIELD(qint64, connectedOnSeconds, setConnectedOnSeconds) = 0;
     QV_FIELD(qint64, connectionDuration, setConnectionDuration) = 0; // seconds
     QV_FIELD(qint64, inactiveDuration, setInactiveDuration) = 0;     // seconds
     QV_FIELD(QString, targetComputer, setTargetComputer);
@@ -61,6 +63,8 @@ public:
     QClientStatistic() = default;
     virtual ~QClientStatistic() = default;
 
+    QDateTime connectedOn() const { return QDateTime::fromSecsSinceEpoch(m_connectedOnSeconds); }
+
     static QClientStatisticPtr fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
     static QList<QClientStatisticPtr> fromThriftList(
         const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list);
@@ -71,7 +75,8 @@ class QClientStatisticsModel : public QSharedListTableModel<QClientStatistic, 6>
 
 public:
     enum Role {
-        StatisticRole = Qt::UserRole, // the row's QClientStatisticPtr
+        StatisticRole = Qt::UserRole,   // the row's QClientStatisticPtr
+        SortRole = ConnectionSortRole, // what the proxy sorts by
     };
 
     using QSharedListTableModel::QSharedListTableModel;

@@ -18,7 +18,7 @@ QProxyStatisticPtr QProxyStatistic::fromThrift(const veltrano::thrift::rdwebclie
     auto s = QProxyStatisticPtr::create();
     s->m_connectionID = r.connectionID;
     s->m_userName = QString::fromStdString(r.userName);
-    s->m_connectedOn = fromWireTime(r.connectedOn);
+    s->m_connectedOnSeconds = wireTimeSeconds(r.connectedOn);
     s->m_connectionDuration = r.connectionDuration;
     s->m_inactivityDuration = r.inactivityDuration;
     s->m_targetComputer = QString::fromStdString(r.targetComputer);
@@ -43,7 +43,7 @@ QVariant QProxyStatisticModel::itemData(const QProxyStatisticPtr& s, const QMode
     if (role == StatisticRole)
         return QVariant::fromValue(s);
     return connectionCell(index.column(), role, s->connectionID(), s->userName(), s->clientComputer(),
-                          s->countryCodeClient(), s->connectedOn(), s->connectionDuration(),
+                          s->countryCodeClient(), s->connectedOnSeconds(), s->connectionDuration(),
                           s->inactivityDuration());
 }
 

@@ -36,7 +36,9 @@ class QProxyStatistic {
     // Identifies the connection to "wca" disconnectSession and sendAdminMessage.
     QV_FIELD(qint32, connectionID, setConnectionID) = 0;
     QV_FIELD(QString, userName, setUserName);
-    QV_FIELD(QDateTime, connectedOn, setConnectedOn);
+    // Seconds since 1970 as the wire gives them; connectedOn() is the local
+    // date-time built from it when asked.
+    QV_FIELD(qint64, connectedOnSeconds, setConnectedOnSeconds) = 0;
     QV_FIELD(qint64, connectionDuration, setConnectionDuration) = 0; // seconds
     QV_FIELD(qint64, inactivityDuration, setInactivityDuration) = 0; // seconds
     QV_FIELD(QString, targetComputer, setTargetComputer);
@@ -53,6 +55,8 @@ public:
     QProxyStatistic() = default;
     virtual ~QProxyStatistic() = default;
 
+    QDateTime connectedOn() const { return QDateTime::fromSecsSinceEpoch(m_connectedOnSeconds); }
+
     static QProxyStatisticPtr fromThrift(const veltrano::thrift::rdwebclient::ProxyStatistic& record);
     static QList<QProxyStatisticPtr> fromThriftList(const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& list);
 };
@@ -62,7 +66,8 @@ class QProxyStatisticModel : public QSharedListTableModel<QProxyStatistic, 6> {
 
 public:
     enum Role {
-        StatisticRole = Qt::UserRole, // the row's QProxyStatisticPtr
+        StatisticRole = Qt::UserRole,   // the row's QProxyStatisticPtr
+        SortRole = ConnectionSortRole, // what the proxy sorts by
     };
 
     using QSharedListTableModel::QSharedListTableModel;

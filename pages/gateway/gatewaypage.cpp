@@ -228,6 +228,8 @@ void GatewayPage::initStatusTabs()
     m_rdgwClientStatisticsModel = new QClientStatisticsModel(this);
     m_rdgwClientStatisticsProxyModel = new QSortFilterProxyModel(this);
     m_rdgwClientStatisticsProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    // Dates and durations sort by time, not by their text.
+    m_rdgwClientStatisticsProxyModel->setSortRole(QClientStatisticsModel::SortRole);
     m_rdgwClientStatisticsProxyModel->setSourceModel(m_rdgwClientStatisticsModel);
     connect(form->page5_monitoringList, &QAbstractItemView::clicked, this, &GatewayPage::rdgwStatSelected);
     setUpTableView(form->page5_monitoringList);

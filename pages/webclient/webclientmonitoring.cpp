@@ -72,6 +72,8 @@ void WebClientPage::rdwcShowClientStatistics(const QList<QProxyStatisticPtr>& se
         m_rdwcProxyStatisticModel = new QProxyStatisticModel(sessions, this);
         m_rdwcProxyStatisticProxy = new QSortFilterProxyModel(this);
         m_rdwcProxyStatisticProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+        // Dates and durations sort by time, not by their text.
+        m_rdwcProxyStatisticProxy->setSortRole(QProxyStatisticModel::SortRole);
         m_rdwcProxyStatisticProxy->setSourceModel(m_rdwcProxyStatisticModel);
         view->setModel(m_rdwcProxyStatisticProxy);
         fitColumnsOnFirstFill(view);

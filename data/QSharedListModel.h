@@ -69,13 +69,8 @@ public:
     // invalid or outside the list.
     Item itemAt(const QModelIndex& index) const
     {
-        if (!index.isValid() || index.model() != this || index.row() < 0 || index.column() < 0
-            || index.row() >= m_list.size())
-            return Item();
-        const auto* model = static_cast<const QAbstractItemModel*>(this);
-        if (index.column() >= model->columnCount())
-            return Item();
-        return m_list.at(index.row());
+        const Item* entry = entryAt(index);
+        return entry ? *entry : Item();
     }
 
     void refresh()
@@ -92,12 +87,14 @@ public:
         return parent.isValid() ? 0 : m_list.size();
     }
 
+    // Reads the entry in place: a view and its sorting proxy ask for many
+    // cells, and a copy of the pointer would write to every object it counts.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
     {
-        const Item item = itemAt(index);
-        if (!item)
+        const Item* entry = entryAt(index);
+        if (!entry || !*entry)
             return QVariant();
-        return itemData(item, index, role);
+        return itemData(*entry, index, role);
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
@@ -113,6 +110,19 @@ protected:
     virtual QVariant itemData(const Item& item, const QModelIndex& index, int role) const = 0;
 
 private:
+    // The list's element at the index's row, or null when the index is
+    // invalid or outside the table.
+    const Item* entryAt(const QModelIndex& index) const
+    {
+        if (!index.isValid() || index.model() != this || index.row() < 0 || index.column() < 0
+            || index.row() >= m_list.size())
+            return nullptr;
+        const auto* model = static_cast<const QAbstractItemModel*>(this);
+        if (index.column() >= model->columnCount())
+            return nullptr;
+        return &m_list.at(index.row());
+    }
+
     List m_list;
 };
 

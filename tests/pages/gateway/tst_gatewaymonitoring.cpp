@@ -90,6 +90,7 @@ private slots:
     // First: the widths are set by the window's first fill.
     void columnsFitTheirTextsOnce();
     void selectionFollowsTheConnection();
+    void datesAndDurationsSortByTime();
     void details_data();
     void details();
     void disconnects();
@@ -155,6 +156,33 @@ void GatewayMonitoringTest::selectionFollowsTheConnection()
     QCOMPARE(view()->model()->index(0, 0).data().toInt(), 1);
     m_window.page()->rdgwUpdateClientStatistics();
     QCOMPARE(view()->model()->index(0, 0).data().toInt(), 0);
+}
+
+void GatewayMonitoringTest::datesAndDurationsSortByTime()
+{
+    // Texts that sort differently from the times they show:
+    // "01:00:00" < "10 day(s) ..." < "2 day(s) ...", and a January start
+    // after a July one by weekday and month name.
+    auto withTimes = [](RDGatewayConnectionStatistic c, std::int64_t start, std::int64_t duration) {
+        c.__set_connectedOn(start);
+        c.__set_connectionDuration(duration);
+        return c;
+    };
+    refresh({withTimes(connection("{A}", 1, "EXAMPLE\\anna", "ws01"), 1719835200, 2 * 86400),
+             withTimes(connection("{B}", 2, "EXAMPLE\\bert", "ws02"), 5, 3600),
+             withTimes(connection("{C}", 3, "EXAMPLE\\carl", "ws03"), 1704110400, 10 * 86400)});
+    auto users = [this] {
+        QStringList names;
+        for (int row = 0; row < view()->model()->rowCount(); ++row)
+            names << view()->model()->index(row, 1).data().toString();
+        return names;
+    };
+    view()->sortByColumn(3, Qt::AscendingOrder);
+    QCOMPARE(users(), (QStringList{"EXAMPLE\\bert", "EXAMPLE\\carl", "EXAMPLE\\anna"}));
+    view()->sortByColumn(4, Qt::AscendingOrder);
+    QCOMPARE(users(), (QStringList{"EXAMPLE\\bert", "EXAMPLE\\anna", "EXAMPLE\\carl"}));
+    // The stand-in moves the durations on while it runs.
+    QVERIFY(view()->model()->index(2, 4).data().toString().startsWith(QStringLiteral("10 day(s) ")));
 }
 
 void GatewayMonitoringTest::details_data()

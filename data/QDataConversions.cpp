@@ -1,6 +1,7 @@
 #include "QDataConversions.h"
 
 #include <limits>
+#include <unordered_map>
 
 namespace veltrano::data {
 
@@ -20,6 +21,23 @@ std::vector<std::string> toStdStringVector(const QStringList& list)
     for (const QString& entry : list)
         result.push_back(entry.toStdString());
     return result;
+}
+
+QString sharedWireCode(const std::string& code)
+{
+    constexpr std::size_t longestCode = 16;
+    constexpr std::size_t mostCodes = 512;
+    if (code.size() > longestCode)
+        return QString::fromStdString(code);
+    // Per thread, so that a conversion off the GUI thread needs no lock.
+    thread_local std::unordered_map<std::string, QString> codes;
+    const auto known = codes.find(code);
+    if (known != codes.end())
+        return known->second;
+    QString text = QString::fromStdString(code);
+    if (codes.size() < mostCodes)
+        codes.emplace(code, text);
+    return text;
 }
 
 qint64 wireTimeSeconds(std::int64_t seconds)

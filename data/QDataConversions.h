@@ -41,6 +41,13 @@ namespace veltrano::data {
 QStringList toQStringList(const std::vector<std::string>& list);
 std::vector<std::string> toStdStringVector(const QStringList& list);
 
+// A short code that many records of a list repeat (a country code) as a
+// QString shared by all of them, so that a list of thousands of records does
+// not hold thousands of copies of a few codes. Longer texts, and codes beyond
+// the first few hundred distinct ones, are converted as QString::fromStdString
+// would. Same value either way.
+QString sharedWireCode(const std::string& code);
+
 // Wire time stamps: whole seconds since 1970 in an i64.
 // Reading takes the low 32 bits as an unsigned count and gives a local
 // QDateTime; writing gives the unsigned 32-bit count widened to 64 bits, and an

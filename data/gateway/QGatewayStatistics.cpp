@@ -31,9 +31,9 @@ QClientStatisticPtr QClientStatistic::fromThrift(const veltrano::thrift::common:
     if (r.__isset.transportMode)
         s->m_transportMode = r.transportMode;
     if (r.__isset.countryCodeClient)
-        s->m_countryCodeClient = QString::fromStdString(r.countryCodeClient);
+        s->m_countryCodeClient = sharedWireCode(r.countryCodeClient);
     if (r.__isset.countryCodeTarget)
-        s->m_countryCodeTarget = QString::fromStdString(r.countryCodeTarget);
+        s->m_countryCodeTarget = sharedWireCode(r.countryCodeTarget);
     return s;
 }
 

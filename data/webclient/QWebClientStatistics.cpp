@@ -27,8 +27,8 @@ QProxyStatisticPtr QProxyStatistic::fromThrift(const veltrano::thrift::rdwebclie
     s->m_clientComputerPort = static_cast<quint16>(r.clientComputerPort);
     s->m_byteSent = r.byteSent;
     s->m_bytesReceived = r.bytesReceived;
-    s->m_countryCodeClient = QString::fromStdString(r.countryCodeClient);
-    s->m_countryCodeTarget = QString::fromStdString(r.countryCodeTarget);
+    s->m_countryCodeClient = sharedWireCode(r.countryCodeClient);
+    s->m_countryCodeTarget = sharedWireCode(r.countryCodeTarget);
     return s;
 }
 

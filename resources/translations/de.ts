@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>ACMEPersistentDNS</name>
+    <message>
+        <source>ACME DNS Validation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS Validation Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add the following TXT records to your DNS zone before proceeding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I confirm that all DNS records have been added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>About</name>
     <message>
         <source>About Quorvane</source>
@@ -13,6 +36,91 @@
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AcmeDomainRow</name>
+    <message>
+        <source>TXT Record:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished">Kopieren</translation>
+    </message>
+    <message>
+        <source>Value :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AcmeLog</name>
+    <message>
+        <source>ACME Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AcmeProviderSelect</name>
+    <message>
+        <source>Select and configure ACME provider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Provider:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TODO clickable link for documentation of the provider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory URL:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key Identifier:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HMAC:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Renewal days before exp.:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Request ECC Certificate (older clients may be incompatible)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -546,9 +654,141 @@
     </message>
 </context>
 <context>
+    <name>ConnectionAuthorisationPolicy</name>
+    <message>
+        <source>Client Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;A Remote Desktop Services Client Policy allows you to&lt;br/&gt;specify the users who can connect to this RD Gateway server.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Policy Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Policy Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Policy Order:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable this policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summary of RD Client Policy settings:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Requirements</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Specify the requirements that user must meet to connect to the RD Gateway&lt;br/&gt;server.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supported Windows authentication methods:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you select both methods, either can be used to connect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User / Group membership (required):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client IP Address / Range (optional, empty means any):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Redirection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Specify whether to enable or disable client device redirection for computers that&lt;br/&gt;connect to RD Gateway. RD Gateway device redirection should only be used for&lt;br/&gt;trusted remote clients running remote desktop.&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-family:&apos;Open Sans&apos;,sans-serif; font-size:8pt; color:#000000; background-color:rgba(63,67,80,0.039216);&quot;&gt;Note: The device redirection settings provided here are only recommendations&lt;br/&gt;from the server to the clients which might be ignored or not fully enforced by&lt;br/&gt;the client software!&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable device redirection for all client devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable device redirection for the following client device types</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supported Plug and Play devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CorsDialog</name>
     <message>
         <source>Please enter a valid origin</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CountrySelectDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Select countries allowed by GeoIP protection.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select EU countries</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -584,9 +824,92 @@ Do you want to restart the Quorvane in order to process?</source>
     </message>
 </context>
 <context>
+    <name>GatewayServerDialog</name>
+    <message>
+        <source>RD Gateway Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bypass RD Gateway server for local addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You will be asked for credentials when you connect to this 
+RD Gateway server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use my RD Gateway credentials for the remote computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore this server (Same server as RD WebClient Server)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HostDialog</name>
     <message>
         <source>Please enter a valid domain name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IconSelectorDialog</name>
+    <message>
+        <source>Icon selector</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File : &lt;select first&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -612,6 +935,45 @@ Address range: &apos;192.168.1.0/24&apos;
 Example IPv6:
 Single address: &apos;fe80::/128&apos;
 Address range: &apos;fe80::/64&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IpOrRangeDialog</name>
+    <message>
+        <source>IP Address/Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address/Network (IPv4/IPv6)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detected Address/Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Example IPv4:
+Single address: &apos;192.168.0.1/32&apos;
+Address range: &apos;192.168.1.0/24&apos;
+
+Example IPv6:
+Single address: &apos;fe80::/128&apos;
+Address range: &apos;fe80::/64&apos;
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Applies to following services</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GeoIP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brute Force Protection</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -702,6 +1064,49 @@ Example IPv6:
     </message>
     <message>
         <source>Origins</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LocalDevices</name>
+    <message>
+        <source>Local devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local devices and resources</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the devices and resources on this computer that you want to use in your remote session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart cards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebAuthN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1803,6 +2208,25 @@ Some Text to come ...
     </message>
 </context>
 <context>
+    <name>QLogonHoursInfoDialog</name>
+    <message>
+        <source>Logon Hours User Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The resulting LogonHours for a user are displayed first.
+
+If LogonHours are defined for the user, this LogonHours are used and override the LogonHours from the groups.
+
+If LogonHours are defined for groups, which the user is member of, the LogonHours get merged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a user or group</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>To perform the pending action, the Quorvane server has to shut down and start again.
@@ -2021,11 +2445,544 @@ Do you want to restart the Quorvane server in order to process ?</source>
         <source>Wake On Lan packet sent, check if destination host has started.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> and</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QRWidget</name>
     <message>
         <source>The text is too long for a QR code.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResourceAuthorisationPolicy</name>
+    <message>
+        <source>Server Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Specify to which Remote Desktop servers a client can connect through RD Gateway.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Policy Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable this policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users / Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Specify the users / groups which are allowed to&lt;br/&gt;connect to Remote Desktop servers through RD Gateway.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users / Groups:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address / Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Address / Range (optional, empty means any):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Ports</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;By default, Remote Desktop Services clients connect to network resources remotely through&lt;br/&gt;TCP port 3389. Specify whether to use TCP port 3389 or another port.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow connections only through TCP port 3389</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow connections through these ports:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8.25pt;&quot;&gt;To specify more than one port, type the number of each port separated by a&lt;br/&gt;semicolon. For example: 3389;3399&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow connections through any port</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResourceEdit</name>
+    <message>
+        <source>Remote Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Desktop Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specify the RD WebAccess users / groups which will see this Remote Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the size of the remote desktop. Drag the slider &lt;br&gt;all the way to the right to use the full screen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use all my monitors for the remote session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Span display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the color depth of the remote session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display the connection bar when I use the full screen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start a program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program path and filename:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the following command line arguments:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start in the following folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Resources</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configure remote audio settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keyboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply Windows key combinations:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Example: ALT+TAB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local devices and resources</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the device and resources that you want to use int your remote session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Experience</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose your connection speed to optimize performance.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow the following:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desktop background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font smoothing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desktop composition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show window contents while dragging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu and window animation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Visual styles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Persistent bitmap caching</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reconnect if the connection is dropped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server authentication verifies that you are connecting to the
+intended remote computer.The strength of the verification
+required to connect is determined by your
+system security policy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If server authentication fails:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResourceEditStdValuesDialog</name>
+    <message>
+        <source>Custom Values Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SSOUserToken</name>
+    <message>
+        <source>Create SSO for User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a Single Sign On Custom Integration Token for a user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;Domain&gt;\&lt;User&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServerPolicyAddress</name>
+    <message>
+        <source>Server Policy Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address (IPv4/IPv6), NetBios or DNS name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Example IPv4:
+Single address: &apos;192.168.0.1/32&apos;
+Address range: &apos;192.168.1.0/24&apos;
+
+Example IPv6:
+Single address: &apos;fe80::/128&apos;
+Address range: &apos;fe80::/64&apos;
+
+Example NetBios name:
+&apos;localhost&apos;
+&apos;WorkPC10&apos;
+
+Example DNS name:
+&apos;workpc10.example.local&apos;
+&apos;ts01.farm.example.local&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StdValueEditDialog</name>
+    <message>
+        <source>Standard Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StdValuesDialog</name>
+    <message>
+        <source>Standard Values Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TerminalServerDialog</name>
+    <message>
+        <source>Remote Desktop Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alternate address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2115,6 +3072,96 @@ Do you want to restart the Quorvane server in order to process ?</source>
     </message>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VLWorkStationDialog</name>
+    <message>
+        <source>Veltrano Workstation Agent </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veltrano Workstation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>set password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specify the RD WebAccess users / groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test and Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VLWorkStationProgressDialog</name>
+    <message>
+        <source>Checking connection settings ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking VL Workstation Agent connection ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ErrorLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Anyway</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2239,6 +3286,49 @@ https://192.168.0.1:8181</source>
     </message>
 </context>
 <context>
+    <name>customIntegrationTokenDialog</name>
+    <message>
+        <source>Custom Integration Token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration Token:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed IP Addresses / Ranges (optional, empty means any):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>email</name>
     <message>
         <source>Add Email</source>
@@ -2269,9 +3359,276 @@ https://192.168.0.1:8181</source>
     </message>
 </context>
 <context>
+    <name>infoDialog</name>
+    <message>
+        <source>ACME Certificate Activation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To obtain a free TLS certificate, the ACME server must verify that you own the domain. Two validation methods are supported:&lt;br&gt;&lt;br&gt;&lt;b&gt;HTTP Challenge&lt;/b&gt; - Port 80 must be reachable and forwarded just like port 443. If a reverse proxy is used, HTTP traffic on port 80 must also be forwarded to Quorvane.&lt;br&gt;&lt;br&gt;&lt;b&gt;Persistent DNS Challenge&lt;/b&gt; - A TXT record is added to your DNS zone. No additional port forwarding is required, but you must have access to your DNS zone.&lt;br&gt;&lt;br&gt;You can switch between validation methods at any time after activation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>logonHoursDialog</name>
+    <message>
+        <source>Logon Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always allow logon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always block</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Logon Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect session if working hours are over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timezone used is the timezone of the server. This may vary because of the possible summer and winter time and if the timezone of the server gets changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>previewDialog</name>
     <message>
         <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qvumDomainGui</name>
+    <message>
+        <source>Re/Create the logon domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NetBIOS domain name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS domain name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset all Users and Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qvumGroupGui</name>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groupname :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qvumRenameGui</name>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qvumUserGui</name>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm password :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qvumUserPasswordGui</name>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm password :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qvumUserSelectionGui</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>remoteAudioDialog</name>
+    <message>
+        <source>Remote Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Audio playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;different values&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play on this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play on remote computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Audio recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record from this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2703,6 +4060,53 @@ https://192.168.0.1:8181</source>
     </message>
 </context>
 <context>
+    <name>veltrano::gui::ClientPolicyDialog</name>
+    <message>
+        <source>any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SerialPorts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug and Play devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None (device redirection is allowed for all client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;If the User is member of the following groups:&lt;/b&gt;&lt;br/&gt;%1&lt;br/&gt;&lt;b&gt;and the client computer IP address matches the following IP addresses / ranges:&lt;/b&gt;&lt;br/&gt;%2&lt;br/&gt;&lt;b&gt;then allow the user to connect to this RD Gateway server and disable device redirection for the following client devices:&lt;/b&gt;&lt;br/&gt;%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is at least one user group required!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There needs to be at least one authentication method!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Policy name is missing!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veltrano::gui::ConnectDialog</name>
     <message>
         <source>Connect to %1</source>
@@ -2717,50 +4121,6 @@ https://192.168.0.1:8181</source>
     <name>veltrano::gui::MainWindow</name>
     <message>
         <source>&amp;About</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Found &lt;b&gt;%1&lt;/b&gt; upgrade-backup(s), &lt;b&gt;%2&lt;/b&gt; automatic-backups and &lt;b&gt;%3&lt;/b&gt; manual-backup(s).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Manual backup in progress, once finished the backup can be found in the file &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The server did not answer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The manual backup failed, error-message: &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Could not open file %1!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Could not read file %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No certificate information available.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WebFeed URL: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Creation of the self-signed certificate failed! Error was: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Upload of new certificate failed! Error was: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Certificate uploaded and installed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2796,18 +4156,6 @@ https://192.168.0.1:8181</source>
         <translation>Nicht verbunden</translation>
     </message>
     <message>
-        <source>No KDC info.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK, working properly.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Port check failed for port %1, please use another port!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The configuration was not saved: the connection to the server was lost.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2825,10 +4173,6 @@ https://192.168.0.1:8181</source>
         <source>
 
 Would you like to reload the config from the sever ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Port check for port %1 successfull!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2861,26 +4205,6 @@ Would you like to reload the config from the sever ?</source>
     </message>
     <message>
         <source>Cannot save: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log File: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Any user</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2920,18 +4244,6 @@ Would you like to reload the config from the sever ?</source>
         <translation>Kopieren</translation>
     </message>
     <message>
-        <source>any</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No reverse proxy defined</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>No warnings or errors detected.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2949,6 +4261,21 @@ Would you like to reload the config from the sever ?</source>
     </message>
     <message>
         <source>%1 error(s) detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::ServerPolicyDialog</name>
+    <message>
+        <source>any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is at least one user group required!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Policy name is missing!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3110,6 +4437,267 @@ Would you like to reload the config from the sever ?</source>
     </message>
 </context>
 <context>
+    <name>veltrano::gui::certificates::CertificatePage</name>
+    <message>
+        <source>Could not open file %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No certificate information available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed URL: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creation of the self-signed certificate failed! Error was: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload of new certificate failed! Error was: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate uploaded and installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::gateway::GatewayPage</name>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect this session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect this user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send admin message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time has to be after Start Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>password or smart card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>smartcard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SerialPorts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug and Play devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None (device redirection is allowed for all client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All (device redirection is not allowed for any client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;If the User is member of the following groups:&lt;/b&gt;&lt;br/&gt;%1&lt;br/&gt;&lt;b&gt;and the client computer IP address matches the following IP addresses / ranges:&lt;/b&gt;&lt;br/&gt;%2&lt;br/&gt;&lt;b&gt;and uses the following supported Windows authentication methods:&lt;/b&gt;&lt;br/&gt;%3&lt;br/&gt;&lt;b&gt;then allow the user to connect to this RD Gateway server and disable device redirection for the following client devices:&lt;/b&gt;&lt;br/&gt;%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chunked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebSocket</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (csv format)
+Log File: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max concurrent connections must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::qvusermanagement::qvumDomain</name>
+    <message>
+        <source>Not allowed characters for the NetBIOS name are &apos;\/:*?&quot;&lt;&gt;|.&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a valid DNS name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::qvusermanagement::qvumGroup</name>
+    <message>
+        <source>Groupname cannot be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User with the name </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> already exits!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group with the name </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groupname contains a forbidden char!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groupname cannot end with &apos;.&apos; !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::qvusermanagement::qvumRename</name>
+    <message>
+        <source>No name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found user with same name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name contains a forbidden char!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name cannot end with &apos;.&apos; !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::qvusermanagement::qvumUser</name>
+    <message>
+        <source>Username cannot be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User with the name </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> already exits!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group with the name </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username contains a forbidden char!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username cannot end with &apos;.&apos; !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No password or password verification failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::qvusermanagement::qvumUserPassword</name>
+    <message>
+        <source>No password or password verification failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::qvusermanagement::qvumUserSelection</name>
+    <message>
+        <source>Contains</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ends with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exactly</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veltrano::gui::rdauthenticator::AuthenticatorDetailsDialog</name>
     <message>
         <source>Auto Registration</source>
@@ -3163,6 +4751,1005 @@ Would you like to reload the config from the sever ?</source>
     </message>
     <message>
         <source>Save config to generate new tokens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::GatewayServerEditDialog</name>
+    <message>
+        <source>Allow me to select later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask for password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Card</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::IconSelectorDialog</name>
+    <message>
+        <source>Open Icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Icons (*.ico)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File : &lt;select first&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File : </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::LocalDevicesDialog</name>
+    <message>
+        <source>Specific cameras: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives that I plug in later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other supported Plug and Play (PnP) devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Devices that I plug in later</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::ResourceEditDialog</name>
+    <message>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect and don&apos;t warn me</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warn me</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep the current setting (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add new Remote Desktop Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add new Gateway Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;different icons&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Access Rights assigned!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are no Users or Groups assigned! Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High Color (15 bit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High Color (16 bit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>True Color (24 bit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highest Quality (32 bit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;different options&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> by </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On the remote computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only when using the full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection quality-dependent features:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow the following:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modem (56 kbps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low-speed broadband (256 kbps - 2 Mbps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Satellite (2 Mbps - 16 Mbps with high latency)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High-speed broadband (2 Mbps - 10 Mbps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WAN (10 Mbps or higher with high latency)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAN (10 Mbps or higher)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detect connection quality automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::ResourceEditStdValueDialog</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A name must not contain &quot;:&quot; or &quot;;&quot;, and a text value must not contain &quot;;&quot;: they separate the custom settings of a resource.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::StdValueDialog</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore ALL default values and remove ANY MANUALLY added values!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::StdValueEditDialog</name>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>String</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::VLWorkstationEditDialog</name>
+    <message>
+        <source>add new Gateway Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::ACMEProviderDialog</name>
+    <message>
+        <source>More info about the provider %1 and its configuration can be found &lt;a href=&quot;%2&quot;&gt; here&lt;/a&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More info about the provider %1 and its configuration can be found in its documentation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::AcmeDomainRow</name>
+    <message>
+        <source>Copied!</source>
+        <translation type="unfinished">Kopiert!</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished">Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::AcmeLogDialog</name>
+    <message>
+        <source>Details: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::CountrySelect</name>
+    <message>
+        <source>Select countries allowed by GeoIP protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::LogonHoursDialog</name>
+    <message>
+        <source>Logon Hours for group </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Hours for user </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::LogonHoursInfoDialog</name>
+    <message>
+        <source>Select a user or a group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No LogonHours defined for user / group!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group members of group &lt;b&gt;%1&lt;/b&gt; are always allowed to logon!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User &lt;b&gt;%1&lt;/b&gt; is always allowed to logon!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group members of group &lt;b&gt;%1&lt;/b&gt; are &lt;b&gt;NOT&lt;/b&gt; allowed to logon!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User &lt;b&gt;%1&lt;/b&gt; is &lt;b&gt;NOT&lt;/b&gt; allowed to logon!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group members of group &lt;b&gt;%1&lt;/b&gt; are allowed to logon on:&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User &lt;b&gt;%1&lt;/b&gt; is allowed to logon on:&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Monday&lt;/b&gt; between &lt;b&gt;%1&lt;/b&gt; and &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Tuesday&lt;/b&gt; between &lt;b&gt;%1&lt;/b&gt; and &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Wednesday&lt;/b&gt; between &lt;b&gt;%1&lt;/b&gt; and &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Thursday&lt;/b&gt; between &lt;b&gt;%1&lt;/b&gt; and &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Friday&lt;/b&gt; between &lt;b&gt;%1&lt;/b&gt; and &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Saturday&lt;/b&gt; between &lt;b&gt;%1&lt;/b&gt; and &lt;b&gt;%2&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Sunday&lt;/b&gt; between &lt;b&gt;%1&lt;/b&gt; and &lt;b&gt;%2&lt;/b&gt;&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;never&lt;/b&gt;, all days disabled&lt;br&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Users&lt;/b&gt; will be &lt;b&gt;disconnected&lt;/b&gt; after Logon Hours have passed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Users&lt;/b&gt; stay connected, but &lt;b&gt;cannot reconnect&lt;/b&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; will be &lt;b&gt;disconnected&lt;/b&gt; after Logon Hours have passed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt; stays connected, but &lt;b&gt;cannot reconnect&lt;/b&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::LogonHoursInfoModel</name>
+    <message>
+        <source>Resulting LogonHours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User / Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::QSelectCountryTreeModel</name>
+    <message>
+        <source>Continent / Country / Special networks</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::SecurityPage</name>
+    <message>
+        <source>HTTP Challenge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS Persistent Challenge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic certificates need at least one host name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic certificates need at least one contact e-mail address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unblock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the number of failed authentication attempts before a client is blocked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of failed authentication attempts must lie between 1 and %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the time before a blocked client is unblocked again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The time before a blocked client is unblocked again must not exceed %1 days.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected countries: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up to Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deletes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a user or a group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::server::ServerPage</name>
+    <message>
+        <source>Found &lt;b&gt;%1&lt;/b&gt; upgrade-backup(s), &lt;b&gt;%2&lt;/b&gt; automatic-backups and &lt;b&gt;%3&lt;/b&gt; manual-backup(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup interval must be a number of days from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of backups to keep must be a number from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual backup in progress, once finished the backup can be found in the file &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The manual backup failed, error-message: &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No KDC info.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK, working properly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log File: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No reverse proxy defined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port check failed for port %1, please use another port!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server port must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port check for port %1 successfull!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cookie key needs %1 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::twofactor::TwoFactorPage</name>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The NPS host must not be empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The NPS port must be a number from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The NPS timeout must be a number from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The NPS relaxed 2FA time must be a number of minutes from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The relaxed 2FA time must be a number of minutes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The authenticator timeout must be a number of seconds from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The QR registration code timeout must be a number of seconds from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of tokens must be a number from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::usermanagement::UserManagementPage</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not configured</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changes to the user database needs to be saved, before changes take effect!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::wakeonlan::WakeOnLanPage</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::webaccess::ResourcesTab</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: it has no Remote Desktop Server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The RDP file could not be created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These RDP files could not be exported:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rdp-File (*.rdp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: not exported, the session has ended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::webaccess::WebAccessPage</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The terminal server &lt;b&gt;[%1]&lt;/b&gt; is used by following resources:&lt;br&gt;&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;The terminal server can only be removed, if it is not used anywhere!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The gateway server &lt;b&gt;[%1]&lt;/b&gt; is used by following resources:&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;and VLWSAgents:&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;&lt;br&gt;&lt;br&gt;The gateway server can only be removed, if it is not used anywhere!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The WebFeed name must not be empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;User/Group&lt;br&gt;Setting/s used</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::webclient::CustomIntegrationTokenDialog</name>
+    <message>
+        <source>any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::webclient::SSOTokenDialog</name>
+    <message>
+        <source>No token was issued for this user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::webclient::WebClientPage</name>
+    <message>
+        <source>Disconnect this session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect this user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send admin message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Policies (RD Gateway)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View RDGW Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies (RD Gateway)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View RDGW Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>password or smart card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>smartcard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SerialPorts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug and Play devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None (device redirection is allowed for all client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All (device redirection is not allowed for any client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;If the User is member of the following groups:&lt;/b&gt;&lt;br/&gt;%1&lt;br/&gt;&lt;b&gt;and the client computer IP address matches the following IP addresses / ranges:&lt;/b&gt;&lt;br/&gt;%2&lt;br/&gt;&lt;b&gt;and uses the following supported Windows authentication methods:&lt;/b&gt;&lt;br/&gt;%3&lt;br/&gt;&lt;b&gt;then allow the user to connect to this RD Gateway server and disable device redirection for the following client devices:&lt;/b&gt;&lt;br/&gt;%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time has to be after Start Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start client webapp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start portal webapp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (csv format)
+Log File: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To get started please use our </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QuickStart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> documentation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max concurrent connections must be a number from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebApp idle timeout must be a number from 0 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration Token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not generate a new token. No token was added.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -318,10 +318,10 @@ void KmqQuorvaneSSLSocket::armTimer(Clock::time_point deadline)
     auto remaining = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
     // A zero value would disarm the timer; a deadline that has passed fires at once.
     remaining = std::max(remaining, std::chrono::nanoseconds(1));
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(remaining.count() / 1000000000);
-    spec.it_value.tv_nsec = static_cast<long>(remaining.count() % 1000000000);
-    if (::timerfd_settime(*timer_, 0, &spec, nullptr) != 0) {
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = static_cast<time_t>(remaining.count() / 1000000000);
+    expiry.it_value.tv_nsec = static_cast<long>(remaining.count() % 1000000000);
+    if (::timerfd_settime(*timer_, 0, &expiry, nullptr) != 0) {
         throw TTransportException(TTransportException::UNKNOWN, "Cannot arm the deadline timer", errno);
     }
     armed_ = deadline;
@@ -332,8 +332,8 @@ void KmqQuorvaneSSLSocket::disarmTimer()
     if (!armed_) {
         return;
     }
-    itimerspec spec{};
-    ::timerfd_settime(*timer_, 0, &spec, nullptr);
+    itimerspec disarmed{};
+    ::timerfd_settime(*timer_, 0, &disarmed, nullptr);
     uint64_t expirations = 0;
     // Nothing to read unless it had fired; the timer is non-blocking.
     (void)!::read(*timer_, &expirations, sizeof expirations);

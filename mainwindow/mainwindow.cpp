@@ -108,7 +108,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     initWarningsTab();
     // The area pages, in the page order.
-    initAreaPages();
+    createAreaPages(*this, this, [this](Page* page, int sideBarIndex) { addPage(page, sideBarIndex); });
 
     // The connect dialog opens by itself once the shown window's event loop
     // runs (a window that is not shown, or already connected, does not ask).

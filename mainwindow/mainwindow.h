@@ -6,13 +6,14 @@
 // warnings, the release check and the about box.
 //
 // Every area's page is a class of its own in pages/<area>/ (see
-// pages/README.md): the frame creates it in initAreaPages (pagefillers.cpp)
-// and registers it with addPage, forwards the application context's fillers
-// to it, and is all the page sees of the window (PageHost).
+// pages/README.md): AreaPages (areapages.h) creates the pages and answers
+// each of the application context's fillers through the page that owns it;
+// the frame registers each page with addPage and is all the page sees of the
+// window (PageHost).
 
-#include "MainWindowInterface.h"
 #include "MainWindowRoute.h"
 #include "PageHost.h"
+#include "areapages.h"
 #include "updatechecker.h" // held by value: the release check
 
 #include <QItemSelection>
@@ -41,33 +42,6 @@ class AppContextQuorvaneAdmin;
 namespace veltrano::gui {
 class Page;
 class RejectedInput;
-namespace server {
-class ServerPage;
-}
-namespace certificates {
-class CertificatePage;
-}
-namespace wakeonlan {
-class WakeOnLanPage;
-}
-namespace twofactor {
-class TwoFactorPage;
-}
-namespace gateway {
-class GatewayPage;
-}
-namespace webaccess {
-class WebAccessPage;
-}
-namespace usermanagement {
-class UserManagementPage;
-}
-namespace security {
-class SecurityPage;
-}
-namespace webclient {
-class WebClientPage;
-}
 } // namespace veltrano::gui
 
 namespace veltrano::gui {
@@ -75,23 +49,11 @@ namespace veltrano::gui {
 // The program's version, four dot-separated numbers.
 QString programVersion();
 
-class MainWindow : public QMainWindow, public MainWindowInterface, public PageHost
+class MainWindow : public QMainWindow, public AreaPages, public PageHost
 {
     Q_OBJECT
 
 public:
-    // Indexes of the side-bar entries, which are also the pages of the main
-    // stack.
-    enum SideBarIndex {
-        ServerPage = 0,
-        GatewayPage = 1,
-        WebAccessPage = 2,
-        UsersPage = 3,
-        BastorinPage = 4,
-        WebClientPage = 5,
-        PageCount = 6,
-    };
-
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -134,40 +96,6 @@ public:
     // Save from the context's change detection and the rejected input.
     void updateSaveEnabled() override;
     RejectedInput& rejectedInput() override { return *m_rejectedInput; }
-
-    // ---- fillers, each answered by the page that owns it (pagefillers.cpp) ---
-    void updateServerSettings() override;
-    void updateWOLEntryList() override;
-    void updateCertificateInfo() override;
-    void rdauUpdateConfig() override;
-    void rdauUpdateUserList() override;
-    void rdauSetTabsVisible(bool visible) override;
-    void rdgwUpdateClientPolicyList() override;
-    void rdgwUpdateServerPolicyList() override;
-    void rdgwUpdateServerStatusPage() override;
-    void rdgwUpdateClientStatistics() override;
-    void rdgwUpdateConfig() override;
-    void rdwaUpdateOverview() override;
-    void rdwaUpdateResourceList() override;
-    void rdwaUpdateTerminalServerList() override;
-    void rdwaUpdateGatewayServerList() override;
-    void rdwaUpdateVLWSAgentList() override;
-    void rdwaUpdateAllowList() override;
-    void rdwaUpdateAllowListButtons() override;
-    void rdwaUpdateWebFeedSettings() override;
-    void qvumUpdateDomain() override;
-    void qvumUpdateUserList() override;
-    void qvumUpdateGroupList() override;
-    void rdsecUpdateConfig(bool statusOnly) override;
-    void rdsecUpdateDenyIpRangeList() override;
-    void rdsecUpdateAllowIpRangeList() override;
-    void rdsecUpdateBFPBlockedClientsList() override;
-    void rdwcUpdateConfig() override;
-    void rdwcUpdateClientPolicyList() override;
-    void rdwcUpdateServerPolicyList() override;
-    void rdwcUpdateServerStatusPage() override;
-    void rdwcUpdateClientStatistics() override;
-    void rdwcUpdateCustomIntegrationTokenList() override;
 
 public slots:
     void flashCopied(QPushButton* p_pushButton) override;
@@ -224,8 +152,6 @@ private:
     void initWarningsTab();
     // Constructor: the checker's report and the notice's links.
     void initUpdateNotice();
-    // The area pages, in the page order (pagefillers.cpp).
-    void initAreaPages();
 
     // Steps of connectToServer: the logon, then the connected window.
     bool openSession(const QString& host, int port, const QString& account, const QString& password);
@@ -270,16 +196,6 @@ private:
     QList<Page*> m_pages;
     Page* m_sideBarPages[PageCount] = {};
     RejectedInput* m_rejectedInput = nullptr;
-    // The area pages; children of the window.
-    server::ServerPage* m_serverPage = nullptr;
-    certificates::CertificatePage* m_certificatePage = nullptr;
-    wakeonlan::WakeOnLanPage* m_wakeOnLanPage = nullptr;
-    twofactor::TwoFactorPage* m_twoFactorPage = nullptr;
-    gateway::GatewayPage* m_gatewayPage = nullptr;
-    webaccess::WebAccessPage* m_webAccessPage = nullptr;
-    usermanagement::UserManagementPage* m_userManagementPage = nullptr;
-    security::SecurityPage* m_securityPage = nullptr;
-    webclient::WebClientPage* m_webClientPage = nullptr;
 
     // Warnings and errors tab; the model is a child of the window, the
     // delegate a child of the model.

@@ -11,6 +11,7 @@
 // every tick gets a list in a new order with moved-on counters.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "MonitoringBench.h"
 #include "StandinServer.h"
 #include "gateway/GatewayStandin.h"
 #include "gatewaypage.h"
@@ -18,9 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -32,8 +31,6 @@
 #include <vector>
 
 using quorvane::standin::GatewayStandin;
-using quorvane::standin::StandinAccount;
-using quorvane::standin::StandinOptions;
 using quorvane::standin::StandinServer;
 using veltrano::data::rdgateway::QClientStatistic;
 using veltrano::data::rdgateway::QClientStatisticPtr;
@@ -67,12 +64,6 @@ std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> connections(
     return list;
 }
 
-double medianMs(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,43 +74,13 @@ int main(int argc, char** argv)
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int ticks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
 
-    // Settings of this run only, never the user's.
-    QTemporaryDir settingsDir;
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    {
-        QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-        settings->setValue(QStringLiteral("updateManager/update-server"), QStringLiteral("https://127.0.0.1:9"));
-    }
-
-    StandinOptions options;
-    options.admin = {"admin", "BENCH", ""};
-    StandinServer server(options);
+    QTemporaryDir settingsDir; // settings of this run only, never the user's
+    StandinServer server(quorvane::bench::monitoringStandinOptions());
     server.service<GatewayStandin>("gw").setConnections(connections(n));
-    server.start();
-    const StandinAccount account = server.adminAccount();
-
+    veltrano::gui::MainWindow* window = quorvane::bench::logOnMonitoringWindow(server, settingsDir);
+    if (!window)
+        return 1;
     AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
-    ctx->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
-    if (!ctx->init())
-        return 1;
-    auto* window = static_cast<veltrano::gui::MainWindow*>(ctx->mainWindow());
-    const QString host = QString::fromStdString(server.bindAddress());
-    // Trust the stand-in's certificate first, so that the window asks nothing.
-    auto trial = ctx->connectServer(host, server.port());
-    if (!trial && !ctx->trustServerCertificate(trial.certificate))
-        return 1;
-    ctx->disconnectServer();
-    if (!window->connectToServer(host, server.port(),
-                                 QString::fromStdString(account.domain + "\\" + account.user),
-                                 QString::fromStdString(account.password))) {
-        std::fprintf(stderr, "cannot log on to the stand-in\n");
-        return 1;
-    }
-
-    window->resize(1280, 800);
-    window->show();
     window->switchToPage(veltrano::gui::GatewayMonitoring);
     auto* page = window->findChild<veltrano::gui::gateway::GatewayPage*>();
     auto* view = window->findChild<QTableView*>(QStringLiteral("page5_monitoringList"));
@@ -166,11 +127,11 @@ int main(int argc, char** argv)
     }
     const bool kept = view->model()->index(view->currentIndex().row(), 0).data().toString() == selected;
 
-    const double refill = medianMs(times);
+    const double refill = quorvane::bench::medianMs(times);
     std::printf("N = %d connections, %d ticks (median)\n", n, ticks);
-    std::printf("refill             %8.2f ms\n", medianMs(refills));
+    std::printf("refill             %8.2f ms\n", quorvane::bench::medianMs(refills));
     std::printf("refill + repaint   %8.2f ms  (%.2f%% of the 2000 ms interval)\n", refill, refill / 20.0);
-    std::printf("remote call        %8.2f ms  (not part of the refill)\n", medianMs(fetchTimes));
+    std::printf("remote call        %8.2f ms  (not part of the refill)\n", quorvane::bench::medianMs(fetchTimes));
     std::printf("selection kept     %8s\n", kept ? "yes" : "NO");
 
     ctx->disconnectServer();

@@ -12,6 +12,7 @@
 // and every tick gets a list in a new order with moved-on counters.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "MonitoringBench.h"
 #include "StandinServer.h"
 #include "mainwindow.h"
 #include "webclient/QWebClientStatistics.h"
@@ -20,8 +21,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -31,8 +30,6 @@
 #include <random>
 #include <vector>
 
-using quorvane::standin::StandinAccount;
-using quorvane::standin::StandinOptions;
 using quorvane::standin::StandinServer;
 using quorvane::standin::WebClientStandin;
 using veltrano::data::rdwebclient::QProxyStatistic;
@@ -63,12 +60,6 @@ std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> sessions(int n)
     return list;
 }
 
-double medianMs(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,43 +70,13 @@ int main(int argc, char** argv)
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int ticks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
 
-    // Settings of this run only, never the user's.
-    QTemporaryDir settingsDir;
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    {
-        QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-        settings->setValue(QStringLiteral("updateManager/update-server"), QStringLiteral("https://127.0.0.1:9"));
-    }
-
-    StandinOptions options;
-    options.admin = {"admin", "BENCH", ""};
-    StandinServer server(options);
+    QTemporaryDir settingsDir; // settings of this run only, never the user's
+    StandinServer server(quorvane::bench::monitoringStandinOptions());
     server.service<WebClientStandin>("wca").setSessions(sessions(n));
-    server.start();
-    const StandinAccount account = server.adminAccount();
-
+    veltrano::gui::MainWindow* window = quorvane::bench::logOnMonitoringWindow(server, settingsDir);
+    if (!window)
+        return 1;
     AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
-    ctx->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
-    if (!ctx->init())
-        return 1;
-    auto* window = static_cast<veltrano::gui::MainWindow*>(ctx->mainWindow());
-    const QString host = QString::fromStdString(server.bindAddress());
-    // Trust the stand-in's certificate first, so that the window asks nothing.
-    auto trial = ctx->connectServer(host, server.port());
-    if (!trial && !ctx->trustServerCertificate(trial.certificate))
-        return 1;
-    ctx->disconnectServer();
-    if (!window->connectToServer(host, server.port(),
-                                 QString::fromStdString(account.domain + "\\" + account.user),
-                                 QString::fromStdString(account.password))) {
-        std::fprintf(stderr, "cannot log on to the stand-in\n");
-        return 1;
-    }
-
-    window->resize(1280, 800);
-    window->show();
     window->switchToPage(veltrano::gui::WebClientMonitoring);
     auto* page = window->findChild<veltrano::gui::webclient::WebClientPage*>();
     auto* view = window->findChild<QTableView*>(QStringLiteral("webclientMonitoringList"));
@@ -168,12 +129,12 @@ int main(int argc, char** argv)
     }
     const bool kept = page->currentSession() && page->currentSession()->connectionID() == selected;
 
-    const double refill = medianMs(times);
-    const double tick = medianMs(tickTimes);
+    const double refill = quorvane::bench::medianMs(times);
+    const double tick = quorvane::bench::medianMs(tickTimes);
     std::printf("N = %d sessions, %d ticks (median)\n", n, ticks);
-    std::printf("refill             %8.2f ms\n", medianMs(refills));
+    std::printf("refill             %8.2f ms\n", quorvane::bench::medianMs(refills));
     std::printf("refill + repaint   %8.2f ms  (%.2f%% of the 2000 ms interval)\n", refill, refill / 20.0);
-    std::printf("remote call        %8.2f ms  (not part of the refill)\n", medianMs(fetchTimes));
+    std::printf("remote call        %8.2f ms  (not part of the refill)\n", quorvane::bench::medianMs(fetchTimes));
     std::printf("whole tick         %8.2f ms  (%.2f%% of the interval; call, refill, repaint)\n", tick, tick / 20.0);
     std::printf("selection kept     %8s\n", kept ? "yes" : "NO");
 

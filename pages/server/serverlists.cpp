@@ -26,9 +26,42 @@ namespace veltrano::gui::server {
 
 namespace {
 
-bool containsIgnoringCase(const QStringList& list, const QString& value)
+// One of the configuration's address lists: how it is read and stored.
+struct AddressList {
+    const QStringList& (veltrano::data::QServerConfigData::*get)() const;
+    void (veltrano::data::QServerConfigData::*set)(QStringList);
+};
+
+constexpr AddressList kAdminIpRanges{&veltrano::data::QServerConfigData::adminIpRanges,
+                                     &veltrano::data::QServerConfigData::setAdminIpRanges};
+constexpr AddressList kReverseProxies{&veltrano::data::QServerConfigData::reverseProxyIps,
+                                      &veltrano::data::QServerConfigData::setReverseProxyIps};
+
+// Puts a typed address in front of the list; false when it is empty, there
+// is no configuration, or the list holds it already (in any case).
+bool prependAddress(veltrano::data::QServerConfigData* config, const AddressList& which, const QString& typed)
 {
-    return list.contains(value, Qt::CaseInsensitive);
+    const QString value = typed.trimmed();
+    if (value.isEmpty() || !config)
+        return false;
+    QStringList list = (config->*which.get)();
+    if (list.contains(value, Qt::CaseInsensitive))
+        return false;
+    list.prepend(value);
+    (config->*which.set)(list);
+    return true;
+}
+
+// Removes the stored texts `role` gives for the selected rows of a view.
+void removeSelectedAddresses(veltrano::data::QServerConfigData* config, const AddressList& which,
+                             const QModelIndexList& selected, int role)
+{
+    if (!config)
+        return;
+    QStringList list = (config->*which.get)();
+    for (const QModelIndex& index : selected)
+        list.removeOne(index.data(role).toString());
+    (config->*which.set)(list);
 }
 
 } // namespace
@@ -149,18 +182,9 @@ void ServerPage::reverseProxyContextMenu(const QPoint&)
 void ServerPage::addAdminIpRange()
 {
     IpAddress dialog(host().dialogParent());
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted
+        || !prependAddress(context()->serverConfig().data(), kAdminIpRanges, dialog.address()))
         return;
-    const QString value = dialog.address().trimmed();
-    const auto cfg = context()->serverConfig();
-    if (value.isEmpty() || !cfg)
-        return;
-
-    QStringList list = cfg->adminIpRanges();
-    if (containsIgnoringCase(list, value))
-        return;
-    list.prepend(value);
-    cfg->setAdminIpRanges(list);
     updateServerSettings();
     host().updateSaveEnabled();
 }
@@ -202,16 +226,8 @@ void ServerPage::editAdminIpRangeIndex(const QModelIndex& p_index)
 
 void ServerPage::removeAdminIpRange()
 {
-    const auto cfg = context()->serverConfig();
-    const QModelIndexList selected = ui()->adminIpRangeList->selectionModel()->selectedIndexes();
-    if (cfg) {
-        for (const QModelIndex& index : selected) {
-            const QString text = m_adminIpRangeModel->data(index, Qt::DisplayRole).toString();
-            QStringList list = cfg->adminIpRanges();
-            list.removeOne(text);
-            cfg->setAdminIpRanges(list);
-        }
-    }
+    removeSelectedAddresses(context()->serverConfig().data(), kAdminIpRanges,
+                            ui()->adminIpRangeList->selectionModel()->selectedIndexes(), Qt::DisplayRole);
     ui()->adminIpRangeRemove->setEnabled(false);
     ui()->adminIpRangeEdit->setEnabled(false);
     updateServerSettings();
@@ -221,35 +237,18 @@ void ServerPage::removeAdminIpRange()
 void ServerPage::addReverseProxy()
 {
     Ipv4Orv6 dialog(host().dialogParent());
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted
+        || !prependAddress(context()->serverConfig().data(), kReverseProxies, dialog.address()))
         return;
-    const QString value = dialog.address().trimmed();
-    const auto cfg = context()->serverConfig();
-    if (value.isEmpty() || !cfg)
-        return;
-
-    QStringList list = cfg->reverseProxyIps();
-    if (containsIgnoringCase(list, value))
-        return;
-    list.prepend(value);
-    cfg->setReverseProxyIps(list);
     updateServerSettings();
     host().updateSaveEnabled();
 }
 
 void ServerPage::removeReverseProxy()
 {
-    const auto cfg = context()->serverConfig();
-    const QModelIndexList selected = ui()->serverAdvancedReverseProxyList->selectionModel()->selectedIndexes();
-    if (cfg) {
-        for (const QModelIndex& index : selected) {
-            // The stored text, "::ffff:" included, not the shortened one shown.
-            const QString text = m_reverseProxyModel->data(index, Qt::EditRole).toString();
-            QStringList list = cfg->reverseProxyIps();
-            list.removeOne(text);
-            cfg->setReverseProxyIps(list);
-        }
-    }
+    // The stored text, "::ffff:" included, not the shortened one shown.
+    removeSelectedAddresses(context()->serverConfig().data(), kReverseProxies,
+                            ui()->serverAdvancedReverseProxyList->selectionModel()->selectedIndexes(), Qt::EditRole);
     ui()->serverAdvancedReverseProxyRemove->setEnabled(false);
     updateServerSettings();
     host().updateSaveEnabled();

@@ -3,6 +3,8 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "usermanagement/QInvalidAccountNameChars.h"
 
+#include <QCoreApplication>
+
 namespace veltrano::gui::qvusermanagement {
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -39,6 +41,24 @@ bool accountNameMatches(const QString& name, const QString& filter, int option)
     case Exactly: return name.compare(filter, Qt::CaseInsensitive) == 0;
     default: return false;
     }
+}
+
+QString accountNameMessage(const QString& typed, const AccountNameTexts& texts)
+{
+    const QString name = storedAccountName(typed);
+    switch (accountNameProblem(typed)) {
+    case AccountNameProblem::None: return QString();
+    case AccountNameProblem::Empty: return texts.empty;
+    case AccountNameProblem::UserExists:
+        return QCoreApplication::translate("AccountNames", "User with the name ") + name
+            + QCoreApplication::translate("AccountNames", " already exits!");
+    case AccountNameProblem::GroupExists:
+        return QCoreApplication::translate("AccountNames", "Group with the name ") + name
+            + QCoreApplication::translate("AccountNames", " already exits!");
+    case AccountNameProblem::ForbiddenChar: return texts.forbiddenChar;
+    case AccountNameProblem::TrailingDot: return texts.trailingDot;
+    }
+    return QString();
 }
 
 namespace {

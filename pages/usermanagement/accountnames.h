@@ -24,6 +24,16 @@ QString storedAccountName(const QString& typed);
 // group conflict, forbidden character, trailing full stop.
 AccountNameProblem accountNameProblem(const QString& typed);
 
+// What a name dialog says of the name's problem; empty when there is none.
+// The conflicts name the name as it will be stored; the other three texts
+// are the dialog's own (they name a user or a group name).
+struct AccountNameTexts {
+    QString empty;
+    QString forbiddenChar;
+    QString trailingDot;
+};
+QString accountNameMessage(const QString& typed, const AccountNameTexts& texts);
+
 // Search options of the user-database searches.
 enum SearchOption { Contains = 0, StartsWith = 1, EndsWith = 2, Exactly = 3 };
 

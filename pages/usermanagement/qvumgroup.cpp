@@ -74,20 +74,9 @@ qvumGroup::~qvumGroup()
 
 void qvumGroup::checkInputUser(const QString& text)
 {
-    const QString name = storedAccountName(text);
-    QString message;
-    switch (accountNameProblem(text)) {
-    case AccountNameProblem::None: break;
-    case AccountNameProblem::Empty: message = tr("Groupname cannot be empty!"); break;
-    case AccountNameProblem::UserExists:
-        message = tr("User with the name ") + name + tr(" already exits!");
-        break;
-    case AccountNameProblem::GroupExists:
-        message = tr("Group with the name ") + name + tr(" already exits!");
-        break;
-    case AccountNameProblem::ForbiddenChar: message = tr("Groupname contains a forbidden char!"); break;
-    case AccountNameProblem::TrailingDot: message = tr("Groupname cannot end with '.' !"); break;
-    }
+    const QString message = accountNameMessage(text, {tr("Groupname cannot be empty!"),
+                                                      tr("Groupname contains a forbidden char!"),
+                                                      tr("Groupname cannot end with '.' !")});
     ui->qvumGroupNameErrorLabel->setText(message);
     ui->qvumGroupNameErrorLabel->setVisible(!message.isEmpty());
     ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok)->setEnabled(message.isEmpty());

@@ -66,20 +66,9 @@ void qvumUser::updateOk()
 
 void qvumUser::checkInputUser(const QString& text)
 {
-    const QString name = storedAccountName(text);
-    QString message;
-    switch (accountNameProblem(text)) {
-    case AccountNameProblem::None: break;
-    case AccountNameProblem::Empty: message = tr("Username cannot be empty!"); break;
-    case AccountNameProblem::UserExists:
-        message = tr("User with the name ") + name + tr(" already exits!");
-        break;
-    case AccountNameProblem::GroupExists:
-        message = tr("Group with the name ") + name + tr(" already exits!");
-        break;
-    case AccountNameProblem::ForbiddenChar: message = tr("Username contains a forbidden char!"); break;
-    case AccountNameProblem::TrailingDot: message = tr("Username cannot end with '.' !"); break;
-    }
+    const QString message = accountNameMessage(text, {tr("Username cannot be empty!"),
+                                                      tr("Username contains a forbidden char!"),
+                                                      tr("Username cannot end with '.' !")});
     m_nameValid = message.isEmpty();
     ui->qvumUserNameErrorLabel->setText(message);
     ui->qvumUserNameErrorLabel->setVisible(!m_nameValid);

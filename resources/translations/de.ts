@@ -40,6 +40,21 @@
     </message>
 </context>
 <context>
+    <name>AccountNames</name>
+    <message>
+        <source>User with the name </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> already exits!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group with the name </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AcmeDomainRow</name>
     <message>
         <source>TXT Record:</source>
@@ -4601,18 +4616,6 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>User with the name </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> already exits!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group with the name </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Groupname contains a forbidden char!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4644,18 +4647,6 @@ Log File: </source>
     <name>veltrano::gui::qvusermanagement::qvumUser</name>
     <message>
         <source>Username cannot be empty!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User with the name </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> already exits!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group with the name </source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -17,7 +17,19 @@ namespace veltrano::gui {
 
 void MainWindow::initWarningsTab()
 {
-    // The first fill gives the view its model.
+    QListView* view = ui->warningErrorTabListView;
+    m_warningErrorModel = new veltrano::data::QWarningErrorModel(context()->warningsErrors(), this);
+    m_warningErrorDelegate = new veltrano::data::QWarningErrorModelCustomDelegate(m_warningErrorModel);
+    view->setModel(m_warningErrorModel);
+    view->setItemDelegate(m_warningErrorDelegate);
+    view->setViewMode(QListView::ListMode);
+    view->setWordWrap(true);
+    // Rows are as high as their wrapped text: a new width lays them out anew.
+    view->setResizeMode(QListView::Adjust);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     updateWarningsErrors();
     QObject::connect(ui->warningErrorTabListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &MainWindow::selectionChangedWarningError);
@@ -37,29 +49,10 @@ void MainWindow::detectWarningsErrors()
 
 void MainWindow::updateWarningsErrors()
 {
-    auto list = context()->warningsErrors();
     QListView* view = ui->warningErrorTabListView;
     const int vertical = view->verticalScrollBar()->value();
     const int horizontal = view->horizontalScrollBar()->value();
-
-    if (!m_warningErrorModel) {
-        m_warningErrorModel = new veltrano::data::QWarningErrorModel(list, this);
-        m_warningErrorDelegate = new veltrano::data::QWarningErrorModelCustomDelegate(m_warningErrorModel);
-    } else {
-        m_warningErrorModel->setList(list);
-    }
-
-    view->setModel(m_warningErrorModel);
-    view->setItemDelegate(m_warningErrorDelegate);
-    view->setViewMode(QListView::ListMode);
-    view->setWordWrap(true);
-    // Rows are as high as their wrapped text: a new width lays them out anew.
-    view->setResizeMode(QListView::Adjust);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-
+    m_warningErrorModel->setList(context()->warningsErrors());
     view->verticalScrollBar()->setValue(vertical);
     view->horizontalScrollBar()->setValue(horizontal);
 

@@ -17,14 +17,11 @@ QValidator::State PortValidator::validate(QString& input, int&) const
     if (input.isEmpty())
         return Acceptable;
     const QStringList parts = input.split(QLatin1Char(';'), Qt::KeepEmptyParts, Qt::CaseSensitive);
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString& part = parts.at(i);
-        if (part.isEmpty())
-            return i == parts.size() - 1 ? Intermediate : Invalid;
+    for (const QString& part : parts) {
         bool ok = false;
         const int port = part.toInt(&ok, 10);
         if (!ok || port < 1 || port > 65535)
-            return Invalid;
+            return Intermediate;
     }
     return Acceptable;
 }

@@ -5,8 +5,10 @@
 namespace veltrano {
 namespace gui {
 
-// Checks a ";"-separated list of TCP ports (1 to 65535). A trailing ";" is
-// Intermediate: the next port is about to be typed.
+// Checks a ";"-separated list of TCP ports (1 to 65535). Anything else is
+// Intermediate, never Invalid: a keystroke is never swallowed (a refused
+// comma in "3389,3390" would leave port 33893), and the form that holds the
+// field refuses the list with its reason instead.
 class PortValidator : public QValidator
 {
 public:

@@ -266,6 +266,8 @@ void ClientPolicyDialog::checkConstraints()
     if (ui->policyNameEdit->text().trimmed().isEmpty())
         m_errorMessage = tr("Policy name is missing!");
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
+    ui->errorMessageLabel->setText(m_errorMessage);
+    ui->errorMessageLabel->setVisible(!m_errorMessage.isEmpty());
 }
 
 void ClientPolicyDialog::deviceRedirection()

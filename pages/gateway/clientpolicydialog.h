@@ -36,7 +36,8 @@ public:
     ~ClientPolicyDialog() override;
 
     Ui::ConnectionAuthorisationPolicy* form() const { return ui.get(); }
-    // Why OK is disabled; empty when the input is valid.
+    // Why OK is disabled (shown above the buttons); empty when the input is
+    // valid.
     QString errorMessage() const { return m_errorMessage; }
 
     // A copy of p_currentList with every entry equal to p_oldString replaced

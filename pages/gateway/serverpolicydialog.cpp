@@ -65,6 +65,22 @@ void ServerPolicyAddress::textChanged(const QString& p_text)
 
 namespace veltrano::gui {
 
+QString ServerPolicyDialog::portListProblem(const QString& p_ports)
+{
+    if (p_ports.isEmpty())
+        return tr("Type the ports to allow, or choose \"Allow connections through any port\".");
+    const QStringList parts = p_ports.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            return tr("The port list has an empty entry: separate the ports by one \";\" each, with none at the end.");
+        bool ok = false;
+        const int port = part.toInt(&ok, 10);
+        if (!ok || port < 1 || port > 65535)
+            return tr("\"%1\" is not a port from 1 to 65535: separate the ports by \";\".").arg(part);
+    }
+    return QString();
+}
+
 // --- ServerPolicyDialog ------------------------------------------------------------
 
 ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, bool isNew, QWidget* parent,
@@ -89,6 +105,8 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
             &ServerPolicyDialog::selectionChangedUserGroup);
     connect(ui->policyNameEdit, &QLineEdit::textChanged, this, &ServerPolicyDialog::checkConstraints);
     connect(ui->portAllowCustom, &QRadioButton::toggled, this, &ServerPolicyDialog::changedPorts);
+    connect(ui->portAllowCustom, &QRadioButton::toggled, this, &ServerPolicyDialog::checkConstraints);
+    connect(ui->portAllowCustomEdit, &QLineEdit::textChanged, this, &ServerPolicyDialog::checkConstraints);
     connect(ui->computeIpAddIp, &QPushButton::clicked, this, &ServerPolicyDialog::addComputerIp);
     connect(ui->computerIpRemoveIp, &QPushButton::clicked, this, &ServerPolicyDialog::removeComputerIp);
     connect(ui->computerIpList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -100,7 +118,8 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
     checkConstraints();
 
     ui->tabWidget->setCurrentWidget(ui->General);
-    // Typed ports are held in shape; a loaded text is shown as it came.
+    // Typing is never refused keystroke by keystroke (a refused comma would
+    // leave a different port); OK waits for a well-formed list instead.
     ui->portAllowCustomEdit->setValidator(&m_portValidator);
     ui->computerIpList->setTextOnEmpty(tr("any"), Qt::AlignLeft);
     connect(ui->computerIpEditIp, &QPushButton::clicked, this, &ServerPolicyDialog::editComputerIp);
@@ -134,6 +153,7 @@ void ServerPolicyDialog::loadValuesFromPolicy()
             ui->portAllowCustomFrame->setEnabled(true);
             ui->portAllowCustom->setChecked(true);
             ui->portAllowCustomEdit->setText(ports);
+            m_loadedPorts = ports;
         }
     }
 
@@ -241,11 +261,18 @@ QStringList ServerPolicyDialog::updateValue(QStringList p_currentList, QString p
 void ServerPolicyDialog::checkConstraints()
 {
     m_errorMessage.clear();
+    // An empty list would mean any port. A list as the server sent it stays
+    // as it is while nobody edits it.
+    const QString ports = ui->portAllowCustomEdit->text();
+    if (ui->portAllowCustom->isChecked() && (ports.isEmpty() || ports != m_loadedPorts))
+        m_errorMessage = portListProblem(ports);
     if (m_userGroups.isEmpty())
         m_errorMessage = tr("There is at least one user group required!");
     if (ui->policyNameEdit->text().trimmed().isEmpty())
         m_errorMessage = tr("Policy name is missing!");
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
+    ui->errorMessageLabel->setText(m_errorMessage);
+    ui->errorMessageLabel->setVisible(!m_errorMessage.isEmpty());
 }
 
 void ServerPolicyDialog::accept()

@@ -62,12 +62,16 @@ public:
     ~ServerPolicyDialog() override;
 
     Ui::ResourceAuthorisationPolicy* form() const { return ui.get(); }
-    // Why OK is disabled; empty when the input is valid.
+    // Why OK is disabled (shown above the buttons); empty when the input is
+    // valid.
     QString errorMessage() const { return m_errorMessage; }
 
     // A copy of p_currentList with every entry equal to p_oldString replaced
     // by p_newString.
     static QStringList updateValue(QStringList p_currentList, QString p_oldString, QString p_newString);
+    // Why a typed port list cannot be stored ("" when every entry is a port
+    // from 1 to 65535, separated by ";"); an empty list is refused.
+    static QString portListProblem(const QString& p_ports);
 
 public slots:
     void addUserGroup();
@@ -96,6 +100,8 @@ private:
     QString m_errorMessage;
     QStringList m_userGroups;
     QStringList m_computerIps;
+    // The custom port list as loaded ("" when another option was stored).
+    QString m_loadedPorts;
     PortValidator m_portValidator;
 };
 

@@ -12,7 +12,7 @@ class PortValidatorTest : public QObject
 private slots:
     void validate_data();
     void validate();
-    void lineEditRefusesInvalidTyping();
+    void lineEditKeepsEveryKeystroke();
 };
 
 void PortValidatorTest::validate_data()
@@ -21,21 +21,21 @@ void PortValidatorTest::validate_data()
     QTest::addColumn<int>("state");
     const int ok = QValidator::Acceptable;
     const int partial = QValidator::Intermediate;
-    const int bad = QValidator::Invalid;
     QTest::newRow("empty") << "" << ok;
     QTest::newRow("one port") << "443" << ok;
     QTest::newRow("three ports") << "80;443;3389" << ok;
     QTest::newRow("lowest") << "1" << ok;
     QTest::newRow("highest") << "65535" << ok;
     QTest::newRow("trailing separator") << "80;" << partial;
-    QTest::newRow("lone separator") << ";" << bad;
-    QTest::newRow("two separators") << "80;;443" << bad;
-    QTest::newRow("leading separator") << ";80" << bad;
-    QTest::newRow("zero") << "0" << bad;
-    QTest::newRow("too high") << "65536" << bad;
-    QTest::newRow("negative") << "-1" << bad;
-    QTest::newRow("letters") << "abc" << bad;
-    QTest::newRow("bad part before empty last") << "80;abc;" << bad;
+    QTest::newRow("lone separator") << ";" << partial;
+    QTest::newRow("two separators") << "80;;443" << partial;
+    QTest::newRow("leading separator") << ";80" << partial;
+    QTest::newRow("zero") << "0" << partial;
+    QTest::newRow("too high") << "65536" << partial;
+    QTest::newRow("negative") << "-1" << partial;
+    QTest::newRow("letters") << "abc" << partial;
+    QTest::newRow("bad part before empty last") << "80;abc;" << partial;
+    QTest::newRow("comma") << "3389,3390" << partial;
     QTest::newRow("blank inside") << "80; 443" << ok;  // toInt skips blanks
 }
 
@@ -51,14 +51,15 @@ void PortValidatorTest::validate()
     QCOMPARE(pos, input.size());
 }
 
-void PortValidatorTest::lineEditRefusesInvalidTyping()
+void PortValidatorTest::lineEditKeepsEveryKeystroke()
 {
+    // A swallowed comma would turn "3389,3390" into port 33893.
     PortValidator validator;
     QLineEdit edit;
     edit.setValidator(&validator);
-    QTest::keyClicks(&edit, QStringLiteral("80;;x443"));
-    QCOMPARE(edit.text(), QStringLiteral("80;443"));
-    QVERIFY(edit.hasAcceptableInput());
+    QTest::keyClicks(&edit, QStringLiteral("3389,3390"));
+    QCOMPARE(edit.text(), QStringLiteral("3389,3390"));
+    QVERIFY(!edit.hasAcceptableInput());
 }
 
 QTEST_MAIN(PortValidatorTest)

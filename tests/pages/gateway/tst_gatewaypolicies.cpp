@@ -358,8 +358,9 @@ void GatewayPoliciesTest::serverPolicyEditsReachTheServer()
 {
     // Create with users, a server address and two ports.
     bool seen = false;
+    QStringList refusals;
     gatewaytest::whenModal<ServerPolicyDialog>(
-        [](ServerPolicyDialog* dialog) {
+        [&refusals](ServerPolicyDialog* dialog) {
             child<QLineEdit>(dialog, "policyNameEdit")->setText(QStringLiteral("Labor 2"));
             child<QLineEdit>(dialog, "policyDescriptionEdit")->setText(QStringLiteral("<b>neu</b>"));
             gatewaytest::pickInPicker(QStringLiteral("users"));
@@ -369,8 +370,17 @@ void GatewayPoliciesTest::serverPolicyEditsReachTheServer()
                 okButton(address)->click();
             });
             child<QPushButton>(dialog, "computeIpAddIp")->click();
+            // The custom ports as typed: a comma and a half-typed list hold
+            // OK with the reason in the dialog.
             child<QRadioButton>(dialog, "portAllowCustom")->setChecked(true);
-            child<QLineEdit>(dialog, "portAllowCustomEdit")->setText(QStringLiteral("3389;3390"));
+            auto* ports = child<QLineEdit>(dialog, "portAllowCustomEdit");
+            QTest::keyClicks(ports, QStringLiteral("3389,3390"));
+            refusals << (okButton(dialog)->isEnabled() ? QString() : dialog->errorMessage());
+            okButton(dialog)->click();
+            ports->clear();
+            QTest::keyClicks(ports, QStringLiteral("3389;3390;"));
+            refusals << (okButton(dialog)->isEnabled() ? QString() : dialog->errorMessage());
+            QTest::keyClick(ports, Qt::Key_Backspace);
             okButton(dialog)->click();
             if (dialog->isVisible())
                 dialog->reject();
@@ -378,6 +388,9 @@ void GatewayPoliciesTest::serverPolicyEditsReachTheServer()
         &seen);
     m_window.widget<QPushButton>("page4_createRapButton")->click();
     QVERIFY(seen);
+    QCOMPARE(refusals, (QStringList{ServerPolicyDialog::portListProblem(QStringLiteral("3389,3390")),
+                                    ServerPolicyDialog::portListProblem(QStringLiteral("3389;3390;"))}));
+    QVERIFY(!refusals.contains(QString()));
     selectServer(QStringLiteral("Labor 2"));
     QCOMPARE(m_window.widget<QLabel>("page4_descriptionText")->text(), QStringLiteral("<b>neu</b>"));
     QCOMPARE(m_window.widget<QLabel>("page4_allowedPortText")->text(), QStringLiteral("3389;3390"));

@@ -282,39 +282,53 @@ void PolicyDialogsTest::serverPortOptionsLoaded()
 void PolicyDialogsTest::serverPortOptionsTyped_data()
 {
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("reason");     // part of the refusal shown; "" when OK is allowed
     QTest::addColumn<QString>("reopensAs");
 
-    QTest::newRow("3389 alone becomes the 3389 option") << "3389" << "3389" << "3389";
-    QTest::newRow("empty becomes any") << "" << "" << "any";
-    QTest::newRow("trailing ; kept") << "3389;3399;" << "3389;3399;" << "custom";
-    QTest::newRow("port 0 refused") << "3389;0" << "3389;" << "3389";
-    QTest::newRow("above 65535 refused") << "70000" << "7000" << "custom";
-    QTest::newRow("letters refused") << "33a89" << "3389" << "3389";
-    QTest::newRow("empty part refused") << "3389;;3399" << "3389;3399" << "custom";
+    QTest::newRow("3389 alone becomes the 3389 option") << "3389" << "" << "3389";
+    QTest::newRow("two ports") << "3389;3399" << "" << "custom";
+    QTest::newRow("empty would mean any port") << "" << "any port" << "";
+    QTest::newRow("half-typed list") << "3389;3399;" << "empty entry" << "";
+    QTest::newRow("comma kept, not swallowed") << "3389,3390" << "\"3389,3390\" is not a port" << "";
+    QTest::newRow("port 0") << "3389;0" << "\"0\" is not a port" << "";
+    QTest::newRow("above 65535") << "70000" << "\"70000\" is not a port" << "";
+    QTest::newRow("letters") << "33a89" << "\"33a89\" is not a port" << "";
+    QTest::newRow("empty part") << "3389;;3399" << "empty entry" << "";
 }
 
 void PolicyDialogsTest::serverPortOptionsTyped()
 {
     QFETCH(QString, keys);
-    QFETCH(QString, field);
+    QFETCH(QString, reason);
     QFETCH(QString, reopensAs);
 
     QServerPolicyPtr policy(new QServerPolicy());
     policy->setPolicyName(QStringLiteral("Servers"));
     policy->setUserGroups({QStringLiteral("EXAMPLE\\Domain Users")});
+    policy->setPortList(QStringLiteral("3389"));
     {
         ServerPolicyDialog dialog(policy, false);
+        dialog.show();
+        auto* shown = child<QLabel>(&dialog, "errorMessageLabel");
+        QVERIFY(shown->isHidden());
         child<QRadioButton>(&dialog, "portAllowCustom")->setChecked(true);
         QVERIFY(child<QWidget>(&dialog, "portAllowCustomFrame")->isEnabled());
         auto* edit = child<QLineEdit>(&dialog, "portAllowCustomEdit");
         QTest::keyClicks(edit, keys);
-        QCOMPARE(edit->text(), field);
+        // Every keystroke stays in the field.
+        QCOMPARE(edit->text(), keys);
+        QCOMPARE(okButton(&dialog)->isEnabled(), reason.isEmpty());
+        QCOMPARE(shown->isVisible(), !reason.isEmpty());
+        QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
+        // Return reaches accept() whatever OK shows.
         dialog.accept();
+        QCOMPARE(dialog.result(), int(reason.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
     }
-    QCOMPARE(policy->portList(), field);
-    ServerPolicyDialog again(policy, false);
-    QCOMPARE(portOption(&again), reopensAs);
+    QCOMPARE(policy->portList(), reason.isEmpty() ? keys : QStringLiteral("3389"));
+    if (reason.isEmpty()) {
+        ServerPolicyDialog again(policy, false);
+        QCOMPARE(portOption(&again), reopensAs);
+    }
 }
 
 void PolicyDialogsTest::serverAddressIsNeverBlank()

@@ -11,6 +11,7 @@
 #include "previewdialog.h"
 #include "serverpolicydialog.h"
 #include "columnfit.h"
+#include "widencolumn.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
@@ -298,9 +299,33 @@ void GatewayPage::stopTimers()
 
 void GatewayPage::sessionEnded()
 {
-    // Live data of a server the console no longer talks to.
+    // Nothing of the server the console no longer talks to stays behind,
+    // also not in hidden widgets: the next server fills them afresh.
+    Ui_MainWindow* form = ui();
     m_rdgwClientStatisticsModel->setList({});
-    ui()->m_monitoringStackedWidget->setCurrentIndex(0);
+    form->m_monitoringStackedWidget->setCurrentIndex(0);
+    m_rdgwClientPolicyModel->setList({});
+    m_rdgwServerPolicyModel->setList({});
+    m_rdgwServerPolicyUserGroupModel->setStringList({});
+    form->page3_capSummary->clear();
+    form->page4_statusFrame->hide();
+    for (QLabel* label :
+         {form->m_targetComputer, form->m_targetPort, form->m_kBSent, form->m_kBRec, form->m_connectionType,
+          form->page1_ConStatus_Number_of_Users, form->page1_ConStatus_Number_of_Connections,
+          form->page1_CFGStatus_connectionPolicies, form->page1_CFGStatus_rsourcePolicies,
+          form->page1_ConStatus_Number_of_Resources, form->page4_statusText, form->page4_descriptionText,
+          form->page4_allowedPortText, form->page4_resourcesPortText})
+        label->clear();
+
+    const QSignalBlocker blockMax(form->maxConnections);
+    const QSignalBlocker blockAccessLog(form->m_accessLog);
+    const QSignalBlocker blockConsentText(form->m_logonMessageTextEdit);
+    const QSignalBlocker blockText(form->m_SystemMessage);
+    form->maxConnections->clear();
+    form->m_accessLog->setText(tr("Enable Access Log (csv)"));
+    form->m_logonMessageTextEdit->clear();
+    form->m_SystemMessage->clear();
+    form->m_dateWarning->hide();
 }
 
 void GatewayPage::activateGateway(bool p_checked)
@@ -746,7 +771,9 @@ void GatewayPage::rdgwRefillClientStatistics(const QList<QClientStatisticPtr>& p
     view->verticalScrollBar()->setValue(vertical);
     view->horizontalScrollBar()->setValue(horizontal);
     view->horizontalHeader()->setStretchLastSection(true);
-    view->setColumnWidth(0, orderColumnWidth());
+    // The id column grows with the ids (never narrower than an admin made
+    // it): a cut id names no connection.
+    widenToContents(view, 0, orderColumnWidth());
 }
 
 QClientStatisticPtr GatewayPage::currentConnection() const
@@ -946,6 +973,7 @@ void GatewayPage::rdgwMessagingCheckbox(int p_state)
         return;
     config->setServiceMessageEnabled(p_state != 0);
     rdgwMessagingEnabled(p_state != 0);
+    rdgwMessagingUpdateWarning(config);
     settingsChanged();
 }
 
@@ -1046,7 +1074,16 @@ void GatewayPage::rdgwMessagingTime2Changed(const QTime& p_time)
 
 void GatewayPage::rdgwMessagingUpdateWarning(const QRDGatewayServerConfigDataPtr& p_data)
 {
-    ui()->m_dateWarning->setVisible(p_data && p_data->serviceMessageEnd() < p_data->serviceMessageStart());
+    const bool reversed = p_data && p_data->serviceMessageEnd() < p_data->serviceMessageStart();
+    ui()->m_dateWarning->setVisible(reversed);
+    // A message that ends before it starts is not saved while it is on (the
+    // switched-off message greys the period, which drops the refusal).
+    if (reversed && p_data->serviceMessageEnabled()) {
+        host().rejectedInput().reject(ui()->m_endDate, ui()->m_endLabel,
+                                      tr("The system message's end time has to be after its start time."));
+    } else {
+        host().rejectedInput().accept(ui()->m_endDate);
+    }
 }
 
 void GatewayPage::rdgwPreviewConsentMessage()

@@ -14,6 +14,12 @@
 
 namespace veltrano::gui::webclient {
 
+namespace {
+
+constexpr int kShownTokenLength = 40;
+
+} // namespace
+
 CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
     veltrano::data::rdwebclient::QCustomIntegrationToken* token, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -23,8 +29,12 @@ CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
-    // Only a recognisable start of the secret is shown.
-    m_ui->customIntegrationTokenTokenLabel->setText(m_token->token().left(40) + QStringLiteral("..."));
+    // Only a recognisable start of a long secret is shown; "..." only where
+    // something was left out.
+    const QString secret = m_token->token();
+    m_ui->customIntegrationTokenTokenLabel->setText(secret.size() > kShownTokenLength
+                                                        ? secret.left(kShownTokenLength) + QStringLiteral("...")
+                                                        : secret);
     m_ui->customIntegrationTokenDescriptionLineEdit->setText(m_token->tokenDescription());
     m_ui->customIntegrationTokenEnabledCheckBox->setChecked(m_token->enabled());
     m_ui->allowedIpRangeList->setTextOnEmpty(tr("any"), Qt::AlignLeft | Qt::AlignTop);

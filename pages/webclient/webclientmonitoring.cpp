@@ -5,6 +5,7 @@
 #include "webclientpage.h"
 
 #include "gateway/columnfit.h"
+#include "widencolumn.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "adminmessage.h"
@@ -100,7 +101,9 @@ void WebClientPage::rdwcShowClientStatistics(const QList<QProxyStatisticPtr>& se
     view->horizontalScrollBar()->setValue(horizontal);
 
     view->horizontalHeader()->setStretchLastSection(true);
-    view->setColumnWidth(0, static_cast<int>(38 * host().dialogParent()->devicePixelRatioF()));
+    // The id column grows with the ids (never narrower than an admin made
+    // it): an id cut to "70..." names no session.
+    widenToContents(view, 0, static_cast<int>(38 * host().dialogParent()->devicePixelRatioF()));
 }
 
 QProxyStatisticPtr WebClientPage::currentSession() const

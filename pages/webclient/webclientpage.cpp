@@ -7,8 +7,13 @@
 #include "PageHost.h"
 #include "ui_mainwindow.h"
 
+#include "gateway/QPolicyModels.h"
+#include "webclient/QCustomIntegrationToken.h"
+#include "webclient/QWebClientStatistics.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace veltrano::gui::webclient {
@@ -95,6 +100,55 @@ void WebClientPage::stopTimers()
 void WebClientPage::sessionEnded()
 {
     rdwcStopTimers();
+
+    // Nothing of the server the console no longer talks to stays behind,
+    // also not in hidden widgets: the next server fills them afresh.
+    Ui_MainWindow* form = ui();
+    if (m_rdwcProxyStatisticModel)
+        m_rdwcProxyStatisticModel->setList({});
+    if (m_rdwcClientPolicyModel)
+        m_rdwcClientPolicyModel->setList({});
+    if (m_rdwcServerPolicyModel)
+        m_rdwcServerPolicyModel->setList({});
+    if (m_rdwcCustomIntegrationTokenModel)
+        m_rdwcCustomIntegrationTokenModel->setList({});
+    m_rdwcServerPolicyGroupsModel.setStringList({});
+    m_rdwcOriginsModel.setStringList({});
+    form->webclientMonitoringInfoFrameStackedWidget->setCurrentIndex(0);
+    form->webclientClientPoliciesSummary->clear();
+    form->webclientServerPoliciesStatusFrame->hide();
+    for (QLabel* label :
+         {form->webclientOverviewNumberOfUsersTextLabel, form->webclientOverviewTotalNumberOfConnectionsTextLabel,
+          form->webclientOverviewClientPoliciesCountLabel, form->webclientOverviewServerPoliciesCountLabel,
+          form->webclientOverviewNumberOfServersTextLabel, form->webclientMonitoringTargetComputerTextLabel,
+          form->webclientMonitoringTargetPortTextLabel, form->webclientMonitoringSentToClientTextLabel,
+          form->webclientMonitoringSentToServerTextLabel, form->webclientServerPoliciesStatusTextLabel,
+          form->webclientServerPoliciesDescriptionTextLabel, form->webclientServerPoliciesAllowedPortTextLabel,
+          form->webclientServerPoliciesAllowedServerTextLabel, form->webclientSettingsClientLinkLabel,
+          form->webclientSettingsPortalLinkLabel, form->webclientCustomIntegrationText})
+        label->clear();
+    for (QLineEdit* edit :
+         {form->webclientSettingsMaxConnectionsLineEdit, form->webclientSettingsWebAppsIdleTimeoutLineEdit,
+          form->webclientSettingsCoreCustomWebAppLineEdit, form->webclientSettingsClientCustomWebAppLineEdit,
+          form->webclientSettingsPortalCustomWebAppLineEdit,
+          form->webclientSettingsCustomIntegrationCustomWebAppLineEdit,
+          form->webclientSettingsCustomIntegrationExtraServerLineEdit}) {
+        const QSignalBlocker blocker(edit);
+        edit->clear();
+    }
+    {
+        const QSignalBlocker blocker(form->webclientSettingsAccessLogCheckBox);
+        form->webclientSettingsAccessLogCheckBox->setText(tr("Enable Access Log (csv)"));
+    }
+    {
+        const QSignalBlocker blocker(form->webclientConsentMessageTextEdit);
+        form->webclientConsentMessageTextEdit->clear();
+    }
+    {
+        const QSignalBlocker blocker(form->webclientSystemMessageTextEdit);
+        form->webclientSystemMessageTextEdit->clear();
+    }
+    form->webclientSystemMessageWarningLabel->hide();
 }
 
 void WebClientPage::activateRDWebClient(bool checked)

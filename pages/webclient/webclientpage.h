@@ -22,7 +22,9 @@
 #include <QStringListModel>
 
 class QAction;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QSortFilterProxyModel;
 class QTableView;
 class QTimer;
@@ -205,6 +207,8 @@ private:
     void storeFlag(Setter setter, int state);
     // The enabled state of one custom web-app row.
     void updateCustomWebAppRow(QWidget* checkBox, QWidget* pathLabel, QWidget* pathEdit, bool flag);
+    // A ticked row needs its root folder: refused with the reason otherwise.
+    void checkCustomWebAppPath(QCheckBox* checkBox, QLabel* pathLabel, QLineEdit* pathEdit);
     // The period warning from the current configuration.
     void updateMessagingWarning();
 

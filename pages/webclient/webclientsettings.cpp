@@ -367,6 +367,19 @@ void WebClientPage::updateCustomWebAppRow(QWidget* checkBox, QWidget* pathLabel,
     pathEdit->setEnabled(flag);
 }
 
+void WebClientPage::checkCustomWebAppPath(QCheckBox* checkBox, QLabel* pathLabel, QLineEdit* pathEdit)
+{
+    // A ticked custom web app without its folder would be stored as such; an
+    // unticked row disables the field, which drops the refusal by itself.
+    if (checkBox->isChecked() && pathEdit->text().trimmed().isEmpty()) {
+        host().rejectedInput().reject(pathEdit, pathLabel,
+                                      tr("%1 is ticked: type its root folder on the server, or untick it.")
+                                          .arg(checkBox->text().trimmed()));
+        return;
+    }
+    host().rejectedInput().accept(pathEdit);
+}
+
 void WebClientPage::rdwcUpdateCustomCoreWebApp()
 {
     const QServerConfigPtr cfg = config();
@@ -413,6 +426,9 @@ void WebClientPage::rdwcCustomCoreWebAppCheckbox(int state)
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomCoreWebApp(isChecked(state));
         rdwcUpdateCustomCoreWebApp();
+        checkCustomWebAppPath(ui()->webclientSettingsCoreCustomWebAppCheckBox,
+                              ui()->webclientSettingsCoreCustomWebAppPathLabel,
+                              ui()->webclientSettingsCoreCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -422,6 +438,9 @@ void WebClientPage::rdwcCustomClientWebAppCheckbox(int state)
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomClientWebApp(isChecked(state));
         rdwcUpdateCustomClientWebApp();
+        checkCustomWebAppPath(ui()->webclientSettingsClientCustomWebAppCheckBox,
+                              ui()->webclientSettingsClientCustomWebAppPathLabel,
+                              ui()->webclientSettingsClientCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -431,6 +450,9 @@ void WebClientPage::rdwcCustomPortalWebAppCheckbox(int state)
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomPortalWebApp(isChecked(state));
         rdwcUpdateCustomPortalWebApp();
+        checkCustomWebAppPath(ui()->webclientSettingsPortalCustomWebAppCheckBox,
+                              ui()->webclientSettingsPortalCustomWebAppPathLabel,
+                              ui()->webclientSettingsPortalCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -440,6 +462,9 @@ void WebClientPage::rdwcCustomCustomIntegrationWebAppCheckbox(int state)
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomCustomIntegrationWebApp(isChecked(state));
         rdwcUpdateCustomCustomIntegrationWebApp();
+        checkCustomWebAppPath(ui()->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
+                              ui()->webclientSettingsCustomIntegrationCustomWebAppPathLabel,
+                              ui()->webclientSettingsCustomIntegrationCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -448,6 +473,9 @@ void WebClientPage::rdwcCustomCoreWebAppPathChanged(const QString& text)
 {
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomCoreWebAppPath(text);
+        checkCustomWebAppPath(ui()->webclientSettingsCoreCustomWebAppCheckBox,
+                              ui()->webclientSettingsCoreCustomWebAppPathLabel,
+                              ui()->webclientSettingsCoreCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -456,6 +484,9 @@ void WebClientPage::rdwcCustomClientWebAppPathChanged(const QString& text)
 {
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomClientWebAppPath(text);
+        checkCustomWebAppPath(ui()->webclientSettingsClientCustomWebAppCheckBox,
+                              ui()->webclientSettingsClientCustomWebAppPathLabel,
+                              ui()->webclientSettingsClientCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -464,6 +495,9 @@ void WebClientPage::rdwcCustomPortalWebAppPathChanged(const QString& text)
 {
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomPortalWebAppPath(text);
+        checkCustomWebAppPath(ui()->webclientSettingsPortalCustomWebAppCheckBox,
+                              ui()->webclientSettingsPortalCustomWebAppPathLabel,
+                              ui()->webclientSettingsPortalCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -472,6 +506,9 @@ void WebClientPage::rdwcCustomCustomIntegrationWebAppPathChanged(const QString& 
 {
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomCustomIntegrationWebAppPath(text);
+        checkCustomWebAppPath(ui()->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
+                              ui()->webclientSettingsCustomIntegrationCustomWebAppPathLabel,
+                              ui()->webclientSettingsCustomIntegrationCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -586,6 +623,7 @@ void WebClientPage::rdwcMessagingUseGatewayCheckbox(int state)
     const bool custom = isChecked(state);
     cfg->setUseGatewayServiceMessage(!custom);
     rdwcMessagingUseGateway(custom);
+    rdwcMessagingUpdateWarning(cfg);
     host().updateSaveEnabled();
 }
 
@@ -604,6 +642,7 @@ void WebClientPage::rdwcMessagingCheckbox(int state)
         return;
     cfg->setServiceMessageEnabled(isChecked(state));
     rdwcMessagingEnabled(isChecked(state));
+    rdwcMessagingUpdateWarning(cfg);
     host().updateSaveEnabled();
 }
 
@@ -674,7 +713,18 @@ void WebClientPage::rdwcMessagingUpdateWarning(const QServerConfigPtr& cfg)
 {
     if (!cfg)
         return;
-    ui()->webclientSystemMessageWarningLabel->setVisible(cfg->serviceMessageEnd() < cfg->serviceMessageStart());
+    const bool reversed = cfg->serviceMessageEnd() < cfg->serviceMessageStart();
+    ui()->webclientSystemMessageWarningLabel->setVisible(reversed);
+    // A message that ends before it starts is not saved while the web
+    // client's own message is on (the gateway's message greys the period,
+    // which drops the refusal).
+    QWidget* field = ui()->webclientSystemMessageEndDateEdit;
+    if (reversed && cfg->serviceMessageEnabled() && !cfg->useGatewayServiceMessage()) {
+        host().rejectedInput().reject(field, ui()->webclientSystemMessageEndLabel,
+                                      tr("The system message's end time has to be after its start time."));
+    } else {
+        host().rejectedInput().accept(field);
+    }
 }
 
 void WebClientPage::updateMessagingWarning()

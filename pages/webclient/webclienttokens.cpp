@@ -44,6 +44,8 @@ void WebClientPage::initTokens()
             &WebClientPage::rdwcEditCustomIntegrationToken);
     connect(form->webclientCustomIntegrationCopyToClip, &QPushButton::clicked, this,
             &WebClientPage::rdwcCopyCustomIntegrationToken);
+    // The button says in full what its menu entry says.
+    form->webclientCustomIntegrationCopyToClip->setText(tr("Copy to Clipboard"));
 
     // The selection model exists once the table has its model.
     rdwcUpdateCustomIntegrationTokenList();

@@ -4,8 +4,12 @@
 
 #include "GatewayPageFixture.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
+#include <QTableView>
+#include <QTextBrowser>
 #include <QTabWidget>
 #include <QTest>
 
@@ -38,6 +42,7 @@ private slots:
 
     void timersFollowTheTab();
     void overviewCountersAndButtons();
+    void sessionEndLeavesNoServerText();
 };
 
 void GatewayFrameTest::timersFollowTheTab()
@@ -100,6 +105,35 @@ void GatewayFrameTest::overviewCountersAndButtons()
     tabs()->setCurrentIndex(0);
     m_window.widget<QPushButton>("page1_CFGStatus_viewResourcePolicies")->click();
     QCOMPARE(tabs()->currentWidget(), m_window.widget<QWidget>("RapList"));
+}
+
+void GatewayFrameTest::sessionEndLeavesNoServerText()
+{
+    // Every tab filled from the server, a connection and a server policy
+    // picked.
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayMonitoring));
+    auto* connections = m_window.widget<QTableView>("page5_monitoringList");
+    connections->selectRow(0);
+    auto* serverPolicies = m_window.widget<QTableView>("page4_rapsListe");
+    serverPolicies->selectRow(0);
+    m_window.widget<QTableView>("page3_capsListe")->selectRow(0);
+    const std::vector<const char*> labels{"m_targetComputer", "m_targetPort", "m_kBSent", "m_kBRec",
+                                          "m_connectionType", "page1_CFGStatus_connectionPolicies",
+                                          "page4_descriptionText", "page4_resourcesPortText", "page4_allowedPortText"};
+    for (const char* name : labels)
+        QVERIFY2(!m_window.widget<QLabel>(name)->text().isEmpty(), name);
+    QVERIFY(!m_window.widget<QLineEdit>("maxConnections")->text().isEmpty());
+
+    m_window.window()->disconnect();
+    for (const char* name : labels)
+        QVERIFY2(m_window.widget<QLabel>(name)->text().isEmpty(), name);
+    for (auto* view : {connections, serverPolicies, m_window.widget<QTableView>("page3_capsListe")})
+        QCOMPARE(view->model()->rowCount(), 0);
+    QVERIFY(m_window.widget<QTextBrowser>("page3_capSummary")->toPlainText().isEmpty());
+    QVERIFY(m_window.widget<QLineEdit>("maxConnections")->text().isEmpty());
+    QVERIFY(!m_window.widget<QCheckBox>("m_accessLog")->text().contains(QLatin1String("Log File")));
+    QVERIFY(m_window.widget<QTextEdit>("m_logonMessageTextEdit")->toPlainText().isEmpty());
+    QVERIFY(m_window.widget<QTextEdit>("m_SystemMessage")->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(GatewayFrameTest)

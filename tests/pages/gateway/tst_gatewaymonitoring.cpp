@@ -100,19 +100,23 @@ private slots:
 
 void GatewayMonitoringTest::columnsFitTheirTextsOnce()
 {
-    // The sample connections, as the logon filled them: user names,
+    // The sample connections, as the logon filled them: ids, user names,
     // addresses and dates are shown whole, not elided at the header's
     // default width.
     QVERIFY(view()->model()->rowCount() > 0);
     const int last = view()->model()->columnCount() - 1;
     const QAbstractItemModel* model = view()->model();
-    for (int column = 1; column < last; ++column) {
+    for (int column = 0; column < last; ++column) {
         int widest = 0;
         for (int row = 0; row < model->rowCount(); ++row)
             widest = qMax(widest, view()->fontMetrics().horizontalAdvance(model->index(row, column).data().toString()));
         QVERIFY2(view()->columnWidth(column) > qMin(widest, 300),
                  qPrintable(model->headerData(column, Qt::Horizontal).toString()));
     }
+
+    // The id column grows with a longer id.
+    refresh({connection("{K}", 7012345, "EXAMPLE\\anna", "ws01")});
+    QVERIFY(view()->columnWidth(0) > view()->fontMetrics().horizontalAdvance(QStringLiteral("7012345")));
 
     // A width the administrator set lasts across refreshes.
     view()->setColumnWidth(1, 77);

@@ -227,25 +227,45 @@ void GatewaySettingsTest::timeWindowWarning()
     auto* startDate = m_window.widget<QDateEdit>("m_startDate");
     auto* endDate = m_window.widget<QDateEdit>("m_endDate");
     auto* endTime = m_window.widget<QTimeEdit>("m_endTime");
-    const QDate originalEnd = endDate->date();
+    auto* enabled = m_window.widget<QCheckBox>("m_enableSystemMessaging");
+    QVERIFY(warning->isHidden());
+    auto held = [&]() {
+        return !saveEnabled()
+            && m_window.widget<QPushButton>("saveButton")->toolTip().contains(QLatin1String("end time"));
+    };
 
-    endDate->setDate(startDate->date().addDays(-1));
-    QVERIFY(!warning->isHidden());
-    QCOMPARE(warning->text(), QStringLiteral("End Time has to be after Start Time!"));
-    // The warning does not block Save.
-    QVERIFY(saveEnabled());
-    QCOMPARE(config()->serviceMessageEnd().date(), startDate->date().addDays(-1));
-
-    // Equal times are valid.
     m_window.widget<QTimeEdit>("m_startTime")->setTime(QTime(10, 0));
-    endTime->setTime(QTime(10, 0));
+    endTime->setTime(QTime(12, 0));
     endDate->setDate(startDate->date());
     QVERIFY(warning->isHidden());
+    QVERIFY(saveEnabled());
 
+    // An end-time edit reverses the period: the warning shows and Save waits.
+    endTime->setTime(QTime(9, 30));
+    QVERIFY(!warning->isHidden());
+    QCOMPARE(warning->text(), QStringLiteral("End Time has to be after Start Time!"));
+    QVERIFY(held());
+    // The message switched off greys the period and lets Save go; on again,
+    // the period holds it again.
+    enabled->setChecked(false);
+    QVERIFY(saveEnabled());
+    enabled->setChecked(true);
+    QVERIFY(held());
+
+    // An end-time edit mends it (equal times are valid).
+    endTime->setTime(QTime(10, 0));
+    QVERIFY(warning->isHidden());
+    QVERIFY(saveEnabled());
+
+    // A reversing date edit, mended by the date.
+    const QDate originalEnd = startDate->date().addDays(2);
+    endDate->setDate(startDate->date().addDays(-1));
+    QVERIFY(!warning->isHidden());
+    QVERIFY(held());
     endDate->setDate(originalEnd);
     QVERIFY(warning->isHidden());
     QVERIFY(m_window.save());
-    QCOMPARE(QDateTime::fromSecsSinceEpoch(saved().serviceMessageEnd).date(), originalEnd);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(saved().serviceMessageEnd).toLocalTime(), QDateTime(originalEnd, QTime(10, 0)));
 }
 
 QTEST_MAIN(GatewaySettingsTest)

@@ -10,6 +10,8 @@
 #include "webclient/QWebClientStatistics.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -253,6 +255,41 @@ private slots:
         QCOMPARE(target->textFormat(), Qt::PlainText);
         QCOMPARE(target->text(), QStringLiteral("<i>ts2</i>"));
         QCOMPARE(text("webclientMonitoringSentToClientTextLabel"), QStringLiteral("5 MB"));
+    }
+
+    void idsShownWhole()
+    {
+        m_session.service().setSessions({session(7012345, "QUORVANE\\ann", "ts-a")});
+        m_session.page->rdwcUpdateClientStatistics();
+        QVERIFY(list()->columnWidth(0) > list()->fontMetrics().horizontalAdvance(QStringLiteral("7012345")));
+    }
+
+    void sessionEndLeavesNoServerText()
+    {
+        m_session.service().setSessions({session(41, "QUORVANE\ann", "ts-a", "AT")});
+        m_session.page->rdwcUpdateClientStatistics();
+        pick(41);
+        auto* servers = m_session.widget<QTableView>("webclientServerPoliciesList");
+        servers->setCurrentIndex(servers->model()->index(0, 0));
+        m_session.page->rdwcServerPolicySelected();
+        const std::vector<const char*> labels{
+            "webclientMonitoringTargetComputerTextLabel", "webclientMonitoringTargetPortTextLabel",
+            "webclientMonitoringSentToClientTextLabel", "webclientServerPoliciesAllowedServerTextLabel",
+            "webclientServerPoliciesAllowedPortTextLabel", "webclientSettingsClientLinkLabel"};
+        for (const char* name : labels)
+            QVERIFY2(!text(name).isEmpty(), name);
+        QVERIFY(!m_session.widget<QLineEdit>("webclientSettingsPortalCustomWebAppLineEdit")->text().isEmpty());
+
+        m_session.window()->disconnect();
+        for (const char* name : labels)
+            QVERIFY2(text(name).isEmpty(), name);
+        for (const char* name : {"webclientMonitoringList", "webclientServerPoliciesList", "webclientClientPoliciesList",
+                                 "webclientCustomIntegrationList"})
+            QCOMPARE(m_session.widget<QTableView>(name)->model()->rowCount(), 0);
+        for (const char* name : {"webclientSettingsPortalCustomWebAppLineEdit", "webclientSettingsMaxConnectionsLineEdit"})
+            QVERIFY2(m_session.widget<QLineEdit>(name)->text().isEmpty(), name);
+        QVERIFY(m_session.widget<QTextEdit>("webclientSystemMessageTextEdit")->toPlainText().isEmpty());
+        QCOMPARE(m_session.widget<QListView>("webclientSettingsOriginsListView")->model()->rowCount(), 0);
     }
 };
 

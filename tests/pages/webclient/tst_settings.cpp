@@ -224,7 +224,48 @@ private slots:
         widget<QCheckBox>("webclientSettingsClientCustomWebAppCheckBox")->setChecked(true);
         QVERIFY(path->isEnabled());
         QVERIFY(config()->customClientWebApp());
+        // Ticked, the row needs its folder before Save.
+        QVERIFY(!save()->isEnabled());
+        path->setText(QStringLiteral("/srv/webapps/client"));
         QVERIFY(save()->isEnabled());
+    }
+
+    void customWebAppNeedsItsFolder_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("core") << "Core";
+        QTest::newRow("client") << "Client";
+        QTest::newRow("portal, stored with its folder") << "Portal";
+        QTest::newRow("custom integration") << "CustomIntegration";
+    }
+
+    void customWebAppNeedsItsFolder()
+    {
+        QFETCH(QString, row);
+        const QByteArray prefix = "webclientSettings" + row.toLatin1() + "CustomWebApp";
+        auto* box = widget<QCheckBox>(QByteArray(prefix + "CheckBox").constData());
+        auto* path = widget<QLineEdit>(QByteArray(prefix + "LineEdit").constData());
+        auto* label = widget<QLabel>(QByteArray(prefix + "PathLabel").constData());
+        auto refused = [&]() {
+            return label->styleSheet().contains(QLatin1String("red")) && !save()->isEnabled()
+                && save()->toolTip().contains(QLatin1String("root folder"));
+        };
+
+        box->setChecked(true);
+        path->setText(QStringLiteral(" "));
+        QVERIFY(refused());
+        path->setText(QStringLiteral("/srv/webapps/") + row);
+        QVERIFY(!refused());
+        QVERIFY(save()->isEnabled());
+        path->clear();
+        QVERIFY(refused());
+        // Unticked, the folder does not matter.
+        box->setChecked(false);
+        QVERIFY(!refused());
+        box->setChecked(true);
+        QVERIFY(refused());
+        path->setText(QStringLiteral("/srv/webapps/") + row);
+        QVERIFY(!refused());
     }
 
     void settingsAndOriginsReachTheServer()
@@ -290,28 +331,49 @@ private slots:
         auto* warning = widget<QLabel>("webclientSystemMessageWarningLabel");
         QCOMPARE(warning->text(), QStringLiteral("End Time has to be after Start Time!"));
         QVERIFY(warning->isHidden());
+        auto held = [&]() { return !save()->isEnabled() && save()->toolTip().contains(QLatin1String("end time")); };
 
-        const QDateTime start = config()->serviceMessageStart();
+        const QDate startDate = config()->serviceMessageStart().date();
         auto* endDate = widget<QDateEdit>("webclientSystemMessageEndDateEdit");
         auto* endTime = widget<QTimeEdit>("webclientSystemMessageEndTimeEdit");
-        endDate->setDate(start.date().addDays(-1));
+        auto* startTime = widget<QTimeEdit>("webclientSystemMessageStartTimeEdit");
+        endDate->setDate(startDate.addDays(-1));
         QVERIFY(!warning->isHidden());
-        QVERIFY(save()->isEnabled());
+        QVERIFY(held());
 
         // Equal start and end are fine.
-        endDate->setDate(start.date());
-        endTime->setTime(start.time());
+        startTime->setTime(QTime(10, 0));
+        endTime->setTime(QTime(10, 0));
+        endDate->setDate(startDate);
         QCOMPARE(config()->serviceMessageEnd(), config()->serviceMessageStart());
         QVERIFY(warning->isHidden());
+        QVERIFY(save()->isEnabled());
+
+        // An end-time edit reverses the period, another mends it.
+        endTime->setTime(QTime(9, 59));
+        QVERIFY(!warning->isHidden());
+        QVERIFY(held());
+        // The gateway's message in use greys the period and lets Save go.
+        widget<QCheckBox>("webclientSystemMessageUseGatewayCheckBox")->setChecked(false);
+        QVERIFY(save()->isEnabled());
+        widget<QCheckBox>("webclientSystemMessageUseGatewayCheckBox")->setChecked(true);
+        QVERIFY(held());
+        endTime->setTime(QTime(10, 30));
+        QVERIFY(warning->isHidden());
+        QVERIFY(save()->isEnabled());
 
         // Changing the start time keeps its date.
-        widget<QTimeEdit>("webclientSystemMessageStartTimeEdit")->setTime(start.time().addSecs(60));
-        QCOMPARE(config()->serviceMessageStart().date(), start.date());
+        startTime->setTime(QTime(11, 0));
+        QCOMPARE(config()->serviceMessageStart().date(), startDate);
+        QCOMPARE(config()->serviceMessageStart().time(), QTime(11, 0));
         QVERIFY(!warning->isHidden());
+        QVERIFY(held());
 
         // A reload shows the stored period's state, not the edited one.
         m_session.window()->loadFullConfig();
         QVERIFY(warning->isHidden());
+        QVERIFY(!save()->isEnabled());
+        QVERIFY(!save()->toolTip().contains(QLatin1String("end time")));
     }
 };
 

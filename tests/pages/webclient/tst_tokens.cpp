@@ -229,7 +229,8 @@ private slots:
         CustomIntegrationTokenDialog dialog(&token);
         auto* list = dialog.findChild<QListViewTextOnEmpty*>("allowedIpRangeList");
         QCOMPARE(list->textOnEmpty(), QStringLiteral("any"));
-        QCOMPARE(dialog.findChild<QLabel*>("customIntegrationTokenTokenLabel")->text(), QStringLiteral("abc..."));
+        // A token short enough is shown whole, without dots.
+        QCOMPARE(dialog.findChild<QLabel*>("customIntegrationTokenTokenLabel")->text(), QStringLiteral("abc"));
 
         whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("10.0.0.0/8")); });
         dialog.addAllowedIpRange();

@@ -5,14 +5,11 @@
 #include "RejectedInput.h"
 #include "adminmessage.h"
 #include "bytestext.h"
-#include "clientpolicydialog.h"
-#include "gateway/QPolicyModels.h"
-#include "policyorder.h"
-#include "previewdialog.h"
-#include "serverpolicydialog.h"
-#include "columnfit.h"
-#include "widencolumn.h"
+#include "gateway/columnfit.h"
+#include "messagetabs.h"
+#include "policytabs.h"
 #include "ui_mainwindow.h"
+#include "widencolumn.h"
 
 #include <QAction>
 #include <QCursor>
@@ -21,19 +18,10 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
-#include <QStringListModel>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
 
-using veltrano::data::QClientPolicy;
-using veltrano::data::QClientPolicyFilterProxyModel;
-using veltrano::data::QClientPolicyModel;
-using veltrano::data::QClientPolicyPtr;
-using veltrano::data::QServerPolicy;
-using veltrano::data::QServerPolicyFilterProxyModel;
-using veltrano::data::QServerPolicyModel;
 using veltrano::data::QServerPolicyPtr;
 using veltrano::data::rdgateway::QClientStatistic;
 using veltrano::data::rdgateway::QClientStatisticPtr;
@@ -47,39 +35,6 @@ namespace {
 // The stored logon message holds at most this many UTF-16 code units.
 constexpr int kMaxLogonMessageLength = 65535;
 
-// Stored texts end their lines with CR LF.
-QString toCrLf(QString text)
-{
-    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    text.replace(QLatin1String("\r\r\n"), QLatin1String("\r\n"));
-    return text;
-}
-
-// A stored text as the editor holds it: one line break per CR LF (the text
-// edit would make two of it).
-QString forEditor(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
-
-// The longest start of an editor text whose stored form fits in `limit`.
-int fittingLength(const QString& plain, int limit)
-{
-    int stored = 0;
-    int i = 0;
-    for (; i < plain.size(); ++i) {
-        const bool lineFeed = plain.at(i) == QLatin1Char('\n') && (i == 0 || plain.at(i - 1) != QLatin1Char('\r'));
-        const int cost = lineFeed ? 2 : 1;
-        if (stored + cost > limit)
-            break;
-        stored += cost;
-    }
-    // Never split a surrogate pair.
-    if (i > 0 && i < plain.size() && plain.at(i - 1).isHighSurrogate())
-        --i;
-    return i;
-}
-
 bool isCountryCode(const QString& code)
 {
     if (code.size() != 2)
@@ -89,15 +44,6 @@ bool isCountryCode(const QString& code)
             return false;
     }
     return true;
-}
-
-QStringList escaped(const QStringList& texts)
-{
-    QStringList result;
-    result.reserve(texts.size());
-    for (const QString& text : texts)
-        result.append(text.toHtmlEscaped());
-    return result;
 }
 
 quint64 byteCount(qint64 value)
@@ -142,70 +88,27 @@ bool GatewayPage::isPageShown() const
 void GatewayPage::initPolicyTabs()
 {
     Ui_MainWindow* form = ui();
+    PolicyTabWidgets widgets;
+    widgets.clientList = form->page3_capsListe;
+    widgets.clientSummary = form->page3_capSummary;
+    widgets.createClient = form->page3_createCapButton;
+    widgets.serverList = form->page4_rapsListe;
+    widgets.createServer = form->page4_createRapButton;
+    widgets.serverDetails = form->page4_statusFrame;
+    widgets.serverUserGroups = form->page4_userGroupList;
+    widgets.serverStatus = form->page4_statusText;
+    widgets.serverDescription = form->page4_descriptionText;
+    widgets.serverPorts = form->page4_allowedPortText;
+    widgets.serverAddresses = form->page4_resourcesPortText;
 
-    m_rdgwClientPolicyModel = new QClientPolicyModel(this);
-    m_rdgwClientPolicyProxyModel = new QClientPolicyFilterProxyModel(this);
-    m_rdgwClientPolicyProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_rdgwClientPolicyProxyModel->setSourceModel(m_rdgwClientPolicyModel);
-    setUpTableView(form->page3_capsListe);
-    form->page3_capsListe->setModel(m_rdgwClientPolicyProxyModel);
-    fitColumnsOnFirstFill(form->page3_capsListe);
-    form->page3_capsListe->sortByColumn(0, Qt::AscendingOrder);
-    connect(form->page3_capsListe, &QWidget::customContextMenuRequested, this,
-            &GatewayPage::rdgwClientPolicyContextMenu);
-    connect(form->page3_capsListe, &QAbstractItemView::clicked, this, &GatewayPage::rdgwClientPolicySelected);
-    // The summary follows the current row, also when the keyboard or a refill
-    // moves it.
-    connect(form->page3_capsListe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { rdgwClientPolicySelected(current); });
-    connect(form->page3_createCapButton, &QPushButton::clicked, this, &GatewayPage::rdgwCreateNewClientPolicy);
-    connect(form->page3_capsListe, &QAbstractItemView::doubleClicked, this,
-            &GatewayPage::rdgwEditClientPolicySpecific);
-
-    m_rdgwClientPolicyDeleteAction = new QAction(tr("Delete"), this);
-    m_rdgwClientPolicyDeleteAction->setObjectName(QStringLiteral("rdgwClientPolicyDeleteAction"));
-    m_rdgwClientPolicyEditAction = new QAction(tr("Edit"), this);
-    m_rdgwClientPolicyEditAction->setObjectName(QStringLiteral("rdgwClientPolicyEditAction"));
-    m_rdgwClientPolicyMoveUpAction = new QAction(tr("Move up"), this);
-    m_rdgwClientPolicyMoveUpAction->setObjectName(QStringLiteral("rdgwClientPolicyMoveUpAction"));
-    m_rdgwClientPolicyMoveDownAction = new QAction(tr("Move down"), this);
-    m_rdgwClientPolicyMoveDownAction->setObjectName(QStringLiteral("rdgwClientPolicyMoveDownAction"));
-    connect(m_rdgwClientPolicyDeleteAction, &QAction::triggered, this, &GatewayPage::rdgwDeleteClientPolicy);
-    connect(m_rdgwClientPolicyEditAction, &QAction::triggered, this, &GatewayPage::rdgwEditClientPolicy);
-    connect(m_rdgwClientPolicyMoveUpAction, &QAction::triggered, this, &GatewayPage::rdgwMoveUpClientPolicy);
-    connect(m_rdgwClientPolicyMoveDownAction, &QAction::triggered, this, &GatewayPage::rdgwMoveDownClientPolicy);
-
-    m_rdgwServerPolicyModel = new QServerPolicyModel(this);
-    m_rdgwServerPolicyProxyModel = new QServerPolicyFilterProxyModel(this);
-    m_rdgwServerPolicyProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_rdgwServerPolicyProxyModel->setSourceModel(m_rdgwServerPolicyModel);
-    m_rdgwServerPolicyUserGroupModel = new QStringListModel(this);
-    setUpTableView(form->page4_rapsListe);
-    form->page4_rapsListe->setModel(m_rdgwServerPolicyProxyModel);
-    fitColumnsOnFirstFill(form->page4_rapsListe, 0);
-    form->page4_rapsListe->sortByColumn(0, Qt::AscendingOrder);
-    form->page4_userGroupList->setModel(m_rdgwServerPolicyUserGroupModel);
-    connect(form->page4_rapsListe, &QWidget::customContextMenuRequested, this,
-            &GatewayPage::rdgwServerPolicyContextMenu);
-    connect(form->page4_rapsListe, &QAbstractItemView::clicked, this, &GatewayPage::rdgwServerPolicySelected);
-    connect(form->page4_rapsListe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { rdgwServerPolicySelected(current); });
-    connect(form->page4_rapsListe, &QAbstractItemView::doubleClicked, this,
-            &GatewayPage::rdgwEditServerPolicySpecific);
-
-    m_rdgwServerPolicyDeleteAction = new QAction(tr("Delete"), this);
-    m_rdgwServerPolicyDeleteAction->setObjectName(QStringLiteral("rdgwServerPolicyDeleteAction"));
-    m_rdgwServerPolicyEditAction = new QAction(tr("Edit"), this);
-    m_rdgwServerPolicyEditAction->setObjectName(QStringLiteral("rdgwServerPolicyEditAction"));
-    connect(m_rdgwServerPolicyDeleteAction, &QAction::triggered, this, &GatewayPage::rdgwDeleteServerPolicy);
-    connect(m_rdgwServerPolicyEditAction, &QAction::triggered, this, &GatewayPage::rdgwEditServerPolicy);
-    connect(form->page4_createRapButton, &QPushButton::clicked, this, &GatewayPage::rdgwCreateNewServerPolicy);
-    // Details appear with the first selected policy. Server texts are shown
-    // as text, never as markup.
-    form->page4_statusFrame->hide();
-    for (QLabel* label : {form->page4_statusText, form->page4_descriptionText, form->page4_allowedPortText,
-                          form->page4_resourcesPortText})
-        label->setTextFormat(Qt::PlainText);
+    PolicySource source;
+    source.clientPolicies = [] { return context()->rdgwClientPolicies(); };
+    source.addClientPolicy = [](const veltrano::data::QClientPolicyPtr& p) { context()->rdgwAddClientPolicy(p); };
+    source.refreshClientPolicies = [] { context()->rdgwRefreshClientPoliciesIfModified(); };
+    source.serverPolicies = [] { return context()->rdgwServerPolicies(); };
+    source.addServerPolicy = [](const QServerPolicyPtr& p) { context()->rdgwAddServerPolicy(p); };
+    source.refreshServerPolicies = [] { context()->rdgwRefreshServerPoliciesIfModified(); };
+    m_policies = new PolicyTabs(host(), widgets, std::move(source), QStringLiteral("rdgw"), this);
 }
 
 void GatewayPage::initStatusTabs()
@@ -264,27 +167,29 @@ void GatewayPage::initSettingsTabs()
     Ui_MainWindow* form = ui();
 
     connect(form->m_enableSystemMessaging, &QCheckBox::stateChanged, this, &GatewayPage::rdgwMessagingCheckbox);
-    connect(form->m_SystemMessage, &QTextEdit::textChanged, this, &GatewayPage::rdgwMessagingText);
-    connect(form->m_startDate, &QDateEdit::dateChanged, this, &GatewayPage::rdgwMessagingDate1Changed);
-    connect(form->m_endDate, &QDateEdit::dateChanged, this, &GatewayPage::rdgwMessagingDate2Changed);
-    connect(form->m_startTime, &QTimeEdit::timeChanged, this, &GatewayPage::rdgwMessagingTime1Changed);
-    connect(form->m_endTime, &QTimeEdit::timeChanged, this, &GatewayPage::rdgwMessagingTime2Changed);
-    connect(form->m_systemMessagePreview, &QPushButton::clicked, this, &GatewayPage::rdgwMessagingPreview);
-
     connect(form->m_enableLogonMessage, &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentCheckbox);
     connect(form->m_forceMessaging, &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentForceCheckbox);
     connect(form->m_accessLog, &QCheckBox::stateChanged, this, &GatewayPage::rdgwAccessLogCheckbox);
     connect(form->m_accessLogWindowsEventLog, &QCheckBox::stateChanged, this,
             &GatewayPage::rdgwAccessLogWindowsCheckbox);
     connect(form->maxConnections, &QLineEdit::textChanged, this, &GatewayPage::rdgwMaxConnections);
-    connect(form->m_logonMessagePreview, &QPushButton::clicked, this, &GatewayPage::rdgwPreviewConsentMessage);
-    connect(form->m_logonMessageTextEdit, &QTextEdit::textChanged, this, &GatewayPage::rdgwConsentText);
 
-    // The messages are plain text: typed markup is stored as typed.
-    form->m_SystemMessage->setAcceptRichText(false);
-    form->m_logonMessageTextEdit->setAcceptRichText(false);
-    form->m_dateWarning->setText(tr("End Time has to be after Start Time!"));
-    form->m_dateWarning->hide();
+    MessageTabWidgets widgets;
+    widgets.logonEdit = form->m_logonMessageTextEdit;
+    widgets.systemEdit = form->m_SystemMessage;
+    widgets.startDate = form->m_startDate;
+    widgets.startTime = form->m_startTime;
+    widgets.endDate = form->m_endDate;
+    widgets.endTime = form->m_endTime;
+    widgets.endLabel = form->m_endLabel;
+    widgets.warning = form->m_dateWarning;
+    widgets.logonPreview = form->m_logonMessagePreview;
+    widgets.systemPreview = form->m_systemMessagePreview;
+    m_messages = new MessageTabs(
+        host(), widgets,
+        messageFieldsOf<veltrano::data::rdgateway::QRDGatewayServerConfigData>(
+            [] { return context()->rdgwServerConfig(); }),
+        kMaxLogonMessageLength, this);
 }
 
 void GatewayPage::activate(bool checked)
@@ -304,28 +209,18 @@ void GatewayPage::sessionEnded()
     Ui_MainWindow* form = ui();
     m_rdgwClientStatisticsModel->setList({});
     form->m_monitoringStackedWidget->setCurrentIndex(0);
-    m_rdgwClientPolicyModel->setList({});
-    m_rdgwServerPolicyModel->setList({});
-    m_rdgwServerPolicyUserGroupModel->setStringList({});
-    form->page3_capSummary->clear();
-    form->page4_statusFrame->hide();
-    for (QLabel* label :
-         {form->m_targetComputer, form->m_targetPort, form->m_kBSent, form->m_kBRec, form->m_connectionType,
-          form->page1_ConStatus_Number_of_Users, form->page1_ConStatus_Number_of_Connections,
-          form->page1_CFGStatus_connectionPolicies, form->page1_CFGStatus_rsourcePolicies,
-          form->page1_ConStatus_Number_of_Resources, form->page4_statusText, form->page4_descriptionText,
-          form->page4_allowedPortText, form->page4_resourcesPortText})
+    m_policies->clear();
+    m_messages->clear();
+    for (QLabel* label : {form->m_targetComputer, form->m_targetPort, form->m_kBSent, form->m_kBRec,
+                          form->m_connectionType, form->page1_ConStatus_Number_of_Users,
+                          form->page1_ConStatus_Number_of_Connections, form->page1_CFGStatus_connectionPolicies,
+                          form->page1_CFGStatus_rsourcePolicies, form->page1_ConStatus_Number_of_Resources})
         label->clear();
 
     const QSignalBlocker blockMax(form->maxConnections);
     const QSignalBlocker blockAccessLog(form->m_accessLog);
-    const QSignalBlocker blockConsentText(form->m_logonMessageTextEdit);
-    const QSignalBlocker blockText(form->m_SystemMessage);
     form->maxConnections->clear();
     form->m_accessLog->setText(tr("Enable Access Log (csv)"));
-    form->m_logonMessageTextEdit->clear();
-    form->m_SystemMessage->clear();
-    form->m_dateWarning->hide();
 }
 
 void GatewayPage::activateGateway(bool p_checked)
@@ -397,310 +292,87 @@ void GatewayPage::rdgwSwitch2ServerPolicies()
 
 void GatewayPage::rdgwUpdateClientPolicyList()
 {
-    QTableView* view = ui()->page3_capsListe;
-    QList<QClientPolicyPtr> list = context()->rdgwClientPolicies();
-    std::stable_sort(list.begin(), list.end(), policyOrderLessThan);
-
-    // The selection stays on the same policy (a move or a delete changes the
-    // rows around it).
-    const QClientPolicyPtr selected = currentClientPolicy();
-    m_rdgwClientPolicyModel->setList(list);
-    view->sortByColumn(0, Qt::AscendingOrder);
-
-    int row = -1;
-    if (selected) {
-        for (int i = 0; i < list.size() && row < 0; ++i) {
-            const QClientPolicyPtr& policy = list.at(i);
-            if (policy == selected || (selected->uid() != 0 && policy && policy->uid() == selected->uid()))
-                row = m_rdgwClientPolicyProxyModel->mapFromSource(m_rdgwClientPolicyModel->index(i, 0)).row();
-        }
-    }
-    if (row >= 0)
-        view->selectRow(row);
-    else
-        view->selectionModel()->clear();
-    rdgwClientPolicySelected(QModelIndex());
-
-    view->setColumnWidth(0, orderColumnWidth());
-    view->horizontalHeader()->setStretchLastSection(true);
+    m_policies->updateClientPolicyList();
 }
 
 void GatewayPage::rdgwUpdateServerPolicyList()
 {
-    QTableView* view = ui()->page4_rapsListe;
-    const QServerPolicyPtr selected = currentServerPolicy();
-    const QList<QServerPolicyPtr> list = context()->rdgwServerPolicies();
-    m_rdgwServerPolicyModel->setList(list);
-    view->sortByColumn(0, Qt::AscendingOrder);
-
-    int row = -1;
-    if (selected) {
-        for (int i = 0; i < list.size() && row < 0; ++i) {
-            const QServerPolicyPtr& policy = list.at(i);
-            if (policy == selected || (selected->uid() != 0 && policy && policy->uid() == selected->uid()))
-                row = m_rdgwServerPolicyProxyModel->mapFromSource(m_rdgwServerPolicyModel->index(i, 0)).row();
-        }
-    }
-    if (row >= 0)
-        view->selectRow(row);
-    else
-        view->selectionModel()->clear();
-    rdgwServerPolicySelected(QModelIndex());
-
-    view->horizontalHeader()->setStretchLastSection(true);
+    m_policies->updateServerPolicyList();
 }
 
-QClientPolicyPtr GatewayPage::currentClientPolicy() const
+void GatewayPage::rdgwClientPolicySelected(const QModelIndex& p_index)
 {
-    const QModelIndex index = ui()->page3_capsListe->currentIndex();
-    if (!index.isValid() || index.model() != m_rdgwClientPolicyProxyModel)
-        return {};
-    const QModelIndex source = m_rdgwClientPolicyProxyModel->mapToSource(index);
-    if (!source.isValid())
-        return {};
-    return m_rdgwClientPolicyModel->data(source, QClientPolicyModel::PolicyRole).value<QClientPolicyPtr>();
+    m_policies->clientPolicySelected(p_index);
 }
 
-QServerPolicyPtr GatewayPage::currentServerPolicy() const
+void GatewayPage::rdgwServerPolicySelected(const QModelIndex& p_index)
 {
-    const QModelIndex index = ui()->page4_rapsListe->currentIndex();
-    if (!index.isValid() || index.model() != m_rdgwServerPolicyProxyModel)
-        return {};
-    const QModelIndex source = m_rdgwServerPolicyProxyModel->mapToSource(index);
-    if (!source.isValid())
-        return {};
-    return m_rdgwServerPolicyModel->data(source, QServerPolicyModel::PolicyRole).value<QServerPolicyPtr>();
-}
-
-void GatewayPage::rdgwClientPolicySelected(const QModelIndex&)
-{
-    const QClientPolicyPtr policy = currentClientPolicy();
-    if (!policy) {
-        ui()->page3_capSummary->clear();
-        return;
-    }
-
-    const QStringList addresses = policy->clientComputerGroupMembership().isEmpty()
-        ? QStringList{QStringLiteral("any")}
-        : policy->clientComputerGroupMembership();
-    QString methods;
-    switch (policy->methodes()) {
-    case QClientPolicy::MethodEither:
-        methods = tr("password or smart card");
-        break;
-    case QClientPolicy::MethodPassword:
-        methods = tr("password");
-        break;
-    case QClientPolicy::MethodSmartCard:
-        methods = tr("smartcard");
-        break;
-    default:
-        break;
-    }
-    QString devices;
-    if (policy->redirection() == QClientPolicy::RedirectCustom) {
-        const qint16 options = policy->customDeviceOptions();
-        QStringList words;
-        if (options & QClientPolicy::Drives)
-            words << tr("Drives");
-        if (options & QClientPolicy::Clipboard)
-            words << tr("Clipboard");
-        if (options & QClientPolicy::Printers)
-            words << tr("Printers");
-        if (options & QClientPolicy::SerialPorts)
-            words << tr("SerialPorts");
-        if (options & QClientPolicy::PlugAndPlay)
-            words << tr("Plug and Play devices");
-        devices = words.join(QLatin1Char(','));
-    } else if (policy->redirection() == QClientPolicy::RedirectAll) {
-        devices = tr("None (device redirection is allowed for all client devices)");
-    } else {
-        devices = tr("All (device redirection is not allowed for any client devices)");
-    }
-
-    // User, group and address texts come from the server and from typing:
-    // shown as text, never as markup.
-    ui()->page3_capSummary->setHtml(
-        tr("<b>If the User is member of the following groups:</b><br/>%1<br/><b>and the client computer IP address "
-           "matches the following IP addresses / ranges:</b><br/>%2<br/><b>and uses the following supported Windows "
-           "authentication methods:</b><br/>%3<br/><b>then allow the user to connect to this RD Gateway server and "
-           "disable device redirection for the following client devices:</b><br/>%4")
-            .arg(escaped(policy->userGroupMemebership()).join(QLatin1Char(',')),
-                 escaped(addresses).join(QLatin1Char(',')), methods.toHtmlEscaped(), devices.toHtmlEscaped()));
-}
-
-void GatewayPage::rdgwServerPolicySelected(const QModelIndex&)
-{
-    const QServerPolicyPtr policy = currentServerPolicy();
-    if (!policy) {
-        m_rdgwServerPolicyUserGroupModel->setStringList({});
-        ui()->page4_statusFrame->hide();
-        return;
-    }
-    m_rdgwServerPolicyUserGroupModel->setStringList(policy->userGroups());
-    rdgwUpdateSelectedServerPolicy(policy);
+    m_policies->serverPolicySelected(p_index);
 }
 
 void GatewayPage::rdgwUpdateSelectedServerPolicy(const QServerPolicyPtr& p_data)
 {
-    if (!p_data)
-        return;
-    Ui_MainWindow* form = ui();
-    form->page4_statusText->setText(p_data->enabled() ? tr("enabled") : tr("disabled"));
-    form->page4_descriptionText->setText(p_data->policyDescription());
-    form->page4_allowedPortText->setText(p_data->portList().isEmpty() ? tr("any") : p_data->portList());
-    form->page4_resourcesPortText->setText(
-        p_data->computerIps().isEmpty() ? tr("any") : p_data->computerIps().join(QLatin1Char(';')));
-    form->page4_statusFrame->setEnabled(true);
-    form->page4_statusFrame->show();
+    m_policies->updateSelectedServerPolicy(p_data);
 }
 
 void GatewayPage::rdgwCreateNewClientPolicy()
 {
-    QClientPolicyPtr policy(new QClientPolicy());
-    policy->setPolicyOrder(static_cast<qint16>(nextClientPolicyOrder(context()->rdgwClientPolicies())));
-    ClientPolicyDialog dialog(policy, true, host().dialogParent(), Qt::WindowFlags());
-    // The session may have ended while the dialog was open.
-    if (dialog.exec() != QDialog::Accepted || !context()->isLoggedIn())
-        return;
-    context()->rdgwAddClientPolicy(policy);
-    context()->rdgwRefreshClientPoliciesIfModified();
+    m_policies->createNewClientPolicy();
 }
 
 void GatewayPage::rdgwCreateNewServerPolicy()
 {
-    QServerPolicyPtr policy(new QServerPolicy());
-    policy->setUid(0);
-    ServerPolicyDialog dialog(policy, true, host().dialogParent(), Qt::WindowFlags());
-    if (dialog.exec() != QDialog::Accepted || !context()->isLoggedIn())
-        return;
-    context()->rdgwAddServerPolicy(policy);
-    context()->rdgwRefreshServerPoliciesIfModified();
+    m_policies->createNewServerPolicy();
 }
 
 void GatewayPage::rdgwEditClientPolicySpecific(const QModelIndex& p_index)
 {
-    if (!p_index.isValid() || p_index.model() != m_rdgwClientPolicyProxyModel)
-        return;
-    const QModelIndex source = m_rdgwClientPolicyProxyModel->mapToSource(p_index);
-    const QClientPolicyPtr policy =
-        m_rdgwClientPolicyModel->data(source, QClientPolicyModel::PolicyRole).value<QClientPolicyPtr>();
-    if (!policy)
-        return;
-    QClientPolicyPtr copy(new QClientPolicy(*policy));
-    ClientPolicyDialog dialog(copy, false, host().dialogParent(), Qt::WindowFlags());
-    if (dialog.exec() != QDialog::Accepted || !context()->isLoggedIn())
-        return;
-    *policy = *copy;
-    policy->setLastUpdated(0);
-    context()->rdgwRefreshClientPoliciesIfModified();
-    rdgwClientPolicySelected(QModelIndex());
+    m_policies->editClientPolicySpecific(p_index);
 }
 
 void GatewayPage::rdgwEditServerPolicySpecific(const QModelIndex& p_index)
 {
-    if (!p_index.isValid() || p_index.model() != m_rdgwServerPolicyProxyModel)
-        return;
-    const QModelIndex source = m_rdgwServerPolicyProxyModel->mapToSource(p_index);
-    const QServerPolicyPtr policy =
-        m_rdgwServerPolicyModel->data(source, QServerPolicyModel::PolicyRole).value<QServerPolicyPtr>();
-    if (!policy)
-        return;
-    QServerPolicyPtr copy(new QServerPolicy(*policy));
-    ServerPolicyDialog dialog(copy, false, host().dialogParent(), Qt::WindowFlags());
-    if (dialog.exec() != QDialog::Accepted || !context()->isLoggedIn())
-        return;
-    *policy = *copy;
-    policy->setLastUpdated(0);
-    context()->rdgwRefreshServerPoliciesIfModified();
-    rdgwServerPolicySelected(QModelIndex());
+    m_policies->editServerPolicySpecific(p_index);
 }
 
 void GatewayPage::rdgwEditClientPolicy()
 {
-    rdgwEditClientPolicySpecific(ui()->page3_capsListe->currentIndex());
+    m_policies->editClientPolicy();
 }
 
 void GatewayPage::rdgwEditServerPolicy()
 {
-    rdgwEditServerPolicySpecific(ui()->page4_rapsListe->currentIndex());
+    m_policies->editServerPolicy();
 }
 
 void GatewayPage::rdgwDeleteClientPolicy()
 {
-    const QClientPolicyPtr policy = currentClientPolicy();
-    if (!policy)
-        return;
-    policy->setLastUpdated(-1);
-    // Every policy behind the deleted one moves up one place.
-    const QList<QClientPolicyPtr> policies = context()->rdgwClientPolicies();
-    int order = policy->policyOrder();
-    while (const QClientPolicyPtr next = clientPolicyByOrder(policies, order + 1)) {
-        next->setPolicyOrder(static_cast<qint16>(order));
-        next->setLastUpdated(0);
-        ++order;
-    }
-    context()->rdgwRefreshClientPoliciesIfModified();
+    m_policies->deleteClientPolicy();
 }
 
 void GatewayPage::rdgwDeleteServerPolicy()
 {
-    const QServerPolicyPtr policy = currentServerPolicy();
-    if (!policy)
-        return;
-    policy->setLastUpdated(-1);
-    context()->rdgwRefreshServerPoliciesIfModified();
-}
-
-void GatewayPage::moveClientPolicy(int p_step)
-{
-    const QClientPolicyPtr policy = currentClientPolicy();
-    if (!policy)
-        return;
-    const int order = policy->policyOrder();
-    const QClientPolicyPtr neighbour = clientPolicyByOrder(context()->rdgwClientPolicies(), order + p_step);
-    if (!neighbour)
-        return;
-    policy->setPolicyOrder(static_cast<qint16>(order + p_step));
-    neighbour->setPolicyOrder(static_cast<qint16>(order));
-    policy->setLastUpdated(0);
-    neighbour->setLastUpdated(0);
-    context()->rdgwRefreshClientPoliciesIfModified();
+    m_policies->deleteServerPolicy();
 }
 
 void GatewayPage::rdgwMoveUpClientPolicy()
 {
-    moveClientPolicy(-1);
+    m_policies->moveUpClientPolicy();
 }
 
 void GatewayPage::rdgwMoveDownClientPolicy()
 {
-    moveClientPolicy(+1);
+    m_policies->moveDownClientPolicy();
 }
 
-void GatewayPage::rdgwClientPolicyContextMenu(const QPoint&)
+void GatewayPage::rdgwClientPolicyContextMenu(const QPoint& p_widgetXY)
 {
-    if (!currentClientPolicy())
-        return;
-    const int row = ui()->page3_capsListe->currentIndex().row();
-    m_rdgwClientPolicyMoveUpAction->setEnabled(row > 0);
-    m_rdgwClientPolicyMoveDownAction->setEnabled(row < m_rdgwClientPolicyProxyModel->rowCount() - 1);
-    QMenu menu(host().dialogParent());
-    menu.addAction(m_rdgwClientPolicyEditAction);
-    menu.addAction(m_rdgwClientPolicyDeleteAction);
-    menu.addAction(m_rdgwClientPolicyMoveUpAction);
-    menu.addAction(m_rdgwClientPolicyMoveDownAction);
-    menu.exec(QCursor::pos());
+    m_policies->clientPolicyContextMenu(p_widgetXY);
 }
 
-void GatewayPage::rdgwServerPolicyContextMenu(const QPoint&)
+void GatewayPage::rdgwServerPolicyContextMenu(const QPoint& p_widgetXY)
 {
-    if (!currentServerPolicy())
-        return;
-    QMenu menu(host().dialogParent());
-    menu.addAction(m_rdgwServerPolicyEditAction);
-    menu.addAction(m_rdgwServerPolicyDeleteAction);
-    menu.exec(QCursor::pos());
+    m_policies->serverPolicyContextMenu(p_widgetXY);
 }
 
 // ---- overview and monitoring -------------------------------------------------------
@@ -871,26 +543,13 @@ void GatewayPage::rdgwUpdateConfig()
 
     {
         const QSignalBlocker blockEnable(form->m_enableSystemMessaging);
-        const QSignalBlocker blockText(form->m_SystemMessage);
-        const QSignalBlocker blockStartDate(form->m_startDate);
-        const QSignalBlocker blockEndDate(form->m_endDate);
-        const QSignalBlocker blockStartTime(form->m_startTime);
-        const QSignalBlocker blockEndTime(form->m_endTime);
         const QSignalBlocker blockConsent(form->m_enableLogonMessage);
         const QSignalBlocker blockForce(form->m_forceMessaging);
         const QSignalBlocker blockMax(form->maxConnections);
         const QSignalBlocker blockAccessLog(form->m_accessLog);
         const QSignalBlocker blockEventLog(form->m_accessLogWindowsEventLog);
-        const QSignalBlocker blockConsentText(form->m_logonMessageTextEdit);
 
         form->m_enableSystemMessaging->setChecked(config->serviceMessageEnabled());
-        form->m_SystemMessage->setPlainText(forEditor(config->serviceMessage()));
-        const QDateTime start = config->serviceMessageStart().toLocalTime();
-        const QDateTime end = config->serviceMessageEnd().toLocalTime();
-        form->m_startDate->setDate(start.date());
-        form->m_endDate->setDate(end.date());
-        form->m_startTime->setTime(start.time());
-        form->m_endTime->setTime(end.time());
         form->m_enableLogonMessage->setChecked(config->consentEnabled());
         form->m_forceMessaging->setChecked(config->consentForced());
         form->maxConnections->setText(QString::number(static_cast<quint16>(config->maxConnections())));
@@ -898,8 +557,8 @@ void GatewayPage::rdgwUpdateConfig()
         form->m_accessLog->setText(tr("Enable Access Log (csv format)\nLog File: ") + config->accessLogFileName());
         form->m_accessLogWindowsEventLog->setVisible(config->windowsEventLogSupported());
         form->m_accessLogWindowsEventLog->setChecked(config->windowsEventLog());
-        form->m_logonMessageTextEdit->setPlainText(forEditor(config->consentMessage()));
     }
+    m_messages->fill();
     rdgwMessagingEnabled(config->serviceMessageEnabled());
     rdgwConsentEnabled(config->consentEnabled());
     // A warning left from edits that the refill dropped goes with them.
@@ -992,117 +651,49 @@ void GatewayPage::rdgwMessagingEnabled(bool p_enabled)
 
 void GatewayPage::rdgwConsentText()
 {
-    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
-    if (!config)
-        return;
-    QTextEdit* edit = ui()->m_logonMessageTextEdit;
-    const QString plain = edit->toPlainText();
-    QString stored = toCrLf(plain);
-    if (stored.size() > kMaxLogonMessageLength) {
-        // The editor keeps only what is stored, so what is shown is what is
-        // saved.
-        const int keep = fittingLength(plain, kMaxLogonMessageLength);
-        {
-            const QSignalBlocker blocker(edit);
-            QTextCursor cursor(edit->document());
-            cursor.setPosition(keep);
-            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-        stored = toCrLf(edit->toPlainText()).left(kMaxLogonMessageLength);
-    }
-    config->setConsentMessage(stored);
-    settingsChanged();
+    m_messages->logonTextChanged();
 }
 
 void GatewayPage::rdgwMessagingText()
 {
-    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
-    if (!config)
-        return;
-    config->setServiceMessage(toCrLf(ui()->m_SystemMessage->toPlainText()));
-    settingsChanged();
+    m_messages->systemTextChanged();
 }
 
 void GatewayPage::rdgwMessagingDate1Changed(const QDate& p_date)
 {
-    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
-    if (!config)
-        return;
-    QDateTime start = config->serviceMessageStart();
-    start.setDate(p_date);
-    config->setServiceMessageStart(start);
-    rdgwMessagingUpdateWarning(config);
-    settingsChanged();
+    m_messages->startDateChanged(p_date);
 }
 
 void GatewayPage::rdgwMessagingDate2Changed(const QDate& p_date)
 {
-    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
-    if (!config)
-        return;
-    QDateTime end = config->serviceMessageEnd();
-    end.setDate(p_date);
-    config->setServiceMessageEnd(end);
-    rdgwMessagingUpdateWarning(config);
-    settingsChanged();
+    m_messages->endDateChanged(p_date);
 }
 
 void GatewayPage::rdgwMessagingTime1Changed(const QTime& p_time)
 {
-    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
-    if (!config)
-        return;
-    QDateTime start = config->serviceMessageStart();
-    start.setTime(p_time);
-    config->setServiceMessageStart(start);
-    rdgwMessagingUpdateWarning(config);
-    settingsChanged();
+    m_messages->startTimeChanged(p_time);
 }
 
 void GatewayPage::rdgwMessagingTime2Changed(const QTime& p_time)
 {
-    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
-    if (!config)
-        return;
-    QDateTime end = config->serviceMessageEnd();
-    end.setTime(p_time);
-    config->setServiceMessageEnd(end);
-    rdgwMessagingUpdateWarning(config);
-    settingsChanged();
+    m_messages->endTimeChanged(p_time);
 }
 
 void GatewayPage::rdgwMessagingUpdateWarning(const QRDGatewayServerConfigDataPtr& p_data)
 {
-    const bool reversed = p_data && p_data->serviceMessageEnd() < p_data->serviceMessageStart();
-    ui()->m_dateWarning->setVisible(reversed);
-    // A message that ends before it starts is not saved while it is on (the
-    // switched-off message greys the period, which drops the refusal).
-    if (reversed && p_data->serviceMessageEnabled()) {
-        host().rejectedInput().reject(ui()->m_endDate, ui()->m_endLabel,
-                                      tr("The system message's end time has to be after its start time."));
-    } else {
-        host().rejectedInput().accept(ui()->m_endDate);
-    }
+    // The period of the current configuration: the only one the page shows.
+    if (p_data)
+        m_messages->updateWarning();
 }
 
 void GatewayPage::rdgwPreviewConsentMessage()
 {
-    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
-    if (!config)
-        return;
-    rdgateway::PreviewDialog preview(forEditor(config->consentMessage()), tr("Logon Message"), host().dialogParent(),
-                                     Qt::WindowFlags());
-    preview.exec();
+    m_messages->previewLogonMessage();
 }
 
 void GatewayPage::rdgwMessagingPreview()
 {
-    if (!context()->rdgwServerConfig())
-        return;
-    rdgateway::PreviewDialog preview(ui()->m_SystemMessage->toPlainText(), tr("System Message"),
-                                     host().dialogParent(), Qt::WindowFlags());
-    preview.exec();
+    m_messages->previewSystemMessage();
 }
 
 } // namespace veltrano::gui::gateway

@@ -22,17 +22,14 @@ class QAction;
 class QDate;
 class QPoint;
 class QSortFilterProxyModel;
-class QStringListModel;
 class QTableView;
 class QTime;
 class QTimer;
 
-namespace veltrano::data {
-class QClientPolicyModel;
-class QClientPolicyFilterProxyModel;
-class QServerPolicyModel;
-class QServerPolicyFilterProxyModel;
-} // namespace veltrano::data
+namespace veltrano::gui {
+class MessageTabs;
+class PolicyTabs;
+} // namespace veltrano::gui
 
 namespace veltrano::gui::gateway {
 
@@ -126,11 +123,8 @@ private:
     int orderColumnWidth() const;
     bool isPageShown() const;
 
-    // The policy or connection of the view's current row, or null.
-    QSharedPointer<veltrano::data::QClientPolicy> currentClientPolicy() const;
-    QSharedPointer<veltrano::data::QServerPolicy> currentServerPolicy() const;
+    // The connection of the view's current row, or null.
     veltrano::data::rdgateway::QClientStatisticPtr currentConnection() const;
-    void moveClientPolicy(int p_step);
     // Save re-evaluated after a change of the settings.
     void settingsChanged();
 
@@ -140,18 +134,11 @@ private:
 
     veltrano::data::rdgateway::QClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
     QSortFilterProxyModel* m_rdgwClientStatisticsProxyModel = nullptr;
-    veltrano::data::QClientPolicyModel* m_rdgwClientPolicyModel = nullptr;
-    veltrano::data::QClientPolicyFilterProxyModel* m_rdgwClientPolicyProxyModel = nullptr;
-    veltrano::data::QServerPolicyModel* m_rdgwServerPolicyModel = nullptr;
-    veltrano::data::QServerPolicyFilterProxyModel* m_rdgwServerPolicyProxyModel = nullptr;
-    QStringListModel* m_rdgwServerPolicyUserGroupModel = nullptr;
+    // The client and server policy tabs, and the logon and system message
+    // tabs (children of the page).
+    PolicyTabs* m_policies = nullptr;
+    MessageTabs* m_messages = nullptr;
 
-    QAction* m_rdgwClientPolicyDeleteAction = nullptr;
-    QAction* m_rdgwClientPolicyEditAction = nullptr;
-    QAction* m_rdgwClientPolicyMoveUpAction = nullptr;
-    QAction* m_rdgwClientPolicyMoveDownAction = nullptr;
-    QAction* m_rdgwServerPolicyDeleteAction = nullptr;
-    QAction* m_rdgwServerPolicyEditAction = nullptr;
     QAction* m_rdgwDisconnectSessionAction = nullptr;
     QAction* m_rdgwDisconnectUserAction = nullptr;
     QAction* m_rdgwSendAdminMessageAction = nullptr;

@@ -7,7 +7,8 @@
 #include "PageHost.h"
 #include "ui_mainwindow.h"
 
-#include "gateway/QPolicyModels.h"
+#include "messagetabs.h"
+#include "policytabs.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QWebClientStatistics.h"
 
@@ -41,8 +42,6 @@ void setUpListView(QTableView* view)
 WebClientPage::WebClientPage(PageHost& host, QObject* parent)
     : Page(host, parent)
 {
-    setUpListView(ui()->webclientClientPoliciesList);
-    setUpListView(ui()->webclientServerPoliciesList);
     setUpListView(ui()->webclientMonitoringList);
     setUpListView(ui()->webclientCustomIntegrationList);
 
@@ -106,25 +105,18 @@ void WebClientPage::sessionEnded()
     Ui_MainWindow* form = ui();
     if (m_rdwcProxyStatisticModel)
         m_rdwcProxyStatisticModel->setList({});
-    if (m_rdwcClientPolicyModel)
-        m_rdwcClientPolicyModel->setList({});
-    if (m_rdwcServerPolicyModel)
-        m_rdwcServerPolicyModel->setList({});
     if (m_rdwcCustomIntegrationTokenModel)
         m_rdwcCustomIntegrationTokenModel->setList({});
-    m_rdwcServerPolicyGroupsModel.setStringList({});
     m_rdwcOriginsModel.setStringList({});
+    m_policies->clear();
+    m_messages->clear();
     form->webclientMonitoringInfoFrameStackedWidget->setCurrentIndex(0);
-    form->webclientClientPoliciesSummary->clear();
-    form->webclientServerPoliciesStatusFrame->hide();
     for (QLabel* label :
          {form->webclientOverviewNumberOfUsersTextLabel, form->webclientOverviewTotalNumberOfConnectionsTextLabel,
           form->webclientOverviewClientPoliciesCountLabel, form->webclientOverviewServerPoliciesCountLabel,
           form->webclientOverviewNumberOfServersTextLabel, form->webclientMonitoringTargetComputerTextLabel,
           form->webclientMonitoringTargetPortTextLabel, form->webclientMonitoringSentToClientTextLabel,
-          form->webclientMonitoringSentToServerTextLabel, form->webclientServerPoliciesStatusTextLabel,
-          form->webclientServerPoliciesDescriptionTextLabel, form->webclientServerPoliciesAllowedPortTextLabel,
-          form->webclientServerPoliciesAllowedServerTextLabel, form->webclientSettingsClientLinkLabel,
+          form->webclientMonitoringSentToServerTextLabel, form->webclientSettingsClientLinkLabel,
           form->webclientSettingsPortalLinkLabel, form->webclientCustomIntegrationText})
         label->clear();
     for (QLineEdit* edit :
@@ -140,15 +132,6 @@ void WebClientPage::sessionEnded()
         const QSignalBlocker blocker(form->webclientSettingsAccessLogCheckBox);
         form->webclientSettingsAccessLogCheckBox->setText(tr("Enable Access Log (csv)"));
     }
-    {
-        const QSignalBlocker blocker(form->webclientConsentMessageTextEdit);
-        form->webclientConsentMessageTextEdit->clear();
-    }
-    {
-        const QSignalBlocker blocker(form->webclientSystemMessageTextEdit);
-        form->webclientSystemMessageTextEdit->clear();
-    }
-    form->webclientSystemMessageWarningLabel->hide();
 }
 
 void WebClientPage::activateRDWebClient(bool checked)

@@ -10,7 +10,9 @@
 //
 // Its code is split by tab: webclientpage.cpp (frame, overview, timers),
 // webclientmonitoring.cpp, webclientsettings.cpp (settings and both message
-// tabs), webclientpolicies.cpp and webclienttokens.cpp.
+// tabs), webclientpolicies.cpp and webclienttokens.cpp. The policy and
+// message tabs are driven by the classes it shares with the RD Gateway page
+// (pages/policies).
 
 #include "Page.h"
 
@@ -30,13 +32,13 @@ class QTableView;
 class QTimer;
 
 namespace veltrano::data {
-class QClientPolicy;
-class QClientPolicyModel;
-class QClientPolicyFilterProxyModel;
 class QServerPolicy;
-class QServerPolicyModel;
-class QServerPolicyFilterProxyModel;
 } // namespace veltrano::data
+
+namespace veltrano::gui {
+class MessageTabs;
+class PolicyTabs;
+} // namespace veltrano::gui
 
 namespace veltrano::data::rdwebclient {
 class QProxyStatistic;
@@ -209,14 +211,8 @@ private:
     void updateCustomWebAppRow(QWidget* checkBox, QWidget* pathLabel, QWidget* pathEdit, bool flag);
     // A ticked row needs its root folder: refused with the reason otherwise.
     void checkCustomWebAppPath(QCheckBox* checkBox, QLabel* pathLabel, QLineEdit* pathEdit);
-    // The period warning from the current configuration.
-    void updateMessagingWarning();
 
-    QSharedPointer<veltrano::data::QClientPolicy> clientPolicyAt(const QModelIndex& proxyIndex) const;
-    QSharedPointer<veltrano::data::QServerPolicy> serverPolicyAt(const QModelIndex& proxyIndex) const;
     QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken> tokenAt(const QModelIndex& proxyIndex) const;
-    // Client-policy order arithmetic over the policies not marked deleted.
-    void swapClientPolicyOrder(int delta);
 
     QTimer* m_rdwcClientStatisticsTimer = nullptr;
     QTimer* m_rdwcServerStatusTimer = nullptr;
@@ -230,17 +226,10 @@ private:
 
     QStringListModel m_rdwcOriginsModel;
 
-    veltrano::data::QClientPolicyModel* m_rdwcClientPolicyModel = nullptr;
-    veltrano::data::QClientPolicyFilterProxyModel* m_rdwcClientPolicyProxy = nullptr;
-    veltrano::data::QServerPolicyModel* m_rdwcServerPolicyModel = nullptr;
-    veltrano::data::QServerPolicyFilterProxyModel* m_rdwcServerPolicyProxy = nullptr;
-    QStringListModel m_rdwcServerPolicyGroupsModel;
-    QAction* m_rdwcClientPolicyDeleteAction = nullptr;
-    QAction* m_rdwcClientPolicyEditAction = nullptr;
-    QAction* m_rdwcClientPolicyMoveUpAction = nullptr;
-    QAction* m_rdwcClientPolicyMoveDownAction = nullptr;
-    QAction* m_rdwcServerPolicyDeleteAction = nullptr;
-    QAction* m_rdwcServerPolicyEditAction = nullptr;
+    // The client and server policy tabs, and the logon and system message
+    // tabs (children of the page).
+    PolicyTabs* m_policies = nullptr;
+    MessageTabs* m_messages = nullptr;
 
     veltrano::data::rdwebclient::QCustomIntegrationTokenModel* m_rdwcCustomIntegrationTokenModel = nullptr;
     veltrano::data::rdwebclient::QCustomIntegrationTokenFilterProxyModel* m_rdwcCustomIntegrationTokenProxy = nullptr;

@@ -9,7 +9,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "listeditdialog.h"
-#include "previewdialog.h"
+#include "messagetabs.h"
 #include "ui_mainwindow.h"
 #include "webclient/QServerConfig.h"
 
@@ -42,14 +42,6 @@ void quietly(Widget* widget, Set set)
 {
     const QSignalBlocker blocker(widget);
     set(widget);
-}
-
-// A message as stored: CR LF line ends, never CR CR LF.
-QString storedMessage(QString text)
-{
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    text.replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n"));
-    return text;
 }
 
 QString link(const QString& url, const QString& text)
@@ -125,33 +117,31 @@ void WebClientPage::initMessages()
     Ui_MainWindow* form = ui();
     connect(form->webclientSystemMessageCheckBox, &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcMessagingCheckbox);
-    connect(form->webclientSystemMessageTextEdit, &QTextEdit::textChanged, this, &WebClientPage::rdwcMessagingText);
-    connect(form->webclientSystemMessageStartDateEdit, &QDateEdit::dateChanged, this,
-            &WebClientPage::rdwcMessagingDate1Changed);
-    connect(form->webclientSystemMessageEndDateEdit, &QDateEdit::dateChanged, this,
-            &WebClientPage::rdwcMessagingDate2Changed);
-    connect(form->webclientSystemMessageStartTimeEdit, &QTimeEdit::timeChanged, this,
-            &WebClientPage::rdwcMessagingTime1Changed);
-    connect(form->webclientSystemMessageEndTimeEdit, &QTimeEdit::timeChanged, this,
-            &WebClientPage::rdwcMessagingTime2Changed);
-    connect(form->webclientSystemMessagePreviewPushButton, &QPushButton::clicked, this,
-            &WebClientPage::rdwcMessagingPreview);
     connect(form->webclientSystemMessageUseGatewayCheckBox, &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcMessagingUseGatewayCheckbox);
-
     connect(form->webclientConsentMessageEnableCheckBox, &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcConsentCheckbox);
-    connect(form->webclientConsentMessagePreviewPushButton, &QPushButton::clicked, this,
-            &WebClientPage::rdwcPreviewConsentMessage, Qt::UniqueConnection);
-    connect(form->webclientConsentMessageTextEdit, &QPlainTextEdit::textChanged, this,
-            &WebClientPage::rdwcConsentText);
     connect(form->webclientConsentMessageUseGatewayCheckBox, &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcConsentMessageUseGatewayCheckbox);
 
-    // Messages are plain text: pasted formatting is not taken over.
-    form->webclientSystemMessageTextEdit->setAcceptRichText(false);
-    form->webclientSystemMessageWarningLabel->setText(tr("End Time has to be after Start Time!"));
-    form->webclientSystemMessageWarningLabel->hide();
+    MessageTabWidgets widgets;
+    widgets.logonEdit = form->webclientConsentMessageTextEdit;
+    widgets.systemEdit = form->webclientSystemMessageTextEdit;
+    widgets.startDate = form->webclientSystemMessageStartDateEdit;
+    widgets.startTime = form->webclientSystemMessageStartTimeEdit;
+    widgets.endDate = form->webclientSystemMessageEndDateEdit;
+    widgets.endTime = form->webclientSystemMessageEndTimeEdit;
+    widgets.endLabel = form->webclientSystemMessageEndLabel;
+    widgets.warning = form->webclientSystemMessageWarningLabel;
+    widgets.logonPreview = form->webclientConsentMessagePreviewPushButton;
+    widgets.systemPreview = form->webclientSystemMessagePreviewPushButton;
+    MessageFields fields = messageFieldsOf<QServerConfig>([] { return config(); });
+    // The web client's own system message, switched on.
+    fields.systemMessageInUse = [] {
+        const QServerConfigPtr cfg = config();
+        return cfg && cfg->serviceMessageEnabled() && !cfg->useGatewayServiceMessage();
+    };
+    m_messages = new MessageTabs(host(), widgets, std::move(fields), 0, this);
 }
 
 // ---- fill ---------------------------------------------------------------------------
@@ -165,16 +155,9 @@ void WebClientPage::rdwcUpdateConfig()
     AppContextQuorvaneAdmin* ctx = context();
     host().rejectedInput().acceptWithin(form->webclient);
 
-    // System message.
+    // The message texts and the system message's period.
+    m_messages->fill();
     quietly(form->webclientSystemMessageCheckBox, [&](QCheckBox* w) { w->setChecked(cfg->serviceMessageEnabled()); });
-    quietly(form->webclientSystemMessageTextEdit, [&](QTextEdit* w) { w->setPlainText(cfg->serviceMessage()); });
-    const QDateTime start = cfg->serviceMessageStart();
-    const QDateTime end = cfg->serviceMessageEnd();
-    quietly(form->webclientSystemMessageStartDateEdit, [&](QDateEdit* w) { w->setDate(start.date()); });
-    quietly(form->webclientSystemMessageEndDateEdit, [&](QDateEdit* w) { w->setDate(end.date()); });
-    quietly(form->webclientSystemMessageStartTimeEdit, [&](QTimeEdit* w) { w->setTime(start.time()); });
-    quietly(form->webclientSystemMessageEndTimeEdit, [&](QTimeEdit* w) { w->setTime(end.time()); });
-
     quietly(form->webclientConsentMessageEnableCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->consentMessageEnabled()); });
 
@@ -201,8 +184,6 @@ void WebClientPage::rdwcUpdateConfig()
     // Logon message.
     quietly(form->webclientConsentMessagePreviewPushButton,
             [&](QPushButton* w) { w->setEnabled(!cfg->consentMessage().isEmpty()); });
-    quietly(form->webclientConsentMessageTextEdit,
-            [&](QPlainTextEdit* w) { w->setPlainText(cfg->consentMessage()); });
 
     // The web client's own policies and messages, or the gateway's.
     quietly(form->webclientClientPoliciesUseGatewayCheckBox,
@@ -260,7 +241,7 @@ void WebClientPage::rdwcUpdateConfig()
     rdwcUpdateCustomCustomIntegrationWebApp();
     rdwcUpdateSettingsOrigins();
     // The warning follows the filled period, not one edited before a reload.
-    updateMessagingWarning();
+    m_messages->updateWarning();
 }
 
 // ---- general, webapps, security, logging ---------------------------------------------
@@ -597,20 +578,12 @@ void WebClientPage::rdwcConsentEnabled(bool enabled)
 
 void WebClientPage::rdwcConsentText()
 {
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    cfg->setConsentMessage(storedMessage(ui()->webclientConsentMessageTextEdit->document()->toPlainText()));
-    host().updateSaveEnabled();
+    m_messages->logonTextChanged();
 }
 
 void WebClientPage::rdwcPreviewConsentMessage()
 {
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    rdgateway::PreviewDialog dialog(cfg->consentMessage(), tr("Logon Message"), host().dialogParent());
-    dialog.exec();
+    m_messages->previewLogonMessage();
 }
 
 // ---- system message ---------------------------------------------------------------------
@@ -623,7 +596,7 @@ void WebClientPage::rdwcMessagingUseGatewayCheckbox(int state)
     const bool custom = isChecked(state);
     cfg->setUseGatewayServiceMessage(!custom);
     rdwcMessagingUseGateway(custom);
-    rdwcMessagingUpdateWarning(cfg);
+    m_messages->updateWarning();
     host().updateSaveEnabled();
 }
 
@@ -642,7 +615,7 @@ void WebClientPage::rdwcMessagingCheckbox(int state)
         return;
     cfg->setServiceMessageEnabled(isChecked(state));
     rdwcMessagingEnabled(isChecked(state));
-    rdwcMessagingUpdateWarning(cfg);
+    m_messages->updateWarning();
     host().updateSaveEnabled();
 }
 
@@ -654,89 +627,39 @@ void WebClientPage::rdwcMessagingEnabled(bool enabled)
 
 void WebClientPage::rdwcMessagingText()
 {
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    cfg->setServiceMessage(storedMessage(ui()->webclientSystemMessageTextEdit->toPlainText()));
-    host().updateSaveEnabled();
+    m_messages->systemTextChanged();
 }
 
 void WebClientPage::rdwcMessagingDate1Changed(const QDate& date)
 {
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    QDateTime start = cfg->serviceMessageStart();
-    start.setDate(date);
-    cfg->setServiceMessageStart(start);
-    rdwcMessagingUpdateWarning(cfg);
-    host().updateSaveEnabled();
+    m_messages->startDateChanged(date);
 }
 
 void WebClientPage::rdwcMessagingDate2Changed(const QDate& date)
 {
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    QDateTime end = cfg->serviceMessageEnd();
-    end.setDate(date);
-    cfg->setServiceMessageEnd(end);
-    rdwcMessagingUpdateWarning(cfg);
-    host().updateSaveEnabled();
+    m_messages->endDateChanged(date);
 }
 
 void WebClientPage::rdwcMessagingTime1Changed(const QTime& time)
 {
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    QDateTime start = cfg->serviceMessageStart();
-    start.setTime(time);
-    cfg->setServiceMessageStart(start);
-    rdwcMessagingUpdateWarning(cfg);
-    host().updateSaveEnabled();
+    m_messages->startTimeChanged(time);
 }
 
 void WebClientPage::rdwcMessagingTime2Changed(const QTime& time)
 {
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    QDateTime end = cfg->serviceMessageEnd();
-    end.setTime(time);
-    cfg->setServiceMessageEnd(end);
-    rdwcMessagingUpdateWarning(cfg);
-    host().updateSaveEnabled();
+    m_messages->endTimeChanged(time);
 }
 
 void WebClientPage::rdwcMessagingUpdateWarning(const QServerConfigPtr& cfg)
 {
-    if (!cfg)
-        return;
-    const bool reversed = cfg->serviceMessageEnd() < cfg->serviceMessageStart();
-    ui()->webclientSystemMessageWarningLabel->setVisible(reversed);
-    // A message that ends before it starts is not saved while the web
-    // client's own message is on (the gateway's message greys the period,
-    // which drops the refusal).
-    QWidget* field = ui()->webclientSystemMessageEndDateEdit;
-    if (reversed && cfg->serviceMessageEnabled() && !cfg->useGatewayServiceMessage()) {
-        host().rejectedInput().reject(field, ui()->webclientSystemMessageEndLabel,
-                                      tr("The system message's end time has to be after its start time."));
-    } else {
-        host().rejectedInput().accept(field);
-    }
-}
-
-void WebClientPage::updateMessagingWarning()
-{
-    rdwcMessagingUpdateWarning(config());
+    // The period of the current configuration: the only one the page shows.
+    if (cfg)
+        m_messages->updateWarning();
 }
 
 void WebClientPage::rdwcMessagingPreview()
 {
-    rdgateway::PreviewDialog dialog(ui()->webclientSystemMessageTextEdit->toPlainText(), tr("System Message"),
-                                    host().dialogParent());
-    dialog.exec();
+    m_messages->previewSystemMessage();
 }
 
 } // namespace veltrano::gui::webclient

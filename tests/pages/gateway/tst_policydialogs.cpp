@@ -5,6 +5,7 @@
 #include "GatewayPageFixture.h"
 
 #include "clientpolicydialog.h"
+#include "ipaddressdialogs.h"
 #include "serverpolicydialog.h"
 
 #include <QCheckBox>
@@ -84,6 +85,7 @@ private slots:
     void clientDeviceRedirection_data();
     void clientDeviceRedirection();
     void clientSummaryShowsNamesAsText();
+    void clientAddressesFollowTheSummary();
     void serverOkRules();
     void serverPortOptionsLoaded_data();
     void serverPortOptionsLoaded();
@@ -212,6 +214,44 @@ void PolicyDialogsTest::clientSummaryShowsNamesAsText()
     ClientPolicyDialog dialog(policy, false);
     const QString summary = child<QTextBrowser>(&dialog, "summaryTSCapText")->toPlainText();
     QVERIFY2(summary.contains(QStringLiteral("10.0.0.0/8,<i>x</i>")), qPrintable(summary));
+}
+
+void PolicyDialogsTest::clientAddressesFollowTheSummary()
+{
+    QClientPolicyPtr policy = clientPolicy(QStringLiteral("Staff"), {QStringLiteral("EXAMPLE\\Staff")}, 1);
+    policy->setClientComputerGroupMembership({QStringLiteral("10.0.0.0/8")});
+    ClientPolicyDialog dialog(policy, false);
+    auto* list = child<QListView>(&dialog, "computerGroupList");
+    auto* edit = child<QPushButton>(&dialog, "computerGroupEditGroup");
+    auto* remove = child<QPushButton>(&dialog, "computerGroupRemoveGroup");
+    auto type = [](const QString& address) {
+        gatewaytest::whenModal<IpAddress>([address](IpAddress* ask) {
+            child<QLineEdit>(ask, "ipaddress")->setText(address);
+            okButton(ask)->click();
+        });
+    };
+    auto summary = [&]() { return child<QTextBrowser>(&dialog, "summaryTSCapText")->toPlainText(); };
+
+    // New entries go to the top; one already listed is not added again.
+    type(QStringLiteral("192.168.7.0/24"));
+    child<QPushButton>(&dialog, "computerGroupAddGroup")->click();
+    type(QStringLiteral("10.0.0.0/8"));
+    child<QPushButton>(&dialog, "computerGroupAddGroup")->click();
+    QCOMPARE(rows(list), (QStringList{QStringLiteral("192.168.7.0/24"), QStringLiteral("10.0.0.0/8")}));
+    QVERIFY2(summary().contains(QStringLiteral("192.168.7.0/24,10.0.0.0/8")), qPrintable(summary()));
+
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QVERIFY(edit->isEnabled() && remove->isEnabled());
+    type(QStringLiteral("172.16.0.0/12"));
+    edit->click();
+    QVERIFY2(summary().contains(QStringLiteral("192.168.7.0/24,172.16.0.0/12")), qPrintable(summary()));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    remove->click();
+    QVERIFY(!edit->isEnabled() && !remove->isEnabled());
+    QVERIFY2(summary().contains(QStringLiteral("ranges:\n172.16.0.0/12\n")), qPrintable(summary()));
+
+    dialog.accept();
+    QCOMPARE(policy->clientComputerGroupMembership(), QStringList{QStringLiteral("172.16.0.0/12")});
 }
 
 void PolicyDialogsTest::serverOkRules()

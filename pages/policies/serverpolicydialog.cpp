@@ -1,6 +1,6 @@
 #include "serverpolicydialog.h"
 
-#include "policylists.h"
+#include "addresslist.h"
 #include "qlistviewtextonempty.h"
 #include "ui_serverpolicyaddress.h"
 #include "ui_serverpolicydialog.h"
@@ -97,6 +97,15 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
     if (isNew)
         m_policy->setEnabled(true);
 
+    m_computerIps = new AddressList(
+        ui->computerIpList, ui->computeIpAddIp, ui->computerIpRemoveIp, ui->computerIpEditIp,
+        [](QWidget* parent, const QString& current) {
+            ServerPolicyAddress dialog(parent, Qt::WindowFlags());
+            if (!current.isEmpty())
+                dialog.setAddress(current);
+            return dialog.exec() == QDialog::Accepted ? dialog.address() : QString();
+        },
+        this);
     loadValuesFromPolicy();
 
     connect(ui->userGroupAdd, &QPushButton::clicked, this, &ServerPolicyDialog::addUserGroup);
@@ -107,11 +116,6 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
     connect(ui->portAllowCustom, &QRadioButton::toggled, this, &ServerPolicyDialog::changedPorts);
     connect(ui->portAllowCustom, &QRadioButton::toggled, this, &ServerPolicyDialog::checkConstraints);
     connect(ui->portAllowCustomEdit, &QLineEdit::textChanged, this, &ServerPolicyDialog::checkConstraints);
-    connect(ui->computeIpAddIp, &QPushButton::clicked, this, &ServerPolicyDialog::addComputerIp);
-    connect(ui->computerIpRemoveIp, &QPushButton::clicked, this, &ServerPolicyDialog::removeComputerIp);
-    connect(ui->computerIpList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &ServerPolicyDialog::selectionChangedComputerIp);
-    connect(ui->computerIpList, &QListView::doubleClicked, this, &ServerPolicyDialog::computerGroupDC);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ServerPolicyDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &ServerPolicyDialog::reject);
 
@@ -122,7 +126,6 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
     // leave a different port); OK waits for a well-formed list instead.
     ui->portAllowCustomEdit->setValidator(&m_portValidator);
     ui->computerIpList->setTextOnEmpty(tr("any"), Qt::AlignLeft);
-    connect(ui->computerIpEditIp, &QPushButton::clicked, this, &ServerPolicyDialog::editComputerIp);
 }
 
 ServerPolicyDialog::~ServerPolicyDialog()
@@ -157,20 +160,13 @@ void ServerPolicyDialog::loadValuesFromPolicy()
         }
     }
 
-    m_computerIps = m_policy->computerIps();
-    showComputerIps();
+    m_computerIps->setEntries(m_policy->computerIps());
 }
 
 void ServerPolicyDialog::showUserGroups()
 {
     m_userGroupModel.setStringList(m_userGroups);
     ui->userGroupView->setModel(&m_userGroupModel);
-}
-
-void ServerPolicyDialog::showComputerIps()
-{
-    m_computerIpModel.setStringList(m_computerIps);
-    ui->computerIpList->setModel(&m_computerIpModel);
 }
 
 void ServerPolicyDialog::addUserGroup()
@@ -203,54 +199,27 @@ void ServerPolicyDialog::changedPorts()
 
 void ServerPolicyDialog::addComputerIp()
 {
-    ServerPolicyAddress dialog(this, Qt::WindowFlags());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString address = dialog.address();
-    if (address.isEmpty() || m_computerIps.contains(address, Qt::CaseInsensitive))
-        return;
-    m_computerIps.insert(0, address);
-    showComputerIps();
+    m_computerIps->add();
 }
 
 void ServerPolicyDialog::removeComputerIp()
 {
-    const QModelIndexList selected = ui->computerIpList->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty())
-        m_computerIps.removeOne(m_computerIpModel.data(selected.first(), Qt::DisplayRole).toString());
-    showComputerIps();
-    ui->computerIpRemoveIp->setEnabled(false);
-    ui->computerIpEditIp->setEnabled(false);
+    m_computerIps->removeSelected();
 }
 
 void ServerPolicyDialog::selectionChangedComputerIp(const QItemSelection& p_selection)
 {
-    ui->computerIpRemoveIp->setEnabled(!p_selection.isEmpty());
-    ui->computerIpEditIp->setEnabled(!p_selection.isEmpty());
+    m_computerIps->selectionChanged(p_selection);
 }
 
 void ServerPolicyDialog::editComputerIp()
 {
-    const QModelIndexList selected = ui->computerIpList->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return;
-    computerGroupDC(selected.first());
+    m_computerIps->editSelected();
 }
 
 void ServerPolicyDialog::computerGroupDC(const QModelIndex& p_index)
 {
-    if (!p_index.isValid() || p_index.row() >= m_computerIps.size())
-        return;
-    const QString oldText = m_computerIps.at(p_index.row());
-    ServerPolicyAddress dialog(this, Qt::WindowFlags());
-    dialog.setAddress(oldText);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString newText = dialog.address();
-    if (newText.isEmpty())
-        return;
-    m_computerIps = updateValue(m_computerIps, oldText, newText);
-    showComputerIps();
+    m_computerIps->editAt(p_index);
 }
 
 QStringList ServerPolicyDialog::updateValue(QStringList p_currentList, QString p_oldString, QString p_newString)
@@ -302,7 +271,7 @@ void ServerPolicyDialog::saveValuesToPolicy()
     m_policy->setEnabled(ui->enablePolicy->isChecked());
     m_policy->setPolicyDescription(ui->policyDescriptionEdit->text());
     m_policy->setPolicyName(ui->policyNameEdit->text());
-    m_policy->setComputerIps(m_computerIps);
+    m_policy->setComputerIps(m_computerIps->entries());
 }
 
 } // namespace veltrano::gui

@@ -23,6 +23,8 @@ class ConnectionAuthorisationPolicy;
 
 namespace veltrano::gui {
 
+class AddressList;
+
 class ClientPolicyDialog : public QDialog
 {
     Q_OBJECT
@@ -63,13 +65,12 @@ public slots:
 private:
     void loadValuesFromPolicy();
     void showUserGroups();
-    void showComputerGroups();
 
     std::unique_ptr<Ui::ConnectionAuthorisationPolicy> ui;
     QSharedPointer<veltrano::data::QClientPolicy> m_policy;
-    QStringList m_computerGroups;
+    // The client addresses (a child of the dialog).
+    AddressList* m_computerGroups = nullptr;
     QStringList m_userGroups;
-    QStringListModel m_computerGroupModel;
     QStringListModel m_userGroupModel;
     QString m_errorMessage;
 };

@@ -1,7 +1,7 @@
 #include "clientpolicydialog.h"
 
 #include "ipaddressdialogs.h"
-#include "policylists.h"
+#include "addresslist.h"
 #include "qlistviewtextonempty.h"
 #include "ui_clientpolicydialog.h"
 
@@ -45,6 +45,17 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
         m_policy->setRedirection(QClientPolicy::RedirectAll);
     }
 
+    m_computerGroups = new AddressList(
+        ui->computerGroupList, ui->computerGroupAddGroup, ui->computerGroupRemoveGroup, ui->computerGroupEditGroup,
+        [](QWidget* parent, const QString& current) {
+            IpAddress dialog(parent, Qt::WindowFlags());
+            if (!current.isEmpty())
+                dialog.setAddress(current);
+            // The address dialog hands back an empty text for unusable input.
+            return dialog.exec() == QDialog::Accepted ? dialog.address() : QString();
+        },
+        this);
+    connect(m_computerGroups, &AddressList::changed, this, &ClientPolicyDialog::updateSummary);
     loadValuesFromPolicy();
     updateSummary();
     ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
@@ -53,22 +64,16 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
     connect(ui->userGroupRemoveGroup, &QPushButton::clicked, this, &ClientPolicyDialog::removeUserGroup);
     connect(ui->userGroupList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ClientPolicyDialog::selectionChangedUserGroup);
-    connect(ui->computerGroupAddGroup, &QPushButton::clicked, this, &ClientPolicyDialog::addComputerGroup);
-    connect(ui->computerGroupRemoveGroup, &QPushButton::clicked, this, &ClientPolicyDialog::removeComputerGroup);
-    connect(ui->computerGroupList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &ClientPolicyDialog::selectionChangedComputerGroupGroup);
     connect(ui->authenticationPasswordBox, &QCheckBox::toggled, this, &ClientPolicyDialog::updateSummary);
     connect(ui->authenticationSmartCardBox, &QCheckBox::toggled, this, &ClientPolicyDialog::updateSummary);
     connect(ui->policyNameEdit, &QLineEdit::textChanged, this, &ClientPolicyDialog::updateSummary);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &ClientPolicyDialog::updateSummary);
     connect(ui->deviceRedirectionCustom, &QRadioButton::toggled, this, &ClientPolicyDialog::deviceRedirection);
-    connect(ui->computerGroupList, &QListView::doubleClicked, this, &ClientPolicyDialog::computerGroupDC);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ClientPolicyDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &ClientPolicyDialog::reject);
 
     ui->tabWidget->setCurrentWidget(ui->General);
     ui->computerGroupList->setTextOnEmpty(tr("any"), Qt::AlignLeft);
-    connect(ui->computerGroupEditGroup, &QPushButton::clicked, this, &ClientPolicyDialog::editComputerGroup);
 
     // Password and smart card are carried from loading to saving, not shown.
     ui->authenticationFrame->hide();
@@ -83,8 +88,7 @@ ClientPolicyDialog::~ClientPolicyDialog() = default;
 
 void ClientPolicyDialog::loadValuesFromPolicy()
 {
-    m_computerGroups = m_policy->clientComputerGroupMembership();
-    showComputerGroups();
+    m_computerGroups->setEntries(m_policy->clientComputerGroupMembership());
 
     if (m_policy->redirection() == QClientPolicy::RedirectCustom) {
         ui->deviceRedirectionCustom->setChecked(true);
@@ -130,12 +134,6 @@ void ClientPolicyDialog::showUserGroups()
     ui->userGroupList->setModel(&m_userGroupModel);
 }
 
-void ClientPolicyDialog::showComputerGroups()
-{
-    m_computerGroupModel.setStringList(m_computerGroups);
-    ui->computerGroupList->setModel(&m_computerGroupModel);
-}
-
 void ClientPolicyDialog::addUserGroup()
 {
     if (!addPickedUsersAndGroups(this, m_userGroups))
@@ -163,59 +161,27 @@ void ClientPolicyDialog::selectionChangedUserGroup(const QItemSelection&)
 
 void ClientPolicyDialog::addComputerGroup()
 {
-    IpAddress dialog(this, Qt::WindowFlags());
-    if (dialog.exec() == QDialog::Accepted) {
-        const QString address = dialog.address();
-        // The address dialog hands back an empty text for unusable input.
-        if (!address.isEmpty() && !m_computerGroups.contains(address, Qt::CaseInsensitive)) {
-            m_computerGroups.insert(0, address);
-            showComputerGroups();
-        }
-    }
-    updateSummary();
+    m_computerGroups->add();
 }
 
 void ClientPolicyDialog::removeComputerGroup()
 {
-    const QModelIndexList selected = ui->computerGroupList->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty()) {
-        const QString text = m_computerGroupModel.data(selected.first(), Qt::DisplayRole).toString();
-        m_computerGroups.removeOne(text);
-    }
-    showComputerGroups();
-    ui->computerGroupRemoveGroup->setEnabled(false);
-    ui->computerGroupEditGroup->setEnabled(false);
-    updateSummary();
+    m_computerGroups->removeSelected();
 }
 
 void ClientPolicyDialog::selectionChangedComputerGroupGroup(const QItemSelection& p_selection)
 {
-    ui->computerGroupRemoveGroup->setEnabled(!p_selection.isEmpty());
-    ui->computerGroupEditGroup->setEnabled(!p_selection.isEmpty());
+    m_computerGroups->selectionChanged(p_selection);
 }
 
 void ClientPolicyDialog::editComputerGroup()
 {
-    const QModelIndexList selected = ui->computerGroupList->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return;
-    computerGroupDC(selected.first());
+    m_computerGroups->editSelected();
 }
 
 void ClientPolicyDialog::computerGroupDC(const QModelIndex& p_index)
 {
-    if (!p_index.isValid() || p_index.row() >= m_computerGroups.size())
-        return;
-    const QString oldText = m_computerGroups.at(p_index.row());
-    IpAddress dialog(this, Qt::WindowFlags());
-    dialog.setAddress(oldText);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString newText = dialog.address();
-    if (newText.isEmpty())
-        return;
-    m_computerGroups = updateValue(m_computerGroups, oldText, newText);
-    showComputerGroups();
+    m_computerGroups->editAt(p_index);
 }
 
 QStringList ClientPolicyDialog::updateValue(QStringList p_currentList, QString p_oldString, QString p_newString)
@@ -242,7 +208,8 @@ void ClientPolicyDialog::updateSummary()
     } else {
         devices = tr("None (device redirection is allowed for all client devices)");
     }
-    const QStringList addresses = m_computerGroups.isEmpty() ? QStringList{QStringLiteral("any")} : m_computerGroups;
+    const QStringList addresses =
+        m_computerGroups->entries().isEmpty() ? QStringList{QStringLiteral("any")} : m_computerGroups->entries();
 
     // Names and addresses come from the server and from typing: shown as
     // text, never as markup.
@@ -292,7 +259,7 @@ void ClientPolicyDialog::reject()
 
 void ClientPolicyDialog::saveValuesToPolicy()
 {
-    m_policy->setClientComputerGroupMembership(m_computerGroups);
+    m_policy->setClientComputerGroupMembership(m_computerGroups->entries());
     if (ui->deviceRedirectionCustom->isChecked()) {
         qint16 options = 0;
         if (ui->customDrivers->isChecked())

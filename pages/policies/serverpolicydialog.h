@@ -10,6 +10,7 @@
 #include "portvalidator.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QStringListModel>
@@ -49,6 +50,8 @@ private:
 };
 
 namespace veltrano::gui {
+
+class AddressList;
 
 class ServerPolicyDialog : public QDialog
 {
@@ -91,15 +94,14 @@ public slots:
 private:
     void loadValuesFromPolicy();
     void showUserGroups();
-    void showComputerIps();
 
     std::unique_ptr<Ui::ResourceAuthorisationPolicy> ui;
     QSharedPointer<veltrano::data::QServerPolicy> m_policy;
     QStringListModel m_userGroupModel;
-    QStringListModel m_computerIpModel;
     QString m_errorMessage;
     QStringList m_userGroups;
-    QStringList m_computerIps;
+    // The server addresses (a child of the dialog).
+    AddressList* m_computerIps = nullptr;
     // The custom port list as loaded ("" when another option was stored).
     QString m_loadedPorts;
     PortValidator m_portValidator;

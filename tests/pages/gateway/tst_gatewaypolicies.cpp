@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -191,6 +192,8 @@ void GatewayPoliciesTest::clientPolicyEditsReachTheServer()
     // The stand-in's orders have a gap: 1, 2, 4.
     QCOMPARE(shownOrders(), (QMap<QString, int>{{first, 1}, {second, 2}, {smartcard, 4}}));
     QVERIFY(!saveEnabled());
+    // The order column is wide enough for its header ("Order", not "rde").
+    QVERIFY(clientView()->columnWidth(0) >= clientView()->horizontalHeader()->sectionSizeHint(0));
 
     // Create: the next order after the largest.
     bool seen = false;

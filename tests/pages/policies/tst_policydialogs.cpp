@@ -2,7 +2,7 @@
 // is written back, the port options and their round trip, the server
 // address dialog, and the summary shown as text.
 
-#include "GatewayPageFixture.h"
+#include "PageTestSupport.h"
 
 #include "clientpolicydialog.h"
 #include "ipaddressdialogs.h"
@@ -225,7 +225,7 @@ void PolicyDialogsTest::clientAddressesFollowTheSummary()
     auto* edit = child<QPushButton>(&dialog, "computerGroupEditGroup");
     auto* remove = child<QPushButton>(&dialog, "computerGroupRemoveGroup");
     auto type = [](const QString& address) {
-        gatewaytest::whenModal<IpAddress>([address](IpAddress* ask) {
+        windowtest::whenModal<IpAddress>([address](IpAddress* ask) {
             child<QLineEdit>(ask, "ipaddress")->setText(address);
             okButton(ask)->click();
         });
@@ -385,7 +385,7 @@ void PolicyDialogsTest::serverAddressIsNeverBlank()
     bool seen = false;
     bool okAtOpen = true;
     bool okForBlanks = true;
-    gatewaytest::whenModal<ServerPolicyAddress>(
+    windowtest::whenModal<ServerPolicyAddress>(
         [&](ServerPolicyAddress* address) {
             okAtOpen = okButton(address)->isEnabled();
             child<QLineEdit>(address, "address")->setText(QStringLiteral("   "));
@@ -405,7 +405,7 @@ void PolicyDialogsTest::serverAddressIsNeverBlank()
     // is not added again.
     for (const QString& typed : {QStringLiteral("  rdsh03.example.org "), QStringLiteral("RDSH03.example.org")}) {
         seen = false;
-        gatewaytest::whenModal<ServerPolicyAddress>(
+        windowtest::whenModal<ServerPolicyAddress>(
             [typed](ServerPolicyAddress* address) {
                 child<QLineEdit>(address, "address")->setText(typed);
                 okButton(address)->click();
@@ -420,7 +420,7 @@ void PolicyDialogsTest::serverAddressIsNeverBlank()
     list->setCurrentIndex(list->model()->index(1, 0));
     QVERIFY(child<QPushButton>(&dialog, "computerIpEditIp")->isEnabled());
     seen = false;
-    gatewaytest::whenModal<ServerPolicyAddress>(
+    windowtest::whenModal<ServerPolicyAddress>(
         [](ServerPolicyAddress* address) {
             child<QLineEdit>(address, "address")->setText(QStringLiteral("rdsh03.example.org"));
             okButton(address)->click();

@@ -1,5 +1,5 @@
 // The byte counts of the monitoring details and the order of client
-// policies, shared with the web-client page.
+// policies, as the RD Gateway and RD Web Client pages share them.
 
 #include "bytestext.h"
 #include "policyorder.h"

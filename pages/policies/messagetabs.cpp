@@ -164,7 +164,7 @@ void MessageTabs::changePeriod(bool start, const QDate& date, const QTime& time)
 {
     if (!m_fields.loaded())
         return;
-    // The fields show local time, whatever time spec the value came with.
+    // The fields show local time, whatever zone the stored value is kept in.
     QDateTime value = (start ? m_fields.start() : m_fields.end()).toLocalTime();
     if (date.isValid())
         value.setDate(date);

@@ -91,6 +91,9 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
 {
     ui->setupUi(this);
     setWindowFlags(kDialogFlags);
+    // Room for a reason of two lines from the start: the dialog does not
+    // grow or jump while OK is refused and allowed again.
+    ui->errorMessageLabel->setMinimumHeight(2 * ui->errorMessageLabel->fontMetrics().lineSpacing());
 
     if (!m_policy)
         m_policy.reset(new QServerPolicy());
@@ -241,7 +244,6 @@ void ServerPolicyDialog::checkConstraints()
         m_errorMessage = tr("Policy name is missing!");
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
     ui->errorMessageLabel->setText(m_errorMessage);
-    ui->errorMessageLabel->setVisible(!m_errorMessage.isEmpty());
 }
 
 void ServerPolicyDialog::accept()

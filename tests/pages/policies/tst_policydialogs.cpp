@@ -350,7 +350,7 @@ void PolicyDialogsTest::serverPortOptionsTyped()
         ServerPolicyDialog dialog(policy, false);
         dialog.show();
         auto* shown = child<QLabel>(&dialog, "errorMessageLabel");
-        QVERIFY(shown->isHidden());
+        QVERIFY(shown->text().isEmpty());
         child<QRadioButton>(&dialog, "portAllowCustom")->setChecked(true);
         QVERIFY(child<QWidget>(&dialog, "portAllowCustomFrame")->isEnabled());
         auto* edit = child<QLineEdit>(&dialog, "portAllowCustomEdit");
@@ -358,7 +358,8 @@ void PolicyDialogsTest::serverPortOptionsTyped()
         // Every keystroke stays in the field.
         QCOMPARE(edit->text(), keys);
         QCOMPARE(okButton(&dialog)->isEnabled(), reason.isEmpty());
-        QCOMPARE(shown->isVisible(), !reason.isEmpty());
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->text().isEmpty(), reason.isEmpty());
         QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
         // Return reaches accept() whatever OK shows.
         dialog.accept();

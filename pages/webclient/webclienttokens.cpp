@@ -11,6 +11,7 @@
 #include "customintegrationtokendialog.h"
 #include "ssotokendialog.h"
 #include "tableselection.h"
+#include "widencolumn.h"
 #include "ui_mainwindow.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"
@@ -88,6 +89,8 @@ void WebClientPage::rdwcUpdateCustomIntegrationTokenList()
     view->sortByColumn(1, Qt::AscendingOrder);
     selectEntries(view, m_rdwcCustomIntegrationTokenProxy, m_rdwcCustomIntegrationTokenModel, selected);
     view->horizontalHeader()->setStretchLastSection(true);
+    // The start of each token is shown whole ("48ad9a5b..."), never elided.
+    widenToContents(view, 1, 0);
 
     // The reset clears the selection without telling; the row buttons
     // follow what is selected again.

@@ -143,6 +143,8 @@ private slots:
         QCOMPARE(table()->model()->rowCount(), 3);
         const int row = selectByDescription(QStringLiteral(" Kiosk "));
         QCOMPARE(table()->model()->index(row, 1).data().toString(), secret.left(8) + QStringLiteral("..."));
+        // The start of the token is shown whole, not elided further.
+        QVERIFY(table()->columnWidth(1) >= static_cast<QAbstractItemView*>(table())->sizeHintForColumn(1));
 
         // Copy puts the whole token on the clipboard.
         QVERIFY(widget<QPushButton>("webclientCustomIntegrationCopyToClip")->isEnabled());

@@ -443,9 +443,9 @@ void GatewayPage::rdgwRefillClientStatistics(const QList<QClientStatisticPtr>& p
     view->verticalScrollBar()->setValue(vertical);
     view->horizontalScrollBar()->setValue(horizontal);
     view->horizontalHeader()->setStretchLastSection(true);
-    // The id column grows with the ids (never narrower than an admin made
-    // it): a cut id names no connection.
-    widenToContents(view, 0, orderColumnWidth());
+    // The id column is as wide as its header and ids need: a cut id names
+    // no connection.
+    fitNarrowColumn(view, 0, orderColumnWidth());
 }
 
 QClientStatisticPtr GatewayPage::currentConnection() const

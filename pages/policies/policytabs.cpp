@@ -219,7 +219,7 @@ void PolicyTabs::updateClientPolicyList()
     clientPolicySelected();
 
     // "Order" is never cut to "rde".
-    widenToContents(view, 0, orderColumnWidth());
+    fitNarrowColumn(view, 0, orderColumnWidth());
     view->horizontalHeader()->setStretchLastSection(true);
 }
 

@@ -101,9 +101,9 @@ void WebClientPage::rdwcShowClientStatistics(const QList<QProxyStatisticPtr>& se
     view->horizontalScrollBar()->setValue(horizontal);
 
     view->horizontalHeader()->setStretchLastSection(true);
-    // The id column grows with the ids (never narrower than an admin made
-    // it): an id cut to "70..." names no session.
-    widenToContents(view, 0, static_cast<int>(38 * host().dialogParent()->devicePixelRatioF()));
+    // The id column is as wide as its header and ids need: an id cut to
+    // "70..." names no session.
+    fitNarrowColumn(view, 0, static_cast<int>(38 * host().dialogParent()->devicePixelRatioF()));
 }
 
 QProxyStatisticPtr WebClientPage::currentSession() const

@@ -1,9 +1,9 @@
 // The connect dialog against a real desktop key store: a private D-Bus
-// session with a gnome-keyring Secret Service (see keystore_session.h).
+// session with a gnome-keyring Secret Service (see KeyStoreSession.h).
 
 #include "connectdialog.h"
 
-#include "keystore_session.h"
+#include "KeyStoreSession.h"
 
 #include <QCheckBox>
 #include <QEventLoop>

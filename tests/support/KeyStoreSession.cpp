@@ -1,4 +1,4 @@
-#include "keystore_session.h"
+#include "KeyStoreSession.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

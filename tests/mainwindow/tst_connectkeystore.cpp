@@ -1,0 +1,132 @@
+// The window's Connect, through the connect dialog, against the stand-in and
+// a real desktop key store (see KeyStoreSession.h): the logon entries the
+// store holds change only after a logon that succeeded.
+
+#include "KeyStoreSession.h"
+#include "WindowTestSupport.h"
+#include "connectdialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using veltrano::gui::ConnectDialog;
+using windowtest::ModalWatcher;
+
+namespace {
+
+const char kLogonRefused[] =
+    "The username and password may be wrong, or the user is not member of the local Administrators group!";
+
+ConnectDialog* newDialog()
+{
+    return new ConnectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
+}
+
+// What a new connect dialog shows, read from the key store: host, port, user,
+// password and the two check boxes.
+QStringList stored()
+{
+    std::unique_ptr<ConnectDialog> dialog(newDialog());
+    auto text = [&dialog](const char* name) { return windowtest::child<QLineEdit>(dialog.get(), name)->text(); };
+    auto ticked = [&dialog](const char* name) {
+        return QString::number(windowtest::child<QCheckBox>(dialog.get(), name)->isChecked());
+    };
+    return {text("m_host"), text("m_port"), text("m_userName"), text("m_password"), ticked("m_saveHost"),
+            ticked("m_saveCred")};
+}
+
+} // namespace
+
+class ConnectKeyStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString error = m_keyStore.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        quorvane::standin::StandinOptions options;
+        options.admin = {"admin", "QUORVANE", "Key-Store-Logon-3"};
+        QVERIFY(m_session.start(options));
+    }
+
+    void cleanup() { m_session.disconnect(); }
+
+    void cleanupTestCase()
+    {
+        m_session.stop();
+        m_keyStore.stop();
+    }
+
+    void storedOnlyAfterLogon_data()
+    {
+        QTest::addColumn<bool>("wrongPassword");
+        QTest::newRow("logon refused") << true;
+        QTest::newRow("logon accepted") << false;
+    }
+
+    // The store holds a working logon; Connect with "save host and port"
+    // ticked and the password as the row says.
+    void storedOnlyAfterLogon()
+    {
+        QFETCH(bool, wrongPassword);
+        {
+            std::unique_ptr<ConnectDialog> seed(newDialog());
+            windowtest::child<QCheckBox>(seed.get(), "m_saveCred")->setChecked(true);
+            QVERIFY(seed->saveLogonInformation(m_session.account(), m_session.password(), m_session.host(),
+                                               m_session.port()));
+        }
+        const QStringList working = stored();
+        QCOMPARE(working, (QStringList{m_session.host(), QString::number(m_session.port()), m_session.account(),
+                                       m_session.password(), "0", "1"}));
+
+        std::unique_ptr<ModalWatcher> watcher;
+        bool seen = false;
+        windowtest::whenModal<ConnectDialog>(
+            [&](ConnectDialog* dialog) {
+                // Answers what comes after the dialog: the trust prompt, the
+                // reason of a refused logon.
+                watcher = std::make_unique<ModalWatcher>();
+                windowtest::child<QLineEdit>(dialog, "m_password")
+                    ->setText(wrongPassword ? QStringLiteral("not the password") : m_session.password());
+                windowtest::child<QCheckBox>(dialog, "m_saveHost")->setChecked(true);
+                windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen);
+        QVERIFY(watcher);
+        QCOMPARE(veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn(), !wrongPassword);
+        QCOMPARE(watcher->texts().contains(QLatin1String(kLogonRefused)), wrongPassword);
+
+        const QStringList hostOnly{m_session.host(), QString::number(m_session.port()), QString(), QString(), "1", "0"};
+        QCOMPARE(stored(), wrongPassword ? working : hostOnly);
+    }
+
+private:
+    QAction* connectAction()
+    {
+        for (QAction* menu : m_session.widget<QMenuBar>("m_menuBar")->actions()) {
+            for (QAction* action : menu->menu()->actions()) {
+                if (action->text() == QLatin1String("&Connect"))
+                    return action;
+            }
+        }
+        qFatal("no Connect action");
+        return nullptr;
+    }
+
+    KeyStoreSession m_keyStore;
+    windowtest::WindowSession m_session;
+};
+
+QTEST_MAIN(ConnectKeyStoreTest)
+#include "tst_connectkeystore.moc"

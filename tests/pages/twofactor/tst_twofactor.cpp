@@ -410,7 +410,8 @@ void TwoFactorTest::renewTokenSetAndSave()
     QCOMPARE(usersView()->currentIndex().row(), selected.first().row());
 
     QVERIFY(saveToStandin());
-    const auto* alice = savedUser(standin().data(), "QUORVANE\\alice");
+    const auto data = standin().data();
+    const auto* alice = savedUser(data, "QUORVANE\\alice");
     QVERIFY(alice);
     QCOMPARE(int(alice->activeTokens.tokens.size()), 4);
     QVERIFY(alice->activeTokens.tokens != before);

@@ -300,9 +300,21 @@ private slots:
     }
 
     // The whole reply fits the limit and is read: the checks do not refuse
-    // what a reply really holds.
+    // what a reply really holds, whether its length is given or it comes in
+    // chunks.
+    void replyAtTheLimitLoads_data()
+    {
+        QTest::addColumn<int>("chunkSize"); // 0: Content-Length
+        QTest::newRow("Content-Length") << 0;
+        QTest::newRow("chunked") << 1000;
+    }
+
     void replyAtTheLimitLoads()
     {
+        QFETCH(int, chunkSize);
+        auto framed = [chunkSize](const std::string& body) {
+            return chunkSize > 0 ? chunked(body, size_t(chunkSize)) : hostile::httpResponse(body);
+        };
         veltrano::thrift::AllData sent;
         sent.serverConfig.__set_adminIpRanges(std::vector<std::string>(100, std::string(40, 'r')));
         sent.wolEntries.resize(20);
@@ -321,7 +333,7 @@ private slots:
         const std::string body = buffer->getBufferAsString();
 
         // Exactly as large as the limit; 120 entries, within its budget.
-        Stack stack({hostile::httpResponse(body)}, limitsOf(uint32_t(body.size())));
+        Stack stack({framed(body)}, limitsOf(uint32_t(body.size())));
         veltrano::thrift::AllData received;
         stack.client.getAllData(received, "token");
         QCOMPARE(received.serverConfig.adminIpRanges.size(), size_t(100));
@@ -329,7 +341,7 @@ private slots:
         QCOMPARE(received.serverConfig.cipher, sent.serverConfig.cipher);
         QVERIFY(!stack.server->waited());
 
-        Stack tooSmall({hostile::httpResponse(body)}, limitsOf(uint32_t(body.size() - 1)));
+        Stack tooSmall({framed(body)}, limitsOf(uint32_t(body.size() - 1)));
         QCOMPARE(loadThrough(tooSmall).failure, QString("transport"));
     }
 

@@ -44,6 +44,7 @@ private slots:
     void reloadReplacesObjects();
     void reloadKeepsShownDataValid();
     void retiredDataGoesBeforeStopReturns();
+    void capabilitiesOff_data();
     void capabilitiesOff();
     void failedLoadLogsOut_data();
     void failedLoadLogsOut();
@@ -312,9 +313,22 @@ void TestLoad::retiredDataGoesBeforeStopReturns()
     QVERIFY(where != std::this_thread::get_id());
 }
 
+void TestLoad::capabilitiesOff_data()
+{
+    QTest::addColumn<bool>("newLogon");
+    QTest::newRow("after a new logon") << true;
+    // The server asked again within the session: the load alone has to let
+    // go of what an earlier load kept of the areas now missing.
+    QTest::newRow("within the session") << false;
+}
+
 void TestLoad::capabilitiesOff()
 {
-    // A fresh logon against a server without gateway, web client, backups or KDC proxy.
+    QFETCH(bool, newLogon);
+    QVERIFY(ctx()->loadAllAreas()); // every area cached
+
+    // A server without gateway, web access, user database, two-factor,
+    // security, web client, backups or KDC proxy.
     veltrano::thrift::VersionInfo info;
     info.__set_version(2);
     info.__set_isGatewaySupported(false);
@@ -323,18 +337,21 @@ void TestLoad::capabilitiesOff()
     info.__set_isUserManagementSupported(false);
     info.__set_isMFASupported(false);
     info.__set_isBastorinSupported(false);
+    info.__set_isBackupSupported(false);
+    info.__set_isKDCProxySupported(false);
     qv().setVersionInfo(info);
-    ctx()->disconnectServer();
-    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    if (newLogon) {
+        ctx()->disconnectServer();
+        QVERIFY(contexttest::connectAndLogon(*fixture_));
+    } else {
+        bool noValidAnswer = false;
+        QVERIFY(ctx()->checkVersion(noValidAnswer));
+        QVERIFY(ctx()->isLoggedIn());
+    }
     QVERIFY(!ctx()->isGatewaySupported() && !ctx()->isBackupSupported() && !ctx()->isKDCProxySupported());
 
     // What an earlier server left behind stays as it was.
     const AppContextQuorvaneAdmin::BackupState before = ctx()->backupInfo();
-    const auto gatewayBefore = ctx()->rdgwServerConfig();
-    const auto webClientBefore = ctx()->rdwcServerConfig();
-    const auto usersBefore = ctx()->qvumUsers();
-    const auto securityBefore = ctx()->rdsecServerConfig();
-    const auto twoFactorBefore = ctx()->rdauServerConfig();
     fixture_->server().journal().clear();
 
     QVERIFY(ctx()->loadAllAreas());
@@ -344,11 +361,14 @@ void TestLoad::capabilitiesOff()
     QVERIFY(!ctx()->kdcProxyInfo()->active());
     QVERIFY(ctx()->kdcProxyInfo()->deactivationMessage().isEmpty());
     QVERIFY(ctx()->kdcProxyInfo()->kdcProxies().isEmpty());
-    QCOMPARE(ctx()->rdgwServerConfig(), gatewayBefore);
-    QCOMPARE(ctx()->rdwcServerConfig(), webClientBefore);
-    QCOMPARE(ctx()->qvumUsers(), usersBefore);
-    QCOMPARE(ctx()->rdsecServerConfig(), securityBefore);
-    QCOMPARE(ctx()->rdauServerConfig(), twoFactorBefore);
+    // The areas the server does not report keep nothing.
+    QVERIFY(!ctx()->rdgwServerConfig() && ctx()->rdgwClientPolicies().isEmpty());
+    QVERIFY(ctx()->rdwaResources().isEmpty());
+    QCOMPARE(ctx()->rdwaServerConfig()->webFeedName(), QStringLiteral("Work Resources"));
+    QVERIFY(ctx()->qvumUsers().isEmpty());
+    QVERIFY(!ctx()->rdauServerConfig() && ctx()->rdauUsers().isEmpty());
+    QVERIFY(!ctx()->rdsecServerConfig());
+    QVERIFY(!ctx()->rdwcServerConfig() && ctx()->rdwcClientPolicies().isEmpty());
 
     const auto& journal = fixture_->server().journal();
     QCOMPARE(journal.calls("gw:getConfig").size(), size_t(0));

@@ -27,6 +27,8 @@ private slots:
     void gatewayPolicyEditSavesOnlyGateway();
     void gatewayRefusalIsAFailure();
     void recordsAsSent();
+    void everyAreaInSaveOrder();
+    void unsupportedAreaIsNotSent();
     void userDatabaseRejectionKeepsLogon();
     void lostSessionStopsTheSave();
     void staleAreaNeverReachesAnotherServer();
@@ -156,6 +158,50 @@ void TestSave::recordsAsSent()
     const auto& sent = call.arguments[2];
     QCOMPARE(sent.items.size(), size_t(1));
     QCOMPARE(sent[1][14].number, int64_t(0));
+}
+
+void TestSave::everyAreaInSaveOrder()
+{
+    ctx()->serverConfig()->setOverwriteHostname(QStringLiteral("qv.example.org"));
+    ctx()->rdgwServerPolicies().first()->setLastUpdated(0);
+    ctx()->rdwaAllowList()->setDisabled(!ctx()->rdwaAllowList()->disabled());
+    ctx()->qvumUsers().first()->setDescription(QStringLiteral("changed"));
+    ctx()->qvumUsers().first()->setLastUpdated(0);
+    ctx()->rdauServerConfig()->setNpsSecret(QStringLiteral("changed secret"));
+    ctx()->rdsecServerConfig()->setGeoipAutoUpdate(!ctx()->rdsecServerConfig()->geoipAutoUpdate());
+    ctx()->rdwcClientPolicies().first()->setLastUpdated(0);
+
+    QString errorText;
+    QVERIFY(ctx()->saveAll(errorText));
+    QVERIFY(errorText.isEmpty());
+    QCOMPARE(saveCalls(), (std::vector<std::string>{"qv:saveAllData", "gw:saveConfig", "waa:saveAllData",
+                                                    "qv:saveUserDatabase", "aca:saveAllData", "sec:saveAllData",
+                                                    "wca:saveAllData"}));
+}
+
+// Within a session the server asked again no longer reports the two-factor
+// role; its edited cache is still there, with no load between. Save leaves
+// it out and sends the rest.
+void TestSave::unsupportedAreaIsNotSent()
+{
+    ctx()->rdgwServerPolicies().first()->setLastUpdated(0);
+    ctx()->rdauServerConfig()->setNpsSecret(QStringLiteral("secret of the role gone"));
+
+    veltrano::thrift::VersionInfo info;
+    info.__set_version(2);
+    info.__set_isGatewaySupported(true);
+    info.__set_isMFASupported(false);
+    fixture_->server().service<quorvane::standin::MainStandin>("qv").setVersionInfo(info);
+    bool noValidAnswer = false;
+    QVERIFY(ctx()->checkVersion(noValidAnswer));
+    QVERIFY(ctx()->isLoggedIn() && !ctx()->isMFASupported());
+    QVERIFY(ctx()->isAuthenticatorConfigModified());
+
+    QString errorText;
+    QVERIFY(ctx()->saveAll(errorText));
+    QCOMPARE(saveCalls(), std::vector<std::string>{"gw:saveConfig"});
+    // The next test starts with a logon that asks the server afresh.
+    ctx()->disconnectServer();
 }
 
 void TestSave::userDatabaseRejectionKeepsLogon()

@@ -447,18 +447,35 @@ void UpdateCheckerTest::tlsErrors()
 
 void UpdateCheckerTest::refusesAnAddressThatIsNotHttps()
 {
-    HttpsEndpoint endpoint(m_trusted);
-    endpoint.response.body = kNewerAnswer;
+    // A plain HTTP endpoint that would answer with a newer release.
+    QTcpServer plain;
+    QVERIFY(plain.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    connect(&plain, &QTcpServer::newConnection, &plain, [&plain, &connections]() {
+        while (QTcpSocket* socket = plain.nextPendingConnection()) {
+            ++connections;
+            connect(socket, &QTcpSocket::readyRead, socket, [socket]() {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                              "Content-Length: " + QByteArray::number(kNewerAnswer.size()) + "\r\n\r\n"
+                              + kNewerAnswer);
+                socket->disconnectFromHost();
+            });
+        }
+    });
     UpdateChecker checker;
     QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
 
-    check(checker, QStringLiteral("http://127.0.0.1:%1").arg(endpoint.serverPort()));
+    check(checker, QStringLiteral("http://127.0.0.1:%1").arg(plain.serverPort()));
     QTRY_COMPARE(spy.count(), 1);
     const Report report = reportAt(spy, 0);
     QVERIFY(report.error);
     QVERIFY2(report.errorString.contains(QStringLiteral("not an https address")), qPrintable(report.errorString));
     QVERIFY(report.version.isEmpty());
-    QVERIFY(endpoint.targets.isEmpty());
+    // Nothing was sent to the http address.
+    QCOMPARE(connections, 0);
+    QVERIFY(!plain.hasPendingConnections());
 }
 
 void UpdateCheckerTest::cancelWhileTheAnswerIsSlowNeverReports()

@@ -3,7 +3,9 @@
 #include "security/QLogonHours.h"
 #include "ui_logonhoursdialog.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTimeEdit>
 
 namespace veltrano::gui::security {
 
@@ -39,7 +41,6 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
     default:
         break;
     }
-    updateType();
     connect(m_ui->allowRadioButton, &QRadioButton::clicked, this, &LogonHoursDialog::updateType);
     connect(m_ui->denyRadioButton, &QRadioButton::clicked, this, &LogonHoursDialog::updateType);
     connect(m_ui->customTimeRadioButton, &QRadioButton::clicked, this, &LogonHoursDialog::updateType);
@@ -51,9 +52,13 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
         rows[day].enabled->setChecked(m_logonHours->dayEnabled(weekday));
         rows[day].from->setTime(m_logonHours->dayFromTime(weekday));
         rows[day].to->setTime(m_logonHours->dayToTime(weekday));
+        m_shownTimes.append({rows[day].from->time(), rows[day].to->time()});
+        connect(rows[day].enabled, &QCheckBox::toggled, this, &LogonHoursDialog::checkForError);
         connect(rows[day].from, &QTimeEdit::timeChanged, this, &LogonHoursDialog::checkForError);
         connect(rows[day].to, &QTimeEdit::timeChanged, this, &LogonHoursDialog::checkForError);
     }
+    // A stored rule whose hours in use are invalid says so right away.
+    updateType();
 }
 
 LogonHoursDialog::~LogonHoursDialog() = default;
@@ -75,21 +80,40 @@ QList<LogonHoursDialog::DayRow> LogonHoursDialog::dayRows() const
 void LogonHoursDialog::updateType()
 {
     m_ui->customTimeWidget->setEnabled(m_ui->customTimeRadioButton->isChecked());
+    checkForError();
+}
+
+bool LogonHoursDialog::customHoursChosen() const
+{
+    // OK stores allowed hours unless one of the other two types is chosen.
+    return !m_ui->allowRadioButton->isChecked() && !m_ui->denyRadioButton->isChecked();
 }
 
 bool LogonHoursDialog::checkForError()
 {
-    // Every day counts, enabled or not and whatever the type: the server
-    // keeps and evaluates the hours as they are stored.
-    bool error = false;
+    // Only the enabled days of a rule with allowed hours are in use; the
+    // others keep whatever the server stores for them (00:00 to 00:00).
+    const bool custom = customHoursChosen();
+    QStringList invalidDays;
     for (const DayRow& row : dayRows()) {
-        const bool valid = row.from->time() < row.to->time();
+        const bool used = custom && row.enabled->isChecked();
+        const bool valid = !used || row.from->time() < row.to->time();
         const QString style = valid ? QString() : QStringLiteral("color: red");
         row.from->setStyleSheet(style);
         row.to->setStyleSheet(style);
-        error = error || !valid;
+        if (!valid)
+            invalidDays << row.enabled->text();
     }
-    return error;
+    if (invalidDays.isEmpty()) {
+        m_ui->errorLabel->clear();
+    } else {
+        m_ui->errorLabel->setText(
+            tr("The allowed hours must end after they start (a day cannot end at 00:00). Check: %1.")
+                .arg(invalidDays.join(QStringLiteral(", "))));
+    }
+    m_ui->errorLabel->setVisible(!invalidDays.isEmpty());
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(invalidDays.isEmpty());
+    return !invalidDays.isEmpty();
 }
 
 void LogonHoursDialog::acceptInput()
@@ -107,8 +131,10 @@ void LogonHoursDialog::acceptInput()
     for (int day = 0; day < QLogonHours::DaysPerWeek; ++day) {
         const auto weekday = QLogonHours::Weekday(day);
         m_logonHours->setDayEnabled(weekday, rows[day].enabled->isChecked());
-        m_logonHours->setDayFromTime(weekday, rows[day].from->time());
-        m_logonHours->setDayToTime(weekday, rows[day].to->time());
+        if (rows[day].from->time() != m_shownTimes[day].first)
+            m_logonHours->setDayFromTime(weekday, rows[day].from->time());
+        if (rows[day].to->time() != m_shownTimes[day].second)
+            m_logonHours->setDayToTime(weekday, rows[day].to->time());
     }
     done(QDialog::Accepted);
 }

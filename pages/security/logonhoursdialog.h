@@ -3,9 +3,14 @@
 // The editor of one logon-hours rule: always allow, always block, or allowed
 // hours per weekday, and whether sessions end when the hours are over. It
 // edits a rule that is not yet part of the configuration and writes into it
-// only on OK with valid hours.
+// only on OK with valid hours. Hours are checked where they are used: the
+// enabled days of a rule with allowed hours; the server keeps the unused days
+// at 00:00 to 00:00.
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QTime>
 
 #include <memory>
 
@@ -34,8 +39,8 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    // Marks every weekday whose end is not after its start; true when there
-    // is one.
+    // Marks every day in use whose end is not after its start, says so in
+    // the dialog and keeps OK off; true when there is one.
     bool checkForError();
     void updateType();
 
@@ -46,9 +51,15 @@ private:
         QTimeEdit* to;
     };
     QList<DayRow> dayRows() const;
+    // The times OK would write are allowed hours per weekday.
+    bool customHoursChosen() const;
 
     std::unique_ptr<Ui::logonHoursDialog> m_ui;
     veltrano::data::security::QLogonHours* m_logonHours;
+    // The times each day's edits showed when the dialog opened: a time left
+    // as it was is not written back, so a stored value the edit cannot show
+    // stays as the server has it.
+    QList<QPair<QTime, QTime>> m_shownTimes;
 };
 
 } // namespace veltrano::gui::security

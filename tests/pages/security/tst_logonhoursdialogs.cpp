@@ -116,33 +116,99 @@ private slots:
 
     // ---- the editor -----------------------------------------------------------------
 
-    void hoursMustEndAfterTheyStart_data()
+    // Only the hours in use are checked: the enabled days of allowed hours.
+    void hoursInUseMustEndAfterTheyStart_data()
     {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("sundayEnabled");
         QTest::addColumn<QTime>("from");
         QTest::addColumn<QTime>("to");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("same minute") << QTime(7, 0) << QTime(7, 0) << false;
-        QTest::newRow("one minute") << QTime(7, 0) << QTime(7, 1) << true;
-        QTest::newRow("until midnight") << QTime(7, 0) << QTime(0, 0) << false;
-        QTest::newRow("backwards") << QTime(18, 0) << QTime(7, 0) << false;
+        const int custom = QLogonHours::CustomHours;
+        QTest::newRow("same minute") << custom << true << QTime(7, 0) << QTime(7, 0) << false;
+        QTest::newRow("one minute") << custom << true << QTime(7, 0) << QTime(7, 1) << true;
+        QTest::newRow("until midnight") << custom << true << QTime(7, 0) << QTime(0, 0) << false;
+        QTest::newRow("backwards") << custom << true << QTime(18, 0) << QTime(7, 0) << false;
+        QTest::newRow("unknown type stores custom") << 9 << true << QTime(0, 0) << QTime(0, 0) << false;
+        QTest::newRow("disabled day") << custom << false << QTime(18, 0) << QTime(7, 0) << true;
+        QTest::newRow("always allow") << int(QLogonHours::AlwaysAllowed) << true << QTime(0, 0) << QTime(0, 0)
+                                      << true;
+        QTest::newRow("always block") << int(QLogonHours::AlwaysDenied) << true << QTime(0, 0) << QTime(0, 0)
+                                      << true;
     }
 
-    void hoursMustEndAfterTheyStart()
+    void hoursInUseMustEndAfterTheyStart()
     {
+        QFETCH(int, type);
+        QFETCH(bool, sundayEnabled);
         QFETCH(QTime, from);
         QFETCH(QTime, to);
         QFETCH(bool, valid);
-        // A disabled day of a rule that always allows counts too.
-        QLogonHours edited = *rule("Sales", true, QLogonHours::AlwaysAllowed, "xxxxx--", QTime(7, 0), QTime(18, 0));
+        // As the server stores it: the days not in use at 00:00 to 00:00.
+        QLogonHours edited = *rule("Sales", true, quint8(type), "xxxxx--", QTime(7, 0), QTime(18, 0));
+        edited.setDayFromTime(QLogonHours::Saturday, QTime(0, 0));
+        edited.setDayToTime(QLogonHours::Saturday, QTime(0, 0));
+        edited.setSundayEnabled(sundayEnabled);
         LogonHoursDialog dialog(&edited);
-        QVERIFY(!child<QWidget>(&dialog, "customTimeWidget")->isEnabled());
+        auto* error = child<QLabel>(&dialog, "errorLabel");
+        QVERIFY(error->isHidden());
+        QVERIFY(okButton(dialog)->isEnabled());
+
         child<QTimeEdit>(&dialog, "customTimeSundayFromTimeEdit")->setTime(from);
         child<QTimeEdit>(&dialog, "customTimeSundayToTimeEdit")->setTime(to);
         QCOMPARE(child<QTimeEdit>(&dialog, "customTimeSundayToTimeEdit")->styleSheet().isEmpty(), valid);
-        QVERIFY(child<QTimeEdit>(&dialog, "customTimeMondayToTimeEdit")->styleSheet().isEmpty());
+        QVERIFY(child<QTimeEdit>(&dialog, "customTimeSaturdayToTimeEdit")->styleSheet().isEmpty());
+        // OK is refused with the reason in the dialog, never silently.
+        QCOMPARE(okButton(dialog)->isEnabled(), valid);
+        QCOMPARE(error->isHidden(), valid);
+        if (!valid)
+            QVERIFY2(error->text().contains(QLatin1String("Sunday")) && !error->text().contains(QLatin1String("Saturday")),
+                     qPrintable(error->text()));
         okButton(dialog)->click();
         QCOMPARE(dialog.result(), valid ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(edited.sundayToTime(), valid ? to : QTime(18, 0)); // nothing written while invalid
+        QCOMPARE(edited.saturdayToTime(), QTime(0, 0));
+    }
+
+    // Ticking a stored unused day puts its 00:00 to 00:00 in use; switching
+    // to a type without hours takes it out again.
+    void dayInUseFollowsTickAndType()
+    {
+        QLogonHours edited = *rule("carol", false, QLogonHours::CustomHours, "xxxx---", QTime(0, 0), QTime(0, 0));
+        for (int day = 0; day < 4; ++day)
+            edited.setDayToTime(QLogonHours::Weekday(day), QTime(15, 30));
+        LogonHoursDialog dialog(&edited);
+        QVERIFY(okButton(dialog)->isEnabled());
+        child<QCheckBox>(&dialog, "customTimeFridayCheckBox")->setChecked(true);
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QVERIFY(child<QLabel>(&dialog, "errorLabel")->text().contains(QLatin1String("Friday")));
+        child<QRadioButton>(&dialog, "denyRadioButton")->click();
+        QVERIFY(okButton(dialog)->isEnabled());
+        QVERIFY(child<QLabel>(&dialog, "errorLabel")->isHidden());
+        child<QRadioButton>(&dialog, "customTimeRadioButton")->click();
+        QVERIFY(!okButton(dialog)->isEnabled());
+        child<QTimeEdit>(&dialog, "customTimeFridayToTimeEdit")->setTime(QTime(12, 0));
+        QVERIFY(okButton(dialog)->isEnabled());
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(edited.fridayEnabled());
+        QCOMPARE(edited.fridayToTime(), QTime(12, 0));
+    }
+
+    // A time the edit cannot show (the server's -5) and times left as they
+    // were go back to the server as it stored them.
+    void okKeepsUntouchedStoredTimes()
+    {
+        veltrano::thrift::security::LogonHours stored = QLogonHours::toThrift(rule("bob", false, QLogonHours::AlwaysAllowed));
+        stored.sundayFromTime = -5;
+        stored.sundayToTime = 0;
+        const QLogonHoursPtr edited = QLogonHours::fromThrift(stored);
+        LogonHoursDialog dialog(edited.data());
+        child<QRadioButton>(&dialog, "denyRadioButton")->click();
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        stored.logonType = QLogonHours::AlwaysDenied;
+        QCOMPARE(QLogonHours::toThrift(edited), stored);
     }
 
     void okWritesTheChoiceAndKeepsTheName()

@@ -116,28 +116,6 @@ private slots:
     void init()
     {
         s->fixture().server().reset();
-        // The editor checks every weekday, enabled or not; rules as this
-        // console writes them carry valid hours on disabled days too.
-        sec::ServerConfig config = s->standin().config();
-        using Hours = int32_t sec::LogonHours::*;
-        const std::pair<Hours, Hours> days[] = {
-            {&sec::LogonHours::mondayFromTime, &sec::LogonHours::mondayToTime},
-            {&sec::LogonHours::tuesdayFromTime, &sec::LogonHours::tuesdayToTime},
-            {&sec::LogonHours::wednesdayFromTime, &sec::LogonHours::wednesdayToTime},
-            {&sec::LogonHours::thursdayFromTime, &sec::LogonHours::thursdayToTime},
-            {&sec::LogonHours::fridayFromTime, &sec::LogonHours::fridayToTime},
-            {&sec::LogonHours::saturdayFromTime, &sec::LogonHours::saturdayToTime},
-            {&sec::LogonHours::sundayFromTime, &sec::LogonHours::sundayToTime},
-        };
-        for (auto& rule : config.logonHours) {
-            for (const auto& [from, to] : days) {
-                if (rule.*to <= rule.*from) {
-                    rule.*from = 7 * 3600;
-                    rule.*to = 18 * 3600;
-                }
-            }
-        }
-        s->standin().setConfig(config);
         s->reload();
         QVERIFY(!saveButton()->isEnabled());
     }
@@ -231,6 +209,51 @@ private slots:
         QVERIFY(rows().contains(QStringLiteral("QUORVANE\\carol=denied")));
         QCOMPARE(ruleNamed(s->config()->logonHours(), QStringLiteral("QUORVANE\\carol"))->lastUpdated(), qint64(0));
         QVERIFY(saveButton()->isEnabled());
+    }
+
+    // The rules as the server stores them (unused days at 00:00 to 00:00)
+    // are edited and saved; the days not in use go back unchanged.
+    void editStoredRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("always allow to always block") << "QUORVANE\\Administrators" << "block";
+        QTest::newRow("monday of custom hours") << "QUORVANE\\Sales" << "monday";
+        QTest::newRow("only disconnect after hours") << "QUORVANE\\carol" << "disconnect";
+    }
+
+    void editStoredRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, change);
+        const sec::LogonHours before = *storedRule(s->standin().config().logonHours, name.toStdString());
+        select(name);
+        bool okEnabled = false;
+        answerRule([&](LogonHoursDialog* dialog) {
+            if (change == QLatin1String("block"))
+                child<QRadioButton>(dialog, "denyRadioButton")->click();
+            else if (change == QLatin1String("monday"))
+                child<QTimeEdit>(dialog, "customTimeMondayFromTimeEdit")->setTime(QTime(9, 15));
+            else
+                child<QCheckBox>(dialog, "disconnectSessionCheckBox")->toggle();
+            okEnabled = child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled();
+        });
+        s->widget<QPushButton>("bastorinLogonHoursEditPushButton")->click();
+        QVERIFY(okEnabled);
+        QVERIFY(saveButton()->isEnabled());
+        saveButton()->click();
+        QTRY_VERIFY(!saveButton()->isEnabled());
+
+        sec::LogonHours expected = before;
+        if (change == QLatin1String("block"))
+            expected.logonType = QLogonHours::AlwaysDenied;
+        else if (change == QLatin1String("monday"))
+            expected.mondayFromTime = 9 * 3600 + 15 * 60;
+        else
+            expected.disconnectAfterHours = !before.disconnectAfterHours;
+        sec::LogonHours after = *storedRule(s->standin().config().logonHours, name.toStdString());
+        after.lastUpdated = expected.lastUpdated; // the server stamps the save
+        QCOMPARE(after, expected);
     }
 
     void checkUserMergesTheUnsavedRules()

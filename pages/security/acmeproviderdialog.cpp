@@ -15,15 +15,28 @@ namespace {
 
 const QString kRedLabel = QStringLiteral("QLabel { color : red; }");
 
-// Paints the label red while its field is empty; true when it is.
-bool markEmpty(QLabel* label, const QString& text)
+// Paints the label red while `reason` is not empty and adds the reason to
+// `reasons`; true when the field is valid.
+bool mark(QLabel* label, const QString& reason, QStringList* reasons)
 {
-    const bool empty = text.isEmpty();
-    label->setStyleSheet(empty ? kRedLabel : QString());
-    return empty;
+    label->setStyleSheet(reason.isEmpty() ? QString() : kRedLabel);
+    if (reason.isEmpty())
+        return true;
+    reasons->append(reason);
+    return false;
 }
 
 } // namespace
+
+std::optional<int> ACMEProviderDialog::renewalDays(const QString& text)
+{
+    bool ok = false;
+    const int days = text.trimmed().toInt(&ok);
+    if (!ok || days < 1)
+        return std::nullopt;
+    return days;
+}
+
 
 ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* selectedProviderId, QWidget* parent,
                                        Qt::WindowFlags f)
@@ -143,26 +156,55 @@ void ACMEProviderDialog::updateProviderGUI(const QACMEProviderPtr& provider)
 
 bool ACMEProviderDialog::checkData()
 {
+    QStringList reasons;
+    const bool valid = checkData(&reasons);
+    m_ui->AcmeProviderSelectErrorLabel->setText(reasons.join(QLatin1Char('\n')));
+    m_ui->AcmeProviderSelectErrorLabel->setVisible(!reasons.isEmpty());
+    return valid;
+}
+
+bool ACMEProviderDialog::checkData(QStringList* reasons)
+{
     const QACMEProviderPtr provider = getCurrentProvider();
-    if (!provider)
+    if (!provider) {
+        reasons->append(tr("Select a provider."));
         return false;
+    }
     const QString keyIdentifier = m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text();
     const QString hmac = m_ui->AcmeProviderSelectHMACLineEdit->text();
     bool valid = true;
     if (int(provider->id()) == CustomProviderId) {
         provider->setExternalAccountBinding(!keyIdentifier.isEmpty() || !hmac.isEmpty());
-        valid = !markEmpty(m_ui->AcmeProviderSelectDirecotryLabel, m_ui->AcmeProviderSelectDirecotryLineEdit->text())
+        valid = mark(m_ui->AcmeProviderSelectDirecotryLabel,
+                     m_ui->AcmeProviderSelectDirecotryLineEdit->text().isEmpty()
+                         ? tr("Enter the directory URL of the provider.")
+                         : QString(),
+                     reasons)
             && valid;
-        valid = !markEmpty(m_ui->AcmeProviderSelectRenewBeforeExpiryLabel,
-                           m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text())
-            && valid;
+        const QString days = m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text();
+        QString daysReason;
+        if (days.trimmed().isEmpty())
+            daysReason = tr("Enter the number of days before expiry at which the certificate is renewed.");
+        else if (!renewalDays(days))
+            daysReason = tr("The renewal days before expiry must be a whole number of at least 1.");
+        valid = mark(m_ui->AcmeProviderSelectRenewBeforeExpiryLabel, daysReason, reasons) && valid;
     }
     if (provider->externalAccountBinding()) {
-        valid = !markEmpty(m_ui->AcmeProviderSelectKeyIdentifierLabel, keyIdentifier) && valid;
-        valid = !markEmpty(m_ui->AcmeProviderSelectHMACLabel, hmac) && valid;
+        valid = mark(m_ui->AcmeProviderSelectKeyIdentifierLabel,
+                     keyIdentifier.isEmpty() ? tr("Enter the key identifier of the external account binding.")
+                                             : QString(),
+                     reasons)
+            && valid;
+        valid = mark(m_ui->AcmeProviderSelectHMACLabel,
+                     hmac.isEmpty() ? tr("Enter the HMAC key of the external account binding.") : QString(), reasons)
+            && valid;
     } else {
         m_ui->AcmeProviderSelectKeyIdentifierLabel->setStyleSheet(QString());
         m_ui->AcmeProviderSelectHMACLabel->setStyleSheet(QString());
+    }
+    if (int(provider->id()) != CustomProviderId) {
+        m_ui->AcmeProviderSelectDirecotryLabel->setStyleSheet(QString());
+        m_ui->AcmeProviderSelectRenewBeforeExpiryLabel->setStyleSheet(QString());
     }
     return valid;
 }
@@ -205,7 +247,7 @@ void ACMEProviderDialog::acceptInput()
     if (int(provider->id()) == CustomProviderId) {
         provider->setDirecotryUrl(m_ui->AcmeProviderSelectDirecotryLineEdit->text());
         provider->setExternalAccountBinding(!hmac.isEmpty() || !keyIdentifier.isEmpty());
-        provider->setRenewDaysBeforeExpiry(m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text().toInt());
+        provider->setRenewDaysBeforeExpiry(*renewalDays(m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text()));
     }
     done(QDialog::Accepted);
 }

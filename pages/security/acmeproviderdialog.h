@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class AcmeProviderSelect;
@@ -33,11 +34,15 @@ public:
 
     // The documentation link as the label shows it: a link only for https.
     static QString documentationText(const QString& description, const QString& link);
+    // The renewal lead time the field holds: a whole number of days, 1 or
+    // more; nothing for any other text.
+    static std::optional<int> renewalDays(const QString& text);
 
 public slots:
     void acceptInput();
     veltrano::data::security::QACMEProviderPtr getCurrentProvider();
     void cancelInput();
+    // True when OK may store the fields; otherwise the dialog shows why.
     bool checkData();
     void currentIndexChanged(int index);
     void updateProviderGUI(const veltrano::data::security::QACMEProviderPtr& provider);
@@ -49,6 +54,7 @@ public slots:
 private:
     void openLink(const QString& link);
     void updateOkButton();
+    bool checkData(QStringList* reasons);
 
     std::unique_ptr<Ui::AcmeProviderSelect> m_ui;
     int* m_selectedProviderId;

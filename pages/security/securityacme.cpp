@@ -175,8 +175,21 @@ bool SecurityPage::acmeCompleteness(bool blockSave)
          tr("Automatic certificates need at least one host name."));
     show(form->bastorinACMEEditEmailsPushButton, form->bastorinACMEContactEmailLabel, missingEmails,
          tr("Automatic certificates need at least one contact e-mail address."));
-    form->bastorinACMERecreatePushButton->setEnabled(requestPossible(*config));
+    form->bastorinACMERecreatePushButton->setEnabled(acmeRequestAllowed(*config));
     return missingHosts || missingEmails;
+}
+
+bool SecurityPage::acmeRequestAllowed(const QServerConfig& config) const
+{
+    // A request without host names or contact addresses cannot succeed. The
+    // HTTP challenge needs the server's listener on port 80; the DNS
+    // challenge does not, so that row holds nothing then.
+    if (!requestPossible(config))
+        return false;
+    if (config.acmeRequestType() == QServerConfig::PersistentDnsChallenge)
+        return true;
+    const int state = context()->rdsecHttpServerStatus();
+    return state != NotRunning && state != FailedWithMessage && state != Failed;
 }
 
 // ---- settings ---------------------------------------------------------------------
@@ -343,9 +356,8 @@ void SecurityPage::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
         return; // a state the console does not know leaves the row as it is
     }
     form->bastorinACMERestartHttpServerPushButton->setEnabled(state != Running);
-    // A request without host names or contact addresses cannot succeed.
     const auto config = context()->rdsecServerConfig();
-    form->bastorinACMERecreatePushButton->setEnabled(state == Running && config && requestPossible(*config));
+    form->bastorinACMERecreatePushButton->setEnabled(config && acmeRequestAllowed(*config));
 }
 
 void SecurityPage::rdsecACMEHttpServerStatus()
@@ -426,9 +438,10 @@ void SecurityPage::rdsecAcmeCheckForResults()
     rdsecAcmeUpdatePersistentDNS(config->acmePersistentChallengeInstalled());
     if (context()->rdsecAcmeLogFinished()) {
         if (!config->acmePersistentChallengeInstalled()
-            && config->acmeRequestType() == QServerConfig::PersistentDnsChallenge && !m_rdsecAcmePersistentDnsAsked)
+            && config->acmeRequestType() == QServerConfig::PersistentDnsChallenge && !m_rdsecAcmePersistentDnsAsked
+            && config->acmeEnabled() && acmeDnsRecordsKnown())
             rdsecACMESetPeristentDNSStatus();
-        ui()->bastorinACMERecreatePushButton->setEnabled(requestPossible(*config));
+        ui()->bastorinACMERecreatePushButton->setEnabled(acmeRequestAllowed(*config));
     }
     emit rdsecRefreshDetailDialog();
 }
@@ -471,14 +484,20 @@ void SecurityPage::rdsecAcmeUpdatePersistentDNS(bool installed)
     label->setStyleSheet(installed ? kGreen : kRed);
     QPushButton* button = form->bastorinACMEPeristentDNSSetStatusPushButton;
     button->setText(installed ? tr("Show") : tr("Confirm"));
-    button->setEnabled(!context()->rdsecAcmeCAAIdentity().isEmpty() && !context()->rdsecAcmeAccountURL().isEmpty()
-                       && config && config->acmeEnabled());
+    button->setEnabled(acmeDnsRecordsKnown() && config && config->acmeEnabled());
+}
+
+bool SecurityPage::acmeDnsRecordsKnown() const
+{
+    // A record is the CAA identity and the account address together; one of
+    // them empty gives "; accounturi=", which no zone should hold.
+    return !context()->rdsecAcmeCAAIdentity().isEmpty() && !context()->rdsecAcmeAccountURL().isEmpty();
 }
 
 void SecurityPage::rdsecACMESetPeristentDNSStatus()
 {
     const auto config = context()->rdsecServerConfig();
-    if (!config)
+    if (!config || !acmeDnsRecordsKnown())
         return;
     const bool installed = config->acmePersistentChallengeInstalled();
     AcmePersistentDNSDialog dialog(config->acmeHosts(), context()->rdsecAcmeAccountURL(),
@@ -507,7 +526,7 @@ bool SecurityPage::prepareSave()
     QString caaIdentity;
     if (!context()->rdsecAcmePersistentDnsPending(pending, hosts, accountURL, caaIdentity))
         return true;
-    if (pending) {
+    if (pending && !accountURL.isEmpty() && !caaIdentity.isEmpty()) {
         AcmePersistentDNSDialog dialog(hosts, accountURL, caaIdentity, false, host().dialogParent());
         dialog.exec();
         m_rdsecAcmePersistentDnsAsked = true;

@@ -165,6 +165,8 @@ public slots:
     void rdsecACMEUpdateGuiForType(int type);
     void rdsecACMEUpdateGuiDNSPersistentSupported(bool supported);
     void rdsecAcmeUpdatePersistentDNS(bool installed);
+    // The server named the account and CAA identity the records are made of.
+    bool acmeDnsRecordsKnown() const;
 
 private:
     void initIpListTabs();
@@ -206,6 +208,8 @@ private:
     // ACME.
     void fillAcmeTab(const veltrano::data::security::QServerConfig& config);
     bool acmeCompleteness(bool blockSave);
+    // "Recreate certificate" can be asked for.
+    bool acmeRequestAllowed(const veltrano::data::security::QServerConfig& config) const;
     void editAcmeList(int mode);
     void rdsecACMEUpdateHttpServerStatus(bool acmeEnabled);
     void rdsecACMEUpdateCertificateStatus();

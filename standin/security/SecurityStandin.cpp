@@ -768,6 +768,13 @@ void SecurityStandin::setAcmeRequestTypeSupported(bool supported)
     state_->requestTypeSupported = supported;
 }
 
+void SecurityStandin::setAcmeAccount(const std::string& accountURL, const std::string& caaIdentity)
+{
+    std::lock_guard<std::recursive_mutex> lock(context_.mutex());
+    state_->acmeAccountURL = accountURL;
+    state_->acmeCAAIdentity = caaIdentity;
+}
+
 void SecurityStandin::setDirectory(const std::map<std::string, std::vector<std::string>>& userGroups)
 {
     std::lock_guard<std::recursive_mutex> lock(context_.mutex());

@@ -67,6 +67,10 @@ public:
     // persistent-challenge flag (fields 20 and 21 of its configuration).
     void setAcmeRequestTypeSupported(bool supported);
 
+    // The ACME account the server reports; empty texts for a server that has
+    // registered none yet (a successful request registers one).
+    void setAcmeAccount(const std::string& accountURL, const std::string& caaIdentity);
+
     // Group membership used by checkLogonHoursForUser: account name to groups.
     // Names compare case-insensitively, with or without a "DOMAIN\" prefix.
     void setDirectory(const std::map<std::string, std::vector<std::string>>& userGroups);

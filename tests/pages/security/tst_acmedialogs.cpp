@@ -118,13 +118,54 @@ private slots:
         // One binding field alone is not enough.
         child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->setText(QStringLiteral("kid"));
         QVERIFY(!ok->isEnabled());
+        QVERIFY(child<QLabel>(&dialog, "AcmeProviderSelectErrorLabel")->text().contains(QLatin1String("HMAC")));
         child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->clear();
-        child<QLineEdit>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLineEdit")->setText(QStringLiteral("abc"));
         QVERIFY(ok->isEnabled());
+        QVERIFY(child<QLabel>(&dialog, "AcmeProviderSelectErrorLabel")->isHidden());
+        child<QLineEdit>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLineEdit")->setText(QStringLiteral("14"));
         ok->click();
         QCOMPARE(list[2]->direcotryUrl(), QStringLiteral("https://acme.internal.example/directory"));
-        QCOMPARE(list[2]->renewDaysBeforeExpiry(), 0);
+        QCOMPARE(list[2]->renewDaysBeforeExpiry(), 14);
         QVERIFY(!list[2]->externalAccountBinding());
+    }
+
+    // Only a whole number of days, 1 or more, is stored; any other text keeps
+    // OK off with the reason in the dialog.
+    void renewalDaysMustBeAWholeNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored"); // 0: refused
+        QTest::newRow("letters") << "abc" << 0;
+        QTest::newRow("negative") << "-5" << 0;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("fraction") << "2.5" << 0;
+        QTest::newRow("digits then letters") << "30d" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("one") << "1" << 1;
+        QTest::newRow("blanks around") << " 45 " << 45;
+    }
+
+    void renewalDaysMustBeAWholeNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        QList<QACMEProviderPtr> list = providers();
+        list[2]->setDirecotryUrl(QStringLiteral("https://acme.internal.example/directory"));
+        int selected = 10000;
+        ACMEProviderDialog dialog(&list, &selected);
+        auto* ok = child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton");
+        auto* reason = child<QLabel>(&dialog, "AcmeProviderSelectErrorLabel");
+        QVERIFY(ok->isEnabled());
+        child<QLineEdit>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLineEdit")->setText(typed);
+        QCOMPARE(ok->isEnabled(), stored > 0);
+        QCOMPARE(reason->isHidden(), stored > 0);
+        QCOMPARE(child<QLabel>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLabel")->styleSheet().contains("red"),
+                 stored == 0);
+        if (stored == 0)
+            QVERIFY(reason->text().contains(QLatin1String("days before expiry")));
+        ok->click();
+        QCOMPARE(dialog.result(), stored > 0 ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(list[2]->renewDaysBeforeExpiry(), stored > 0 ? stored : 30);
     }
 
     void unknownChoiceKeepsOkOff()

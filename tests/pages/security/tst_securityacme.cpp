@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextEdit>
 
 #include <log4cplus/appender.h>
 #include <log4cplus/logger.h>
@@ -78,6 +79,29 @@ void addToList(const QStringList& entries)
         list->acceptInput();
     });
 }
+
+// Counts the persistent-DNS dialogs shown and closes each at once.
+class DnsDialogCounter : public QObject
+{
+public:
+    DnsDialogCounter() { qApp->installEventFilter(this); }
+    ~DnsDialogCounter() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+    QStringList values;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<AcmePersistentDNSDialog*>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            ++shown;
+            for (auto* value : dialog->findChildren<QTextEdit*>(QStringLiteral("txtValueValueLineEdit")))
+                values << value->toPlainText();
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 sec::ServerStatus httpState(int8_t state, const std::string& message = std::string())
 {
@@ -370,6 +394,73 @@ private slots:
         restart->click();
         QCOMPARE(pollsUntilStopped(page()->acmeServerTimer()), 5);
         QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Not running"));
+    }
+
+    // A DNS-challenge request that ends unconfirmed offers the records by
+    // itself only when the server named the account and CAA identity they
+    // are made of, as the Confirm button does.
+    void unconfirmedRequestOffersOnlyCompleteRecords_data()
+    {
+        QTest::addColumn<QString>("accountURL");
+        QTest::addColumn<QString>("caaIdentity");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("account known") << "https://acme.brightline.example/acme/acct/4711" << "brightline.example"
+                                       << true;
+        QTest::newRow("no account yet") << "" << "" << false;
+        QTest::newRow("no CAA identity") << "https://acme.brightline.example/acme/acct/4711" << "" << false;
+    }
+
+    void unconfirmedRequestOffersOnlyCompleteRecords()
+    {
+        QFETCH(QString, accountURL);
+        QFETCH(QString, caaIdentity);
+        QFETCH(bool, offered);
+        s->standin().setAcmeAccount(accountURL.toStdString(), caaIdentity.toStdString());
+        sec::ACMELogEntry failed;
+        failed.__set_type(-1);
+        failed.__set_message("DNS record not found");
+        s->standin().setAcmeRequestScript({failed});
+        reloadWith([](sec::ServerConfig& c) { c.__set_acmeRequestType(2); });
+        showAcme();
+        QCOMPARE(s->widget<QPushButton>("bastorinACMEPeristentDNSSetStatusPushButton")->isEnabled(), offered);
+
+        DnsDialogCounter dialogs;
+        s->widget<QPushButton>("bastorinACMERecreatePushButton")->click();
+        pollsUntilStopped(page()->acmeTimer());
+        QCOMPARE(dialogs.shown, offered ? 1 : 0);
+        for (const QString& value : qAsConst(dialogs.values))
+            QVERIFY2(!value.startsWith(QLatin1Char(';')) && !value.contains(QLatin1String("accounturi=\n"))
+                         && !value.endsWith(QLatin1String("accounturi=")),
+                     qPrintable(value));
+        QVERIFY(!s->config()->acmePersistentChallengeInstalled());
+    }
+
+    // The port-80 row holds "Recreate certificate" only for the HTTP
+    // challenge; the DNS challenge needs no port 80.
+    void recreateNeedsPort80OnlyForHttp_data()
+    {
+        QTest::addColumn<int>("requestType");
+        QTest::addColumn<int>("httpState");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("http, running") << 1 << 2 << true;
+        QTest::newRow("http, not running") << 1 << 1 << false;
+        QTest::newRow("http, failed") << 1 << 3 << false;
+        QTest::newRow("dns, not running") << 2 << 1 << true;
+        QTest::newRow("dns, failed") << 2 << 3 << true;
+    }
+
+    void recreateNeedsPort80OnlyForHttp()
+    {
+        QFETCH(int, requestType);
+        QFETCH(int, httpState);
+        QFETCH(bool, enabled);
+        s->standin().setHttpServerStatus(::httpState(int8_t(httpState), "Port 80 is in use"));
+        reloadWith([requestType](sec::ServerConfig& c) { c.__set_acmeRequestType(requestType); });
+        showAcme();
+        QCOMPARE(s->widget<QPushButton>("bastorinACMERecreatePushButton")->isEnabled(), enabled);
+        // A status refresh keeps it so.
+        s->page()->rdsecUpdateConfig(true);
+        QCOMPARE(s->widget<QPushButton>("bastorinACMERecreatePushButton")->isEnabled(), enabled);
     }
 
     void saveFromAnotherTabAsksForTheNewRecords()

@@ -81,7 +81,8 @@ QVariant QBFPEntryModel::itemData(const QBFPEntryPtr& entry, const QModelIndex& 
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            return entry->countryCode();
+            // Servers send codes in either case; one list shows one case.
+            return entry->countryCode().toUpper();
         case 1:
             return withoutMappedIpv4Prefix(entry->ip());
         case 2:

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 
@@ -95,6 +96,7 @@ void QSelectCountryTreeModel::setupModelData()
     for (const auto& continent : continents)
         m_groups.append({QString::fromLatin1(continent.title), continentRows(QString::fromLatin1(continent.code))});
 
+    QSet<QString> known;
     for (const Group& group : qAsConst(m_groups)) {
         QSelectCountryTreeItem* parent = m_rootItem.get();
         if (!group.title.isEmpty()) {
@@ -110,7 +112,14 @@ void QSelectCountryTreeModel::setupModelData()
             QSelectCountryTreeItem* item = parent->child(parent->childCount() - 1);
             item->setCountry(row);
             item->setChecked(m_selected.contains(row.code));
+            known.insert(row.code);
         }
+    }
+    // A code the table does not know (one newer than the table) is allowed
+    // by the server all the same: it goes back as stored.
+    for (const QString& code : qAsConst(m_selected)) {
+        if (!known.contains(code) && !m_keptCodes.contains(code))
+            m_keptCodes << code;
     }
 }
 
@@ -234,6 +243,7 @@ QString QSelectCountryTreeModel::selectedCountries() const
                 codes << top->child(j)->country().code;
         }
     }
+    codes << m_keptCodes;
     return codes.join(QLatin1Char(','));
 }
 
@@ -281,6 +291,12 @@ CountrySelect::CountrySelect(const QString& selectedCountries, QWidget* parent, 
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_ui->treeView->resizeColumnToContents(column);
     connect(m_ui->selectEUPushButton, &QPushButton::clicked, this, &CountrySelect::selectEU);
+
+    const QStringList kept = m_model->keptCodes();
+    m_ui->keptCodesLabel->setTextFormat(Qt::PlainText);
+    m_ui->keptCodesLabel->setText(
+        tr("Also allowed and kept as stored (not in this list): %1").arg(kept.join(QStringLiteral(", "))));
+    m_ui->keptCodesLabel->setVisible(!kept.isEmpty());
 }
 
 CountrySelect::~CountrySelect() = default;

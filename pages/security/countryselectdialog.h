@@ -4,7 +4,8 @@
 // networks that GeoIP protection lets through, and the tree behind it: the
 // special networks at the top, then the continents with their countries.
 // It starts from the stored text of codes ("private,loopback,DE") and hands
-// back the ticked codes in tree order, joined with ",".
+// back the ticked codes in tree order, joined with ","; codes the tree does
+// not know come back as stored.
 
 #include "countrytable.h"
 
@@ -75,8 +76,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The codes of the ticked entries in tree order, joined with ",".
+    // The codes of the ticked entries in tree order, then the kept codes,
+    // joined with ",".
     QString selectedCountries() const;
+    // The selected codes that no entry of the tree has, in their stored
+    // order: handed back unchanged.
+    QStringList keptCodes() const { return m_keptCodes; }
     // Ticks every country that "Select EU countries" covers; clears nothing.
     void selectEU();
 
@@ -101,6 +106,7 @@ private:
     std::unique_ptr<QSelectCountryTreeItem> m_rootItem;
     QList<Group> m_groups;
     QStringList m_selected;
+    QStringList m_keptCodes;
 };
 
 class CountrySelect : public QDialog

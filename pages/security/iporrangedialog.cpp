@@ -55,12 +55,28 @@ QString IpOrRange::normalised(const QString& text)
     return subnet.first.toString() + QLatin1Char('/') + QString::number(subnet.second);
 }
 
+QString IpOrRange::problem(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return tr("Enter an IPv4 or IPv6 address with its prefix length, such as 192.168.1.0/24 or fe80::/64.");
+    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(text);
+    if (subnet.second == 0)
+        return tr("A prefix length of 0 would match every address: enter a longer prefix.");
+    if (subnet.second < 0)
+        return tr("This is no IPv4 or IPv6 address with a prefix length, such as 192.168.1.0/24 or fe80::/64.");
+    return QString();
+}
+
 void IpOrRange::textChanged(const QString& text)
 {
     m_detected = normalised(text);
     m_ui->ipaddress->setStyleSheet(m_detected.isEmpty() ? QStringLiteral("QLineEdit { color : red; }") : QString());
     m_ui->detectedLineEdit->setText(m_detected);
     m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
+    // OK is refused with the reason beside the field.
+    const QString reason = m_detected.isEmpty() ? problem(text) : QString();
+    m_ui->errorLabel->setText(reason);
+    m_ui->errorLabel->setVisible(!reason.isEmpty());
 }
 
 void IpOrRange::acceptInput()

@@ -34,6 +34,8 @@ public:
 
     // The normalised form of the typed text, "address/prefix", or empty.
     static QString normalised(const QString& text);
+    // Why the typed text is no entry; empty when it is one.
+    static QString problem(const QString& text);
 
 public slots:
     void acceptInput();

@@ -154,7 +154,14 @@ void SecurityPage::rdsecBFPTimeChanged(QLineEdit* changed, const QString& text)
     RejectedInput& rejected = host().rejectedInput();
     QLabel* label = ui()->bastorinBFPTimeLabel;
     if (text.isEmpty()) {
-        rejected.reject(changed, label, tr("Enter the time before a blocked client is unblocked again."));
+        QString reason;
+        if (changed == ui()->bastorinBFPTimeDaysLineEdit)
+            reason = tr("Enter the days (0 or more) of the time before a blocked client is unblocked again.");
+        else if (changed == ui()->bastorinBFPTimeHoursLineEdit)
+            reason = tr("Enter the hours (0 or more) of the time before a blocked client is unblocked again.");
+        else
+            reason = tr("Enter the minutes (0 or more) of the time before a blocked client is unblocked again.");
+        rejected.reject(changed, label, reason);
         host().updateSaveEnabled();
         return;
     }

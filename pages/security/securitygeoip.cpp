@@ -126,11 +126,16 @@ void SecurityPage::rdsecGeoIPSelectCountries()
 void SecurityPage::rdsecUpdateGeoIPSelectedCountries()
 {
     const auto config = context()->rdsecServerConfig();
-    QString codes = config ? config->geoipAllowedIsos() : QString();
-    codes.replace(QLatin1Char(','), QLatin1Char(' '));
+    QStringList codes = config ? config->geoipAllowedIsos().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+    // Country codes in one case whatever case the server stored them in
+    // (shown only); the special networks keep their names.
+    for (QString& code : codes) {
+        if (code.size() == 2)
+            code = code.toUpper();
+    }
     QLabel* label = ui()->bastorinGeoIPSelectedCountriesLabel;
     const QSignalBlocker blocker(label);
-    label->setText(tr("Selected countries: ") + codes);
+    label->setText(tr("Selected countries: ") + codes.join(QLatin1Char(' ')));
 }
 
 // ---- database state -------------------------------------------------------------

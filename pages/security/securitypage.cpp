@@ -7,9 +7,13 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "mytableview.h"
+#include "security/QLogonHoursModel.h"
+#include "security/QSecurityListModels.h"
 #include "ui_mainwindow.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -171,6 +175,29 @@ void SecurityPage::sessionStarted()
 void SecurityPage::sessionEnded()
 {
     m_geoIPTokenShowCheckBox->setChecked(false);
+
+    // Nothing of the server that was connected stays on show for the next
+    // one: the lists let go of its entries, the fields and labels of its
+    // texts (the next load fills them again).
+    Ui_MainWindow* form = ui();
+    m_rdsecDenyListModel->setList({});
+    m_rdsecAllowListModel->setList({});
+    m_rdsecBFPModel->setList({});
+    m_rdsecLogonHoursModel->setList({});
+    for (QLineEdit* edit : {form->bastorinGeoIPAccessTokenLineEdit, form->bastorinBFPRetriesLineEdit,
+                            form->bastorinBFPTimeDaysLineEdit, form->bastorinBFPTimeHoursLineEdit,
+                            form->bastorinBFPTimeMinutesLineEdit, form->bastorinACMEHostNamesLineEdit,
+                            form->bastorinACMEContactEmailLineEdit, form->bastorinACMEProviderLineEdit}) {
+        const QSignalBlocker blocker(edit);
+        edit->clear();
+    }
+    for (QLabel* label : {form->bastorinGeoIPCurrentConnectionStatusLabel, form->bastorinGeoIPSelectedCountriesLabel,
+                          form->bastorinACMECurrentStatusLabel,
+                          form->bastorinACMEHttpCurrentStatusLabel, form->bastorinACMEPeristentDNSCurrentStatusLabel}) {
+        label->clear();
+        label->setStyleSheet(QString());
+    }
+    form->bastorinLogonHoursInfoLabel->setText(tr("Select a user or a group."));
 }
 
 // ---- the fill -------------------------------------------------------------------

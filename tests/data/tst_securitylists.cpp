@@ -204,6 +204,13 @@ void TestSecurityLists::blockedClientRolesAndHeaders()
     QVERIFY(!model.data(model.index(1, 0)).isValid());
     QVERIFY(!model.data(model.index(0, 0), Qt::ToolTipRole).isValid());
 
+    // Codes as some servers send them, lower case: shown upper case like the
+    // rest of the list, kept as sent.
+    const auto lower = QBFPEntry::fromThriftList({blocked("198.51.100.4", "cn", {1}, 10)});
+    QBFPEntryModel lowerModel(lower, nullptr);
+    QCOMPARE(lowerModel.data(lowerModel.index(0, 0)).toString(), QStringLiteral("CN"));
+    QCOMPARE(lower[0]->countryCode(), QStringLiteral("cn"));
+
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Country"));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("IP"));
     QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Unblock in"));

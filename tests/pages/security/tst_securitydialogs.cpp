@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QMap>
 #include <QSet>
@@ -63,34 +64,42 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("detected");
-        QTest::newRow("single v4") << "192.168.0.1" << "192.168.0.1/32";
-        QTest::newRow("host bits cleared") << "192.168.1.77/24" << "192.168.1.0/24";
-        QTest::newRow("dotted netmask") << "10.1.2.3/255.255.0.0" << "10.1.0.0/16";
-        QTest::newRow("three parts") << "192.168.1" << "192.168.1.0/24";
-        QTest::newRow("one part") << "10" << "10.0.0.0/8";
-        QTest::newRow("single v6") << "fe80::1" << "fe80::1/128";
-        QTest::newRow("v6 network") << "fe80::1:2/64" << "fe80::/64";
-        QTest::newRow("everything v4") << "0.0.0.0/0" << "";
-        QTest::newRow("everything v6") << "::/0" << "";
-        QTest::newRow("prefix too long") << "192.168.0.1/33" << "";
-        QTest::newRow("octet too large") << "300.1.1.1" << "";
-        QTest::newRow("two addresses") << "192.168.0.1-192.168.0.9" << "";
-        QTest::newRow("host name") << "gateway.example.com" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::addColumn<QString>("reason"); // a part of the reason the dialog shows
+        const QString noAddress = QStringLiteral("no IPv4 or IPv6 address");
+        QTest::newRow("single v4") << "192.168.0.1" << "192.168.0.1/32" << "";
+        QTest::newRow("host bits cleared") << "192.168.1.77/24" << "192.168.1.0/24" << "";
+        QTest::newRow("dotted netmask") << "10.1.2.3/255.255.0.0" << "10.1.0.0/16" << "";
+        QTest::newRow("three parts") << "192.168.1" << "192.168.1.0/24" << "";
+        QTest::newRow("one part") << "10" << "10.0.0.0/8" << "";
+        QTest::newRow("single v6") << "fe80::1" << "fe80::1/128" << "";
+        QTest::newRow("v6 network") << "fe80::1:2/64" << "fe80::/64" << "";
+        QTest::newRow("everything v4") << "0.0.0.0/0" << "" << "prefix length of 0";
+        QTest::newRow("everything v6") << "::/0" << "" << "prefix length of 0";
+        QTest::newRow("prefix too long") << "192.168.0.1/33" << "" << noAddress;
+        QTest::newRow("octet too large") << "300.1.1.1" << "" << noAddress;
+        QTest::newRow("two addresses") << "192.168.0.1-192.168.0.9" << "" << noAddress;
+        QTest::newRow("host name") << "gateway.example.com" << "" << noAddress;
+        QTest::newRow("empty") << "" << "" << "Enter an IPv4 or IPv6 address";
     }
 
     void addressIsNormalised()
     {
         QFETCH(QString, typed);
         QFETCH(QString, detected);
+        QFETCH(QString, reason);
         QIPorRangeEntry entry(QString(), 0);
         IpOrRange dialog(&entry, false, false);
+        auto* shownReason = dialog.findChild<QLabel*>(QStringLiteral("errorLabel"));
         QVERIFY(!okButton(dialog)->isEnabled()); // a new entry starts without an address
+        QVERIFY(!shownReason->isHidden());
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("ipaddress"));
         field->setText(typed);
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("detectedLineEdit"))->text(), detected);
         QCOMPARE(okButton(dialog)->isEnabled(), !detected.isEmpty());
         QCOMPARE(field->styleSheet().contains(QLatin1String("red")), detected.isEmpty());
+        // A refused OK says why in the dialog.
+        QCOMPARE(shownReason->isHidden(), detected.isEmpty() ? false : true);
+        QVERIFY2(shownReason->text().contains(reason), qPrintable(shownReason->text()));
         if (detected.isEmpty())
             return;
         okButton(dialog)->click();
@@ -206,9 +215,9 @@ private slots:
         QTest::addColumn<QString>("returned");
         QTest::newRow("nothing") << "" << "";
         QTest::newRow("default networks") << "private,loopback" << "loopback,private";
-        QTest::newRow("codes compared exactly") << "de" << "";
+        QTest::newRow("codes compared exactly, kept") << "de" << "de";
         QTest::newRow("twice") << "AT,AT" << "AT";
-        QTest::newRow("unknown code dropped") << "ZZ,CH" << "CH";
+        QTest::newRow("code newer than the table kept") << "ZZ,CH,QX,ZZ" << "CH,ZZ,QX";
         QTest::newRow("across continents") << "US,unknown,JP,BR" << "unknown,JP,US,BR";
     }
 
@@ -263,6 +272,16 @@ private slots:
         QTimer::singleShot(0, &dialog, [&dialog]() { okButton(dialog)->click(); });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QVERIFY(dialog.selectedCountries().startsWith(QLatin1String("loopback,private,AT,")));
+
+        // A code the table does not know is named and comes back on OK.
+        CountrySelect newer(QStringLiteral("DE,ZZ"));
+        auto* kept = newer.findChild<QLabel*>(QStringLiteral("keptCodesLabel"));
+        QVERIFY(!kept->isHidden());
+        QVERIFY(kept->text().contains(QLatin1String("ZZ")));
+        QTimer::singleShot(0, &newer, [&newer]() { okButton(newer)->click(); });
+        QCOMPARE(newer.exec(), int(QDialog::Accepted));
+        QCOMPARE(newer.selectedCountries(), QStringLiteral("DE,ZZ"));
+        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("keptCodesLabel"))->isHidden());
 
         CountrySelect cancelled(QStringLiteral("DE"));
         QTimer::singleShot(0, &cancelled, [&cancelled]() { cancelled.reject(); });

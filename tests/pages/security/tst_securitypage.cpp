@@ -275,17 +275,23 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<int>("retries");
         QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("reason"); // a part of the reason Save gives
         // Loaded: 10 retries, 0 days 8 hours 0 minutes.
-        QTest::newRow("retries") << "Retries" << "5" << false << 5 << 28800;
-        QTest::newRow("retries emptied") << "Retries" << "" << true << 10 << 28800;
-        QTest::newRow("retries beyond 32 bits") << "Retries" << "4294967297" << true << 10 << 28800;
-        QTest::newRow("one day more") << "TimeDays" << "1" << false << 10 << 115200;
-        QTest::newRow("largest days") << "TimeDays" << "24854" << false << 10 << 2147414400;
-        QTest::newRow("total wraps 32 bits") << "TimeDays" << "24855" << true << 10 << 28800;
-        QTest::newRow("days beyond 32 bits") << "TimeDays" << "99999999999" << true << 10 << 28800;
-        QTest::newRow("minutes") << "TimeMinutes" << "30" << false << 10 << 30600;
-        QTest::newRow("hours emptied") << "TimeHours" << "" << true << 10 << 28800;
-        QTest::newRow("no time at all") << "TimeHours" << "0" << false << 10 << 60;
+        QTest::newRow("retries") << "Retries" << "5" << false << 5 << 28800 << "";
+        QTest::newRow("retries emptied") << "Retries" << "" << true << 10 << 28800
+                                         << "Enter the number of failed authentication attempts";
+        QTest::newRow("retries beyond 32 bits") << "Retries" << "4294967297" << true << 10 << 28800
+                                                << "must lie between 1 and 2147483647";
+        QTest::newRow("one day more") << "TimeDays" << "1" << false << 10 << 115200 << "";
+        QTest::newRow("largest days") << "TimeDays" << "24854" << false << 10 << 2147414400 << "";
+        QTest::newRow("total wraps 32 bits") << "TimeDays" << "24855" << true << 10 << 28800
+                                             << "must not exceed 24855 days";
+        QTest::newRow("days beyond 32 bits") << "TimeDays" << "99999999999" << true << 10 << 28800
+                                             << "must not exceed 24855 days";
+        QTest::newRow("minutes") << "TimeMinutes" << "30" << false << 10 << 30600 << "";
+        QTest::newRow("hours emptied") << "TimeHours" << "" << true << 10 << 28800 << "Enter the hours";
+        QTest::newRow("minutes emptied") << "TimeMinutes" << "" << true << 10 << 28800 << "Enter the minutes";
+        QTest::newRow("no time at all") << "TimeHours" << "0" << false << 10 << 60 << "";
     }
 
     void bruteForceBounds()
@@ -295,6 +301,7 @@ private slots:
         QFETCH(bool, refused);
         QFETCH(int, retries);
         QFETCH(int, seconds);
+        QFETCH(QString, reason);
         auto* edit = s->window()->findChild<QLineEdit*>(QStringLiteral("bastorinBFP%1LineEdit").arg(field));
         QVERIFY(edit);
         edit->setText(text);
@@ -306,7 +313,8 @@ private slots:
         if (refused) {
             const char* labelName = field == QLatin1String("Retries") ? "bastorinBFPRetriesLabel" : "bastorinBFPTimeLabel";
             QVERIFY(s->widget<QLabel>(labelName)->styleSheet().contains(QLatin1String("red")));
-            QVERIFY(!s->window()->rejectedInput().reasons().isEmpty());
+            const QString reasons = s->window()->rejectedInput().reasons().join(QLatin1Char('\n'));
+            QVERIFY2(reasons.contains(reason), qPrintable(reasons));
             // Save does nothing while a field is refused.
             s->page()->rdsecBFPEnabled(false);
             s->window()->save();
@@ -498,6 +506,31 @@ private slots:
         QCOMPARE(QString::fromStdString(server.geoipAllowedIsos), QStringLiteral("loopback,private,AT,FR,DE,CH,US"));
         QCOMPARE(QString::fromStdString(server.geoipToken), QStringLiteral(" NEW-TOKEN "));
         QVERIFY(!server.geoipLite);
+    }
+
+    // The ended session's texts and entries leave the page, so that the next
+    // server's session never shows them.
+    void sessionEndClearsThePage()
+    {
+        showTab(veltrano::gui::BastorinAutomaticCertificate);
+        QVERIFY(!s->widget<QLineEdit>("bastorinACMEHostNamesLineEdit")->text().isEmpty());
+        s->window()->disconnect();
+        QVERIFY(!s->ctx()->isLoggedIn());
+        for (const char* name : {"bastorinGeoIPAccessTokenLineEdit", "bastorinBFPRetriesLineEdit",
+                                 "bastorinBFPTimeHoursLineEdit", "bastorinACMEHostNamesLineEdit",
+                                 "bastorinACMEContactEmailLineEdit", "bastorinACMEProviderLineEdit"})
+            QVERIFY2(s->widget<QLineEdit>(name)->text().isEmpty(), name);
+        for (const char* name : {"bastorinGeoIPSelectedCountriesLabel", "bastorinGeoIPCurrentConnectionStatusLabel",
+                                 "bastorinACMECurrentStatusLabel", "bastorinACMEHttpCurrentStatusLabel"})
+            QVERIFY2(s->widget<QLabel>(name)->text().isEmpty(), name);
+        for (MyTableView* view : {denyView(), allowView(), blockedView(),
+                                  s->widget<MyTableView>("bastorinLogonHoursListView")})
+            QCOMPARE(view->model()->rowCount(), 0);
+        QVERIFY(!s->window()->rejectedInput().isRejected(s->widget<QLineEdit>("bastorinBFPRetriesLineEdit")));
+
+        QVERIFY(s->connect());
+        s->reload();
+        QCOMPARE(s->widget<QLineEdit>("bastorinBFPRetriesLineEdit")->text(), QStringLiteral("10"));
     }
 
 private:

@@ -51,10 +51,10 @@ QString accountNameMessage(const QString& typed, const AccountNameTexts& texts)
     case AccountNameProblem::Empty: return texts.empty;
     case AccountNameProblem::UserExists:
         return QCoreApplication::translate("AccountNames", "User with the name ") + name
-            + QCoreApplication::translate("AccountNames", " already exits!");
+            + QCoreApplication::translate("AccountNames", " already exists!");
     case AccountNameProblem::GroupExists:
         return QCoreApplication::translate("AccountNames", "Group with the name ") + name
-            + QCoreApplication::translate("AccountNames", " already exits!");
+            + QCoreApplication::translate("AccountNames", " already exists!");
     case AccountNameProblem::ForbiddenChar: return texts.forbiddenChar;
     case AccountNameProblem::TrailingDot: return texts.trailingDot;
     }

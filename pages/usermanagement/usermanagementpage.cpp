@@ -106,9 +106,12 @@ void UserManagementPage::initUserManagementTab()
     qvumUpdateUserList();
     connect(users->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &UserManagementPage::qvumSelectionChangedUser);
+    // The buttons act on the current row: a refill reselects rows without
+    // one, and clicking such a row changes only the current row.
+    connect(users->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &UserManagementPage::updateUserButtons);
     connect(users, &QAbstractItemView::doubleClicked, this, &UserManagementPage::qvumStartEditUser);
-    form->usersDeleteButton->setEnabled(false);
-    form->usersEditButton->setEnabled(false);
+    updateUserButtons();
     connect(form->usersAddButton, &QPushButton::clicked, this, &UserManagementPage::qvumStartAddUser);
     connect(form->usersDeleteButton, &QPushButton::clicked, this, &UserManagementPage::qvumStartDeleteUser);
     connect(form->usersEditButton, &QPushButton::clicked, this, &UserManagementPage::qvumStartEditUser);
@@ -127,9 +130,10 @@ void UserManagementPage::initUserManagementTab()
     qvumUpdateGroupList();
     connect(groups->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &UserManagementPage::qvumSelectionChangedGroup);
+    connect(groups->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &UserManagementPage::updateGroupButtons);
     connect(groups, &QAbstractItemView::doubleClicked, this, &UserManagementPage::qvumStartEditGroup);
-    form->groupsDeleteButton->setEnabled(false);
-    form->groupsEditButton->setEnabled(false);
+    updateGroupButtons();
     connect(form->groupsAddButton, &QPushButton::clicked, this, &UserManagementPage::qvumStartAddGroup);
     connect(form->groupsDeleteButton, &QPushButton::clicked, this, &UserManagementPage::qvumStartDeleteGroup);
     connect(form->groupsEditButton, &QPushButton::clicked, this, &UserManagementPage::qvumStartEditGroup);
@@ -157,12 +161,30 @@ void UserManagementPage::qvumUpdateUserList()
 {
     fillList(ui()->usersView, m_qvumUserModel, m_qvumUserProxy, context()->qvumUsers(), this,
              host().dialogParent()->devicePixelRatioF());
+    // A refill may have dropped the selected row without a selection signal.
+    if (ui()->usersView->selectionModel())
+        updateUserButtons();
 }
 
 void UserManagementPage::qvumUpdateGroupList()
 {
     fillList(ui()->groupsView, m_qvumGroupModel, m_qvumGroupProxy, context()->qvumGroups(), this,
              host().dialogParent()->devicePixelRatioF());
+    if (ui()->groupsView->selectionModel())
+        updateGroupButtons();
+}
+
+void UserManagementPage::sessionEnded()
+{
+    Ui_MainWindow* form = ui();
+    if (m_qvumUserModel)
+        m_qvumUserModel->setList({});
+    if (m_qvumGroupModel)
+        m_qvumGroupModel->setList({});
+    updateUserButtons();
+    updateGroupButtons();
+    form->domainInfoNetBiosNameText->clear();
+    form->domainInfoDNSNameText->clear();
 }
 
 void UserManagementPage::qvumUpdateDomain()
@@ -296,20 +318,19 @@ void UserManagementPage::qvumUsersCustomMenuRequested(const QPoint& pos)
 
 void UserManagementPage::qvumSelectionChangedUser(const QItemSelection& selected, const QItemSelection& deselected)
 {
+    Q_UNUSED(selected);
     Q_UNUSED(deselected);
+    updateUserButtons();
+}
+
+void UserManagementPage::updateUserButtons()
+{
     Ui_MainWindow* form = ui();
-    if (selected.isEmpty()) {
-        form->usersDeleteButton->setEnabled(false);
-        form->usersEditButton->setEnabled(false);
-        form->usersResetPasswordButton->setEnabled(false);
-        return;
-    }
-    const QQVUserPtr user = currentUser();
-    if (!user)
-        return;
-    form->usersDeleteButton->setEnabled(!isProtectedAccount(user->uid()));
-    form->usersEditButton->setEnabled(true);
-    form->usersResetPasswordButton->setEnabled(true);
+    const QItemSelectionModel* selection = form->usersView->selectionModel();
+    const QQVUserPtr user = selection && selection->hasSelection() ? currentUser() : QQVUserPtr();
+    form->usersDeleteButton->setEnabled(user && !isProtectedAccount(user->uid()));
+    form->usersEditButton->setEnabled(bool(user));
+    form->usersResetPasswordButton->setEnabled(bool(user));
 }
 
 void UserManagementPage::qvumStartAddUser()
@@ -387,8 +408,13 @@ void UserManagementPage::qvumStartDeleteUser()
         ctx->qvumDeleteUser(user->name());
         qvumUpdateUserList();
     } else {
+        // The groups let go of the user in the same save: the server would
+        // keep the name as a member, and a user created under it elsewhere
+        // would inherit the memberships.
+        dropMemberships(user->name());
         user->setLastUpdated(-1);
         ctx->qvumRefreshUsersIfModified();
+        ctx->qvumRefreshGroupsIfModified();
     }
     host().updateSaveEnabled();
 }
@@ -419,18 +445,18 @@ void UserManagementPage::qvumGroupsCustomMenuRequested(const QPoint& pos)
 
 void UserManagementPage::qvumSelectionChangedGroup(const QItemSelection& selected, const QItemSelection& deselected)
 {
+    Q_UNUSED(selected);
     Q_UNUSED(deselected);
+    updateGroupButtons();
+}
+
+void UserManagementPage::updateGroupButtons()
+{
     Ui_MainWindow* form = ui();
-    if (selected.isEmpty()) {
-        form->groupsDeleteButton->setEnabled(false);
-        form->groupsEditButton->setEnabled(false);
-        return;
-    }
-    const QQVGroupPtr group = currentGroup();
-    if (!group)
-        return;
-    form->groupsDeleteButton->setEnabled(!isProtectedAccount(group->gid()));
-    form->groupsEditButton->setEnabled(true);
+    const QItemSelectionModel* selection = form->groupsView->selectionModel();
+    const QQVGroupPtr group = selection && selection->hasSelection() ? currentGroup() : QQVGroupPtr();
+    form->groupsDeleteButton->setEnabled(group && !isProtectedAccount(group->gid()));
+    form->groupsEditButton->setEnabled(bool(group));
 }
 
 void UserManagementPage::qvumStartAddGroup()

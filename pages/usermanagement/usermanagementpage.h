@@ -32,6 +32,8 @@ public:
     void qvumUpdateGroupList();
 
     void activate(bool checked) override;
+    // The server's domain, users and groups leave the page's widgets.
+    void sessionEnded() override;
 
     // Ids 0 to 999 (taken as unsigned, so no negative id) belong to the
     // server's own accounts, which cannot be deleted.
@@ -69,6 +71,10 @@ public slots:
 
 private:
     void initUserManagementTab();
+    // Edit, Delete and Reset Password act on the selected row: off without
+    // one (Delete also for the server's own accounts).
+    void updateUserButtons();
+    void updateGroupButtons();
 
     veltrano::user::management::QQVUserModel* m_qvumUserModel = nullptr;
     veltrano::user::management::QQVUserFilterProxyModel* m_qvumUserProxy = nullptr;

@@ -98,10 +98,10 @@ private slots:
         QTest::newRow("blanks around a new name") << "  carl " << "";
         QTest::newRow("name of a user marked deleted") << "gast" << "";
         QTest::newRow("full stop inside") << "c.arl" << "";
-        QTest::newRow("existing user, trailing blank") << "anna " << "User with the name anna already exits!";
-        QTest::newRow("existing user, other letter case") << "ANNA" << "User with the name ANNA already exits!";
-        QTest::newRow("non-ASCII user, other letter case") << "MÜLLER" << "User with the name MÜLLER already exits!";
-        QTest::newRow("existing group") << " users" << "Group with the name users already exits!";
+        QTest::newRow("existing user, trailing blank") << "anna " << "User with the name anna already exists!";
+        QTest::newRow("existing user, other letter case") << "ANNA" << "User with the name ANNA already exists!";
+        QTest::newRow("non-ASCII user, other letter case") << "MÜLLER" << "User with the name MÜLLER already exists!";
+        QTest::newRow("existing group") << " users" << "Group with the name users already exists!";
         QTest::newRow("empty") << "" << "Username cannot be empty!";
         QTest::newRow("blanks only") << "   " << "Username cannot be empty!";
         QTest::newRow("trailing full stop") << "carl." << "Username cannot end with '.' !";
@@ -252,6 +252,21 @@ private slots:
         okOf(form->qvumUserButtonBox)->click();
         QVERIFY(copy == *anna); // nothing changed, nothing to adopt
         QVERIFY(!copy.passwordSet());
+    }
+
+    // The fields are wide enough for a name, a description and a password
+    // when the dialog opens, also with its error lines shown.
+    void userDialogFieldsHaveRoom()
+    {
+        QQVUser user;
+        qvumUser dialog(&user, true);
+        auto* form = dialog.form();
+        retype(form->qvumUserNameLineEdit, QStringLiteral("anna"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (QLineEdit* field : {form->qvumUserNameLineEdit, form->qvumUserDescriptionLineEdit,
+                                 form->qvumUserPasswordLineEdit, form->qvumUserPassword2LineEdit})
+            QVERIFY2(field->width() >= 240, qPrintable(field->objectName() + QLatin1Char(' ') + QString::number(field->width())));
     }
 
     void domainNames_data()

@@ -327,6 +327,63 @@ private slots:
         QVERIFY(!savedUser(db, "müller"));
     }
 
+    // A deleted user leaves every group in the same save: the groups the
+    // console sends no longer name it (the server would keep the name).
+    void deletedUserLeavesItsGroups()
+    {
+        QVERIFY(hasMember(cachedGroup(QStringLiteral("Administrators")), QStringLiteral("anna")));
+        select(usersView(), QStringLiteral("anna"));
+        widget<QPushButton>("usersDeleteButton")->click();
+        QVERIFY(!hasMember(cachedGroup(QStringLiteral("Administrators")), QStringLiteral("anna")));
+        QVERIFY(!hasMember(cachedGroup(QStringLiteral("Users")), QStringLiteral("anna")));
+        QVERIFY(hasMember(cachedGroup(QStringLiteral("Users")), QStringLiteral("gast")));
+
+        m_session.server().journal().clear();
+        QVERIFY(save());
+        const auto sent = m_session.server().journal().last("qv:saveUserDatabase");
+        const auto& groups = sent.arguments[2][3].items;
+        QVERIFY(!groups.empty());
+        for (const auto& group : groups) {
+            std::vector<std::string> members;
+            for (const auto& member : group[5].items)
+                members.push_back(member.text);
+            QVERIFY2(std::find(members.begin(), members.end(), "anna") == members.end(), group[3].text.c_str());
+            if (group[3].text == "Users")
+                QCOMPARE(members, (std::vector<std::string>{"gast", "müller"}));
+        }
+        QVERIFY(!savedUser(m_session.standin().userDatabase(), "anna"));
+    }
+
+    // Edit, Delete and Reset Password act on a selected user only.
+    void userButtonsNeedASelection()
+    {
+        const char* buttons[] = {"usersEditButton", "usersDeleteButton", "usersResetPasswordButton"};
+        for (const char* name : buttons)
+            QVERIFY2(!widget<QPushButton>(name)->isEnabled(), name);
+        select(usersView(), QStringLiteral("anna"));
+        for (const char* name : buttons)
+            QVERIFY2(widget<QPushButton>(name)->isEnabled(), name);
+        usersView()->clearSelection();
+        for (const char* name : buttons)
+            QVERIFY2(!widget<QPushButton>(name)->isEnabled(), name);
+    }
+
+    // The ended session's domain, users and groups leave the page.
+    void sessionEndClearsThePage()
+    {
+        select(usersView(), QStringLiteral("anna"));
+        select(groupsView(), QStringLiteral("Vertrieb Łódź"));
+        m_session.window()->disconnect();
+        QVERIFY(!ctx()->isLoggedIn());
+        QCOMPARE(usersView()->model()->rowCount(), 0);
+        QCOMPARE(groupsView()->model()->rowCount(), 0);
+        QVERIFY(widget<QLabel>("domainInfoNetBiosNameText")->text().isEmpty());
+        QVERIFY(widget<QLabel>("domainInfoDNSNameText")->text().isEmpty());
+        for (const char* name : {"usersEditButton", "usersDeleteButton", "usersResetPasswordButton",
+                                 "groupsEditButton", "groupsDeleteButton"})
+            QVERIFY2(!widget<QPushButton>(name)->isEnabled(), name);
+    }
+
     void serverRefusalShowsItsReason()
     {
         m_session.fixture().server().faults().throwDeclared("qv:saveUserDatabase", 2,

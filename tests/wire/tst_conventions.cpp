@@ -791,7 +791,7 @@ void TestConventions::texts_data()
     QTest::newRow("ResourceType 3") << qs(vc::to_string(vc::ResourceType::TYPE_ICON)) << "TYPE_ICON";
     QTest::newRow("ResourceType 256") << qs(vc::to_string(vc::ResourceType::TYPE_PNG_256)) << "TYPE_PNG_256";
     QTest::newRow("ResourceType 5") << qs(vc::to_string(static_cast<vc::ResourceType::type>(5))) << "5";
-    QTest::newRow("ResourceType -1") << qs(vc::to_string(static_cast<vc::ResourceType::type>(-1))) << "-1";
+    QTest::newRow("ResourceType 511") << qs(vc::to_string(static_cast<vc::ResourceType::type>(511))) << "511";
 
     vc::UserGroupInfoResolve resolve;
     resolve.__set_name2resolve("anna");

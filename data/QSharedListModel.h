@@ -16,7 +16,13 @@
 // context of its own class name.
 //
 // What the bases do once for all:
-//  - setList(list): beginResetModel, take the list over, endResetModel.
+//  - setList(list): take the list over. A model whose entries have a key
+//    (itemKey) keeps what views and proxies hold on to across the refill: the
+//    new list comes as a layout change, every persistent index (a view's
+//    selection and current row) moves to the row of the entry with its key,
+//    or becomes invalid when that entry is gone, and a sorting proxy sorts
+//    the new rows by its column and order. Without a key, or from or to an
+//    empty list, it is a model reset.
 //  - refresh(): dataChanged over the whole table (no signal when it is empty),
 //    for objects changed in place.
 //  - rowCount(): the list's size; columnCount(): the fixed Columns. Both answer
@@ -35,6 +41,11 @@
 #include <QSharedPointer>
 #include <QVariant>
 
+#include <QHash>
+#include <QModelIndexList>
+#include <QVector>
+
+#include <unordered_map>
 #include <utility>
 
 namespace veltrano::data {
@@ -58,9 +69,47 @@ public:
 
     void setList(List list)
     {
-        this->beginResetModel();
+        if (m_list.isEmpty() || list.isEmpty() || !hasItemKeys()) {
+            this->beginResetModel();
+            m_list = std::move(list);
+            this->endResetModel();
+            return;
+        }
+        emit this->layoutAboutToBeChanged();
+        const QModelIndexList kept = this->persistentIndexList();
+        if (kept.isEmpty()) {
+            m_list = std::move(list);
+            emit this->layoutChanged();
+            return;
+        }
+        // The keys the persistent indexes stand on, then each key's first
+        // row in the new list.
+        std::unordered_map<QVariant, int, KeyHash> rows;
+        QVector<const QVariant*> keyOf(kept.size(), nullptr);
+        for (int i = 0; i < kept.size(); ++i) {
+            const int row = kept.at(i).row();
+            if (row < 0 || row >= m_list.size() || !m_list.at(row))
+                continue;
+            const QVariant key = itemKey(*m_list.at(row));
+            if (key.isValid())
+                keyOf[i] = &rows.emplace(key, -1).first->first;
+        }
+        for (int row = 0; row < list.size() && !rows.empty(); ++row) {
+            if (!list.at(row))
+                continue;
+            const auto found = rows.find(itemKey(*list.at(row)));
+            if (found != rows.end() && found->second < 0)
+                found->second = row;
+        }
         m_list = std::move(list);
-        this->endResetModel();
+        QModelIndexList moved;
+        moved.reserve(kept.size());
+        for (int i = 0; i < kept.size(); ++i) {
+            const int row = keyOf[i] ? rows.find(*keyOf[i])->second : -1;
+            moved << (row >= 0 ? this->createIndex(row, kept.at(i).column()) : QModelIndex());
+        }
+        this->changePersistentIndexList(kept, moved);
+        emit this->layoutChanged();
     }
 
     const List& list() const { return m_list; }
@@ -109,7 +158,40 @@ protected:
     // lies inside the table.
     virtual QVariant itemData(const Item& item, const QModelIndex& index, int role) const = 0;
 
+    // What identifies an entry across refills of the list (a connection's
+    // cookie, a blocked client's address): a number or a text. Invalid (the
+    // default) when entries have no such identity; a refill is then a reset
+    // and drops the selection.
+    virtual QVariant itemKey(const T& item) const
+    {
+        Q_UNUSED(item)
+        return QVariant();
+    }
+
 private:
+    struct KeyHash {
+        std::size_t operator()(const QVariant& key) const
+        {
+            switch (key.userType()) {
+            case QMetaType::QString:
+                return qHash(*static_cast<const QString*>(key.constData()));
+            case QMetaType::QByteArray:
+                return qHash(*static_cast<const QByteArray*>(key.constData()));
+            default:
+                return qHash(key.toLongLong());
+            }
+        }
+    };
+
+    bool hasItemKeys() const
+    {
+        for (const Item& item : m_list) {
+            if (item && itemKey(*item).isValid())
+                return true;
+        }
+        return false;
+    }
+
     // The list's element at the index's row, or null when the index is
     // invalid or outside the table.
     const Item* entryAt(const QModelIndex& index) const

@@ -84,6 +84,8 @@ public:
 protected:
     QVariant itemData(const QClientStatisticPtr& statistic, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
+    // A connection is the same across refreshes by its cookie.
+    QVariant itemKey(const QClientStatistic& statistic) const override { return statistic.connectionCookie(); }
 };
 
 } // namespace veltrano::data::rdgateway

@@ -64,6 +64,7 @@ public:
 protected:
     QVariant itemData(const QACMELogEntryPtr& entry, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
+    QVariant itemKey(const QACMELogEntry& entry) const override { return entry.logID(); }
 };
 
 } // namespace veltrano::data::security

@@ -35,6 +35,7 @@ public:
 protected:
     QVariant itemData(const QLogonHoursPtr& rule, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
+    QVariant itemKey(const QLogonHours& rule) const override { return rule.name(); }
 
 private:
     QPixmap rowIcon(bool isGroup) const;

@@ -23,6 +23,7 @@ public:
 protected:
     QVariant itemData(const QIPorRangeEntryPtr& entry, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
+    QVariant itemKey(const QIPorRangeEntry& entry) const override { return entry.ipOrRange(); }
 };
 
 class QIPorRangeEntryAllowModel : public QSharedListTableModel<QIPorRangeEntry, 2> {
@@ -43,6 +44,7 @@ public:
 protected:
     QVariant itemData(const QIPorRangeEntryPtr& entry, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
+    QVariant itemKey(const QIPorRangeEntry& entry) const override { return entry.ipOrRange(); }
 };
 
 // No filter proxy: the list is fetched as a whole and never edited.
@@ -64,6 +66,7 @@ public:
 protected:
     QVariant itemData(const QBFPEntryPtr& entry, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
+    QVariant itemKey(const QBFPEntry& entry) const override { return entry.ip(); }
 };
 
 class QIPorRangeEntryDenyFilterProxyModel : public QMarkerFilterProxyModel {

@@ -23,6 +23,8 @@ public:
 protected:
     QVariant itemData(const QVLWSAgentDataPtr& agent, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
+    // Agents added in the console and not saved yet have no id of their own.
+    QVariant itemKey(const QVLWSAgentData& agent) const override { return agent.id() != 0 ? QVariant(agent.id()) : QVariant(); }
 };
 
 class QVLWSAgentDataFilterProxyModel : public QMarkerFilterProxyModel {

@@ -75,6 +75,7 @@ public:
 protected:
     QVariant itemData(const QProxyStatisticPtr& statistic, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
+    QVariant itemKey(const QProxyStatistic& statistic) const override { return statistic.connectionID(); }
 };
 
 } // namespace veltrano::data::rdwebclient

@@ -410,19 +410,9 @@ void GatewayPage::rdgwRefillClientStatistics(const QList<QClientStatisticPtr>& p
     const QClientStatisticPtr selected = currentConnection();
     const QString cookie = selected ? selected->connectionCookie() : QString();
 
-    // Every refresh shows the list in id order (a sort by another column
-    // lasts until then). The list is handed over sorted by id, so the proxy
-    // keeps the model's order instead of sorting through the model's cells.
-    QList<QClientStatisticPtr> list = p_list;
-    std::stable_sort(list.begin(), list.end(), [](const QClientStatisticPtr& a, const QClientStatisticPtr& b) {
-        return a && b ? quint32(a->connectionID()) < quint32(b->connectionID()) : !a && b;
-    });
-    m_rdgwClientStatisticsProxyModel->sort(-1);
+    // The proxy keeps the column and order the administrator sorted by.
+    const QList<QClientStatisticPtr>& list = p_list;
     m_rdgwClientStatisticsModel->setList(list);
-    {
-        const QSignalBlocker blocker(view->horizontalHeader());
-        view->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    }
 
     int row = -1;
     if (!cookie.isEmpty()) {

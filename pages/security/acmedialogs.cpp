@@ -108,8 +108,11 @@ void AcmeLogDialog::refresh()
     for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
         rows << index.row();
     m_model->setList(AppContextQuorvaneAdmin::instance()->rdsecAcmeLog());
-    for (int row : qAsConst(rows))
-        view->selectRow(row);
+    // The lines kept their selection across the refill.
+    if (!view->selectionModel()->hasSelection()) {
+        for (int row : qAsConst(rows))
+            view->selectRow(row);
+    }
 }
 
 } // namespace veltrano::gui::security

@@ -87,6 +87,7 @@ void SecurityPage::initBruteForceTabs()
     m_rdsecBFPProxy->setSourceModel(m_rdsecBFPModel);
     form->bastorinBFPBlockedClientsTableView->setModel(m_rdsecBFPProxy);
     fitColumnsOnFirstFill(form->bastorinBFPBlockedClientsTableView, 0);
+    form->bastorinBFPBlockedClientsTableView->sortByColumn(0, Qt::AscendingOrder);
     rdsecUpdateBFPBlockedClientsList();
     connect(form->bastorinBFPBlockedClientsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) {
@@ -234,8 +235,8 @@ void SecurityPage::rdsecUpdateBFPBlockedClientsList()
         currentColumn = view->currentIndex().column();
     }
 
+    // The proxy keeps the column and order the administrator sorted by.
     m_rdsecBFPModel->setList(context()->rdsecGetBlockedBFPEntries());
-    m_rdsecBFPProxy->sort(0, Qt::AscendingOrder);
 
     QItemSelection reselected;
     QModelIndex current;

@@ -102,12 +102,14 @@ void SecurityPage::fillIpList(MyTableView* view, QSortFilterProxyModel* proxy, c
     if (view->model() != proxy) {
         view->setModel(proxy);
         fitColumnsOnFirstFill(view, 0);
+        // Later fills keep the column and order the administrator sorted by.
+        proxy->sort(0, Qt::AscendingOrder);
     }
-    // Every fill shows the list by its first column, whatever the
-    // administrator sorted by before.
-    proxy->sort(0, Qt::AscendingOrder);
-    for (int row : qAsConst(selectedRows))
-        view->selectRow(row);
+    // The entries kept their selection across the refill.
+    if (!view->selectionModel()->hasSelection()) {
+        for (int row : qAsConst(selectedRows))
+            view->selectRow(row);
+    }
     view->horizontalHeader()->setStretchLastSection(true);
 }
 

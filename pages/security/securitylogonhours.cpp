@@ -99,11 +99,16 @@ void SecurityPage::rdsecUpdateLogonHoursList()
             selectedRows << index.row();
     }
     m_rdsecLogonHoursModel->setList(config ? config->logonHours() : QList<QLogonHoursPtr>());
-    if (view->model() != m_rdsecLogonHoursProxyModel)
+    if (view->model() != m_rdsecLogonHoursProxyModel) {
         view->setModel(m_rdsecLogonHoursProxyModel);
-    m_rdsecLogonHoursProxyModel->sort(0, Qt::AscendingOrder);
-    for (int row : qAsConst(selectedRows))
-        view->selectRow(row);
+        // Later fills keep the column and order the administrator sorted by.
+        m_rdsecLogonHoursProxyModel->sort(0, Qt::AscendingOrder);
+    }
+    // The rules kept their selection across the refill.
+    if (!view->selectionModel()->hasSelection()) {
+        for (int row : qAsConst(selectedRows))
+            view->selectRow(row);
+    }
     view->resizeColumnsToContents();
     view->horizontalHeader()->setStretchLastSection(true);
 }

@@ -2,8 +2,7 @@
 
 // The set-up and the refill of the web-access page's list views, alike for
 // every list: the model and its filter proxy are made on the first fill and
-// later only get the new list; the selected rows are selected again by row
-// number.
+// later only get the new list, keeping the administrator's sort.
 
 #include "gateway/columnfit.h"
 
@@ -46,10 +45,14 @@ void fillListTable(QTableView* view, Model*& model, Proxy*& proxy, typename Mode
     if (view->model() != proxy) {
         view->setModel(proxy);
         fitColumnsOnFirstFill(view, 0);
+        view->sortByColumn(0, Qt::AscendingOrder);
     }
-    view->sortByColumn(0, Qt::AscendingOrder);
-    for (const int row : qAsConst(rows))
-        view->selectRow(row);
+    // A model whose entries have a key kept the selection on them; others
+    // select the same rows again.
+    if (!view->selectionModel()->hasSelection()) {
+        for (const int row : qAsConst(rows))
+            view->selectRow(row);
+    }
     view->horizontalHeader()->setStretchLastSection(true);
 }
 

@@ -1,13 +1,14 @@
 // The Monitoring tab of the RD Gateway page against the stand-in: the
-// selection follows its connection across refreshes that reorder and remove
-// rows, the details with the flag and the byte counts, and disconnects and
-// admin messages reaching the stand-in.
+// selection follows its connection and the administrator's sort lasts across
+// refreshes that reorder and remove rows, the details with the flag and the
+// byte counts, and disconnects and admin messages reaching the stand-in.
 
 #include "GatewayPageFixture.h"
 
 #include "adminmessage.h"
 
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
@@ -90,6 +91,8 @@ private slots:
     // First: the widths are set by the window's first fill.
     void columnsFitTheirTextsOnce();
     void selectionFollowsTheConnection();
+    void sortAndSelectionSurviveRefreshes_data();
+    void sortAndSelectionSurviveRefreshes();
     void datesAndDurationsSortByTime();
     void details_data();
     void details();
@@ -155,11 +158,59 @@ void GatewayMonitoringTest::selectionFollowsTheConnection()
     QVERIFY(m_window.journal().calls("gw:disconnectSession").empty());
     QVERIFY(m_window.journal().calls("gw:disconnectUser").empty());
 
-    // Sorting by another column lasts until the next refresh.
-    view()->sortByColumn(1, Qt::DescendingOrder);
-    QCOMPARE(view()->model()->index(0, 0).data().toInt(), 1);
+}
+
+void GatewayMonitoringTest::sortAndSelectionSurviveRefreshes_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("users");
+
+    // By the client address: carl's mapped IPv4 address sorts as shown.
+    QTest::newRow("client address") << 2 << int(Qt::AscendingOrder)
+                                    << QStringList{"EXAMPLE\\carl", "EXAMPLE\\eva", "EXAMPLE\\bert"};
+    QTest::newRow("duration, longest first") << 4 << int(Qt::DescendingOrder)
+                                             << QStringList{"EXAMPLE\\eva", "EXAMPLE\\bert", "EXAMPLE\\carl"};
+    QTest::newRow("user, descending") << 1 << int(Qt::DescendingOrder)
+                                      << QStringList{"EXAMPLE\\eva", "EXAMPLE\\carl", "EXAMPLE\\bert"};
+}
+
+void GatewayMonitoringTest::sortAndSelectionSurviveRefreshes()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(QStringList, users);
+
+    auto at = [](RDGatewayConnectionStatistic c, const std::string& ip, std::int64_t duration) {
+        c.__set_clientIP(ip);
+        c.__set_connectionDuration(duration);
+        return c;
+    };
+    const auto a = at(connection("{A}", 1, "EXAMPLE\\anna", "ws01"), "203.0.113.9", 50);
+    const auto b = at(connection("{B}", 2, "EXAMPLE\\bert", "ws02"), "198.51.100.20", 600);
+    const auto c = at(connection("{C}", 3, "EXAMPLE\\carl", "ws03"), "::ffff:10.0.0.5", 7);
+    const auto e = at(connection("{E}", 4, "EXAMPLE\\eva", "ws04"), "192.0.2.1", 86400);
+    refresh({a, b, c});
+    view()->sortByColumn(column, Qt::SortOrder(order));
+    selectUser(QStringLiteral("EXAMPLE\\bert"));
+
+    // Ticks that add, drop and reorder connections keep the sort, the
+    // header's indicator and the selected connection.
+    refresh({e, c, b});
     m_window.page()->rdgwUpdateClientStatistics();
-    QCOMPARE(view()->model()->index(0, 0).data().toInt(), 0);
+    auto shown = [this] {
+        QStringList names;
+        for (int row = 0; row < view()->model()->rowCount(); ++row)
+            names << view()->model()->index(row, 1).data().toString();
+        return names;
+    };
+    QCOMPARE(shown(), users);
+    QCOMPARE(view()->horizontalHeader()->sortIndicatorSection(), column);
+    QCOMPARE(int(view()->horizontalHeader()->sortIndicatorOrder()), order);
+    QCOMPARE(currentUser(), QStringLiteral("EXAMPLE\\bert"));
+    QCOMPARE(view()->currentIndex().row(), users.indexOf(QStringLiteral("EXAMPLE\\bert")));
+    QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(label("m_targetComputer"), QStringLiteral("ws02"));
 }
 
 void GatewayMonitoringTest::datesAndDurationsSortByTime()

@@ -1,6 +1,7 @@
 #include "QDataDisplay.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTime>
 
 namespace veltrano::data {
@@ -45,7 +46,26 @@ QIcon countryFlagIcon(const QString& countryCode)
 {
     if (countryCode.isEmpty())
         return QIcon();
-    return QIcon(countryFlagPath(countryCode));
+    // A table asks for the flag of every shown row on every paint and every
+    // size hint: each flag file becomes one icon, whose image is decoded on
+    // its first paint and kept, and each code as the server sends it finds
+    // that icon again without a path to build or a file to look up. Models
+    // live on the GUI thread, and so do these caches. Codes a server invents
+    // cannot make the second one grow without bound.
+    static QHash<QString, QIcon> byPath;
+    static QHash<QString, QIcon> byCode;
+    constexpr int maxCodes = 1024;
+    const auto known = byCode.constFind(countryCode);
+    if (known != byCode.constEnd())
+        return *known;
+    const QString path = countryFlagPath(countryCode);
+    auto icon = byPath.find(path);
+    if (icon == byPath.end())
+        icon = byPath.insert(path, QIcon(path));
+    if (byCode.size() >= maxCodes)
+        byCode.clear();
+    byCode.insert(countryCode, *icon);
+    return *icon;
 }
 
 QString formatDuration(qint64 seconds)

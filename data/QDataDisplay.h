@@ -18,7 +18,8 @@ QString withoutMappedIpv4Prefix(const QString& address);
 // that names no flag image gives the path of the "unknown" flag.
 QString countryFlagPath(const QString& countryCode);
 
-// The flag as an icon; a null icon for an empty code.
+// The flag as an icon; a null icon for an empty code. One icon per flag,
+// made once and kept (its image decoded once); GUI thread only.
 QIcon countryFlagIcon(const QString& countryCode);
 
 // A duration in seconds as "hh:mm:ss", from one day on preceded by the day

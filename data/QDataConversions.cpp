@@ -1,9 +1,76 @@
 #include "QDataConversions.h"
 
+#include <QThread>
+
+#include <exception>
+#include <system_error>
 #include <limits>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace veltrano::data {
+
+namespace detail {
+
+namespace {
+
+// Fewer records than this per thread cost more to hand over than to convert.
+constexpr std::size_t kRecordsPerThread = 1024;
+constexpr int kMaxThreads = 4;
+
+// Set while this thread converts a slice: nested lists stay on it.
+thread_local bool t_inSlice = false;
+
+} // namespace
+
+int conversionThreads(std::size_t size)
+{
+    if (t_inSlice)
+        return 1;
+    const std::size_t bySize = size / kRecordsPerThread;
+    const int available = std::max(1, QThread::idealThreadCount());
+    return static_cast<int>(std::min<std::size_t>({bySize, std::size_t(kMaxThreads), std::size_t(available)}));
+}
+
+void convertInSlices(std::size_t size, int threads, const std::function<void(std::size_t, std::size_t)>& convert)
+{
+    const std::size_t count = static_cast<std::size_t>(std::max(1, threads));
+    auto bounds = [size, count](std::size_t slice) { return size * slice / count; };
+    std::vector<std::exception_ptr> failures(count);
+    auto run = [&](std::size_t slice) {
+        const bool nested = t_inSlice;
+        t_inSlice = true;
+        try {
+            convert(bounds(slice), bounds(slice + 1));
+        } catch (...) {
+            failures[slice] = std::current_exception();
+        }
+        t_inSlice = nested;
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(count - 1);
+    std::vector<std::size_t> here{0};
+    here.reserve(count);
+    for (std::size_t slice = 1; slice < count; ++slice) {
+        try {
+            workers.emplace_back(run, slice);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one converts the slice.
+            here.push_back(slice);
+        }
+    }
+    for (const std::size_t slice : here)
+        run(slice);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+} // namespace detail
 
 QStringList toQStringList(const std::vector<std::string>& list)
 {

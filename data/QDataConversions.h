@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,16 +113,48 @@ bool sharedListsEqualAsPermutation(const QList<QSharedPointer<T>>& a,
     return equalAsPermutation(a, b, pointeesEqual<T>);
 }
 
+namespace detail {
+
+// The number of threads a list of `size` records is converted on: one per
+// kRecordsPerThread records, at most kMaxThreads and what the machine runs
+// at once; 1 inside a conversion already spread (nested lists of a record).
+int conversionThreads(std::size_t size);
+
+// Runs convert(begin, end) over [0, size) in `threads` contiguous slices, the
+// first on the calling thread, and returns when all are done; an exception
+// of a slice is thrown here.
+void convertInSlices(std::size_t size, int threads, const std::function<void(std::size_t, std::size_t)>& convert);
+
+} // namespace detail
+
 // fromThriftList / toThriftList bodies: X::fromThrift / X::toThrift of each
 // element, in order. A value class writes
 //     static QList<XPtr> fromThriftList(const std::vector<T>& l) { return convertFromThriftList<X>(l); }
+// A long list is converted on a few threads at once, each its own slice of
+// the records, and is complete when this returns: the caller gets the same
+// list in the same order, on its own thread. X::fromThrift must touch no
+// shared state but the thread-local code cache (sharedWireCode); value
+// classes hold Qt value types only, which may be made on any thread.
 template <typename X, typename T>
 QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
 {
     QList<QSharedPointer<X>> result;
+    const int threads = detail::conversionThreads(list.size());
+    if (threads <= 1) {
+        result.reserve(static_cast<int>(list.size()));
+        for (const T& record : list)
+            result.append(X::fromThrift(record));
+        return result;
+    }
     result.reserve(static_cast<int>(list.size()));
-    for (const T& record : list)
-        result.append(X::fromThrift(record));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        result.append(QSharedPointer<X>());
+    // Detached once here; the slices only assign their own elements.
+    const auto out = result.begin();
+    detail::convertInSlices(list.size(), threads, [&list, out](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            out[static_cast<int>(i)] = X::fromThrift(list[i]);
+    });
     return result;
 }
 

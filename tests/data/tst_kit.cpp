@@ -7,7 +7,14 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimeZone>
+#include <QItemSelectionModel>
+#include <QSortFilterProxyModel>
+
+#include <numeric>
+#include <set>
+#include <thread>
 
 using namespace veltrano::data;
 
@@ -38,6 +45,29 @@ protected:
 
 RowPtr row(const QString& name, const QVariant& marker) { return RowPtr(new Row{name, marker}); }
 
+// The same rows known by their name across refills, as the monitoring and
+// status lists know theirs.
+class KeyedRowModel : public RowModel {
+public:
+    using RowModel::RowModel;
+
+protected:
+    QVariant itemKey(const Row& item) const override { return item.name; }
+};
+
+// A record converted on whatever thread its slice runs on.
+struct Converted {
+    int value = 0;
+    std::thread::id thread;
+    static QSharedPointer<Converted> fromThrift(const int& record)
+    {
+        auto converted = QSharedPointer<Converted>::create();
+        converted->value = record;
+        converted->thread = std::this_thread::get_id();
+        return converted;
+    }
+};
+
 } // namespace
 
 class TestKit : public QObject {
@@ -61,6 +91,8 @@ private slots:
     void markerValue();
     void proxyHidesDeletedRows();
     void modelBase();
+    void refillKeepsSortAndSelection();
+    void longListsConvertInOrder();
     void routeMetaType();
 };
 
@@ -290,6 +322,76 @@ void TestKit::modelBase()
     QCOMPARE(model.flags(QModelIndex()), Qt::ItemFlags(Qt::NoItemFlags));
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsSelectable);
+}
+
+void TestKit::refillKeepsSortAndSelection()
+{
+    KeyedRowModel model({row("carl", 1), row("anna", 1), row("bert", 1), row("dora", 1)}, nullptr);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.sort(0, Qt::DescendingOrder);
+    QItemSelectionModel selection(&proxy);
+    auto rowOf = [&](const QString& name) {
+        return proxy.match(proxy.index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly).value(0);
+    };
+    selection.setCurrentIndex(rowOf("bert"), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection.select(rowOf("carl"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto shown = [&] {
+        QStringList names;
+        for (int r = 0; r < proxy.rowCount(); ++r)
+            names << proxy.index(r, 0).data().toString();
+        return names;
+    };
+    auto selected = [&] {
+        QStringList names;
+        for (const QModelIndex& index : selection.selectedRows(0))
+            names << index.data().toString();
+        names.sort();
+        return names;
+    };
+
+    // New objects with the same names, one more, one fewer, another order:
+    // the sort holds, the selection and the current row stay on their names.
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setList({row("emil", 1), row("bert", 1), row("anna", 1), row("carl", 1), row("fritz", 1)});
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(shown(), (QStringList{"fritz", "emil", "carl", "bert", "anna"}));
+    QCOMPARE(selected(), (QStringList{"bert", "carl"}));
+    QCOMPARE(selection.currentIndex().data().toString(), QStringLiteral("bert"));
+    QCOMPARE(selection.currentIndex().column(), 0);
+
+    // A selected row that goes leaves the others selected; the current one
+    // going leaves no current row.
+    model.setList({row("anna", 1), row("carl", 1)});
+    QCOMPARE(shown(), (QStringList{"carl", "anna"}));
+    QCOMPARE(selected(), QStringList{"carl"});
+    QVERIFY(!selection.currentIndex().isValid());
+
+    // An empty list and the first fill after it are resets.
+    model.setList({});
+    model.setList({row("anna", 1)});
+    QCOMPARE(reset.count(), 2);
+    QCOMPARE(shown(), QStringList{"anna"});
+}
+
+void TestKit::longListsConvertInOrder()
+{
+    // Long enough to be spread over threads where the machine has them.
+    std::vector<int> records(5000);
+    std::iota(records.begin(), records.end(), 1);
+    const QList<QSharedPointer<Converted>> list = convertFromThriftList<Converted>(records);
+    QCOMPARE(list.size(), 5000);
+    std::set<std::thread::id> threads;
+    for (int i = 0; i < list.size(); ++i) {
+        QVERIFY(list.at(i));
+        QCOMPARE(list.at(i)->value, i + 1);
+        threads.insert(list.at(i)->thread);
+    }
+    QVERIFY(threads.count(std::this_thread::get_id()) == 1);
+    if (QThread::idealThreadCount() > 1)
+        QVERIFY(threads.size() > 1);
+    QVERIFY(convertFromThriftList<Converted>(std::vector<int>()).isEmpty());
 }
 
 void TestKit::routeMetaType()

@@ -1,5 +1,9 @@
 #include "KmqQuorvaneBinaryProtocol.h"
 
+#include "common_types.h"
+#include "webaccess_types.h"
+#include "webclient_types.h"
+
 #include <thrift/protocol/TProtocolException.h>
 #include <thrift/transport/TTransportException.h>
 
@@ -10,19 +14,27 @@ namespace apache::thrift::protocol {
 using transport::KmqQuorvaneTransportLimits;
 using transport::TTransportException;
 
+// The records of the longest lists fit the memory charged per record.
+static_assert(sizeof(veltrano::thrift::rdwebaccess::Resource) <= KmqQuorvaneTransportLimits::kRecordBytes);
+static_assert(sizeof(veltrano::thrift::common::RDGatewayConnectionStatistic) <= KmqQuorvaneTransportLimits::kRecordBytes);
+static_assert(sizeof(veltrano::thrift::rdwebclient::ProxyStatistic) <= KmqQuorvaneTransportLimits::kRecordBytes);
+
 KmqQuorvaneBinaryProtocol::KmqQuorvaneBinaryProtocol(std::shared_ptr<transport::TTransport> transport,
                                                      const KmqQuorvaneTransportLimits& limits)
     : TBinaryProtocol(std::move(transport), limits.maxStringBytes(), limits.maxContainerEntries(),
                       /* strict_read */ false, /* strict_write */ true)
     , entriesLeft_(limits.maxContainerEntries())
+    , memoryBudget_(limits.replyMemoryBytes())
+    , memoryLeft_(memoryBudget_)
 {
 }
 
 uint32_t KmqQuorvaneBinaryProtocol::readMessageBegin_virt(std::string& name, TMessageType& messageType,
                                                           int32_t& seqid)
 {
-    // A new message gets the whole entry budget.
+    // A new message gets the whole entry and memory budgets.
     entriesLeft_ = container_limit_;
+    memoryLeft_ = memoryBudget_;
 
     uint32_t result = 0;
     int32_t size = 0;
@@ -73,6 +85,10 @@ uint32_t KmqQuorvaneBinaryProtocol::readString_virt(std::string& str)
     int32_t size = 0;
     const uint32_t result = readI32(size);
     checkStringSize(size);
+    // Short strings live inside their slot.
+    if (size > 15) {
+        claimMemory("string", static_cast<uint64_t>(size) + 1);
+    }
     return result + readStringBody(str, size);
 }
 
@@ -93,7 +109,34 @@ uint64_t KmqQuorvaneBinaryProtocol::minimumBytes(TType type)
     return std::max<uint64_t>(1, static_cast<uint64_t>(std::max(0, getMinSerializedSize(type))));
 }
 
-void KmqQuorvaneBinaryProtocol::claimEntries(const char* what, uint32_t count, uint64_t minimumBytesEach)
+uint64_t KmqQuorvaneBinaryProtocol::memoryBytes(TType type)
+{
+    switch (type) {
+    case T_STRUCT:
+        return KmqQuorvaneTransportLimits::kRecordBytes;
+    case T_STRING:
+        return sizeof(std::string);
+    case T_MAP:
+    case T_SET:
+    case T_LIST:
+        return 48; // an empty std::map, std::set or std::vector and its share
+    default:
+        return 8; // a number or a bool
+    }
+}
+
+void KmqQuorvaneBinaryProtocol::claimMemory(const char* what, uint64_t bytes)
+{
+    if (bytes > memoryLeft_) {
+        throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                                 std::string("A ") + what + " of the reply takes more memory than the "
+                                     + std::to_string(memoryBudget_ >> 20) + " MiB a reply may take");
+    }
+    memoryLeft_ -= bytes;
+}
+
+void KmqQuorvaneBinaryProtocol::claimEntries(const char* what, uint32_t count, uint64_t minimumBytesEach,
+                                             uint64_t memoryEach)
 {
     // count < 2^31 and minimumBytesEach <= 16: the product fits 64 bits.
     if (static_cast<int64_t>(count) > entriesLeft_) {
@@ -110,22 +153,27 @@ void KmqQuorvaneBinaryProtocol::claimEntries(const char* what, uint32_t count, u
                                  std::string("A ") + what + " claims " + std::to_string(count)
                                      + " entries, more than the reply holds");
     }
+    // count < 2^31 and memoryEach < 2^12: the product fits 64 bits.
+    claimMemory(what, static_cast<uint64_t>(count) * memoryEach);
     entriesLeft_ -= static_cast<int64_t>(count);
 }
 
 void KmqQuorvaneBinaryProtocol::checkReadBytesAvailable(TList& list)
 {
-    claimEntries("list", static_cast<uint32_t>(list.size_), minimumBytes(list.elemType_));
+    claimEntries("list", static_cast<uint32_t>(list.size_), minimumBytes(list.elemType_), memoryBytes(list.elemType_));
 }
 
 void KmqQuorvaneBinaryProtocol::checkReadBytesAvailable(TSet& set)
 {
-    claimEntries("set", static_cast<uint32_t>(set.size_), minimumBytes(set.elemType_));
+    // A set's element sits in a tree node of its own.
+    claimEntries("set", static_cast<uint32_t>(set.size_), minimumBytes(set.elemType_),
+                 32 + memoryBytes(set.elemType_));
 }
 
 void KmqQuorvaneBinaryProtocol::checkReadBytesAvailable(TMap& map)
 {
-    claimEntries("map", static_cast<uint32_t>(map.size_), minimumBytes(map.keyType_) + minimumBytes(map.valueType_));
+    claimEntries("map", static_cast<uint32_t>(map.size_), minimumBytes(map.keyType_) + minimumBytes(map.valueType_),
+                 32 + memoryBytes(map.keyType_) + memoryBytes(map.valueType_));
 }
 
 } // namespace apache::thrift::protocol

@@ -11,6 +11,9 @@
 //   record included;
 // - all lists, sets and maps of one reply together may claim at most the
 //   container limit of entries, so nested containers cannot multiply it;
+// - what the claimed entries and strings of one reply will take in memory
+//   stays within the reply's memory budget (replyMemoryBytes), whatever
+//   the wire's bytes expand to;
 // - no arithmetic on a claimed size can overflow;
 // - skipping an unknown field goes through the same checks.
 
@@ -38,13 +41,21 @@ public:
     void checkReadBytesAvailable(TSet& set) override;
     void checkReadBytesAvailable(TMap& map) override;
 
+    // What the reply being read has been charged in memory so far.
+    uint64_t memoryCharged() const { return memoryBudget_ - memoryLeft_; }
+
 private:
     void checkStringSize(int32_t size);
-    void claimEntries(const char* what, uint32_t count, uint64_t minimumBytesEach);
+    void claimEntries(const char* what, uint32_t count, uint64_t minimumBytesEach, uint64_t memoryEach);
+    void claimMemory(const char* what, uint64_t bytes);
     // At least one byte per element on the wire, whatever its type.
     uint64_t minimumBytes(TType type);
+    // What an element of the type takes in its container once read.
+    static uint64_t memoryBytes(TType type);
 
     int64_t entriesLeft_;
+    uint64_t memoryBudget_;
+    uint64_t memoryLeft_;
 };
 
 } // namespace apache::thrift::protocol

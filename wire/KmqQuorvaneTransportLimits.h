@@ -12,6 +12,13 @@
 //   per kBytesPerEntry bytes of that limit. Every claimed size is checked
 //   against these limits and against the bytes the reply still holds before
 //   anything is allocated for it.
+// - What reading one reply may allocate is bounded too (replyMemoryBytes):
+//   every claimed entry is charged what it costs in memory once read (a
+//   record kRecordBytes, the most any record of a list takes; a string or a
+//   number its slot; a map entry its node), and every string its bytes. An
+//   empty record is one byte on the wire and hundreds in memory: without this
+//   bound a reply of empty records within the body limit would cost many
+//   times that limit.
 //
 // The largest replies of a server with 10 000 entries per list are about
 // 6 MB; the defaults leave a wide margin and the application context lets
@@ -33,6 +40,12 @@ struct KmqQuorvaneTransportLimits {
     static constexpr uint32_t kBytesPerEntry = 64;
     // The largest body the protocol's 32-bit sizes allow.
     static constexpr uint32_t kMaxReplyBytesCeiling = 0x7fffffffu;
+    // Memory charged per record of a list, set or map (the largest record
+    // of a list takes 536 bytes, with the allocator's share about 550).
+    static constexpr uint32_t kRecordBytes = 640;
+    // What a reply may allocate, whatever its limit: small limits still
+    // read their replies' records.
+    static constexpr uint64_t kMinReplyMemoryBytes = 16 * 1024 * 1024;
 
     std::chrono::milliseconds connectTimeout{kDefaultConnectTimeoutSeconds * 1000};
     std::chrono::milliseconds callTimeout{kDefaultCallTimeoutSeconds * 1000};
@@ -44,6 +57,10 @@ struct KmqQuorvaneTransportLimits {
     {
         return static_cast<int32_t>(std::max<uint32_t>(1, replyBytes() / kBytesPerEntry));
     }
+    // What reading one reply may allocate: as much as its body may hold
+    // (64 MiB by default), at least kMinReplyMemoryBytes. A reply as large as
+    // the largest replies of 10 000 entries per list takes about a tenth.
+    uint64_t replyMemoryBytes() const { return std::max<uint64_t>(kMinReplyMemoryBytes, replyBytes()); }
 };
 
 } // namespace apache::thrift::transport

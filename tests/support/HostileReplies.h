@@ -4,7 +4,13 @@
 // and HTTP framing written by hand, so that they can claim what no honest
 // writer would.
 
+#include "main_types.h"
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace quorvane::testsupport::hostile {
@@ -63,6 +69,22 @@ inline std::string pingReply(int32_t value)
 inline Bytes allDataResult()
 {
     return message("getAllData").field(tStruct, 0);
+}
+
+// The reply of `getAllData` carrying `data`, as an honest server writes it.
+inline std::string allDataReply(const veltrano::thrift::AllData& data)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol writer(buffer);
+    writer.writeMessageBegin("getAllData", apache::thrift::protocol::T_REPLY, 0);
+    writer.writeStructBegin("result");
+    writer.writeFieldBegin("success", apache::thrift::protocol::T_STRUCT, 0);
+    data.write(&writer);
+    writer.writeFieldEnd();
+    writer.writeFieldStop();
+    writer.writeStructEnd();
+    writer.writeMessageEnd();
+    return buffer->getBufferAsString();
 }
 
 // An HTTP response around a body, as given.

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <malloc.h>
 #include <new>
 
 using apache::thrift::protocol::KmqQuorvaneBinaryProtocol;
@@ -43,27 +44,46 @@ using veltrano::thrift::QuorvaneServiceClient;
 namespace hostile = quorvane::testsupport::hostile;
 
 // ---------------------------------------------------------------------------
-// The largest single allocation while tracking is on.
+// The largest single allocation while tracking is on, and the most that
+// operator new held at once beyond what it held when tracking began.
 
 namespace {
 std::atomic<bool> g_tracking{false};
 std::atomic<size_t> g_largest{0};
+std::atomic<int64_t> g_live{0};
+std::atomic<int64_t> g_peak{0};
 
-void noteAllocation(size_t size)
+void noteAllocation(void* p, size_t size)
 {
+    if (!p) {
+        return;
+    }
+    const int64_t live = g_live += int64_t(malloc_usable_size(p));
     if (!g_tracking.load(std::memory_order_relaxed)) {
         return;
     }
     size_t largest = g_largest.load(std::memory_order_relaxed);
     while (size > largest && !g_largest.compare_exchange_weak(largest, size)) {
     }
+    int64_t peak = g_peak.load(std::memory_order_relaxed);
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
+    }
+}
+
+void release(void* p)
+{
+    if (p) {
+        g_live -= int64_t(malloc_usable_size(p));
+    }
+    std::free(p);
 }
 } // namespace
 
 void* operator new(std::size_t size)
 {
-    noteAllocation(size);
-    if (void* p = std::malloc(size ? size : 1)) {
+    void* p = std::malloc(size ? size : 1);
+    noteAllocation(p, size);
+    if (p) {
         return p;
     }
     throw std::bad_alloc();
@@ -74,29 +94,29 @@ void* operator new[](std::size_t size)
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    noteAllocation(size);
-    return std::malloc(size ? size : 1);
+    void* p = std::malloc(size ? size : 1);
+    noteAllocation(p, size);
+    return p;
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    noteAllocation(size);
-    return std::malloc(size ? size : 1);
+    return operator new(size, std::nothrow);
 }
 void operator delete(void* p) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
 {
-    std::free(p);
+    release(p);
 }
 
 namespace {
@@ -188,6 +208,8 @@ struct Outcome {
     QString failure; // "" for success, else "protocol", "transport" or "other"
     QString message;
     size_t largestAllocation = 0;
+    // The most the call held at once (operator new's blocks).
+    int64_t peakBytes = 0;
 };
 
 // getAllData against one reply, with the largest allocation while it runs.
@@ -196,6 +218,8 @@ Outcome loadThrough(Stack& stack)
     Outcome outcome;
     veltrano::thrift::AllData data;
     g_largest = 0;
+    const int64_t before = g_live;
+    g_peak = before;
     g_tracking = true;
     try {
         stack.client.getAllData(data, "token");
@@ -211,6 +235,7 @@ Outcome loadThrough(Stack& stack)
     }
     g_tracking = false;
     outcome.largestAllocation = g_largest;
+    outcome.peakBytes = g_peak - before;
     return outcome;
 }
 
@@ -319,18 +344,7 @@ private slots:
         sent.serverConfig.__set_adminIpRanges(std::vector<std::string>(100, std::string(40, 'r')));
         sent.wolEntries.resize(20);
         sent.serverConfig.cipher = std::string(4000, 'c');
-
-        auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-        apache::thrift::protocol::TBinaryProtocol writer(buffer);
-        writer.writeMessageBegin("getAllData", apache::thrift::protocol::T_REPLY, 0);
-        writer.writeStructBegin("result");
-        writer.writeFieldBegin("success", apache::thrift::protocol::T_STRUCT, 0);
-        sent.write(&writer);
-        writer.writeFieldEnd();
-        writer.writeFieldStop();
-        writer.writeStructEnd();
-        writer.writeMessageEnd();
-        const std::string body = buffer->getBufferAsString();
+        const std::string body = hostile::allDataReply(sent);
 
         // Exactly as large as the limit; 120 entries, within its budget.
         Stack stack({framed(body)}, limitsOf(uint32_t(body.size())));
@@ -343,6 +357,55 @@ private slots:
 
         Stack tooSmall({framed(body)}, limitsOf(uint32_t(body.size() - 1)));
         QCOMPARE(loadThrough(tooSmall).failure, QString("transport"));
+    }
+
+    // What reading one reply may allocate is bounded by its memory budget,
+    // not only by its body: an empty record is one byte on the wire and
+    // hundreds once read. A reply of 10 000 entries as a server stores them
+    // still loads at the default limits.
+    void memoryPerReply_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<uint>("maxReplyBytes"); // 0: the default limits
+        QTest::addColumn<bool>("accepted");
+
+        // Empty Wake-on-LAN records up to the entry budget of an 8 MiB
+        // reply (131 072 entries), each backed by its byte.
+        const uint32_t limit = 8u << 20;
+        const uint32_t records = limit / KmqQuorvaneTransportLimits::kBytesPerEntry - 1;
+        hostile::Bytes empty = hostile::allDataResult();
+        empty.field(hostile::tList, 2).list(hostile::tStruct, records);
+        empty.raw(std::string(records, char(hostile::tStop)));
+        empty.stop().stop();
+        QTest::newRow("empty records") << QByteArray::fromStdString(empty.data()) << uint(limit) << false;
+
+        veltrano::thrift::AllData stored;
+        for (int i = 0; i < 10000; ++i) {
+            veltrano::thrift::WOLEntry entry;
+            entry.__set_id(i + 1);
+            entry.__set_lastUpdated(1767225600 + i);
+            entry.__set_HostIP("ws-" + std::to_string(i) + ".corp.example.org");
+            entry.__set_MACAddress("00:1A:2B:" + std::to_string(10 + i % 90) + ":4D:5E");
+            entry.__set_SecureOnPW("");
+            stored.wolEntries.push_back(entry);
+            stored.serverConfig.adminIpRanges.push_back("10." + std::to_string(i % 250) + ".0.0/16");
+        }
+        QTest::newRow("10 000 entries") << QByteArray::fromStdString(hostile::allDataReply(stored)) << 0u << true;
+    }
+
+    void memoryPerReply()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(uint, maxReplyBytes);
+        QFETCH(bool, accepted);
+
+        const KmqQuorvaneTransportLimits limits = limitsOf(maxReplyBytes);
+        Stack stack({hostile::httpResponse(body.toStdString())}, limits);
+        const Outcome outcome = loadThrough(stack);
+        QCOMPARE(outcome.failure, accepted ? QString() : QString("protocol"));
+        // The client's copy of the body and what the records took.
+        const int64_t bound = int64_t(limits.replyMemoryBytes()) + 2 * body.size();
+        QVERIFY2(outcome.peakBytes < bound, qPrintable(QString("held %1 bytes at once").arg(outcome.peakBytes)));
     }
 
     // HTTP framing of the reply: one body, within the limit, never beyond.

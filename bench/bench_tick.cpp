@@ -2,12 +2,16 @@
 // re-selection, through the console's statistics model, against a plain table
 // model over the same wire records (see TickBench.h).
 //
-//   bench_tick [rows] [runs] [gateway|webclient] [paint]   (defaults: 5000, 30, gateway)
+//   bench_tick [rows] [runs] [gateway|webclient] [paint] [sort=COLUMN[d]]
+//   (defaults: 5000, 30, gateway, sort=0: by ID, ascending; "d" descending)
 //
-// Each tick follows the monitoring tab's refresh: convert the answer, remember
-// the current row, refill the model, set the proxy and the view, sort by the
-// ID column, select the remembered row again and read its connection for the
-// details; "paint" also repaints the view's visible rows within the tick.
+// Each tick follows the monitoring tab's refresh: convert the answer, refill
+// the model, let the proxy sort the new rows by the column and order the
+// administrator chose (both sides sort by the same values: ids, texts, times
+// as seconds), find the remembered connection again and select it, and read
+// it for the details; "paint" also repaints the view's visible rows within
+// the tick. The console's model keeps the selection on its connection by
+// itself; the plain side looks the connection up by its key and selects it.
 
 #include "TickBench.h"
 
@@ -23,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 using namespace quorvane::bench;
 
@@ -31,31 +36,35 @@ namespace {
 // The view, its proxy and the steps of a tick that do not depend on the model.
 class MonitoringTable {
 public:
-    explicit MonitoringTable(bool paint)
+    MonitoringTable(QAbstractItemModel* model, bool paint, int sortColumn, Qt::SortOrder order)
         : paint_(paint)
     {
         proxy_.setSortCaseSensitivity(Qt::CaseInsensitive);
+        proxy_.setSortRole(veltrano::data::ConnectionSortRole);
+        proxy_.setSourceModel(model);
         view_.setSelectionBehavior(QAbstractItemView::SelectRows);
         view_.setSelectionMode(QAbstractItemView::SingleSelection);
-        view_.setSortingEnabled(false);
+        view_.setSortingEnabled(true);
+        view_.setModel(&proxy_);
+        view_.sortByColumn(sortColumn, order);
         view_.resize(900, 600);
         view_.show();
     }
 
-    // `refill` replaces the model's rows; `read` reads the connection of a
-    // source row as the details pane does.
+    // `refill` replaces the model's rows and answers the source row of the
+    // remembered connection (-1 when it is gone); `read` reads the
+    // connection of a source row as the details pane does.
     template <typename Refill, typename Read>
-    void tick(QAbstractItemModel* model, Refill refill, Read read)
+    void tick(Refill refill, Read read)
     {
         const int vertical = view_.verticalScrollBar()->value();
         const int horizontal = view_.horizontalScrollBar()->value();
-        const QModelIndex current = view_.selectionModel() ? view_.selectionModel()->currentIndex() : QModelIndex();
-        refill();
-        proxy_.setSourceModel(model);
-        view_.setModel(&proxy_);
-        proxy_.sort(0, Qt::AscendingOrder);
-        if (current.isValid())
-            view_.selectRow(current.row());
+        const int row = refill();
+        const QModelIndex found = row >= 0 ? proxy_.mapFromSource(proxy_.sourceModel()->index(row, 0)) : QModelIndex();
+        if (found.isValid())
+            view_.selectRow(found.row());
+        else
+            view_.selectionModel()->clear();
         const QModelIndex selected = proxy_.mapToSource(view_.currentIndex());
         if (selected.isValid())
             read(selected.row());
@@ -68,6 +77,8 @@ public:
     }
 
     void select(int row) { view_.selectRow(row); }
+    // The source row of the current row; -1 without one.
+    int currentSourceRow() const { return proxy_.mapToSource(view_.currentIndex()).row(); }
 
 private:
     bool paint_;
@@ -86,6 +97,24 @@ QVariant plainConnectionCell(int column, int role, qint32 id, const std::string&
                              std::int64_t idle)
 {
     using namespace veltrano::data;
+    if (role == ConnectionSortRole) {
+        switch (column) {
+        case 0:
+            return static_cast<uint>(id);
+        case 1:
+            return QString::fromStdString(user);
+        case 2:
+            return withoutMappedIpv4Prefix(QString::fromStdString(address));
+        case 3:
+            return qint64(connectedOn);
+        case 4:
+            return qint64(duration);
+        case 5:
+            return qint64(idle);
+        default:
+            return QVariant();
+        }
+    }
     if (role == Qt::DisplayRole) {
         switch (column) {
         case 0:
@@ -110,48 +139,70 @@ QVariant plainConnectionCell(int column, int role, qint32 id, const std::string&
 }
 
 template <typename Record, typename Model, typename Convert, typename PlainCell, typename ReadValue,
-          typename ReadRecord, typename Sample>
-int runTable(const std::string& title, int rows, int runs, bool paint, Sample sample, Convert convert,
-             PlainCell plainCell, ReadValue readValue, ReadRecord readRecord)
+          typename ReadRecord, typename Sample, typename ObjectKey, typename RecordKey>
+int runTable(const std::string& title, int rows, int runs, bool paint, int sortColumn, Qt::SortOrder order,
+             Sample sample, Convert convert, PlainCell plainCell, ReadValue readValue, ReadRecord readRecord,
+             ObjectKey objectKey, RecordKey recordKey)
 {
     const std::vector<Record> answer = sample(rows);
     const int remembered = rows / 3;
 
     // The console's side: statistics objects in the area's model.
-    MonitoringTable consoleTable(paint);
     auto model = std::make_unique<Model>(convert(answer), nullptr);
+    MonitoringTable consoleTable(model.get(), paint, sortColumn, order);
     std::vector<Record> consoleRecords;
-    consoleTable.tick(model.get(), [] {}, [](int) {});
     consoleTable.select(remembered);
 
     // The plain side: the wire records themselves.
-    MonitoringTable plainTable(paint);
     PlainRecordModel<Record> plain(6, plainCell);
-    std::vector<Record> plainRecords;
     plain.setRecords(answer);
-    plainTable.tick(&plain, [] {}, [](int) {});
+    MonitoringTable plainTable(&plain, paint, sortColumn, order);
+    std::vector<Record> plainRecords;
     plainTable.select(remembered);
 
     TickSide subject{[&] { consoleRecords = answer; },
                      [&] {
                          consoleTable.tick(
-                             model.get(),
                              [&] {
                                  // The context converts the answer and lets the
-                                 // wire records go before the page refills.
+                                 // wire records go before the page refills;
+                                 // the page finds its connection by the key.
+                                 const int current = consoleTable.currentSourceRow();
+                                 std::decay_t<decltype(objectKey(*model->list().at(0)))> key{};
+                                 if (current >= 0)
+                                     key = objectKey(*model->list().at(current));
                                  auto list = convert(consoleRecords);
                                  std::vector<Record>().swap(consoleRecords);
                                  model->setList(std::move(list));
+                                 const auto& shown = model->list();
+                                 for (int row = 0; current >= 0 && row < shown.size(); ++row) {
+                                     if (objectKey(*shown.at(row)) == key)
+                                         return row;
+                                 }
+                                 return -1;
                              },
                              [&](int row) { g_sink = g_sink + readValue(*model, row); });
                      }};
     TickSide baseline{[&] { plainRecords = answer; },
                       [&] {
                           plainTable.tick(
-                              &plain, [&] { plain.setRecords(std::move(plainRecords)); },
+                              [&] {
+                                  const int current = plainTable.currentSourceRow();
+                                  std::decay_t<decltype(recordKey(answer.front()))> key{};
+                                  if (current >= 0)
+                                      key = recordKey(*plain.recordAt(current));
+                                  plain.setRecords(std::move(plainRecords));
+                                  for (int row = 0; current >= 0 && row < plain.rowCount(); ++row) {
+                                      if (recordKey(*plain.recordAt(row)) == key)
+                                          return row;
+                                  }
+                                  return -1;
+                              },
                               [&](int row) { g_sink = g_sink + readRecord(*plain.recordAt(row)); });
                       }};
-    return runTickBench(title + (paint ? " (with paint)" : ""), rows, runs, subject, baseline);
+    return runTickBench(title + (paint ? " (with paint)" : "") + ", sorted by column " + std::to_string(sortColumn)
+                            + (order == Qt::DescendingOrder ? " descending" : ""),
+                        rows, runs, subject, baseline);
 }
 
 } // namespace
@@ -165,15 +216,23 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
     const bool webClient = argc > 3 && std::strcmp(argv[3], "webclient") == 0;
     bool paint = false;
-    for (int i = 3; i < argc; ++i)
+    int sortColumn = 0;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (int i = 3; i < argc; ++i) {
         paint = paint || std::strcmp(argv[i], "paint") == 0;
+        if (std::strncmp(argv[i], "sort=", 5) == 0) {
+            sortColumn = std::min(5, std::max(0, std::atoi(argv[i] + 5)));
+            if (std::strchr(argv[i] + 5, 'd'))
+                order = Qt::DescendingOrder;
+        }
+    }
 
     if (webClient) {
         using veltrano::data::rdwebclient::QProxyStatistic;
         using veltrano::data::rdwebclient::QProxyStatisticModel;
         using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
         return runTable<Record, QProxyStatisticModel>(
-            "web-client connections", rows, runs, paint, [](int n) { return sampleWebClientConnections(n); },
+            "web-client connections", rows, runs, paint, sortColumn, order, [](int n) { return sampleWebClientConnections(n); },
             [](const std::vector<Record>& records) { return QProxyStatistic::fromThriftList(records); },
             [](const Record& r, int column, int role) {
                 return plainConnectionCell(column, role, r.connectionID, r.userName, r.clientComputer,
@@ -187,14 +246,15 @@ int main(int argc, char** argv)
             },
             [](const Record& r) {
                 return qint64(QString::fromStdString(r.targetComputer).size()) + r.targetComputerPort + r.byteSent;
-            });
+            },
+            [](const QProxyStatistic& s) { return s.connectionID(); }, [](const Record& r) { return r.connectionID; });
     }
 
     using veltrano::data::rdgateway::QClientStatistic;
     using veltrano::data::rdgateway::QClientStatisticsModel;
     using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
     return runTable<Record, QClientStatisticsModel>(
-        "gateway connections", rows, runs, paint, [](int n) { return sampleGatewayConnections(n); },
+        "gateway connections", rows, runs, paint, sortColumn, order, [](int n) { return sampleGatewayConnections(n); },
         [](const std::vector<Record>& records) { return QClientStatistic::fromThriftList(records); },
         [](const Record& r, int column, int role) {
             return plainConnectionCell(column, role, r.connectionID, r.userName, r.clientIP, r.countryCodeClient,
@@ -208,5 +268,7 @@ int main(int argc, char** argv)
         [](const Record& r) {
             return qint64(QString::fromStdString(r.targetComputer).size()) + r.port + r.bytesReceived
                 + r.transportMode;
-        });
+        },
+        [](const QClientStatistic& s) { return s.connectionCookie(); },
+        [](const Record& r) -> const std::string& { return r.connectionCookie; });
 }

@@ -1,0 +1,321 @@
+#pragma once
+
+// What the load and Connect benchmarks share: the stand-in seeded at a scale,
+// and the bare generated clients that make the console's remote calls with
+// nothing else (no conversion, no cache, no window).
+//
+// The bare side lets go of its previous answers as the console does: swapped
+// out (the generated records have no move operations) and handed to a
+// worker thread once its calls have answered (RetiredData, the console's own
+// mechanism), so that a benchmark can wait for that work outside its clock
+// on both sides alike.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "KmqQuorvaneSSLSocketFactory.h"
+#include "RetiredData.h"
+#include "StandinServer.h"
+#include "authenticator/AuthenticatorStandin.h"
+#include "gateway/GatewayStandin.h"
+#include "main/MainStandin.h"
+#include "security/SecurityStandin.h"
+#include "webaccess/WebAccessStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include "QuorvaneAuthenticatorAdminService.h"
+#include "QuorvaneService.h"
+#include "RDGatewayService.h"
+#include "RDSecurityAdminService.h"
+#include "RDWebAccessAdminService.h"
+#include "RDWebClientAdminService.h"
+
+#include <thrift/TConfiguration.h>
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/protocol/TMultiplexedProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+#include <thrift/transport/THttpClient.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvane::bench {
+
+using namespace quorvane::standin;
+
+// Thrift refuses a message above 100 MB by default; larger scales than the
+// default N need more. Both sides get the same limit.
+constexpr int kMaxMessageSize = 1024 * 1024 * 1024;
+
+// Size of a record on the wire, in bytes.
+template <typename Record>
+size_t wireSize(const Record& record)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
+    record.write(&protocol);
+    return buffer->available_read();
+}
+
+// `count` entries made from the sample list in turn, each made unique by `vary`.
+template <typename T, typename Vary>
+std::vector<T> scaled(const std::vector<T>& sample, int count, Vary vary)
+{
+    std::vector<T> out;
+    if (sample.empty())
+        return out;
+    out.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        T entry = sample[size_t(i) % sample.size()];
+        vary(entry, i);
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+inline std::string numbered(const std::string& base, int i)
+{
+    return base + "-" + std::to_string(i);
+}
+
+inline void seed(StandinServer& server, int n)
+{
+    auto& qv = server.service<MainStandin>("qv");
+    veltrano::thrift::AllData all = qv.allData();
+    all.wolEntries = scaled(all.wolEntries, n / 2, [](auto& e, int i) {
+        e.id = i + 1;
+        e.HostIP = "10." + std::to_string((i >> 16) & 255) + "." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255);
+    });
+    qv.setAllData(all);
+
+    veltrano::thrift::common::QVUserDatabase users = qv.userDatabase();
+    users.users = scaled(users.users, n, [](auto& u, int i) {
+        u.uid = 2000 + i;
+        u.name = numbered("user", i);
+    });
+    users.groups = scaled(users.groups, n / 2, [n](auto& g, int i) {
+        g.gid = 5000 + i;
+        g.name = numbered("group", i);
+        g.groupUsers = {numbered("user", (2 * i) % n), numbered("user", (2 * i + 1) % n)};
+    });
+    qv.setUserDatabase(users);
+
+    auto& gw = server.service<GatewayStandin>("gw");
+    veltrano::thrift::rdgateway::RDGatewayConfig gateway = gw.config();
+    gateway.connectionAuthorizations = scaled(gateway.connectionAuthorizations, n / 5, [](auto& p, int i) {
+        p.uid = i + 1;
+        p.policyOrder = int16_t(i);
+        p.policyName = numbered("CAP", i);
+    });
+    gateway.resourceAuthorizations = scaled(gateway.resourceAuthorizations, n / 5, [](auto& p, int i) {
+        p.uid = i + 1;
+        p.policyName = numbered("RAP", i);
+    });
+    gw.setConfig(gateway);
+
+    auto& waa = server.service<WebAccessStandin>("waa");
+    veltrano::thrift::rdwebaccess::AllData webAccess = waa.data();
+    webAccess.resources = scaled(webAccess.resources, n, [](auto& r, int i) {
+        r.id = numbered("resource", i);
+        r.title = numbered("Resource", i);
+    });
+    waa.setData(webAccess);
+
+    auto& sec = server.service<SecurityStandin>("sec");
+    veltrano::thrift::security::ServerConfig security = sec.config();
+    security.logonHours = scaled(security.logonHours, n, [](auto& h, int i) { h.name = numbered("CORP\\user", i); });
+    sec.setConfig(security);
+    sec.setBlockedClients(scaled(sec.blockedClients(), n, [](auto& b, int i) {
+        b.ip = "192.0." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255);
+    }));
+
+    auto& wca = server.service<WebClientStandin>("wca");
+    veltrano::thrift::rdwebclient::AllData webClient = wca.data();
+    webClient.clientPolicies = scaled(webClient.clientPolicies, n / 5, [](auto& p, int i) {
+        p.uid = i + 1;
+        p.policyOrder = int16_t(i);
+        p.policyName = numbered("WCAP", i);
+    });
+    webClient.serverPolicies = scaled(webClient.serverPolicies, n / 5, [](auto& p, int i) {
+        p.uid = i + 1;
+        p.policyName = numbered("WRAP", i);
+    });
+    wca.setData(webClient);
+}
+
+// The console's remote calls made with bare generated clients over one
+// connection of the same kind.
+class BareClient {
+public:
+    BareClient(std::string host, int port, const std::string& fingerprint)
+        : host_(std::move(host))
+        , port_(port)
+    {
+        using namespace apache::thrift;
+        auto store = std::make_shared<transport::InMemoryTrustedFingerprintStore>();
+        store->trust(transport::trustedCertificateKey(host_, port_), fingerprint);
+        factory_ = std::make_shared<transport::KmqQuorvaneSSLSocketFactory>(transport::SSLTLS);
+        factory_->authenticate(false);
+        factory_->setTrustedFingerprintStore(store);
+    }
+
+    // A new TLS connection and its clients.
+    void connect()
+    {
+        using namespace apache::thrift;
+        auto socket = factory_->createSocket(host_, port_);
+        http_ = std::make_shared<transport::THttpClient>(socket, host_ + ":" + std::to_string(port_), "/thrift/binary",
+                                                         std::make_shared<TConfiguration>(kMaxMessageSize));
+        auto binary = std::make_shared<protocol::TBinaryProtocol>(http_);
+        auto mux = [&](const char* name) { return std::make_shared<protocol::TMultiplexedProtocol>(binary, name); };
+        qv_ = std::make_shared<veltrano::thrift::QuorvaneServiceClient>(mux("qv"));
+        gw_ = std::make_shared<veltrano::thrift::rdgateway::RDGatewayServiceClient>(mux("gw"));
+        waa_ = std::make_shared<veltrano::thrift::rdwebaccess::RDWebAccessAdminServiceClient>(mux("waa"));
+        aca_ = std::make_shared<veltrano::thrift::rdauthenticator::QuorvaneAuthenticatorAdminServiceClient>(mux("aca"));
+        sec_ = std::make_shared<veltrano::thrift::security::RDSecurityAdminServiceClient>(mux("sec"));
+        wca_ = std::make_shared<veltrano::thrift::rdwebclient::RDWebClientAdminServiceClient>(mux("wca"));
+        http_->open();
+    }
+
+    void close()
+    {
+        if (http_)
+            http_->close();
+    }
+
+    // getVersion and logon, as the console's Connect.
+    void logOn(const std::string& user, const std::string& domain, const std::string& password)
+    {
+        qv_->getVersion(version_);
+        veltrano::thrift::common::LoginAuthInfo info;
+        info.useOtherAuthInfo = false;
+        info.userName = user;
+        info.domain = domain;
+        info.password = password;
+        qv_->logon(token_, info, true);
+    }
+
+    // Every call of the console's load of the areas the server reports; the
+    // answers are kept until the next run replaces them, as a client that
+    // uses them would.
+    void load()
+    {
+        const auto& supported = version_;
+        veltrano::kmqquorvane::RetiredData::Batch retiring(retired_);
+        Answers answers;
+        qv_->getAllData(answers.all, token_);
+        qv_->downloadCertificate(answers.pem, token_);
+        if (supported.isGatewaySupported)
+            gw_->getConfig(answers.gateway, token_);
+        if (supported.isWebAccessSupported)
+            waa_->getAllData(answers.webAccess, token_, veltrano::thrift::common::ResourceType::TYPE_ICON);
+        if (supported.isUserManagementSupported)
+            qv_->getUserDatabase(answers.users, token_);
+        if (supported.isMFASupported)
+            aca_->getAllData(answers.authenticator, token_);
+        if (supported.isBastorinSupported)
+            sec_->getAllData(answers.security, token_);
+        if (supported.isRDWebClientSupported)
+            wca_->getAllData(answers.webClient, token_);
+        swap(answers_, answers);
+        retired_.keepContents(answers);
+    }
+
+    // The calls the console's page fillers make after the areas' loads:
+    // the overview's server information, the live statistics, the
+    // certificate view (its certificate and the server information again)
+    // and the blocked clients.
+    void fill()
+    {
+        const auto& supported = version_;
+        veltrano::kmqquorvane::RetiredData::Batch retiring(retired_);
+        Filled filled;
+        qv_->getInfo(filled.info, token_);
+        if (supported.isGatewaySupported) {
+            gw_->getServerStatistic(filled.gatewayServer, token_);
+            gw_->getConnectionStatistics(filled.gatewayConnections, token_);
+        }
+        qv_->downloadCertificate(filled.pem, token_);
+        qv_->getInfo(filled.infoAgain, token_);
+        if (supported.isBastorinSupported)
+            sec_->getBlockedBFPEntries(filled.blocked, token_);
+        if (supported.isRDWebClientSupported) {
+            wca_->getServerStatistic(filled.webClientServer, token_);
+            wca_->getProxyStatistics(filled.webClientSessions, token_);
+        }
+        swap(filled_, filled);
+        retired_.keepContents(filled);
+    }
+
+    // Waits until the worker has let go of the previous answers.
+    void waitForRetired() { retired_.waitUntilIdle(); }
+
+private:
+    struct Answers {
+        veltrano::thrift::AllData all;
+        std::string pem;
+        veltrano::thrift::rdgateway::RDGatewayConfig gateway;
+        veltrano::thrift::rdwebaccess::AllData webAccess;
+        veltrano::thrift::common::QVUserDatabase users;
+        veltrano::thrift::rdauthenticator::AllData authenticator;
+        veltrano::thrift::security::AllData security;
+        veltrano::thrift::rdwebclient::AllData webClient;
+
+        // The generated records have no move operations (an assignment would
+        // copy them): their own swap exchanges the contents.
+        friend void swap(Answers& a, Answers& b)
+        {
+            using std::swap;
+            swap(a.all, b.all);
+            swap(a.pem, b.pem);
+            swap(a.gateway, b.gateway);
+            swap(a.webAccess, b.webAccess);
+            swap(a.users, b.users);
+            swap(a.authenticator, b.authenticator);
+            swap(a.security, b.security);
+            swap(a.webClient, b.webClient);
+        }
+    };
+
+    struct Filled {
+        veltrano::thrift::ServerInfo info;
+        std::string pem;
+        veltrano::thrift::ServerInfo infoAgain;
+        veltrano::thrift::rdgateway::RDGatewayServerStatistic gatewayServer;
+        std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> gatewayConnections;
+        std::vector<veltrano::thrift::security::BFPEntry> blocked;
+        veltrano::thrift::rdwebclient::ServerStatistic webClientServer;
+        std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> webClientSessions;
+
+        friend void swap(Filled& a, Filled& b)
+        {
+            using std::swap;
+            swap(a.info, b.info);
+            swap(a.pem, b.pem);
+            swap(a.infoAgain, b.infoAgain);
+            swap(a.gatewayServer, b.gatewayServer);
+            swap(a.gatewayConnections, b.gatewayConnections);
+            swap(a.blocked, b.blocked);
+            swap(a.webClientServer, b.webClientServer);
+            swap(a.webClientSessions, b.webClientSessions);
+        }
+    };
+
+    std::string host_;
+    int port_;
+    std::string token_;
+    veltrano::thrift::VersionInfo version_;
+    Answers answers_;
+    Filled filled_;
+    veltrano::kmqquorvane::RetiredData retired_;
+    std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocketFactory> factory_;
+    std::shared_ptr<apache::thrift::transport::THttpClient> http_;
+    std::shared_ptr<veltrano::thrift::QuorvaneServiceClient> qv_;
+    std::shared_ptr<veltrano::thrift::rdgateway::RDGatewayServiceClient> gw_;
+    std::shared_ptr<veltrano::thrift::rdwebaccess::RDWebAccessAdminServiceClient> waa_;
+    std::shared_ptr<veltrano::thrift::rdauthenticator::QuorvaneAuthenticatorAdminServiceClient> aca_;
+    std::shared_ptr<veltrano::thrift::security::RDSecurityAdminServiceClient> sec_;
+    std::shared_ptr<veltrano::thrift::rdwebclient::RDWebClientAdminServiceClient> wca_;
+};
+
+} // namespace quorvane::bench

@@ -1,5 +1,9 @@
 #include "webaccess/QResourceData.h"
 
+#include "webaccess/QResourceIcon.h"
+
+#include <cstring>
+
 namespace veltrano::data::rdwebaccess {
 
 using veltrano::thrift::rdwebaccess::Resource;
@@ -31,6 +35,56 @@ bool QResourceData::operator==(const QResourceData& o) const
         && m_keyboardhook == o.m_keyboardhook && m_authenticationLevel == o.m_authenticationLevel;
 }
 
+void QResourceData::setIconType(qint16 value)
+{
+    m_iconType = value;
+    m_iconDecoded = false;
+}
+
+void QResourceData::setIconData(std::string value)
+{
+    m_iconData = std::move(value);
+    m_iconDecoded = false;
+}
+
+void QResourceData::decodeIcon() const
+{
+    const ResourceIconImage decoded = resourceIconImage(m_iconType, m_iconData);
+    m_iconImage = decoded.image;
+    m_iconRefused = decoded.refused;
+    m_iconDecoded = true;
+}
+
+QImage QResourceData::iconImage() const
+{
+    if (!m_iconDecoded)
+        decodeIcon();
+    return m_iconRefused ? standardResourceIcon(m_type != 0) : m_iconImage;
+}
+
+bool QResourceData::iconRefused() const
+{
+    if (!m_iconDecoded)
+        decodeIcon();
+    return m_iconRefused;
+}
+
+namespace {
+
+// The icon type as the server sent it, narrowed to 16 bits. The wire record
+// keeps it in its enumeration type, which holds only the listed values: any
+// other number (the server may send any) is read from the field's storage as
+// the 32-bit integer it is, never as an enumeration value.
+qint16 wireIconType(const veltrano::thrift::common::Icon& icon)
+{
+    static_assert(sizeof(icon.iconType) == sizeof(qint32), "the enumeration is stored as a 32-bit integer");
+    qint32 value = 0;
+    std::memcpy(&value, &icon.iconType, sizeof value);
+    return static_cast<qint16>(value);
+}
+
+} // namespace
+
 QResourceDataPtr QResourceData::fromThrift(const Resource& r)
 {
     auto d = QResourceDataPtr::create();
@@ -54,9 +108,11 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r)
     d->m_remoteApplicationCmdLine = QString::fromStdString(r.remoteApplicationCmdLine);
     d->m_remoteApplicationProgram = QString::fromStdString(r.remoteApplicationProgram);
 
-    d->m_iconType = static_cast<qint16>(static_cast<qint32>(r.icon.iconType));
+    d->m_iconType = wireIconType(r.icon);
     d->m_iconData = r.icon.data;
     d->m_iconChanged = false;
+    // Decoded once, here, rather than by the first view that draws it.
+    d->decodeIcon();
 
     d->m_connectionType = r.connectionType;
     d->m_networkautodetect = r.networkautodetect;

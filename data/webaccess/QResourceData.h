@@ -8,6 +8,7 @@
 
 #include "webaccess_types.h"
 
+#include <QImage>
 #include <QMetaType>
 #include <QSharedPointer>
 
@@ -50,10 +51,31 @@ class QResourceData {
     QV_FIELD(QString, remoteApplicationCmdLine, setRemoteApplicationCmdLine);
     QV_FIELD(QString, remoteApplicationProgram, setRemoteApplicationProgram);
 
+public:
     // A ResourceType value: 1 standard desktop icon, 2 standard remote-app
     // icon, 3 ICO data, 16..256 PNG data of that size, 0 none.
-    QV_FIELD(qint16, iconType, setIconType) = 1;
-    QV_FIELD(std::string, iconData, setIconData);
+    qint16 iconType() const { return m_iconType; }
+    void setIconType(qint16 value);
+    // The raw image bytes, kept as the server sent them.
+    const std::string& iconData() const { return m_iconData; }
+    void setIconData(std::string value);
+    // The icon's picture (resourceIconImage of QResourceIcon.h), decoded once
+    // for its data: an icon the decoder refuses (too large) is the standard
+    // picture of the resource's kind; a null image for data that cannot be
+    // read and for types without a picture.
+    QImage iconImage() const;
+    // The data was refused before decoding (too large for an icon).
+    bool iconRefused() const;
+
+private:
+    qint16 m_iconType = 1;
+    std::string m_iconData;
+    // What iconImage decoded, valid while m_iconDecoded.
+    mutable QImage m_iconImage;
+    mutable bool m_iconRefused = false;
+    mutable bool m_iconDecoded = false;
+    void decodeIcon() const;
+
     // Set once the administrator picked a new icon file; only then is the
     // icon sent back.
     QV_FIELD(bool, iconChanged, setIconChanged) = false;

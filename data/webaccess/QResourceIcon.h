@@ -1,24 +1,66 @@
 #pragma once
 
 // The icon of a web-access resource as the resource list shows it.
+//
+// Icon data comes from the server (or an icon file) and is checked before
+// anything is decoded: a file beyond kMaxIconBytes, or an image the file
+// states to be wider or taller than kMaxIconSide pixels, is refused, so that
+// a small file claiming a huge picture costs nothing. A refused icon shows
+// the standard picture of the resource's kind; its bytes are kept as they are.
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
+#include <QString>
 #include <QVariant>
+#include <QVector>
+
+#include <string>
 
 namespace veltrano::data::rdwebaccess {
 
 class QResourceData;
 
+// The largest icon the console decodes, in pixels per side, and the largest
+// icon data, in bytes.
+inline constexpr int kMaxIconSide = 256;
+inline constexpr int kMaxIconBytes = 1024 * 1024;
+
+// The pixel sizes of the images the data holds, read from the headers
+// without decoding a picture: every image of an ICO file (format "ICO", from
+// the bitmap header or the PNG header each entry starts with), or the one
+// image of any other format Qt reads. False when the data is not of that
+// format or its directory points outside the data.
+bool iconImageSizes(const QByteArray& data, const char* format, QVector<QSize>* sizes);
+
+// Empty when the data may be decoded; otherwise why not ("larger than 256 x
+// 256 pixels", ...). Data that cannot be read is not refused here: decoding
+// it gives a null image.
+QString iconRefusal(const QByteArray& data, const char* format);
+
 // The best image of an ICO file: the one of the greatest colour depth (as the
 // file's directory states it), among those the tallest; the first of equals.
-// A null image when the data holds no readable image.
+// A null image when the data holds no readable image or is refused.
 QImage bestIcoImage(const QByteArray& icoData);
 
-// The resource's icon as a pixmap scaled to fit 32 x 32 logical pixels at the
-// given device pixel ratio: the standard desktop or remote-application image,
-// the PNG or ICO data the resource carries, or an invalid QVariant for any
-// other icon type. Unreadable data gives an empty pixmap.
+// The standard picture of a desktop or a remote application.
+QImage standardResourceIcon(bool remoteApp);
+
+struct ResourceIconImage {
+    QImage image;
+    bool refused = false;
+};
+
+// The picture of an icon of the given type and data: the standard pictures
+// for types 1 and 2, the best image of ICO data for 3, the PNG data for the
+// PNG types; a null image for any other type and for data that cannot be
+// read; refused (and a null image) for data iconRefusal refuses.
+ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data);
+
+// The resource's icon (QResourceData::iconImage, decoded once) as a pixmap
+// scaled to fit 32 x 32 logical pixels at the given device pixel ratio, or an
+// invalid QVariant for an icon type without a picture. Unreadable data gives
+// an empty pixmap.
 QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRatio);
 
 } // namespace veltrano::data::rdwebaccess

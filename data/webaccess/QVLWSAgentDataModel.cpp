@@ -11,7 +11,7 @@ QVariant QVLWSAgentDataModel::itemData(const QVLWSAgentDataPtr& agent, const QMo
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            return agent->enabled();
+            return agent->enabled() ? tr("Yes") : tr("No");
         case 1:
             return agent->host() + QLatin1Char(':') + QString::number(static_cast<quint32>(agent->port()));
         case 2:
@@ -21,6 +21,12 @@ QVariant QVLWSAgentDataModel::itemData(const QVLWSAgentDataPtr& agent, const QMo
         }
     case Qt::BackgroundRole:
         return agent->lastError().isEmpty() ? QBrush(Qt::white) : QBrush(QColor(255, 50, 50));
+    case Qt::ToolTipRole:
+        // Why the row is red.
+        if (agent->lastError().isEmpty())
+            return QVariant();
+        return QStringLiteral("<qt>%1</qt>").arg(tr("The last connection to this agent failed: %1")
+                                                    .arg(agent->lastError().toHtmlEscaped()));
     case AgentRole:
         return QVariant::fromValue(agent);
     case MarkerRole:

@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+#include <cstring>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -183,8 +185,11 @@ void TestWebAccess::resourceDefaultsAndNarrowing()
 
     wire::Resource r;
     r.__set_type(256);
+    // A type outside the enumeration, stored as the wire record stores it
+    // (a cast to the enumeration would itself be undefined).
     veltrano::thrift::common::Icon icon;
-    icon.__set_iconType(static_cast<ResourceType::type>(65552));
+    const qint32 sentType = 65552;
+    std::memcpy(&icon.iconType, &sentType, sizeof sentType);
     r.__set_icon(icon);
     const QResourceDataPtr d = QResourceData::fromThrift(r);
     QCOMPARE(d->type(), quint8(0));

@@ -10,6 +10,7 @@
 
 #include "webaccess/QAllowListDataModel.h"
 #include "webaccess/QResourceDataModel.h"
+#include "webaccess/QResourceIcon.h"
 #include "webaccess/QServerDataModels.h"
 #include "webaccess/QStandardSettingsDataModel.h"
 #include "webaccess/QVLWSAgentDataModel.h"
@@ -84,6 +85,8 @@ private slots:
     void resourceIcon_data();
     void resourceIcon();
     void resourceIconOnMainWindow();
+    void oversizedIconRefused_data();
+    void oversizedIconRefused();
 
     void serverCells();
     void settingsCells();
@@ -313,6 +316,49 @@ void TestWebAccessModels::resourceIconOnMainWindow()
              scaledResource(":/icons/desktop", 1));
 }
 
+void TestWebAccessModels::oversizedIconRefused_data()
+{
+    using namespace webaccessico;
+    QTest::addColumn<int>("iconType");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("png of 256 x 256") << 256 << png(256, 256, Qt::cyan) << false;
+    QTest::newRow("png of 300 x 300") << 256 << png(300, 300, Qt::cyan) << true;
+    QTest::newRow("png of 257 x 16") << 32 << png(257, 16, Qt::cyan) << true;
+    QTest::newRow("png claiming 16000 x 16000") << 256 << claimedPng(16000, 16000) << true;
+    QTest::newRow("ico holding a png of 16000 x 16000") << 3 << icoWithPng(claimedPng(16000, 16000)) << true;
+    QTest::newRow("ico holding a png of 48 x 48") << 3 << icoWithPng(png(48, 48, Qt::cyan)) << false;
+    QTest::newRow("ico bitmap of 512") << 3 << ico({{16, 32, Qt::red}, {512, 8, Qt::blue}}) << true;
+    QTest::newRow("beyond the byte budget")
+        << 256 << png(16, 16, Qt::cyan) + QByteArray(kMaxIconBytes, '\0') << true;
+}
+
+void TestWebAccessModels::oversizedIconRefused()
+{
+    QFETCH(int, iconType);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, refused);
+
+    // As the server sends it: the type and bytes of a remote application.
+    veltrano::thrift::rdwebaccess::Resource wire;
+    wire.__set_type(1);
+    wire.icon.__set_iconType(static_cast<veltrano::thrift::common::ResourceType::type>(iconType));
+    wire.icon.__set_data(bytes(data));
+    const QResourceDataPtr resource = QResourceData::fromThrift(wire);
+    QCOMPARE(resource->iconRefused(), refused);
+    QVERIFY(resource->iconImage().width() <= kMaxIconSide && resource->iconImage().height() <= kMaxIconSide);
+
+    QResourceDataModel model({resource}, nullptr);
+    const QImage shown = model.index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    if (refused)
+        QCOMPARE(shown, scaledResource(":/icons/remoteapp", 1));
+    else
+        QCOMPARE(centreColour(QPixmap::fromImage(shown)), QColor(Qt::cyan));
+    // The bytes stay as the server sent them.
+    QCOMPARE(resource->iconData(), bytes(data));
+}
+
 void TestWebAccessModels::serverCells()
 {
     const auto data = sampleData();
@@ -361,15 +407,18 @@ void TestWebAccessModels::agentCells()
     const QList<QVLWSAgentDataPtr> agents = QVLWSAgentData::fromThriftList(sampleData().workstationAgents);
     QVLWSAgentDataModel model(agents, nullptr);
 
-    QCOMPARE(model.index(0, 0).data(), QVariant(true));
-    QCOMPARE(model.index(1, 0).data(), QVariant(false));
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Yes"));
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("No"));
     QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("ws-labor-02.example.org:40123"));
     QCOMPARE(model.index(1, 2).data().toString(), QString::fromUtf8("EXAMPLE\\zoë.ångström"));
 
-    // The agent with an error is red across the row; the others white.
+    // The agent with an error is red across the row, and says why; the
+    // others white, without a tip.
     for (int column = 0; column < 3; ++column) {
         QCOMPARE(model.index(1, column).data(Qt::BackgroundRole).value<QBrush>(), QBrush(QColor(255, 50, 50)));
+        QVERIFY(model.index(1, column).data(Qt::ToolTipRole).toString().contains("Connection refused (10061)"));
         QCOMPARE(model.index(0, column).data(Qt::BackgroundRole).value<QBrush>(), QBrush(Qt::white));
+        QVERIFY(!model.index(0, column).data(Qt::ToolTipRole).isValid());
     }
     agents.at(0)->setLastError("x");
     agents.at(2)->setPort(0);

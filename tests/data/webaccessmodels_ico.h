@@ -1,7 +1,9 @@
 #pragma once
 
 // Small ICO files built in memory: each image a solid colour, stored as an
-// uncompressed bitmap of the given size and bit depth (8, 24 or 32).
+// uncompressed bitmap of the given size and bit depth (8, 24 or 32). And
+// icon bombs: a PNG header claiming a huge picture in a few bytes, alone or
+// inside an ICO file.
 
 #include <QByteArray>
 #include <QColor>
@@ -89,6 +91,67 @@ inline QByteArray ico(const QList<Image>& images)
     for (const QByteArray& b : bitmaps)
         out.append(b);
     return out;
+}
+
+inline void putBE(QByteArray& out, quint32 value)
+{
+    for (int i = 3; i >= 0; --i)
+        out.append(char((value >> (8 * i)) & 0xff));
+}
+
+inline quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline void pngChunk(QByteArray& out, const QByteArray& type, const QByteArray& data)
+{
+    putBE(out, quint32(data.size()));
+    out.append(type + data);
+    putBE(out, crc32(type + data));
+}
+
+// A PNG file of width x height 8-bit grey pixels whose compressed rows are
+// cut short after the first: a correct header, so every reader believes the
+// size, and a few hundred bytes in all.
+inline QByteArray claimedPng(quint32 width, quint32 height)
+{
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    putBE(header, width);
+    putBE(header, height);
+    header.append(char(8)); // bit depth
+    header.append(char(0)); // grey
+    header.append(QByteArray(3, '\0'));
+    pngChunk(out, "IHDR", header);
+    // qCompress puts the length in front of the zlib stream.
+    pngChunk(out, "IDAT", qCompress(QByteArray(int(qMin<quint32>(width, 4096)) + 1, '\0')).mid(4));
+    pngChunk(out, "IEND", QByteArray());
+    return out;
+}
+
+// An ICO file of one entry holding `png`; its directory claims 256 x 256.
+inline QByteArray icoWithPng(const QByteArray& png)
+{
+    QByteArray out;
+    putLE(out, 0, 2);
+    putLE(out, 1, 2);
+    putLE(out, 1, 2);
+    out.append(char(0));
+    out.append(char(0));
+    out.append(char(0));
+    out.append(char(0));
+    putLE(out, 1, 2);
+    putLE(out, 32, 2);
+    putLE(out, quint32(png.size()), 4);
+    putLE(out, 22, 4);
+    return out + png;
 }
 
 } // namespace webaccessico

@@ -1,6 +1,10 @@
 #include "editorsupport.h"
 
+#include <QBoxLayout>
 #include <QColor>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHostAddress>
 #include <QLabel>
 #include <QPalette>
 
@@ -28,6 +32,81 @@ bool readPort(const QString& text, int* port)
     return true;
 }
 
+bool holdsControlCharacters(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+bool isIpv6Literal(const QString& host)
+{
+    const QHostAddress address(host);
+    return !address.isNull() && address.protocol() == QAbstractSocket::IPv6Protocol;
+}
+
+// The text inside brackets around an IPv6 literal, else the text itself.
+QString unbracketed(const QString& host)
+{
+    if (host.size() > 2 && host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
+        const QString inner = host.mid(1, host.size() - 2).trimmed();
+        if (isIpv6Literal(inner))
+            return inner;
+    }
+    return host;
+}
+
+} // namespace
+
+QString normalizedHost(const QString& host)
+{
+    return unbracketed(host.trimmed());
+}
+
+QString hostProblem(const QString& host, const QString& fieldName)
+{
+    const QString normalized = normalizedHost(host);
+    if (normalized.isEmpty())
+        return RefusalLine::tr("%1: enter the server's name or address.").arg(fieldName);
+    if (holdsControlCharacters(normalized))
+        return RefusalLine::tr("%1: line breaks, tabs and other control characters are not allowed.").arg(fieldName);
+    if (normalized.contains(QLatin1Char(':')) && !isIpv6Literal(normalized))
+        return RefusalLine::tr("%1: \"%2\" is not an IPv6 address, and a server name holds no \":\"; "
+                               "enter the port in its own field.")
+            .arg(fieldName, normalized);
+    return QString();
+}
+
+RefusalLine::RefusalLine(QDialog* dialog)
+    : m_label(new QLabel(dialog))
+{
+    m_label->setObjectName(QStringLiteral("refusalLabel"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+    m_label->hide();
+    if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout()))
+        box->insertWidget(qMax(0, box->count() - 1), m_label);
+    else if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+        grid->addWidget(m_label, grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
+}
+
+void RefusalLine::show(const QStringList& reasons)
+{
+    m_label->setText(reasons.join(QLatin1Char('\n')));
+    m_label->setVisible(!reasons.isEmpty());
+}
+
 ServerAddress splitServerAddress(const QString& stored, int defaultPort)
 {
     const QString fallbackPort = QString::number(defaultPort);
@@ -47,11 +126,11 @@ ServerAddress splitServerAddress(const QString& stored, int defaultPort)
 
 QString joinServerAddress(const QString& host, const QString& port, int defaultPort)
 {
+    const QString name = normalizedHost(host);
     int number = 0;
     if (!readPort(port, &number) || number == defaultPort)
-        return host;
-    const bool ipv6 = host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['));
-    const QString hostPart = ipv6 ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+        return name;
+    const QString hostPart = isIpv6Literal(name) ? QLatin1Char('[') + name + QLatin1Char(']') : name;
     // The number, not the text: blanks or leading zeros typed around it have
     // no place in an address.
     return hostPart + QLatin1Char(':') + QString::number(number);
@@ -62,6 +141,18 @@ ServerAddress ServerAddressField::load(const QString& stored)
     m_loaded = stored;
     m_loadedFields = splitServerAddress(stored, m_defaultPort);
     return m_loadedFields;
+}
+
+QString ServerAddressField::hostProblem(const QString& host, const QString& port, const QString& fieldName) const
+{
+    // An address left as it came is stored back as it came; only what could
+    // break a line of an RDP file is refused there.
+    if (isUnedited(host, port) && !host.trimmed().isEmpty()) {
+        return holdsControlCharacters(host)
+            ? RefusalLine::tr("%1: line breaks, tabs and other control characters are not allowed.").arg(fieldName)
+            : QString();
+    }
+    return rdwebaccess::hostProblem(host, fieldName);
 }
 
 bool ServerAddressField::isUnedited(const QString& host, const QString& port) const

@@ -4,9 +4,12 @@
 // red or black label of a checked field, port numbers, and the text form of
 // a server address ("host" or "host:port", the default port left out).
 
+#include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
+class QDialog;
 class QLabel;
 
 namespace veltrano::gui::rdwebaccess {
@@ -22,6 +25,35 @@ void markLabel(QLabel* label, bool valid);
 // A port as typed: a base-10 number from 1 to 65535.
 bool readPort(const QString& text, int* port = nullptr);
 
+// A line break, tab or other control character, or a Unicode line or
+// paragraph separator: text that goes into an RDP file as a setting's value
+// holds none, or it could start a line of its own.
+bool holdsControlCharacters(const QString& text);
+
+// Why `host` (blanks around it ignored) cannot be stored as a server's host,
+// naming the field by `fieldName`; empty when it can: a name or an IPv4
+// address without ":", or an IPv6 literal (with or without brackets).
+QString hostProblem(const QString& host, const QString& fieldName);
+
+// The host as it is stored: blanks around it removed, an IPv6 literal
+// without brackets.
+QString normalizedHost(const QString& host);
+
+// A red line inside a dialog, just above its buttons (the last item of the
+// dialog's layout), that says why OK was refused; hidden while all is well.
+class RefusalLine {
+    Q_DECLARE_TR_FUNCTIONS(RefusalLine)
+
+public:
+    explicit RefusalLine(QDialog* dialog);
+    // Shows the reasons, one a line; none hides the line.
+    void show(const QStringList& reasons);
+    QLabel* label() const { return m_label; }
+
+private:
+    QLabel* m_label;
+};
+
 // The host and port fields of an address as the editors show them.
 struct ServerAddress {
     QString host;
@@ -35,8 +67,8 @@ struct ServerAddress {
 ServerAddress splitServerAddress(const QString& stored, int defaultPort);
 
 // The text to store for the fields (the port must pass readPort): the host
-// as typed when the port is the default one, otherwise host, ":" and the
-// port, an IPv6 literal in brackets.
+// (normalizedHost) when the port is the default one, otherwise host, ":" and
+// the port, an IPv6 literal in brackets.
 QString joinServerAddress(const QString& host, const QString& port, int defaultPort);
 
 // One address field pair of an editor: remembers what was loaded, so that an
@@ -52,6 +84,9 @@ public:
     QString store(const QString& host, const QString& port) const;
     // The fields still hold what load showed.
     bool isUnedited(const QString& host, const QString& port) const;
+    // hostProblem for the host field; an unedited address is refused only
+    // for control characters.
+    QString hostProblem(const QString& host, const QString& port, const QString& fieldName) const;
     const QString& loadedText() const { return m_loaded; }
     int defaultPort() const { return m_defaultPort; }
 

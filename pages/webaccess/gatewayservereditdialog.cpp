@@ -27,6 +27,7 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
 {
     m_ui->setupUi(this);
     setWindowFlags(kEditorWindowFlags);
+    m_refusal = std::make_unique<RefusalLine>(this);
 
     connect(m_ui->saveButton, &QPushButton::clicked, this, &GatewayServerEditDialog::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &GatewayServerEditDialog::reject);
@@ -67,19 +68,26 @@ GatewayServerEditDialog::~GatewayServerEditDialog() = default;
 
 bool GatewayServerEditDialog::checkInput()
 {
-    bool valid = true;
+    QStringList reasons;
+    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty();
+    markLabel(m_ui->nameLabel, name);
+    if (!name)
+        reasons << tr("Name: enter a name.");
+    const QString hostProblem = m_address.hostProblem(m_ui->hostEdit->text(), m_ui->portEdit->text(), tr("Server"));
+    markLabel(m_ui->hostLabel, hostProblem.isEmpty());
+    if (!hostProblem.isEmpty())
+        reasons << hostProblem;
+    bool port = true;
     if (m_ui->portEdit->text().isEmpty()) {
         m_ui->portEdit->setText(QString::number(kDefaultPort));
     } else {
-        const bool port = readPort(m_ui->portEdit->text());
-        markLabel(m_ui->portLabel, port);
-        valid = port;
+        port = readPort(m_ui->portEdit->text());
+        if (!port)
+            reasons << tr("Port: enter a number from 1 to 65535.");
     }
-    const bool host = !m_ui->hostEdit->text().trimmed().isEmpty();
-    markLabel(m_ui->hostLabel, host);
-    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty();
-    markLabel(m_ui->nameLabel, name);
-    return valid && host && name;
+    markLabel(m_ui->portLabel, port);
+    m_refusal->show(reasons);
+    return reasons.isEmpty();
 }
 
 void GatewayServerEditDialog::save()

@@ -48,6 +48,7 @@ private:
     ServerAddressField m_address{kDefaultPort};
     // The RD Web Client group was shown enabled and loaded from the entry.
     bool m_webClientLoaded = false;
+    std::unique_ptr<RefusalLine> m_refusal;
 };
 
 } // namespace veltrano::gui::rdwebaccess

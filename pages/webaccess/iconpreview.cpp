@@ -1,5 +1,7 @@
 #include "iconpreview.h"
 
+#include "webaccess/QResourceIcon.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -31,8 +33,15 @@ int storedDepth(QImage::Format reported, const QImage& image)
 
 } // namespace
 
-QImage iconPreviewImage(const QByteArray& data, const char* format)
+QImage iconPreviewImage(const QByteArray& data, const char* format, QString* refusal)
 {
+    // Sizes first: nothing is decoded of data too large for an icon.
+    const QString refused = veltrano::data::rdwebaccess::iconRefusal(data, format);
+    if (refusal)
+        *refusal = refused;
+    if (!refused.isEmpty())
+        return QImage();
+
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))

@@ -69,7 +69,10 @@ bool IconSelectorDialog::loadIconFile(const QString& path)
 
 bool IconSelectorDialog::addIcon(const QByteArray& bytes)
 {
-    const QImage image = iconPreviewImage(bytes);
+    QString refusal;
+    const QImage image = iconPreviewImage(bytes, nullptr, &refusal);
+    if (!refusal.isEmpty())
+        m_ui->selectLabel->setText(m_ui->selectLabel->text() + QStringLiteral(" — ") + refusal);
     if (image.isNull())
         return false;
 

@@ -5,7 +5,9 @@
 #include "resourcemultiedit.h"
 #include "webaccess/QResourceData.h"
 
+#include <QHeaderView>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidgetItem>
 
 #include <functional>
@@ -33,11 +35,33 @@ Qt::CheckState groupState(const QString& list)
 // Opening state of a child that stands for `entry` of the list.
 Qt::CheckState childState(const QString& list, const QString& entry)
 {
-    if (list == kAll || list.contains(entry))
+    if (list == kAll || list.split(QLatin1Char(';')).contains(entry))
         return Qt::Checked;
     if (list == differentOptions())
         return Qt::PartiallyChecked;
     return Qt::Unchecked;
+}
+
+QString driveEntry(int letter)
+{
+    return QString(QChar('A' + letter)) + QStringLiteral(":\\");
+}
+
+// The entries of a drive list that have no item of their own (lower case
+// letters, other names), in their stored order.
+QStringList unknownDriveEntries(const QString& list)
+{
+    QStringList unknown;
+    if (list == kAll || list == differentOptions())
+        return unknown;
+    for (const QString& entry : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool known = entry == kDynamicDrives;
+        for (int i = 0; i < kDriveLetters && !known; ++i)
+            known = entry == driveEntry(i);
+        if (!known && !unknown.contains(entry))
+            unknown.append(entry);
+    }
+    return unknown;
 }
 
 QTreeWidgetItem* checkableItem(const QString& text, Qt::CheckState state)
@@ -112,9 +136,17 @@ void LocalDevicesDialog::buildTree()
     QTreeWidgetItem* driveGroup = checkableItem(tr("Drives"), groupState(drives));
     for (int i = 0; i < kDriveLetters; ++i) {
         const QString letter = QString(QChar('A' + i)) + QLatin1Char(':');
-        driveGroup->addChild(checkableItem(letter, childState(drives, letter)));
+        driveGroup->addChild(checkableItem(letter, childState(drives, driveEntry(i))));
     }
     driveGroup->addChild(checkableItem(tr("Drives that I plug in later"), childState(drives, kDynamicDrives)));
+    // Entries the list above has no item for are shown as stored and kept
+    // while checked.
+    for (const QString& entry : unknownDriveEntries(drives)) {
+        QTreeWidgetItem* item = checkableItem(entry, Qt::Checked);
+        item->setData(0, Qt::UserRole, entry);
+        item->setToolTip(0, tr("An entry as the server stores it; it is kept while checked."));
+        driveGroup->addChild(item);
+    }
 
     QTreeWidgetItem* deviceGroup =
         checkableItem(tr("Other supported Plug and Play (PnP) devices"), groupState(devices));
@@ -123,6 +155,15 @@ void LocalDevicesDialog::buildTree()
     tree->addTopLevelItem(driveGroup);
     tree->addTopLevelItem(deviceGroup);
     tree->collapseAll();
+
+    // The texts are shown whole: the column is as wide as its widest text,
+    // and the tree at least as wide as the groups' texts.
+    tree->setTextElideMode(Qt::ElideNone);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree->resizeColumnToContents(0);
+    tree->setMinimumWidth(tree->columnWidth(0) + 2 * tree->frameWidth()
+                          + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void LocalDevicesDialog::loadFlag(QCheckBox* box, quint8 value)
@@ -156,6 +197,11 @@ void LocalDevicesDialog::treeWidgetItemChanged(QTreeWidgetItem* item, int column
     const QSignalBlocker blocker(m_ui->localDevicesTreeWidget);
 
     QTreeWidgetItem* group = item->parent();
+    const QTreeWidgetItem* top = group ? group : item;
+    if (top == m_ui->localDevicesTreeWidget->topLevelItem(0))
+        m_drivesTouched = true;
+    else
+        m_devicesTouched = true;
     if (!group) {
         const Qt::CheckState state = item->checkState(column) == Qt::Checked ? Qt::Checked : Qt::Unchecked;
         for (int i = 0; i < item->childCount(); ++i)
@@ -185,8 +231,13 @@ QString LocalDevicesDialog::GetDriveStoreString()
     QTreeWidget* tree = m_ui->localDevicesTreeWidget;
     if (tree->topLevelItemCount() != 2)
         return QString();
-    return storeString(tree->topLevelItem(0), [](int i) {
-        return i < kDriveLetters ? QString(QChar('A' + i)) + QStringLiteral(":\\") : kDynamicDrives;
+    const QTreeWidgetItem* group = tree->topLevelItem(0);
+    return storeString(group, [group](int i) {
+        if (i < kDriveLetters)
+            return driveEntry(i);
+        if (i == kDriveLetters)
+            return kDynamicDrives;
+        return group->child(i)->data(0, Qt::UserRole).toString();
     });
 }
 
@@ -200,8 +251,11 @@ QString LocalDevicesDialog::GetDeviceStoreString()
 
 void LocalDevicesDialog::save()
 {
-    m_resource->setDevicestoredirect(GetDeviceStoreString());
-    m_resource->setDrivestoredirect(GetDriveStoreString());
+    // A list the administrator left alone goes back exactly as stored.
+    if (m_devicesTouched)
+        m_resource->setDevicestoredirect(GetDeviceStoreString());
+    if (m_drivesTouched)
+        m_resource->setDrivestoredirect(GetDriveStoreString());
     m_resource->setRedirect_comports(flagOf(m_ui->comports_checkBox));
     m_resource->setRedirect_smartcards(flagOf(m_ui->smartcards_checkbox));
     m_resource->setRedirectLocation(flagOf(m_ui->locationCheckBox));

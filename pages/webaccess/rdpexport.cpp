@@ -1,5 +1,9 @@
 #include "rdpexport.h"
 
+#include "editorsupport.h"
+
+#include <QTextBoundaryFinder>
+
 namespace veltrano::gui::webaccess {
 
 QString getFilenameNormalized(const QString& text)
@@ -23,12 +27,67 @@ QString rdpExportFileName(const QString& title, QSet<QString>& taken)
     if (base.isEmpty())
         base = QStringLiteral("unnamed");
 
-    const QString extension = QStringLiteral(".rdp");
-    QString name = base + extension;
+    QString name = fittingFileName(base, QStringLiteral(".rdp"));
     for (int n = 2; taken.contains(name.toCaseFolded()); ++n)
-        name = QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), extension);
+        name = fittingFileName(base, QStringLiteral(" (%1).rdp").arg(n));
     taken.insert(name.toCaseFolded());
     return name;
+}
+
+QString fittingFileName(const QString& base, const QString& suffix)
+{
+    const int room = kFileNameBytes - suffix.toUtf8().size();
+    if (base.toUtf8().size() <= room)
+        return base + suffix;
+    // The longest start of the base that ends between two characters as the
+    // reader sees them (a letter with its accents, a surrogate pair).
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, base);
+    int end = 0;
+    int bytes = 0;
+    for (int next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
+        const int more = base.midRef(end, next - end).toUtf8().size();
+        if (bytes + more > room)
+            break;
+        bytes += more;
+        end = next;
+    }
+    return base.left(end) + suffix;
+}
+
+QString RdpExport::lineBreakProblem(const veltrano::data::rdwebaccess::QResourceData& resource,
+                                    const veltrano::data::rdwebaccess::QTerminalServerDataPtr& terminalServer,
+                                    const veltrano::data::rdwebaccess::QGatewayServerDataPtr& gatewayServer,
+                                    const QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr>& settings)
+{
+    QList<QPair<QString, QString>> values{
+        {tr("Title"), resource.title()},
+        {tr("Folder"), resource.folder()},
+        {tr("Remote program"), resource.remoteApplicationProgram()},
+        {tr("Command line"), resource.remoteApplicationCmdLine()},
+        {tr("Working directory"), resource.shellWorkingDirectory()},
+        {tr("Custom settings"), resource.customSettings()},
+        {tr("Drives"), resource.drivestoredirect()},
+        {tr("Devices"), resource.devicestoredirect()},
+        {tr("Cameras"), resource.camerasToRedirect()},
+    };
+    if (terminalServer) {
+        values.append({tr("Remote Desktop Server"), terminalServer->hostname()});
+        values.append({tr("Remote Desktop Server (alternate address)"), terminalServer->alternateHostname()});
+    }
+    if (gatewayServer)
+        values.append({tr("RD Gateway Server"), gatewayServer->hostname()});
+    for (const auto& setting : settings) {
+        if (!setting)
+            continue;
+        values.append({tr("Standard setting"), setting->name()});
+        values.append({tr("Standard setting \"%1\"").arg(setting->name().simplified()), setting->stringdata()});
+    }
+    for (const auto& value : values) {
+        if (rdwebaccess::holdsControlCharacters(value.second))
+            return tr("%1 holds a line break or another control character; correct it before the export.")
+                .arg(value.first);
+    }
+    return QString();
 }
 
 } // namespace veltrano::gui::webaccess

@@ -2,10 +2,29 @@
 
 // File names for the RDP files of exported resources.
 
+#include "webaccess/QResourceData.h"
+#include "webaccess/QServerData.h"
+#include "webaccess/QStandardSettingsData.h"
+
+#include <QCoreApplication>
 #include <QSet>
 #include <QString>
 
 namespace veltrano::gui::webaccess {
+
+class RdpExport {
+    Q_DECLARE_TR_FUNCTIONS(RdpExport)
+
+public:
+    // Why the RDP file of `resource` is not written: a value that becomes a
+    // line of the file (a field of the resource, an address of its servers,
+    // a standard setting) holds a line break or another control character,
+    // so that it could add lines of its own. Empty when every value is plain.
+    static QString lineBreakProblem(const veltrano::data::rdwebaccess::QResourceData& resource,
+                                    const veltrano::data::rdwebaccess::QTerminalServerDataPtr& terminalServer,
+                                    const veltrano::data::rdwebaccess::QGatewayServerDataPtr& gatewayServer,
+                                    const QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr>& settings);
+};
 
 // The title without line feeds, carriage returns and tabs; nothing else
 // changes. The name proposed when one resource is exported.
@@ -16,7 +35,15 @@ QString getFilenameNormalized(const QString& text);
 // leading dots become "_" (no ".", ".." or hidden file), an empty title
 // becomes "unnamed". A name already in `taken` (compared ignoring case) gets
 // a number: "title (2).rdp", "title (3).rdp", ...; the result is added to
-// `taken`.
+// `taken`. A name longer than a file name may be (kFileNameBytes in UTF-8)
+// is shortened before its suffix (fittingFileName).
 QString rdpExportFileName(const QString& title, QSet<QString>& taken);
+
+// The longest file names the file systems take, in bytes.
+inline constexpr int kFileNameBytes = 255;
+
+// base + suffix, the base cut at a character boundary so that the whole is
+// at most kFileNameBytes in UTF-8; the suffix is kept whole.
+QString fittingFileName(const QString& base, const QString& suffix);
 
 } // namespace veltrano::gui::webaccess

@@ -3,6 +3,7 @@
 #include "ui_resourceedit.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "editorsupport.h"
 #include "gatewayservereditdialog.h"
 #include "iconpreview.h"
 #include "iconselectordialog.h"
@@ -21,6 +22,8 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace veltrano::gui::rdwebaccess {
 
@@ -172,6 +175,7 @@ ResourceEditDialog::ResourceEditDialog(QResourceData* resource, bool multiEdit, 
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
+    m_refusal = std::make_unique<RefusalLine>(this);
     connect(m_ui->okButton, &QPushButton::clicked, this, &ResourceEditDialog::save);
 
     // Texts that may be markers or typed by the administrator are plain text.
@@ -434,27 +438,18 @@ void ResourceEditDialog::updateIcon()
     QLabel* label = m_ui->icon_label;
     label->clear();
     label->setFixedSize(32, 32);
+    label->setToolTip(QString());
 
-    const std::string& data = m_resource->iconData();
-    const QByteArray bytes(data.data(), static_cast<int>(data.size()));
-    QPixmap pixmap;
     switch (m_resource->iconType()) {
     case 1:
-        pixmap.load(QStringLiteral(":/icons/desktop"));
-        break;
     case 2:
-        pixmap.load(QStringLiteral(":/icons/remoteapp"));
-        break;
     case 3:
-        pixmap = QPixmap::fromImage(iconPreviewImage(bytes, "ICO"));
-        break;
     case 16:
     case 32:
     case 48:
     case 64:
     case 100:
     case 256:
-        pixmap.loadFromData(bytes, "PNG");
         break;
     case kDifferentIconType:
         label->setFixedSize(64, 32);
@@ -462,6 +457,19 @@ void ResourceEditDialog::updateIcon()
         return;
     default:
         return;
+    }
+    // The resource's picture as decoded with its data; ICO data shows the
+    // image the editor prefers. A refused icon shows the standard picture.
+    QPixmap pixmap;
+    if (m_resource->iconRefused()) {
+        label->setToolTip(tr("The stored icon is too large to be shown; it is kept as it is."));
+        pixmap = QPixmap::fromImage(m_resource->iconImage());
+    } else if (m_resource->iconType() == 3) {
+        const std::string& data = m_resource->iconData();
+        pixmap = QPixmap::fromImage(
+            iconPreviewImage(QByteArray::fromRawData(data.data(), static_cast<int>(data.size())), "ICO"));
+    } else {
+        pixmap = QPixmap::fromImage(m_resource->iconImage());
     }
     if (pixmap.isNull())
         return;
@@ -531,26 +539,44 @@ void ResourceEditDialog::sizeHintSlot()
 bool ResourceEditDialog::validateInput()
 {
     const QPalette normal = palette();
-    bool valid = true;
+    QStringList reasons;
+    int firstTab = -1;
+    const auto check = [&](QWidget* label, bool valid, const QString& reason, int tab) {
+        setLabelColour(label, !valid, normal);
+        if (valid)
+            return;
+        reasons << reason;
+        if (firstTab < 0)
+            firstTab = tab;
+    };
+    const QString plainText = tr("%1: line breaks, tabs and other control characters are not allowed.");
 
-    const bool serverValid = !m_ui->TS_comboBox->currentData().toString().isEmpty();
-    setLabelColour(m_ui->TS_label, !serverValid, normal);
-    const bool titleValid = !m_ui->Title_lineEdit->text().trimmed().isEmpty();
-    setLabelColour(m_ui->Title_label, !titleValid, normal);
-    if (!serverValid || !titleValid) {
-        m_ui->tabWidget->setCurrentIndex(0);
-        valid = false;
-    }
+    check(m_ui->TS_label, !m_ui->TS_comboBox->currentData().toString().isEmpty(),
+          tr("Remote Desktop Server: choose a server."), 0);
+    const QString title = m_ui->Title_lineEdit->text();
+    if (title.trimmed().isEmpty())
+        check(m_ui->Title_label, false, tr("Title: enter a title."), 0);
+    else
+        check(m_ui->Title_label, !holdsControlCharacters(title), plainText.arg(tr("Title")), 0);
+    // Each of these values becomes a line of the resource's RDP file.
+    check(m_ui->Folder_label, !holdsControlCharacters(m_ui->Folder_lineEdit->text()), plainText.arg(tr("Folder")), 0);
+    check(m_ui->CS_label, !holdsControlCharacters(m_ui->CS_lineEdit->text()), plainText.arg(tr("Custom settings")),
+          0);
 
-    if (m_resource->type() == 1) {
-        const bool programValid = !m_ui->remoteApplicationProgramEdit->text().isEmpty();
-        setLabelColour(m_ui->remoteApplicationProgramLabel, !programValid, normal);
-        if (!programValid) {
-            m_ui->tabWidget->setCurrentIndex(2);
-            valid = false;
-        }
-    }
-    return valid;
+    const QString program = m_ui->remoteApplicationProgramEdit->text();
+    if (m_resource->type() == 1 && program.isEmpty())
+        check(m_ui->remoteApplicationProgramLabel, false, tr("Program: enter the program to start."), 2);
+    else
+        check(m_ui->remoteApplicationProgramLabel, !holdsControlCharacters(program), plainText.arg(tr("Program")), 2);
+    check(m_ui->remoteApplicationCmdLineLabel, !holdsControlCharacters(m_ui->remoteApplicationCmdLineEdit->text()),
+          plainText.arg(tr("Command line")), 2);
+    check(m_ui->shellWorkingDirectoryLabel, !holdsControlCharacters(m_ui->shellWorkingDirectoryEdit->text()),
+          plainText.arg(tr("Working directory")), 2);
+
+    if (firstTab >= 0)
+        m_ui->tabWidget->setCurrentIndex(firstTab);
+    m_refusal->show(reasons);
+    return reasons.isEmpty();
 }
 
 void ResourceEditDialog::save()
@@ -597,6 +623,13 @@ int ResourceEditDialog::resolutionPosition() const
     return 2;
 }
 
+bool ResourceEditDialog::storedSizeInTable() const
+{
+    const QSize size(m_resource->desktopwidth(), m_resource->desktopheight());
+    const auto& table = resolutionTable();
+    return std::find(table.begin() + 1, table.end(), size) != table.end();
+}
+
 void ResourceEditDialog::loadDisplaySettings()
 {
     QSlider* slider = m_ui->resSlider;
@@ -611,20 +644,26 @@ void ResourceEditDialog::loadDisplaySettings()
             slider->setMinimum(1);
         }
 
+        // A stored size the table does not hold is shown as it is and kept
+        // until the administrator moves the slider.
+        const bool ownSize = !sizeDifferent && !storedSizeInTable();
         const qint16 screenMode = m_resource->screenModeId();
         if (screenMode == 2) {
             slider->setValue(kFullScreenPosition);
             if (m_resource->spanMonitors() != 0 || m_resource->useMultimon() != 0) {
                 m_savedResolutionPosition = resolutionPosition();
+                m_savedStoredSize = ownSize;
                 slider->setEnabled(false);
             }
         } else if (!m_multiEdit) {
             slider->setValue(resolutionPosition());
+            m_showsStoredSize = ownSize;
         } else if (screenMode == kDifferentOption) {
             slider->setMinimum(0);
             slider->setValue(0);
         } else if (!sizeDifferent) {
             slider->setValue(resolutionPosition());
+            m_showsStoredSize = ownSize;
         }
         connect(slider, &QSlider::valueChanged, this, &ResourceEditDialog::resolutionValueChanged);
     }
@@ -638,12 +677,16 @@ void ResourceEditDialog::loadDisplaySettings()
     colours->addItem(tr("High Color (16 bit)"), 16);
     colours->addItem(tr("True Color (24 bit)"), 24);
     colours->addItem(tr("Highest Quality (32 bit)"), 32);
-    if (bpp == kDifferentOption)
+    if (bpp == kDifferentOption) {
         colours->setCurrentIndex(0);
-    else if (bpp == 16 || bpp == 24 || bpp == 15)
+    } else if (colours->findData(int(bpp)) >= 0) {
         colours->setCurrentIndex(colours->findData(int(bpp)));
-    else
-        colours->setCurrentIndex(colours->findData(32));
+    } else {
+        // A depth this console has no entry for stays as it is unless the
+        // administrator chooses another.
+        colours->addItem(tr("Keep the current setting (%1 bit)").arg(bpp), int(bpp));
+        colours->setCurrentIndex(colours->count() - 1);
+    }
 
     connect(m_ui->spanMonitorsCheckBox, &QCheckBox::stateChanged, this, &ResourceEditDialog::spanValueChanged);
     connect(m_ui->useMultimonCheckBox, &QCheckBox::stateChanged, this, &ResourceEditDialog::multiMonValueChanged);
@@ -654,6 +697,7 @@ void ResourceEditDialog::loadDisplaySettings()
 
 void ResourceEditDialog::resolutionValueChanged(int)
 {
+    m_showsStoredSize = false;
     updateResText();
 }
 
@@ -665,7 +709,8 @@ void ResourceEditDialog::updateResText()
     } else if (position >= kFullScreenPosition) {
         m_ui->resStatusLabel->setText(tr("Full Screen"));
     } else {
-        const QSize& size = resolutionTable()[position];
+        const QSize size = m_showsStoredSize ? QSize(m_resource->desktopwidth(), m_resource->desktopheight())
+                                             : resolutionTable()[position];
         m_ui->resStatusLabel->setText(QString::number(size.width()) + tr(" by ") + QString::number(size.height())
                                       + tr(" pixels"));
     }
@@ -686,8 +731,10 @@ void ResourceEditDialog::monitorBoxChanged(int state, QCheckBox* other)
     QSlider* slider = m_ui->resSlider;
     switch (state) {
     case Qt::Checked:
-        if (other->checkState() != Qt::Checked && m_savedResolutionPosition == 0)
+        if (other->checkState() != Qt::Checked && m_savedResolutionPosition == 0) {
             m_savedResolutionPosition = slider->value();
+            m_savedStoredSize = m_showsStoredSize;
+        }
         other->setCheckState(Qt::Unchecked);
         slider->setValue(kFullScreenPosition);
         slider->setEnabled(false);
@@ -697,6 +744,9 @@ void ResourceEditDialog::monitorBoxChanged(int state, QCheckBox* other)
             break;
         slider->setValue(m_savedResolutionPosition);
         m_savedResolutionPosition = 0;
+        m_showsStoredSize = m_savedStoredSize;
+        m_savedStoredSize = false;
+        updateResText();
         slider->setEnabled(true);
         break;
     default:
@@ -898,6 +948,11 @@ void ResourceEditDialog::saveExperienceDisplayAndLocalResources()
     const int position = m_ui->resSlider->value();
     if (position >= kFullScreenPosition) {
         r.setScreenModeId(2);
+    } else if (m_showsStoredSize) {
+        // Back from a monitor mode to the stored window size; a stored
+        // window mode is left as it is.
+        if (r.screenModeId() == 2)
+            r.setScreenModeId(1);
     } else if (position >= 1) {
         r.setScreenModeId(1);
         r.setDesktopheight(resolutionTable()[position].height());

@@ -32,6 +32,8 @@ class QResourceData;
 
 namespace veltrano::gui::rdwebaccess {
 
+class RefusalLine;
+
 class ResourceEditDialog : public QDialog
 {
     Q_OBJECT
@@ -82,6 +84,7 @@ private:
     void updateIcon();
     bool validateInput();
     int resolutionPosition() const;
+    bool storedSizeInTable() const;
     void setAutoDetectLayout(bool on);
     void setExperienceFeaturesDisabled(bool off);
     void applyConnectionSpeedPreset(int speed);
@@ -91,10 +94,17 @@ private:
     void monitorBoxChanged(int state, QCheckBox* other);
 
     std::unique_ptr<Ui_ResourceEdit> m_ui;
+    // Why OK was refused, inside the dialog.
+    std::unique_ptr<RefusalLine> m_refusal;
     veltrano::data::rdwebaccess::QResourceData* m_resource = nullptr;
     bool m_isNew = false;
     bool m_multiEdit = false;
     int m_savedResolutionPosition = 0;
+    // The slider's position stands for the stored window size, which the
+    // table does not hold: OK leaves the screen mode and size as stored.
+    bool m_showsStoredSize = false;
+    // The same for m_savedResolutionPosition.
+    bool m_savedStoredSize = false;
     QStringListModel m_userGroupModel;
     // allowDesktopComposition, allowFontSmoothing, disableFullWindowDrag,
     // disableMenuAnims, disableThemes, disableWallpaper as merged, while the

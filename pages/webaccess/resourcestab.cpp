@@ -64,7 +64,7 @@ ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, QObject* parent)
     fitColumnsOnFirstFill(view);
     view->sortByColumn(0, Qt::AscendingOrder);
     view->horizontalHeader()->setStretchLastSection(true);
-    view->setColumnWidth(0, static_cast<int>(38 * m_host.dialogParent()->devicePixelRatioF()));
+    fitIconColumn(view);
 
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResourcesTab::rdwaSelectionChangedResource);
@@ -84,6 +84,14 @@ ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, QObject* parent)
 }
 
 ResourcesTab::~ResourcesTab() = default;
+
+void ResourcesTab::fitIconColumn(QTableView* view)
+{
+    // Wide enough for a 32-pixel icon with the cell's margins, and for the
+    // header's title with its sort mark.
+    constexpr int kIconCellWidth = 32 + 2 * 4;
+    view->setColumnWidth(0, qMax(kIconCellWidth, view->horizontalHeader()->sectionSizeHint(0)));
+}
 
 void ResourcesTab::setEditButtonsEnabled(bool enabled)
 {
@@ -109,8 +117,14 @@ void ResourcesTab::rdwaUpdateResourceList()
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     view->horizontalHeader()->setStretchLastSection(true);
-    view->setColumnWidth(0, static_cast<int>(38 * m_host.dialogParent()->devicePixelRatioF()));
+    fitIconColumn(view);
     m_host.fillers().rdwaUpdateOverview();
+}
+
+void ResourcesTab::clearList()
+{
+    m_rdwaResourceModel->setList({});
+    setEditButtonsEnabled(false);
 }
 
 QList<QResourceDataPtr> ResourcesTab::selectedResources() const
@@ -228,9 +242,17 @@ bool ResourcesTab::exportResource(const QResourceDataPtr& resource, const QStrin
         failure = tr("\"%1\": it has no Remote Desktop Server.").arg(resource->title());
         return false;
     }
+    const auto gatewayServer = context()->rdwaGatewayServerOfResource(resource);
+    // The server writes each value into a line of the file: one with a line
+    // break would add lines of its own.
+    const QString problem =
+        RdpExport::lineBreakProblem(*resource, terminalServer, gatewayServer, context()->rdwaStandardSettings());
+    if (!problem.isEmpty()) {
+        failure = tr("\"%1\": %2").arg(resource->title(), problem);
+        return false;
+    }
     QString error;
-    if (context()->rdwaGetRDPFileforResource(resource, terminalServer, context()->rdwaGatewayServerOfResource(resource),
-                                             path, &error))
+    if (context()->rdwaGetRDPFileforResource(resource, terminalServer, gatewayServer, path, &error))
         return true;
     failure = tr("\"%1\": %2").arg(resource->title(),
                                    error.isEmpty() ? tr("The RDP file could not be created.") : error);

@@ -18,6 +18,7 @@ class QAction;
 class QItemSelection;
 class QMenu;
 class QPoint;
+class QTableView;
 
 namespace veltrano::data::rdwebaccess {
 class QResourceDataModel;
@@ -41,6 +42,8 @@ public:
     // Refills the list from the cache, selects the same row numbers again and
     // recounts the overview.
     void rdwaUpdateResourceList();
+    // The session ended: the list shows nothing of that server.
+    void clearList();
 
     // The cached resources of the selected rows, in the selection model's
     // order.
@@ -58,6 +61,7 @@ public slots:
 
 private:
     void setEditButtonsEnabled(bool enabled);
+    static void fitIconColumn(QTableView* view);
     // Writes the RDP file of one resource; false with the reason on failure.
     bool exportResource(const veltrano::data::rdwebaccess::QResourceDataPtr& resource, const QString& path,
                         QString& failure);

@@ -26,6 +26,7 @@ StdValueEditDialog::StdValueEditDialog(QStandardSettingsData* data, bool isEdit,
 {
     m_ui->setupUi(this);
     setWindowFlags(kEditorWindowFlags);
+    m_refusal = std::make_unique<RefusalLine>(this);
     connect(m_ui->saveButton, &QPushButton::clicked, this, &StdValueEditDialog::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &StdValueEditDialog::reject);
 
@@ -51,20 +52,33 @@ StdValueEditDialog::~StdValueEditDialog() = default;
 
 bool StdValueEditDialog::checkInput()
 {
+    QStringList reasons;
+    const QString value = m_ui->ValueEdit->text();
     bool valueValid = false;
-    if (!m_ui->ValueEdit->text().isEmpty()) {
-        if (m_ui->Type_comboBox->currentData().toInt() == kString) {
-            valueValid = true;
-        } else {
-            bool ok = false;
-            m_ui->ValueEdit->text().toInt(&ok, 10);
-            valueValid = ok;
-        }
+    if (value.isEmpty()) {
+        reasons << tr("Value: enter a value.");
+    } else if (m_ui->Type_comboBox->currentData().toInt() == kString) {
+        // The value becomes a line of an RDP file.
+        valueValid = !holdsControlCharacters(value);
+        if (!valueValid)
+            reasons << tr("Value: line breaks, tabs and other control characters are not allowed.");
+    } else {
+        value.toInt(&valueValid, 10);
+        if (!valueValid)
+            reasons << tr("Value: enter a whole number.");
     }
     markLabel(m_ui->ValueLabel, valueValid);
 
-    const bool nameValid = !m_ui->NameEdit->text().trimmed().isEmpty();
+    const QString name = m_ui->NameEdit->text();
+    bool nameValid = !name.trimmed().isEmpty();
+    if (!nameValid) {
+        reasons << tr("Name: enter a name.");
+    } else if (holdsControlCharacters(name)) {
+        nameValid = false;
+        reasons << tr("Name: line breaks, tabs and other control characters are not allowed.");
+    }
     markLabel(m_ui->NameLabel, nameValid);
+    m_refusal->show(reasons);
     return valueValid && nameValid;
 }
 

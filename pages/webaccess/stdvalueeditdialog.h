@@ -5,6 +5,8 @@
 // object it is given only when Save passes the checks. The standard-settings
 // list and the resource custom-settings editor use it.
 
+#include "editorsupport.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -35,13 +37,15 @@ private slots:
     void save();
 
 private:
-    // Value filled (a signed 32-bit number for Number) and name not blank;
-    // every failing label turns red.
+    // Value filled (a signed 32-bit number for Number) and name not blank,
+    // neither holding control characters; every failing label turns red and
+    // the dialog says why.
     bool checkInput();
 
     std::unique_ptr<Ui::StdValueEditDialog> m_ui;
     veltrano::data::rdwebaccess::QStandardSettingsData* m_data;
     bool m_isEdit;
+    std::unique_ptr<RefusalLine> m_refusal;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -12,22 +12,28 @@ namespace {
 
 // The port rule of the editors: an empty port is the default one, anything
 // else must be a port number.
-bool checkPortField(QLineEdit* edit, QLabel* label, int defaultPort)
+bool checkPortField(QLineEdit* edit, QLabel* label, int defaultPort, const QString& field, QStringList& reasons)
 {
     if (edit->text().isEmpty()) {
         edit->setText(QString::number(defaultPort));
+        markLabel(label, true);
         return true;
     }
     const bool valid = readPort(edit->text());
     markLabel(label, valid);
+    if (!valid)
+        reasons << TerminalServerEditDialog::tr("%1: enter a number from 1 to 65535.").arg(field);
     return valid;
 }
 
-bool checkFilled(QLineEdit* edit, QLabel* label)
+bool checkHostField(const ServerAddressField& address, QLineEdit* host, QLineEdit* port, QLabel* label,
+                    const QString& field, QStringList& reasons)
 {
-    const bool valid = !edit->text().trimmed().isEmpty();
-    markLabel(label, valid);
-    return valid;
+    const QString problem = address.hostProblem(host->text(), port->text(), field);
+    markLabel(label, problem.isEmpty());
+    if (!problem.isEmpty())
+        reasons << problem;
+    return problem.isEmpty();
 }
 
 } // namespace
@@ -40,6 +46,7 @@ TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, 
 {
     m_ui->setupUi(this);
     setWindowFlags(kEditorWindowFlags);
+    m_refusal = std::make_unique<RefusalLine>(this);
 
     connect(m_ui->saveButton, &QPushButton::clicked, this, &TerminalServerEditDialog::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &TerminalServerEditDialog::reject);
@@ -86,13 +93,23 @@ void TerminalServerEditDialog::advancedSettingsValueChanged(int state)
 
 bool TerminalServerEditDialog::checkInput()
 {
-    bool valid = checkPortField(m_ui->portEdit, m_ui->portLabel, kDefaultPort);
-    valid = checkFilled(m_ui->hostEdit, m_ui->hostLabel) && valid;
-    valid = checkFilled(m_ui->nameEdit, m_ui->nameLabel) && valid;
+    QStringList reasons;
+    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty();
+    markLabel(m_ui->nameLabel, name);
+    if (!name)
+        reasons << tr("Name: enter a name.");
+    bool valid = checkHostField(m_address, m_ui->hostEdit, m_ui->portEdit, m_ui->hostLabel, tr("Server"), reasons)
+        && name;
+    valid = checkPortField(m_ui->portEdit, m_ui->portLabel, kDefaultPort, tr("Port"), reasons) && valid;
     if (!m_alternateFollowsPrimary) {
-        valid = checkPortField(m_ui->alternatePortEdit, m_ui->alternatePortLabel, kDefaultPort) && valid;
-        valid = checkFilled(m_ui->alternateHostEdit, m_ui->alternateHostLabel) && valid;
+        valid = checkHostField(m_alternateAddress, m_ui->alternateHostEdit, m_ui->alternatePortEdit,
+                               m_ui->alternateHostLabel, tr("Alternate server"), reasons)
+            && valid;
+        valid = checkPortField(m_ui->alternatePortEdit, m_ui->alternatePortLabel, kDefaultPort, tr("Alternate port"),
+                               reasons)
+            && valid;
     }
+    m_refusal->show(reasons);
     return valid;
 }
 

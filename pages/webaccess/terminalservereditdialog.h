@@ -50,6 +50,7 @@ private:
     bool m_alternateFollowsPrimary = true;
     ServerAddressField m_address{kDefaultPort};
     ServerAddressField m_alternateAddress{kDefaultPort};
+    std::unique_ptr<RefusalLine> m_refusal;
 };
 
 } // namespace veltrano::gui::rdwebaccess

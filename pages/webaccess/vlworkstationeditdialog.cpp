@@ -54,9 +54,10 @@ VLWorkstationEditDialog::VLWorkstationEditDialog(QVLWSAgentData* agent, bool isN
     if (m_isNew) {
         m_agent->setPort(kDefaultAgentPort);
         m_agent->setEnabled(true);
-        // The entry is added even when the server names no account.
-        m_agent->setAccessControl(
-            {AppContextQuorvaneAdmin::instance()->rdwaResolveWellKnownSid(kWellKnownBuiltinUsers)});
+        // The built-in Users group as the server names it; no entry when it
+        // names none.
+        const QString users = AppContextQuorvaneAdmin::instance()->rdwaResolveWellKnownSid(kWellKnownBuiltinUsers);
+        m_agent->setAccessControl(users.trimmed().isEmpty() ? QStringList() : QStringList{users});
         m_ui->passwordStackedWidget->setCurrentIndex(0);
         m_agent->setHasPassword(true);
     } else {

@@ -5,18 +5,26 @@
 #include "webaccesspage.h"
 
 #include "resourcestab.h"
+#include "webaccesstables.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "ui_mainwindow.h"
 
 #include "webaccess/QAllowListData.h"
+#include "webaccess/QAllowListDataModel.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QServerData.h"
+#include "webaccess/QServerDataModels.h"
 #include "webaccess/QVLWSAgentData.h"
+#include "webaccess/QVLWSAgentDataModel.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace veltrano::gui::webaccess {
@@ -99,6 +107,37 @@ void WebAccessPage::activate(bool checked)
 void WebAccessPage::stopTimers()
 {
     m_rdwaRefreshTimer->stop();
+}
+
+void WebAccessPage::sessionEnded()
+{
+    m_rdwaRefreshTimer->stop();
+    Ui_MainWindow* form = ui();
+    m_resources->clearList();
+    fillListTable(form->terminalServerView, m_rdwaTerminalServerModel, m_rdwaTerminalServerProxyModel, {}, this);
+    fillListTable(form->gatewayServerView, m_rdwaGatewayServerModel, m_rdwaGatewayServerProxyModel, {}, this);
+    fillListTable(form->WorkStationAddonView, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel, {}, this);
+    if (m_rdwaAllowListModel)
+        m_rdwaAllowListModel->setAllowList({});
+    form->webAccessAllowListUsageLabel->clear();
+
+    // The counters of the emptied cache, as before the first connection.
+    rdwaUpdateOverview();
+    form->webAccessOverviewConfigWebFeedUrlValueLabel->clear();
+
+    // The settings' own slots would take the emptied fields for edits.
+    for (QLineEdit* edit : {form->webAccessSettingsResourceNameLineEdit,
+                            form->webAccessSettingsResourceDescriptionLineEdit,
+                            form->webAccessSettingsIdleTimeoutLineEdit, form->webAccessCustomLineEdit}) {
+        const QSignalBlocker blocker(edit);
+        edit->clear();
+    }
+    for (QCheckBox* box : {form->webAccessSettingsSignCheckBox, form->webAccessSettingsDisableWebAccessWebAppCheckBox,
+                           form->webAccessCustomCheckBox, form->webAccessAllowListDisableCheckBox,
+                           form->WorkStationAddonCheckBox}) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(false);
+    }
 }
 
 bool WebAccessPage::isAgentRefreshRunning() const

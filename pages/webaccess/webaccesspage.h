@@ -69,6 +69,9 @@ public:
     // add-on tab.
     void activate(bool checked) override;
     void stopTimers() override;
+    // Empties every widget of the page that shows the server's data, also
+    // those of tabs not shown.
+    void sessionEnded() override;
 
     // Alias of activate for the side-bar toggle.
     void activateWebAccess(bool checked) { activate(checked); }

@@ -157,6 +157,8 @@ private slots:
     void mixedSpeedKeepsMergedFeatures();
     void resolution_data();
     void resolution();
+    void resolutionMoved();
+    void monitorModes_data();
     void monitorModes();
     void typeDependentWidgets();
 
@@ -165,6 +167,8 @@ private slots:
     void folder_data();
     void folder();
     void checksOnOk();
+    void controlCharactersRefused_data();
+    void controlCharactersRefused();
     void emptyAccessListAsks();
     void removeUserGroupRemovesFirstEqual();
     void serverCombos();
@@ -261,8 +265,10 @@ void TestResourceEditor::combos_data()
 
     QTest::newRow("colours 16") << "sessionBpp" << 16 << false << "colorsComboBox" << "High Color (16 bit)" << 16;
     QTest::newRow("colours 15") << "sessionBpp" << 15 << false << "colorsComboBox" << "High Color (15 bit)" << 15;
-    QTest::newRow("colours 8 become 32")
-        << "sessionBpp" << 8 << false << "colorsComboBox" << "Highest Quality (32 bit)" << 32;
+    QTest::newRow("colours 8 are kept")
+        << "sessionBpp" << 8 << false << "colorsComboBox" << "Keep the current setting (8 bit)" << 8;
+    QTest::newRow("colours 8 in all are kept")
+        << "sessionBpp" << 8 << true << "colorsComboBox" << "Keep the current setting (8 bit)" << 8;
     QTest::newRow("colours mixed") << "sessionBpp" << -1 << true << "colorsComboBox" << kDifferent << -1;
     QTest::newRow("keyboard here") << "keyboardhook" << 0 << false << "keyboardComboBox" << "On this computer" << 0;
     QTest::newRow("keyboard full screen")
@@ -431,8 +437,10 @@ void TestResourceEditor::resolution_data()
     QTest::newRow("window in the table") << 1366 << 768 << 1 << false << 8 << "1366 by 768 pixels" << 1 << 1366 << 768;
     QTest::newRow("1440 before 1400") << 1400 << 1050 << 1 << false << 10 << "1400 by 1050 pixels" << 1 << 1400
                                       << 1050;
-    QTest::newRow("window not in the table") << 1600 << 900 << 1 << false << 2 << "800 by 600 pixels" << 1 << 800
-                                             << 600;
+    QTest::newRow("window not in the table is kept")
+        << 1600 << 900 << 1 << false << 2 << "1600 by 900 pixels" << 1 << 1600 << 900;
+    QTest::newRow("the same size in all is kept")
+        << 1600 << 900 << 1 << true << 2 << "1600 by 900 pixels" << 1 << 1600 << 900;
     QTest::newRow("full screen keeps its size") << 1280 << 1024 << 2 << false << 19 << "Full Screen" << 2 << 1280
                                                 << 1024;
     QTest::newRow("mixed sizes") << 65535 << 65535 << 1 << true << 0 << kDifferent << 1 << 65535 << 65535;
@@ -467,35 +475,70 @@ void TestResourceEditor::resolution()
     QCOMPARE(resource.desktopheight(), writtenHeight);
 }
 
+void TestResourceEditor::resolutionMoved()
+{
+    // A stored size the table does not hold is given up only when the slider
+    // moves.
+    QResourceData resource = validResource();
+    resource.setDesktopwidth(1600);
+    resource.setDesktopheight(900);
+    resource.setScreenModeId(1);
+    QVERIFY(editAndSave(resource, false, [](ResourceEditDialog& dialog) {
+        child<QSlider>(&dialog, "resSlider")->setValue(3);
+        QCOMPARE(child<QLabel>(&dialog, "resStatusLabel")->text(), QStringLiteral("1024 by 768 pixels"));
+    }));
+    QCOMPARE(QSize(resource.desktopwidth(), resource.desktopheight()), QSize(1024, 768));
+}
+
+void TestResourceEditor::monitorModes_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("size in the table") << QSize(1024, 768) << 3 << "1024 by 768 pixels";
+    QTest::newRow("size not in the table") << QSize(1600, 900) << 2 << "1600 by 900 pixels";
+}
+
 void TestResourceEditor::monitorModes()
 {
+    QFETCH(QSize, stored);
+    QFETCH(int, position);
+    QFETCH(QString, status);
+
     QResourceData resource = validResource();
     resource.setType(0);
-    resource.setDesktopwidth(1024);
-    resource.setDesktopheight(768);
+    resource.setDesktopwidth(stored.width());
+    resource.setDesktopheight(stored.height());
     resource.setScreenModeId(2);
     resource.setUseMultimon(1);
-    ResourceEditDialog dialog(&resource, false, false);
-    auto* slider = child<QSlider>(&dialog, "resSlider");
-    auto* multimon = child<QCheckBox>(&dialog, "useMultimonCheckBox");
-    auto* span = child<QCheckBox>(&dialog, "spanMonitorsCheckBox");
-    QCOMPARE(slider->value(), 19);
-    QVERIFY(!slider->isEnabled());
+    QVERIFY(editAndSave(resource, false, [&](ResourceEditDialog& dialog) {
+        auto* slider = child<QSlider>(&dialog, "resSlider");
+        auto* multimon = child<QCheckBox>(&dialog, "useMultimonCheckBox");
+        auto* span = child<QCheckBox>(&dialog, "spanMonitorsCheckBox");
+        auto* text = child<QLabel>(&dialog, "resStatusLabel");
+        QCOMPARE(slider->value(), 19);
+        QVERIFY(!slider->isEnabled());
 
-    multimon->setCheckState(Qt::Unchecked);
-    QCOMPARE(slider->value(), 3);
-    QVERIFY(slider->isEnabled());
+        multimon->setCheckState(Qt::Unchecked);
+        QCOMPARE(slider->value(), position);
+        QCOMPARE(text->text(), status);
+        QVERIFY(slider->isEnabled());
 
-    // The two modes exclude each other; the window size comes back when the
-    // last one is unchecked.
-    multimon->setCheckState(Qt::Checked);
-    span->setCheckState(Qt::Checked);
-    QCOMPARE(multimon->checkState(), Qt::Unchecked);
-    QCOMPARE(slider->value(), 19);
-    QVERIFY(!slider->isEnabled());
-    span->setCheckState(Qt::Unchecked);
-    QCOMPARE(slider->value(), 3);
-    QVERIFY(slider->isEnabled());
+        // The two modes exclude each other; the window size comes back when
+        // the last one is unchecked.
+        multimon->setCheckState(Qt::Checked);
+        span->setCheckState(Qt::Checked);
+        QCOMPARE(multimon->checkState(), Qt::Unchecked);
+        QCOMPARE(slider->value(), 19);
+        QVERIFY(!slider->isEnabled());
+        span->setCheckState(Qt::Unchecked);
+        QCOMPARE(slider->value(), position);
+        QCOMPARE(text->text(), status);
+        QVERIFY(slider->isEnabled());
+    }));
+    QCOMPARE(int(resource.screenModeId()), 1);
+    QCOMPARE(QSize(resource.desktopwidth(), resource.desktopheight()), stored);
 }
 
 void TestResourceEditor::typeDependentWidgets()
@@ -594,6 +637,58 @@ void TestResourceEditor::checksOnOk()
              QColor(Qt::red));
     QCOMPARE(child<QLabel>(&dialog, "TS_label")->palette().color(QPalette::WindowText),
              dialog.palette().color(QPalette::WindowText));
+}
+
+void TestResourceEditor::controlCharactersRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("reason");
+
+    const QString injected = QStringLiteral("calc.exe\r\nalternate shell:s:cmd.exe /c evil");
+    QTest::newRow("program") << "remoteApplicationProgramEdit" << "remoteApplicationProgramLabel" << injected << 2
+                             << "Program: line breaks";
+    QTest::newRow("command line") << "remoteApplicationCmdLineEdit" << "remoteApplicationCmdLineLabel"
+                                  << "/a\n/b" << 2 << "Command line: line breaks";
+    QTest::newRow("working directory") << "shellWorkingDirectoryEdit" << "shellWorkingDirectoryLabel"
+                                       << "C:\\Temp\x0b" << 2 << "Working directory: line breaks";
+    QTest::newRow("folder") << "Folder_lineEdit" << "Folder_label" << "Tools\r" << 0 << "Folder: line breaks";
+    QTest::newRow("custom settings") << "CS_lineEdit" << "CS_label"
+                                     << QString::fromUtf8("audioqualitymode:i:2;\u2028full address:s:x;") << 0
+                                     << "Custom settings: line breaks";
+}
+
+void TestResourceEditor::controlCharactersRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(int, tab);
+    QFETCH(QString, reason);
+
+    QResourceData resource = validResource();
+    resource.setType(1);
+    const QResourceData before = resource;
+    ResourceEditDialog dialog(&resource, false, false);
+    dialog.show();
+    auto* edit = child<QLineEdit>(&dialog, qPrintable(field));
+    const QString stored = edit->text();
+    edit->setText(text);
+    child<QPushButton>(&dialog, "okButton")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), tab);
+    QCOMPARE(child<QLabel>(&dialog, qPrintable(label))->palette().color(QPalette::WindowText), QColor(Qt::red));
+    auto* refusal = child<QLabel>(&dialog, "refusalLabel");
+    QVERIFY(refusal->isVisible());
+    QVERIFY2(refusal->text().startsWith(reason), qPrintable(refusal->text()));
+    QVERIFY(resource == before);
+
+    edit->setText(stored);
+    child<QPushButton>(&dialog, "okButton")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(refusal->isHidden());
 }
 
 void TestResourceEditor::emptyAccessListAsks()
@@ -793,16 +888,20 @@ void TestResourceEditor::localDevices_data()
     QTest::addColumn<int>("laterDrives");
     QTest::addColumn<int>("laterDevices");
     QTest::addColumn<QString>("writtenDrives");
+    QTest::addColumn<QStringList>("unknown");
 
     const int on = Qt::Checked;
     const int off = Qt::Unchecked;
     const int mixed = Qt::PartiallyChecked;
-    QTest::newRow("everything") << "*" << "*" << on << on << on << on << "*";
-    QTest::newRow("drive C and later drives")
-        << "C:\\;DynamicDrives" << "DynamicDevices" << off << on << on << on << "C:\\;DynamicDrives";
-    QTest::newRow("nothing") << "" << "" << off << off << off << off << "";
-    QTest::newRow("mixed") << kDifferent << kDifferent << mixed << mixed << mixed << mixed << kDifferent;
-    QTest::newRow("lower case is dropped") << "c:\\;D:\\" << "" << off << off << off << off << "D:\\";
+    QTest::newRow("everything") << "*" << "*" << on << on << on << on << "*" << QStringList();
+    QTest::newRow("drive C and later drives") << "C:\\;DynamicDrives" << "DynamicDevices" << off << on << on << on
+                                              << "C:\\;DynamicDrives" << QStringList();
+    QTest::newRow("nothing") << "" << "" << off << off << off << off << "" << QStringList();
+    QTest::newRow("mixed") << kDifferent << kDifferent << mixed << mixed << mixed << mixed << kDifferent
+                           << QStringList();
+    QTest::newRow("unknown entries are kept as stored")
+        << "c:\\;D:\\;NetworkDrives" << "" << off << off << off << off << "c:\\;D:\\;NetworkDrives"
+        << QStringList{"c:\\", "NetworkDrives"};
 }
 
 void TestResourceEditor::localDevices()
@@ -814,6 +913,7 @@ void TestResourceEditor::localDevices()
     QFETCH(int, laterDrives);
     QFETCH(int, laterDevices);
     QFETCH(QString, writtenDrives);
+    QFETCH(QStringList, unknown);
 
     QResourceData resource;
     resource.setDrivestoredirect(drives);
@@ -822,12 +922,21 @@ void TestResourceEditor::localDevices()
     auto* tree = child<QTreeWidget>(&dialog, "localDevicesTreeWidget");
     QCOMPARE(tree->topLevelItemCount(), 2);
     QTreeWidgetItem* group = tree->topLevelItem(0);
-    QCOMPARE(group->childCount(), 27);
+    QCOMPARE(group->childCount(), 27 + unknown.size());
+    for (int i = 0; i < unknown.size(); ++i) {
+        QCOMPARE(group->child(27 + i)->text(0), unknown.at(i));
+        QCOMPARE(group->child(27 + i)->checkState(0), Qt::Checked);
+    }
     QCOMPARE(int(group->checkState(0)), driveGroup);
     QCOMPARE(group->child(2)->text(0), QStringLiteral("C:"));
     QCOMPARE(int(group->child(2)->checkState(0)), driveC);
     QCOMPARE(int(group->child(26)->checkState(0)), laterDrives);
     QCOMPARE(int(tree->topLevelItem(1)->child(0)->checkState(0)), laterDevices);
+    // "Other supported Plug and Play (PnP) devices" is shown whole.
+    dialog.show();
+    const QTreeWidgetItem* devicesGroup = tree->topLevelItem(1);
+    QVERIFY(tree->columnWidth(0) >= tree->indentation() + tree->fontMetrics().horizontalAdvance(devicesGroup->text(0)));
+    QVERIFY(tree->viewport()->width() >= tree->columnWidth(0));
 
     child<QPushButton>(&dialog, "okButton")->click();
     QCOMPARE(resource.drivestoredirect(), writtenDrives);
@@ -870,6 +979,18 @@ void TestResourceEditor::localDevicesTree()
         QCOMPARE(group->checkState(0), Qt::Unchecked);
         child<QPushButton>(&dialog, "okButton")->click();
         QCOMPARE(merged.drivestoredirect(), QStringLiteral("E:\\"));
+    }
+    // Unknown entries stay when another drive is decided, and go when
+    // unchecked.
+    QResourceData unknown;
+    unknown.setDrivestoredirect(QStringLiteral("c:\\;D:\\;NetworkDrives"));
+    {
+        LocalDevicesDialog dialog(&unknown);
+        QTreeWidgetItem* group = child<QTreeWidget>(&dialog, "localDevicesTreeWidget")->topLevelItem(0);
+        group->child(4)->setCheckState(0, Qt::Checked);
+        group->child(28)->setCheckState(0, Qt::Unchecked);
+        child<QPushButton>(&dialog, "okButton")->click();
+        QCOMPARE(unknown.drivestoredirect(), QStringLiteral("D:\\;E:\\;c:\\"));
     }
     // Cancel writes nothing.
     QResourceData cancelled;

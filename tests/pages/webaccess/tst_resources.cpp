@@ -18,6 +18,7 @@
 
 #include "../../data/webaccessmodels_ico.h"
 
+#include "webaccess/QResourceIcon.h"
 #include "webaccess/QServerData.h"
 #include "webaccess/QStandardSettingsData.h"
 
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -226,6 +228,7 @@ private slots:
     }
 
     void listShowsTheFeed();
+    void oversizedIconIsNotDecoded();
     void addRemoteApplicationWithANewServer();
     void contextMenu();
     void singleEditWithoutChange();
@@ -238,6 +241,8 @@ private slots:
     void exportSeveralStaysInsideTheDirectory();
     void exportFailuresAreReported();
     void exportStopsWhenTheSessionEnds();
+    void exportRefusesLineBreaks_data();
+    void exportRefusesLineBreaks();
 };
 
 void ResourcesTest::listShowsTheFeed()
@@ -251,6 +256,9 @@ void ResourcesTest::listShowsTheFeed()
         QVERIFY(!icon.isNull());
     }
     QCOMPARE(view()->model()->index(1, 4).data().toString(), QStringLiteral("Finanzen"));
+    // The icon column fits its title with the sort mark, and the icons.
+    QVERIFY(view()->columnWidth(0) >= view()->horizontalHeader()->sectionSizeHint(0));
+    QVERIFY(view()->columnWidth(0) >= 32);
     QVERIFY(!editButton()->isEnabled());
     QVERIFY(!deleteButton()->isEnabled());
     QVERIFY(widget<QPushButton>("ResourceAddButton")->isEnabled());
@@ -551,6 +559,34 @@ void ResourcesTest::duplicateGivesNewResources()
     QCOMPARE(copy.customSettings, storedResource(saved, "res-1")->customSettings);
 }
 
+void ResourcesTest::oversizedIconIsNotDecoded()
+{
+    // An icon of a few hundred bytes that claims 16000 x 16000 pixels.
+    const QByteArray bomb = webaccessico::claimedPng(16000, 16000);
+    wire::AllData data = standin().data();
+    data.resources.at(1).icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_PNG_256);
+    data.resources.at(1).icon.__set_data(bomb.toStdString());
+    standin().setData(data);
+    QVERIFY(connectWindow());
+
+    view()->show();
+    const QPixmap painted = view()->grab();
+    QVERIFY(!painted.isNull());
+    const int row = rowOf(QStringLiteral("Rechnungswesen – Buchhaltung"));
+    const QPixmap shown = view()->model()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>();
+    QVERIFY(!shown.isNull());
+    QVERIFY(shown.width() <= 64 && shown.height() <= 64);
+    const QResourceDataPtr cachedResource = cached(QStringLiteral("res-2"));
+    QVERIFY(cachedResource->iconRefused());
+    QCOMPARE(shown.toImage(),
+             QPixmap::fromImage(veltrano::data::rdwebaccess::standardResourceIcon(true))
+                 .scaled(shown.size(), Qt::KeepAspectRatio, Qt::FastTransformation)
+                 .toImage());
+    // Kept as the server sent it.
+    QCOMPARE(QByteArray::fromStdString(cachedResource->iconData()), bomb);
+    view()->hide();
+}
+
 // ---- RDP file export ------------------------------------------------------------
 
 void ResourcesTest::exportOne()
@@ -581,7 +617,10 @@ void ResourcesTest::exportSeveralStaysInsideTheDirectory()
     const wire::Resource model = data.resources.at(0);
     data.resources.clear();
     int n = 0;
-    for (const char* title : {"../x", "a/b", "", ".", "same", "same", "..\\..\\.profile"}) {
+    const std::string longTitle = QString(300, QChar(0xfc)).toStdString();
+    for (const std::string& title : {std::string("../x"), std::string("a/b"), std::string(), std::string("."),
+                                     std::string("same"), std::string("same"), std::string("..\\..\\.profile"),
+                                     std::string("Büro-Desktop"), std::string("BÜRO-DESKTOP"), longTitle, longTitle}) {
         wire::Resource r = model;
         r.__set_id("exp-" + std::to_string(++n));
         r.__set_title(title);
@@ -598,8 +637,13 @@ void ResourcesTest::exportSeveralStaysInsideTheDirectory()
 
     QStringList written = QDir(directory).entryList(QDir::Files | QDir::Hidden);
     written.sort();
-    QStringList expected{"___x.rdp", "a_b.rdp", "unnamed.rdp", "_.rdp", "same.rdp", "same (2).rdp",
-                         "___.._.profile.rdp"};
+    // Names that differ only in case are one file on many file systems;
+    // names past the file-name limit are cut between two characters (a "ü"
+    // is two bytes) and keep their ending.
+    QStringList expected{"___x.rdp",     "a_b.rdp",          "unnamed.rdp",
+                         "_.rdp",        "same.rdp",         "same (2).rdp",
+                         "___.._.profile.rdp", "Büro-Desktop.rdp", "BÜRO-DESKTOP (2).rdp",
+                         QString(125, QChar(0xfc)) + ".rdp", QString(123, QChar(0xfc)) + " (2).rdp"};
     expected.sort();
     QCOMPARE(written, expected);
     // Nothing beside the chosen directory.
@@ -645,6 +689,53 @@ void ResourcesTest::exportStopsWhenTheSessionEnds()
     const QString report = boxes.filter(QStringLiteral("could not be exported")).value(0);
     QVERIFY2(report.contains(QStringLiteral("Editor")), qPrintable(boxes.join(QLatin1Char('|'))));
     QVERIFY(report.contains(QStringLiteral("Rechnungswesen")));
+}
+
+void ResourcesTest::exportRefusesLineBreaks_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("refused");
+
+    const QString accounting = QStringLiteral("Rechnungswesen – Buchhaltung");
+    QTest::newRow("remote program") << "program" << QStringList{accounting};
+    QTest::newRow("server address") << "server" << QStringList{accounting};
+    QTest::newRow("standard setting") << "setting" << QStringList{accounting, QStringLiteral("Editor")};
+}
+
+void ResourcesTest::exportRefusesLineBreaks()
+{
+    QFETCH(QString, where);
+    QFETCH(QStringList, refused);
+
+    // A value that came back from the server with a line break in it.
+    const std::string injected = "\r\nalternate shell:s:cmd.exe /c evil";
+    wire::AllData data = standin().data();
+    if (where == "program")
+        data.resources.at(1).remoteApplicationProgram += injected;
+    else if (where == "server")
+        data.terminalServers.at(1).hostname += injected;
+    else
+        data.stdValues.at(3).stringdata += injected;
+    standin().setData(data);
+    QVERIFY(connectWindow());
+
+    QTemporaryDir dir;
+    selectTitles({"Rechnungswesen – Buchhaltung", "Editor"});
+    const QStringList boxes = exportInto(dir.path());
+    QCOMPARE(boxes.size(), 1);
+    for (const QString& title : refused)
+        QVERIFY2(boxes.first().contains(QLatin1Char('"') + title + QLatin1Char('"')), qPrintable(boxes.first()));
+    QVERIFY(boxes.first().contains(QStringLiteral("line break")));
+    QVERIFY(ctx()->isLoggedIn());
+
+    // No file carries the injected line; a resource without one is exported.
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("alternate shell"));
+        QVERIFY(!refused.contains(QFileInfo(name).completeBaseName()));
+    }
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("Editor.rdp"))), !refused.contains(QStringLiteral("Editor")));
 }
 
 QTEST_MAIN(ResourcesTest)

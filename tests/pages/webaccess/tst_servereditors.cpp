@@ -98,6 +98,10 @@ private slots:
         QTest::newRow("ipv6 typed with port")
             << false << "rdsh01" << "rdsh01" << "3389" << "2001:db8::7" << "40001" << "[2001:db8::7]:40001";
 
+        QTest::newRow("blanks around a host")
+            << false << "rdsh01" << "rdsh01" << "3389" << " rdsh05 " << "3390" << "rdsh05:3390";
+        QTest::newRow("ipv6 typed in brackets with blanks")
+            << false << "rdsh01" << "rdsh01" << "3389" << "[ fe80::1 ]" << "3390" << "[fe80::1]:3390";
         QTest::newRow("gateway bare host") << true << "gw.example.org" << "gw.example.org" << "443" << asLoaded
                                            << asLoaded << "gw.example.org";
         QTest::newRow("gateway 8443") << true << "gw.example.org" << "gw.example.org" << "443" << asLoaded << "8443"
@@ -110,6 +114,60 @@ private slots:
                                            << "2001:db8::1";
         QTest::newRow("gateway ipv6 with port")
             << true << "[2001:db8::1]:8443" << "2001:db8::1" << "8443" << asLoaded << "9443" << "[2001:db8::1]:9443";
+        QTest::newRow("gateway blanks around ipv6")
+            << true << "gw.example.org" << "gw.example.org" << "443" << " fe80::1 " << "8443" << "[fe80::1]:8443";
+    }
+
+    void hostRefused_data()
+    {
+        QTest::addColumn<bool>("gateway");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("reason");
+
+        for (const bool gateway : {false, true}) {
+            const char* editor = gateway ? "gateway" : "terminal";
+            QTest::addRow("%s: colon in a name", editor) << gateway << "host:1" << "is not an IPv6 address";
+            QTest::addRow("%s: line break", editor) << gateway << "rdsh01\r\nusername:s:x" << "control characters";
+            QTest::addRow("%s: blanks only", editor) << gateway << "  " << "enter the server's name or address";
+        }
+    }
+
+    void hostRefused()
+    {
+        QFETCH(bool, gateway);
+        QFETCH(QString, host);
+        QFETCH(QString, reason);
+
+        QTerminalServerData terminal;
+        terminal.setTitle(QStringLiteral("Server"));
+        terminal.setHostname(QStringLiteral("rdsh01"));
+        QGatewayServerData gatewayServer;
+        gatewayServer.setTitle(QStringLiteral("Gateway"));
+        gatewayServer.setHostname(QStringLiteral("gw.example.org"));
+        std::unique_ptr<QDialog> dialog;
+        if (gateway)
+            dialog = std::make_unique<GatewayServerEditDialog>(&gatewayServer);
+        else
+            dialog = std::make_unique<TerminalServerEditDialog>(&terminal);
+        dialog->show();
+
+        edit(dialog.get(), "hostEdit")->setText(host);
+        edit(dialog.get(), "portEdit")->setText(QStringLiteral("3390"));
+        child<QPushButton>(dialog.get(), "saveButton")->click();
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QVERIFY(isRed(dialog.get(), "hostLabel"));
+        auto* refusal = child<QLabel>(dialog.get(), "refusalLabel");
+        QVERIFY(refusal->isVisible());
+        QVERIFY2(refusal->text().startsWith(QStringLiteral("Server: ")), qPrintable(refusal->text()));
+        QVERIFY2(refusal->text().contains(reason), qPrintable(refusal->text()));
+        QCOMPARE(terminal.hostname(), QStringLiteral("rdsh01"));
+        QCOMPARE(gatewayServer.hostname(), QStringLiteral("gw.example.org"));
+
+        // A valid address clears the reason and saves.
+        edit(dialog.get(), "hostEdit")->setText(QStringLiteral("rdsh09"));
+        child<QPushButton>(dialog.get(), "saveButton")->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(refusal->isHidden());
     }
 
     void addressRoundTrip()

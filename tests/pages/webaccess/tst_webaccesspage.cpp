@@ -145,6 +145,40 @@ private slots:
         m_window->switchToPage(veltrano::gui::WebAccessOverview);
     }
 
+    void sessionEndLeavesNothingOfTheServer()
+    {
+        m_window->switchToPage(veltrano::gui::WebAccessWorkstation);
+        QVERIFY(!widget<QLineEdit>("webAccessSettingsResourceNameLineEdit")->text().isEmpty());
+        const char* const tables[] = {"resourceView", "terminalServerView", "gatewayServerView",
+                                      "WorkStationAddonView"};
+        for (const char* table : tables)
+            QVERIFY(widget<QTableView>(table)->model()->rowCount() > 0);
+
+        m_window->setSaveEnabled(false);
+        m_window->disconnect();
+        for (const char* table : tables)
+            QCOMPARE(widget<QTableView>(table)->model()->rowCount(), 0);
+        QCOMPARE(widget<QListView>("webAccessAllowListView")->model()->rowCount(), 0);
+        for (const char* field : {"webAccessSettingsResourceNameLineEdit",
+                                  "webAccessSettingsResourceDescriptionLineEdit",
+                                  "webAccessSettingsIdleTimeoutLineEdit", "webAccessCustomLineEdit"})
+            QVERIFY2(widget<QLineEdit>(field)->text().isEmpty(), field);
+        for (const char* box : {"webAccessSettingsSignCheckBox", "WorkStationAddonCheckBox",
+                                "webAccessAllowListDisableCheckBox"})
+            QVERIFY2(!widget<QCheckBox>(box)->isChecked(), box);
+        for (const char* counter : {"webAccessOverviewRemoteConnectionsLabel", "webAccessOverviewAgentsLabel",
+                                    "webAccessOverviewAllowListLabel"})
+            QCOMPARE(label(counter), QStringLiteral("0"));
+        QVERIFY(label("webAccessOverviewConfigWebFeedUrlValueLabel").isEmpty());
+        QVERIFY(label("webAccessAllowListUsageLabel").isEmpty());
+        QVERIFY(!saveButton()->isEnabled());
+
+        // The next session fills the page again.
+        QVERIFY(m_session.connect());
+        QCOMPARE(widget<QTableView>("resourceView")->model()->rowCount(), 4);
+        QVERIFY(!widget<QLineEdit>("webAccessSettingsResourceNameLineEdit")->text().isEmpty());
+    }
+
     void overviewCountsAndNavigation()
     {
         QCOMPARE(label("webAccessOverviewRemoteConnectionsLabel"), QStringLiteral("4"));

@@ -4,6 +4,7 @@
 // the new-agent defaults, the password only sent when entered, the gateway
 // choice, the add-on tab with its switch, and no agent password in any log.
 
+#include "HostileReplies.h"
 #include "WindowTestSupport.h"
 #include "vlworkstationeditdialog.h"
 #include "vlworkstationprogressdialog.h"
@@ -289,6 +290,20 @@ private slots:
         QCOMPARE(stored.host, std::string("ws-neu.example.org"));
         QCOMPARE(stored.password, std::string(kPassword));
         QCOMPARE(stored.accessControl, std::vector<std::string>{"BUILTIN\\Users"});
+    }
+
+    void newAgentWithoutUsersName()
+    {
+        // A server that names no built-in Users group: the new agent gets no
+        // empty entry.
+        using namespace quorvane::testsupport::hostile;
+        m_session.server().faults().rawReply("waa:resolveWellKnownSid",
+                                              message("resolveWellKnownSid").field(tString, 0).str("").stop().data());
+        QVLWSAgentData fresh;
+        VLWorkstationEditDialog editor(&fresh, true);
+        QVERIFY(ctx()->isLoggedIn());
+        QCOMPARE(fresh.accessControl(), QStringList());
+        QCOMPARE(find<QListView>(&editor, "userGroupList")->model()->rowCount(), 0);
     }
 
     void existingAgentAsksPasswordOnNewUser()

@@ -14,27 +14,29 @@
 
 namespace veltrano::gui {
 
-void AreaPages::createAreaPages(PageHost& host, QObject* parent, const std::function<void(Page*, int)>& add)
+void AreaPages::createAreaPages(PageHost& host, const std::function<void(Page*, int)>& add)
 {
-    // The server page's tabs: settings and lists, certificate, Wake-on-LAN.
-    m_serverPage = new server::ServerPage(host, parent);
+    m_serverPage = new server::ServerPage(host);
+    // The Certificate, Wake-on-LAN and two-factor tabs sit on the server
+    // page's form; their parts are children of the page.
+    PageHost* pageHost = &host;
+    QObject::connect(m_serverPage, &Page::built, m_serverPage, [this, pageHost]() {
+        m_certificatePage = new certificates::CertificatePage(*pageHost, *m_serverPage);
+        m_wakeOnLanPage = new wakeonlan::WakeOnLanPage(*pageHost, *m_serverPage);
+        m_twoFactorPage = new twofactor::TwoFactorPage(*pageHost, *m_serverPage);
+    });
     add(m_serverPage, ServerPage);
-    m_certificatePage = new certificates::CertificatePage(host, parent);
-    add(m_certificatePage, NoSideBarEntry);
-    m_wakeOnLanPage = new wakeonlan::WakeOnLanPage(host, parent);
-    add(m_wakeOnLanPage, NoSideBarEntry);
-    m_gatewayPage = new gateway::GatewayPage(host, parent);
+    m_gatewayPage = new gateway::GatewayPage(host);
     add(m_gatewayPage, GatewayPage);
-    m_webAccessPage = new webaccess::WebAccessPage(host, parent);
+    m_webAccessPage = new webaccess::WebAccessPage(host);
     add(m_webAccessPage, WebAccessPage);
-    m_userManagementPage = new usermanagement::UserManagementPage(host, parent);
+    QObject::connect(m_serverPage, &server::ServerPage::webAccessSwitchChanged, m_webAccessPage,
+                     [this]() { m_webAccessPage->rdwaUpdateCustomWebApp(); });
+    m_userManagementPage = new usermanagement::UserManagementPage(host);
     add(m_userManagementPage, UsersPage);
-    // The two-factor tabs of the server page.
-    m_twoFactorPage = new twofactor::TwoFactorPage(host, parent);
-    add(m_twoFactorPage, NoSideBarEntry);
-    m_securityPage = new security::SecurityPage(host, parent);
+    m_securityPage = new security::SecurityPage(host);
     add(m_securityPage, BastorinPage);
-    m_webClientPage = new webclient::WebClientPage(host, parent);
+    m_webClientPage = new webclient::WebClientPage(host);
     add(m_webClientPage, WebClientPage);
 }
 

@@ -55,7 +55,6 @@ public:
         BastorinPage = 4,
         WebClientPage = 5,
         PageCount = 6,
-        NoSideBarEntry = -1,
     };
 
     // The fillers the context runs, forwarded to the owning page.
@@ -93,10 +92,12 @@ public:
     void rdwcUpdateCustomIntegrationTokenList() override;
 
 protected:
-    // Creates the pages as children of `parent`, seeing the window through
-    // `host`, and hands each to `add` with its side-bar index (or NoSideBarEntry), in
-    // the page order.
-    void createAreaPages(PageHost& host, QObject* parent, const std::function<void(Page*, int)>& add);
+    // Creates the side-bar pages, seeing the window through `host`, and hands
+    // each to `add` with its side-bar index, in the page order. The parts of
+    // the server page's tabs (certificate, Wake-on-LAN, two-factor) come
+    // with the server page once it is built.
+    void createAreaPages(PageHost& host, const std::function<void(Page*, int)>& add);
+    server::ServerPage* serverPage() const { return m_serverPage; }
 
 private:
     server::ServerPage* m_serverPage = nullptr;

@@ -10,6 +10,7 @@
 #include "connectdialog.h"
 #include "sidebar.h"
 #include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -150,9 +151,6 @@ void MainWindow::enterSession(const QString& host)
     m_sideBarUsersAction->setEnabled(true);
     m_sideBarWebClientAction->setEnabled(ctx->isRDWebClientSupported());
     m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
-    ui->m_userManagementStackedWidget->setCurrentWidget(ctx->isUserManagementSupported()
-                                                            ? ui->m_userManagementPage
-                                                            : ui->m_userManagementWindowsInfo);
     ui->m_sideBar->repaint();
 
     // The release check starts here when the server sent its update
@@ -173,13 +171,8 @@ void MainWindow::disconnect()
     // The changes are dropped: the next connection loads every area afresh.
     setSaveEnabled(false);
 
-    ui->m_serverTabWidget->setCurrentIndex(0);
-    ui->tabWidget->setCurrentIndex(0);
-    ui->webAccessTabWidget->setCurrentIndex(0);
-    ui->userManagementTab->setCurrentIndex(0);
-    ui->bastorinTabWidget->setCurrentIndex(0);
-    ui->webclientTabWidget->setCurrentIndex(0);
-    ui->serverAdvancedTabWidget->setCurrentIndex(0);
+    for (Page* page : qAsConst(m_pages))
+        page->showFirstTabs();
     m_rejectedInput->clear();
     for (Page* page : qAsConst(m_pages))
         page->sessionEnded();
@@ -199,19 +192,19 @@ void MainWindow::setConnected(bool connected)
 
     if (connected) {
         m_connectionCheckTimer->start(30000);
-        ui->overviewStackedWidget->setCurrentIndex(0);
+        serverForm()->overviewStackedWidget->setCurrentIndex(0);
     } else {
         for (Page* page : qAsConst(m_pages))
             page->stopTimers();
         m_connectionCheckTimer->stop();
         setWindowTitle(tr("Not connected"));
         ui->updateAvailableLabel->hide();
-        ui->updateLinkTextLabel->hide();
+        serverForm()->updateLinkTextLabel->hide();
         ui->warningErrorLabel->hide();
         // A pending release check is cancelled here.
         m_updateChecker.cancelCurrent();
-        ui->overviewStackedWidget->setCurrentIndex(1);
-        ui->m_serverTabWidget->setCurrentIndex(0);
+        serverForm()->overviewStackedWidget->setCurrentIndex(1);
+        serverForm()->m_serverTabWidget->setCurrentIndex(0);
     }
     updatedLeftMenu(connected);
 }

@@ -7,11 +7,11 @@
 #include "aboutdialog.h"
 #include "Page.h"
 #include "RejectedInput.h"
-#include "flogo.h"
-#include "mainwindowform.h"
 #include "server/QWarningError.h"
 #include "sidebar.h"
 #include "ui_mainwindow.h"
+#include "serverpage.h"
+#include "ui_serverpage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,7 +93,6 @@ MainWindow::MainWindow(QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size());
     resize(size.expandedTo(minimumSizeHint()));
-    relinkMainWindowFocusChain(this);
 
     initSideBar();
 
@@ -102,13 +101,15 @@ MainWindow::MainWindow(QWidget* parent)
     QObject::connect(ui->exitButton, &QPushButton::clicked, this, &MainWindow::exit);
     QObject::connect(ui->refreshButton, &QPushButton::clicked, this, &MainWindow::refresh);
 
-    initHeaders();
     initMenuBar();
     activateOverview(true);
 
+    // The area pages, in the page order; each is built from its form.
+    createAreaPages(*this, [this](Page* page, int sideBarIndex) { addPage(page, sideBarIndex); });
+    for (Page* page : qAsConst(m_pages))
+        page->ensureBuilt();
+    relinkFocusChain();
     initWarningsTab();
-    // The area pages, in the page order.
-    createAreaPages(*this, this, [this](Page* page, int sideBarIndex) { addPage(page, sideBarIndex); });
 
     // The connect dialog opens by itself once the shown window's event loop
     // runs (a window that is not shown, or already connected, does not ask).
@@ -127,8 +128,8 @@ MainWindow::MainWindow(QWidget* parent)
     QObject::connect(ui->warningErrorLabel, &veltrano::qt::QClickableLabel::doubleClick, this,
                      &MainWindow::switchToWarningError);
 
-    ui->updateLinkTextLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    ui->updateLinkTextLabel->setWordWrap(true);
+    serverForm()->updateLinkTextLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    serverForm()->updateLinkTextLabel->setWordWrap(true);
     initUpdateNotice();
 }
 
@@ -164,9 +165,6 @@ void MainWindow::initSideBar()
     m_sideBarWebAccessAction->setEnabled(ctx->isWebAccessSupported());
 
     m_sideBarUsersAction = bar->addAction(QStringLiteral("Users"), QIcon(QStringLiteral(":/icons/usermgmt")));
-    ui->m_userManagementStackedWidget->setCurrentWidget(ctx->isUserManagementSupported()
-                                                            ? ui->m_userManagementPage
-                                                            : ui->m_userManagementWindowsInfo);
 
     m_sideBarBastorinAction = bar->addAction(QStringLiteral("Bastorin"), QIcon(QStringLiteral(":/icons/bastorin")));
     m_sideBarBastorinAction->setVisible(ctx->isBastorinSupported());
@@ -182,6 +180,8 @@ void MainWindow::addPage(Page* page, int sideBarIndex)
         return;
     if (!m_pages.contains(page)) {
         m_pages.append(page);
+        // A page built later takes its place in the focus chain.
+        QObject::connect(page, &Page::built, this, &MainWindow::relinkFocusChain);
         // A page deleted before the window leaves every registration.
         QObject::connect(page, &QObject::destroyed, this, [this](QObject* gone) {
             auto isGone = [gone](const Page* entry) { return static_cast<const QObject*>(entry) == gone; };
@@ -200,6 +200,9 @@ void MainWindow::addPage(Page* page, int sideBarIndex)
     if (m_sideBarPages[sideBarIndex] && entries[sideBarIndex])
         QObject::disconnect(entries[sideBarIndex], &QAction::toggled, m_sideBarPages[sideBarIndex], &Page::activate);
     m_sideBarPages[sideBarIndex] = page;
+    // A page of no widget yet is the stack's page of its entry.
+    if (!page->parentWidget())
+        ui->m_stackedWidget->insertWidget(sideBarIndex, page);
     if (entries[sideBarIndex])
         QObject::connect(entries[sideBarIndex], &QAction::toggled, page, &Page::activate);
 }
@@ -209,6 +212,23 @@ Page* MainWindow::sideBarPage(int sideBarIndex) const
     return sideBarIndex >= 0 && sideBarIndex < PageCount ? m_sideBarPages[sideBarIndex] : nullptr;
 }
 
+Ui::ServerPage* MainWindow::serverForm() const
+{
+    return serverPage()->ui();
+}
+
+void MainWindow::relinkFocusChain()
+{
+    // Refresh, Save, Exit, then the segments of the built pages: server, web
+    // access, users, gateway, security, web client.
+    QList<QWidget*> chain = {ui->refreshButton, ui->saveButton, ui->exitButton};
+    for (int index : {ServerPage, WebAccessPage, UsersPage, GatewayPage, BastorinPage, WebClientPage}) {
+        if (m_sideBarPages[index])
+            chain += m_sideBarPages[index]->focusChainSegment();
+    }
+    linkFocusChain(chain);
+}
+
 bool MainWindow::pagesPrepareSave()
 {
     for (Page* page : qAsConst(m_pages)) {
@@ -216,38 +236,6 @@ bool MainWindow::pagesPrepareSave()
             return false;
     }
     return true;
-}
-
-void MainWindow::initHeaders()
-{
-    struct Header {
-        QFrame* frame;
-        const char* logo;
-        const char* title;
-    };
-    const Header headers[] = {
-        {ui->m_header_server, ":/icons/server.svg", "Server"},
-        {ui->m_header_gateway, ":/icons/gateway.svg", "RD Gateway"},
-        {ui->m_header_webaccess, ":/icons/webaccess.svg", "RD WebAccess"},
-        {ui->m_header_userManagement, ":/icons/user.svg", "User Management"},
-        {ui->header_bastorin, ":/icons/bastorin.svg", "Bastorin"},
-        {ui->m_header_webclient, ":/icons/webclient.svg", "RD WebClient"},
-    };
-    // The titles take the palette's text colour, so that a dark palette
-    // shows them as well as a light one.
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(24);
-    for (const Header& header : headers) {
-        auto* logo = new FLogo(header.frame);
-        header.frame->setFrameStyle(0);
-        header.frame->setLineWidth(0);
-        header.frame->setMidLineWidth(0);
-        logo->attachTo(header.frame);
-        logo->setLogo(QString::fromLatin1(header.logo), QRectF(0, 6, 18, 18));
-        logo->setTextFont(font);
-        logo->setText(QString::fromLatin1(header.title), 22);
-        logo->setTextStyleSheet(QString());
-    }
 }
 
 void MainWindow::initMenuBar()

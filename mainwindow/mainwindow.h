@@ -30,6 +30,10 @@ class QPushButton;
 class QTimer;
 class Ui_MainWindow;
 
+namespace Ui {
+class ServerPage;
+}
+
 namespace veltrano::data {
 class QWarningErrorModel;
 class QWarningErrorModelCustomDelegate;
@@ -90,7 +94,6 @@ public:
     Page* sideBarPage(int sideBarIndex) const;
 
     // ---- what the pages see of the window (PageHost) -------------------------
-    Ui_MainWindow* form() const override { return ui; }
     QWidget* dialogParent() override { return this; }
     MainWindowInterface& fillers() override { return *this; }
     // Save from the context's change detection and the rejected input.
@@ -147,7 +150,11 @@ private:
 
     void initRouteTexts();
     void initSideBar();
-    void initHeaders();
+    // The form of the server page, which holds the overview, the warnings
+    // and the release notice.
+    Ui::ServerPage* serverForm() const;
+    // Refresh, Save, Exit, then each built page's segment of the chain.
+    void relinkFocusChain();
     void initMenuBar();
     void initWarningsTab();
     // Constructor: the checker's report and the notice's links.

@@ -1,5 +1,5 @@
 // Navigation routes: the caption of every target, and turning a route into
-// its side-bar entry, page, tab and inner tab.
+// its side-bar entry and page; the page opens the tab and inner tab.
 
 #include "mainwindow.h"
 
@@ -8,6 +8,7 @@
 #include "server/QWarningError.h"
 #include "sidebar.h"
 #include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
 #include <QCoreApplication>
 
@@ -84,17 +85,6 @@ const RouteCaption kRouteCaptions[] = {
     {WebClientCustomIntegration, QT_TRANSLATE_NOOP("QObject", "switch to RD WebClient/Custom Integration")},
 };
 
-// Selects a tab by its page widget; false when the page is not in the tab
-// widget.
-bool selectTab(QTabWidget* tabs, QWidget* page)
-{
-    const int index = tabs->indexOf(page);
-    if (index < 0)
-        return false;
-    tabs->setCurrentIndex(index);
-    return true;
-}
-
 } // namespace
 
 void MainWindow::initRouteTexts()
@@ -123,86 +113,15 @@ bool MainWindow::switchToPage(MainWindowRoute route)
     else
         page = WebClientPage;
 
-    if (m_sideBarPages[page])
-        m_sideBarPages[page]->activate(true);
+    // The page opens the tab of the route: it is built first if it has not
+    // been shown yet.
+    Page* target = m_sideBarPages[page];
+    if (target) {
+        target->ensureBuilt();
+        target->activate(true);
+    }
     ui->m_sideBar->selectActionAt(page);
-
-    QTabWidget* server = ui->m_serverTabWidget;
-    QTabWidget* advanced = ui->serverAdvancedTabWidget;
-    auto advancedTab = [&](QWidget* inner) { return selectTab(server, ui->m_serverAdvancedTab) && selectTab(advanced, inner); };
-    QTabWidget* webclientSettings = ui->webclientSettingsTabWidget;
-    auto webclientSettingsTab = [&](QWidget* inner) {
-        return selectTab(ui->webclientTabWidget, ui->webclientSettingsTab) && selectTab(webclientSettings, inner);
-    };
-
-    if (page == UsersPage) {
-        if (!context()->isUserManagementSupported()) {
-            ui->m_userManagementStackedWidget->setCurrentWidget(ui->m_userManagementWindowsInfo);
-            return true;
-        }
-        ui->m_userManagementStackedWidget->setCurrentWidget(ui->m_userManagementPage);
-    }
-
-    switch (value) {
-    case ServerOverview: return selectTab(server, ui->serverOverviewTab);
-    case ServerSettings: return selectTab(server, ui->m_serverSettingTab);
-    case ServerCertificate: return selectTab(server, ui->m_serverCertificateTab);
-    case ServerAdvancedSettings:
-    case ServerAdvancedAllowedManager: return advancedTab(ui->serverAdvancedAllowedManagerTab);
-    case ServerAdvancedAuthentication: return advancedTab(ui->serverAdvancedAuthenticationTab);
-    case ServerAdvancedSSL: return advancedTab(ui->serverAdvancedSSLSSLTab);
-    case ServerAdvancedWebApp: return advancedTab(ui->serverAdvancedWebAppTab);
-    case ServerAdvancedReverseProxy: return advancedTab(ui->serverAdvancedReverseProxyTab);
-    case ServerAdvancedWOL: return advancedTab(ui->serverAdvancedWOLTab);
-    case ServerAdvancedBackup: return advancedTab(ui->serverAdvancedBackupTab);
-    case ServerAdvancedKDC: return advancedTab(ui->serverAdvancedKDCProxyTab);
-    case Server2FA: return selectTab(server, ui->serverAuthenticatorTab);
-    case Server2FAUsers: return selectTab(server, ui->serverAuthenticatorUserTab);
-    case ServerNPS: return selectTab(server, ui->serverNPSTab);
-    case ServerLogging: return selectTab(server, ui->m_serverLoggingTab);
-    case ServerWarningsErrors: return selectTab(server, ui->warningErrorTab);
-
-    case GatewayOverview: return selectTab(ui->tabWidget, ui->serverOverView);
-    case GatewayClientPolicies: return selectTab(ui->tabWidget, ui->CapList);
-    case GatewayServerPolicies: return selectTab(ui->tabWidget, ui->RapList);
-    case GatewayMonitoring: return selectTab(ui->tabWidget, ui->monitoring);
-    case GatewaySettings: return selectTab(ui->tabWidget, ui->settingsTab);
-    case GatewayLogonMessage: return selectTab(ui->tabWidget, ui->consentMessageTab);
-    case GatewaySystemMessage: return selectTab(ui->tabWidget, ui->systemMessageTab);
-
-    case WebAccessOverview: return selectTab(ui->webAccessTabWidget, ui->webAccessOverviewTab);
-    case WebAccessAllowList: return selectTab(ui->webAccessTabWidget, ui->webAccessAllowListTab);
-    case WebAccessSettings: return selectTab(ui->webAccessTabWidget, ui->webAccessSettingsTab);
-    case WebAccessRemoteConnections: return selectTab(ui->webAccessTabWidget, ui->ResourcesTab);
-    case WebAccessRemoteDesktopServers: return selectTab(ui->webAccessTabWidget, ui->TerminalServersTab);
-    case WebAccessGatewayServers: return selectTab(ui->webAccessTabWidget, ui->GatewayServersTab);
-    case WebAccessWorkstation: return selectTab(ui->webAccessTabWidget, ui->WorkStationAddonTab);
-
-    case UserMgmtUsers: return selectTab(ui->userManagementTab, ui->usersTab);
-    case UserMgmtGroups: return selectTab(ui->userManagementTab, ui->groupsTab);
-    case UserMgmtDomain: return selectTab(ui->userManagementTab, ui->domainTab);
-
-    case BastorinDenyList: return selectTab(ui->bastorinTabWidget, ui->bastorinDenyList);
-    case BastorinAllowList: return selectTab(ui->bastorinTabWidget, ui->bastorinAllowList);
-    case BastorinGeoIPProtection: return selectTab(ui->bastorinTabWidget, ui->bastorinGeoIPTab);
-    case BastorinBruteForceProtection: return selectTab(ui->bastorinTabWidget, ui->bastorinBFPTab);
-    case BastorinBlockedClients: return selectTab(ui->bastorinTabWidget, ui->bastorinBFPBlockedClientsTab);
-    case BastorinLogonHours: return selectTab(ui->bastorinTabWidget, ui->bastorinLogonHoursTab);
-    case BastorinAutomaticCertificate: return selectTab(ui->bastorinTabWidget, ui->bastorinACMETab);
-
-    case WebClientOverview: return selectTab(ui->webclientTabWidget, ui->webclientServerOverViewTab);
-    case WebClientClientPolicies: return selectTab(ui->webclientTabWidget, ui->webclientClientPoliciesTab);
-    case WebClientServerPolicies: return selectTab(ui->webclientTabWidget, ui->webclientServerPoliciesTab);
-    case WebClientMonitoring: return selectTab(ui->webclientTabWidget, ui->webclientMonitoring);
-    case WebClientGeneralSettings: return webclientSettingsTab(ui->webclientSettingsGeneralWidget);
-    case WebClientWebAppSettings: return webclientSettingsTab(ui->webclientSettingsWebAppsWidget);
-    case WebClientSecuritySettings: return webclientSettingsTab(ui->webclientSettingsSecurityWidget);
-    case WebClientLoggingSettings: return webclientSettingsTab(ui->webclientSettingsLoggingWidget);
-    case WebClientLogonMessage: return selectTab(ui->webclientTabWidget, ui->webclientConsentMessageTab);
-    case WebClientSystemMessage: return selectTab(ui->webclientTabWidget, ui->webclientSystemMessageTab);
-    case WebClientCustomIntegration: return selectTab(ui->webclientTabWidget, ui->webclientCustomIntegrationTab);
-    default: return false;
-    }
+    return target && target->showRoute(route);
 }
 
 void MainWindow::gotoSettingsPushedSpecific(const QModelIndex& p_index)
@@ -218,7 +137,7 @@ void MainWindow::gotoSettingsPushedSpecific(const QModelIndex& p_index)
 
 void MainWindow::gotoSettingsPushed()
 {
-    gotoSettingsPushedSpecific(ui->warningErrorTabListView->currentIndex());
+    gotoSettingsPushedSpecific(serverForm()->warningErrorTabListView->currentIndex());
 }
 
 void MainWindow::switchToUpdateInfo(QMouseEvent*)

@@ -5,6 +5,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -42,17 +43,17 @@ void MainWindow::updateOverview()
         return;
     }
 
-    ui->gatewayGroupBox->setTitle(componentTitle(tr("RD Gateway - "), info->gatewayDisabled()));
-    ui->webaccessGroupBox->setTitle(componentTitle(tr("RD WebAccess - "), info->webAccessDisabled()));
-    setLink(ui->waLinkLabel, ctx->webAccessUrl(), tr("Start RD WebAccess webapp"));
-    setLink(ui->qrLinkLabel, ctx->pindleUrl(), tr("Start Pindle webapp"));
+    serverForm()->gatewayGroupBox->setTitle(componentTitle(tr("RD Gateway - "), info->gatewayDisabled()));
+    serverForm()->webaccessGroupBox->setTitle(componentTitle(tr("RD WebAccess - "), info->webAccessDisabled()));
+    setLink(serverForm()->waLinkLabel, ctx->webAccessUrl(), tr("Start RD WebAccess webapp"));
+    setLink(serverForm()->qrLinkLabel, ctx->pindleUrl(), tr("Start Pindle webapp"));
 
-    ui->bastorinGroupBox->setVisible(ctx->isBastorinSupported());
+    serverForm()->bastorinGroupBox->setVisible(ctx->isBastorinSupported());
     if (ctx->isRDWebClientSupported()) {
-        ui->rdWebClientGroupBox->show();
-        ui->rdWebClientGroupBox->setTitle(componentTitle(tr("RD WebClient - "), info->rdWebClientDisabled()));
+        serverForm()->rdWebClientGroupBox->show();
+        serverForm()->rdWebClientGroupBox->setTitle(componentTitle(tr("RD WebClient - "), info->rdWebClientDisabled()));
     } else {
-        ui->rdWebClientGroupBox->hide();
+        serverForm()->rdWebClientGroupBox->hide();
     }
 }
 

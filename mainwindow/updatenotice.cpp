@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "server/QServerConfigData.h"
 #include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
 #include <QBrush>
 #include <QColor>
@@ -124,9 +125,9 @@ void MainWindow::initUpdateNotice()
 {
     QObject::connect(&m_updateChecker, &UpdateChecker::updateUpdateInformation, this,
                      &MainWindow::updateUpdateInformation);
-    QObject::connect(ui->updateLinkTextLabel, &QLabel::linkActivated, this, &MainWindow::updateLinkActivated);
+    QObject::connect(serverForm()->updateLinkTextLabel, &QLabel::linkActivated, this, &MainWindow::updateLinkActivated);
     // The notice opens its links through updateLinkActivated only.
-    ui->updateLinkTextLabel->setOpenExternalLinks(false);
+    serverForm()->updateLinkTextLabel->setOpenExternalLinks(false);
 }
 
 void MainWindow::startUpdateCheck()
@@ -157,7 +158,7 @@ void MainWindow::updateUpdateInformation(bool p_error, QString p_errorString, bo
     const UpdateNotice notice =
         makeUpdateNotice(p_error, p_errorString, p_upToDate, p_version, p_downloadURL, p_changelogURL);
 
-    QLabel* label = ui->updateLinkTextLabel;
+    QLabel* label = serverForm()->updateLinkTextLabel;
     label->setPalette(updateNoticePalette(notice.upToDate));
     label->setAutoFillBackground(true);
 

@@ -7,6 +7,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "server/QWarningError.h"
 #include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
 #include <QPalette>
 #include <QScrollBar>
@@ -17,7 +18,7 @@ namespace veltrano::gui {
 
 void MainWindow::initWarningsTab()
 {
-    QListView* view = ui->warningErrorTabListView;
+    QListView* view = serverForm()->warningErrorTabListView;
     m_warningErrorModel = new veltrano::data::QWarningErrorModel(context()->warningsErrors(), this);
     m_warningErrorDelegate = new veltrano::data::QWarningErrorModelCustomDelegate(m_warningErrorModel);
     view->setModel(m_warningErrorModel);
@@ -31,14 +32,14 @@ void MainWindow::initWarningsTab()
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     updateWarningsErrors();
-    QObject::connect(ui->warningErrorTabListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    QObject::connect(serverForm()->warningErrorTabListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &MainWindow::selectionChangedWarningError);
-    QObject::connect(ui->warningErrorTabListView, &QAbstractItemView::doubleClicked, this,
+    QObject::connect(serverForm()->warningErrorTabListView, &QAbstractItemView::doubleClicked, this,
                      &MainWindow::gotoSettingsPushedSpecific);
-    QObject::connect(ui->warningErrorTabGotoSettingPushButton, &QPushButton::clicked, this,
+    QObject::connect(serverForm()->warningErrorTabGotoSettingPushButton, &QPushButton::clicked, this,
                      &MainWindow::gotoSettingsPushed);
-    ui->warningErrorTabGotoSettingPushButton->setEnabled(false);
-    ui->warningErrorTabListView->setTextOnEmpty(tr("No warnings or errors detected."),
+    serverForm()->warningErrorTabGotoSettingPushButton->setEnabled(false);
+    serverForm()->warningErrorTabListView->setTextOnEmpty(tr("No warnings or errors detected."),
                                                 Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
@@ -49,7 +50,7 @@ void MainWindow::detectWarningsErrors()
 
 void MainWindow::updateWarningsErrors()
 {
-    QListView* view = ui->warningErrorTabListView;
+    QListView* view = serverForm()->warningErrorTabListView;
     const int vertical = view->verticalScrollBar()->value();
     const int horizontal = view->horizontalScrollBar()->value();
     m_warningErrorModel->setList(context()->warningsErrors());
@@ -57,8 +58,8 @@ void MainWindow::updateWarningsErrors()
     view->horizontalScrollBar()->setValue(horizontal);
 
     // A model reset clears the selection without a selection signal.
-    ui->warningErrorTabGotoSettingPushButton->setEnabled(false);
-    ui->warningErrorTabGotoSettingPushButton->setText(tr("switch to ..."));
+    serverForm()->warningErrorTabGotoSettingPushButton->setEnabled(false);
+    serverForm()->warningErrorTabGotoSettingPushButton->setText(tr("switch to ..."));
     updateWarningsErrorsSummary();
 }
 
@@ -99,7 +100,7 @@ void MainWindow::updateWarningsErrorsSummary()
 
 void MainWindow::selectionChangedWarningError(const QItemSelection& p_selection, const QItemSelection&)
 {
-    QPushButton* button = ui->warningErrorTabGotoSettingPushButton;
+    QPushButton* button = serverForm()->warningErrorTabGotoSettingPushButton;
     if (p_selection.isEmpty() || p_selection.indexes().isEmpty()) {
         button->setEnabled(false);
         button->setText(tr("switch to ..."));

@@ -2,16 +2,72 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "flogo.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QLatin1String>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace veltrano::gui {
 
-Page::Page(PageHost& host, QObject* parent)
-    : QObject(parent)
+Page::Page(PageHost& host, QWidget* parent)
+    : QWidget(parent)
     , m_host(host)
 {
 }
 
 Page::~Page() = default;
+
+void Page::ensureBuilt()
+{
+    if (m_built || m_building)
+        return;
+    m_building = true;
+    build();
+    m_built = true;
+    m_building = false;
+    emit built();
+    // Fills may remember further fills of this page: they run at once now.
+    auto pending = std::move(m_pendingFills);
+    m_pendingFills.clear();
+    for (auto& entry : pending)
+        entry.second();
+}
+
+void Page::whenBuilt(const QString& key, std::function<void()> fill)
+{
+    if (m_built) {
+        fill();
+        return;
+    }
+    auto it = std::find_if(m_pendingFills.begin(), m_pendingFills.end(),
+                           [&key](const auto& entry) { return entry.first == key; });
+    if (it != m_pendingFills.end())
+        it->second = std::move(fill);
+    else
+        m_pendingFills.emplace_back(key, std::move(fill));
+}
+
+QList<QWidget*> Page::focusChainSegment() const
+{
+    QList<QWidget*> widgets;
+    for (const QPointer<QWidget>& w : m_focusChain) {
+        if (w)
+            widgets.append(w);
+    }
+    return widgets;
+}
+
+bool Page::showRoute(MainWindowRoute)
+{
+    return false;
+}
 
 void Page::activate(bool) {}
 
@@ -26,14 +82,103 @@ bool Page::prepareSave()
     return true;
 }
 
-Ui_MainWindow* Page::ui() const
+void Page::showFirstTabs()
 {
-    return m_host.form();
+    for (QTabWidget* tabs : findChildren<QTabWidget*>())
+        tabs->setCurrentIndex(0);
+}
+
+void Page::build() {}
+
+void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
+{
+    // The title takes the palette's text colour, so that a dark palette
+    // shows it as well as a light one.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    auto* banner = new FLogo(frame);
+    frame->setFrameStyle(0);
+    frame->setLineWidth(0);
+    frame->setMidLineWidth(0);
+    banner->attachTo(frame);
+    banner->setLogo(logo, QRectF(0, 6, 18, 18));
+    banner->setTextFont(font);
+    banner->setText(title, 22);
+    banner->setTextStyleSheet(QString());
+}
+
+void Page::setFocusChainSegment(const char* const* names, std::size_t count)
+{
+    QList<QWidget*> widgets;
+    m_focusChain.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        QWidget* w = objectName() == QLatin1String(names[i]) ? this : findChild<QWidget*>(QLatin1String(names[i]));
+        if (!w)
+            continue;
+        widgets.append(w);
+        m_focusChain.append(w);
+    }
+    linkFocusChain(widgets);
+    // The scroll arrows of a tab bar that does not fit stay out of the chain:
+    // the arrow keys move along the bar, and Tab goes on to the next field.
+    for (QTabBar* bar : findChildren<QTabBar*>()) {
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+            arrow->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+bool Page::selectTab(QTabWidget* tabs, QWidget* tab)
+{
+    const int index = tabs->indexOf(tab);
+    if (index < 0)
+        return false;
+    tabs->setCurrentIndex(index);
+    return true;
+}
+
+bool Page::isCurrentPage() const
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(parentWidget());
+    return stack && stack->currentWidget() == this;
+}
+
+void Page::showInStack()
+{
+    if (auto* stack = qobject_cast<QStackedWidget*>(parentWidget()))
+        stack->setCurrentWidget(this);
 }
 
 veltrano::kmqquorvane::AppContextQuorvaneAdmin* Page::context()
 {
     return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+}
+
+QWidget* focusTarget(QWidget* w)
+{
+    QWidget* proxy = w;
+    while (proxy->focusProxy())
+        proxy = proxy->focusProxy();
+    return w->isAncestorOf(proxy) ? proxy : w;
+}
+
+// setupUi links its form's tab stops too, but a compound widget (a tab
+// widget with its tab bar, a date edit with its line edit) that ends up apart
+// from the widget it hands the focus to would take a forward Tab out of the
+// chain at its own place (Tab from a tab's last field would jump back to the
+// tab bar instead of going on to the window's buttons). Each widget is
+// therefore put into the chain as a whole: a compound widget brings its focus
+// target along, and the next widget follows that target.
+void linkFocusChain(const QList<QWidget*>& widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (!w)
+            continue;
+        QWidget* target = focusTarget(w);
+        if (previous && previous != target)
+            QWidget::setTabOrder(previous, w);
+        previous = target;
+    }
 }
 
 } // namespace veltrano::gui

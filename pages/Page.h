@@ -1,15 +1,28 @@
 #pragma once
 
-// The base of every page of the main window. A page is a QObject child of
-// the window that owns its models, proxies, actions, menus and timers as Qt
-// children; it wires the form's widgets of its tabs in its constructor and
-// answers the fillers of its area (the window forwards them).
+// The base of every side-bar page of the main window. A page is the widget
+// the frame puts into the window's page stack: it builds its own form
+// (pages/<area>/<area>page.ui) on itself, holds the form's Ui as one member
+// and owns its models, proxies, actions, menus and timers as Qt children. It
+// answers the fillers of its area (the window forwards them) and opens the
+// tabs of its routes.
 //
 // How a new page plugs in: see README.md in this folder.
 
-#include <QObject>
+#include "MainWindowRoute.h"
 
-class Ui_MainWindow;
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QFrame;
+class QTabWidget;
 
 namespace veltrano::kmqquorvane {
 class AppContextQuorvaneAdmin;
@@ -19,16 +32,33 @@ namespace veltrano::gui {
 
 class PageHost;
 
-class Page : public QObject
+class Page : public QWidget
 {
     Q_OBJECT
 
 public:
-    Page(PageHost& host, QObject* parent);
+    explicit Page(PageHost& host, QWidget* parent = nullptr);
     ~Page() override;
 
+    // Builds the page's widgets from its form and wires them (build()), once;
+    // then runs what was remembered for the page until it was built.
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
+    // Runs `fill` now on a built page; on a page not built yet it runs once
+    // the page is built, after the fills remembered before it. A later fill
+    // under the same key replaces the remembered one (the newer cache wins).
+    void whenBuilt(const QString& key, std::function<void()> fill);
+
+    // The widgets of the page's segment of the window's focus chain, first to
+    // last (the form's tab stops); empty before the page is built.
+    QList<QWidget*> focusChainSegment() const;
+
+    // Opens the tab of `route` on this page (the frame has shown the page);
+    // false for a route that names no tab of the page.
+    virtual bool showRoute(MainWindowRoute route);
+
     // The page's side-bar entry was toggled. Navigation calls it with true
-    // before it selects a tab of the page. A page with refresh timers starts
+    // before it opens a tab of the page. A page with refresh timers starts
     // the current tab's timer here (and stops them when unchecked).
     virtual void activate(bool checked);
     // Stops every refresh timer of the page. Run when the window goes to the
@@ -44,13 +74,55 @@ public:
     // written; false cancels the save (the page has told why).
     virtual bool prepareSave();
 
+    // Every tab widget of the page back to its first tab.
+    void showFirstTabs();
+
+signals:
+    // The page has just been built; what was remembered for it runs next.
+    void built();
+
 protected:
+    // Sets up the page's form on the page and wires its widgets. Run once,
+    // by ensureBuilt.
+    virtual void build();
+
+    // Helpers for build(): the banner at the top of the page, and the page's
+    // segment of the focus chain in the order of the form's tab stops (a tab
+    // widget takes part through its tab bar, a date edit through its line
+    // edit).
+    void setUpBanner(QFrame* frame, const QString& logo, const QString& title);
+    void setFocusChainSegment(const char* const* names, std::size_t count);
+    template <std::size_t N>
+    void setFocusChainSegment(const char* const (&names)[N])
+    {
+        setFocusChainSegment(names, N);
+    }
+
+    // Opens `tab` of `tabs`; false when it is not one of their tabs.
+    static bool selectTab(QTabWidget* tabs, QWidget* tab);
+
+    // The page is the one the window's stack shows, or becomes it.
+    bool isCurrentPage() const;
+    void showInStack();
+
     PageHost& host() const { return m_host; }
-    Ui_MainWindow* ui() const;
     static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();
 
 private:
     PageHost& m_host;
+    bool m_built = false;
+    bool m_building = false;
+    std::vector<std::pair<QString, std::function<void()>>> m_pendingFills;
+    QList<QPointer<QWidget>> m_focusChain;
 };
+
+// Links `widgets` one after the other into their window's focus chain; a
+// compound widget (a tab widget, a date edit) keeps the widget that really
+// takes its focus (its tab bar, its line edit) right behind it.
+void linkFocusChain(const QList<QWidget*>& widgets);
+
+// The widget that takes the focus for w: its innermost focus proxy when that
+// lies inside w, else w itself.
+QWidget* focusTarget(QWidget* w);
 
 } // namespace veltrano::gui

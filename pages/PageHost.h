@@ -9,7 +9,6 @@
 
 class QPushButton;
 class QWidget;
-class Ui_MainWindow;
 
 namespace veltrano::gui {
 
@@ -20,9 +19,6 @@ class PageHost {
 public:
     virtual ~PageHost() = default;
 
-    // The main window's form. Its widgets belong to the window; a page wires
-    // them in its constructor and fills them from the context's cache.
-    virtual Ui_MainWindow* form() const = 0;
     // The window: parent of the page's dialogs, pickers, context menus and
     // message boxes.
     virtual QWidget* dialogParent() = 0;

@@ -20,7 +20,8 @@
 #include "certificatewizard.h"
 #include "qselfsignedcert.h"
 #include "security/QServerConfig.h"
-#include "ui_mainwindow.h"
+#include "serverpage.h"
+#include "ui_serverpage.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -100,8 +101,8 @@ bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QStri
     return true;
 }
 
-CertificatePage::CertificatePage(PageHost& host, QObject* parent)
-    : Page(host, parent)
+CertificatePage::CertificatePage(PageHost& host, veltrano::gui::Page& serverPage)
+    : PagePart(host, serverPage)
 {
     QObject::connect(ui()->certDetailsPushButton, &QPushButton::clicked, this,
                      &CertificatePage::showDetailCertificate);
@@ -116,6 +117,11 @@ CertificatePage::CertificatePage(PageHost& host, QObject* parent)
 }
 
 CertificatePage::~CertificatePage() = default;
+
+Ui::ServerPage* CertificatePage::ui() const
+{
+    return static_cast<veltrano::gui::server::ServerPage&>(page()).ui();
+}
 
 void CertificatePage::updateCertificateInfo()
 {
@@ -143,11 +149,9 @@ void CertificatePage::updateCertificateInfo()
     ui()->waWebFeedURLLabel->setTextFormat(Qt::PlainText);
     ui()->waWebFeedURLLabel->setText(tr("WebFeed URL: ") + address);
     ui()->waWebFeedURLLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ui()->webAccessOverviewConfigWebFeedUrlValueLabel->setTextFormat(Qt::PlainText);
-    ui()->webAccessOverviewConfigWebFeedUrlValueLabel->setText(address);
-    ui()->webAccessOverviewConfigWebFeedUrlValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    // The web-client and web-access pages derive addresses from the server's.
+    // The web-client and web-access pages derive addresses from the server's
+    // (the web-access overview shows the same web-feed address).
     host().fillers().rdwcUpdateConfig();
     host().fillers().rdwaUpdateWebFeedSettings();
 

@@ -4,12 +4,16 @@
 // server presents, the web-feed address derived from it, and the details,
 // download, upload and self-signed actions.
 
-#include "Page.h"
+#include "PagePart.h"
 
 #include <QByteArray>
 #include <QString>
 
 class QSslCertificate;
+
+namespace Ui {
+class ServerPage;
+}
 
 namespace veltrano::gui::certificates {
 
@@ -28,13 +32,16 @@ QString webFeedUrl(const QString& host, int port);
 // administrator when it cannot be opened or read.
 bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QString& message);
 
-class CertificatePage : public veltrano::gui::Page
+class CertificatePage : public veltrano::gui::PagePart
 {
     Q_OBJECT
 
 public:
-    CertificatePage(PageHost& host, QObject* parent);
+    CertificatePage(PageHost& host, veltrano::gui::Page& serverPage);
     ~CertificatePage() override;
+
+    // The server page's form, which holds this part's tabs.
+    Ui::ServerPage* ui() const;
 
     // Filler: the summary of the server's certificate, the web-feed
     // addresses (here and on the web-access page, and the web client's

@@ -1,5 +1,7 @@
 #include "gatewaypage.h"
 
+#include "gatewaypage_tabstops.h"
+
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
@@ -8,9 +10,10 @@
 #include "gateway/columnfit.h"
 #include "messagetabs.h"
 #include "policytabs.h"
-#include "ui_mainwindow.h"
+#include "ui_gatewaypage.h"
 #include "widencolumn.h"
 
+#include <QTabWidget>
 #include <QAction>
 #include <QCursor>
 #include <QHeaderView>
@@ -53,9 +56,18 @@ quint64 byteCount(qint64 value)
 
 } // namespace
 
-GatewayPage::GatewayPage(PageHost& host, QObject* parent)
+GatewayPage::GatewayPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
+    , m_ui(std::make_unique<Ui::GatewayPage>())
 {
+}
+
+void GatewayPage::build()
+{
+    m_ui->setupUi(this);
+    setUpBanner(m_ui->m_header_gateway, QStringLiteral(":/icons/gateway.svg"), QStringLiteral("RD Gateway"));
+    setFocusChainSegment(kFormTabStops);
+
     initPolicyTabs();
     initStatusTabs();
     initSettingsTabs();
@@ -80,14 +92,14 @@ int GatewayPage::orderColumnWidth() const
 
 bool GatewayPage::isPageShown() const
 {
-    return ui()->m_stackedWidget->currentWidget() == ui()->m_gateway && context()->isLoggedIn();
+    return isCurrentPage() && context()->isLoggedIn();
 }
 
 // ---- frame -------------------------------------------------------------------
 
 void GatewayPage::initPolicyTabs()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     PolicyTabWidgets widgets;
     widgets.clientList = form->page3_capsListe;
     widgets.clientSummary = form->page3_capSummary;
@@ -113,7 +125,7 @@ void GatewayPage::initPolicyTabs()
 
 void GatewayPage::initStatusTabs()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
 
     m_rdgwClientStatisticsTimer = new QTimer(this);
     m_rdgwClientStatisticsTimer->setObjectName(QStringLiteral("rdgwClientStatisticsTimer"));
@@ -164,7 +176,7 @@ void GatewayPage::initStatusTabs()
 
 void GatewayPage::initSettingsTabs()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
 
     connect(form->m_enableSystemMessaging, &QCheckBox::stateChanged, this, &GatewayPage::rdgwMessagingCheckbox);
     connect(form->m_enableLogonMessage, &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentCheckbox);
@@ -206,7 +218,7 @@ void GatewayPage::sessionEnded()
 {
     // Nothing of the server the console no longer talks to stays behind,
     // also not in hidden widgets: the next server fills them afresh.
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     m_rdgwClientStatisticsModel->setList({});
     form->m_monitoringStackedWidget->setCurrentIndex(0);
     m_policies->clear();
@@ -226,7 +238,7 @@ void GatewayPage::sessionEnded()
 void GatewayPage::activateGateway(bool p_checked)
 {
     if (p_checked && context()->isGatewaySupported()) {
-        ui()->m_stackedWidget->setCurrentWidget(ui()->m_gateway);
+        showInStack();
         rdgwCurrentTabChanged(ui()->tabWidget->currentIndex());
         return;
     }
@@ -382,7 +394,7 @@ void GatewayPage::rdgwUpdateServerStatusPage()
     const auto statistic = context()->rdgwGetServerStatistic();
     if (!statistic)
         return;
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     form->page1_ConStatus_Number_of_Users->setText(QString::number(static_cast<quint32>(statistic->userConnected())));
     form->page1_ConStatus_Number_of_Connections->setText(
         QString::number(static_cast<quint32>(statistic->totalConnections())));
@@ -452,7 +464,7 @@ QClientStatisticPtr GatewayPage::currentConnection() const
 
 void GatewayPage::rdgwStatSelected(const QModelIndex&)
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     const QModelIndex index = form->page5_monitoringList->currentIndex();
     if (!index.isValid() || !m_rdgwClientStatisticsProxyModel->mapToSource(index).isValid()) {
         form->m_monitoringStackedWidget->setCurrentIndex(0);
@@ -527,7 +539,7 @@ void GatewayPage::rdgwUpdateConfig()
     const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
     if (!config)
         return;
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     // A refill drops what the fields held and did not store.
     host().rejectedInput().acceptWithin(form->settingsTab);
 
@@ -684,6 +696,21 @@ void GatewayPage::rdgwPreviewConsentMessage()
 void GatewayPage::rdgwMessagingPreview()
 {
     m_messages->previewSystemMessage();
+}
+
+bool GatewayPage::showRoute(MainWindowRoute route)
+{
+    Ui::GatewayPage* form = ui();
+    switch (route) {
+    case GatewayOverview: return selectTab(form->tabWidget, form->serverOverView);
+    case GatewayClientPolicies: return selectTab(form->tabWidget, form->CapList);
+    case GatewayServerPolicies: return selectTab(form->tabWidget, form->RapList);
+    case GatewayMonitoring: return selectTab(form->tabWidget, form->monitoring);
+    case GatewaySettings: return selectTab(form->tabWidget, form->settingsTab);
+    case GatewayLogonMessage: return selectTab(form->tabWidget, form->consentMessageTab);
+    case GatewaySystemMessage: return selectTab(form->tabWidget, form->systemMessageTab);
+    default: return false;
+    }
 }
 
 } // namespace veltrano::gui::gateway

@@ -11,6 +11,8 @@
 
 #include "Page.h"
 
+#include <memory>
+
 #include "gateway/QGatewayStatistics.h"
 #include "gateway/QPolicies.h"
 #include "gateway/QRDGatewayServerConfigData.h"
@@ -31,18 +33,30 @@ class MessageTabs;
 class PolicyTabs;
 } // namespace veltrano::gui
 
+namespace Ui {
+class GatewayPage;
+}
+
 namespace veltrano::gui::gateway {
 
 class GatewayPage : public veltrano::gui::Page
 {
     Q_OBJECT
 
+    std::unique_ptr<Ui::GatewayPage> m_ui;
+
 public:
     // Refresh period of the Overview and Monitoring tabs.
     static constexpr int kRefreshInterval = 2000;
 
-    GatewayPage(PageHost& host, QObject* parent);
+    GatewayPage(PageHost& host, QWidget* parent = nullptr);
     ~GatewayPage() override;
+
+    // The page's form, set up on the page when it is built.
+    Ui::GatewayPage* ui() const { return m_ui.get(); }
+
+    // Opens the tab of a route of this page.
+    bool showRoute(veltrano::gui::MainWindowRoute route) override;
 
     // Fillers: the window forwards the application context's calls here.
     void rdgwUpdateClientPolicyList();
@@ -142,6 +156,8 @@ private:
     QAction* m_rdgwDisconnectSessionAction = nullptr;
     QAction* m_rdgwDisconnectUserAction = nullptr;
     QAction* m_rdgwSendAdminMessageAction = nullptr;
+protected:
+    void build() override;
 };
 
 } // namespace veltrano::gui::gateway

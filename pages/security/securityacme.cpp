@@ -14,7 +14,7 @@
 #include "acmepersistentdnsdialog.h"
 #include "acmeproviderdialog.h"
 #include "listeditdialog.h"
-#include "ui_mainwindow.h"
+#include "ui_securitypage.h"
 
 #include <QSignalBlocker>
 #include <QTimer>
@@ -72,7 +72,7 @@ bool sameProviders(const QList<QACMEProviderPtr>& a, const QList<QACMEProviderPt
 
 void SecurityPage::initAcmeTab()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     connect(form->bastorinACMEEnableGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecACMEEnabled);
     connect(form->bastorinACMEEditHostnamesPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMEHostsEdit);
     connect(form->bastorinACMERestartHttpServerPushButton, &QPushButton::clicked, this,
@@ -112,7 +112,7 @@ void SecurityPage::initAcmeTab()
 
 void SecurityPage::fillAcmeTab(const QServerConfig& config)
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     {
         const QSignalBlocker blocker(form->bastorinACMEEnableGroupBox);
         form->bastorinACMEEnableGroupBox->setChecked(config.acmeEnabled());
@@ -154,7 +154,7 @@ bool SecurityPage::acmeCompleteness(bool blockSave)
     const auto config = context()->rdsecServerConfig();
     if (!config)
         return false;
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     const bool missingHosts = config->acmeEnabled() && config->acmeHosts().isEmpty();
     const bool missingEmails = config->acmeEnabled() && config->acmeContactEmails().isEmpty();
 
@@ -234,7 +234,7 @@ void SecurityPage::rdsecACMERequestTypeCurrentIndexChanged(int index)
 
 void SecurityPage::rdsecACMEUpdateGuiForType(int type)
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     const bool http = type == QServerConfig::HttpChallenge;
     for (QWidget* widget : {static_cast<QWidget*>(form->bastorinACMEPeristentDNSStatusLabel),
                             static_cast<QWidget*>(form->bastorinACMEPeristentDNSCurrentStatusLabel),
@@ -248,7 +248,7 @@ void SecurityPage::rdsecACMEUpdateGuiForType(int type)
 
 void SecurityPage::rdsecACMEUpdateGuiDNSPersistentSupported(bool supported)
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     for (QWidget* widget : {static_cast<QWidget*>(form->bastorinACMEChallengeTypeLabel),
                             static_cast<QWidget*>(form->bastorinACMEChallengeTypeComboBox),
                             static_cast<QWidget*>(form->bastorinACMEPeristentDNSStatusLabel),
@@ -325,7 +325,7 @@ void SecurityPage::rdsecACMEGotoCert()
 
 void SecurityPage::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     QLabel* label = form->bastorinACMEHttpCurrentStatusLabel;
     if (!acmeEnabled) {
         label->setStyleSheet(QString());
@@ -477,7 +477,7 @@ void SecurityPage::rdsecACMEShowDetailLog()
 
 void SecurityPage::rdsecAcmeUpdatePersistentDNS(bool installed)
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     const auto config = context()->rdsecServerConfig();
     QLabel* label = form->bastorinACMEPeristentDNSCurrentStatusLabel;
     label->setText(installed ? tr("Confirmed") : tr("Not Confirmed"));

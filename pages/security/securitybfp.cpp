@@ -10,7 +10,7 @@
 #include "RejectedInput.h"
 #include "mytableview.h"
 #include "security/QSecurityListModels.h"
-#include "ui_mainwindow.h"
+#include "ui_securitypage.h"
 
 #include <QAction>
 #include <QCursor>
@@ -62,7 +62,7 @@ QBFPEntryPtr entryAt(const QSortFilterProxyModel* proxy, const QModelIndex& prox
 
 void SecurityPage::initBruteForceTabs()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     connect(form->bastorinBFPEnableGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecBFPEnabled);
     connect(form->bastorinBFPRetriesLineEdit, &QLineEdit::textChanged, this, &SecurityPage::rdsecBFPMaxRetriesChanged);
     connect(form->bastorinBFPTimeDaysLineEdit, &QLineEdit::textChanged, this, &SecurityPage::rdsecBFPTimeDaysChanged);

@@ -8,7 +8,7 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "countryselectdialog.h"
-#include "ui_mainwindow.h"
+#include "ui_securitypage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -33,7 +33,7 @@ enum GeoIPState {
 
 void SecurityPage::initGeoIPTab()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     connect(form->bastorinGeoIPEnabledGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecGeoIPEnabled);
     connect(form->bastorinGeoIPAutoUpdateCheckBox, &QCheckBox::stateChanged, this,
             &SecurityPage::rdsecGeoIPAutoUpdateEnabled);

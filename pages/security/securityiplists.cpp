@@ -11,7 +11,7 @@
 #include "iporrangedialog.h"
 #include "mytableview.h"
 #include "security/QSecurityListModels.h"
-#include "ui_mainwindow.h"
+#include "ui_securitypage.h"
 
 #include <QAction>
 #include <QCursor>
@@ -44,7 +44,7 @@ QIPorRangeEntryPtr findEntry(const QList<QIPorRangeEntryPtr>& list, const QStrin
 
 void SecurityPage::initIpListTabs()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
 
     setUpListView(form->bastorinDenyListList);
     connect(form->bastorinDenyListList, &QWidget::customContextMenuRequested, this,

@@ -10,7 +10,7 @@
 #include "logonhoursinfodialog.h"
 #include "mytableview.h"
 #include "security/QLogonHoursModel.h"
-#include "ui_mainwindow.h"
+#include "ui_securitypage.h"
 #include "usergroupselectiondialog.h"
 
 #include <QAction>
@@ -56,7 +56,7 @@ QLogonHoursPtr defaultRule(const QString& name, bool isGroup)
 
 void SecurityPage::initLogonHoursTab()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecLogonHoursEnabled);
     MyTableView* view = form->bastorinLogonHoursListView;
     setUpListView(view);
@@ -131,7 +131,7 @@ void SecurityPage::rdsecLogonHoursEnabled(bool checked)
 
 void SecurityPage::rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection&)
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     if (selected.isEmpty()) {
         form->bastorinLogonHoursRemovePushButton->setEnabled(false);
         form->bastorinLogonHoursEditPushButton->setEnabled(false);

@@ -3,14 +3,17 @@
 
 #include "securitypage.h"
 
+#include "securitypage_tabstops.h"
+
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "mytableview.h"
 #include "security/QLogonHoursModel.h"
 #include "security/QSecurityListModels.h"
-#include "ui_mainwindow.h"
+#include "ui_securitypage.h"
 
+#include <QTabWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,9 +34,18 @@ void setBlocked(Widget* widget, Setter set)
 
 } // namespace
 
-SecurityPage::SecurityPage(PageHost& host, QObject* parent)
+SecurityPage::SecurityPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
+    , m_ui(std::make_unique<Ui::SecurityPage>())
 {
+}
+
+void SecurityPage::build()
+{
+    m_ui->setupUi(this);
+    setUpBanner(m_ui->header_bastorin, QStringLiteral(":/icons/bastorin.svg"), QStringLiteral("Bastorin"));
+    setFocusChainSegment(kFormTabStops);
+
     initGeoIPTab();
 
     auto makeTimer = [this](const char* name, bool singleShot) {
@@ -86,7 +98,7 @@ void SecurityPage::stopTimers()
 void SecurityPage::activateBastorin(bool checked)
 {
     if (checked && context()->isBastorinSupported()) {
-        ui()->m_stackedWidget->setCurrentWidget(ui()->bastorin);
+        showInStack();
         rdsecCurrentTabChanged(ui()->bastorinTabWidget->currentIndex());
         return;
     }
@@ -103,7 +115,7 @@ int SecurityPage::tabIndex(Tab tab) const
 
 bool SecurityPage::isShowing(Tab tab) const
 {
-    return ui()->m_stackedWidget->currentWidget() == ui()->bastorin
+    return isCurrentPage()
         && ui()->bastorinTabWidget->currentIndex() == tabIndex(tab);
 }
 
@@ -111,7 +123,7 @@ void SecurityPage::rdsecCurrentTabChanged(int index)
 {
     // A tab chosen while the page is not shown (the window going back to the
     // first tab on a disconnect) starts no poll.
-    if (ui()->m_stackedWidget->currentWidget() != ui()->bastorin) {
+    if (!isCurrentPage()) {
         rdsecStopTimers();
         return;
     }
@@ -179,7 +191,7 @@ void SecurityPage::sessionEnded()
     // Nothing of the server that was connected stays on show for the next
     // one: the lists let go of its entries, the fields and labels of its
     // texts (the next load fills them again).
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     m_rdsecDenyListModel->setList({});
     m_rdsecAllowListModel->setList({});
     m_rdsecBFPModel->setList({});
@@ -218,7 +230,7 @@ void SecurityPage::rdsecUpdateConfig(bool statusOnly)
         return;
 
     // Every field shows the cache again: none holds refused input any more.
-    host().rejectedInput().acceptWithin(ui()->bastorin);
+    host().rejectedInput().acceptWithin(this);
 
     setBlocked(ui()->bastorinGeoIPEnabledGroupBox, [&](auto* w) { w->setChecked(config->geoipEnabled()); });
     rdsecUpdateGeoIPMaxMindGroupBox(config->geoipEnabled());
@@ -267,6 +279,22 @@ void SecurityPage::refillAfterReload()
     rdsecUpdateConfig(false);
     rdsecUpdateDenyIpRangeList();
     rdsecUpdateAllowIpRangeList();
+}
+
+bool SecurityPage::showRoute(MainWindowRoute route)
+{
+    Ui::SecurityPage* form = ui();
+    QTabWidget* tabs = form->bastorinTabWidget;
+    switch (route) {
+    case BastorinDenyList: return selectTab(tabs, form->bastorinDenyList);
+    case BastorinAllowList: return selectTab(tabs, form->bastorinAllowList);
+    case BastorinGeoIPProtection: return selectTab(tabs, form->bastorinGeoIPTab);
+    case BastorinBruteForceProtection: return selectTab(tabs, form->bastorinBFPTab);
+    case BastorinBlockedClients: return selectTab(tabs, form->bastorinBFPBlockedClientsTab);
+    case BastorinLogonHours: return selectTab(tabs, form->bastorinLogonHoursTab);
+    case BastorinAutomaticCertificate: return selectTab(tabs, form->bastorinACMETab);
+    default: return false;
+    }
 }
 
 } // namespace veltrano::gui::security

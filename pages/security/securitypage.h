@@ -10,6 +10,8 @@
 
 #include "Page.h"
 
+#include <memory>
+
 #include "security/QIPorRangeEntry.h"
 #include "security/QLogonHours.h"
 
@@ -39,11 +41,17 @@ namespace veltrano::gui {
 class MyTableView;
 }
 
+namespace Ui {
+class SecurityPage;
+}
+
 namespace veltrano::gui::security {
 
 class SecurityPage : public veltrano::gui::Page
 {
     Q_OBJECT
+
+    std::unique_ptr<Ui::SecurityPage> m_ui;
 
 public:
     // Tabs of bastorinTabWidget, in the form's order.
@@ -65,8 +73,14 @@ public:
     static constexpr int AcmeServerPollLimit = 5;
     static constexpr int AcmePollLimit = 120;
 
-    SecurityPage(PageHost& host, QObject* parent);
+    SecurityPage(PageHost& host, QWidget* parent = nullptr);
     ~SecurityPage() override;
+
+    // The page's form, set up on the page when it is built.
+    Ui::SecurityPage* ui() const { return m_ui.get(); }
+
+    // Opens the tab of a route of this page.
+    bool showRoute(veltrano::gui::MainWindowRoute route) override;
 
     void activate(bool checked) override;
     void stopTimers() override;
@@ -246,6 +260,8 @@ private:
 
     // Shows the GeoIP access token in the clear while checked.
     QCheckBox* m_geoIPTokenShowCheckBox = nullptr;
+protected:
+    void build() override;
 };
 
 } // namespace veltrano::gui::security

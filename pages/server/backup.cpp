@@ -15,7 +15,7 @@
 #include "RejectedInput.h"
 #include "backuplistdialog.h"
 #include "server/QServerConfigData.h"
-#include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
 #include <QMessageBox>
 #include <QSignalBlocker>

@@ -8,7 +8,7 @@
 #include "PageHost.h"
 #include "server/QKDCProxyInfo.h"
 #include "server/QServerConfigData.h"
-#include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
 #include <QSignalBlocker>
 #include <QStringListModel>

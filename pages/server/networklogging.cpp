@@ -7,7 +7,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "server/QServerConfigData.h"
-#include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
 #include <QSignalBlocker>
 

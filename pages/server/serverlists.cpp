@@ -13,7 +13,7 @@
 #include "ipaddressdialogs.h"
 #include "server/QReverseProxyModel.h"
 #include "server/QServerConfigData.h"
-#include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
 #include <QAction>
 #include <QCursor>

@@ -9,12 +9,15 @@
 
 #include "serverpage.h"
 
+#include "serverpage_tabstops.h"
+
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "server/QReverseProxyModel.h"
-#include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 
+#include <QTabWidget>
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QStringListModel>
@@ -66,12 +69,21 @@ void showPortCheckFailed(int port, const QString& errorText)
     box.exec();
 }
 
-ServerPage::ServerPage(PageHost& host, QObject* parent)
+ServerPage::ServerPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
+    , m_ui(std::make_unique<Ui::ServerPage>())
     , m_adminIpRangeModel(new QStringListModel(this))
     , m_reverseProxyModel(new veltrano::data::QReverseProxyModel(this))
     , m_kdcProxyModel(new QStringListModel(this))
 {
+}
+
+void ServerPage::build()
+{
+    m_ui->setupUi(this);
+    setUpBanner(m_ui->m_header_server, QStringLiteral(":/icons/server.svg"), QStringLiteral("Server"));
+    setFocusChainSegment(kFormTabStops);
+
     initSettingsTab();
     initAdminIpRangeTab();
     initNetworkLoggingTab();
@@ -98,7 +110,7 @@ void ServerPage::activate(bool checked)
 void ServerPage::activateServer(bool p_checked)
 {
     if (p_checked)
-        ui()->m_stackedWidget->setCurrentIndex(0);
+        showInStack();
 }
 
 void ServerPage::initSettingsTab()
@@ -111,10 +123,6 @@ void ServerPage::initSettingsTab()
     QObject::connect(ui()->serverPort, &QLineEdit::textChanged, this, &ServerPage::portChanged);
     QObject::connect(ui()->serverPortCheckPortPushButton, &QPushButton::clicked, this, &ServerPage::checkPort);
     QObject::connect(ui()->webAccessDisabledCheckBox, &QCheckBox::stateChanged, this, &ServerPage::webAccessCheckbox);
-    QObject::connect(ui()->webAccessCustomCheckBox, &QCheckBox::stateChanged, this,
-                     &ServerPage::webAccessCheckboxCustom);
-    QObject::connect(ui()->webAccessCustomLineEdit, &QLineEdit::textChanged, this,
-                     &ServerPage::webAccessCustomAppPathChanged);
     QObject::connect(ui()->gatewayDisabledCheckBox, &QCheckBox::stateChanged, this, &ServerPage::gatewayCheckbox);
 
     // SSL tab: TLS 1.2 and 1.3 are shown, never edited.
@@ -170,7 +178,7 @@ void ServerPage::updateServerSettings()
     ui()->serverIDTextLabel->setVisible(hasServerId);
     ui()->serverIDTextLabel->setText(hasServerId ? cfg->serverID() : QString());
 
-    updateWebAccessCustom();
+    emit webAccessSwitchChanged();
 
     setCheckedQuietly(ui()->tls10CheckBox, cfg->tlsv10());
     setCheckedQuietly(ui()->tls11CheckBox, cfg->tlsv11());
@@ -302,7 +310,7 @@ void ServerPage::webAccessCheckbox(int p_state)
 {
     if (const auto cfg = context()->serverConfig())
         cfg->setWebAccessDisabled(isSet(p_state));
-    updateWebAccessCustom();
+    emit webAccessSwitchChanged();
     host().updateSaveEnabled();
 }
 
@@ -369,34 +377,33 @@ void ServerPage::updateWebLogonCustom()
     ui()->serverAdvancedWebAppLogonCustomLineEdit->setEnabled(cfg->webLogonCustomApp());
 }
 
-void ServerPage::webAccessCheckboxCustom(int p_state)
+bool ServerPage::showRoute(MainWindowRoute route)
 {
-    if (const auto config = context()->rdwaServerConfig())
-        config->setCustomWebApp(isSet(p_state));
-    updateWebAccessCustom();
-    host().updateSaveEnabled();
-}
-
-void ServerPage::webAccessCustomAppPathChanged(const QString& p_text)
-{
-    if (const auto config = context()->rdwaServerConfig())
-        config->setCustomWebAppPath(p_text);
-    host().updateSaveEnabled();
-}
-
-void ServerPage::updateWebAccessCustom()
-{
-    AppContextQuorvaneAdmin* ctx = context();
-    const auto cfg = ctx->serverConfig();
-    if (!cfg)
-        return;
-    if (cfg->webAccessDisabled()) {
-        ui()->webAccessCustomWidget->setEnabled(false);
-        return;
+    Ui::ServerPage* form = ui();
+    QTabWidget* server = form->m_serverTabWidget;
+    auto advancedTab = [&](QWidget* inner) {
+        return selectTab(server, form->m_serverAdvancedTab) && selectTab(form->serverAdvancedTabWidget, inner);
+    };
+    switch (route) {
+    case ServerOverview: return selectTab(server, form->serverOverviewTab);
+    case ServerSettings: return selectTab(server, form->m_serverSettingTab);
+    case ServerCertificate: return selectTab(server, form->m_serverCertificateTab);
+    case ServerAdvancedSettings:
+    case ServerAdvancedAllowedManager: return advancedTab(form->serverAdvancedAllowedManagerTab);
+    case ServerAdvancedAuthentication: return advancedTab(form->serverAdvancedAuthenticationTab);
+    case ServerAdvancedSSL: return advancedTab(form->serverAdvancedSSLSSLTab);
+    case ServerAdvancedWebApp: return advancedTab(form->serverAdvancedWebAppTab);
+    case ServerAdvancedReverseProxy: return advancedTab(form->serverAdvancedReverseProxyTab);
+    case ServerAdvancedWOL: return advancedTab(form->serverAdvancedWOLTab);
+    case ServerAdvancedBackup: return advancedTab(form->serverAdvancedBackupTab);
+    case ServerAdvancedKDC: return advancedTab(form->serverAdvancedKDCProxyTab);
+    case Server2FA: return selectTab(server, form->serverAuthenticatorTab);
+    case Server2FAUsers: return selectTab(server, form->serverAuthenticatorUserTab);
+    case ServerNPS: return selectTab(server, form->serverNPSTab);
+    case ServerLogging: return selectTab(server, form->m_serverLoggingTab);
+    case ServerWarningsErrors: return selectTab(server, form->warningErrorTab);
+    default: return false;
     }
-    ui()->webAccessCustomWidget->setEnabled(true);
-    const auto webAccess = ctx->rdwaServerConfig();
-    ui()->webAccessCustomLineEdit->setEnabled(webAccess && webAccess->customWebApp());
 }
 
 } // namespace veltrano::gui::server

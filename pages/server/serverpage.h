@@ -1,17 +1,19 @@
 #pragma once
 
 // The server page (page 0 of the main stack, its side-bar entry "Server"):
-// the Settings tab (port with its check, cookie key, the component switches,
-// the web-access custom web app), the host name of the Certificate tab, and
-// the advanced settings' Allowed Manager, Authentication, SSL, Web
-// Application, Reverse Proxy, Backup and KDC Proxy tabs, and the Logging
-// tab. The Certificate, WOL and two-factor tabs are pages of their own.
+// the Settings tab (port with its check, cookie key, the component switches),
+// the host name of the Certificate tab, and the advanced settings' Allowed
+// Manager, Authentication, SSL, Web Application, Reverse Proxy, Backup and
+// KDC Proxy tabs, and the Logging tab. The Certificate, WOL and two-factor
+// tabs sit on this page's form and are parts of their own areas.
 //
 // Edits go into the context's current server configuration in place; Save
 // writes them. Every fill blocks the signals of the widgets it sets, so a
 // fill never runs a setting slot.
 
 #include "Page.h"
+
+#include <memory>
 
 #include <QItemSelection>
 #include <QPoint>
@@ -25,6 +27,10 @@ namespace veltrano::data {
 class QReverseProxyModel;
 }
 
+namespace Ui {
+class ServerPage;
+}
+
 namespace veltrano::gui::server {
 
 // "Port check failed for port N, please use another port!" with the
@@ -35,15 +41,28 @@ class ServerPage : public veltrano::gui::Page
 {
     Q_OBJECT
 
+    std::unique_ptr<Ui::ServerPage> m_ui;
+
 public:
-    ServerPage(PageHost& host, QObject* parent);
+    ServerPage(PageHost& host, QWidget* parent = nullptr);
     ~ServerPage() override;
+
+    // The page's form, set up on the page when it is built.
+    Ui::ServerPage* ui() const { return m_ui.get(); }
+
+    // Opens the tab of a route of this page.
+    bool showRoute(veltrano::gui::MainWindowRoute route) override;
 
     // The side-bar entry "Server" shows page 0 of the main stack.
     void activate(bool checked) override;
 
     // Filler: every tab of this page from the loaded server configuration.
     void updateServerSettings();
+
+signals:
+    // The server's web-access switch was filled or changed: the web-access
+    // page's custom web app follows it.
+    void webAccessSwitchChanged();
 
 public slots:
     void activateServer(bool p_checked);
@@ -59,9 +78,6 @@ public slots:
     void gatewayCheckbox(int p_state);
     void webAccessCheckbox(int p_state);
     void rdWebClientCheckbox(int p_state);
-    void webAccessCheckboxCustom(int p_state);
-    void webAccessCustomAppPathChanged(const QString& p_text);
-    void updateWebAccessCustom();
 
     // ---- SSL and Web Application tabs -------------------------------------
     void tlsv10CheckBox(int p_state);
@@ -130,6 +146,8 @@ private:
     QAction* m_adminIpRangeDeleteAction = nullptr;
     QAction* m_reverseProxyAddAction = nullptr;
     QAction* m_reverseProxyDeleteAction = nullptr;
+protected:
+    void build() override;
 };
 
 } // namespace veltrano::gui::server

@@ -9,7 +9,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "qlistviewtextonempty.h"
-#include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 #include "usergroupselectiondialog.h"
 
 #include <QAction>

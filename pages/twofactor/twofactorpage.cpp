@@ -8,7 +8,8 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
-#include "ui_mainwindow.h"
+#include "serverpage.h"
+#include "ui_serverpage.h"
 
 #include <QIntValidator>
 #include <QLineEdit>
@@ -39,8 +40,8 @@ bool readFieldNumber(const QString& text, quint32 minimum, quint32 maximum, quin
     return true;
 }
 
-TwoFactorPage::TwoFactorPage(PageHost& host, QObject* parent)
-    : Page(host, parent)
+TwoFactorPage::TwoFactorPage(PageHost& host, veltrano::gui::Page& serverPage)
+    : PagePart(host, serverPage)
 {
     rdauInitUsersTab();
 
@@ -79,6 +80,11 @@ TwoFactorPage::TwoFactorPage(PageHost& host, QObject* parent)
 }
 
 TwoFactorPage::~TwoFactorPage() = default;
+
+Ui::ServerPage* TwoFactorPage::ui() const
+{
+    return static_cast<veltrano::gui::server::ServerPage&>(page()).ui();
+}
 
 bool TwoFactorPage::rdauReadNumberInput(QLineEdit* field, QLabel* label, const QString& p_text, quint32 p_minimum,
                                         quint32 p_maximum, const QString& reason, quint32* p_value)

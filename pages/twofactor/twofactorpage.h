@@ -6,7 +6,7 @@
 // in the per-user dialog) and "NPS" (NPS support over RADIUS with the users
 // and groups it applies to, and the list's context menu).
 
-#include "Page.h"
+#include "PagePart.h"
 
 #include <QItemSelection>
 #include <QPoint>
@@ -24,19 +24,26 @@ class QAuthenticatorUserDataModel;
 class QAuthenticatorUserFilterProxyModel;
 } // namespace veltrano::data::rdauthenticator
 
+namespace Ui {
+class ServerPage;
+}
+
 namespace veltrano::gui::twofactor {
 
 // Reads a number typed into a settings field: unsigned decimal, at least
 // `minimum` and at most `maximum`; false for anything else.
 bool readFieldNumber(const QString& text, quint32 minimum, quint32 maximum, quint32* value);
 
-class TwoFactorPage : public veltrano::gui::Page
+class TwoFactorPage : public veltrano::gui::PagePart
 {
     Q_OBJECT
 
 public:
-    TwoFactorPage(PageHost& host, QObject* parent);
+    TwoFactorPage(PageHost& host, veltrano::gui::Page& serverPage);
     ~TwoFactorPage() override;
+
+    // The server page's form, which holds this part's tabs.
+    Ui::ServerPage* ui() const;
 
     // Fillers: the "2FA" and "NPS" tabs, and the users table, from the
     // cache; the two tabs that need two-factor support shown or hidden.

@@ -8,7 +8,7 @@
 #include "PageHost.h"
 #include "authenticator/QAuthenticatorModels.h"
 #include "authenticatoruserdialog.h"
-#include "ui_mainwindow.h"
+#include "ui_serverpage.h"
 #include "usergroupselectiondialog.h"
 
 #include <QAction>

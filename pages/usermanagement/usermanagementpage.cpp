@@ -1,5 +1,7 @@
 #include "usermanagementpage.h"
 
+#include "usermanagementpage_tabstops.h"
+
 #include "gateway/columnfit.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
@@ -10,8 +12,9 @@
 #include "qvumuser.h"
 #include "qvumuserpassword.h"
 
-#include "ui_mainwindow.h"
+#include "ui_usermanagementpage.h"
 
+#include <QTabWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -87,9 +90,19 @@ void fillList(QTableView* view, Model*& model, Proxy*& proxy, const List& list, 
 
 } // namespace
 
-UserManagementPage::UserManagementPage(PageHost& host, QObject* parent)
+UserManagementPage::UserManagementPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
+    , m_ui(std::make_unique<Ui::UserManagementPage>())
 {
+}
+
+void UserManagementPage::build()
+{
+    m_ui->setupUi(this);
+    setUpBanner(m_ui->m_header_userManagement, QStringLiteral(":/icons/user.svg"), QStringLiteral("User Management"));
+    setFocusChainSegment(kFormTabStops);
+    showSupportedPage();
+
     initUserManagementTab();
 }
 
@@ -97,7 +110,7 @@ UserManagementPage::~UserManagementPage() = default;
 
 void UserManagementPage::initUserManagementTab()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
 
     // Users.
     QTableView* users = form->usersView;
@@ -176,7 +189,7 @@ void UserManagementPage::qvumUpdateGroupList()
 
 void UserManagementPage::sessionEnded()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     if (m_qvumUserModel)
         m_qvumUserModel->setList({});
     if (m_qvumGroupModel)
@@ -189,7 +202,7 @@ void UserManagementPage::sessionEnded()
 
 void UserManagementPage::qvumUpdateDomain()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     const QQVDomainPtr domain = context()->qvumDomain();
     if (domain->isIncomplete()) {
         form->usersStackedWidget->setCurrentIndex(0);
@@ -228,6 +241,17 @@ QQVGroupPtr UserManagementPage::currentGroup() const
 
 // ---- entering and leaving -----------------------------------------------------------
 
+void UserManagementPage::showSupportedPage()
+{
+    ui()->m_userManagementStackedWidget->setCurrentWidget(
+        context()->isUserManagementSupported() ? ui()->m_userManagementPage : ui()->m_userManagementWindowsInfo);
+}
+
+void UserManagementPage::sessionStarted()
+{
+    showSupportedPage();
+}
+
 void UserManagementPage::activate(bool checked)
 {
     activateUsers(checked);
@@ -236,7 +260,7 @@ void UserManagementPage::activate(bool checked)
 void UserManagementPage::activateUsers(bool checked)
 {
     if (checked) {
-        ui()->m_stackedWidget->setCurrentWidget(ui()->m_userManagement);
+        showInStack();
         return;
     }
     AppContextQuorvaneAdmin* ctx = context();
@@ -325,7 +349,7 @@ void UserManagementPage::qvumSelectionChangedUser(const QItemSelection& selected
 
 void UserManagementPage::updateUserButtons()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     const QItemSelectionModel* selection = form->usersView->selectionModel();
     const QQVUserPtr user = selection && selection->hasSelection() ? currentUser() : QQVUserPtr();
     form->usersDeleteButton->setEnabled(user && !isProtectedAccount(user->uid()));
@@ -452,7 +476,7 @@ void UserManagementPage::qvumSelectionChangedGroup(const QItemSelection& selecte
 
 void UserManagementPage::updateGroupButtons()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     const QItemSelectionModel* selection = form->groupsView->selectionModel();
     const QQVGroupPtr group = selection && selection->hasSelection() ? currentGroup() : QQVGroupPtr();
     form->groupsDeleteButton->setEnabled(group && !isProtectedAccount(group->gid()));
@@ -514,6 +538,21 @@ void UserManagementPage::qvumStartDeleteGroup()
         ctx->qvumRefreshGroupsIfModified();
     }
     host().updateSaveEnabled();
+}
+
+bool UserManagementPage::showRoute(MainWindowRoute route)
+{
+    Ui::UserManagementPage* form = ui();
+    showSupportedPage();
+    // Without user management every route of the entry shows the note.
+    if (!context()->isUserManagementSupported())
+        return true;
+    switch (route) {
+    case UserMgmtUsers: return selectTab(form->userManagementTab, form->usersTab);
+    case UserMgmtGroups: return selectTab(form->userManagementTab, form->groupsTab);
+    case UserMgmtDomain: return selectTab(form->userManagementTab, form->domainTab);
+    default: return false;
+    }
 }
 
 } // namespace veltrano::gui::usermanagement

@@ -7,6 +7,8 @@
 
 #include "Page.h"
 
+#include <memory>
+
 #include "usermanagement/QUserDatabase.h"
 #include "usermanagement/QUserDatabaseModels.h"
 
@@ -16,15 +18,27 @@
 class QAction;
 class QMenu;
 
+namespace Ui {
+class UserManagementPage;
+}
+
 namespace veltrano::gui::usermanagement {
 
 class UserManagementPage : public veltrano::gui::Page
 {
     Q_OBJECT
 
+    std::unique_ptr<Ui::UserManagementPage> m_ui;
+
 public:
-    UserManagementPage(PageHost& host, QObject* parent);
+    UserManagementPage(PageHost& host, QWidget* parent = nullptr);
     ~UserManagementPage() override;
+
+    // The page's form, set up on the page when it is built.
+    Ui::UserManagementPage* ui() const { return m_ui.get(); }
+
+    // Opens the tab of a route of this page.
+    bool showRoute(veltrano::gui::MainWindowRoute route) override;
 
     // Fillers: the window forwards the application context's calls here.
     void qvumUpdateDomain();
@@ -34,6 +48,10 @@ public:
     void activate(bool checked) override;
     // The server's domain, users and groups leave the page's widgets.
     void sessionEnded() override;
+    void sessionStarted() override;
+    // The tabs when the server supports user management, else the note
+    // that it does not.
+    void showSupportedPage();
 
     // Ids 0 to 999 (taken as unsigned, so no negative id) belong to the
     // server's own accounts, which cannot be deleted.
@@ -91,6 +109,8 @@ private:
     QAction* m_qvumGroupEditAction = nullptr;
     QAction* m_qvumGroupAddAction = nullptr;
     QAction* m_qvumGroupDeleteAction = nullptr;
+protected:
+    void build() override;
 };
 
 } // namespace veltrano::gui::usermanagement

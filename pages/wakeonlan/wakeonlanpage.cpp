@@ -12,7 +12,8 @@
 #include "PageHost.h"
 #include "server/QServerConfigData.h"
 #include "server/QWOLDataModels.h"
-#include "ui_mainwindow.h"
+#include "serverpage.h"
+#include "ui_serverpage.h"
 
 #include <QAction>
 #include <QCursor>
@@ -42,8 +43,8 @@ QWOLEntryPtr entryAt(const QWOLEntryDataModel* model, const QWOLEntryFilterProxy
 
 } // namespace
 
-WakeOnLanPage::WakeOnLanPage(PageHost& host, QObject* parent)
-    : Page(host, parent)
+WakeOnLanPage::WakeOnLanPage(PageHost& host, veltrano::gui::Page& serverPage)
+    : PagePart(host, serverPage)
     , m_entryModel(new QWOLEntryDataModel(QList<QWOLEntryPtr>(), this))
     , m_entryProxyModel(new QWOLEntryFilterProxyModel(this))
 {
@@ -92,6 +93,11 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QObject* parent)
 }
 
 WakeOnLanPage::~WakeOnLanPage() = default;
+
+Ui::ServerPage* WakeOnLanPage::ui() const
+{
+    return static_cast<veltrano::gui::server::ServerPage&>(page()).ui();
+}
 
 void WakeOnLanPage::updateWOLEntryList()
 {

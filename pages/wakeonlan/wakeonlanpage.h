@@ -4,7 +4,7 @@
 // switch, the entry list with add, edit, delete and CSV import, and the
 // proxies. Every change goes to the context's cache and only enables Save.
 
-#include "Page.h"
+#include "PagePart.h"
 
 #include <QItemSelection>
 #include <QPoint>
@@ -17,15 +17,22 @@ class QWOLEntryDataModel;
 class QWOLEntryFilterProxyModel;
 } // namespace veltrano::data
 
+namespace Ui {
+class ServerPage;
+}
+
 namespace veltrano::gui::wakeonlan {
 
-class WakeOnLanPage : public veltrano::gui::Page
+class WakeOnLanPage : public veltrano::gui::PagePart
 {
     Q_OBJECT
 
 public:
-    WakeOnLanPage(PageHost& host, QObject* parent);
+    WakeOnLanPage(PageHost& host, veltrano::gui::Page& serverPage);
     ~WakeOnLanPage() override;
+
+    // The server page's form, which holds this part's tabs.
+    Ui::ServerPage* ui() const;
 
     // Fillers: the entry view from the cache, keeping the selected row
     // positions; the switch from the loaded server configuration (with the

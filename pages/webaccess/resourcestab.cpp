@@ -1,7 +1,7 @@
 #include "resourcestab.h"
 
 #include "gateway/columnfit.h"
-#include "ui_mainwindow.h"
+#include "ui_webaccesspage.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
@@ -38,12 +38,13 @@ AppContextQuorvaneAdmin* context()
 
 } // namespace
 
-ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, QObject* parent)
+ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, Ui::WebAccessPage* form, QObject* parent)
     : QObject(parent)
     , m_host(host)
+    , m_form(form)
 {
     qRegisterMetaType<QResourceDataPtr>("veltrano::data::rdwebaccess::QResourceDataPtr");
-    Ui_MainWindow* ui = m_host.form();
+    Ui::WebAccessPage* ui = m_form;
     MyTableView* view = ui->resourceView;
 
     view->setSortingEnabled(true);
@@ -95,13 +96,13 @@ void ResourcesTab::fitIconColumn(QTableView* view)
 
 void ResourcesTab::setEditButtonsEnabled(bool enabled)
 {
-    m_host.form()->ResourceEditButton->setEnabled(enabled);
-    m_host.form()->ResourceDeleteButton->setEnabled(enabled);
+    m_form->ResourceEditButton->setEnabled(enabled);
+    m_form->ResourceDeleteButton->setEnabled(enabled);
 }
 
 void ResourcesTab::rdwaUpdateResourceList()
 {
-    MyTableView* view = m_host.form()->resourceView;
+    MyTableView* view = m_form->resourceView;
     QList<int> rows;
     if (QItemSelectionModel* selection = view->selectionModel()) {
         for (const QModelIndex& index : selection->selectedRows(0))
@@ -130,7 +131,7 @@ void ResourcesTab::clearList()
 QList<QResourceDataPtr> ResourcesTab::selectedResources() const
 {
     QList<QResourceDataPtr> resources;
-    QItemSelectionModel* selection = m_host.form()->resourceView->selectionModel();
+    QItemSelectionModel* selection = m_form->resourceView->selectionModel();
     if (!selection)
         return resources;
     for (const QModelIndex& index : selection->selectedRows(0)) {
@@ -160,7 +161,7 @@ void ResourcesTab::rdwaResourceCustomMenuInit()
 
 void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
 {
-    MyTableView* view = m_host.form()->resourceView;
+    MyTableView* view = m_form->resourceView;
     const bool selected = view->selectionModel() && !view->selectionModel()->selectedRows(0).isEmpty();
     m_rdwaResourceMenu->clear();
     for (QAction* action : {m_rdwaResourceAddAction, m_rdwaResourceEditAction, m_rdwaResourceDeleteAction,

@@ -29,6 +29,10 @@ namespace veltrano::gui {
 class PageHost;
 }
 
+namespace Ui {
+class WebAccessPage;
+}
+
 namespace veltrano::gui::webaccess {
 
 class ResourcesTab : public QObject
@@ -36,7 +40,8 @@ class ResourcesTab : public QObject
     Q_OBJECT
 
 public:
-    ResourcesTab(veltrano::gui::PageHost& host, QObject* parent);
+    // `form` is the web-access page's form, which holds the tab.
+    ResourcesTab(veltrano::gui::PageHost& host, Ui::WebAccessPage* form, QObject* parent);
     ~ResourcesTab() override;
 
     // Refills the list from the cache, selects the same row numbers again and
@@ -68,6 +73,7 @@ private:
     void reportExportFailures(const QStringList& failures);
 
     veltrano::gui::PageHost& m_host;
+    Ui::WebAccessPage* m_form;
     veltrano::data::rdwebaccess::QResourceDataModel* m_rdwaResourceModel = nullptr;
     veltrano::data::rdwebaccess::QResourceDataFilterProxyModel* m_rdwaResourceProxyModel = nullptr;
     QMenu* m_rdwaResourceMenu = nullptr;

@@ -4,12 +4,14 @@
 
 #include "webaccesspage.h"
 
+#include "webaccesspage_tabstops.h"
+
 #include "resourcestab.h"
 #include "webaccesstables.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "ui_mainwindow.h"
+#include "ui_webaccesspage.h"
 
 #include "webaccess/QAllowListData.h"
 #include "webaccess/QAllowListDataModel.h"
@@ -20,6 +22,7 @@
 #include "webaccess/QVLWSAgentDataModel.h"
 
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,10 +47,19 @@ int countNotDeleted(const List& list)
 
 } // namespace
 
-WebAccessPage::WebAccessPage(PageHost& host, QObject* parent)
+WebAccessPage::WebAccessPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
-    , m_resources(new ResourcesTab(host, this))
+    , m_ui(std::make_unique<Ui::WebAccessPage>())
 {
+}
+
+void WebAccessPage::build()
+{
+    m_ui->setupUi(this);
+    setUpBanner(m_ui->m_header_webaccess, QStringLiteral(":/icons/webaccess.svg"), QStringLiteral("RD WebAccess"));
+    setFocusChainSegment(kFormTabStops);
+
+    m_resources = new ResourcesTab(host(), ui(), this);
     initTerminalServerTab();
     initGatewayServerTab();
     initWorkstationTab();
@@ -73,7 +85,7 @@ QMenu* WebAccessPage::newMenu()
 
 void WebAccessPage::initOverview()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     connect(form->webAccessOverviewAllowListPushButton, &QPushButton::clicked, this,
             &WebAccessPage::rdwaSwitch2AllowList);
     connect(form->webAccessOverviewRemoteConnectionsPushButton, &QPushButton::clicked, this,
@@ -98,7 +110,7 @@ void WebAccessPage::activate(bool checked)
     }
     if (!context()->isWebAccessSupported())
         return;
-    ui()->m_stackedWidget->setCurrentIndex(2);
+    showInStack();
     // Navigation may activate the page twice in a row; one refresh will do.
     if (ui()->webAccessTabWidget->currentIndex() == WorkstationAddonTab && !m_rdwaRefreshTimer->isActive())
         startAgentRefresh();
@@ -112,7 +124,7 @@ void WebAccessPage::stopTimers()
 void WebAccessPage::sessionEnded()
 {
     m_rdwaRefreshTimer->stop();
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     m_resources->clearList();
     fillListTable(form->terminalServerView, m_rdwaTerminalServerModel, m_rdwaTerminalServerProxyModel, {}, this);
     fillListTable(form->gatewayServerView, m_rdwaGatewayServerModel, m_rdwaGatewayServerProxyModel, {}, this);
@@ -194,7 +206,7 @@ void WebAccessPage::rdwaUpdateOverview()
     const auto allowList = ctx->rdwaAllowList();
     const int allowed = allowList ? allowList->items().size() : 0;
 
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     form->webAccessOverviewAllowListLabel->setText(QString::number(allowed));
     form->webAccessOverviewRemoteConnectionsLabel->setText(QString::number(resources));
     form->webAccessOverviewDesktopServersLabel->setText(QString::number(terminalServers));
@@ -205,6 +217,22 @@ void WebAccessPage::rdwaUpdateOverview()
 void WebAccessPage::rdwaUpdateResourceList()
 {
     m_resources->rdwaUpdateResourceList();
+}
+
+bool WebAccessPage::showRoute(MainWindowRoute route)
+{
+    Ui::WebAccessPage* form = ui();
+    QTabWidget* tabs = form->webAccessTabWidget;
+    switch (route) {
+    case WebAccessOverview: return selectTab(tabs, form->webAccessOverviewTab);
+    case WebAccessAllowList: return selectTab(tabs, form->webAccessAllowListTab);
+    case WebAccessSettings: return selectTab(tabs, form->webAccessSettingsTab);
+    case WebAccessRemoteConnections: return selectTab(tabs, form->ResourcesTab);
+    case WebAccessRemoteDesktopServers: return selectTab(tabs, form->TerminalServersTab);
+    case WebAccessGatewayServers: return selectTab(tabs, form->GatewayServersTab);
+    case WebAccessWorkstation: return selectTab(tabs, form->WorkStationAddonTab);
+    default: return false;
+    }
 }
 
 } // namespace veltrano::gui::webaccess

@@ -9,6 +9,8 @@
 
 #include "Page.h"
 
+#include <memory>
+
 #include <QItemSelection>
 #include <QPoint>
 #include <QString>
@@ -29,6 +31,10 @@ class QVLWSAgentDataModel;
 class QVLWSAgentDataFilterProxyModel;
 } // namespace veltrano::data::rdwebaccess
 
+namespace Ui {
+class WebAccessPage;
+}
+
 namespace veltrano::gui::webaccess {
 
 class ResourcesTab;
@@ -36,6 +42,8 @@ class ResourcesTab;
 class WebAccessPage : public veltrano::gui::Page
 {
     Q_OBJECT
+
+    std::unique_ptr<Ui::WebAccessPage> m_ui;
 
 public:
     // Tabs of webAccessTabWidget.
@@ -52,8 +60,14 @@ public:
     // tab is shown.
     static constexpr int kAgentRefreshMs = 10000;
 
-    WebAccessPage(PageHost& host, QObject* parent);
+    WebAccessPage(PageHost& host, QWidget* parent = nullptr);
     ~WebAccessPage() override;
+
+    // The page's form, set up on the page when it is built.
+    Ui::WebAccessPage* ui() const { return m_ui.get(); }
+
+    // Opens the tab of a route of this page.
+    bool showRoute(veltrano::gui::MainWindowRoute route) override;
 
     // Fillers: the window forwards the application context's calls here.
     void rdwaUpdateOverview();
@@ -64,6 +78,12 @@ public:
     void rdwaUpdateAllowList();
     void rdwaUpdateAllowListButtons();
     void rdwaUpdateWebFeedSettings();
+    // The custom web app's fields, enabled as the server's web-access switch
+    // and the custom switch say.
+    void rdwaUpdateCustomWebApp();
+    // The web-feed address on the overview, from the certificate and the
+    // server's host name and port.
+    void rdwaUpdateWebFeedAddress();
 
     // The page hooks: the agents' refresh runs only while the page shows the
     // add-on tab.
@@ -112,6 +132,8 @@ private slots:
 
     // Settings.
     void rdwaWebFeedNameChanged(const QString& text);
+    void rdwaCustomWebAppCheckbox(int state);
+    void rdwaCustomWebAppPathChanged(const QString& text);
     void rdwaWebFeedDescriptionChanged(const QString& text);
     void rdwaWebAppIdleTimeoutChanged(const QString& text);
     void rdwaSignRdpFilesCheckbox(int state);
@@ -179,6 +201,8 @@ private:
     QAction* m_rdwaAllowListDeleteAction = nullptr;
 
     QTimer* m_rdwaRefreshTimer = nullptr;
+protected:
+    void build() override;
 };
 
 } // namespace veltrano::gui::webaccess

@@ -10,7 +10,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "ui_mainwindow.h"
+#include "ui_webaccesspage.h"
 
 #include "webaccess/QResourceData.h"
 #include "webaccess/QServerDataModels.h"
@@ -39,7 +39,7 @@ void showRefusal(QWidget* parent, const QString& text)
 
 void WebAccessPage::initTerminalServerTab()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     setUpListTable(form->terminalServerView, QAbstractItemView::SingleSelection);
     connect(form->terminalServerView, &QWidget::customContextMenuRequested, this,
             &WebAccessPage::rdwaTerminalServerCustomMenuRequested);
@@ -64,7 +64,7 @@ void WebAccessPage::initTerminalServerTab()
 
 void WebAccessPage::initGatewayServerTab()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     setUpListTable(form->gatewayServerView, QAbstractItemView::SingleSelection);
     connect(form->gatewayServerView, &QWidget::customContextMenuRequested, this,
             &WebAccessPage::rdwaGatewayServerCustomMenuRequested);

@@ -8,15 +8,18 @@
 #include "stdvaluedialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "certificatepage.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
-#include "ui_mainwindow.h"
+#include "ui_webaccesspage.h"
 #include "usergroupselectiondialog.h"
 
 #include "webaccess/QAllowListDataModel.h"
 #include "webaccess/QServerConfig.h"
 
 #include <QClipboard>
+#include <QLabel>
+#include <QSslCertificate>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QPair>
@@ -40,7 +43,7 @@ void writeQuietly(Widget* widget, Write&& write)
 
 void WebAccessPage::initSettingsTab()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     connect(form->webAccessSettingsSignCheckBox, &QCheckBox::stateChanged, this,
             &WebAccessPage::rdwaSignRdpFilesCheckbox);
     connect(form->webAccessSettingsResourceNameLineEdit, &QLineEdit::textChanged, this,
@@ -52,6 +55,9 @@ void WebAccessPage::initSettingsTab()
     form->webAccessSettingsIdleTimeoutLineEdit->setValidator(new QIntValidator(0, 32000, this));
     connect(form->webAccessSettingsIdleTimeoutLineEdit, &QLineEdit::textChanged, this,
             &WebAccessPage::rdwaWebAppIdleTimeoutChanged);
+    connect(form->webAccessCustomCheckBox, &QCheckBox::stateChanged, this, &WebAccessPage::rdwaCustomWebAppCheckbox);
+    connect(form->webAccessCustomLineEdit, &QLineEdit::textChanged, this,
+            &WebAccessPage::rdwaCustomWebAppPathChanged);
 }
 
 QString WebAccessPage::getFeedNameNormalized(QString text)
@@ -74,7 +80,7 @@ void WebAccessPage::rdwaUpdateWebFeedSettings()
     const QServerConfigPtr config = context()->rdwaServerConfig();
     if (!config)
         return;
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     host().rejectedInput().acceptWithin(form->webAccessSettingsTab);
 
     writeQuietly(form->webAccessSettingsSignCheckBox, [&](QCheckBox* box) {
@@ -99,6 +105,57 @@ void WebAccessPage::rdwaUpdateWebFeedSettings()
     });
     writeQuietly(form->webAccessCustomLineEdit, [&](QLineEdit* edit) { edit->setText(config->customWebAppPath()); });
     writeQuietly(form->webAccessCustomCheckBox, [&](QCheckBox* box) { box->setChecked(config->customWebApp()); });
+    rdwaUpdateCustomWebApp();
+    rdwaUpdateWebFeedAddress();
+}
+
+void WebAccessPage::rdwaUpdateWebFeedAddress()
+{
+    // The address the certificate and the server's host name give; it comes
+    // from the server, so it is shown as text, never as markup.
+    auto* ctx = context();
+    const QSslCertificate* cached = ctx->serverCertificate();
+    const auto server = ctx->serverConfig();
+    const bool overwriteIsSet = server && server->overwriteHostnameIsSet();
+    const QString overwrite = server ? server->overwriteHostname() : QString();
+    const int port = server ? server->port() : 443;
+    const QString address = certificates::webFeedUrl(
+        certificates::webFeedHost(overwriteIsSet, overwrite, cached ? *cached : QSslCertificate()), port);
+    QLabel* label = ui()->webAccessOverviewConfigWebFeedUrlValueLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(address);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void WebAccessPage::rdwaCustomWebAppCheckbox(int state)
+{
+    if (const auto config = context()->rdwaServerConfig())
+        config->setCustomWebApp(state == Qt::Checked);
+    rdwaUpdateCustomWebApp();
+    host().updateSaveEnabled();
+}
+
+void WebAccessPage::rdwaCustomWebAppPathChanged(const QString& text)
+{
+    if (const auto config = context()->rdwaServerConfig())
+        config->setCustomWebAppPath(text);
+    host().updateSaveEnabled();
+}
+
+void WebAccessPage::rdwaUpdateCustomWebApp()
+{
+    // Off while the server's web-access switch disables the component.
+    const auto server = context()->serverConfig();
+    if (!server)
+        return;
+    auto* form = ui();
+    if (server->webAccessDisabled()) {
+        form->webAccessCustomWidget->setEnabled(false);
+        return;
+    }
+    form->webAccessCustomWidget->setEnabled(true);
+    const auto webAccess = context()->rdwaServerConfig();
+    form->webAccessCustomLineEdit->setEnabled(webAccess && webAccess->customWebApp());
 }
 
 void WebAccessPage::rdwaWebFeedNameChanged(const QString& text)
@@ -176,7 +233,7 @@ void WebAccessPage::rdwaEditStandardSettings()
 
 void WebAccessPage::initAllowListTab()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     m_rdwaAllowListMenu = newMenu();
     m_rdwaAllowListAddAction = new QAction(tr("Add"), this);
     m_rdwaAllowListDeleteAction = new QAction(tr("Delete"), this);

@@ -9,7 +9,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "ui_mainwindow.h"
+#include "ui_webaccesspage.h"
 
 #include "webaccess/QServerConfig.h"
 #include "webaccess/QVLWSAgentDataModel.h"
@@ -24,7 +24,7 @@ using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
 
 void WebAccessPage::initWorkstationTab()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     setUpListTable(form->WorkStationAddonView, QAbstractItemView::ExtendedSelection);
     connect(form->WorkStationAddonView, &QWidget::customContextMenuRequested, this,
             &WebAccessPage::rdwaVLWSAgentCustomMenuRequested);
@@ -50,7 +50,7 @@ void WebAccessPage::initWorkstationTab()
 
 void WebAccessPage::rdwaUpdateVLWSAgentList()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     fillListTable(form->WorkStationAddonView, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel,
                   context()->rdwaWorkstationAgents(), this);
     const QServerConfigPtr config = context()->rdwaServerConfig();

@@ -10,7 +10,7 @@
 #include "PageHost.h"
 #include "adminmessage.h"
 #include "bytestext.h"
-#include "ui_mainwindow.h"
+#include "ui_webclientpage.h"
 #include "webclient/QWebClientStatistics.h"
 
 #include <QCursor>
@@ -118,7 +118,7 @@ QProxyStatisticPtr WebClientPage::currentSession() const
 
 void WebClientPage::rdwcStatSelected(const QModelIndex&)
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     const QProxyStatisticPtr session = currentSession();
     if (!session) {
         form->webclientMonitoringInfoFrameStackedWidget->setCurrentIndex(0);

@@ -3,15 +3,18 @@
 
 #include "webclientpage.h"
 
+#include "webclientpage_tabstops.h"
+
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "ui_mainwindow.h"
+#include "ui_webclientpage.h"
 
 #include "messagetabs.h"
 #include "policytabs.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QWebClientStatistics.h"
 
+#include <QTabWidget>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
@@ -39,9 +42,18 @@ void setUpListView(QTableView* view)
 
 } // namespace
 
-WebClientPage::WebClientPage(PageHost& host, QObject* parent)
+WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
+    , m_ui(std::make_unique<Ui::WebClientPage>())
 {
+}
+
+void WebClientPage::build()
+{
+    m_ui->setupUi(this);
+    setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
+    setFocusChainSegment(kFormTabStops);
+
     setUpListView(ui()->webclientMonitoringList);
     setUpListView(ui()->webclientCustomIntegrationList);
 
@@ -64,7 +76,7 @@ void WebClientPage::initFrame()
     connect(m_rdwcClientStatisticsTimer, &QTimer::timeout, this, &WebClientPage::rdwcUpdateClientStatistics);
     connect(m_rdwcServerStatusTimer, &QTimer::timeout, this, &WebClientPage::rdwcUpdateServerStatusPage);
 
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     connect(form->webclientTabWidget, &QTabWidget::currentChanged, this, &WebClientPage::rdwcCurrentTabChanged);
     connect(form->webclientOverviewMonitoringPushButton, &QPushButton::clicked, this,
             &WebClientPage::rdwcSwitch2ClientStats);
@@ -81,7 +93,7 @@ QServerConfigPtr WebClientPage::config()
 
 bool WebClientPage::isShown() const
 {
-    return ui()->m_stackedWidget->currentWidget() == ui()->webclient;
+    return isCurrentPage();
 }
 
 // ---- activation and timers ----------------------------------------------------
@@ -102,7 +114,7 @@ void WebClientPage::sessionEnded()
 
     // Nothing of the server the console no longer talks to stays behind,
     // also not in hidden widgets: the next server fills them afresh.
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     if (m_rdwcProxyStatisticModel)
         m_rdwcProxyStatisticModel->setList({});
     if (m_rdwcCustomIntegrationTokenModel)
@@ -137,7 +149,7 @@ void WebClientPage::sessionEnded()
 void WebClientPage::activateRDWebClient(bool checked)
 {
     if (checked && context()->isRDWebClientSupported()) {
-        ui()->m_stackedWidget->setCurrentWidget(ui()->webclient);
+        showInStack();
         rdwcCurrentTabChanged(ui()->webclientTabWidget->currentIndex());
         return;
     }
@@ -188,7 +200,7 @@ void WebClientPage::rdwcUpdateServerStatusPage()
     const QServerStatisticPtr statistic = context()->rdwcGetServerStatistic();
     if (!statistic)
         return;
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     auto number = [](qint32 value) { return QString::number(static_cast<quint32>(value)); };
     form->webclientOverviewNumberOfUsersTextLabel->setText(number(statistic->userConnected()));
     form->webclientOverviewTotalNumberOfConnectionsTextLabel->setText(number(statistic->totalConnections()));
@@ -220,6 +232,29 @@ void WebClientPage::rdwcSwitch2ClientStats()
 {
     rdwcUpdateClientStatistics();
     ui()->webclientTabWidget->setCurrentIndex(MonitoringTab);
+}
+
+bool WebClientPage::showRoute(MainWindowRoute route)
+{
+    Ui::WebClientPage* form = ui();
+    QTabWidget* tabs = form->webclientTabWidget;
+    auto settingsTab = [&](QWidget* inner) {
+        return selectTab(tabs, form->webclientSettingsTab) && selectTab(form->webclientSettingsTabWidget, inner);
+    };
+    switch (route) {
+    case WebClientOverview: return selectTab(tabs, form->webclientServerOverViewTab);
+    case WebClientClientPolicies: return selectTab(tabs, form->webclientClientPoliciesTab);
+    case WebClientServerPolicies: return selectTab(tabs, form->webclientServerPoliciesTab);
+    case WebClientMonitoring: return selectTab(tabs, form->webclientMonitoring);
+    case WebClientGeneralSettings: return settingsTab(form->webclientSettingsGeneralWidget);
+    case WebClientWebAppSettings: return settingsTab(form->webclientSettingsWebAppsWidget);
+    case WebClientSecuritySettings: return settingsTab(form->webclientSettingsSecurityWidget);
+    case WebClientLoggingSettings: return settingsTab(form->webclientSettingsLoggingWidget);
+    case WebClientLogonMessage: return selectTab(tabs, form->webclientConsentMessageTab);
+    case WebClientSystemMessage: return selectTab(tabs, form->webclientSystemMessageTab);
+    case WebClientCustomIntegration: return selectTab(tabs, form->webclientCustomIntegrationTab);
+    default: return false;
+    }
 }
 
 } // namespace veltrano::gui::webclient

@@ -16,6 +16,8 @@
 
 #include "Page.h"
 
+#include <memory>
+
 #include <QDateTime>
 #include <QItemSelection>
 #include <QList>
@@ -49,11 +51,17 @@ class QCustomIntegrationTokenFilterProxyModel;
 class QServerConfig;
 } // namespace veltrano::data::rdwebclient
 
+namespace Ui {
+class WebClientPage;
+}
+
 namespace veltrano::gui::webclient {
 
 class WebClientPage : public veltrano::gui::Page
 {
     Q_OBJECT
+
+    std::unique_ptr<Ui::WebClientPage> m_ui;
 
 public:
     // Indexes of the tabs of webclientTabWidget.
@@ -69,8 +77,14 @@ public:
     };
     static constexpr int kRefreshInterval = 2000; // ms, overview and sessions
 
-    WebClientPage(PageHost& host, QObject* parent);
+    WebClientPage(PageHost& host, QWidget* parent = nullptr);
     ~WebClientPage() override;
+
+    // The page's form, set up on the page when it is built.
+    Ui::WebClientPage* ui() const { return m_ui.get(); }
+
+    // Opens the tab of a route of this page.
+    bool showRoute(veltrano::gui::MainWindowRoute route) override;
 
     // ---- Page hooks --------------------------------------------------------
     void activate(bool checked) override; // activateRDWebClient
@@ -237,6 +251,8 @@ private:
     QAction* m_rdwcCustomIntegrationTokenDeleteAction = nullptr;
     QAction* m_rdwcCustomIntegrationTokenEditAction = nullptr;
     QAction* m_rdwcCustomIntegrationTokenCopyAction = nullptr;
+protected:
+    void build() override;
 };
 
 } // namespace veltrano::gui::webclient

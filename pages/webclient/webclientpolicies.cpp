@@ -10,7 +10,7 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "policytabs.h"
-#include "ui_mainwindow.h"
+#include "ui_webclientpage.h"
 #include "webclient/QServerConfig.h"
 
 namespace veltrano::gui::webclient {
@@ -30,7 +30,7 @@ bool isChecked(int state)
 
 void WebClientPage::initPolicies()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     PolicyTabWidgets widgets;
     widgets.clientList = form->webclientClientPoliciesList;
     widgets.clientSummary = form->webclientClientPoliciesSummary;

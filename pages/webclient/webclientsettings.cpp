@@ -10,7 +10,7 @@
 #include "RejectedInput.h"
 #include "listeditdialog.h"
 #include "messagetabs.h"
-#include "ui_mainwindow.h"
+#include "ui_webclientpage.h"
 #include "webclient/QServerConfig.h"
 
 #include <QIntValidator>
@@ -60,7 +60,7 @@ void showLinks(QLabel* label)
 
 void WebClientPage::initSettings()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     connect(form->webclientSettingsAccessLogCheckBox, &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcAccessLogCheckbox);
     connect(form->webclientSettingsMaxConnectionsLineEdit, &QLineEdit::textChanged, this,
@@ -114,7 +114,7 @@ void WebClientPage::initSettings()
 
 void WebClientPage::initMessages()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     connect(form->webclientSystemMessageCheckBox, &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcMessagingCheckbox);
     connect(form->webclientSystemMessageUseGatewayCheckBox, &QCheckBox::stateChanged, this,
@@ -151,9 +151,9 @@ void WebClientPage::rdwcUpdateConfig()
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     AppContextQuorvaneAdmin* ctx = context();
-    host().rejectedInput().acceptWithin(form->webclient);
+    host().rejectedInput().acceptWithin(this);
 
     // The message texts and the system message's period.
     m_messages->fill();

@@ -12,7 +12,7 @@
 #include "ssotokendialog.h"
 #include "tableselection.h"
 #include "widencolumn.h"
-#include "ui_mainwindow.h"
+#include "ui_webclientpage.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"
 
@@ -32,7 +32,7 @@ using veltrano::data::rdwebclient::QCustomIntegrationTokenPtr;
 
 void WebClientPage::initTokens()
 {
-    Ui_MainWindow* form = ui();
+    auto* form = ui();
     QTableView* view = form->webclientCustomIntegrationList;
     connect(view, &QTableView::customContextMenuRequested, this,
             &WebClientPage::rdwcCustomIntegrationTokenContextMenu);

@@ -1,10 +1,18 @@
-// Checks the main window form as uic builds it: object names and classes,
-// pages and tabs, start indexes, input limits, start states, the focus chain
-// and that re-applying the texts leaves everything else alone.
+// Checks the forms of the main window as uic builds them (the frame's form
+// with each page's form set up in its page of the stack, as the window does):
+// object names and classes, pages and tabs, start indexes, input limits,
+// start states and that re-applying the texts leaves everything else alone.
+// The focus chain, which the pages link once built, is checked on the real
+// window (tests/mainwindow).
 
 #include "mainwindow_objects.h"
-#include "mainwindowform.h"
+#include "ui_gatewaypage.h"
 #include "ui_mainwindow.h"
+#include "ui_securitypage.h"
+#include "ui_serverpage.h"
+#include "ui_usermanagementpage.h"
+#include "ui_webaccesspage.h"
+#include "ui_webclientpage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,10 +37,40 @@ struct Form
 {
     QMainWindow window;
     Ui_MainWindow ui;
+    Ui::ServerPage server;
+    Ui::GatewayPage gateway;
+    Ui::WebAccessPage webAccess;
+    Ui::UserManagementPage users;
+    Ui::SecurityPage security;
+    Ui::WebClientPage webClient;
+    // The stack's pages, in the side bar's order; children of the stack.
+    QWidget* pages[6] = {};
+
     Form()
     {
         ui.setupUi(&window);
-        veltrano::gui::relinkMainWindowFocusChain(&window);
+        for (QWidget*& page : pages) {
+            page = new QWidget;
+            ui.m_stackedWidget->addWidget(page);
+        }
+        server.setupUi(pages[0]);
+        gateway.setupUi(pages[1]);
+        webAccess.setupUi(pages[2]);
+        users.setupUi(pages[3]);
+        security.setupUi(pages[4]);
+        webClient.setupUi(pages[5]);
+        ui.m_stackedWidget->setCurrentIndex(0);
+    }
+
+    void retranslate()
+    {
+        ui.retranslateUi(&window);
+        server.retranslateUi(pages[0]);
+        gateway.retranslateUi(pages[1]);
+        webAccess.retranslateUi(pages[2]);
+        users.retranslateUi(pages[3]);
+        security.retranslateUi(pages[4]);
+        webClient.retranslateUi(pages[5]);
     }
 };
 
@@ -112,14 +150,6 @@ QMap<QString, QVariant> snapshot(QWidget& root)
     return values;
 }
 
-// The widget that takes the focus for w: a tab widget's tab bar, a date edit's line edit.
-QWidget* focusTarget(QWidget* w)
-{
-    QWidget* proxy = w;
-    while (proxy->focusProxy())
-        proxy = proxy->focusProxy();
-    return w->isAncestorOf(proxy) ? proxy : w;
-}
 
 QColor leftEdgeColour(QWidget* w)
 {
@@ -151,8 +181,6 @@ private slots:
     void itemViewsSelectWholeRowsAndDoNotEdit_data();
     void itemViewsSelectWholeRowsAndDoNotEdit();
     void saveButtonIsGreenOnlyWhileEnabled();
-    void focusChainRunsThroughAllPages();
-    void tabFromExitReachesTheServerTabs();
     void retranslateChangesOnlyTexts();
 
 private:
@@ -448,100 +476,41 @@ void TestMainWindowForm::saveButtonIsGreenOnlyWhileEnabled()
     QVERIFY(leftEdgeColour(form.ui.refreshButton) != QColor("#28a745"));
 }
 
-void TestMainWindowForm::focusChainRunsThroughAllPages()
-{
-    Form form;
-    QStringList expected;
-    QHash<QWidget*, QString> inChain;
-    for (const char* name : kFocusChain) {
-        expected << QString::fromLatin1(name);
-        QWidget* w = find<QWidget>(form.window, expected.last());
-        QVERIFY2(w, name);
-        inChain.insert(focusTarget(w), expected.last());
-    }
-    QCOMPARE(inChain.size(), expected.size());
-
-    // Walk once round the window's chain from exitButton and keep the widgets of the chain.
-    QStringList walked;
-    QWidget* w = form.ui.exitButton;
-    do {
-        if (inChain.contains(w))
-            walked << inChain.value(w);
-        w = w->nextInFocusChain();
-    } while (w != form.ui.exitButton && walked.size() <= expected.size());
-
-    const int exit = expected.indexOf("exitButton");
-    const QStringList fromExit = expected.mid(exit) + expected.mid(0, exit);
-    for (int i = 0; i < fromExit.size(); ++i) {
-        if (walked.value(i) != fromExit.at(i))
-            QFAIL(qPrintable(QString("after %1 came %2 instead of %3")
-                                 .arg(fromExit.value(i - 1), walked.value(i), fromExit.at(i))));
-    }
-    QCOMPARE(walked.size(), fromExit.size());
-    QCOMPARE(expected.last(), QString("webclientSettingsCustomIntegrationExtraServerLineEdit"));
-}
-
-void TestMainWindowForm::tabFromExitReachesTheServerTabs()
-{
-    Form form;
-    form.window.show();
-    QApplication::setActiveWindow(&form.window);
-    QVERIFY(QTest::qWaitForWindowActive(&form.window));
-    form.ui.exitButton->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), form.ui.exitButton);
-
-    QTest::keyClick(form.ui.exitButton, Qt::Key_Tab);
-    QWidget* focus = QApplication::focusWidget();
-    QVERIFY(focus);
-    QVERIFY(qobject_cast<QTabBar*>(focus));
-    QCOMPARE(focus->parentWidget(), form.ui.m_serverTabWidget);
-
-    // Shift+Tab goes back to the button.
-    QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), form.ui.exitButton);
-
-    // From the tab bar, Tab walks through the fields of the open tab and then on to the buttons.
-    form.ui.m_serverTabWidget->setCurrentWidget(form.ui.m_serverSettingTab);
-    focus->setFocus(Qt::TabFocusReason);
-    QStringList reached;
-    for (int i = 0; i < 6; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        reached << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(reached, QStringList({"serverPort", "serverPortCheckPortPushButton", "gatewayDisabledCheckBox",
-                                   "webAccessDisabledCheckBox", "rdwebclientDisabledCheckBox", "refreshButton"}));
-}
-
 void TestMainWindowForm::retranslateChangesOnlyTexts()
 {
     Form form;
     Ui_MainWindow& ui = form.ui;
+    Ui::ServerPage& server = form.server;
+    Ui::GatewayPage& gateway = form.gateway;
+    Ui::WebAccessPage& webAccess = form.webAccess;
+    Ui::SecurityPage& security = form.security;
+    Ui::WebClientPage& webClient = form.webClient;
 
     // State that the pages set at run time.
-    ui.serverPort->setText("8443");
-    ui.cookiesha256LineEdit->setText("secret-cookie-key");
-    ui.npsSecretEdit->setText("radius secret");
-    ui.webclientSettingsCoreCustomWebAppLineEdit->setText("/srv/core");
-    ui.m_logonMessageTextEdit->setPlainText("Be nice.");
-    ui.webclientConsentMessageTextEdit->setPlainText("Be nicer.");
-    ui.m_startDate->setDate(QDate(2030, 1, 2));
-    ui.m_endTime->setTime(QTime(17, 45));
-    ui.tls12CheckBox->setChecked(true);
-    ui.bastorinACMEEnableGroupBox->setChecked(true);
-    ui.npsEnabledGroupBox->setChecked(false);
-    ui.adminIpRangeRemove->setEnabled(true);
+    server.serverPort->setText("8443");
+    server.cookiesha256LineEdit->setText("secret-cookie-key");
+    server.npsSecretEdit->setText("radius secret");
+    webClient.webclientSettingsCoreCustomWebAppLineEdit->setText("/srv/core");
+    gateway.m_logonMessageTextEdit->setPlainText("Be nice.");
+    webClient.webclientConsentMessageTextEdit->setPlainText("Be nicer.");
+    gateway.m_startDate->setDate(QDate(2030, 1, 2));
+    gateway.m_endTime->setTime(QTime(17, 45));
+    server.tls12CheckBox->setChecked(true);
+    security.bastorinACMEEnableGroupBox->setChecked(true);
+    server.npsEnabledGroupBox->setChecked(false);
+    server.adminIpRangeRemove->setEnabled(true);
     ui.warningErrorLabel->setVisible(false);
-    ui.page4_statusText->setText("page text");
+    gateway.page4_statusText->setText("page text");
     ui.m_stackedWidget->setCurrentIndex(4);
-    ui.bastorinTabWidget->setCurrentIndex(3);
-    ui.overviewStackedWidget->setCurrentIndex(0);
-    ui.tabWidget->tabBar()->moveTab(0, 3);
-    ui.webAccessTabWidget->removeTab(ui.webAccessTabWidget->indexOf(ui.webAccessSettingsTab));
+    security.bastorinTabWidget->setCurrentIndex(3);
+    server.overviewStackedWidget->setCurrentIndex(0);
+    gateway.tabWidget->tabBar()->moveTab(0, 3);
+    webAccess.webAccessTabWidget->removeTab(webAccess.webAccessTabWidget->indexOf(webAccess.webAccessSettingsTab));
 
     const QMap<QString, QVariant> before = snapshot(form.window);
     QVERIFY(before.size() > 1000);
-    ui.retranslateUi(&form.window);
-    ui.retranslateUi(&form.window);
+    form.retranslate();
+    form.retranslate();
     const QMap<QString, QVariant> after = snapshot(form.window);
 
     QCOMPARE(after.keys(), before.keys());
@@ -551,13 +520,13 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     }
 
     // The texts themselves are back, and titles stay with their pages.
-    QCOMPARE(ui.page4_statusText->text(), QString("TextLabel"));
-    QCOMPARE(ui.tabWidget->tabText(ui.tabWidget->indexOf(ui.serverOverView)), QString("Overview"));
-    QCOMPARE(ui.tabWidget->tabText(ui.tabWidget->indexOf(ui.CapList)), QString("Client Policies"));
-    QCOMPARE(ui.webAccessTabWidget->count(), 6);
-    QCOMPARE(ui.webAccessTabWidget->tabText(ui.webAccessTabWidget->indexOf(ui.ResourcesTab)),
+    QCOMPARE(gateway.page4_statusText->text(), QString("TextLabel"));
+    QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(gateway.serverOverView)), QString("Overview"));
+    QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(gateway.CapList)), QString("Client Policies"));
+    QCOMPARE(webAccess.webAccessTabWidget->count(), 6);
+    QCOMPARE(webAccess.webAccessTabWidget->tabText(webAccess.webAccessTabWidget->indexOf(webAccess.ResourcesTab)),
              QString("Remote Connections"));
-    QCOMPARE(ui.serverPort->text(), QString("8443"));
+    QCOMPARE(server.serverPort->text(), QString("8443"));
 }
 
 QTEST_MAIN(TestMainWindowForm)

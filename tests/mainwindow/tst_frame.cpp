@@ -55,7 +55,7 @@ public slots:
 class ProbePage : public Page
 {
 public:
-    ProbePage(veltrano::gui::PageHost& host, QObject* parent)
+    ProbePage(veltrano::gui::PageHost& host, QWidget* parent)
         : Page(host, parent)
     {
     }
@@ -119,7 +119,7 @@ private slots:
                  QStringLiteral("No warnings or errors detected."));
     }
 
-    // Every side-bar entry activates a page of the window, every page stops
+    // Every side-bar entry shows and activates a page of the window, every page stops
     // its timers when the session ends, and a page registered later in place
     // of another is the one the entry reaches.
     void pagesRegistered()
@@ -128,10 +128,12 @@ private slots:
             Page* page = m_window->sideBarPage(index);
             QVERIFY2(page, qPrintable(QStringLiteral("side-bar entry %1").arg(index)));
             QVERIFY(m_window->pages().contains(page));
+            // The page is the stack's page of its entry.
+            QCOMPARE(widget<QStackedWidget>("m_stackedWidget")->widget(index), page);
         }
         QList<QTimer*> timers;
         for (Page* page : m_window->pages()) {
-            QCOMPARE(page->parent(), m_window);
+            QCOMPARE(page->window(), m_window);
             for (QTimer* timer : page->findChildren<QTimer*>()) {
                 timer->start(60000);
                 timers.append(timer);

@@ -6,6 +6,7 @@
 // the window opens and records what they said.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "Page.h"
 #include "StandinFixture.h"
 #include "certificatetrustdialog.h"
 #include "mainwindow.h"
@@ -275,14 +276,16 @@ public:
     QString account() const { return adminAccount(*m_fixture); }
     QString password() const { return QString::fromStdString(m_fixture->server().adminAccount().password); }
 
-    // The window's page of class P (pages/<area>/), for the slots a test
-    // calls directly.
+    // The window's page (or page part) of class P (pages/<area>/), for the
+    // slots a test calls directly; a page is built first.
     template <class P>
     P* page() const
     {
-        P* found = m_window->findChild<P*>(QString(), Qt::FindDirectChildrenOnly);
+        P* found = m_window->findChild<P*>();
         if (!found)
             qFatal("no page %s", P::staticMetaObject.className());
+        if (auto* built = qobject_cast<veltrano::gui::Page*>(found))
+            built->ensureBuilt();
         return found;
     }
 

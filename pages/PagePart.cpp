@@ -1,0 +1,22 @@
+#include "PagePart.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "Page.h"
+
+namespace veltrano::gui {
+
+PagePart::PagePart(PageHost& host, Page& page)
+    : QObject(&page)
+    , m_host(host)
+    , m_page(page)
+{
+}
+
+PagePart::~PagePart() = default;
+
+veltrano::kmqquorvane::AppContextQuorvaneAdmin* PagePart::context()
+{
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+}
+
+} // namespace veltrano::gui

@@ -64,9 +64,15 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     QString port;
     if (loadLogonInformation(username, password, host, port)) {
         m_ui->m_userName->setText(username);
-        m_ui->m_password->setText(password);
         m_ui->m_host->setText(m_presetHost.isEmpty() ? host : m_presetHost);
         m_ui->m_port->setText(port);
+        if (!password.isEmpty()) {
+            m_storedHost = host.trimmed();
+            m_storedPort = this->port();
+            m_storedPassword = password;
+        }
+        // A preset host other than the stored one gets no stored password.
+        followServerFields();
     } else {
         m_ui->m_host->setText(m_presetHost.isEmpty() ? QStringLiteral("localhost") : m_presetHost);
         m_ui->m_port->setText(QStringLiteral("443"));
@@ -80,6 +86,10 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     // Connect needs a host and a user name; an empty port stays allowed.
     connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
     connect(m_ui->m_userName, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
+    if (!m_storedPassword.isEmpty()) {
+        connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::followServerFields);
+        connect(m_ui->m_port, &QLineEdit::textChanged, this, &ConnectDialog::followServerFields);
+    }
     updateConnectButton();
     connect(m_ui->m_saveHost, &QCheckBox::stateChanged, this, &ConnectDialog::saveHostStateChanged);
     connect(m_ui->m_saveCred, &QCheckBox::stateChanged, this, &ConnectDialog::saveCredentialsStateChanged);
@@ -147,6 +157,27 @@ bool ConnectDialog::loadLogonInformation(QString& username, QString& password, Q
     if (!readValue(QStringLiteral("host"), host))
         return false;
     return readValue(QStringLiteral("port"), port);
+}
+
+bool ConnectDialog::namesStoredServer() const
+{
+    // Host names do not depend on letter case; "0443" is port 443.
+    return !m_storedPassword.isEmpty() && host().compare(m_storedHost, Qt::CaseInsensitive) == 0
+           && port() == m_storedPort;
+}
+
+void ConnectDialog::followServerFields()
+{
+    if (m_storedPassword.isEmpty())
+        return;
+    if (namesStoredServer()) {
+        if (m_ui->m_password->text().isEmpty())
+            m_ui->m_password->setText(m_storedPassword);
+    } else if (m_ui->m_password->text() == m_storedPassword) {
+        // What the administrator typed for another server stays; only the
+        // stored password must not go there.
+        m_ui->m_password->clear();
+    }
 }
 
 void ConnectDialog::keyStoreUnavailable()

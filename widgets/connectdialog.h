@@ -14,6 +14,10 @@ namespace gui {
 // constructor; each key is the service name followed by the entry name
 // ("save", "host", "port", "username", "password"). "save" holds "1" (host,
 // port and credentials stored), "2" (host and port stored) or "0".
+//
+// A stored password belongs to the host and port it was stored with: the
+// password field holds it only while host and port name that server, and it
+// is taken out again as soon as either names another one.
 class ConnectDialog : public QDialog
 {
     Q_OBJECT
@@ -46,11 +50,20 @@ private:
     bool writeValue(const QString& name, const QString& value);
     bool deleteValue(const QString& name);
     void keyStoreUnavailable();
+    bool namesStoredServer() const;
+    // Puts the stored password into the field, or takes it out, as host and
+    // port now say.
+    void followServerFields();
 
     Ui::ConnectDialog* m_ui;
     QString m_keychainService;
     QString m_applicationName;
     QString m_presetHost;
+    // The server the stored password belongs to, and the password; empty
+    // when no password is stored.
+    QString m_storedHost;
+    int m_storedPort = 0;
+    QString m_storedPassword;
 };
 
 } // namespace gui

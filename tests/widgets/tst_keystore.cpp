@@ -108,6 +108,8 @@ private slots:
     void unusableSaveEntry();
     void missingPasswordGivesDefaults();
     void presetHost();
+    void storedPasswordStaysWithItsServer_data();
+    void storedPasswordStaysWithItsServer();
     void boxesExcludeEachOther();
     void saveAgainAfterLogon();
     void connectNeedsHostAndUser();
@@ -262,12 +264,61 @@ void KeyStoreTest::presetHost()
     ConnectDialog stored(kService, QStringLiteral("Quorvane"), QStringLiteral("fixed.example"));
     QCOMPARE(fieldsOf(stored).host, QStringLiteral("fixed.example"));
     QCOMPARE(fieldsOf(stored).user, QStringLiteral("OLD\\user"));
+    // The stored password belongs to old.example, not to the preset host.
+    QVERIFY(fieldsOf(stored).password.isEmpty());
     QVERIFY(!child<QLineEdit>(stored, "m_host")->isEnabled());
 
     init();
     ConnectDialog nothing(kService, QStringLiteral("Quorvane"), QStringLiteral("fixed.example"));
     QCOMPARE(fieldsOf(nothing).host, QStringLiteral("fixed.example"));
     QVERIFY(!child<QLineEdit>(nothing, "m_host")->isEnabled());
+}
+
+void KeyStoreTest::storedPasswordStaysWithItsServer_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("same server") << "old.example" << "1443" << true;
+    QTest::newRow("host in other letter case, with blanks") << " OLD.Example " << "1443" << true;
+    QTest::newRow("other host") << "evil.example" << "1443" << false;
+    QTest::newRow("host extended") << "old.example.evil.example" << "1443" << false;
+    QTest::newRow("other port") << "old.example" << "443" << false;
+    QTest::newRow("no port") << "old.example" << "" << false;
+}
+
+void KeyStoreTest::storedPasswordStaysWithItsServer()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    QFETCH(bool, filled);
+    seedOldCredentials();
+
+    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    QCOMPARE(fieldsOf(dialog).password, QStringLiteral("old password"));
+    auto* hostField = child<QLineEdit>(dialog, "m_host");
+    auto* portField = child<QLineEdit>(dialog, "m_port");
+    auto* passwordField = child<QLineEdit>(dialog, "m_password");
+
+    hostField->setText(host);
+    portField->setText(port);
+    QCOMPARE(dialog.password(), filled ? QStringLiteral("old password") : QString());
+    // The user name is no secret and stays.
+    QCOMPARE(fieldsOf(dialog).user, QStringLiteral("OLD\\user"));
+
+    // Back at the stored server the password is there again.
+    hostField->setText(QStringLiteral("old.example"));
+    portField->setText(QStringLiteral("1443"));
+    QCOMPARE(dialog.password(), QStringLiteral("old password"));
+
+    // A password typed for another server is the administrator's own: it is
+    // neither replaced by the stored one nor taken away.
+    hostField->setText(QStringLiteral("new.example"));
+    passwordField->setText(QStringLiteral("typed"));
+    hostField->setText(QStringLiteral("old.example"));
+    QCOMPARE(dialog.password(), QStringLiteral("typed"));
+    hostField->setText(QStringLiteral("third.example"));
+    QCOMPARE(dialog.password(), QStringLiteral("typed"));
 }
 
 void KeyStoreTest::boxesExcludeEachOther()

@@ -22,6 +22,8 @@
 
 #include <thrift/protocol/TMultiplexedProtocol.h>
 
+#include <openssl/crypto.h>
+
 #include <memory>
 
 using apache::thrift::TException;
@@ -29,6 +31,7 @@ using apache::thrift::protocol::KmqQuorvaneBinaryProtocol;
 using apache::thrift::protocol::TMultiplexedProtocol;
 using apache::thrift::protocol::TProtocol;
 using apache::thrift::transport::KmqQuorvaneHttpClient;
+using apache::thrift::transport::KmqQuorvaneInsecureServerException;
 using apache::thrift::transport::KmqQuorvaneTransportLimits;
 using apache::thrift::transport::KmqQuorvaneUntrustedCertificateException;
 using apache::thrift::transport::TSSLSocket;
@@ -155,6 +158,23 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
         // Nothing may travel over a connection to an unverified server: the
         // stack goes, so every call fails without reaching the network.
         releaseTransport();
+    } catch (const KmqQuorvaneInsecureServerException& e) {
+        const QString key = QString::fromStdString(e.key());
+        if (e.reason() == KmqQuorvaneInsecureServerException::OldProtocolOnly)
+            result.refusal = QCoreApplication::translate(
+                                 "AppContextQuorvaneAdmin",
+                                 "The server %1 offers only TLS 1.0/1.1, which are no longer secure. The console "
+                                 "connects with TLS 1.2 or later only: turn on TLS 1.2 or TLS 1.3 on the server.")
+                                 .arg(key);
+        else
+            result.refusal = QCoreApplication::translate(
+                                 "AppContextQuorvaneAdmin",
+                                 "The server %1 offers no cipher suite with forward-secret key exchange (ECDHE or "
+                                 "DHE), for example only RSA key exchange. The console requires forward secrecy: "
+                                 "turn on ECDHE cipher suites or TLS 1.3 on the server.")
+                                 .arg(key);
+        qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue) << "-" << e.what();
+        releaseTransport();
     } catch (const TException& e) {
         qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue) << "-" << e.what();
     } catch (...) {
@@ -231,6 +251,7 @@ bool AppContextQuorvaneAdmin::logon(const QString& userName, const QString& doma
         info.password = password.toStdString();
         std::string token;
         qvClient_->logon(token, info, true);
+        forgetAuthToken();
         authToken_ = std::move(token);
         setLoggedIn(true);
         return true;
@@ -241,14 +262,24 @@ bool AppContextQuorvaneAdmin::logon(const QString& userName, const QString& doma
     }
     // A refused logon leaves no usable session behind: the token of an
     // earlier logon is dropped, so nothing can be sent in its name.
-    authToken_.clear();
+    forgetAuthToken();
     return false;
 }
 
 void AppContextQuorvaneAdmin::disconnectServer()
 {
     releaseTransport();
+    // The session is over: its token is of no use to anyone but a thief.
+    forgetAuthToken();
     setLoggedIn(false);
+}
+
+void AppContextQuorvaneAdmin::forgetAuthToken()
+{
+    if (!authToken_.empty())
+        OPENSSL_cleanse(&authToken_[0], authToken_.size());
+    authToken_.clear();
+    authToken_.shrink_to_fit();
 }
 
 void AppContextQuorvaneAdmin::setLoggedIn(bool value)

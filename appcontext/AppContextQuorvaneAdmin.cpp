@@ -94,8 +94,10 @@ bool AppContextQuorvaneAdmin::init()
     }
     // PKCS#12 files with older ciphers need the legacy provider; loading it
     // replaces the implicit default, so that one is loaded explicitly too.
-    OSSL_PROVIDER_load(nullptr, "legacy");
-    OSSL_PROVIDER_load(nullptr, "default");
+    if (!legacyProvider_)
+        legacyProvider_ = OSSL_PROVIDER_load(nullptr, "legacy");
+    if (!defaultProvider_)
+        defaultProvider_ = OSSL_PROVIDER_load(nullptr, "default");
 
     if (mainWindowFactory_)
         mainWindow_ = mainWindowFactory_();
@@ -126,7 +128,17 @@ void AppContextQuorvaneAdmin::shutdown()
     acaClient_.reset();
     secClient_.reset();
     wcaClient_.reset();
+    releaseTransport();
     socketFactory_.reset();
+    forgetAuthToken();
+    // Whatever still holds an algorithm of a provider keeps the provider
+    // alive until it lets go; the handles go now.
+    if (legacyProvider_)
+        OSSL_PROVIDER_unload(legacyProvider_);
+    if (defaultProvider_)
+        OSSL_PROVIDER_unload(defaultProvider_);
+    legacyProvider_ = nullptr;
+    defaultProvider_ = nullptr;
 }
 
 std::string AppContextQuorvaneAdmin::configFilePath()

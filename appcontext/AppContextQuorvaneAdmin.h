@@ -47,6 +47,7 @@
 #include <string>
 
 class QSslCertificate;
+struct ossl_provider_st;
 
 namespace apache::thrift {
 class TException;
@@ -98,6 +99,9 @@ struct ConnectResult {
     };
     Status status = Failed;
     UntrustedServerCertificate certificate;  // set for the two certificate outcomes
+    // Failed: why the console refused the server, for the administrator
+    // (an outdated TLS offer); empty for other failures.
+    QString refusal;
     explicit operator bool() const { return status == Connected; }
 };
 
@@ -521,6 +525,8 @@ private:
     void remoteCallFailed(const char* what, const apache::thrift::TException& e);
     void remoteCallFailed(const char* what);
     void releaseTransport();
+    // Overwrites the logon token and empties it.
+    void forgetAuthToken();
     // Makes the socket factory on first use; false after shutdown() or when
     // TLS cannot be set up.
     bool ensureSocketFactory();
@@ -557,6 +563,9 @@ private:
     std::shared_ptr<SettingsTrustedFingerprintStore> trustStore_;
     std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocketFactory> socketFactory_;
     bool shutDown_ = false;
+    // The OpenSSL providers init() loaded, unloaded by shutdown().
+    ossl_provider_st* legacyProvider_ = nullptr;
+    ossl_provider_st* defaultProvider_ = nullptr;
     std::shared_ptr<veltrano::thrift::QuorvaneServiceClient> qvClient_;
     std::shared_ptr<apache::thrift::transport::THttpClient> httpTransport_;
     veltrano::gui::MainWindowInterface* mainWindow_ = nullptr;

@@ -102,7 +102,9 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
         result = ctx->connectServer(host, port);
     }
     if (!result) {
-        showPlainMessage(tr("Cannot connect to the given server!"));
+        showPlainMessage(result.refusal.isEmpty() ? tr("Cannot connect to the given server!")
+                                                  : tr("Cannot connect to the given server!") + QStringLiteral("\n\n")
+                                                        + result.refusal);
         return false;
     }
 

@@ -408,11 +408,22 @@ private:
 
 class StandinTlsFactory : public apache::thrift::transport::TSSLSocketFactory {
 public:
-    explicit StandinTlsFactory(StandinServer& owner)
+    StandinTlsFactory(StandinServer& owner, const StandinOptions& options)
     {
         server(true);
         SSL_CTX_set_tlsext_servername_callback(ctx_->get(), &StandinTlsFactory::onServerName);
         SSL_CTX_set_tlsext_servername_arg(ctx_->get(), &owner);
+        SSL_CTX_set_dh_auto(ctx_->get(), 1);
+        if (options.tlsMinVersion != 0 || options.tlsMaxVersion != 0) {
+            // An old version needs an SSL_CTX without the library's own floor.
+            SSL_CTX_clear_options(ctx_->get(), SSL_OP_NO_TLSv1 | SSL_OP_NO_TLSv1_1);
+        }
+        if ((options.tlsMinVersion != 0 && SSL_CTX_set_min_proto_version(ctx_->get(), options.tlsMinVersion) != 1)
+            || (options.tlsMaxVersion != 0
+                && SSL_CTX_set_max_proto_version(ctx_->get(), options.tlsMaxVersion) != 1)
+            || (!options.tlsCiphers.empty() && SSL_CTX_set_cipher_list(ctx_->get(), options.tlsCiphers.c_str()) != 1)) {
+            throw std::runtime_error("the stand-in's TLS settings were refused");
+        }
     }
 
 private:
@@ -522,7 +533,7 @@ void StandinServer::start()
     }
     auto processor = std::make_shared<StandinProcessor>(multiplexed, journal_, faults_);
 
-    auto tls = std::make_shared<StandinTlsFactory>(*this);
+    auto tls = std::make_shared<StandinTlsFactory>(*this, options_);
     tls->loadCertificateFromBuffer(certificatePem_.c_str());
     tls->loadPrivateKeyFromBuffer(privateKeyPem_.c_str());
     auto socket = std::make_shared<apache::thrift::transport::TSSLServerSocket>(

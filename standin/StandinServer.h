@@ -33,6 +33,12 @@ struct StandinOptions {
     std::string privateKeyFile;
     std::string certificatePem;
     std::string privateKeyPem;
+    // What the TLS layer offers, to play an outdated server: the oldest and
+    // newest protocol version (TLS1_VERSION ...; 0 leaves it as it is) and
+    // the TLS 1.2 cipher list (OpenSSL's syntax; empty leaves the default).
+    int tlsMinVersion = 0;
+    int tlsMaxVersion = 0;
+    std::string tlsCiphers;
     // The account the main service's logon accepts. An empty password is
     // replaced by a random one (read it back through adminAccount()).
     StandinAccount admin{"admin", "", ""};

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 
 namespace apache::thrift::transport {
@@ -97,6 +98,51 @@ std::string openSslErrorText()
     char text[256];
     ERR_error_string_n(code, text, sizeof text);
     return text;
+}
+
+// TLS 1.2 cipher suites with forward-secret key exchange, from those
+// OpenSSL offers by default. TLS 1.3 suites are chosen apart from these.
+const char kForwardSecretCiphers[] = "kECDHE:kDHE:!COMPLEMENTOFDEFAULT:!aNULL:!eNULL";
+
+// The fatal alert of a handshake, kept with its connection: which one and
+// whether the server sent it. OpenSSL takes the reason for a failure from
+// the error queue, which TSSLSocket empties into its exception text.
+constexpr intptr_t kAlertReceived = 0x10000;
+
+int alertIndex()
+{
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+void noteAlert(const SSL* ssl, int where, int value)
+{
+    // value: the level in the high byte, the description in the low byte.
+    if ((where & SSL_CB_ALERT) == 0 || (value >> 8) != SSL3_AL_FATAL) {
+        return;
+    }
+    SSL* connection = const_cast<SSL*>(ssl);
+    if (SSL_get_ex_data(connection, alertIndex()) != nullptr) {
+        return; // the first one tells the reason
+    }
+    intptr_t alert = (value & 0xff) + 1;
+    if (where & SSL_CB_READ) {
+        alert |= kAlertReceived;
+    }
+    SSL_set_ex_data(connection, alertIndex(), reinterpret_cast<void*>(alert));
+}
+
+std::string insecureServerMessage(KmqQuorvaneInsecureServerException::Reason reason, const std::string& key)
+{
+    if (reason == KmqQuorvaneInsecureServerException::OldProtocolOnly) {
+        return "The server " + key
+               + " offers only TLS 1.1 or older (TLS 1.0/1.1), which are no longer secure. "
+                 "The console requires TLS 1.2 or later: turn on TLS 1.2 or TLS 1.3 on the server.";
+    }
+    return "The server " + key
+           + " offers no cipher suite with forward-secret key exchange (ECDHE or DHE), for example only "
+             "RSA key exchange. The console requires forward secrecy: turn on ECDHE cipher suites or "
+             "TLS 1.3 on the server.";
 }
 
 } // namespace
@@ -254,6 +300,13 @@ KmqQuorvaneUntrustedCertificateException::KmqQuorvaneUntrustedCertificateExcepti
 {
 }
 
+KmqQuorvaneInsecureServerException::KmqQuorvaneInsecureServerException(Reason reason, std::string key)
+    : TSSLException(insecureServerMessage(reason, key))
+    , reason_(reason)
+    , key_(std::move(key))
+{
+}
+
 // ---------------------------------------------------------------------------
 
 KmqQuorvaneSSLSocket::KmqQuorvaneSSLSocket(std::shared_ptr<SSLContext> ctx,
@@ -383,8 +436,41 @@ auto KmqQuorvaneSSLSocket::withinDeadline(Operation&& operation) -> decltype(ope
         if (Clock::now() >= *deadline) {
             timedOut(connecting);
         }
+        if (connecting) {
+            refuseInsecureServer();
+        }
         throw;
     }
+}
+
+void KmqQuorvaneSSLSocket::refuseInsecureServer()
+{
+    if (ssl_ == nullptr) {
+        return;
+    }
+    const auto alert = reinterpret_cast<intptr_t>(SSL_get_ex_data(ssl_, alertIndex()));
+    if (alert == 0) {
+        return;
+    }
+    const int description = static_cast<int>((alert & 0xffff) - 1);
+    const bool received = (alert & kAlertReceived) != 0;
+    std::optional<KmqQuorvaneInsecureServerException::Reason> reason;
+    if (description == SSL3_AD_HANDSHAKE_FAILURE || description == TLS1_AD_INSUFFICIENT_SECURITY) {
+        // The server found nothing it accepts in what the console offered.
+        if (received) {
+            reason = KmqQuorvaneInsecureServerException::NoForwardSecrecy;
+        }
+    } else if (description == TLS1_AD_PROTOCOL_VERSION) {
+        // Sent by the server that knows no version the console offered, or
+        // by the console to a server that chose an older one.
+        reason = KmqQuorvaneInsecureServerException::OldProtocolOnly;
+    }
+    if (!reason) {
+        return;
+    }
+    const std::string key = trustedCertificateKey(getHost(), getPort());
+    close();
+    throw KmqQuorvaneInsecureServerException(*reason, key);
 }
 
 void KmqQuorvaneSSLSocket::open()
@@ -495,6 +581,14 @@ KmqQuorvaneSSLSocketFactory::KmqQuorvaneSSLSocketFactory(SSLProtocol protocol)
 {
     // The peer is checked in authorize(), after the handshake.
     authenticate(false);
+
+    SSL_CTX* context = ctx_->get();
+    if (SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) != 1
+        || SSL_CTX_set_cipher_list(context, kForwardSecretCiphers) != 1) {
+        throw TSSLException("Cannot restrict the TLS settings: " + openSslErrorText());
+    }
+    SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_set_info_callback(context, &noteAlert);
 }
 
 KmqQuorvaneSSLSocketFactory::~KmqQuorvaneSSLSocketFactory() = default;

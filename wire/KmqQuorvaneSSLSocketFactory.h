@@ -16,6 +16,12 @@
 //      is thrown, carrying the certificate so the console can ask the
 //      administrator whether to trust it.
 //
+// The factory's TLS context speaks TLS 1.2 or later only, under TLS 1.2 only
+// with cipher suites of forward-secret key exchange (ECDHE or DHE; every TLS
+// 1.3 suite is), and refuses renegotiation. A server that offers nothing of
+// this fails the handshake with KmqQuorvaneInsecureServerException, before
+// anything of a request is written.
+//
 // Each socket also bounds the time the server may take (see
 // KmqQuorvaneTransportLimits): opening it starts the connect deadline, which
 // covers the TCP connect and the TLS handshake; beginCall() starts the
@@ -84,6 +90,26 @@ private:
     std::string verificationError_;
 };
 
+// The server offers only what the console refuses to speak (see the top of
+// this file). what() names the server and says what it lacks.
+class KmqQuorvaneInsecureServerException : public TSSLException {
+public:
+    enum Reason {
+        OldProtocolOnly,    // TLS 1.1 or older only
+        NoForwardSecrecy,   // no cipher suite the console offers, as with RSA key exchange only
+    };
+
+    KmqQuorvaneInsecureServerException(Reason reason, std::string key);
+
+    Reason reason() const { return reason_; }
+    // The server ("host:port").
+    const std::string& key() const { return key_; }
+
+private:
+    Reason reason_;
+    std::string key_;
+};
+
 // What a socket checks its peer against; shared by the factory and its sockets.
 class KmqQuorvaneTrustPolicy;
 
@@ -125,6 +151,10 @@ private:
     template <class Operation>
     auto withinDeadline(Operation&& operation) -> decltype(operation());
     [[noreturn]] void timedOut(bool connecting);
+    // After a failed handshake: throws KmqQuorvaneInsecureServerException
+    // when the server's alerts (or ours) say it offers only what the
+    // console refuses; otherwise returns.
+    void refuseInsecureServer();
     void armTimer(Clock::time_point deadline);
     void disarmTimer();
 

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <openssl/ssl.h>
+
 using quorvane::standin::MainStandin;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::ConnectResult;
@@ -35,6 +37,9 @@ private slots:
     void logonSendsAccount_data();
     void logonSendsAccount();
     void badLogonDropsToken();
+    void disconnectDropsToken();
+    void outdatedServerIsRefusedWithReason_data();
+    void outdatedServerIsRefusedWithReason();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -286,6 +291,53 @@ void TestConnection::badLogonDropsToken()
     QVERIFY(!ctx()->isLoggedIn());
     QVERIFY(ctx()->authToken().empty());
     QVERIFY(!ctx()->isGatewaySupported());
+}
+
+void TestConnection::disconnectDropsToken()
+{
+    connectTrusted();
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(!ctx()->authToken().empty());
+    ctx()->disconnectServer();
+    QVERIFY(ctx()->authToken().empty());
+    QVERIFY(!ctx()->isLoggedIn());
+}
+
+void TestConnection::outdatedServerIsRefusedWithReason_data()
+{
+    QTest::addColumn<int>("maxVersion");
+    QTest::addColumn<QString>("ciphers");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("TLS 1.1 at most") << TLS1_1_VERSION << "DEFAULT:@SECLEVEL=0" << "offers only TLS 1.0/1.1";
+    QTest::newRow("RSA key exchange only") << TLS1_2_VERSION << "AES128-GCM-SHA256" << "forward-secret";
+}
+
+void TestConnection::outdatedServerIsRefusedWithReason()
+{
+    QFETCH(int, maxVersion);
+    QFETCH(QString, ciphers);
+    QFETCH(QString, reason);
+
+    quorvane::standin::CertificateRequest request;
+    request.rsaBits = 2048;
+    const auto certificate = quorvane::standin::createCertificate(request);
+    quorvane::standin::StandinOptions options;
+    options.certificatePem = certificate.certificatePem;
+    options.privateKeyPem = certificate.privateKeyPem;
+    options.tlsMaxVersion = maxVersion;
+    options.tlsCiphers = ciphers.toStdString();
+    quorvane::testsupport::StandinFixture outdated(options);
+
+    const ConnectResult result = ctx()->connectServer(host_, outdated.port());
+    QCOMPARE(result.status, ConnectResult::Failed);
+    QVERIFY2(result.refusal.contains(reason), qPrintable(result.refusal));
+    QVERIFY(result.refusal.contains(QStringLiteral("127.0.0.1:%1").arg(outdated.port())));
+    // Refused in the handshake, before the certificate question or a request.
+    QVERIFY(!ctx()->qvClient());
+    QCOMPARE(outdated.server().journal().size(), size_t(0));
+
+    // An ordinary failure carries no such reason.
+    QVERIFY(ctx()->connectServer(host_, 1).refusal.isEmpty());
 }
 
 QTEST_MAIN(TestConnection)

@@ -11,8 +11,10 @@
 #include <QtTest>
 
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+using apache::thrift::transport::KmqQuorvaneInsecureServerException;
 using apache::thrift::transport::KmqQuorvaneUntrustedCertificateException;
 using apache::thrift::transport::TTransportException;
 using apache::thrift::transport::certificateFingerprintFromDer;
@@ -84,6 +86,7 @@ class TlsSocketTest : public QObject {
 
 private:
     CertificateAndKey ca_;
+    CertificateAndKey rsaCertificate_;
 
 private slots:
     void initTestCase()
@@ -95,6 +98,10 @@ private slots:
         request.certificateAuthority = true;
         request.notBefore = -10 * 24 * 3600;
         ca_ = createCertificate(request);
+
+        CertificateRequest rsa;
+        rsa.rsaBits = 2048;
+        rsaCertificate_ = createCertificate(rsa);
     }
 
     void untrustedCertificateIsRefusedBeforeAnyRequest()
@@ -247,6 +254,67 @@ private slots:
         const auto names = fixture.server().tlsServerNames();
         QVERIFY(!names.empty());
         QCOMPARE(names.back(), std::string("localhost"));
+    }
+
+    // A server with an RSA certificate that offers only old protocol
+    // versions or only key exchange without forward secrecy is refused in
+    // the handshake; nothing of the request reaches it.
+    void outdatedServerIsRefused_data()
+    {
+        QTest::addColumn<int>("minVersion");
+        QTest::addColumn<int>("maxVersion");
+        QTest::addColumn<QString>("ciphers");
+        QTest::addColumn<QString>("outcome");   // "accepted", "old protocol", "no forward secrecy"
+
+        // Security level 0: OpenSSL offers TLS 1.0 and 1.1 at no other.
+        QTest::newRow("TLS 1.0 only") << TLS1_VERSION << TLS1_VERSION << "DEFAULT:@SECLEVEL=0" << "old protocol";
+        QTest::newRow("TLS 1.1 only") << TLS1_1_VERSION << TLS1_1_VERSION << "DEFAULT:@SECLEVEL=0"
+                                      << "old protocol";
+        QTest::newRow("TLS 1.2, AES128-SHA only") << 0 << TLS1_2_VERSION << "AES128-SHA" << "no forward secrecy";
+        QTest::newRow("TLS 1.2, AES128-GCM-SHA256 only")
+            << 0 << TLS1_2_VERSION << "AES128-GCM-SHA256" << "no forward secrecy";
+        QTest::newRow("TLS 1.2, ECDHE") << 0 << TLS1_2_VERSION << "ECDHE-RSA-AES128-GCM-SHA256" << "accepted";
+        QTest::newRow("TLS 1.2, DHE") << 0 << TLS1_2_VERSION << "DHE-RSA-AES256-GCM-SHA384" << "accepted";
+        QTest::newRow("TLS 1.3 only") << TLS1_3_VERSION << 0 << "" << "accepted";
+        QTest::newRow("TLS 1.0 to 1.3") << TLS1_VERSION << 0 << "DEFAULT:@SECLEVEL=0" << "accepted";
+    }
+
+    void outdatedServerIsRefused()
+    {
+        QFETCH(int, minVersion);
+        QFETCH(int, maxVersion);
+        QFETCH(QString, ciphers);
+        QFETCH(QString, outcome);
+
+        StandinOptions options = withCertificate(rsaCertificate_);
+        options.tlsMinVersion = minVersion;
+        options.tlsMaxVersion = maxVersion;
+        options.tlsCiphers = ciphers.toStdString();
+        StandinFixture fixture(options);
+        fixture.trustStore()->trust(trustedCertificateKey("127.0.0.1", fixture.port()),
+                                    fixture.server().certificateFingerprint());
+
+        auto connection = fixture.connect("127.0.0.1");
+        try {
+            QCOMPARE(connection->client<QuorvaneServiceClient>("qv")->ping(3), 3);
+            QCOMPARE(outcome, QStringLiteral("accepted"));
+        } catch (const KmqQuorvaneInsecureServerException& e) {
+            QVERIFY2(outcome != "accepted", e.what());
+            const QString message = QString::fromUtf8(e.what());
+            QCOMPARE(e.key(), trustedCertificateKey("127.0.0.1", fixture.port()));
+            QVERIFY(message.contains(QString::fromStdString(e.key())));
+            if (outcome == "old protocol") {
+                QCOMPARE(e.reason(), KmqQuorvaneInsecureServerException::OldProtocolOnly);
+                QVERIFY2(message.contains("TLS 1.0/1.1") && message.contains("TLS 1.2 or later"), e.what());
+            } else {
+                QCOMPARE(e.reason(), KmqQuorvaneInsecureServerException::NoForwardSecrecy);
+                QVERIFY2(message.contains("forward-secret") && message.contains("RSA key exchange"), e.what());
+            }
+            QCOMPARE(fixture.server().journal().size(), size_t(0));
+            // The socket stays closed: trying again sends nothing either.
+            QVERIFY_EXCEPTION_THROWN(connection->client<QuorvaneServiceClient>("qv")->ping(4), TTransportException);
+            QCOMPARE(fixture.server().journal().size(), size_t(0));
+        }
     }
 
     void fingerprintAndKeyHelpers()

@@ -2,6 +2,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "PagePart.h"
 #include "flogo.h"
 
 #include <QFont>
@@ -75,7 +76,11 @@ void Page::stopTimers() {}
 
 void Page::sessionStarted() {}
 
-void Page::sessionEnded() {}
+void Page::sessionEnded()
+{
+    for (PagePart* part : findChildren<PagePart*>(QString(), Qt::FindDirectChildrenOnly))
+        part->sessionEnded();
+}
 
 bool Page::prepareSave()
 {

@@ -68,7 +68,8 @@ public:
     virtual void sessionStarted();
     // The session ended (disconnect, lost connection): the frame has
     // stopped the timers and set the page's tab widgets back to their first
-    // tab; the page drops what only made sense while connected.
+    // tab; the page drops what only made sense while connected. The base
+    // passes it on to the page's parts: an override calls it too.
     virtual void sessionEnded();
     // Asked by Save after the restart question and before anything is
     // written; false cancels the save (the page has told why).

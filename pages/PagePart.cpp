@@ -14,6 +14,8 @@ PagePart::PagePart(PageHost& host, Page& page)
 
 PagePart::~PagePart() = default;
 
+void PagePart::sessionEnded() {}
+
 veltrano::kmqquorvane::AppContextQuorvaneAdmin* PagePart::context()
 {
     return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();

@@ -25,6 +25,10 @@ public:
     PagePart(PageHost& host, Page& page);
     ~PagePart() override;
 
+    // The session ended: the part drops what only made sense while
+    // connected. Its page passes this on (Page::sessionEnded).
+    virtual void sessionEnded();
+
 protected:
     PageHost& host() const { return m_host; }
     // The page whose form holds the part's tabs.

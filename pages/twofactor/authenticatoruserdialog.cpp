@@ -3,10 +3,9 @@
 #include "authenticatordetailsdialog.h"
 #include "authenticatorqrcodedialog.h"
 #include "ui_authenticatoruser.h"
+#include "secretclipboard.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -244,7 +243,7 @@ void AuthenticatorUserDialog::requestNewTokens()
 
 void AuthenticatorUserDialog::copyToClipboard()
 {
-    QApplication::clipboard()->setText(ui->tokensTextBrowser->toPlainText(), QClipboard::Clipboard);
+    copySecretToClipboard(ui->tokensTextBrowser->toPlainText());
 }
 
 void AuthenticatorUserDialog::showQRCode()

@@ -7,12 +7,16 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "authenticator/QAuthenticatorModels.h"
 #include "RejectedInput.h"
 #include "serverpage.h"
 #include "ui_serverpage.h"
 
+#include <QCheckBox>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStringListModel>
 
 #include <limits>
 
@@ -84,6 +88,40 @@ TwoFactorPage::~TwoFactorPage() = default;
 Ui::ServerPage* TwoFactorPage::ui() const
 {
     return static_cast<veltrano::gui::server::ServerPage&>(page()).ui();
+}
+
+void TwoFactorPage::sessionEnded()
+{
+    // The widgets are written without their change slots: nothing of this
+    // reaches a cache. setText() also drops the fields' undo history, which
+    // would otherwise still hold the old texts (the secret too).
+    const auto empty = [](QLineEdit* edit) { edit->setText(QString()); };
+    for (QLineEdit* edit :
+         {ui()->serverAuthenticatorTimoutLineEdit, ui()->serverAuthenticatorRelaxedTimeLineEdit,
+          ui()->serverAuthenticatorTimoutQRLineEdit, ui()->serverAuthenticatorNumberOfTokensLineEdit,
+          ui()->authenticatorCustomLineEdit, ui()->npsHostEdit, ui()->npsPortEdit, ui()->npsTimeoutEdit,
+          ui()->npsSecretEdit, ui()->npsRelaxedTimeLineEdit})
+        writeQuietly(edit, empty);
+    const auto uncheck = [](auto* box) { box->setChecked(false); };
+    for (QCheckBox* box :
+         {ui()->serverAuthenticatorAutoRegistrationCheckBox, ui()->serverAuthenticatorRDGatewayEnabledCheckBox,
+          ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox,
+          ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox, ui()->serverAuthenticatorForced2FACheckBox,
+          ui()->authenticatorCustomCheckBox, ui()->npsRDGatewayEnabledCheckBox, ui()->npsRDLogonEnabledCheckBox,
+          ui()->npsRDWebClientConnectionEnabledCheckBox})
+        writeQuietly(box, uncheck);
+    writeQuietly(ui()->serverAuthenticatorEnabledGroupBox, uncheck);
+    writeQuietly(ui()->npsEnabledGroupBox, uncheck);
+    for (QLabel* label : {ui()->npsHostLabel, ui()->npsPortLabel, ui()->npsTimeoutLabel, ui()->npsRelaxedTimeLabel})
+        label->setStyleSheet(QString());
+    // Its own slot puts the secret back behind dots.
+    m_npsSecretShowCheckBox->setChecked(false);
+
+    m_userModel->setList({}, {});
+    ui()->serverAuthenticatorUsersDeleteButton->setEnabled(false);
+    ui()->serverAuthenticatorUsersEditButton->setEnabled(false);
+    m_npsUserGroupsModel->setStringList({});
+    ui()->npsUserGroupsRemove->setEnabled(false);
 }
 
 bool TwoFactorPage::rdauReadNumberInput(QLineEdit* field, QLabel* label, const QString& p_text, quint32 p_minimum,

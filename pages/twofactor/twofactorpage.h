@@ -51,6 +51,10 @@ public:
     void rdauUpdateUserList();
     void rdauSetTabsVisible(bool visible);
 
+    // Empties every field, box and list that showed the server's settings,
+    // the NPS shared secret with its "Show" state among them.
+    void sessionEnded() override;
+
 public slots:
     // ---- "2FA" ----------------------------------------------------------------
     void rdauAuthenticatorEnabled(bool p_enabled);

@@ -4,11 +4,10 @@
 #include "qlistviewtextonempty.h"
 #include "ui_customintegrationtokendialog.h"
 #include "webclient/QCustomIntegrationToken.h"
+#include "secretclipboard.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 
@@ -82,7 +81,7 @@ void CustomIntegrationTokenDialog::cancelInput()
 
 void CustomIntegrationTokenDialog::copyToClipboard()
 {
-    QGuiApplication::clipboard()->setText(m_token->token());
+    copySecretToClipboard(m_token->token());
 }
 
 void CustomIntegrationTokenDialog::updateAllowedIps()

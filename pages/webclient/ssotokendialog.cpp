@@ -2,9 +2,8 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ui_ssousertoken.h"
+#include "secretclipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 
@@ -54,7 +53,7 @@ void SSOTokenDialog::generate()
 
 void SSOTokenDialog::copyToClipboard()
 {
-    QGuiApplication::clipboard()->setText(m_ui->SSOTokenLineEdit->text());
+    copySecretToClipboard(m_ui->SSOTokenLineEdit->text());
 }
 
 void SSOTokenDialog::usernameChanged(const QString& text)

@@ -15,10 +15,9 @@
 #include "ui_webclientpage.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"
+#include "secretclipboard.h"
 
-#include <QClipboard>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
@@ -174,7 +173,7 @@ void WebClientPage::rdwcDeleteCustomIntegrationToken()
 void WebClientPage::rdwcCopyCustomIntegrationTokenSpecific(const QModelIndex& index)
 {
     if (const QCustomIntegrationTokenPtr token = tokenAt(index))
-        QGuiApplication::clipboard()->setText(token->token());
+        copySecretToClipboard(token->token());
 }
 
 void WebClientPage::rdwcCopyCustomIntegrationToken()

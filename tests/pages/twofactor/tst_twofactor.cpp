@@ -153,6 +153,7 @@ private slots:
     void saveStaysOffWhileATextIsRefused();
     void mainSwitchFollowsToTheUsersTab();
     void secretHiddenUntilShown();
+    void sessionEndLeavesNothingOfTheServer();
 
     void addUsersThroughThePicker();
     void renewTokenSetAndSave();
@@ -351,6 +352,40 @@ void TwoFactorTest::secretHiddenUntilShown()
     secret->setText(QStringLiteral("another secret"));
     QVERIFY(saveToStandin());
     QCOMPARE(standin().data().serverconfig.npsSecret, std::string("another secret"));
+}
+
+void TwoFactorTest::sessionEndLeavesNothingOfTheServer()
+{
+    auto* secret = widget<QLineEdit>("npsSecretEdit");
+    auto* show = widget<QCheckBox>("npsSecretShowCheckBox");
+    show->click();
+    QCOMPARE(secret->echoMode(), QLineEdit::Normal);
+    QCOMPARE(secret->text(), QStringLiteral("demo-radius-secret"));
+
+    m_window->disconnect();
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY(secret->text().isEmpty());
+    QVERIFY(!secret->isUndoAvailable());
+    QVERIFY(!show->isChecked());
+    QCOMPARE(secret->echoMode(), QLineEdit::Password);
+    for (const char* name : {"serverAuthenticatorTimoutLineEdit", "serverAuthenticatorRelaxedTimeLineEdit",
+                             "serverAuthenticatorTimoutQRLineEdit", "serverAuthenticatorNumberOfTokensLineEdit",
+                             "authenticatorCustomLineEdit", "npsHostEdit", "npsPortEdit", "npsTimeoutEdit",
+                             "npsRelaxedTimeLineEdit"})
+        QVERIFY2(widget<QLineEdit>(name)->text().isEmpty(), name);
+    QVERIFY(!widget<QGroupBox>("npsEnabledGroupBox")->isChecked());
+    QVERIFY(!widget<QCheckBox>("serverAuthenticatorAutoRegistrationCheckBox")->isChecked());
+    QCOMPARE(usersView()->model()->rowCount(), 0);
+    QCOMPARE(widget<QListView>("npsUserGroupsList")->model()->rowCount(), 0);
+
+    // The next session fills everything again, the secret behind dots.
+    QVERIFY(connectWindow());
+    QCOMPARE(secret->text(), QStringLiteral("demo-radius-secret"));
+    QCOMPARE(secret->echoMode(), QLineEdit::Password);
+    QVERIFY(widget<QGroupBox>("serverAuthenticatorEnabledGroupBox")->isChecked());
+    QCOMPARE(widget<QLineEdit>("npsHostEdit")->text(), QStringLiteral("nps.example.com"));
+    QCOMPARE(usersView()->model()->rowCount(), 3);
+    QVERIFY(!saveButton()->isEnabled());
 }
 
 void TwoFactorTest::addUsersThroughThePicker()

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,9 @@ void TwoFactorDialogsTest::tokenViewOnOpen()
         QApplication::clipboard()->clear();
         child<QPushButton>(dialog, "copyToClipboardPushButton")->click();
         QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), view->toPlainText());
+        // Backup tokens are secrets: clipboard managers are told so.
+        QCOMPARE(QApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
+                 QByteArray("secret"));
     }
     {
         // A new set already asked for: the tokens shown would be stale.

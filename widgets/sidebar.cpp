@@ -85,11 +85,14 @@ void SideBar::forgetOnDestroy(QAction* action)
 {
     // A handed-in action may be deleted by its owner before the bar goes;
     // drop it then instead of keeping a dangling pointer.
-    connect(action, &QObject::destroyed, this, [this](QObject* gone) {
-        m_actions.removeAll(static_cast<QAction*>(gone));
-        if (m_checkedAction == gone)
+    // By the time destroyed() arrives the object is a QAction no more, so the
+    // handler never casts what it is given: it compares the pointer it
+    // captured while the action was whole.
+    connect(action, &QObject::destroyed, this, [this, action] {
+        m_actions.removeAll(action);
+        if (m_checkedAction == action)
             m_checkedAction = nullptr;
-        if (m_hoveredAction == gone)
+        if (m_hoveredAction == action)
             m_hoveredAction = nullptr;
         update();
     });

@@ -18,7 +18,6 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -187,16 +186,42 @@ std::string hostNameOf(X509* x)
 
 } // namespace
 
-void loadOpenSslProviders()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
+namespace {
+
+// The two providers, loaded when first needed and unloaded when the process
+// ends (before OpenSSL's own clean-up, which was set up before them).
+class OpenSslProviders {
+public:
+    OpenSslProviders()
         // Loading one provider explicitly switches off the implicit default,
         // so both are named.
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
+        : legacy_(OSSL_PROVIDER_load(nullptr, "legacy"))
+        , default_(OSSL_PROVIDER_load(nullptr, "default"))
+    {
         ERR_clear_error();
-    });
+    }
+
+    ~OpenSslProviders()
+    {
+        if (legacy_)
+            OSSL_PROVIDER_unload(legacy_);
+        if (default_)
+            OSSL_PROVIDER_unload(default_);
+    }
+
+    OpenSslProviders(const OpenSslProviders&) = delete;
+    OpenSslProviders& operator=(const OpenSslProviders&) = delete;
+
+private:
+    OSSL_PROVIDER* legacy_;
+    OSSL_PROVIDER* default_;
+};
+
+} // namespace
+
+void loadOpenSslProviders()
+{
+    static const OpenSslProviders providers;
 }
 
 std::string checkCertificateHostName(const std::string& hostName)

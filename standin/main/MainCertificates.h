@@ -44,7 +44,7 @@ std::string certificateDer(const std::string& certificatePem);
 veltrano::thrift::common::CertInfo describeCertificate(const std::string& certificatePem);
 
 // Makes the "legacy" and "default" providers available once per process, so
-// PFX files with older ciphers open.
+// PFX files with older ciphers open; they are unloaded when the process ends.
 void loadOpenSslProviders();
 
 } // namespace quorvane::standin

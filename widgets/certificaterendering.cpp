@@ -74,6 +74,29 @@ QString certificateFingerprint(const QSslCertificate& certificate)
     return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex());
 }
 
+QString displayFingerprint(const QString& fingerprint)
+{
+    const QString hex = fingerprint.trimmed().toUpper();
+    if (hex.isEmpty() || hex.size() % 2 != 0)
+        return hex;
+    QStringList pairs;
+    pairs.reserve(hex.size() / 2);
+    for (int i = 0; i < hex.size(); i += 2)
+        pairs.append(hex.mid(i, 2));
+    return pairs.join(QLatin1Char(':'));
+}
+
+// The display form on two lines of 16 pairs, the first ending in its ":",
+// so that it fits beside the other rows of a table.
+static QString fingerprintHtml(const QString& fingerprint)
+{
+    const QString text = displayFingerprint(fingerprint);
+    const int half = 16 * 3;
+    if (text.size() <= half)
+        return text.toHtmlEscaped();
+    return text.left(half).toHtmlEscaped() + QStringLiteral("<br>") + text.mid(half).toHtmlEscaped();
+}
+
 QString certificateAttributeLabel(QSslCertificate::SubjectInfo attribute)
 {
     switch (attribute) {
@@ -111,7 +134,7 @@ QString certificateSummaryTable(const QSslCertificate& certificate)
                       certificate.expiryDate().toString(Qt::TextDate).toHtmlEscaped(),
                       keyAlgorithmName(certificate.publicKey().algorithm()),
                       digestAlgorithmName(),
-                      certificateFingerprint(certificate));
+                      fingerprintHtml(certificateFingerprint(certificate)));
 }
 
 QString certificateNameTable(const QSslCertificate& certificate, bool issuer)

@@ -35,8 +35,12 @@ QString keyAlgorithmName(QSsl::KeyAlgorithm algorithm);
 QString digestAlgorithmName();
 // The label of a name attribute as the tables show it.
 QString certificateAttributeLabel(QSslCertificate::SubjectInfo attribute);
-// SHA-256 of the certificate as 64 lower-case hex digits.
+// SHA-256 of the certificate as 64 lower-case hex digits: the form that is
+// stored and compared.
 QString certificateFingerprint(const QSslCertificate& certificate);
+// A fingerprint as servers and openssl print it: upper-case pairs separated
+// by ":". For display only; text that is not whole pairs comes back as it is.
+QString displayFingerprint(const QString& fingerprint);
 
 // Draws the SVG stretched into a transparent pixmap of width x height logical
 // pixels at the widget's device-pixel ratio (1 without a widget).

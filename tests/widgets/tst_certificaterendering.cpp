@@ -41,7 +41,13 @@ void CertificateRenderingTest::summary()
     QVERIFY(html.contains(QLatin1String("<strong>Sha256:&nbsp;&nbsp;</strong>")));
     const QString expected = QStringLiteral("32046fc3f9ba75bffb9b9f685a61f74e28679347632f61d558d63159f3fb8ffa");
     QCOMPARE(certificateFingerprint(m_certificate), expected);
-    QVERIFY(html.contains(QStringLiteral("<small><tt>%1</tt></small>").arg(expected)));
+    // Shown as openssl prints it, on two lines; stored and compared as above.
+    const QString shown = QStringLiteral("32:04:6F:C3:F9:BA:75:BF:FB:9B:9F:68:5A:61:F7:4E:28:67:93:47:63:2F:61:D5:"
+                                         "58:D6:31:59:F3:FB:8F:FA");
+    QCOMPARE(displayFingerprint(expected), shown);
+    QCOMPARE(displayFingerprint(expected.toUpper()), shown);
+    QVERIFY2(html.contains(QStringLiteral("<small><tt>%1<br>%2</tt></small>").arg(shown.left(48), shown.mid(48))),
+             qPrintable(html));
     QVERIFY(html.contains(m_certificate.expiryDate().toString(Qt::TextDate)));
 }
 

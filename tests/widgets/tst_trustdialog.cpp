@@ -58,7 +58,9 @@ void TrustDialogTest::newCertificate()
     QVERIFY(message.contains(QLatin1String("Server.Example:8443")));
     QVERIFY(!message.contains(QLatin1String("differs")));
     const QString details = dialog.detailsLabel()->text();
-    QVERIFY(details.contains(fingerprint));
+    const QString shown = displayFingerprint(fingerprint);
+    QVERIFY(details.contains(shown.left(48)) && details.contains(shown.mid(48)));
+    QVERIFY(!details.contains(fingerprint));
     QVERIFY(details.contains(QLatin1String("quorvane.example")));
     QVERIFY(details.contains(QLatin1String("Example &amp; Sons")));          // subject and issuer
     QVERIFY(details.contains(m_first.expiryDate().toString(Qt::TextDate)));

@@ -408,7 +408,9 @@ private slots:
         // The tab follows, and the installed certificate is trusted now.
         QVERIFY(ctx()->isLoggedIn());
         QCOMPARE(certificateFingerprint(*ctx()->serverCertificate()), installed);
-        QVERIFY(widget<QLabel>("certInfoLabel")->text().contains(installed));
+        // Shown as upper-case pairs on two lines.
+        const QString shown = displayFingerprint(installed);
+        QVERIFY(widget<QLabel>("certInfoLabel")->text().contains(shown.left(48) + QStringLiteral("<br>") + shown.mid(48)));
         QCOMPARE(trustedFingerprint(), installed);
     }
 

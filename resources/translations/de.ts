@@ -66,7 +66,7 @@
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Kopieren</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Value :</source>
@@ -198,6 +198,42 @@
     </message>
     <message>
         <source>The file %1 could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server reported an error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server no longer accepts the session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server did not answer in time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server closed the connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer was damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the network connection failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer could not be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server could not carry out a request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an unexpected error</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1165,7 +1201,7 @@ Example IPv6:
     </message>
     <message>
         <source>Not connected</source>
-        <translation>Nicht verbunden</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Settings</source>
@@ -1739,7 +1775,7 @@ such as a system maintenance notification.</source>
     </message>
     <message>
         <source>Copy</source>
-        <translation>Kopieren</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Allow-List</source>
@@ -4125,7 +4161,7 @@ https://192.168.0.1:8181</source>
     <name>veltrano::gui::ConnectDialog</name>
     <message>
         <source>Connect to %1</source>
-        <translation>Mit %1 verbinden</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>No qt5keychain backend available to save logon information!</source>
@@ -4140,7 +4176,7 @@ https://192.168.0.1:8181</source>
     </message>
     <message>
         <source>Cannot connect to the given server!</source>
-        <translation>Verbindung zum angegebenen Server nicht möglich!</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>This seems not to be a Quorvane server answering!</source>
@@ -4168,7 +4204,7 @@ https://192.168.0.1:8181</source>
     </message>
     <message>
         <source>Not connected</source>
-        <translation>Nicht verbunden</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The configuration was not saved: the connection to the server was lost.</source>
@@ -4192,34 +4228,30 @@ Would you like to reload the config from the sever ?</source>
     </message>
     <message>
         <source>&amp;Server</source>
-        <translation>&amp;Server</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Connect</source>
-        <translation>&amp;Verbinden</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Disconnect</source>
-        <translation>&amp;Trennen</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Exit</source>
-        <translation>&amp;Beenden</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation>&amp;Hilfe</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Website</source>
-        <translation>&amp;Webseite</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Online manual</source>
-        <translation>&amp;Online-Handbuch</translation>
-    </message>
-    <message>
-        <source>Cannot save: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4252,11 +4284,11 @@ Would you like to reload the config from the sever ?</source>
     </message>
     <message>
         <source>Copied!</source>
-        <translation>Kopiert!</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation>Kopieren</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>No warnings or errors detected.</source>
@@ -4276,6 +4308,26 @@ Would you like to reload the config from the sever ?</source>
     </message>
     <message>
         <source>%1 error(s) detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to %1 was lost (%2). Connect again from the Server menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot save:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5024,11 +5076,11 @@ Log File: </source>
     <name>veltrano::gui::security::AcmeDomainRow</name>
     <message>
         <source>Copied!</source>
-        <translation type="unfinished">Kopiert!</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished">Kopieren</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 // The catalogues are compiled in where the entry point looks for them, one
-// per language, and the German one translates the window's menus.
+// per language, and the German one translates nothing yet: a German desktop
+// shows the whole window in one language (the texts as written), never a
+// mix of translated menus and English pages.
 
 #include <QLocale>
 #include <QTranslator>
@@ -29,13 +31,27 @@ private slots:
         QCOMPARE(translator.filePath(), file);
     }
 
-    void germanMenus()
+    void germanWindowStaysInOneLanguage_data()
     {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("text");
+        // Texts of the frame, the menus, a dialog and a page.
+        QTest::newRow("menu") << "veltrano::gui::MainWindow" << "&Connect";
+        QTest::newRow("title") << "veltrano::gui::MainWindow" << "Not connected";
+        QTest::newRow("copy") << "veltrano::gui::MainWindow" << "Copy";
+        QTest::newRow("connect dialog") << "veltrano::gui::ConnectDialog" << "Connect to %1";
+        QTest::newRow("form") << "MainWindow" << "Not connected";
+        QTest::newRow("form button") << "MainWindow" << "Copy";
+    }
+
+    void germanWindowStaysInOneLanguage()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, text);
         QTranslator translator;
         QVERIFY(translator.load(QLocale(QStringLiteral("de_DE")), QString(), QString(),
                                 QStringLiteral(":/translations/qm")));
-        QCOMPARE(translator.translate("veltrano::gui::MainWindow", "&Connect"), QStringLiteral("&Verbinden"));
-        QCOMPARE(translator.translate("veltrano::gui::MainWindow", "Not connected"), QStringLiteral("Nicht verbunden"));
+        QCOMPARE(translator.translate(qPrintable(context), qPrintable(text)), QString());
     }
 };
 

@@ -5,18 +5,33 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 namespace {
 
 const QColor kBackground(0x64, 0x64, 0x64);
-const QColor kBackgroundDisabled(0xb4, 0xb4, 0xb4);
 const QColor kChecked(0x23, 0x23, 0x23);
-const QColor kCheckedDisabled(0x69, 0x69, 0x69);
 const QColor kHovered(0x96, 0x96, 0x96);
-const QColor kHoveredDisabled(0xc8, 0xc8, 0xc8);
 const QColor kText(0xff, 0xff, 0xff);
-const QColor kTextDisabled(0xb4, 0xb4, 0xb4);
+
+// The switched-off bar (no session): a lighter grey beside a light window,
+// a darker one beside a dark window, so that it never stands out as a block.
+struct DisabledColors {
+    QColor background;
+    QColor checked;
+    QColor hovered;
+    QColor text;
+};
+
+DisabledColors disabledColors(const QPalette& palette)
+{
+    if (palette.color(QPalette::Window).lightness() < 128)
+        return {QColor(0x40, 0x40, 0x40), QColor(0x30, 0x30, 0x30), QColor(0x4c, 0x4c, 0x4c),
+                QColor(0x80, 0x80, 0x80)};
+    return {QColor(0xb4, 0xb4, 0xb4), QColor(0x69, 0x69, 0x69), QColor(0xc8, 0xc8, 0xc8),
+            QColor(0xb4, 0xb4, 0xb4)};
+}
 
 // The grey form of a picture: every pixel becomes the grey of its colour at a
 // third of its opacity.
@@ -208,7 +223,8 @@ void SideBar::paintEvent(QPaintEvent*)
             }
         }
     }
-    painter.fillRect(rect(), enabled ? kBackground : kBackgroundDisabled);
+    const DisabledColors off = disabledColors(palette());
+    painter.fillRect(rect(), enabled ? kBackground : off.background);
 
     const QFontMetrics metrics = painter.fontMetrics();
     const int w = width();
@@ -226,14 +242,14 @@ void SideBar::paintEvent(QPaintEvent*)
 
         if (action->isEnabled()) {
             if (action->isChecked())
-                painter.fillRect(row, enabled ? kChecked : kCheckedDisabled);
+                painter.fillRect(row, enabled ? kChecked : off.checked);
             if (action == m_hoveredAction)
-                painter.fillRect(row, enabled ? kHovered : kHoveredDisabled);
+                painter.fillRect(row, enabled ? kHovered : off.hovered);
             painter.setPen(kText);
             painter.drawText(textRect, Qt::AlignCenter, text);
             painter.drawPixmap(iconRect.topLeft(), iconPicture(action->icon(), iconRect.size(), false));
         } else {
-            painter.setPen(kTextDisabled);
+            painter.setPen(off.text);
             painter.drawText(textRect, Qt::AlignCenter, text);
             painter.drawPixmap(iconRect.topLeft(), iconPicture(action->icon(), iconRect.size(), true));
         }

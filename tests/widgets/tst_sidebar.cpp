@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -65,6 +66,7 @@ private slots:
     void selectActionAt();
     void hover();
     void disabledBarChecksFirstAction();
+    void disabledBarBlendsWithADarkWindow();
     void actionHeight();
     void deletesActionsHandedIn();
     void iconsRenderedOncePerSizeAndState();
@@ -239,6 +241,32 @@ void SideBarTest::disabledBarChecksFirstAction()
     QCOMPARE(iconPixel.green(), iconPixel.blue());
     QVERIFY(iconPixel != QColor(0xb4, 0xb4, 0xb4));
     QCOMPARE(QColor(grey.pixel(2, 142)), QColor(0xb4, 0xb4, 0xb4));
+}
+
+// Beside a dark window the switched-off bar is a dark grey, not a light
+// block, and its texts stay apart from it.
+void SideBarTest::disabledBarBlendsWithADarkWindow()
+{
+    QWidget parent;
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    parent.setPalette(dark);
+    SideBar* bar = new SideBar(&parent);
+    bar->resize(70, 300);
+    bar->addAction(QStringLiteral("One"), QIcon());
+    bar->addAction(QStringLiteral("Two"), QIcon());
+    parent.setEnabled(false);
+    const QImage image = bar->grab().toImage();
+
+    const QColor background(image.pixel(2, 142));
+    QVERIFY2(background.lightness() < 0x60, qPrintable(background.name()));
+    QVERIFY(QColor(image.pixel(2, 2)).lightness() < background.lightness());
+    // Some pixel of the second row's text is clearly lighter than the bar.
+    int lightest = 0;
+    for (int y = 70; y < 140; ++y)
+        for (int x = 0; x < 70; ++x)
+            lightest = qMax(lightest, QColor(image.pixel(x, y)).lightness());
+    QVERIFY(lightest >= background.lightness() + 0x30);
 }
 
 void SideBarTest::actionHeight()

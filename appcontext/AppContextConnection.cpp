@@ -7,6 +7,7 @@
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "KmqQuorvaneTransportLimits.h"
 #include "MainWindowInterface.h"
+#include "SessionFailure.h"
 
 #include "QuorvaneService.h"
 #include "RDGatewayService.h"
@@ -39,6 +40,17 @@ using apache::thrift::transport::TSSLSocket;
 namespace veltrano::kmqquorvane {
 
 namespace {
+
+// Set only while a failed call logs out (see sessionFailure()).
+QString g_sessionFailure;
+
+// Logs out with `failure` readable through sessionFailure() meanwhile.
+void endSessionAfterFailure(AppContextQuorvaneAdmin& context, const QString& failure)
+{
+    g_sessionFailure = failure;
+    context.setLoggedIn(false);
+    g_sessionFailure.clear();
+}
 
 // A whole number from the settings within [lowest, highest]; the fallback
 // when it is missing or out of range.
@@ -327,23 +339,48 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TExceptio
 {
     // Only the call's name and the kind of failure: the exception of a
     // service carries the printed record, which may hold call data.
+    using apache::thrift::transport::TTransportException;
     const char* kind = "remote failure";
-    if (dynamic_cast<const veltrano::thrift::common::Unauthorized*>(&e))
+    QString failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server reported an error");
+    if (dynamic_cast<const veltrano::thrift::common::Unauthorized*>(&e)) {
         kind = "session not authorised";
-    else if (dynamic_cast<const apache::thrift::transport::TTransportException*>(&e))
+        failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server no longer accepts the session");
+    } else if (const auto* transport = dynamic_cast<const TTransportException*>(&e)) {
         kind = "transport failure";
-    else if (dynamic_cast<const apache::thrift::protocol::TProtocolException*>(&e))
+        switch (transport->getType()) {
+        case TTransportException::TIMED_OUT:
+            failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server did not answer in time");
+            break;
+        case TTransportException::END_OF_FILE:
+            failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server closed the connection");
+            break;
+        case TTransportException::CORRUPTED_DATA:
+            failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server's answer was damaged");
+            break;
+        default:
+            failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the network connection failed");
+            break;
+        }
+    } else if (dynamic_cast<const apache::thrift::protocol::TProtocolException*>(&e)) {
         kind = "protocol failure";
-    else if (dynamic_cast<const apache::thrift::TApplicationException*>(&e))
+        failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server's answer could not be read");
+    } else if (dynamic_cast<const apache::thrift::TApplicationException*>(&e)) {
         kind = "application failure";
+        failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server could not carry out a request");
+    }
     qWarning().noquote() << QString::fromLatin1(what) << "failed:" << kind << "- logged out";
-    setLoggedIn(false);
+    endSessionAfterFailure(*this, failure);
 }
 
 void AppContextQuorvaneAdmin::remoteCallFailed(const char* what)
 {
     qWarning().noquote() << QString::fromLatin1(what) << "failed - logged out";
-    setLoggedIn(false);
+    endSessionAfterFailure(*this, QCoreApplication::translate("AppContextQuorvaneAdmin", "an unexpected error"));
+}
+
+QString sessionFailure()
+{
+    return g_sessionFailure;
 }
 
 } // namespace veltrano::kmqquorvane

@@ -6,6 +6,7 @@
 #include "BusyCursor.h"
 #include "Page.h"
 #include "RejectedInput.h"
+#include "SessionFailure.h"
 #include "certificatetrustdialog.h"
 #include "connectdialog.h"
 #include "sidebar.h"
@@ -13,7 +14,10 @@
 #include "ui_serverpage.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPalette>
 #include <QStringList>
 #include <QTimer>
 
@@ -161,6 +165,7 @@ void MainWindow::enterSession(const QString& host)
 
     setWindowTitle(tr("Quorvane Manager - Connected to '%1'").arg(host));
     activateOverview(true);
+    m_sessionLoaded = true;
     for (Page* page : qAsConst(m_pages))
         page->sessionStarted();
 }
@@ -175,9 +180,6 @@ void MainWindow::disconnect()
 
     for (Page* page : qAsConst(m_pages))
         page->showFirstTabs();
-    m_rejectedInput->clear();
-    for (Page* page : qAsConst(m_pages))
-        page->sessionEnded();
 }
 
 void MainWindow::checkConnection()
@@ -187,6 +189,8 @@ void MainWindow::checkConnection()
 
 void MainWindow::setConnected(bool connected)
 {
+    const bool ending = m_connected && !connected;
+    m_connected = connected;
     ui->m_stackedWidget->setCurrentIndex(ServerPage);
     ui->centralWidget->setEnabled(connected);
     m_disconnectAction->setEnabled(connected);
@@ -195,6 +199,7 @@ void MainWindow::setConnected(bool connected)
     if (connected) {
         m_connectionCheckTimer->start(30000);
         serverForm()->overviewStackedWidget->setCurrentIndex(0);
+        m_connectionLostLabel->hide();
     } else {
         for (Page* page : qAsConst(m_pages))
             page->stopTimers();
@@ -209,6 +214,59 @@ void MainWindow::setConnected(bool connected)
         serverForm()->m_serverTabWidget->setCurrentIndex(0);
     }
     updatedLeftMenu(connected);
+    if (ending) {
+        const bool loaded = m_sessionLoaded;
+        m_sessionLoaded = false;
+        sessionEnded(loaded);
+    }
+}
+
+void MainWindow::sessionEnded(bool loaded)
+{
+    // Nothing of the ended session stays on the pages, hidden or not: the
+    // next server must not show the last one's values.
+    m_rejectedInput->clear();
+    clearOverview();
+    for (Page* page : qAsConst(m_pages))
+        page->sessionEnded();
+    // A failed call that ended a working session is told in the frame; a
+    // session that failed while connecting has its own message, and
+    // Disconnect needs none.
+    const QString failure = veltrano::kmqquorvane::sessionFailure();
+    if (loaded && !failure.isEmpty())
+        showConnectionLost(failure);
+}
+
+void MainWindow::initConnectionLostLine()
+{
+    auto* line = new QLabel(ui->centralWidget);
+    line->setObjectName(QStringLiteral("connectionLostLabel"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setMargin(1);
+    line->setIndent(2);
+    line->setAutoFillBackground(true);
+    // Readable while the disconnected window is disabled around it, in a
+    // light and a dark palette alike: white on a dark amber strip.
+    QPalette palette = line->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, QColor(0x8a, 0x4b, 0x00));
+        palette.setColor(group, QPalette::WindowText, Qt::white);
+    }
+    line->setPalette(palette);
+    line->hide();
+    // The strips' row: the update and warning strips are hidden while
+    // disconnected, this line while connected.
+    if (auto* grid = qobject_cast<QGridLayout*>(ui->centralWidget->layout()))
+        grid->addWidget(line, 1, 0, 1, 2);
+    m_connectionLostLabel = line;
+}
+
+void MainWindow::showConnectionLost(const QString& reason)
+{
+    m_connectionLostLabel->setText(
+        tr("The connection to %1 was lost (%2). Connect again from the Server menu.").arg(context()->hostname(), reason));
+    m_connectionLostLabel->show();
 }
 
 void MainWindow::updatedLeftMenu(bool p_shown)

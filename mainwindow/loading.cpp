@@ -104,7 +104,7 @@ void MainWindow::saveModifiedAreas()
     if (errorText.isEmpty())
         errorText = tr("The server did not confirm the save.");
     const QString text = tr("Following error occurred while saving the config:\n\n") + errorText
-        + tr("\n\nWould you like to reload the config from the sever ?");
+        + tr("\n\nWould you like to reload the config from the server?");
     const auto answer = QMessageBox::question(this, QStringLiteral("Error while saving config!"), text,
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer == QMessageBox::Yes) {

@@ -24,7 +24,12 @@
 #include <QMessageBox>
 #include <QScopedPointer>
 #include <QScreen>
+#include <QGridLayout>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -44,10 +49,58 @@ const char kDefaultDocumentationUrl[] = "https://docs.veltrano.com/quorvane";
 // Milliseconds after start-up at which the connect dialog opens by itself.
 constexpr int kAutoConnectDelay = 60;
 
-// The window's first size: the server page's tab bar fits without scroll
-// arrows, and the window fits a 1280 x 800 screen with its title bar and a
-// panel.
-const QSize kInitialSize(1120, 720);
+// The window's first size where the screen has room for it: the policy
+// tables show every column, and the whole window fits a 1280 x 800 screen
+// with its title bar and a panel. Wider tab bars (a larger font) widen it.
+const QSize kPreferredSize(1240, 730);
+// What the window manager adds around the window: borders and title bar.
+const QSize kFrameAllowance(16, 40);
+
+// The width the window needs to show every tab bar of its pages at full
+// width (no scroll arrows, no shortened titles), with the fonts it has now:
+// each tab bar's titles, plus what lies around the tab widget on the way out
+// to the central widget (layout margins, frames, the side bar's column).
+// Worked out from the tree, so that pages not shown yet count as well.
+int fullTabBarsWidth(QWidget* central, QWidget* pages, QWidget* sideBar)
+{
+    // A tab widget's pane frame and the bar's offset, per level; Qt's styles
+    // stay well within it.
+    constexpr int kTabWidgetAllowance = 8;
+    int needed = 0;
+    for (QTabWidget* tabs : pages->findChildren<QTabWidget*>()) {
+        int width = 0;
+        const QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i))
+                continue;
+            // As the bar sizes a tab of plain text: the title and the tab's
+            // own spacing, then the style's frame around it.
+            QStyleOptionTab option;
+            option.initFrom(bar);
+            option.text = bar->tabText(i);
+            option.shape = bar->shape();
+            const QSize text(bar->fontMetrics().horizontalAdvance(QString(option.text).remove(QLatin1Char('&')))
+                                 + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar),
+                             bar->fontMetrics().height());
+            width += bar->style()->sizeFromContents(QStyle::CT_TabBarTab, &option, text, bar).width();
+        }
+        for (QWidget* child = tabs; child && child != central; child = child->parentWidget()) {
+            QWidget* parent = child->parentWidget();
+            if (!parent)
+                break;
+            if (const QLayout* layout = parent->layout())
+                width += layout->contentsMargins().left() + layout->contentsMargins().right();
+            if (const auto* frame = qobject_cast<const QFrame*>(parent))
+                width += 2 * frame->frameWidth();
+            if (qobject_cast<const QTabWidget*>(parent) || child == tabs)
+                width += kTabWidgetAllowance;
+        }
+        needed = qMax(needed, width);
+    }
+    const auto* grid = qobject_cast<const QGridLayout*>(central->layout());
+    const int spacing = grid ? grid->horizontalSpacing() : 6;
+    return needed + qMax(sideBar->minimumWidth(), sideBar->minimumSizeHint().width()) + spacing;
+}
 
 // Gives every message box shown while the window lives, whoever opens it, the
 // program's name as title when it has no title of its own (the window
@@ -89,10 +142,6 @@ MainWindow::MainWindow(QWidget* parent)
     QObject::connect(m_rejectedInput, &RejectedInput::changed, this, &MainWindow::updateSaveEnabled);
     ui = new Ui_MainWindow;
     ui->setupUi(this);
-    QSize size = kInitialSize;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size.expandedTo(minimumSizeHint()));
 
     initSideBar();
 
@@ -110,6 +159,7 @@ MainWindow::MainWindow(QWidget* parent)
         page->ensureBuilt();
     relinkFocusChain();
     initWarningsTab();
+    resizeToFirstSize();
 
     // The connect dialog opens by itself once the shown window's event loop
     // runs (a window that is not shown, or already connected, does not ask).
@@ -131,6 +181,22 @@ MainWindow::MainWindow(QWidget* parent)
     serverForm()->updateLinkTextLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     serverForm()->updateLinkTextLabel->setWordWrap(true);
     initUpdateNotice();
+    initConnectionLostLine();
+    initOverview();
+}
+
+QSize MainWindow::firstSize(const QSize& availableSize)
+{
+    const QSize wanted(qMax(kPreferredSize.width(), fullTabBarsWidth(ui->centralWidget, ui->m_stackedWidget,
+                                                                     ui->m_sideBar)),
+                       kPreferredSize.height());
+    return wanted.boundedTo(availableSize - kFrameAllowance).expandedTo(minimumSizeHint());
+}
+
+void MainWindow::resizeToFirstSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(firstSize(screen ? screen->availableGeometry().size() : kPreferredSize + kFrameAllowance));
 }
 
 MainWindow::~MainWindow()
@@ -172,6 +238,13 @@ void MainWindow::initSideBar()
     m_sideBarWebClientAction =
         bar->addAction(QStringLiteral("WebClient"), QIcon(QStringLiteral(":/icons/webclient")));
     m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
+
+    // A field that holds rejected input is named by the entry of its page.
+    QStringList titles;
+    for (const QAction* entry : {m_sideBarServerAction, m_sideBarGatewayAction, m_sideBarWebAccessAction,
+                                 m_sideBarUsersAction, m_sideBarBastorinAction, m_sideBarWebClientAction})
+        titles.append(entry->text());
+    m_rejectedInput->setPages(ui->m_stackedWidget, titles);
 }
 
 void MainWindow::addPage(Page* page, int sideBarIndex)
@@ -275,8 +348,10 @@ void MainWindow::setSaveEnabled(bool enabled)
     // tells why.
     const bool blocked = m_rejectedInput && !m_rejectedInput->isEmpty();
     ui->saveButton->setEnabled(enabled && !blocked);
-    ui->saveButton->setToolTip(blocked ? tr("Cannot save: %1").arg(m_rejectedInput->reasons().join(QLatin1Char('\n')))
-                                       : QString());
+    // Save names every field that holds such input, where it sits and why.
+    ui->saveButton->setToolTip(
+        blocked ? tr("Cannot save:") + QLatin1Char('\n') + m_rejectedInput->descriptions().join(QLatin1Char('\n'))
+                : QString());
 }
 
 void MainWindow::updateSaveEnabled()
@@ -302,7 +377,7 @@ void MainWindow::exit()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!confirmDiscardChanges(QStringLiteral("Do you really want to quit and loose the changes?"))) {
+    if (!confirmDiscardChanges(QStringLiteral("Do you really want to quit and lose the changes?"))) {
         event->ignore();
         return;
     }

@@ -23,6 +23,7 @@
 
 class QAction;
 class QCloseEvent;
+class QLabel;
 class QMenu;
 class QModelIndex;
 class QMouseEvent;
@@ -73,6 +74,11 @@ public:
     // Opens the side-bar entry, page and tab of a route; false for a value
     // that names no tab.
     bool switchToPage(veltrano::gui::MainWindowRoute route) override;
+    // The size the window opens at on a screen with this much room: wide
+    // and high enough for every page's tab bars and the policy tables,
+    // within the room less the window manager's frame.
+    QSize firstSize(const QSize& availableSize);
+
     // Caption of a route ("switch to Server/Settings"), empty when unknown.
     QString routeText(veltrano::gui::MainWindowRoute route) const { return m_routeTexts.value(route); }
 
@@ -159,6 +165,18 @@ private:
     void initWarningsTab();
     // Constructor: the checker's report and the notice's links.
     void initUpdateNotice();
+    // Constructor: the first size on the primary screen.
+    void resizeToFirstSize();
+    // Constructor: the line that tells why the session ended (hidden).
+    void initConnectionLostLine();
+    // The session ended, whatever ended it: rejected input and the pages'
+    // server data go; a failed call is told in the frame's line.
+    void sessionEnded(bool loaded);
+    void showConnectionLost(const QString& reason);
+    // Constructor: the overview's links set apart from the web-feed address.
+    void initOverview();
+    // The overview's component boxes and links without a server.
+    void clearOverview();
 
     // Steps of connectToServer: the logon, then the connected window.
     bool openSession(const QString& host, int port, const QString& account, const QString& password);
@@ -199,6 +217,14 @@ private:
     QAction* m_sideBarWebClientAction = nullptr;
 
     QTimer* m_connectionCheckTimer = nullptr;
+
+    // The state setConnected last set, and whether the connect step has
+    // loaded the pages since.
+    bool m_connected = false;
+    bool m_sessionLoaded = false;
+    // "The connection to ... was lost (...)": shown from a session ended by
+    // a failed call until the next connection.
+    QLabel* m_connectionLostLabel = nullptr;
 
     QList<Page*> m_pages;
     Page* m_sideBarPages[PageCount] = {};

@@ -7,6 +7,8 @@
 #include "ui_mainwindow.h"
 #include "ui_serverpage.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -55,6 +57,27 @@ void MainWindow::updateOverview()
     } else {
         serverForm()->rdWebClientGroupBox->hide();
     }
+}
+
+void MainWindow::initOverview()
+{
+    // The web-app links stand apart from the web-feed address at the right
+    // of their box, however long the address is.
+    if (auto* grid = qobject_cast<QGridLayout*>(serverForm()->webaccessGroupBox->layout())) {
+        grid->setColumnStretch(1, 1);
+        grid->setHorizontalSpacing(24);
+    }
+    for (QLabel* link : {serverForm()->waLinkLabel, serverForm()->qrLinkLabel})
+        link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void MainWindow::clearOverview()
+{
+    serverForm()->gatewayGroupBox->setTitle(tr("RD Gateway"));
+    serverForm()->webaccessGroupBox->setTitle(tr("RD WebAccess"));
+    serverForm()->rdWebClientGroupBox->setTitle(tr("RD WebClient"));
+    serverForm()->waLinkLabel->clear();
+    serverForm()->qrLinkLabel->clear();
 }
 
 void MainWindow::flashCopied(QPushButton* p_pushButton)

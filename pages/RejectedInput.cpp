@@ -1,14 +1,34 @@
 #include "RejectedInput.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QLabel>
+#include <QPalette>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace veltrano::gui {
 
 namespace {
 
-const char kRedLabel[] = "QLabel { color : red; }";
+// The text of a title or label as read: no mnemonic marks, no closing colon.
+QString plainTitle(QString text)
+{
+    if (Qt::mightBeRichText(text))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
 
 } // namespace
 
@@ -25,6 +45,28 @@ RejectedInput::~RejectedInput()
     }
 }
 
+QColor RejectedInput::labelColor(const QPalette& palette)
+{
+    // Plain red reads on a light window; on a dark one a lighter red keeps
+    // the contrast.
+    if (palette.color(QPalette::Window).lightness() < 128)
+        return QColor(0xff, 0x7a, 0x7a);
+    return QColor(Qt::red);
+}
+
+QString RejectedInput::labelStyleSheet(const QPalette& palette)
+{
+    const QColor color = labelColor(palette);
+    return QStringLiteral("QLabel { color : %1; }")
+        .arg(color == QColor(Qt::red) ? QStringLiteral("red") : color.name());
+}
+
+void RejectedInput::setPages(QStackedWidget* stack, const QStringList& titles)
+{
+    m_pages = stack;
+    m_pageTitles = titles;
+}
+
 int RejectedInput::indexOf(const QWidget* field) const
 {
     for (int i = 0; i < m_entries.size(); ++i) {
@@ -32,6 +74,45 @@ int RejectedInput::indexOf(const QWidget* field) const
             return i;
     }
     return -1;
+}
+
+void RejectedInput::save(QWidget* widget)
+{
+    // Widgets destroyed meanwhile have nothing to get back.
+    m_saved.erase(std::remove_if(m_saved.begin(), m_saved.end(), [](const Saved& saved) { return !saved.widget; }),
+                  m_saved.end());
+    for (const Saved& saved : qAsConst(m_saved)) {
+        if (saved.widget == widget)
+            return;
+    }
+    m_saved.append(Saved{widget, widget->styleSheet(), widget->toolTip()});
+}
+
+void RejectedInput::restore(QWidget* widget, bool styleSheet)
+{
+    for (int s = 0; s < m_saved.size(); ++s) {
+        if (m_saved.at(s).widget != widget)
+            continue;
+        if (styleSheet)
+            widget->setStyleSheet(m_saved.at(s).styleSheet);
+        widget->setToolTip(m_saved.at(s).toolTip);
+        m_saved.removeAt(s);
+        return;
+    }
+}
+
+void RejectedInput::showReason(const Entry& entry)
+{
+    if (entry.field)
+        entry.field->setToolTip(entry.reason);
+    if (!entry.label)
+        return;
+    QStringList reasons;
+    for (const Entry& other : qAsConst(m_entries)) {
+        if (other.label == entry.label && !reasons.contains(other.reason))
+            reasons.append(other.reason);
+    }
+    entry.label->setToolTip(reasons.join(QLatin1Char('\n')));
 }
 
 void RejectedInput::reject(QWidget* field, QLabel* label, const QString& reason)
@@ -49,19 +130,18 @@ void RejectedInput::reject(QWidget* field, QLabel* label, const QString& reason)
             return;
         }
         entry.reason = reason;
+        showReason(entry);
         emit changed();
         return;
     }
 
+    save(field);
     if (label) {
-        bool known = false;
-        for (const auto& style : qAsConst(m_labelStyles))
-            known = known || style.first == label;
-        if (!known)
-            m_labelStyles.append(qMakePair(QPointer<QLabel>(label), label->styleSheet()));
-        label->setStyleSheet(QString::fromLatin1(kRedLabel));
+        save(label);
+        label->setStyleSheet(labelStyleSheet(label->palette()));
     }
     m_entries.append(Entry{field, label, reason});
+    showReason(m_entries.last());
     field->installEventFilter(this);
     connect(field, &QObject::destroyed, this, &RejectedInput::fieldDestroyed, Qt::UniqueConnection);
     emit changed();
@@ -73,20 +153,19 @@ void RejectedInput::removeAt(int i)
     if (entry.field) {
         entry.field->removeEventFilter(this);
         disconnect(entry.field, &QObject::destroyed, this, &RejectedInput::fieldDestroyed);
+        restore(entry.field, false);
     }
     if (!entry.label)
         return;
     for (const Entry& other : qAsConst(m_entries)) {
-        if (other.label == entry.label)
+        if (other.label == entry.label) {
+            // Still red for another field: its tool tip keeps only the
+            // reasons that remain.
+            showReason(other);
             return;
-    }
-    for (int s = 0; s < m_labelStyles.size(); ++s) {
-        if (m_labelStyles.at(s).first == entry.label) {
-            entry.label->setStyleSheet(m_labelStyles.at(s).second);
-            m_labelStyles.removeAt(s);
-            break;
         }
     }
+    restore(entry.label, true);
 }
 
 void RejectedInput::accept(QWidget* field)
@@ -133,6 +212,45 @@ QStringList RejectedInput::reasons() const
     QStringList result;
     for (const Entry& entry : m_entries)
         result.append(entry.reason);
+    return result;
+}
+
+QString RejectedInput::describe(const Entry& entry) const
+{
+    // From the field outwards: every tab page around it (a tab widget keeps
+    // its pages in an inner stack), up to the page stack's entry.
+    QStringList places;
+    for (const QWidget* widget = entry.field; widget; widget = widget->parentWidget()) {
+        const QWidget* parent = widget->parentWidget();
+        if (!parent)
+            break;
+        if (m_pages && parent == m_pages) {
+            const QString title = m_pageTitles.value(m_pages->indexOf(const_cast<QWidget*>(widget)));
+            if (!title.isEmpty())
+                places.prepend(plainTitle(title));
+            break;
+        }
+        auto* tabs = qobject_cast<const QTabWidget*>(parent->parentWidget());
+        if (tabs && qobject_cast<const QStackedWidget*>(parent)) {
+            const int index = tabs->indexOf(const_cast<QWidget*>(widget));
+            if (index >= 0)
+                places.prepend(plainTitle(tabs->tabText(index)));
+        }
+    }
+    if (entry.label) {
+        const QString label = plainTitle(entry.label->text());
+        if (!label.isEmpty())
+            places.append(label);
+    }
+    const QString place = places.join(QStringLiteral(" \u203a "));
+    return place.isEmpty() ? entry.reason : place + QStringLiteral(": ") + entry.reason;
+}
+
+QStringList RejectedInput::descriptions() const
+{
+    QStringList result;
+    for (const Entry& entry : m_entries)
+        result.append(describe(entry));
     return result;
 }
 

@@ -2,8 +2,9 @@
 
 // The one rule for input that a field holds but that was not stored (a port
 // of 70000 half-typed, a number out of range, a key too short): the field's
-// label turns red, and Save stays off with the reason until the field holds
-// a valid value again, is refilled from the cache, or is disabled (its group
+// label turns red, the field and its label carry the reason as tool tip, and
+// Save stays off, naming the field and the reason, until the field holds a
+// valid value again, is refilled from the cache, or is disabled (its group
 // switched off). The window owns one instance; every page uses it.
 //
 //   if (!valid) { host().rejectedInput().reject(edit, label, tr("...")); host().updateSaveEnabled(); return; }
@@ -20,7 +21,10 @@
 #include <QStringList>
 #include <QVector>
 
+class QColor;
 class QLabel;
+class QPalette;
+class QStackedWidget;
 class QWidget;
 
 namespace veltrano::gui {
@@ -49,6 +53,21 @@ public:
     bool isEmpty() const { return m_entries.isEmpty(); }
     // The reasons of the rejected fields, in the order they were rejected.
     QStringList reasons() const;
+    // Each rejected field with its place and reason, in the order they were
+    // rejected: "page › tab › label: reason". The page is the title of the
+    // page stack's entry the field sits on (see setPages), every tab the title
+    // of a tab widget's page around it, outermost first, and the label the
+    // text of the field's label without a closing colon; a part that does
+    // not apply is left out.
+    QStringList descriptions() const;
+    // The main page stack and the titles of its pages, by index (the side
+    // bar's entries).
+    void setPages(QStackedWidget* stack, const QStringList& titles);
+
+    // The colour and style of a label whose field holds rejected input: a
+    // red that reads on the palette's window colour, light or dark.
+    static QColor labelColor(const QPalette& palette);
+    static QString labelStyleSheet(const QPalette& palette);
 
 signals:
     void changed();
@@ -62,16 +81,31 @@ private:
         QPointer<QLabel> label;
         QString reason;
     };
+    // What a widget looked like before it turned red or got a reason.
+    struct Saved {
+        QPointer<QWidget> widget;
+        QString styleSheet;
+        QString toolTip;
+    };
 
     int indexOf(const QWidget* field) const;
+    QString describe(const Entry& entry) const;
+    // The tool tips of the entry's field and label: its reason, and for a
+    // label shared by several rejected fields every one of their reasons.
+    void showReason(const Entry& entry);
+    // Remembers a widget's look once, before the first change.
+    void save(QWidget* widget);
+    // Gives a widget its remembered look back and forgets it.
+    void restore(QWidget* widget, bool styleSheet);
     // Drops entry i and gives its label its own look back when no other
     // entry uses it; no signal.
     void removeAt(int i);
     void fieldDestroyed(QObject* field);
 
     QVector<Entry> m_entries;
-    // The style sheets the labels had before they turned red.
-    QVector<QPair<QPointer<QLabel>, QString>> m_labelStyles;
+    QVector<Saved> m_saved;
+    QPointer<QStackedWidget> m_pages;
+    QStringList m_pageTitles;
 };
 
 } // namespace veltrano::gui

@@ -162,6 +162,12 @@ void CertificatePage::updateCertificateInfo()
     ui()->createSelfSignedCertPushButton->setEnabled(canChange);
 }
 
+void CertificatePage::sessionEnded()
+{
+    ui()->certInfoLabel->clear();
+    ui()->waWebFeedURLLabel->clear();
+}
+
 void CertificatePage::showDetailCertificate()
 {
     const QSslCertificate* cached = context()->serverCertificate();

@@ -48,6 +48,8 @@ public:
     // derived addresses) and the enabled state of upload and self-signed
     // creation.
     void updateCertificateInfo();
+    // The certificate summary and the web-feed addresses are emptied.
+    void sessionEnded() override;
 
 public slots:
     void showDetailCertificate();

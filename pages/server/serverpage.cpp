@@ -135,7 +135,7 @@ void ServerPage::initSettingsTab()
 
     // Values that can be copied; they come from the server and are shown as
     // sent, never as markup.
-    for (QLabel* label : {ui()->OSInfoTextLabel, ui()->versionInfoTextLabel, ui()->serverIDTextLabel}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{ui()->OSInfoTextLabel, ui()->versionInfoTextLabel, ui()->serverIDTextLabel}) {
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
@@ -220,6 +220,56 @@ void ServerPage::updateServerSettings()
     updateKDCProxySettings();
 }
 
+void ServerPage::sessionEnded()
+{
+    const std::initializer_list<QLineEdit*> fields = {
+        ui()->serverPort,
+        ui()->cookiesha256LineEdit,
+        ui()->overwriteHostnameLineEdit,
+        ui()->webAccessCustomLineEdit,
+        ui()->serverAdvancedWebAppLogonCustomLineEdit,
+        ui()->serverAdvancedBackupAutomaticIntervalLineEdit,
+        ui()->serverAdvancedBackupAutomaticNumberLineEdit,
+    };
+    for (QLineEdit* field : fields)
+        setTextQuietly(field, QString());
+    const std::initializer_list<QLabel*> labels = {
+        ui()->OSInfoTextLabel,
+        ui()->versionInfoTextLabel,
+        ui()->serverIDTextLabel,
+        ui()->m_serverLoggingNetworkLocationLabel,
+        ui()->serverAdvancedBackupOverviewLabel,
+        ui()->serverAdvancedKDCProxyStatusLabel,
+    };
+    for (QLabel* label : labels)
+        label->clear();
+    const std::initializer_list<QAbstractButton*> switches = {
+        ui()->gatewayDisabledCheckBox,
+        ui()->webAccessDisabledCheckBox,
+        ui()->rdwebclientDisabledCheckBox,
+        ui()->webAccessCustomCheckBox,
+        ui()->tls10CheckBox,
+        ui()->tls11CheckBox,
+        ui()->tls12CheckBox,
+        ui()->tls13CheckBox,
+        ui()->serverAdvancedWebAppLogonCustomCheckBox,
+        ui()->m_serverLoggingNetworkSuccessCheckBox,
+        ui()->m_serverLoggingNetworkErrorsCheckBox,
+        ui()->serverAdvancedBackupEnabledCheckBox,
+        ui()->serverAdvancedBackupEnableAutomaticCheckBox,
+        ui()->serverAdvancedKDCProxyCheckBox,
+    };
+    for (QAbstractButton* box : switches)
+        setCheckedQuietly(box, false);
+    {
+        const QSignalBlocker blocker(ui()->m_serverLoggingNetworkGroupBox);
+        ui()->m_serverLoggingNetworkGroupBox->setChecked(false);
+    }
+    m_adminIpRangeModel->setStringList({});
+    m_reverseProxyModel->setStringList({});
+    m_kdcProxyModel->setStringList({});
+}
+
 void ServerPage::portChanged(const QString& p_text)
 {
     AppContextQuorvaneAdmin* ctx = context();
@@ -261,7 +311,7 @@ void ServerPage::checkPort()
         return;
     }
     QMessageBox box;
-    box.setText(tr("Port check for port %1 successfull!").arg(port));
+    box.setText(tr("Port check for port %1 successful!").arg(port));
     box.setIcon(QMessageBox::Information);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);

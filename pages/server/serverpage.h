@@ -58,6 +58,8 @@ public:
 
     // Filler: every tab of this page from the loaded server configuration.
     void updateServerSettings();
+    // Every field, label and list that shows the server's data is emptied.
+    void sessionEnded() override;
 
 signals:
     // The server's web-access switch was filled or changed: the web-access

@@ -152,6 +152,13 @@ void WakeOnLanPage::updateWOLSwitch()
         updateWOLEntryList();  // the load refills it only with support; drop an earlier server's rows
 }
 
+void WakeOnLanPage::sessionEnded()
+{
+    m_entryModel->setList(QList<QWOLEntryPtr>());
+    const QSignalBlocker blocker(ui()->serverWOLEnableCheckBox);
+    ui()->serverWOLEnableCheckBox->setChecked(false);
+}
+
 void WakeOnLanPage::checkboxWOL(int p_state)
 {
     const bool enabled = p_state != Qt::Unchecked;

@@ -39,6 +39,8 @@ public:
     // server settings).
     void updateWOLEntryList();
     void updateWOLSwitch();
+    // The entries and the switch of the ended session are dropped.
+    void sessionEnded() override;
 
 public slots:
     void enabledWOL(bool p_enabled);

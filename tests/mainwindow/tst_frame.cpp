@@ -21,7 +21,9 @@
 #include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QFont>
 #include <QTest>
 
 using veltrano::data::QWarningError;
@@ -117,6 +119,50 @@ private slots:
         // Nothing loaded yet: the empty list says so.
         QCOMPARE(widget<QListViewTextOnEmpty>("warningErrorTabListView")->textOnEmpty(),
                  QStringLiteral("No warnings or errors detected."));
+    }
+
+    // On a 1280 x 800 screen the window opens within the screen and wide
+    // enough for every page's tab bar to show all its titles, with a usual
+    // and a larger font.
+    void firstSizeShowsEveryTabBar_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("10 pt") << 10;
+        QTest::newRow("11 pt") << 11;
+    }
+
+    void firstSizeShowsEveryTabBar()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        const QSize screen(1280, 800);
+        const QSize size = m_window->firstSize(screen);
+        QVERIFY(size.width() <= screen.width() && size.height() <= screen.height());
+        // A shown window without a session opens the connect dialog.
+        windowtest::ModalWatcher watcher;
+        m_window->setAttribute(Qt::WA_DontShowOnScreen);
+        m_window->resize(size);
+        m_window->show();
+        auto* pages = widget<QStackedWidget>("m_stackedWidget");
+        const int shown = pages->currentIndex();
+        for (const char* name : {"m_serverTabWidget", "serverAdvancedTabWidget", "bastorinTabWidget", "tabWidget",
+                                 "webAccessTabWidget", "webclientTabWidget", "webclientSettingsTabWidget"}) {
+            auto* tabs = widget<QTabWidget>(QString::fromLatin1(name));
+            for (QWidget* page = tabs; page; page = page->parentWidget()) {
+                if (page->parentWidget() == pages)
+                    pages->setCurrentWidget(page);
+                else if (auto* outer = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+                    outer->setCurrentWidget(page);
+            }
+            QTRY_VERIFY(tabs->isVisible());
+            QTRY_VERIFY2(tabs->tabBar()->width() >= tabs->tabBar()->sizeHint().width(), name);
+        }
+        pages->setCurrentIndex(shown);
+        m_window->hide();
+        QApplication::setFont(before);
     }
 
     // Every side-bar entry shows and activates a page of the window, every page stops

@@ -5,8 +5,10 @@
 
 #include "WindowTestSupport.h"
 
+#include "RejectedInput.h"
 #include "main/MainStandin.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -277,7 +279,7 @@ private slots:
         widget<QLineEdit>("serverPort")->setText(QString::number(free));
         checkButton->click();
         QCOMPARE(watcher.boxes.size(), 1);
-        QCOMPARE(watcher.boxes[0].text, QStringLiteral("Port check for port %1 successfull!").arg(free));
+        QCOMPARE(watcher.boxes[0].text, QStringLiteral("Port check for port %1 successful!").arg(free));
         QCOMPARE(watcher.boxes[0].icon, QMessageBox::Information);
         watcher.boxes.clear();
 
@@ -361,7 +363,7 @@ private slots:
         watcher.answer(QMessageBox::No);
         QVERIFY(!m_window->close());
         QCOMPARE(watcher.boxes.size(), 1);
-        QCOMPARE(watcher.boxes[0].text, QStringLiteral("Do you really want to quit and loose the changes?"));
+        QCOMPARE(watcher.boxes[0].text, QStringLiteral("Do you really want to quit and lose the changes?"));
 
         watcher.answer(QMessageBox::No);
         m_window->disconnect();
@@ -481,6 +483,101 @@ private slots:
         QVERIFY(connectWindow());
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(!widget<QCheckBox>("gatewayDisabledCheckBox")->isChecked());
+    }
+
+    // A session ended by a failed call is told in a line of the frame, not
+    // by a modal box; the next connection takes the line away, and
+    // Disconnect shows none.
+    void lostConnectionIsToldInTheFrame_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("connection closed") << "closed" << "the server closed the connection";
+        QTest::newRow("session refused in a refresh") << "unauthorized" << "the server no longer accepts the session";
+        QTest::newRow("server stopped") << "stopped" << "the network connection failed";
+    }
+
+    void lostConnectionIsToldInTheFrame()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        auto* line = widget<QLabel>("connectionLostLabel");
+        QVERIFY(line->isHidden());
+
+        if (fault == QLatin1String("unauthorized")) {
+            m_session.server().faults().throwUnauthorized("qv:downloadCertificate");
+            widget<QPushButton>("refreshButton")->click();
+        } else {
+            if (fault == QLatin1String("closed"))
+                m_session.server().faults().closeConnection("qv:ping");
+            else
+                m_session.server().stop();
+            m_window->checkConnection();
+        }
+        verifyDisconnected();
+        QVERIFY(!line->isHidden());
+        QCOMPARE(line->text(), QStringLiteral("The connection to %1 was lost (%2). Connect again from the Server menu.")
+                                   .arg(host(), reason));
+        QVERIFY(watcher.boxes.isEmpty());
+
+        if (fault == QLatin1String("stopped"))
+            m_session.server().start();
+        QVERIFY(connectWindow());
+        QVERIFY(line->isHidden());
+        m_window->disconnect();
+        QVERIFY(!ctx()->isLoggedIn());
+        QVERIFY(line->isHidden());
+        QVERIFY(watcher.boxes.isEmpty());
+    }
+
+    // What the pages showed of a server goes with its session, hidden
+    // widgets too: the next server never shows the last one's values.
+    void sessionEndEmptiesTheServerData_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("Disconnect") << false;
+        QTest::newRow("lost connection") << true;
+    }
+
+    void sessionEndEmptiesTheServerData()
+    {
+        QFETCH(bool, lost);
+        auto data = mainService().allData();
+        data.serverConfig.__set_overwriteHostname("portal.example");
+        mainService().setAllData(data);
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        auto* hostName = widget<QLineEdit>("overwriteHostnameLineEdit");
+        QCOMPARE(hostName->text(), QStringLiteral("portal.example"));
+        QVERIFY(!widget<QLabel>("certInfoLabel")->text().isEmpty());
+        QVERIFY(!widget<QLabel>("waWebFeedURLLabel")->text().isEmpty());
+        QVERIFY(!widget<QLabel>("OSInfoTextLabel")->text().isEmpty());
+        QVERIFY(!widget<QLineEdit>("cookiesha256LineEdit")->text().isEmpty());
+        auto* entries = widget<QAbstractItemView>("serverWOLEntriesTableView");
+        QVERIFY(entries->model()->rowCount() > 0);
+        // A refused port: its mark goes with the session.
+        widget<QLineEdit>("serverPort")->setText(QStringLiteral("0"));
+        QVERIFY(!m_window->rejectedInput().isEmpty());
+
+        if (lost) {
+            m_session.server().faults().closeConnection("qv:ping");
+            m_window->checkConnection();
+        } else {
+            watcher.answer(QMessageBox::Yes);
+            m_window->disconnect();
+        }
+        QVERIFY(!ctx()->isLoggedIn());
+        QVERIFY(m_window->rejectedInput().isEmpty());
+        QCOMPARE(widget<QLabel>("serverPortLabel")->styleSheet(), QString());
+        for (const char* name : {"overwriteHostnameLineEdit", "cookiesha256LineEdit", "serverPort"})
+            QVERIFY2(widget<QLineEdit>(name)->text().isEmpty(), name);
+        for (const char* name : {"certInfoLabel", "waWebFeedURLLabel", "OSInfoTextLabel", "versionInfoTextLabel",
+                                 "waLinkLabel", "webAccessOverviewConfigWebFeedUrlValueLabel"})
+            QVERIFY2(widget<QLabel>(name)->text().isEmpty(), name);
+        QCOMPARE(entries->model()->rowCount(), 0);
+        QVERIFY(!saveButton()->isEnabled());
     }
 
     void sessionLossDisconnects()

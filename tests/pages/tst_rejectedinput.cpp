@@ -6,9 +6,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 using veltrano::gui::RejectedInput;
 
@@ -88,6 +94,108 @@ private slots:
         delete outside;
         QVERIFY(rejected.isEmpty());
         QCOMPARE(changed.count(), 1);
+    }
+
+    // A refused field and its label carry the reason as tool tip; a label
+    // shared by two refused fields names both; accepted, both get their own
+    // tool tips back.
+    void reasonIsTheToolTipUntilAccepted()
+    {
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("Period"), &window);
+        label->setToolTip(QStringLiteral("start and end of the message"));
+        auto* from = new QLineEdit(&window);
+        from->setToolTip(QStringLiteral("HH:mm"));
+        auto* to = new QLineEdit(&window);
+        RejectedInput rejected;
+
+        rejected.reject(from, label, QStringLiteral("the start is not a time"));
+        QCOMPARE(from->toolTip(), QStringLiteral("the start is not a time"));
+        QCOMPARE(label->toolTip(), QStringLiteral("the start is not a time"));
+        rejected.reject(to, label, QStringLiteral("the end lies before the start"));
+        QCOMPARE(to->toolTip(), QStringLiteral("the end lies before the start"));
+        QCOMPARE(label->toolTip(), QStringLiteral("the start is not a time\nthe end lies before the start"));
+        rejected.reject(from, label, QStringLiteral("the start is empty"));
+        QCOMPARE(from->toolTip(), QStringLiteral("the start is empty"));
+
+        rejected.accept(from);
+        QCOMPARE(from->toolTip(), QStringLiteral("HH:mm"));
+        QCOMPARE(label->toolTip(), QStringLiteral("the end lies before the start"));
+        rejected.clear();
+        QCOMPARE(to->toolTip(), QString());
+        QCOMPARE(label->toolTip(), QStringLiteral("start and end of the message"));
+    }
+
+    // Each refused field is named by the page, the tabs around it
+    // (outermost first) and its label, as the administrator reads them.
+    void descriptionsNameThePlace()
+    {
+        QStackedWidget pages;
+        auto* first = new QWidget;
+        pages.addWidget(first);
+        auto* server = new QWidget;
+        pages.addWidget(server);
+        auto* tabs = new QTabWidget(server);
+        auto* advanced = new QWidget;
+        tabs->addTab(new QWidget, QStringLiteral("Overview"));
+        tabs->addTab(advanced, QStringLiteral("&Advanced Settings"));
+        auto* inner = new QTabWidget(advanced);
+        auto* backup = new QWidget;
+        inner->addTab(new QWidget, QStringLiteral("SSL"));
+        inner->addTab(backup, QStringLiteral("Backup"));
+        auto* group = new QGroupBox(backup);
+        auto* label = new QLabel(QStringLiteral("Backupinterval in &days:"), group);
+        auto* interval = new QLineEdit(group);
+        auto* loose = new QLineEdit(first);
+        auto* nowhere = new QLineEdit;
+
+        RejectedInput rejected;
+        rejected.setPages(&pages, {QStringLiteral("Start"), QStringLiteral("Server")});
+        rejected.reject(interval, label, QStringLiteral("whole days from 1"));
+        rejected.reject(loose, nullptr, QStringLiteral("a number"));
+        rejected.reject(nowhere, nullptr, QStringLiteral("empty"));
+        QCOMPARE(rejected.descriptions(),
+                 QStringList({QStringLiteral("Server \u203a Advanced Settings \u203a Backup \u203a Backupinterval in "
+                                             "days: whole days from 1"),
+                              QStringLiteral("Start: a number"), QStringLiteral("empty")}));
+        delete nowhere;
+    }
+
+    // The red of a refused label reads on a light and on a dark window.
+    void redReadsOnLightAndDark_data()
+    {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<double>("contrast");
+        QTest::newRow("light") << QColor(0xef, 0xef, 0xef) << 3.0;
+        QTest::newRow("white") << QColor(Qt::white) << 3.0;
+        QTest::newRow("dark") << QColor(0x35, 0x35, 0x35) << 4.5;
+        QTest::newRow("black") << QColor(Qt::black) << 4.5;
+    }
+
+    void redReadsOnLightAndDark()
+    {
+        QFETCH(QColor, window);
+        QFETCH(double, contrast);
+        QPalette palette;
+        palette.setColor(QPalette::Window, window);
+        const QColor red = RejectedInput::labelColor(palette);
+        QVERIFY(red.red() > 2 * red.green() && red.green() == red.blue());
+        auto luminance = [](const QColor& c) {
+            auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double a = luminance(red) + 0.05;
+        const double b = luminance(window) + 0.05;
+        QVERIFY2(std::max(a, b) / std::min(a, b) >= contrast, qPrintable(red.name()));
+
+        QWidget parent;
+        parent.setPalette(palette);
+        auto* label = new QLabel(QStringLiteral("Server Port"), &parent);
+        auto* edit = new QLineEdit(&parent);
+        RejectedInput rejected;
+        rejected.reject(edit, label, QStringLiteral("port"));
+        QCOMPARE(label->styleSheet(), RejectedInput::labelStyleSheet(palette));
+        QVERIFY(label->styleSheet().contains(red == QColor(Qt::red) ? QStringLiteral("red") : red.name()));
     }
 };
 

@@ -15,7 +15,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
 
@@ -68,6 +70,30 @@ private:
             return QString::number(twoFactor->npsRelaxedMFATime());
         qFatal("no stored value for %s", qPrintable(field));
         return QString();
+    }
+
+    // Where the administrator finds a field, by its label: side-bar entry,
+    // tabs, label.
+    static QString place(const QString& label)
+    {
+        static const QMap<QString, QString> places = {
+            {"serverPortLabel", "Settings \u203a Server Port"},
+            {"cookiesha256Label", "Advanced Settings \u203a Authentication \u203a Cookie Sha256 Key"},
+            {"serverAdvancedBackupAutomaticIntervalLabel", "Advanced Settings \u203a Backup \u203a Backupinterval in days"},
+            {"serverAdvancedBackupAutomaticNumberLabel",
+             "Advanced Settings \u203a Backup \u203a Number of backups to keep"},
+            {"serverAuthenticatorTimeoutLabel", "2FA \u203a Authenticator timeout (seconds)"},
+            {"serverAuthenticatorQRTimeoutLabel", "2FA \u203a QR Registration Code timeout (seconds)"},
+            {"serverAuthenticatorNumberOfTokensLabel", "2FA \u203a Number of tokens to generate for each user"},
+            {"npsHostLabel", "NPS \u203a Host"},
+            {"npsPortLabel", "NPS \u203a Port"},
+            {"npsTimeoutLabel", "NPS \u203a Timeout"},
+            {"npsRelaxedTimeLabel",
+             "NPS \u203a Relaxed 2FA Time (Time before new 2FA authentication is needed) (minutes)"},
+        };
+        if (!places.contains(label))
+            qFatal("no place for %s", qPrintable(label));
+        return QStringLiteral("Server \u203a ") + places.value(label);
     }
 
     windowtest::WindowSession m_session;
@@ -213,7 +239,11 @@ private slots:
         auto* edit = widget<QLineEdit>(qPrintable(field));
         auto* mark = widget<QLabel>(qPrintable(label));
         const QString loaded = stored(field);
+        const QString fieldTip = edit->toolTip();
+        const QString labelTip = mark->toolTip();
         QVERIFY(edit->isEnabled());
+        // The window shows the Overview, never the field's tab.
+        QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentWidget(), widget<QWidget>("serverOverviewTab"));
 
         edit->setText(typed);
         if (accepted) {
@@ -225,13 +255,20 @@ private slots:
         QCOMPARE(stored(field), loaded);
         QCOMPARE(mark->styleSheet(), QStringLiteral("QLabel { color : red; }"));
         QVERIFY(!saveButton()->isEnabled());
-        QVERIFY(!saveButton()->toolTip().isEmpty());
+        // The field and its label say why; Save names the field where it
+        // sits, on a tab the window does not show.
+        QVERIFY(!edit->toolTip().isEmpty());
+        QCOMPARE(mark->toolTip(), edit->toolTip());
+        QCOMPARE(saveButton()->toolTip(),
+                 QStringLiteral("Cannot save:\n%1: %2").arg(place(label), edit->toolTip()));
         // A change elsewhere does not give Save back while the text stays.
         widget<QCheckBox>("gatewayDisabledCheckBox")->click();
         QVERIFY(!saveButton()->isEnabled());
         // The loaded value again: the mark goes and Save follows the change.
         edit->setText(loaded);
         QVERIFY(mark->styleSheet().isEmpty());
+        QCOMPARE(edit->toolTip(), fieldTip);
+        QCOMPARE(mark->toolTip(), labelTip);
         QVERIFY(saveButton()->isEnabled());
         QVERIFY(saveButton()->toolTip().isEmpty());
     }

@@ -1,0 +1,15 @@
+#pragma once
+
+// Why the session ended, while the window hears of it.
+
+#include <QString>
+
+namespace veltrano::kmqquorvane {
+
+// During the window's setConnected(false) after a failed remote call: what
+// went wrong, in words for the administrator ("the server closed the
+// connection"). Empty at any other time, also when the session ends by
+// Disconnect or a refused connect step.
+QString sessionFailure();
+
+} // namespace veltrano::kmqquorvane

@@ -4221,12 +4221,6 @@ https://192.168.0.1:8181</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>
-
-Would you like to reload the config from the sever ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;Server</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4330,6 +4324,106 @@ Would you like to reload the config from the sever ?</source>
         <source>RD WebClient</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>
+
+Would you like to reload the config from the server?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::MessageTabs</name>
+    <message>
+        <source>End Time has to be after Start Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system message&apos;s end time has to be after its start time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::PolicyTabs</name>
+    <message>
+        <source>password or smart card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>smartcard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SerialPorts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug and Play devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None (device redirection is allowed for all client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All (device redirection is not allowed for any client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;If the User is member of the following groups:&lt;/b&gt;&lt;br/&gt;%1&lt;br/&gt;&lt;b&gt;and the client computer IP address matches the following IP addresses / ranges:&lt;/b&gt;&lt;br/&gt;%2&lt;br/&gt;&lt;b&gt;and uses the following supported Windows authentication methods:&lt;/b&gt;&lt;br/&gt;%3&lt;br/&gt;&lt;b&gt;then allow the user to connect to this RD Gateway server and disable device redirection for the following client devices:&lt;/b&gt;&lt;br/&gt;%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>any</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::ServerPolicyDialog</name>
@@ -4343,6 +4437,18 @@ Would you like to reload the config from the sever ?</source>
     </message>
     <message>
         <source>Policy name is missing!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the ports to allow, or choose &quot;Allow connections through any port&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The port list has an empty entry: separate the ports by one &quot;;&quot; each, with none at the end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a port from 1 to 65535: separate the ports by &quot;;&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4537,22 +4643,6 @@ Would you like to reload the config from the sever ?</source>
 <context>
     <name>veltrano::gui::gateway::GatewayPage</name>
     <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move up</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move down</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Disconnect this session</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4562,66 +4652,6 @@ Would you like to reload the config from the sever ?</source>
     </message>
     <message>
         <source>Send admin message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>End Time has to be after Start Time!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>password or smart card</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>smartcard</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Drives</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clipboard</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Printers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SerialPorts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Plug and Play devices</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>None (device redirection is allowed for all client devices)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All (device redirection is not allowed for any client devices)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;If the User is member of the following groups:&lt;/b&gt;&lt;br/&gt;%1&lt;br/&gt;&lt;b&gt;and the client computer IP address matches the following IP addresses / ranges:&lt;/b&gt;&lt;br/&gt;%2&lt;br/&gt;&lt;b&gt;and uses the following supported Windows authentication methods:&lt;/b&gt;&lt;br/&gt;%3&lt;br/&gt;&lt;b&gt;then allow the user to connect to this RD Gateway server and disable device redirection for the following client devices:&lt;/b&gt;&lt;br/&gt;%4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>enabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>any</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4642,11 +4672,7 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Logon Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System Message</source>
+        <source>Enable Access Log (csv)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5395,11 +5421,11 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Port check for port %1 successfull!</source>
+        <source>The cookie key needs %1 characters.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The cookie key needs %1 characters.</source>
+        <source>Port check for port %1 successful!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5663,79 +5689,11 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>password or smart card</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>smartcard</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Drives</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clipboard</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Printers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SerialPorts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Plug and Play devices</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>None (device redirection is allowed for all client devices)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All (device redirection is not allowed for any client devices)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move up</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move down</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;If the User is member of the following groups:&lt;/b&gt;&lt;br/&gt;%1&lt;br/&gt;&lt;b&gt;and the client computer IP address matches the following IP addresses / ranges:&lt;/b&gt;&lt;br/&gt;%2&lt;br/&gt;&lt;b&gt;and uses the following supported Windows authentication methods:&lt;/b&gt;&lt;br/&gt;%3&lt;br/&gt;&lt;b&gt;then allow the user to connect to this RD Gateway server and disable device redirection for the following client devices:&lt;/b&gt;&lt;br/&gt;%4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>enabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>any</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>End Time has to be after Start Time!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5772,14 +5730,6 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Logon Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Add</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5793,6 +5743,14 @@ Log File: </source>
     </message>
     <message>
         <source>The server did not generate a new token. No token was added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is ticked: type its root folder on the server, or untick it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

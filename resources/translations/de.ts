@@ -46,11 +46,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> already exits!</source>
+        <source>Group with the name </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Group with the name </source>
+        <source> already exists!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5097,6 +5097,30 @@ Log File: </source>
         <source>More info about the provider %1 and its configuration can be found in its documentation.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Select a provider.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the directory URL of the provider.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the number of days before expiry at which the certificate is renewed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The renewal days before expiry must be a whole number of at least 1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the key identifier of the external account binding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the HMAC key of the external account binding.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::security::AcmeDomainRow</name>
@@ -5122,6 +5146,25 @@ Log File: </source>
         <source>Select countries allowed by GeoIP protection</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Also allowed and kept as stored (not in this list): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::IpOrRange</name>
+    <message>
+        <source>Enter an IPv4 or IPv6 address with its prefix length, such as 192.168.1.0/24 or fe80::/64.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A prefix length of 0 would match every address: enter a longer prefix.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is no IPv4 or IPv6 address with a prefix length, such as 192.168.1.0/24 or fe80::/64.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::security::LogonHoursDialog</name>
@@ -5131,6 +5174,10 @@ Log File: </source>
     </message>
     <message>
         <source>Logon Hours for user </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The allowed hours must end after they start (a day cannot end at 00:00). Check: %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5302,10 +5349,6 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enter the time before a blocked client is unblocked again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The time before a blocked client is unblocked again must not exceed %1 days.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5351,6 +5394,18 @@ Log File: </source>
     </message>
     <message>
         <source>Select a user or a group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the days (0 or more) of the time before a blocked client is unblocked again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the hours (0 or more) of the time before a blocked client is unblocked again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the minutes (0 or more) of the time before a blocked client is unblocked again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

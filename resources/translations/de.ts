@@ -236,6 +236,14 @@
         <source>an unexpected error</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The server %1 offers only TLS 1.0/1.1, which are no longer secure. The console connects with TLS 1.2 or later only: turn on TLS 1.2 or TLS 1.3 on the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 offers no cipher suite with forward-secret key exchange (ECDHE or DHE), for example only RSA key exchange. The console requires forward secrecy: turn on ECDHE cipher suites or TLS 1.3 on the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AuthDetail</name>
@@ -875,6 +883,187 @@ Do you want to restart the Quorvane in order to process?</source>
     </message>
 </context>
 <context>
+    <name>GatewayPage</name>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway Server Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection  and Configuration Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total number of connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor active connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of user connected to this server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of resources that users are connected to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Please select a client policy to see details.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create New Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Associated Groups:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Servers:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Computer Connection:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;No connection is selected. To view connection details, you have to select a connection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Computer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent to Server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent to Client:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only allow connections from Remote Desktop clients that support Remote Desktop messaging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max concurrent connections :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (Windows Event Log)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable logon message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a message, such a legal notice, to display to users each time they log on to a
+remote computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable system messaging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a message to display to users who are logged on to a remote computer,
+such as a system maintenance notification.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HH:mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time has to be before Start Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GatewayServerDialog</name>
     <message>
         <source>RD Gateway Server</source>
@@ -1173,1014 +1362,6 @@ Example IPv6:
     </message>
     <message>
         <source>Warnings or Errors detected!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Overview</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD Gateway</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebAccess</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WebFeed URL:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bastorin</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebClient</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Config</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Port</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>00000</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check Port</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD Gateway disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebAccess disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebClient disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OS:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Version:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server ID:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;New Version (%2, &lt;a href=&quot;changelog&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;changelog&lt;/span&gt;&lt;/a&gt;) is available for &lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;download&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Current Certificate Information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Details</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Overwrite hostname (wildcard certificate)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Upload Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create Selfsigned Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Download Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Advanced Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Manager</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Manager IP Addresses / Ranges (optional, empty means any):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Authentication</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cookie Sha256 Key</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Generate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Cookie sha256 key is used in cookie generation, for example, if loadbalancing is used to access Quorvane, the servers should share the same key, so the authentication cookie works for both servers. Or if any cookies should be revoked, and force all users to reauthenticate, the simplest way is to change the key.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SSL</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SSL Settings - Supported Protocol Versions:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TLS v1.0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TLS v1.1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TLS v1.2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TLS v1.3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Web Application</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable custom WebApp only, if it is necessary to modify the webapp itself.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logon custom WebApp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Root folder:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Root folder on server</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reverse Proxy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>To detect the client IPs, if a reverse proxy is used, the proxy needs to be configured to inject additional headers (see documentation) and the reverse proxy ip needs to be added to the reverse proxies list here. Otherwise, these headers will not be honoured (to prevent client side injection of these headers)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WOL</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Wake On Lan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Configure Proxies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Import CSV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Backup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Found X upgrade-backup(s), X automatic-backups and X manual backup(s).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable backup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A backup of all config data will be made if a new version of Quorvane is detected.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable automatic-backup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Backupinterval in days:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of backups to keep:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show all backups</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create manual backup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>KDC Proxy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable KDC Proxy to support Kerberos Authentication for Quorvane (RD Gateway, RD WebFeed, ...)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>KDC Proxy Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>2FA</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Veltrano Two Factor Authentication</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Auto Registration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebClient RDP Connection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD Logon (WebApps)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Force 2FA Authentication (User without 2FA cannot login)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Relaxed 2FA Time (Time before new 2FA authentication is needed) (minutes)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Authenticator timeout (seconds)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>QR Registration Code timeout (seconds)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of tokens to generate for each user</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Authenticator custom WebApp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>2FA - Users</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NPS</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable NPS (Network Policy Server support) over RADIUS </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Host:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Timeout: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Secret:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Users / Groups (optional, empty means any user or group):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Network Events logging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log File Location</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log Success</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log Errors</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Warnings / Errors</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Goto Setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD Gateway Server Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Connection  and Configuration Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Total number of connections</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Monitor active connections</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of user connected to this server</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of resources that users are connected to</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Client Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Server Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Please select a client policy to see details.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create New Policy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Associated Groups:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Description:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Servers:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Port:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Monitoring</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Target Computer Connection:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;No connection is selected. To view connection details, you have to select a connection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Target Computer:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Target Port:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Connection Type:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent to Server:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent to Client:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Only allow connections from Remote Desktop clients that support Remote Desktop messaging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max concurrent connections :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Access Log (csv)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Access Log (Windows Event Log)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logon Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable logon message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create a message, such a legal notice, to display to users each time they log on to a
-remote computer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable system messaging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create a message to display to users who are logged on to a remote computer,
-such as a system maintenance notification.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start Time:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>HH:mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>End Time:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>End Time has to be before Start Time!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebAccess Server Overview</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status Information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View RD Gateway Serves</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Allow-List</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of Remote Connections</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of Allow-List entries</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of Remote Desktop Servers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of RD Gateway Servers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of  Veltrano Workstation Agents</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Veltrano Workstation Addon</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Remote Connections</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Remote Desktop Servers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Config</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allow-List</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disable Allow-List (every user may access RD WebAccess)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Only the users or groups in this list can access RD WebAccess:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WebAccess custom WebApp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sign all generated RDP Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WebFeed name: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WebFeed description: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WebApp idle timeout:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WebAccess WebApp disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remote Connections</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Standard Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remote Desktop Servers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD Gateway Servers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WorkStation Addon</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Veltrano Workstation AddOn</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Users</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Please setup the domain first, before configuring users.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Setup Domain</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reset Password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Groups</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Please setup the domain first, before configuring groups.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Domain</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NetBios Domain Name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DNS Domain Name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit/Setup Domain</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A own user database is only necessary if the server is running on Linux. On Windows the built-in local user management (mandatory) and/or active directory (optional) is used.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deny-List</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Denied  IP Addresses / Ranges:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed  IP Addresses / Ranges:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>GeoIP Protection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable GeoIP Protection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Auto Update GeoIP database</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MaxMind Account</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Access Token:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Full Version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lite Version (free)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Database Status:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select countries ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected countries:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Brute Force Protection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Brute Force Protection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed authentication attempts, before blocking the client:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time before unblocking the client again:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Days</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hours</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Minutes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>BFP - Blocked Clients</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unblock</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logon Hours</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Logon Hours Protection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select a user or group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show effective Logon Hours for a user</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Automatic Certificate (ACME)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Automatic Certificate Management</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Persistent DNS Challenge:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Http Server (Port 80):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;status&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Provider:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Contact E-mail(s):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Challenge Type:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Recreate Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select and config</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show detailed log</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restart Http Server</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hostname(s):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Goto Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebClient Server Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of servers that users are connected to</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Define custom RD WebClient client policies instead of using RD Gateway client policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Define custom RD WebClient server policies instead of using RD Gateway server policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>weblink</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Portal disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Integration disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Webapps</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable custom WebApp only, if it is necessary to modify the webapp itself:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Core custom WebApp </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client custom WebApp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Portal custom WebApp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>CustomIntegration custom WebApp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Security</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Strict Certificate Checking denies connections to terminal servers, if their certificate cannot be validated.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Strict Certificate Checking</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>With Strict User Authentication username and password (in the case of SSO) are used from the Web Logon to connect to terminal servers.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Strict User Authentication</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Origins:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Configure Extra Origins</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Define custom RD WebClient logon message instead of using RD Gateway logon message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Define custom RD WebClient system message instead of using RD Gateway system message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Integration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>
-Some Text to come ...
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Integration Tokens</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copy to Clip.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SSO Token</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Root folder of Custom Integration:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2505,6 +1686,84 @@ Do you want to restart the Quorvane server in order to process ?</source>
     <name>QRWidget</name>
     <message>
         <source>The text is too long for a QR code.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RdpExport</name>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Working directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Desktop Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Desktop Server (alternate address)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard setting &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds a line break or another control character; correct it before the export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RefusalLine</name>
+    <message>
+        <source>%1: enter the server&apos;s name or address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: line breaks, tabs and other control characters are not allowed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not an IPv6 address, and a server name holds no &quot;:&quot;; enter the port in its own field.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2908,6 +2167,596 @@ system security policy.</source>
     </message>
 </context>
 <context>
+    <name>SecurityPage</name>
+    <message>
+        <source>Deny-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Denied  IP Addresses / Ranges:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed  IP Addresses / Ranges:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GeoIP Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable GeoIP Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Update GeoIP database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MaxMind Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access Token:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lite Version (free)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select countries ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected countries:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brute Force Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Brute Force Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed authentication attempts, before blocking the client:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time before unblocking the client again:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BFP - Blocked Clients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unblock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Logon Hours Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a user or group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show effective Logon Hours for a user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic Certificate (ACME)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Automatic Certificate Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Persistent DNS Challenge:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Http Server (Port 80):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;status&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Provider:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact E-mail(s):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Challenge Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recreate Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select and config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show detailed log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart Http Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hostname(s):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Goto Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServerPage</name>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed URL:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bastorin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>00000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;New Version (%2, &lt;a href=&quot;changelog&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;changelog&lt;/span&gt;&lt;/a&gt;) is available for &lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;download&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Certificate Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite hostname (wildcard certificate)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create Selfsigned Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Manager IP Addresses / Ranges (optional, empty means any):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cookie Sha256 Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Cookie sha256 key is used in cookie generation, for example, if loadbalancing is used to access Quorvane, the servers should share the same key, so the authentication cookie works for both servers. Or if any cookies should be revoked, and force all users to reauthenticate, the simplest way is to change the key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSL Settings - Supported Protocol Versions:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable custom WebApp only, if it is necessary to modify the webapp itself.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder on server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reverse Proxy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To detect the client IPs, if a reverse proxy is used, the proxy needs to be configured to inject additional headers (see documentation) and the reverse proxy ip needs to be added to the reverse proxies list here. Otherwise, these headers will not be honoured (to prevent client side injection of these headers)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WOL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Wake On Lan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configure Proxies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found X upgrade-backup(s), X automatic-backups and X manual backup(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A backup of all config data will be made if a new version of Quorvane is detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable automatic-backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backupinterval in days:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of backups to keep:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show all backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create manual backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KDC Proxy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable KDC Proxy to support Kerberos Authentication for Quorvane (RD Gateway, RD WebFeed, ...)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KDC Proxy Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2FA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Veltrano Two Factor Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Registration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient RDP Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Logon (WebApps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Force 2FA Authentication (User without 2FA cannot login)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relaxed 2FA Time (Time before new 2FA authentication is needed) (minutes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authenticator timeout (seconds)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QR Registration Code timeout (seconds)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of tokens to generate for each user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authenticator custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2FA - Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable NPS (Network Policy Server support) over RADIUS </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timeout: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Secret:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users / Groups (optional, empty means any user or group):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network Events logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log File Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnings / Errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Goto Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ServerPolicyAddress</name>
     <message>
         <source>Server Policy Address</source>
@@ -3131,6 +2980,69 @@ Example DNS name:
     </message>
 </context>
 <context>
+    <name>UserManagementPage</name>
+    <message>
+        <source>Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please setup the domain first, before configuring users.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please setup the domain first, before configuring groups.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NetBios Domain Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS Domain Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit/Setup Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A own user database is only necessary if the server is running on Linux. On Windows the built-in local user management (mandatory) and/or active directory (optional) is used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VLWorkStationDialog</name>
     <message>
         <source>Veltrano Workstation Agent </source>
@@ -3291,6 +3203,480 @@ Example DNS name:
     </message>
     <message>
         <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebAccessPage</name>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess Server Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View RD Gateway Serves</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Allow-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of Remote Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of Allow-List entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of Remote Desktop Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of RD Gateway Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of  Veltrano Workstation Agents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Veltrano Workstation Addon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Remote Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Remote Desktop Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed URL:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow-List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable Allow-List (every user may access RD WebAccess)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the users or groups in this list can access RD WebAccess:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebAccess custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder on server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign all generated RDP Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed name: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed description: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebApp idle timeout:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebAccess WebApp disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Desktop Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WorkStation Addon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Veltrano Workstation AddOn</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebClientPage</name>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient Server Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection  and Configuration Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor active connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of user connected to this server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total number of connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of servers that users are connected to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define custom RD WebClient client policies instead of using RD Gateway client policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Please select a client policy to see details.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create New Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define custom RD WebClient server policies instead of using RD Gateway server policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Associated Groups:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Servers:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Computer Connection:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;No connection is selected. To view connection details, you have to select a connection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Computer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent to Server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent to Client:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weblink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Portal disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max concurrent connections :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Webapps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebApp idle timeout:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable custom WebApp only, if it is necessary to modify the webapp itself:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Core custom WebApp </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder on server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Portal custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CustomIntegration custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict Certificate Checking denies connections to terminal servers, if their certificate cannot be validated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict Certificate Checking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With Strict User Authentication username and password (in the case of SSO) are used from the Web Logon to connect to terminal servers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict User Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Origins:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configure Extra Origins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (Windows Event Log)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define custom RD WebClient logon message instead of using RD Gateway logon message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable logon message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a message, such a legal notice, to display to users each time they log on to a
+remote computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define custom RD WebClient system message instead of using RD Gateway system message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable system messaging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a message to display to users who are logged on to a remote computer,
+such as a system maintenance notification.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HH:mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time has to be before Start Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Some Text to come ...
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration Tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clip.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSO Token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder of Custom Integration:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3904,6 +4290,18 @@ https://192.168.0.1:8181</source>
     </message>
     <message>
         <source>connected User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last connection to this agent failed: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4837,6 +5235,18 @@ Log File: </source>
         <source>Smart Card</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Name: enter a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port: enter a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::rdwebaccess::IconSelectorDialog</name>
@@ -4877,6 +5287,10 @@ Log File: </source>
     </message>
     <message>
         <source>Devices that I plug in later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An entry as the server stores it; it is kept while checked.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5018,6 +5432,50 @@ Log File: </source>
         <source>Detect connection quality automatically</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The stored icon is too large to be shown; it is kept as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: line breaks, tabs and other control characters are not allowed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Desktop Server: choose a server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title: enter a title.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program: enter the program to start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Working directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep the current setting (%1 bit)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::rdwebaccess::ResourceEditStdValueDialog</name>
@@ -5069,6 +5527,53 @@ Log File: </source>
     </message>
     <message>
         <source>String</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value: enter a value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value: line breaks, tabs and other control characters are not allowed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value: enter a whole number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name: enter a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name: line breaks, tabs and other control characters are not allowed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::TerminalServerEditDialog</name>
+    <message>
+        <source>%1: enter a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name: enter a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alternate server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alternate port</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -266,6 +266,7 @@ void ServerPage::sessionEnded()
     m_adminIpRangeModel->setStringList({});
     m_reverseProxyModel->setStringList({});
     m_kdcProxyModel->setStringList({});
+    Page::sessionEnded();
 }
 
 void ServerPage::portChanged(const QString& p_text)

@@ -2017,10 +2017,6 @@ Do you want to restart the Quorvane server in order to process ?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Choose the device and resources that you want to use int your remote session.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Clipboard</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2105,6 +2101,10 @@ system security policy.</source>
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the device and resources that you want to use in your remote session.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3225,10 +3225,6 @@ Example DNS name:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>View RD Gateway Serves</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>View Allow-List</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3362,6 +3358,10 @@ Example DNS name:
     </message>
     <message>
         <source>Enable Veltrano Workstation AddOn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View RD Gateway Servers</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

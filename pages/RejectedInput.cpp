@@ -1,4 +1,5 @@
 #include "RejectedInput.h"
+#include "statuscolours.h"
 
 #include <QColor>
 #include <QEvent>
@@ -47,18 +48,12 @@ RejectedInput::~RejectedInput()
 
 QColor RejectedInput::labelColor(const QPalette& palette)
 {
-    // Plain red reads on a light window; on a dark one a lighter red keeps
-    // the contrast.
-    if (palette.color(QPalette::Window).lightness() < 128)
-        return QColor(0xff, 0x7a, 0x7a);
-    return QColor(Qt::red);
+    return veltrano::gui::statusColour(veltrano::gui::StatusTone::Error, palette);
 }
 
 QString RejectedInput::labelStyleSheet(const QPalette& palette)
 {
-    const QColor color = labelColor(palette);
-    return QStringLiteral("QLabel { color : %1; }")
-        .arg(color == QColor(Qt::red) ? QStringLiteral("red") : color.name());
+    return veltrano::gui::statusStyleSheet(palette, veltrano::gui::StatusTone::Error);
 }
 
 void RejectedInput::setPages(QStackedWidget* stack, const QStringList& titles)

@@ -1,4 +1,5 @@
 #include "ipaddressdialogs.h"
+#include "statuscolours.h"
 
 #include "ui_ipaddressdiag.h"
 #include "ui_ipv4orv6diag.h"
@@ -9,7 +10,6 @@
 namespace {
 
 const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-const char kRedStyle[] = "QLineEdit { color : red; }";
 
 // The parsed entry, or a null address when it is unusable (unparsable or a
 // prefix of 0, which would match every address).
@@ -67,7 +67,7 @@ void IpAddress::textChanged(const QString& p_text)
 {
     const QPair<QHostAddress, int> subnet = usableSubnet(p_text);
     if (subnet.second <= 0) {
-        m_ui->ipaddress->setStyleSheet(QLatin1String(kRedStyle));
+        m_ui->ipaddress->setStyleSheet(veltrano::gui::errorStyleSheet("QLineEdit"));
         m_detected = QStringLiteral("");
     } else {
         m_detected = subnet.first.toString() + QLatin1Char('/') + QString::number(subnet.second);
@@ -119,7 +119,7 @@ void Ipv4Orv6::textChanged(const QString& p_text)
 {
     const QPair<QHostAddress, int> subnet = usableSubnet(p_text);
     if (subnet.second <= 0) {
-        m_ui->ipaddress->setStyleSheet(QLatin1String(kRedStyle));
+        m_ui->ipaddress->setStyleSheet(veltrano::gui::errorStyleSheet("QLineEdit"));
         m_detected = QStringLiteral("");
     } else {
         m_detected = subnet.first.toString();

@@ -1,4 +1,5 @@
 #include "certificatewizard.h"
+#include "statuscolours.h"
 
 #include "certificaterendering.h"
 
@@ -254,7 +255,7 @@ CertificateWizardPFXPasswordPage::CertificateWizardPFXPasswordPage(QWidget* pare
     setSubTitle(tr("Please enter the password for the PFX file."));
 
     m_errorLabel = new QLabel(tr("Wrong password!"), this);
-    m_errorLabel->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+    m_errorLabel->setStyleSheet(veltrano::gui::errorStyleSheet());
     m_errorLabel->hide();
     m_nameLabel = new QLabel(tr("Password :"), this);
     m_passwordLineEdit = new QLineEdit(this);

@@ -1,4 +1,5 @@
 #include "acmeproviderdialog.h"
+#include "statuscolours.h"
 
 #include "ui_acmeproviderdialog.h"
 
@@ -13,13 +14,12 @@ using veltrano::data::security::QACMEProviderPtr;
 
 namespace {
 
-const QString kRedLabel = QStringLiteral("QLabel { color : red; }");
 
 // Paints the label red while `reason` is not empty and adds the reason to
 // `reasons`; true when the field is valid.
 bool mark(QLabel* label, const QString& reason, QStringList* reasons)
 {
-    label->setStyleSheet(reason.isEmpty() ? QString() : kRedLabel);
+    label->setStyleSheet(reason.isEmpty() ? QString() : veltrano::gui::errorStyleSheet());
     if (reason.isEmpty())
         return true;
     reasons->append(reason);

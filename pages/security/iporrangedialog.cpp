@@ -1,4 +1,5 @@
 #include "iporrangedialog.h"
+#include "statuscolours.h"
 
 #include "security/QIPorRangeEntry.h"
 #include "ui_iporrangedialog.h"
@@ -70,7 +71,7 @@ QString IpOrRange::problem(const QString& text)
 void IpOrRange::textChanged(const QString& text)
 {
     m_detected = normalised(text);
-    m_ui->ipaddress->setStyleSheet(m_detected.isEmpty() ? QStringLiteral("QLineEdit { color : red; }") : QString());
+    m_ui->ipaddress->setStyleSheet(m_detected.isEmpty() ? veltrano::gui::errorStyleSheet("QLineEdit") : QString());
     m_ui->detectedLineEdit->setText(m_detected);
     m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
     // OK is refused with the reason beside the field.

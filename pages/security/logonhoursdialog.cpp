@@ -1,4 +1,5 @@
 #include "logonhoursdialog.h"
+#include "statuscolours.h"
 
 #include "security/QLogonHours.h"
 #include "ui_logonhoursdialog.h"
@@ -98,7 +99,7 @@ bool LogonHoursDialog::checkForError()
     for (const DayRow& row : dayRows()) {
         const bool used = custom && row.enabled->isChecked();
         const bool valid = !used || row.from->time() < row.to->time();
-        const QString style = valid ? QString() : QStringLiteral("color: red");
+        const QString style = valid ? QString() : veltrano::gui::errorStyleSheet("QTimeEdit");
         row.from->setStyleSheet(style);
         row.to->setStyleSheet(style);
         if (!valid)

@@ -4,6 +4,7 @@
 // and the check that Save runs before it writes.
 
 #include "securitypage.h"
+#include "statuscolours.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
@@ -33,8 +34,6 @@ namespace {
 // States of the server's HTTP server on port 80.
 enum HttpServerState { NotRunning = 1, Running = 2, FailedWithMessage = 3, Failed = 4 };
 
-const QString kRed = QStringLiteral("QLabel { color : red; }");
-const QString kGreen = QStringLiteral("QLabel { color : green; }");
 const QString kOrange = QStringLiteral("QLabel { color : orange; }");
 
 // Equal as sets of the same size: order does not count.
@@ -168,7 +167,7 @@ bool SecurityPage::acmeCompleteness(bool blockSave)
                 label->setStyleSheet(QString());
             rejected.reject(field, label, reason);
         } else {
-            label->setStyleSheet(kRed);
+            label->setStyleSheet(veltrano::gui::errorStyleSheet());
         }
     };
     show(form->bastorinACMEEditHostnamesPushButton, form->bastorinACMEHostNamesLabel, missingHosts,
@@ -338,19 +337,19 @@ void SecurityPage::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
     switch (state) {
     case Running:
         label->setText(tr("Running"));
-        label->setStyleSheet(kGreen);
+        label->setStyleSheet(veltrano::gui::goodStyleSheet());
         break;
     case NotRunning:
         label->setText(tr("Not running"));
-        label->setStyleSheet(kRed);
+        label->setStyleSheet(veltrano::gui::errorStyleSheet());
         break;
     case FailedWithMessage:
         label->setText(context()->rdsecHttpServerStatusMessage());
-        label->setStyleSheet(kRed);
+        label->setStyleSheet(veltrano::gui::errorStyleSheet());
         break;
     case Failed:
         label->setText(tr("Error"));
-        label->setStyleSheet(kRed);
+        label->setStyleSheet(veltrano::gui::errorStyleSheet());
         break;
     default:
         return; // a state the console does not know leaves the row as it is
@@ -406,8 +405,8 @@ void SecurityPage::rdsecACMEUpdateCertificateStatus()
         if (!last) {
             label->clear();
         } else {
-            label->setStyleSheet(last->type() == QACMELogEntry::Success ? kGreen
-                                 : last->type() == QACMELogEntry::Error ? kRed
+            label->setStyleSheet(last->type() == QACMELogEntry::Success ? veltrano::gui::goodStyleSheet()
+                                 : last->type() == QACMELogEntry::Error ? veltrano::gui::errorStyleSheet()
                                                                         : kOrange);
             label->setText(last->message());
         }
@@ -481,7 +480,7 @@ void SecurityPage::rdsecAcmeUpdatePersistentDNS(bool installed)
     const auto config = context()->rdsecServerConfig();
     QLabel* label = form->bastorinACMEPeristentDNSCurrentStatusLabel;
     label->setText(installed ? tr("Confirmed") : tr("Not Confirmed"));
-    label->setStyleSheet(installed ? kGreen : kRed);
+    label->setStyleSheet(installed ? veltrano::gui::goodStyleSheet() : veltrano::gui::errorStyleSheet());
     QPushButton* button = form->bastorinACMEPeristentDNSSetStatusPushButton;
     button->setText(installed ? tr("Show") : tr("Confirm"));
     button->setEnabled(acmeDnsRecordsKnown() && config && config->acmeEnabled());

@@ -3,6 +3,7 @@
 // update, and the allowed countries.
 
 #include "securitypage.h"
+#include "statuscolours.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
@@ -151,7 +152,7 @@ void SecurityPage::rdsecUpdateGeoIPStatus(bool enabled)
     }
 
     const QString orange = QStringLiteral("QLabel { color : orange; }");
-    const QString green = QStringLiteral("QLabel { color : green; }");
+    const QString green = veltrano::gui::goodStyleSheet();
     bool updateShown = false;
     bool poll = false;
     switch (context()->rdsecGeoipUpdateStatus()) {
@@ -182,7 +183,7 @@ void SecurityPage::rdsecUpdateGeoIPStatus(bool enabled)
         break;
     case Failed:
         label->setText(context()->rdsecGeoipConnectionError());
-        label->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+        label->setStyleSheet(veltrano::gui::errorStyleSheet());
         m_rdsecGeoIPCheckCount = 0;
         break;
     default:

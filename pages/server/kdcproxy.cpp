@@ -3,6 +3,7 @@
 // load.
 
 #include "serverpage.h"
+#include "statuscolours.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
@@ -44,14 +45,14 @@ void ServerPage::updateKDCServerInfos()
     QLabel* status = ui()->serverAdvancedKDCProxyStatusLabel;
     if (!info) {
         status->setText(tr("No KDC info."));
-        status->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+        status->setStyleSheet(veltrano::gui::errorStyleSheet());
         return;
     }
     if (info->active() && info->deactivationMessage().isEmpty()) {
         status->setText(tr("OK, working properly."));
-        status->setStyleSheet(QStringLiteral("QLabel { color : green; }"));
+        status->setStyleSheet(veltrano::gui::goodStyleSheet());
     } else {
-        status->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+        status->setStyleSheet(veltrano::gui::errorStyleSheet());
         status->setText(info->deactivationMessage());
     }
 

@@ -3,6 +3,7 @@
 // groups it applies to.
 
 #include "twofactorpage.h"
+#include "statuscolours.h"
 #include "twofactorfields.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -112,7 +113,7 @@ void TwoFactorPage::rdauUpdateNPS()
 
     // The labels show what the stored values lack while NPS is on; those are
     // no refused texts, so Save is not held back for them.
-    const QString red = QStringLiteral("QLabel { color : red; }");
+    const QString red = veltrano::gui::errorStyleSheet();
     writeQuietly(ui()->npsHostEdit, [&](QLineEdit* edit) { edit->setText(config->npsServer()); });
     ui()->npsHostLabel->setStyleSheet(config->npsServer().isEmpty() && enabled ? red : QString());
     writeQuietly(ui()->npsPortEdit, [&](QLineEdit* edit) { edit->setText(QString::number(config->npsPort())); });

@@ -1,4 +1,5 @@
 #include "editorsupport.h"
+#include "statuscolours.h"
 
 #include <QBoxLayout>
 #include <QColor>
@@ -14,8 +15,13 @@ void markLabel(QLabel* label, bool valid)
 {
     if (!label)
         return;
+    if (valid) {
+        // Back to the window's own text colour (black only on a light one).
+        label->setPalette(QPalette());
+        return;
+    }
     QPalette palette = label->palette();
-    const QColor colour = valid ? QColor(Qt::black) : QColor(Qt::red);
+    const QColor colour = veltrano::gui::statusColour(veltrano::gui::StatusTone::Error, palette);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -93,7 +99,7 @@ RefusalLine::RefusalLine(QDialog* dialog)
     m_label->setObjectName(QStringLiteral("refusalLabel"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
-    m_label->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+    m_label->setStyleSheet(veltrano::gui::errorStyleSheet());
     m_label->hide();
     if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout()))
         box->insertWidget(qMax(0, box->count() - 1), m_label);

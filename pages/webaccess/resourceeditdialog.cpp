@@ -1,4 +1,5 @@
 #include "resourceeditdialog.h"
+#include "statuscolours.h"
 
 #include "ui_resourceedit.h"
 
@@ -109,7 +110,8 @@ QPixmap sectionPixmap(const QString& resource, const QSize& logical, qreal ratio
 void setLabelColour(QWidget* label, bool error, const QPalette& normal)
 {
     QPalette palette = label->palette();
-    const QColor colour = error ? QColor(Qt::red) : normal.color(QPalette::WindowText);
+    const QColor colour = error ? veltrano::gui::statusColour(veltrano::gui::StatusTone::Error, normal)
+                               : normal.color(QPalette::WindowText);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::WindowText, colour);
     label->setPalette(palette);

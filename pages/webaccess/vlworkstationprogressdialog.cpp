@@ -1,4 +1,5 @@
 #include "vlworkstationprogressdialog.h"
+#include "statuscolours.h"
 
 #include "ui_vlworkstationprogressdialog.h"
 
@@ -51,7 +52,7 @@ void VLWorkstationProgressDialog::updateProgress()
         return;
     }
     if (error != 0) {
-        m_ui->errorLabel->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
+        m_ui->errorLabel->setStyleSheet(veltrano::gui::errorStyleSheet());
         m_ui->errorLabel->setText(errorText);
         m_ui->errorLabel->show();
         m_ui->saveAnywayButton->setEnabled(true);

@@ -8,6 +8,7 @@
 #include "terminalservereditdialog.h"
 
 #include "WindowTestSupport.h"
+#include "statuscolours.h"
 #include "webaccess/QServerData.h"
 
 #include <QApplication>
@@ -42,7 +43,8 @@ QLineEdit* edit(QWidget* dialog, const char* name)
 
 bool isRed(QWidget* dialog, const char* label)
 {
-    return child<QLabel>(dialog, label)->palette().color(QPalette::Active, QPalette::WindowText) == QColor(Qt::red);
+    const QColor text = child<QLabel>(dialog, label)->palette().color(QPalette::Active, QPalette::WindowText);
+    return text == veltrano::gui::statusColour(veltrano::gui::StatusTone::Error, QApplication::palette());
 }
 
 // Null stands for "leave the field as loaded".
@@ -243,6 +245,28 @@ private slots:
         QCOMPARE(server.hostname(), QStringLiteral("rdsh03:3390"));
         QCOMPARE(server.id(), QStringLiteral("kept-id"));
         QCOMPARE(server.lastUpdated(), qint64(1234));
+    }
+
+    void markedLabelsReadOnADarkWindow()
+    {
+        // A label marked and then cleared takes the window's text colour
+        // again, never black on a dark window.
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(dark);
+
+        QTerminalServerData server;
+        TerminalServerEditDialog dialog(&server);
+        auto* name = child<QLabel>(&dialog, "nameLabel");
+        child<QPushButton>(&dialog, "saveButton")->click();
+        const QColor marked = name->palette().color(QPalette::Active, QPalette::WindowText);
+        QVERIFY(marked.red() > 200 && marked.lightness() > 150);
+        edit(&dialog, "nameEdit")->setText(QStringLiteral("RDSH 03"));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(name->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::white));
+        QApplication::setPalette(before);
     }
 
     void alternateAddress()

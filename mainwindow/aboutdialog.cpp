@@ -3,7 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "mainwindow.h"
 #include "noticesviewer.h"
-#include "ui_about.h"
+#include "ui_aboutdialog.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -38,7 +38,7 @@ const char* const AboutDialog::LicenseLink = "veltrano_license_tag";
 
 AboutDialog::AboutDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui::About)
+    , m_ui(std::make_unique<Ui::About>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -64,10 +64,7 @@ AboutDialog::AboutDialog(QWidget* parent, Qt::WindowFlags flags)
     QObject::connect(m_ui->m_aboutLabel, &QLabel::linkActivated, this, &AboutDialog::onLinkActivated);
 }
 
-AboutDialog::~AboutDialog()
-{
-    delete m_ui;
-}
+AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::onLinkActivated(const QString& link)
 {

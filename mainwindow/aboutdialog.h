@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 namespace Ui {
 class About;
 }
@@ -37,7 +39,7 @@ public slots:
     void onLinkActivated(const QString& link);
 
 private:
-    Ui::About* m_ui;
+    std::unique_ptr<Ui::About> m_ui;
 };
 
 } // namespace veltrano::gui

@@ -1,12 +1,12 @@
 #include "noticesviewer.h"
 
-#include "ui_noticesview.h"
+#include "ui_noticesviewer.h"
 
 namespace veltrano::gui {
 
 LicenseViewDialog::LicenseViewDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui::LicenseView)
+    , m_ui(std::make_unique<Ui::LicenseView>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -26,9 +26,6 @@ LicenseViewDialog::LicenseViewDialog(QWidget* parent, Qt::WindowFlags flags)
     m_ui->m_forwardPushButton->setEnabled(false);
 }
 
-LicenseViewDialog::~LicenseViewDialog()
-{
-    delete m_ui;
-}
+LicenseViewDialog::~LicenseViewDialog() = default;
 
 } // namespace veltrano::gui

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class LicenseView;
 }
@@ -25,7 +27,7 @@ public:
 
 
 private:
-    Ui::LicenseView* m_ui;
+    std::unique_ptr<Ui::LicenseView> m_ui;
 };
 
 } // namespace veltrano::gui

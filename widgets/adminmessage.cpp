@@ -1,6 +1,6 @@
 #include "adminmessage.h"
 
-#include "ui_adminmessagedialog.h"
+#include "ui_adminmessage.h"
 
 #include <QPushButton>
 
@@ -10,17 +10,14 @@ namespace rdgateway {
 
 AdminMessage::AdminMessage(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui::AdminMessageDialog)
+    , m_ui(std::make_unique<Ui::AdminMessageDialog>())
 {
     m_ui->setupUi(this);
     connect(m_ui->m_adminMessage, &QTextEdit::textChanged, this, &AdminMessage::textChanged);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 }
 
-AdminMessage::~AdminMessage()
-{
-    delete m_ui;
-}
+AdminMessage::~AdminMessage() = default;
 
 QString AdminMessage::message() const
 {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class AdminMessageDialog;
 }
@@ -22,13 +24,13 @@ public:
     ~AdminMessage() override;
 
     QString message() const;
-    Ui::AdminMessageDialog* form() const { return m_ui; }
+    Ui::AdminMessageDialog* form() const { return m_ui.get(); }
 
 public slots:
     void textChanged();
 
 private:
-    Ui::AdminMessageDialog* m_ui;
+    std::unique_ptr<Ui::AdminMessageDialog> m_ui;
 };
 
 } // namespace rdgateway

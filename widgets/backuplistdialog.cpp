@@ -1,6 +1,6 @@
 #include "backuplistdialog.h"
 
-#include "ui_backuplist.h"
+#include "ui_backuplistdialog.h"
 
 #include <QStringListModel>
 
@@ -10,7 +10,7 @@ BackupListDialog::BackupListDialog(QStringList backups, QString backupDirectory,
     , m_backups(std::move(backups))
     , m_backupDirectory(std::move(backupDirectory))
     , m_model(new QStringListModel(this))
-    , m_ui(new Ui::BackupList)
+    , m_ui(std::make_unique<Ui::BackupList>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -25,10 +25,7 @@ BackupListDialog::BackupListDialog(QStringList backups, QString backupDirectory,
     m_ui->backupDirectoryLabel->setText(tr("Backup directory on the server is '%1'.").arg(m_backupDirectory));
 }
 
-BackupListDialog::~BackupListDialog()
-{
-    delete m_ui;
-}
+BackupListDialog::~BackupListDialog() = default;
 
 void BackupListDialog::acceptInput()
 {

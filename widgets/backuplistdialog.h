@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 namespace Ui {
 class BackupList;
 }
@@ -19,7 +21,7 @@ public:
                      Qt::WindowFlags flags = Qt::WindowFlags());
     ~BackupListDialog() override;
 
-    Ui::BackupList* form() const { return m_ui; }
+    Ui::BackupList* form() const { return m_ui.get(); }
 
 public slots:
     void acceptInput();
@@ -28,5 +30,5 @@ private:
     QStringList m_backups;
     QString m_backupDirectory;
     QStringListModel* m_model;
-    Ui::BackupList* m_ui;
+    std::unique_ptr<Ui::BackupList> m_ui;
 };

@@ -1,6 +1,6 @@
 #include "certdownloadformatdialog.h"
 
-#include "ui_certformatdialog.h"
+#include "ui_certdownloadformatdialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -39,7 +39,7 @@ CertDownloadFormatDialog::CertDownloadFormatDialog(CertificateDownloadSource* so
     , m_source(source)
     , m_chooseFile(chooseWithFileDialog)
     , m_reportFailure(reportWithMessageBox)
-    , m_ui(new Ui::CertFormatDialog)
+    , m_ui(std::make_unique<Ui::CertFormatDialog>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -49,10 +49,7 @@ CertDownloadFormatDialog::CertDownloadFormatDialog(CertificateDownloadSource* so
     m_ui->downloadPushButton->setFocus();
 }
 
-CertDownloadFormatDialog::~CertDownloadFormatDialog()
-{
-    delete m_ui;
-}
+CertDownloadFormatDialog::~CertDownloadFormatDialog() = default;
 
 void CertDownloadFormatDialog::setDefaultSource(CertificateDownloadSource* source)
 {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include <functional>
 #include <string>
 
@@ -65,7 +67,7 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void setFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
 
-    Ui::CertFormatDialog* form() const { return m_ui; }
+    Ui::CertFormatDialog* form() const { return m_ui.get(); }
 
 public slots:
     void download();
@@ -76,7 +78,7 @@ private:
     CertificateDownloadSource* m_source;
     FileChooser m_chooseFile;
     FailureReporter m_reportFailure;
-    Ui::CertFormatDialog* m_ui;
+    std::unique_ptr<Ui::CertFormatDialog> m_ui;
 };
 
 } // namespace gui

@@ -45,7 +45,7 @@ void setCheckedQuietly(QCheckBox* box, bool checked)
 ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, QString presetHost,
                              QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui::ConnectDialog)
+    , m_ui(std::make_unique<Ui::ConnectDialog>())
     , m_keychainService(std::move(keychainService))
     , m_applicationName(std::move(applicationName))
     , m_presetHost(std::move(presetHost))
@@ -98,10 +98,7 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     m_ui->m_userName->setFocus(Qt::OtherFocusReason);
 }
 
-ConnectDialog::~ConnectDialog()
-{
-    delete m_ui;
-}
+ConnectDialog::~ConnectDialog() = default;
 
 QString ConnectDialog::host() const
 {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class ConnectDialog;
 }
@@ -35,7 +37,7 @@ public:
     // false when a write failed.
     bool saveLogonInformation(const QString& username, const QString& password, const QString& host, int port);
 
-    Ui::ConnectDialog* form() const { return m_ui; }
+    Ui::ConnectDialog* form() const { return m_ui.get(); }
 
 public slots:
     void save();
@@ -55,7 +57,7 @@ private:
     // port now say.
     void followServerFields();
 
-    Ui::ConnectDialog* m_ui;
+    std::unique_ptr<Ui::ConnectDialog> m_ui;
     QString m_keychainService;
     QString m_applicationName;
     QString m_presetHost;

@@ -1,9 +1,8 @@
 #include "entrydialogs.h"
 
-#include "ui_corsorigin.h"
-#include "ui_email.h"
-#include "ui_hostname.h"
-
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -27,16 +26,20 @@ void EntryDialogBase::setUp(QLineEdit* lineEdit, QLabel* errorLabel, QDialogButt
     m_errorText = errorText;
     m_errorLabel->hide();
     m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    connect(m_buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &EntryDialogBase::acceptInput);
+    connect(m_buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+            &EntryDialogBase::cancelInput);
+    connect(m_lineEdit, &QLineEdit::textChanged, this, &EntryDialogBase::checkInput);
 }
 
-void EntryDialogBase::storeAndAccept()
+void EntryDialogBase::acceptInput()
 {
     if (m_result)
         *m_result = m_lineEdit->text();
     done(QDialog::Accepted);
 }
 
-void EntryDialogBase::check(const QString& text)
+void EntryDialogBase::checkInput(const QString& text)
 {
     QPushButton* ok = m_buttonBox->button(QDialogButtonBox::Ok);
     if (m_pattern.exactMatch(text)) {
@@ -49,77 +52,7 @@ void EntryDialogBase::check(const QString& text)
     }
 }
 
-// --- HostDialog ---
-
-HostDialog::HostDialog(QString* result, QWidget* parent, Qt::WindowFlags flags)
-    : EntryDialogBase(result, parent, flags)
-    , m_ui(new Ui::hostName)
+void EntryDialogBase::cancelInput()
 {
-    m_ui->setupUi(this);
-    connect(m_ui->hostNameButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked,
-            this, &HostDialog::acceptInput);
-    connect(m_ui->hostNameButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked,
-            this, &HostDialog::cancelInput);
-    connect(m_ui->hostNameLineEdit, &QLineEdit::textChanged, this, &HostDialog::checkInput);
-    setUp(m_ui->hostNameLineEdit, m_ui->hostNameErrorLabel, m_ui->hostNameButtonBox,
-          QStringLiteral("^.+\\..+$"), tr("Please enter a valid domain name"));
+    done(QDialog::Rejected);
 }
-
-HostDialog::~HostDialog()
-{
-    delete m_ui;
-}
-
-void HostDialog::acceptInput() { storeAndAccept(); }
-void HostDialog::checkInput(const QString& p_text) { check(p_text); }
-void HostDialog::cancelInput() { done(QDialog::Rejected); }
-
-// --- EmailDialog ---
-
-EmailDialog::EmailDialog(QString* result, QWidget* parent, Qt::WindowFlags flags)
-    : EntryDialogBase(result, parent, flags)
-    , m_ui(new Ui::email)
-{
-    m_ui->setupUi(this);
-    connect(m_ui->emailButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked,
-            this, &EmailDialog::acceptInput);
-    connect(m_ui->emailButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked,
-            this, &EmailDialog::cancelInput);
-    connect(m_ui->emailNameLineEdit, &QLineEdit::textChanged, this, &EmailDialog::checkInput);
-    setUp(m_ui->emailNameLineEdit, m_ui->emailErrorLabel, m_ui->emailButtonBox,
-          QStringLiteral("^.+@.+$"), tr("Please enter a valid email address"));
-}
-
-EmailDialog::~EmailDialog()
-{
-    delete m_ui;
-}
-
-void EmailDialog::acceptInput() { storeAndAccept(); }
-void EmailDialog::checkInput(const QString& p_text) { check(p_text); }
-void EmailDialog::cancelInput() { done(QDialog::Rejected); }
-
-// --- CorsDialog ---
-
-CorsDialog::CorsDialog(QString* result, QWidget* parent, Qt::WindowFlags flags)
-    : EntryDialogBase(result, parent, flags)
-    , m_ui(new Ui::corsOrigin)
-{
-    m_ui->setupUi(this);
-    connect(m_ui->hostNameButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked,
-            this, &CorsDialog::acceptInput);
-    connect(m_ui->hostNameButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked,
-            this, &CorsDialog::cancelInput);
-    connect(m_ui->hostNameLineEdit, &QLineEdit::textChanged, this, &CorsDialog::checkInput);
-    setUp(m_ui->hostNameLineEdit, m_ui->hostNameErrorLabel, m_ui->hostNameButtonBox,
-          QStringLiteral("^(https?:\\/\\/).*$"), tr("Please enter a valid origin"));
-}
-
-CorsDialog::~CorsDialog()
-{
-    delete m_ui;
-}
-
-void CorsDialog::acceptInput() { storeAndAccept(); }
-void CorsDialog::checkInput(const QString& p_text) { check(p_text); }
-void CorsDialog::cancelInput() { done(QDialog::Rejected); }

@@ -8,17 +8,11 @@
 #include <QDialog>
 #include <QRegExp>
 
-namespace Ui {
-class hostName;
-class email;
-class corsOrigin;
-}
-
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 
-// Common behaviour of the three entry dialogs.
+// Common behaviour of the entry dialogs (HostDialog, EmailDialog, CorsDialog).
 class EntryDialogBase : public QDialog
 {
     Q_OBJECT
@@ -27,13 +21,17 @@ public:
     QLabel* errorLabel() const { return m_errorLabel; }
     QDialogButtonBox* buttonBox() const { return m_buttonBox; }
 
+public slots:
+    void acceptInput();
+    void checkInput(const QString& p_text);
+    void cancelInput();
+
 protected:
     EntryDialogBase(QString* result, QWidget* parent, Qt::WindowFlags flags);
+    // Takes the form's fields and wires OK, Cancel and the check as the text
+    // changes.
     void setUp(QLineEdit* lineEdit, QLabel* errorLabel, QDialogButtonBox* buttonBox,
                const QString& pattern, const QString& errorText);
-
-    void storeAndAccept();
-    void check(const QString& text);
 
 private:
     QString* m_result;
@@ -42,52 +40,4 @@ private:
     QDialogButtonBox* m_buttonBox = nullptr;
     QRegExp m_pattern;
     QString m_errorText;
-};
-
-class HostDialog : public EntryDialogBase
-{
-    Q_OBJECT
-public:
-    explicit HostDialog(QString* result, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~HostDialog() override;
-
-public slots:
-    void acceptInput();
-    void checkInput(const QString& p_text);
-    void cancelInput();
-
-private:
-    Ui::hostName* m_ui;
-};
-
-class EmailDialog : public EntryDialogBase
-{
-    Q_OBJECT
-public:
-    explicit EmailDialog(QString* result, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~EmailDialog() override;
-
-public slots:
-    void acceptInput();
-    void checkInput(const QString& p_text);
-    void cancelInput();
-
-private:
-    Ui::email* m_ui;
-};
-
-class CorsDialog : public EntryDialogBase
-{
-    Q_OBJECT
-public:
-    explicit CorsDialog(QString* result, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~CorsDialog() override;
-
-public slots:
-    void acceptInput();
-    void checkInput(const QString& p_text);
-    void cancelInput();
-
-private:
-    Ui::corsOrigin* m_ui;
 };

@@ -1,7 +1,9 @@
 #include "listeditdialog.h"
 
-#include "entrydialogs.h"
-#include "ui_listedit.h"
+#include "corsdialog.h"
+#include "emaildialog.h"
+#include "hostdialog.h"
+#include "ui_listeditdialog.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -16,7 +18,7 @@ ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, 
     , m_mode(mode)
     , m_maxItems(maxItems)
     , m_model(nullptr)
-    , m_ui(new Ui::ListEdit)
+    , m_ui(std::make_unique<Ui::ListEdit>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -55,10 +57,7 @@ ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, 
     updateMaxItems();
 }
 
-ListEditDialog::~ListEditDialog()
-{
-    delete m_ui;
-}
+ListEditDialog::~ListEditDialog() = default;
 
 void ListEditDialog::acceptInput()
 {

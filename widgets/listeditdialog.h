@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QItemSelection>
 
+#include <memory>
+
 namespace Ui {
 class ListEdit;
 }
@@ -23,7 +25,7 @@ public:
                    Qt::WindowFlags flags = Qt::WindowFlags());
     ~ListEditDialog() override;
 
-    Ui::ListEdit* form() const { return m_ui; }
+    Ui::ListEdit* form() const { return m_ui.get(); }
 
 public slots:
     void acceptInput();
@@ -38,5 +40,5 @@ private:
     quint8 m_mode;
     quint8 m_maxItems;
     QStringListModel* m_model;
-    Ui::ListEdit* m_ui;
+    std::unique_ptr<Ui::ListEdit> m_ui;
 };

@@ -9,7 +9,7 @@ namespace rdgateway {
 PreviewDialog::PreviewDialog(const QString& text, const QString& title, QWidget* parent,
                              Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui::previewDialog)
+    , m_ui(std::make_unique<Ui::previewDialog>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -17,10 +17,7 @@ PreviewDialog::PreviewDialog(const QString& text, const QString& title, QWidget*
     setWindowTitle(title);
 }
 
-PreviewDialog::~PreviewDialog()
-{
-    delete m_ui;
-}
+PreviewDialog::~PreviewDialog() = default;
 
 } // namespace rdgateway
 } // namespace gui

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class previewDialog;
 }
@@ -19,10 +21,10 @@ public:
                   Qt::WindowFlags flags = Qt::WindowFlags());
     ~PreviewDialog() override;
 
-    Ui::previewDialog* form() const { return m_ui; }
+    Ui::previewDialog* form() const { return m_ui.get(); }
 
 private:
-    Ui::previewDialog* m_ui;
+    std::unique_ptr<Ui::previewDialog> m_ui;
 };
 
 } // namespace rdgateway

@@ -64,14 +64,10 @@ SideBar::SideBar(QWidget* parent)
 
 SideBar::~SideBar()
 {
-    // Actions we created have the bar as parent and would go with it anyway;
-    // handed-in actions are ours as well once added.
-    const QList<QAction*> actions = m_actions;
-    m_actions.clear();
-    for (QAction* action : actions) {
+    // Every action is the bar's child and goes with it; the handlers that
+    // forget a deleted action must not run on a bar that is half gone.
+    for (QAction* action : qAsConst(m_actions))
         disconnect(action, nullptr, this, nullptr);
-        delete action;
-    }
 }
 
 QAction* SideBar::addAction(const QString& text, const QIcon& icon)
@@ -89,6 +85,8 @@ void SideBar::addAction(QAction* action)
 {
     if (!action)
         return;
+    // A handed-in action is the bar's from now on.
+    action->setParent(this);
     action->setEnabled(true);
     action->setCheckable(true);
     m_actions.append(action);

@@ -6,8 +6,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QSslCertificate;
-class Ui_CertificateDetailDialog;
+namespace Ui {
+class CertificateDetailDialog;
+}
 
 class CertificateDetailDialog : public QDialog
 {
@@ -19,5 +23,5 @@ public:
     ~CertificateDetailDialog() override;
 
 private:
-    Ui_CertificateDetailDialog* ui = nullptr;
+    std::unique_ptr<Ui::CertificateDetailDialog> m_ui;
 };

@@ -1,6 +1,6 @@
 #include "qselfsignedcert.h"
 
-#include "ui_selfsignedcert.h"
+#include "ui_qselfsignedcert.h"
 
 #include <QPushButton>
 
@@ -8,7 +8,7 @@ namespace veltrano::gui {
 
 QSelfSignedCert::QSelfSignedCert(const QString& hostName, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui_CreateSelfSignedCert)
+    , m_ui(std::make_unique<Ui::CreateSelfSignedCert>())
     , m_hostNameText(hostName)
 {
     m_ui->setupUi(this);
@@ -17,10 +17,7 @@ QSelfSignedCert::QSelfSignedCert(const QString& hostName, QWidget* parent, Qt::W
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 }
 
-QSelfSignedCert::~QSelfSignedCert()
-{
-    delete m_ui;
-}
+QSelfSignedCert::~QSelfSignedCert() = default;
 
 void QSelfSignedCert::save()
 {

@@ -6,7 +6,11 @@
 #include <QDialog>
 #include <QString>
 
-class Ui_CreateSelfSignedCert;
+#include <memory>
+
+namespace Ui {
+class CreateSelfSignedCert;
+}
 
 namespace veltrano::gui {
 
@@ -27,7 +31,7 @@ public slots:
     void save();
 
 private:
-    Ui_CreateSelfSignedCert* m_ui = nullptr;
+    std::unique_ptr<Ui::CreateSelfSignedCert> m_ui;
     QString m_hostNameText;
 };
 

@@ -1,6 +1,6 @@
 #include "clientpolicydialog.h"
 
-#include "ipaddressdialogs.h"
+#include "ipaddressdialog.h"
 #include "addresslist.h"
 #include "qlistviewtextonempty.h"
 #include "ui_clientpolicydialog.h"
@@ -30,14 +30,14 @@ QStringList escaped(const QStringList& texts)
 ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, bool isNew, QWidget* parent,
                                        Qt::WindowFlags f)
     : QDialog(parent, f)
-    , ui(new Ui::ConnectionAuthorisationPolicy)
+    , m_ui(std::make_unique<Ui::ConnectionAuthorisationPolicy>())
     , m_policy(std::move(policy))
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
     // Room for a reason of two lines from the start: the dialog does not
     // grow or jump while OK is refused and allowed again.
-    ui->errorMessageLabel->setMinimumHeight(2 * ui->errorMessageLabel->fontMetrics().lineSpacing());
+    m_ui->errorMessageLabel->setMinimumHeight(2 * m_ui->errorMessageLabel->fontMetrics().lineSpacing());
 
     if (!m_policy)
         m_policy.reset(new QClientPolicy());
@@ -49,7 +49,7 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
     }
 
     m_computerGroups = new AddressList(
-        ui->computerGroupList, ui->computerGroupAddGroup, ui->computerGroupRemoveGroup, ui->computerGroupEditGroup,
+        m_ui->computerGroupList, m_ui->computerGroupAddGroup, m_ui->computerGroupRemoveGroup, m_ui->computerGroupEditGroup,
         [](QWidget* parent, const QString& current) {
             IpAddress dialog(parent, Qt::WindowFlags());
             if (!current.isEmpty())
@@ -61,30 +61,30 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
     connect(m_computerGroups, &AddressList::changed, this, &ClientPolicyDialog::updateSummary);
     loadValuesFromPolicy();
     updateSummary();
-    ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
+    m_ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
 
-    connect(ui->userGroupAddGroup, &QPushButton::clicked, this, &ClientPolicyDialog::addUserGroup);
-    connect(ui->userGroupRemoveGroup, &QPushButton::clicked, this, &ClientPolicyDialog::removeUserGroup);
-    connect(ui->userGroupList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_ui->userGroupAddGroup, &QPushButton::clicked, this, &ClientPolicyDialog::addUserGroup);
+    connect(m_ui->userGroupRemoveGroup, &QPushButton::clicked, this, &ClientPolicyDialog::removeUserGroup);
+    connect(m_ui->userGroupList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ClientPolicyDialog::selectionChangedUserGroup);
-    connect(ui->authenticationPasswordBox, &QCheckBox::toggled, this, &ClientPolicyDialog::updateSummary);
-    connect(ui->authenticationSmartCardBox, &QCheckBox::toggled, this, &ClientPolicyDialog::updateSummary);
-    connect(ui->policyNameEdit, &QLineEdit::textChanged, this, &ClientPolicyDialog::updateSummary);
-    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &ClientPolicyDialog::updateSummary);
-    connect(ui->deviceRedirectionCustom, &QRadioButton::toggled, this, &ClientPolicyDialog::deviceRedirection);
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ClientPolicyDialog::accept);
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &ClientPolicyDialog::reject);
+    connect(m_ui->authenticationPasswordBox, &QCheckBox::toggled, this, &ClientPolicyDialog::updateSummary);
+    connect(m_ui->authenticationSmartCardBox, &QCheckBox::toggled, this, &ClientPolicyDialog::updateSummary);
+    connect(m_ui->policyNameEdit, &QLineEdit::textChanged, this, &ClientPolicyDialog::updateSummary);
+    connect(m_ui->tabWidget, &QTabWidget::currentChanged, this, &ClientPolicyDialog::updateSummary);
+    connect(m_ui->deviceRedirectionCustom, &QRadioButton::toggled, this, &ClientPolicyDialog::deviceRedirection);
+    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &ClientPolicyDialog::accept);
+    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &ClientPolicyDialog::reject);
 
-    ui->tabWidget->setCurrentWidget(ui->General);
-    ui->computerGroupList->setTextOnEmpty(tr("any"), Qt::AlignLeft);
+    m_ui->tabWidget->setCurrentWidget(m_ui->General);
+    m_ui->computerGroupList->setTextOnEmpty(tr("any"), Qt::AlignLeft);
 
     // Password and smart card are carried from loading to saving, not shown.
-    ui->authenticationFrame->hide();
-    ui->authenticationPasswordBox->hide();
-    ui->authenticationSmartCardBox->hide();
-    ui->authenticationMethodsLabel->hide();
-    ui->authenticationMethodsTipLabel->hide();
-    ui->line->hide();
+    m_ui->authenticationFrame->hide();
+    m_ui->authenticationPasswordBox->hide();
+    m_ui->authenticationSmartCardBox->hide();
+    m_ui->authenticationMethodsLabel->hide();
+    m_ui->authenticationMethodsTipLabel->hide();
+    m_ui->line->hide();
 }
 
 ClientPolicyDialog::~ClientPolicyDialog() = default;
@@ -94,38 +94,38 @@ void ClientPolicyDialog::loadValuesFromPolicy()
     m_computerGroups->setEntries(m_policy->clientComputerGroupMembership());
 
     if (m_policy->redirection() == QClientPolicy::RedirectCustom) {
-        ui->deviceRedirectionCustom->setChecked(true);
-        ui->customDisableOptionFrame->setEnabled(true);
+        m_ui->deviceRedirectionCustom->setChecked(true);
+        m_ui->customDisableOptionFrame->setEnabled(true);
         const qint16 options = m_policy->customDeviceOptions();
-        ui->customDrivers->setChecked(options & QClientPolicy::Drives);
-        ui->customClipboard->setChecked(options & QClientPolicy::Clipboard);
-        ui->customPrinter->setChecked(options & QClientPolicy::Printers);
-        ui->customSerialPorts->setChecked(options & QClientPolicy::SerialPorts);
-        ui->customSupportedPNP->setChecked(options & QClientPolicy::PlugAndPlay);
+        m_ui->customDrivers->setChecked(options & QClientPolicy::Drives);
+        m_ui->customClipboard->setChecked(options & QClientPolicy::Clipboard);
+        m_ui->customPrinter->setChecked(options & QClientPolicy::Printers);
+        m_ui->customSerialPorts->setChecked(options & QClientPolicy::SerialPorts);
+        m_ui->customSupportedPNP->setChecked(options & QClientPolicy::PlugAndPlay);
     } else {
-        ui->deviceRedirectionEnabelAll->setChecked(true);
-        ui->customDisableOptionFrame->setEnabled(false);
+        m_ui->deviceRedirectionEnabelAll->setChecked(true);
+        m_ui->customDisableOptionFrame->setEnabled(false);
     }
 
-    ui->enablePolicy->setChecked(m_policy->enabled());
+    m_ui->enablePolicy->setChecked(m_policy->enabled());
     switch (m_policy->methodes()) {
     case QClientPolicy::MethodEither:
-        ui->authenticationPasswordBox->setChecked(true);
-        ui->authenticationSmartCardBox->setChecked(true);
+        m_ui->authenticationPasswordBox->setChecked(true);
+        m_ui->authenticationSmartCardBox->setChecked(true);
         break;
     case QClientPolicy::MethodPassword:
-        ui->authenticationPasswordBox->setChecked(true);
+        m_ui->authenticationPasswordBox->setChecked(true);
         break;
     case QClientPolicy::MethodSmartCard:
-        ui->authenticationSmartCardBox->setChecked(true);
+        m_ui->authenticationSmartCardBox->setChecked(true);
         break;
     default:
         // Neither box: OK stays disabled for a policy the console cannot
         // represent.
         break;
     }
-    ui->policyNameEdit->setText(m_policy->policyName());
-    ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
+    m_ui->policyNameEdit->setText(m_policy->policyName());
+    m_ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
 
     m_userGroups = m_policy->userGroupMemebership();
     showUserGroups();
@@ -134,7 +134,7 @@ void ClientPolicyDialog::loadValuesFromPolicy()
 void ClientPolicyDialog::showUserGroups()
 {
     m_userGroupModel.setStringList(m_userGroups);
-    ui->userGroupList->setModel(&m_userGroupModel);
+    m_ui->userGroupList->setModel(&m_userGroupModel);
 }
 
 void ClientPolicyDialog::addUserGroup()
@@ -147,19 +147,19 @@ void ClientPolicyDialog::addUserGroup()
 
 void ClientPolicyDialog::removeUserGroup()
 {
-    const QModelIndexList selected = ui->userGroupList->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = m_ui->userGroupList->selectionModel()->selectedIndexes();
     if (!selected.isEmpty()) {
         const QString text = m_userGroupModel.data(selected.first(), Qt::DisplayRole).toString();
         m_userGroups.removeOne(text);
     }
     showUserGroups();
-    ui->userGroupRemoveGroup->setEnabled(false);
+    m_ui->userGroupRemoveGroup->setEnabled(false);
     updateSummary();
 }
 
 void ClientPolicyDialog::selectionChangedUserGroup(const QItemSelection&)
 {
-    ui->userGroupRemoveGroup->setEnabled(true);
+    m_ui->userGroupRemoveGroup->setEnabled(true);
 }
 
 void ClientPolicyDialog::addComputerGroup()
@@ -195,17 +195,17 @@ QStringList ClientPolicyDialog::updateValue(QStringList p_currentList, QString p
 void ClientPolicyDialog::updateSummary()
 {
     QString devices;
-    if (ui->deviceRedirectionCustom->isChecked()) {
+    if (m_ui->deviceRedirectionCustom->isChecked()) {
         QStringList words;
-        if (ui->customDrivers->isChecked())
+        if (m_ui->customDrivers->isChecked())
             words << tr("Drives");
-        if (ui->customClipboard->isChecked())
+        if (m_ui->customClipboard->isChecked())
             words << tr("Clipboard");
-        if (ui->customPrinter->isChecked())
+        if (m_ui->customPrinter->isChecked())
             words << tr("Printers");
-        if (ui->customSerialPorts->isChecked())
+        if (m_ui->customSerialPorts->isChecked())
             words << tr("SerialPorts");
-        if (ui->customSupportedPNP->isChecked())
+        if (m_ui->customSupportedPNP->isChecked())
             words << tr("Plug and Play devices");
         devices = words.join(QLatin1Char(','));
     } else {
@@ -222,7 +222,7 @@ void ClientPolicyDialog::updateSummary()
            "Gateway server and disable device redirection for the following client devices:</b><br/>%3")
             .arg(escaped(m_userGroups).join(QLatin1Char(',')), escaped(addresses).join(QLatin1Char(',')),
                  devices.toHtmlEscaped());
-    ui->summaryTSCapText->setHtml(summary);
+    m_ui->summaryTSCapText->setHtml(summary);
     checkConstraints();
 }
 
@@ -231,17 +231,17 @@ void ClientPolicyDialog::checkConstraints()
     m_errorMessage.clear();
     if (m_userGroups.isEmpty())
         m_errorMessage = tr("There is at least one user group required!");
-    if (!ui->authenticationPasswordBox->isChecked() && !ui->authenticationSmartCardBox->isChecked())
+    if (!m_ui->authenticationPasswordBox->isChecked() && !m_ui->authenticationSmartCardBox->isChecked())
         m_errorMessage = tr("There needs to be at least one authentication method!");
-    if (ui->policyNameEdit->text().trimmed().isEmpty())
+    if (m_ui->policyNameEdit->text().trimmed().isEmpty())
         m_errorMessage = tr("Policy name is missing!");
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
-    ui->errorMessageLabel->setText(m_errorMessage);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
+    m_ui->errorMessageLabel->setText(m_errorMessage);
 }
 
 void ClientPolicyDialog::deviceRedirection()
 {
-    ui->customDisableOptionFrame->setEnabled(ui->deviceRedirectionCustom->isChecked());
+    m_ui->customDisableOptionFrame->setEnabled(m_ui->deviceRedirectionCustom->isChecked());
 }
 
 void ClientPolicyDialog::accept()
@@ -262,33 +262,33 @@ void ClientPolicyDialog::reject()
 void ClientPolicyDialog::saveValuesToPolicy()
 {
     m_policy->setClientComputerGroupMembership(m_computerGroups->entries());
-    if (ui->deviceRedirectionCustom->isChecked()) {
+    if (m_ui->deviceRedirectionCustom->isChecked()) {
         qint16 options = 0;
-        if (ui->customDrivers->isChecked())
+        if (m_ui->customDrivers->isChecked())
             options |= QClientPolicy::Drives;
-        if (ui->customClipboard->isChecked())
+        if (m_ui->customClipboard->isChecked())
             options |= QClientPolicy::Clipboard;
-        if (ui->customPrinter->isChecked())
+        if (m_ui->customPrinter->isChecked())
             options |= QClientPolicy::Printers;
-        if (ui->customSerialPorts->isChecked())
+        if (m_ui->customSerialPorts->isChecked())
             options |= QClientPolicy::SerialPorts;
-        if (ui->customSupportedPNP->isChecked())
+        if (m_ui->customSupportedPNP->isChecked())
             options |= QClientPolicy::PlugAndPlay;
         m_policy->setCustomDeviceOptions(options);
         m_policy->setRedirection(QClientPolicy::RedirectCustom);
     } else {
         m_policy->setRedirection(QClientPolicy::RedirectAll);
     }
-    m_policy->setEnabled(ui->enablePolicy->isChecked());
-    const bool password = ui->authenticationPasswordBox->isChecked();
-    const bool smartCard = ui->authenticationSmartCardBox->isChecked();
+    m_policy->setEnabled(m_ui->enablePolicy->isChecked());
+    const bool password = m_ui->authenticationPasswordBox->isChecked();
+    const bool smartCard = m_ui->authenticationSmartCardBox->isChecked();
     if (password && smartCard)
         m_policy->setMethodes(QClientPolicy::MethodEither);
     else if (password)
         m_policy->setMethodes(QClientPolicy::MethodPassword);
     else
         m_policy->setMethodes(QClientPolicy::MethodSmartCard);
-    m_policy->setPolicyName(ui->policyNameEdit->text());
+    m_policy->setPolicyName(m_ui->policyNameEdit->text());
     m_policy->setUserGroupMemebership(m_userGroups);
 }
 

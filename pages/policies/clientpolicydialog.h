@@ -37,7 +37,7 @@ public:
                        Qt::WindowFlags f = Qt::WindowFlags());
     ~ClientPolicyDialog() override;
 
-    Ui::ConnectionAuthorisationPolicy* form() const { return ui.get(); }
+    Ui::ConnectionAuthorisationPolicy* form() const { return m_ui.get(); }
     // Why OK is disabled (shown above the buttons); empty when the input is
     // valid.
     QString errorMessage() const { return m_errorMessage; }
@@ -66,7 +66,7 @@ private:
     void loadValuesFromPolicy();
     void showUserGroups();
 
-    std::unique_ptr<Ui::ConnectionAuthorisationPolicy> ui;
+    std::unique_ptr<Ui::ConnectionAuthorisationPolicy> m_ui;
     QSharedPointer<veltrano::data::QClientPolicy> m_policy;
     // The client addresses (a child of the dialog).
     AddressList* m_computerGroups = nullptr;

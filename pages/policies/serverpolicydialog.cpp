@@ -2,7 +2,7 @@
 
 #include "addresslist.h"
 #include "qlistviewtextonempty.h"
-#include "ui_serverpolicyaddress.h"
+#include "serverpolicyaddress.h"
 #include "ui_serverpolicydialog.h"
 
 #include <QItemSelection>
@@ -16,52 +16,6 @@ const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::Cust
 const QString kStandardPort = QStringLiteral("3389");
 
 } // namespace
-
-// --- ServerPolicyAddress -------------------------------------------------------
-
-ServerPolicyAddress::ServerPolicyAddress(QWidget* parent, Qt::WindowFlags f)
-    : QDialog(parent, f)
-    , ui(new Ui::ServerPolicyAddress)
-{
-    ui->setupUi(this);
-    setWindowFlags(kDialogFlags);
-    connect(ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
-            &ServerPolicyAddress::acceptInput);
-    connect(ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
-            &ServerPolicyAddress::cancelInput);
-    connect(ui->address, &QLineEdit::textChanged, this, &ServerPolicyAddress::textChanged);
-    // An empty address would reach the gateway as a server entry.
-    textChanged(ui->address->text());
-}
-
-ServerPolicyAddress::~ServerPolicyAddress() = default;
-
-void ServerPolicyAddress::setAddress(const QString& p_address)
-{
-    ui->address->setText(p_address);
-}
-
-QString ServerPolicyAddress::address() const
-{
-    return ui->address->text().trimmed();
-}
-
-void ServerPolicyAddress::acceptInput()
-{
-    if (address().isEmpty())
-        return;
-    done(QDialog::Accepted);
-}
-
-void ServerPolicyAddress::cancelInput()
-{
-    done(QDialog::Rejected);
-}
-
-void ServerPolicyAddress::textChanged(const QString& p_text)
-{
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!p_text.trimmed().isEmpty());
-}
 
 namespace veltrano::gui {
 
@@ -86,14 +40,14 @@ QString ServerPolicyDialog::portListProblem(const QString& p_ports)
 ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, bool isNew, QWidget* parent,
                                        Qt::WindowFlags f)
     : QDialog(parent, f)
-    , ui(new Ui::ResourceAuthorisationPolicy)
+    , m_ui(std::make_unique<Ui::ResourceAuthorisationPolicy>())
     , m_policy(std::move(policy))
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
     // Room for a reason of two lines from the start: the dialog does not
     // grow or jump while OK is refused and allowed again.
-    ui->errorMessageLabel->setMinimumHeight(2 * ui->errorMessageLabel->fontMetrics().lineSpacing());
+    m_ui->errorMessageLabel->setMinimumHeight(2 * m_ui->errorMessageLabel->fontMetrics().lineSpacing());
 
     if (!m_policy)
         m_policy.reset(new QServerPolicy());
@@ -101,7 +55,7 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
         m_policy->setEnabled(true);
 
     m_computerIps = new AddressList(
-        ui->computerIpList, ui->computeIpAddIp, ui->computerIpRemoveIp, ui->computerIpEditIp,
+        m_ui->computerIpList, m_ui->computeIpAddIp, m_ui->computerIpRemoveIp, m_ui->computerIpEditIp,
         [](QWidget* parent, const QString& current) {
             ServerPolicyAddress dialog(parent, Qt::WindowFlags());
             if (!current.isEmpty())
@@ -111,30 +65,30 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
         this);
     loadValuesFromPolicy();
 
-    connect(ui->userGroupAdd, &QPushButton::clicked, this, &ServerPolicyDialog::addUserGroup);
-    connect(ui->userGroupRemove, &QPushButton::clicked, this, &ServerPolicyDialog::removeUserGroup);
-    connect(ui->userGroupView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    connect(m_ui->userGroupAdd, &QPushButton::clicked, this, &ServerPolicyDialog::addUserGroup);
+    connect(m_ui->userGroupRemove, &QPushButton::clicked, this, &ServerPolicyDialog::removeUserGroup);
+    connect(m_ui->userGroupView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ServerPolicyDialog::selectionChangedUserGroup);
-    connect(ui->policyNameEdit, &QLineEdit::textChanged, this, &ServerPolicyDialog::checkConstraints);
-    connect(ui->portAllowCustom, &QRadioButton::toggled, this, &ServerPolicyDialog::changedPorts);
-    connect(ui->portAllowCustom, &QRadioButton::toggled, this, &ServerPolicyDialog::checkConstraints);
-    connect(ui->portAllowCustomEdit, &QLineEdit::textChanged, this, &ServerPolicyDialog::checkConstraints);
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ServerPolicyDialog::accept);
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &ServerPolicyDialog::reject);
+    connect(m_ui->policyNameEdit, &QLineEdit::textChanged, this, &ServerPolicyDialog::checkConstraints);
+    connect(m_ui->portAllowCustom, &QRadioButton::toggled, this, &ServerPolicyDialog::changedPorts);
+    connect(m_ui->portAllowCustom, &QRadioButton::toggled, this, &ServerPolicyDialog::checkConstraints);
+    connect(m_ui->portAllowCustomEdit, &QLineEdit::textChanged, this, &ServerPolicyDialog::checkConstraints);
+    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &ServerPolicyDialog::accept);
+    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &ServerPolicyDialog::reject);
 
     checkConstraints();
 
-    ui->tabWidget->setCurrentWidget(ui->General);
+    m_ui->tabWidget->setCurrentWidget(m_ui->General);
     // Typing is never refused keystroke by keystroke (a refused comma would
     // leave a different port); OK waits for a well-formed list instead.
-    ui->portAllowCustomEdit->setValidator(&m_portValidator);
-    ui->computerIpList->setTextOnEmpty(tr("any"), Qt::AlignLeft);
+    m_ui->portAllowCustomEdit->setValidator(&m_portValidator);
+    m_ui->computerIpList->setTextOnEmpty(tr("any"), Qt::AlignLeft);
 }
 
 ServerPolicyDialog::~ServerPolicyDialog()
 {
     // The edit must not keep a pointer to the validator that goes first.
-    ui->portAllowCustomEdit->setValidator(nullptr);
+    m_ui->portAllowCustomEdit->setValidator(nullptr);
 }
 
 void ServerPolicyDialog::loadValuesFromPolicy()
@@ -142,23 +96,23 @@ void ServerPolicyDialog::loadValuesFromPolicy()
     m_userGroups = m_policy->userGroups();
     showUserGroups();
 
-    ui->enablePolicy->setChecked(m_policy->enabled());
-    ui->policyDescriptionEdit->setText(m_policy->policyDescription());
-    ui->policyNameEdit->setText(m_policy->policyName());
+    m_ui->enablePolicy->setChecked(m_policy->enabled());
+    m_ui->policyDescriptionEdit->setText(m_policy->policyDescription());
+    m_ui->policyNameEdit->setText(m_policy->policyName());
 
     const QString ports = m_policy->portList();
     if (ports.isEmpty()) {
-        ui->portAllowAny->setChecked(true);
-        ui->portAllowCustomFrame->setEnabled(false);
+        m_ui->portAllowAny->setChecked(true);
+        m_ui->portAllowCustomFrame->setEnabled(false);
     } else {
         const QStringList parts = ports.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         if (parts.size() == 1 && parts.first() == kStandardPort) {
-            ui->portAllow3389->setChecked(true);
-            ui->portAllowCustomFrame->setEnabled(false);
+            m_ui->portAllow3389->setChecked(true);
+            m_ui->portAllowCustomFrame->setEnabled(false);
         } else {
-            ui->portAllowCustomFrame->setEnabled(true);
-            ui->portAllowCustom->setChecked(true);
-            ui->portAllowCustomEdit->setText(ports);
+            m_ui->portAllowCustomFrame->setEnabled(true);
+            m_ui->portAllowCustom->setChecked(true);
+            m_ui->portAllowCustomEdit->setText(ports);
             m_loadedPorts = ports;
         }
     }
@@ -169,7 +123,7 @@ void ServerPolicyDialog::loadValuesFromPolicy()
 void ServerPolicyDialog::showUserGroups()
 {
     m_userGroupModel.setStringList(m_userGroups);
-    ui->userGroupView->setModel(&m_userGroupModel);
+    m_ui->userGroupView->setModel(&m_userGroupModel);
 }
 
 void ServerPolicyDialog::addUserGroup()
@@ -182,22 +136,22 @@ void ServerPolicyDialog::addUserGroup()
 
 void ServerPolicyDialog::removeUserGroup()
 {
-    const QModelIndexList selected = ui->userGroupView->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = m_ui->userGroupView->selectionModel()->selectedIndexes();
     if (!selected.isEmpty())
         m_userGroups.removeOne(m_userGroupModel.data(selected.first(), Qt::DisplayRole).toString());
     showUserGroups();
-    ui->userGroupRemove->setEnabled(false);
+    m_ui->userGroupRemove->setEnabled(false);
     checkConstraints();
 }
 
 void ServerPolicyDialog::selectionChangedUserGroup(const QItemSelection& p_selection)
 {
-    ui->userGroupRemove->setEnabled(!p_selection.isEmpty());
+    m_ui->userGroupRemove->setEnabled(!p_selection.isEmpty());
 }
 
 void ServerPolicyDialog::changedPorts()
 {
-    ui->portAllowCustomFrame->setEnabled(ui->portAllowCustom->isChecked());
+    m_ui->portAllowCustomFrame->setEnabled(m_ui->portAllowCustom->isChecked());
 }
 
 void ServerPolicyDialog::addComputerIp()
@@ -235,15 +189,15 @@ void ServerPolicyDialog::checkConstraints()
     m_errorMessage.clear();
     // An empty list would mean any port. A list as the server sent it stays
     // as it is while nobody edits it.
-    const QString ports = ui->portAllowCustomEdit->text();
-    if (ui->portAllowCustom->isChecked() && (ports.isEmpty() || ports != m_loadedPorts))
+    const QString ports = m_ui->portAllowCustomEdit->text();
+    if (m_ui->portAllowCustom->isChecked() && (ports.isEmpty() || ports != m_loadedPorts))
         m_errorMessage = portListProblem(ports);
     if (m_userGroups.isEmpty())
         m_errorMessage = tr("There is at least one user group required!");
-    if (ui->policyNameEdit->text().trimmed().isEmpty())
+    if (m_ui->policyNameEdit->text().trimmed().isEmpty())
         m_errorMessage = tr("Policy name is missing!");
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
-    ui->errorMessageLabel->setText(m_errorMessage);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
+    m_ui->errorMessageLabel->setText(m_errorMessage);
 }
 
 void ServerPolicyDialog::accept()
@@ -264,15 +218,15 @@ void ServerPolicyDialog::reject()
 void ServerPolicyDialog::saveValuesToPolicy()
 {
     m_policy->setUserGroups(m_userGroups);
-    if (ui->portAllow3389->isChecked())
+    if (m_ui->portAllow3389->isChecked())
         m_policy->setPortList(kStandardPort);
-    else if (ui->portAllowAny->isChecked())
+    else if (m_ui->portAllowAny->isChecked())
         m_policy->setPortList(QString());
     else
-        m_policy->setPortList(ui->portAllowCustomEdit->text());
-    m_policy->setEnabled(ui->enablePolicy->isChecked());
-    m_policy->setPolicyDescription(ui->policyDescriptionEdit->text());
-    m_policy->setPolicyName(ui->policyNameEdit->text());
+        m_policy->setPortList(m_ui->portAllowCustomEdit->text());
+    m_policy->setEnabled(m_ui->enablePolicy->isChecked());
+    m_policy->setPolicyDescription(m_ui->policyDescriptionEdit->text());
+    m_policy->setPolicyName(m_ui->policyNameEdit->text());
     m_policy->setComputerIps(m_computerIps->entries());
 }
 

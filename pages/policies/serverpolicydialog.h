@@ -4,7 +4,6 @@
 // description, enabled state, the users and groups it applies to, the
 // servers they may reach and the allowed ports. Used by the RD Gateway and
 // the RD Web Client pages; it edits only the policy object it is given.
-// ServerPolicyAddress asks for one server address or name.
 
 #include "gateway/QPolicies.h"
 #include "portvalidator.h"
@@ -22,32 +21,7 @@ class QModelIndex;
 
 namespace Ui {
 class ResourceAuthorisationPolicy;
-class ServerPolicyAddress;
 }
-
-// One server address: an IPv4 or IPv6 address or network, a NetBIOS or a DNS
-// name. OK needs a text that is not blank.
-class ServerPolicyAddress : public QDialog
-{
-    Q_OBJECT
-
-public:
-    explicit ServerPolicyAddress(QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
-    ~ServerPolicyAddress() override;
-
-    void setAddress(const QString& p_address);
-    // The typed text, trimmed.
-    QString address() const;
-    Ui::ServerPolicyAddress* form() const { return ui.get(); }
-
-public slots:
-    void acceptInput();
-    void cancelInput();
-    void textChanged(const QString& p_text);
-
-private:
-    std::unique_ptr<Ui::ServerPolicyAddress> ui;
-};
 
 namespace veltrano::gui {
 
@@ -64,7 +38,7 @@ public:
                        Qt::WindowFlags f = Qt::WindowFlags());
     ~ServerPolicyDialog() override;
 
-    Ui::ResourceAuthorisationPolicy* form() const { return ui.get(); }
+    Ui::ResourceAuthorisationPolicy* form() const { return m_ui.get(); }
     // Why OK is disabled (shown above the buttons); empty when the input is
     // valid.
     QString errorMessage() const { return m_errorMessage; }
@@ -95,7 +69,7 @@ private:
     void loadValuesFromPolicy();
     void showUserGroups();
 
-    std::unique_ptr<Ui::ResourceAuthorisationPolicy> ui;
+    std::unique_ptr<Ui::ResourceAuthorisationPolicy> m_ui;
     QSharedPointer<veltrano::data::QServerPolicy> m_policy;
     QStringListModel m_userGroupModel;
     QString m_errorMessage;

@@ -1,83 +1,8 @@
 #include "acmepersistentdnsdialog.h"
 
-#include "ui_acmedomainrow.h"
 #include "ui_acmepersistentdnsdialog.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QTextDocument>
-#include <QTimer>
-
 namespace veltrano::gui::security {
-
-namespace {
-
-// "Copied!" on the button for two seconds.
-void flashCopied(QPushButton* button)
-{
-    button->setText(AcmeDomainRow::tr("Copied!"));
-    QTimer::singleShot(2000, button, [button]() { button->setText(AcmeDomainRow::tr("Copy")); });
-}
-
-} // namespace
-
-AcmeDnsRecord AcmeDnsRecord::forHost(const QString& host, const QString& accountURL, const QString& caaIdentity)
-{
-    AcmeDnsRecord record;
-    record.wildcard = host.startsWith(QLatin1String("*."));
-    record.domain = record.wildcard ? host.mid(2) : host;
-    record.name = QStringLiteral("_validation-persist.") + record.domain;
-    record.value = QStringLiteral("%1; accounturi=%2").arg(caaIdentity, accountURL);
-    if (record.wildcard)
-        record.value += QStringLiteral("; policy=wildcard");
-    return record;
-}
-
-// ---- AcmeDomainRow ----------------------------------------------------------------
-
-AcmeDomainRow::AcmeDomainRow(const QString& host, const QString& accountURL, const QString& caaIdentity,
-                             QWidget* parent)
-    : QWidget(parent)
-    , m_ui(std::make_unique<Ui::AcmeDomainRow>())
-    , m_record(AcmeDnsRecord::forHost(host, accountURL, caaIdentity))
-{
-    m_ui->setupUi(this);
-    m_ui->domainLabel->setTextFormat(Qt::PlainText);
-    m_ui->domainLabel->setText(m_record.domain);
-    m_ui->txtNameValueLineEdit->setText(m_record.name);
-
-    // One part of the value per line.
-    QTextEdit* value = m_ui->txtValueValueLineEdit;
-    QString shown = m_record.value;
-    shown.replace(QStringLiteral("; "), QStringLiteral(";\n"));
-    value->setPlainText(shown);
-    value->document()->adjustSize();
-    value->setFixedHeight(int(value->document()->size().height()) + 2 * value->frameWidth());
-    QPalette palette = value->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    value->setPalette(palette);
-
-    connect(m_ui->txtNamePushButton, &QPushButton::clicked, this, &AcmeDomainRow::copyRecordName);
-    connect(m_ui->txtValuePushButton, &QPushButton::clicked, this, &AcmeDomainRow::copyRecordValue);
-}
-
-AcmeDomainRow::~AcmeDomainRow() = default;
-
-void AcmeDomainRow::copyRecordName()
-{
-    QGuiApplication::clipboard()->setText(m_record.name);
-    flashCopied(m_ui->txtNamePushButton);
-}
-
-void AcmeDomainRow::copyRecordValue()
-{
-    QGuiApplication::clipboard()->setText(m_record.value);
-    flashCopied(m_ui->txtValuePushButton);
-}
-
-// ---- AcmePersistentDNSDialog --------------------------------------------------------
 
 AcmePersistentDNSDialog::AcmePersistentDNSDialog(const QStringList& hosts, const QString& accountURL,
                                                  const QString& caaIdentity, bool installed, QWidget* parent)

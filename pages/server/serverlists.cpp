@@ -10,7 +10,8 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "ipaddressdialogs.h"
+#include "ipaddressdialog.h"
+#include "ipv4orv6dialog.h"
 #include "server/QReverseProxyModel.h"
 #include "server/QServerConfigData.h"
 #include "ui_serverpage.h"

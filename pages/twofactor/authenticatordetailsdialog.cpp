@@ -1,6 +1,6 @@
 #include "authenticatordetailsdialog.h"
 
-#include "ui_authenticatordetail.h"
+#include "ui_authenticatordetailsdialog.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -18,7 +18,7 @@ AuthenticatorDetailsDialog::AuthenticatorDetailsDialog(
     veltrano::data::rdauthenticator::QAuthenticatorRegistration* registration, QWidget* parent,
     Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui_AuthDetail)
+    , m_ui(std::make_unique<Ui::AuthDetail>())
     , m_registration(registration)
 {
     m_ui->setupUi(this);

@@ -11,7 +11,9 @@
 
 #include <memory>
 
-class Ui_AuthDetail;
+namespace Ui {
+class AuthDetail;
+}
 
 namespace veltrano::gui::rdauthenticator {
 
@@ -29,7 +31,7 @@ public:
     static QString registrationTimeText(qint64 registredAt);
 
 private:
-    std::unique_ptr<Ui_AuthDetail> m_ui;
+    std::unique_ptr<Ui::AuthDetail> m_ui;
     veltrano::data::rdauthenticator::QAuthenticatorRegistration* m_registration = nullptr;
 };
 

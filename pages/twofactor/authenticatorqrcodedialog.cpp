@@ -1,7 +1,7 @@
 #include "authenticatorqrcodedialog.h"
 
 #include "qrcodewidget.h"
-#include "ui_authenticatoruserqr.h"
+#include "ui_authenticatorqrcodedialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -44,7 +44,7 @@ QString qrValidityText(qint32 timeoutSeconds)
 AuthenticatorQRCodeDialog::AuthenticatorQRCodeDialog(veltrano::data::rdauthenticator::QAuthenticatorUser* user,
                                                      QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui_AuthenticatorUserQR)
+    , m_ui(std::make_unique<Ui::AuthenticatorUserQR>())
     , m_user(user)
 {
     m_ui->setupUi(this);

@@ -13,7 +13,9 @@
 
 #include <memory>
 
-class Ui_AuthenticatorUserQR;
+namespace Ui {
+class AuthenticatorUserQR;
+}
 class QRWidget;
 
 namespace veltrano::gui::rdauthenticator {
@@ -49,7 +51,7 @@ public slots:
     void currentIndexChanged(int index);
 
 private:
-    std::unique_ptr<Ui_AuthenticatorUserQR> m_ui;
+    std::unique_ptr<Ui::AuthenticatorUserQR> m_ui;
     veltrano::data::rdauthenticator::QAuthenticatorUser* m_user = nullptr;
 };
 

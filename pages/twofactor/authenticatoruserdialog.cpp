@@ -2,7 +2,7 @@
 
 #include "authenticatordetailsdialog.h"
 #include "authenticatorqrcodedialog.h"
-#include "ui_authenticatoruser.h"
+#include "ui_authenticatoruserdialog.h"
 #include "secretclipboard.h"
 
 #include <QAction>
@@ -36,74 +36,66 @@ AuthenticatorUserDialog::AuthenticatorUserDialog(veltrano::data::rdauthenticator
     : QDialog(parent, flags)
     , m_user(user)
     , m_tempDisabled(tempDisabled)
-    , ui(new Ui_AuthenticatorUser)
+    , m_ui(std::make_unique<Ui::AuthenticatorUser>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
-    connect(ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &AuthenticatorUserDialog::save);
-    connect(ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &AuthenticatorUserDialog::save);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &AuthenticatorUserDialog::cancelInput);
 
     // Names come from the directory: shown as plain text, never as markup.
-    ui->userNameTextLabel->setTextFormat(Qt::PlainText);
-    ui->userNameTextLabel->setText(m_user->userName());
-    ui->autoRegistrationTextLabel->setText(m_user->canAutoRegister() ? tr("true") : tr("false"));
+    m_ui->userNameTextLabel->setTextFormat(Qt::PlainText);
+    m_ui->userNameTextLabel->setText(m_user->userName());
+    m_ui->autoRegistrationTextLabel->setText(m_user->canAutoRegister() ? tr("true") : tr("false"));
 
     const QAuthenticatorTokenListPtr tokens = m_user->activeTokens();
     const QStringList tokenTexts = tokens ? tokens->tokens() : QStringList();
     if (tokens && tokens->lastUpdated() == -1)
         showTokensPendingSave();
     else
-        ui->tokensTextBrowser->setPlainText(tokenText(tokenTexts));
+        m_ui->tokensTextBrowser->setPlainText(tokenText(tokenTexts));
 
     updateAuthenticatorList();
 
-    QTableView* table = ui->authenticatorsTableView;
+    QTableView* table = m_ui->authenticatorsTableView;
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table, &QWidget::customContextMenuRequested, this, &AuthenticatorUserDialog::authContextMenuRequested);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AuthenticatorUserDialog::selectionChanged);
     connect(table, &QAbstractItemView::doubleClicked, this, &AuthenticatorUserDialog::startShowEntry);
     m_contextMenu = new QMenu(this);
-    m_showAction = new QAction(tr("Show"), nullptr);
-    m_deleteAction = new QAction(tr("Delete"), nullptr);
+    m_showAction = new QAction(tr("Show"), this);
+    m_deleteAction = new QAction(tr("Delete"), this);
     connect(m_showAction, &QAction::triggered, this, &AuthenticatorUserDialog::startShowEntry);
     connect(m_deleteAction, &QAction::triggered, this, &AuthenticatorUserDialog::deleteEntry);
 
-    connect(ui->authenticatorsShowPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::startShowEntry);
-    connect(ui->authenticatorsRemovePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::deleteEntry);
-    connect(ui->tokensRequestPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::requestNewTokens);
-    connect(ui->copyToClipboardPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::copyToClipboard);
-    connect(ui->showQRCodePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::showQRCode);
+    connect(m_ui->authenticatorsShowPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::startShowEntry);
+    connect(m_ui->authenticatorsRemovePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::deleteEntry);
+    connect(m_ui->tokensRequestPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::requestNewTokens);
+    connect(m_ui->copyToClipboardPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::copyToClipboard);
+    connect(m_ui->showQRCodePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::showQRCode);
     if (tokenTexts.isEmpty())
-        ui->showQRCodePushButton->setEnabled(false);
+        m_ui->showQRCodePushButton->setEnabled(false);
 
     updateTempDisabled2FAState();
 
-    connect(ui->mfaTempDisableHorizontalSlider, &QSlider::valueChanged, this,
+    connect(m_ui->mfaTempDisableHorizontalSlider, &QSlider::valueChanged, this,
             &AuthenticatorUserDialog::temp2FASliderValueChanged);
-    ui->mfaTempDisableLineEdit->setText(QString::number(ui->mfaTempDisableHorizontalSlider->value()));
+    m_ui->mfaTempDisableLineEdit->setText(QString::number(m_ui->mfaTempDisableHorizontalSlider->value()));
 
-    connect(ui->mfaTempDisablePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::tempDisable2FAButton);
-    connect(ui->mfaTempEnablePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::enable2FAButton);
+    connect(m_ui->mfaTempDisablePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::tempDisable2FAButton);
+    connect(m_ui->mfaTempEnablePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::enable2FAButton);
     connect(&m_timer, &QTimer::timeout, this, &AuthenticatorUserDialog::updateTempDisabled2FATextUntil);
     m_timer.setInterval(kCountdownInterval);
 }
 
 AuthenticatorUserDialog::~AuthenticatorUserDialog()
 {
-    if (m_qrDialog) {
+    // The QR code dialog goes with this dialog's children, after this body:
+    // it must not call back into a dialog that is half gone.
+    if (m_qrDialog)
         m_qrDialog->disconnect();
-        delete m_qrDialog;
-        m_qrDialog = nullptr;
-    }
-    // The table goes with the form; detach it before its models go.
-    ui->authenticatorsTableView->setModel(nullptr);
-    delete m_model;
-    delete m_proxyModel;
-    delete m_contextMenu;
-    delete m_showAction;
-    delete m_deleteAction;
     m_timer.stop();
 }
 
@@ -127,13 +119,13 @@ QString AuthenticatorUserDialog::remainingTimeText(qint64 remainingSeconds)
 
 void AuthenticatorUserDialog::showTokensPendingSave()
 {
-    ui->tokensTextBrowser->setPlainText(tr("Save config to generate new tokens."));
-    ui->showQRCodePushButton->setEnabled(false);
+    m_ui->tokensTextBrowser->setPlainText(tr("Save config to generate new tokens."));
+    m_ui->showQRCodePushButton->setEnabled(false);
 }
 
 void AuthenticatorUserDialog::updateAuthenticatorList()
 {
-    QTableView* table = ui->authenticatorsTableView;
+    QTableView* table = m_ui->authenticatorsTableView;
     QList<int> selectedRows;
     if (m_model) {
         if (QItemSelectionModel* selection = table->selectionModel()) {
@@ -159,8 +151,8 @@ void AuthenticatorUserDialog::updateAuthenticatorList()
     }
 
     table->horizontalHeader()->setStretchLastSection(true);
-    ui->authenticatorsShowPushButton->setEnabled(false);
-    ui->authenticatorsRemovePushButton->setEnabled(false);
+    m_ui->authenticatorsShowPushButton->setEnabled(false);
+    m_ui->authenticatorsRemovePushButton->setEnabled(false);
     table->setSortingEnabled(true);
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -173,7 +165,7 @@ QAuthenticatorRegistrationPtr AuthenticatorUserDialog::currentRegistration() con
 {
     if (!m_proxyModel || !m_model)
         return QAuthenticatorRegistrationPtr();
-    const QModelIndex source = m_proxyModel->mapToSource(ui->authenticatorsTableView->currentIndex());
+    const QModelIndex source = m_proxyModel->mapToSource(m_ui->authenticatorsTableView->currentIndex());
     if (!source.isValid())
         return QAuthenticatorRegistrationPtr();
     const QVariant value = m_model->data(source, QAuthenticatorRegistrationModel::RegistrationRole);
@@ -194,7 +186,7 @@ void AuthenticatorUserDialog::cancelInput()
 
 void AuthenticatorUserDialog::authContextMenuRequested(const QPoint& p_pos)
 {
-    QTableView* table = ui->authenticatorsTableView;
+    QTableView* table = m_ui->authenticatorsTableView;
     const bool hasSelection =
         table->selectionModel() && !table->selectionModel()->selectedRows(0).isEmpty();
     m_contextMenu->clear();
@@ -208,8 +200,8 @@ void AuthenticatorUserDialog::authContextMenuRequested(const QPoint& p_pos)
 void AuthenticatorUserDialog::selectionChanged(const QItemSelection& p_selection, const QItemSelection&)
 {
     const bool enabled = !p_selection.isEmpty();
-    ui->authenticatorsShowPushButton->setEnabled(enabled);
-    ui->authenticatorsRemovePushButton->setEnabled(enabled);
+    m_ui->authenticatorsShowPushButton->setEnabled(enabled);
+    m_ui->authenticatorsRemovePushButton->setEnabled(enabled);
 }
 
 void AuthenticatorUserDialog::startShowEntry()
@@ -243,15 +235,15 @@ void AuthenticatorUserDialog::requestNewTokens()
 
 void AuthenticatorUserDialog::copyToClipboard()
 {
-    copySecretToClipboard(ui->tokensTextBrowser->toPlainText());
+    copySecretToClipboard(m_ui->tokensTextBrowser->toPlainText());
 }
 
 void AuthenticatorUserDialog::showQRCode()
 {
     if (m_qrDialog) {
+        // The previous code's dialog goes once control is back in the event loop.
         m_qrDialog->disconnect();
-        delete m_qrDialog;
-        m_qrDialog = nullptr;
+        m_qrDialog->deleteLater();
     }
     m_qrDialog = new AuthenticatorQRCodeDialog(m_user, this, Qt::WindowFlags());
     connect(
@@ -274,7 +266,7 @@ void AuthenticatorUserDialog::updateQRImage(QQRCodeDataPtr p_data)
 
 void AuthenticatorUserDialog::temp2FASliderValueChanged(int p_newValue)
 {
-    ui->mfaTempDisableLineEdit->setText(QString::number(p_newValue));
+    m_ui->mfaTempDisableLineEdit->setText(QString::number(p_newValue));
 }
 
 void AuthenticatorUserDialog::tempDisable2FAButton()
@@ -283,7 +275,7 @@ void AuthenticatorUserDialog::tempDisable2FAButton()
         m_tempDisabled = QTemporaryDisabled2FAForUserPtr::create(QString(), 0, 0);
     m_tempDisabled->setUserName(m_user->userName());
     m_tempDisabled->setLastUpdated(0);
-    const qint64 hours = ui->mfaTempDisableHorizontalSlider->value();
+    const qint64 hours = m_ui->mfaTempDisableHorizontalSlider->value();
     m_tempDisabled->setDisabledUntil(now() + hours * kSecondsPerHour);
     updateTempDisabled2FAState();
 }
@@ -309,12 +301,12 @@ qint64 AuthenticatorUserDialog::now() const
 void AuthenticatorUserDialog::updateTempDisabled2FAState()
 {
     if (m_tempDisabled && m_tempDisabled->lastUpdated() != -1 && now() <= m_tempDisabled->disabledUntil()) {
-        ui->mfaTempDisableStackedWidget->setCurrentWidget(ui->mfaTempEnablePage);
+        m_ui->mfaTempDisableStackedWidget->setCurrentWidget(m_ui->mfaTempEnablePage);
         updateTempDisabled2FATextUntil();
         m_timer.start();
     } else {
         m_timer.stop();
-        ui->mfaTempDisableStackedWidget->setCurrentWidget(ui->mfaTempDisablePage);
+        m_ui->mfaTempDisableStackedWidget->setCurrentWidget(m_ui->mfaTempDisablePage);
     }
 }
 
@@ -329,7 +321,7 @@ void AuthenticatorUserDialog::updateTempDisabled2FATextUntil()
         updateTempDisabled2FAState();
         return;
     }
-    ui->mfaTempEnableLabel->setText(remainingTimeText(remaining));
+    m_ui->mfaTempEnableLabel->setText(remainingTimeText(remaining));
 }
 
 } // namespace veltrano::gui::rdauthenticator

@@ -27,7 +27,9 @@
 
 class QAction;
 class QMenu;
-class Ui_AuthenticatorUser;
+namespace Ui {
+class AuthenticatorUser;
+}
 
 namespace veltrano::gui::rdauthenticator {
 
@@ -96,7 +98,7 @@ private:
     QAction* m_deleteAction = nullptr;
     veltrano::data::rdauthenticator::QAuthenticatorRegistrationModel* m_model = nullptr;
     veltrano::data::rdauthenticator::QAuthenticatorRegistrationFilterProxyModel* m_proxyModel = nullptr;
-    std::unique_ptr<Ui_AuthenticatorUser> ui;
+    std::unique_ptr<Ui::AuthenticatorUser> m_ui;
 };
 
 } // namespace veltrano::gui::rdauthenticator

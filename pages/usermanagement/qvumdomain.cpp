@@ -14,7 +14,7 @@ const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::Cust
 
 qvumDomain::qvumDomain(veltrano::user::management::QQVDomain* domain, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , ui(new Ui::qvumDomainGui)
+    , m_ui(std::make_unique<Ui::qvumDomainGui>())
     , m_domain(domain)
     // None of \ / : * ? " < > . |
     , m_netBiosPattern(QStringLiteral("^[^\\\\/:*?\"<>.|]*$"), Qt::CaseSensitive, QRegExp::RegExp)
@@ -24,60 +24,60 @@ qvumDomain::qvumDomain(veltrano::user::management::QQVDomain* domain, QWidget* p
                                   "([A-Za-z0-9]|[A-Za-z0-9][A-Za-z0-9\\-]*[A-Za-z0-9])$"),
                    Qt::CaseSensitive, QRegExp::RegExp)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
 
-    connect(ui->qvumDomainButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+    connect(m_ui->qvumDomainButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
             &qvumDomain::acceptInput);
-    connect(ui->qvumDomainButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+    connect(m_ui->qvumDomainButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &qvumDomain::cancelInput);
-    connect(ui->qvumDomainDNS, &QLineEdit::textChanged, this, &qvumDomain::textChanged);
-    connect(ui->qvumDomainNetBIOS, &QLineEdit::textChanged, this, &qvumDomain::textChanged);
+    connect(m_ui->qvumDomainDNS, &QLineEdit::textChanged, this, &qvumDomain::textChanged);
+    connect(m_ui->qvumDomainNetBIOS, &QLineEdit::textChanged, this, &qvumDomain::textChanged);
 
-    ui->qvumDomainNetBIOS->setText(m_domain->netBiosName());
-    ui->qvumDomainDNS->setText(m_domain->dnsName());
+    m_ui->qvumDomainNetBIOS->setText(m_domain->netBiosName());
+    m_ui->qvumDomainDNS->setText(m_domain->dnsName());
     // The check also runs for a domain without names, so that OK starts
     // disabled until both names are there.
-    textChanged(ui->qvumDomainDNS->text());
+    textChanged(m_ui->qvumDomainDNS->text());
 
     m_domain->setResetAllData(false);
-    ui->qvumDomainResetAllCheckBox->setChecked(false);
-    ui->qvumDomainErrorLabel->hide();
+    m_ui->qvumDomainResetAllCheckBox->setChecked(false);
+    m_ui->qvumDomainErrorLabel->hide();
 }
 
 qvumDomain::~qvumDomain() = default;
 
 void qvumDomain::textChanged(const QString& text)
 {
-    QPushButton* ok = ui->qvumDomainButtonBox->button(QDialogButtonBox::Ok);
-    const QString netBios = ui->qvumDomainNetBIOS->text();
-    const QString dns = ui->qvumDomainDNS->text();
+    QPushButton* ok = m_ui->qvumDomainButtonBox->button(QDialogButtonBox::Ok);
+    const QString netBios = m_ui->qvumDomainNetBIOS->text();
+    const QString dns = m_ui->qvumDomainDNS->text();
     if (text.isEmpty() || netBios.isEmpty() || dns.isEmpty()) {
-        ui->qvumDomainErrorLabel->hide();
+        m_ui->qvumDomainErrorLabel->hide();
         ok->setEnabled(false);
         return;
     }
     if (!m_netBiosPattern.exactMatch(netBios)) {
-        ui->qvumDomainErrorLabel->setText(tr("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'"));
-        ui->qvumDomainErrorLabel->show();
+        m_ui->qvumDomainErrorLabel->setText(tr("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'"));
+        m_ui->qvumDomainErrorLabel->show();
         ok->setEnabled(false);
         return;
     }
     if (!m_dnsPattern.exactMatch(dns)) {
-        ui->qvumDomainErrorLabel->setText(tr("Not a valid DNS name!"));
-        ui->qvumDomainErrorLabel->show();
+        m_ui->qvumDomainErrorLabel->setText(tr("Not a valid DNS name!"));
+        m_ui->qvumDomainErrorLabel->show();
         ok->setEnabled(false);
         return;
     }
-    ui->qvumDomainErrorLabel->hide();
+    m_ui->qvumDomainErrorLabel->hide();
     ok->setEnabled(true);
 }
 
 void qvumDomain::acceptInput()
 {
-    m_domain->setDnsName(ui->qvumDomainDNS->text());
-    m_domain->setNetBiosName(ui->qvumDomainNetBIOS->text());
-    m_domain->setResetAllData(ui->qvumDomainResetAllCheckBox->isChecked());
+    m_domain->setDnsName(m_ui->qvumDomainDNS->text());
+    m_domain->setNetBiosName(m_ui->qvumDomainNetBIOS->text());
+    m_domain->setResetAllData(m_ui->qvumDomainResetAllCheckBox->isChecked());
     accept();
 }
 

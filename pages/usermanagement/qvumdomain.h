@@ -27,7 +27,7 @@ public:
                Qt::WindowFlags flags = Qt::WindowFlags());
     ~qvumDomain() override;
 
-    Ui::qvumDomainGui* form() const { return ui.get(); }
+    Ui::qvumDomainGui* form() const { return m_ui.get(); }
 
 public slots:
     void acceptInput();
@@ -35,7 +35,7 @@ public slots:
     void textChanged(const QString& text);
 
 private:
-    std::unique_ptr<Ui::qvumDomainGui> ui;
+    std::unique_ptr<Ui::qvumDomainGui> m_ui;
     veltrano::user::management::QQVDomain* m_domain;
     QRegExp m_netBiosPattern;
     QRegExp m_dnsPattern;

@@ -26,25 +26,25 @@ constexpr int kIconColumnWidth = 38;
 
 qvumGroup::qvumGroup(QQVGroup* group, bool isNew, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , ui(new Ui::qvumGroupGui)
+    , m_ui(std::make_unique<Ui::qvumGroupGui>())
     , m_group(group)
     , m_isNew(isNew)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
 
-    connect(ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+    connect(m_ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
             &qvumGroup::acceptInput);
-    connect(ui->qvumGroupButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+    connect(m_ui->qvumGroupButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &qvumGroup::cancelInput);
 
-    ui->qvumGroupNameLineEdit->setText(m_group->name());
-    ui->qvumGroupDescriptionLineEdit->setText(m_group->description());
-    ui->qvumGroupNameLineEdit->setEnabled(m_isNew);
+    m_ui->qvumGroupNameLineEdit->setText(m_group->name());
+    m_ui->qvumGroupDescriptionLineEdit->setText(m_group->description());
+    m_ui->qvumGroupNameLineEdit->setEnabled(m_isNew);
 
     updateUsersView();
 
-    QTableView* table = ui->userGroupTableView;
+    QTableView* table = m_ui->userGroupTableView;
     table->setSortingEnabled(true);
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -54,22 +54,22 @@ qvumGroup::qvumGroup(QQVGroup* group, bool isNew, QWidget* parent, Qt::WindowFla
     table->setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &qvumGroup::userSelectionChanged);
-    connect(ui->qvumGroupUsersAddPushButton, &QPushButton::clicked, this, &qvumGroup::addUser);
-    connect(ui->qvumGroupUsersRemovePushButton, &QPushButton::clicked, this, &qvumGroup::removeUser);
-    ui->qvumGroupUsersRemovePushButton->setEnabled(false);
+    connect(m_ui->qvumGroupUsersAddPushButton, &QPushButton::clicked, this, &qvumGroup::addUser);
+    connect(m_ui->qvumGroupUsersRemovePushButton, &QPushButton::clicked, this, &qvumGroup::removeUser);
+    m_ui->qvumGroupUsersRemovePushButton->setEnabled(false);
 
-    connect(ui->qvumGroupNameLineEdit, &QLineEdit::textChanged, this, &qvumGroup::checkInputUser);
-    ui->qvumGroupNameErrorLabel->hide();
+    connect(m_ui->qvumGroupNameLineEdit, &QLineEdit::textChanged, this, &qvumGroup::checkInputUser);
+    m_ui->qvumGroupNameErrorLabel->hide();
     if (m_isNew) {
-        ui->qvumGroupNameLineEdit->setFocus();
-        ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+        m_ui->qvumGroupNameLineEdit->setFocus();
+        m_ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
     }
 }
 
 qvumGroup::~qvumGroup()
 {
     // The view goes with the form after this body; it lets go of the proxy first.
-    ui->userGroupTableView->setModel(nullptr);
+    m_ui->userGroupTableView->setModel(nullptr);
 }
 
 void qvumGroup::checkInputUser(const QString& text)
@@ -77,16 +77,16 @@ void qvumGroup::checkInputUser(const QString& text)
     const QString message = accountNameMessage(text, {tr("Groupname cannot be empty!"),
                                                       tr("Groupname contains a forbidden char!"),
                                                       tr("Groupname cannot end with '.' !")});
-    ui->qvumGroupNameErrorLabel->setText(message);
-    ui->qvumGroupNameErrorLabel->setVisible(!message.isEmpty());
-    ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok)->setEnabled(message.isEmpty());
+    m_ui->qvumGroupNameErrorLabel->setText(message);
+    m_ui->qvumGroupNameErrorLabel->setVisible(!message.isEmpty());
+    m_ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok)->setEnabled(message.isEmpty());
 }
 
 void qvumGroup::save()
 {
     if (m_isNew)
-        m_group->setName(storedAccountName(ui->qvumGroupNameLineEdit->text()));
-    m_group->setDescription(ui->qvumGroupDescriptionLineEdit->text());
+        m_group->setName(storedAccountName(m_ui->qvumGroupNameLineEdit->text()));
+    m_group->setDescription(m_ui->qvumGroupDescriptionLineEdit->text());
 }
 
 void qvumGroup::acceptInput()
@@ -111,7 +111,7 @@ void qvumGroup::updateUsersView()
     } else {
         m_model->setList(m_members);
     }
-    QTableView* table = ui->userGroupTableView;
+    QTableView* table = m_ui->userGroupTableView;
     table->setModel(m_proxy);
     m_proxy->sort(0, Qt::AscendingOrder);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -121,12 +121,12 @@ void qvumGroup::updateUsersView()
 void qvumGroup::userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     Q_UNUSED(deselected);
-    QPushButton* remove = ui->qvumGroupUsersRemovePushButton;
+    QPushButton* remove = m_ui->qvumGroupUsersRemovePushButton;
     if (selected.isEmpty()) {
         remove->setEnabled(false);
         return;
     }
-    const QModelIndex source = m_proxy->mapToSource(ui->userGroupTableView->currentIndex());
+    const QModelIndex source = m_proxy->mapToSource(m_ui->userGroupTableView->currentIndex());
     if (!source.isValid())
         return;
     remove->setEnabled(!m_model->data(source, QQVUserModel::EntryRole).value<QQVUserPtr>().isNull());
@@ -149,7 +149,7 @@ void qvumGroup::addUser()
 
 void qvumGroup::removeUser()
 {
-    const QModelIndexList rows = ui->userGroupTableView->selectionModel()->selectedRows(0);
+    const QModelIndexList rows = m_ui->userGroupTableView->selectionModel()->selectedRows(0);
     QList<QQVUserPtr> users;
     for (const QModelIndex& row : rows) {
         const QModelIndex source = m_proxy->mapToSource(row);

@@ -29,7 +29,7 @@ public:
               Qt::WindowFlags flags = Qt::WindowFlags());
     ~qvumGroup() override;
 
-    Ui::qvumGroupGui* form() const { return ui.get(); }
+    Ui::qvumGroupGui* form() const { return m_ui.get(); }
 
 public slots:
     void acceptInput();
@@ -42,7 +42,7 @@ public slots:
     void save();
 
 private:
-    std::unique_ptr<Ui::qvumGroupGui> ui;
+    std::unique_ptr<Ui::qvumGroupGui> m_ui;
     veltrano::user::management::QQVGroup* m_group;
     QList<veltrano::user::management::QQVUserPtr> m_members;
     veltrano::user::management::QQVUserModel* m_model = nullptr;

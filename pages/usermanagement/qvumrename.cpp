@@ -15,24 +15,24 @@ const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::Cust
 
 qvumRename::qvumRename(const QString& name, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , ui(new Ui::qvumRenameGui)
+    , m_ui(std::make_unique<Ui::qvumRenameGui>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
 
-    connect(ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+    connect(m_ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
             &qvumRename::acceptInput);
-    connect(ui->qvumRenameButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+    connect(m_ui->qvumRenameButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &qvumRename::cancelInput);
-    connect(ui->qvumRenameNewName, &QLineEdit::textChanged, this, &qvumRename::checkInput);
+    connect(m_ui->qvumRenameNewName, &QLineEdit::textChanged, this, &qvumRename::checkInput);
 
-    ui->qvumRenameOriginalName->setText(name);
-    ui->qvumRenameNewName->setText(name);
+    m_ui->qvumRenameOriginalName->setText(name);
+    m_ui->qvumRenameNewName->setText(name);
     checkInput(name);
     // Opens quiet, with OK off until the name is changed.
-    ui->qvumRenameNameErrorLabel->hide();
-    ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
-    ui->qvumRenameNewName->setFocus();
+    m_ui->qvumRenameNameErrorLabel->hide();
+    m_ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    m_ui->qvumRenameNewName->setFocus();
 }
 
 qvumRename::~qvumRename() = default;
@@ -48,14 +48,14 @@ void qvumRename::checkInput(const QString& text)
     case AccountNameProblem::ForbiddenChar: message = tr("Name contains a forbidden char!"); break;
     case AccountNameProblem::TrailingDot: message = tr("Name cannot end with '.' !"); break;
     }
-    ui->qvumRenameNameErrorLabel->setText(message);
-    ui->qvumRenameNameErrorLabel->setVisible(!message.isEmpty());
-    ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok)->setEnabled(message.isEmpty());
+    m_ui->qvumRenameNameErrorLabel->setText(message);
+    m_ui->qvumRenameNameErrorLabel->setVisible(!message.isEmpty());
+    m_ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok)->setEnabled(message.isEmpty());
 }
 
 void qvumRename::save()
 {
-    m_newName = storedAccountName(ui->qvumRenameNewName->text());
+    m_newName = storedAccountName(m_ui->qvumRenameNewName->text());
 }
 
 void qvumRename::acceptInput()

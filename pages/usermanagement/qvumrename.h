@@ -26,7 +26,7 @@ public:
     // The name OK stored, without leading and trailing blanks; empty before OK.
     QString newName() const { return m_newName; }
 
-    Ui::qvumRenameGui* form() const { return ui.get(); }
+    Ui::qvumRenameGui* form() const { return m_ui.get(); }
 
 public slots:
     void acceptInput();
@@ -35,7 +35,7 @@ public slots:
     void save();
 
 private:
-    std::unique_ptr<Ui::qvumRenameGui> ui;
+    std::unique_ptr<Ui::qvumRenameGui> m_ui;
     QString m_newName;
 };
 

@@ -16,52 +16,52 @@ const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::Cust
 
 qvumUser::qvumUser(veltrano::user::management::QQVUser* user, bool isNew, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , ui(new Ui::qvumUserGui)
+    , m_ui(std::make_unique<Ui::qvumUserGui>())
     , m_user(user)
     , m_isNew(isNew)
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
 
-    connect(ui->qvumUserButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+    connect(m_ui->qvumUserButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
             &qvumUser::acceptInput);
-    connect(ui->qvumUserButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+    connect(m_ui->qvumUserButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &qvumUser::cancelInput);
 
-    ui->qvumUserNameLineEdit->setText(m_user->name());
-    ui->qvumUserDescriptionLineEdit->setText(m_user->description());
+    m_ui->qvumUserNameLineEdit->setText(m_user->name());
+    m_ui->qvumUserDescriptionLineEdit->setText(m_user->description());
 
-    connect(ui->qvumUserNameLineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputUser);
-    connect(ui->qvumUserPasswordLineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputPassword);
-    connect(ui->qvumUserPassword2LineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputPassword);
+    connect(m_ui->qvumUserNameLineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputUser);
+    connect(m_ui->qvumUserPasswordLineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputPassword);
+    connect(m_ui->qvumUserPassword2LineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputPassword);
 
-    ui->qvumUserNameErrorLabel->hide();
-    ui->qvumUserPasswordErrorLabel->hide();
+    m_ui->qvumUserNameErrorLabel->hide();
+    m_ui->qvumUserPasswordErrorLabel->hide();
 
     const bool showPassword = m_isNew;
-    ui->qvumUserPasswordLabel->setVisible(showPassword);
-    ui->qvumUserPasswordLineEdit->setVisible(showPassword);
-    ui->qvumUserPassword2Label->setVisible(showPassword);
-    ui->qvumUserPassword2LineEdit->setVisible(showPassword);
+    m_ui->qvumUserPasswordLabel->setVisible(showPassword);
+    m_ui->qvumUserPasswordLineEdit->setVisible(showPassword);
+    m_ui->qvumUserPassword2Label->setVisible(showPassword);
+    m_ui->qvumUserPassword2LineEdit->setVisible(showPassword);
     if (m_isNew) {
-        ui->qvumUserNameLineEdit->setEnabled(true);
+        m_ui->qvumUserNameLineEdit->setEnabled(true);
         m_nameValid = false;
         m_passwordValid = false;
     } else {
-        ui->qvumUserNameLineEdit->setEnabled(false);
-        ui->qvumUserDisabledCheckBox->setChecked(m_user->disabled());
+        m_ui->qvumUserNameLineEdit->setEnabled(false);
+        m_ui->qvumUserDisabledCheckBox->setChecked(m_user->disabled());
         m_nameValid = true;
         m_passwordValid = true;
     }
     updateOk();
-    ui->qvumUserNameLineEdit->setFocus();
+    m_ui->qvumUserNameLineEdit->setFocus();
 }
 
 qvumUser::~qvumUser() = default;
 
 void qvumUser::updateOk()
 {
-    ui->qvumUserButtonBox->button(QDialogButtonBox::Ok)->setEnabled(m_nameValid && m_passwordValid);
+    m_ui->qvumUserButtonBox->button(QDialogButtonBox::Ok)->setEnabled(m_nameValid && m_passwordValid);
 }
 
 void qvumUser::checkInputUser(const QString& text)
@@ -70,20 +70,20 @@ void qvumUser::checkInputUser(const QString& text)
                                                       tr("Username contains a forbidden char!"),
                                                       tr("Username cannot end with '.' !")});
     m_nameValid = message.isEmpty();
-    ui->qvumUserNameErrorLabel->setText(message);
-    ui->qvumUserNameErrorLabel->setVisible(!m_nameValid);
+    m_ui->qvumUserNameErrorLabel->setText(message);
+    m_ui->qvumUserNameErrorLabel->setVisible(!m_nameValid);
     updateOk();
 }
 
 void qvumUser::checkInputPassword(const QString& text)
 {
     m_passwordValid = !text.isEmpty()
-        && ui->qvumUserPassword2LineEdit->text() == ui->qvumUserPasswordLineEdit->text();
+        && m_ui->qvumUserPassword2LineEdit->text() == m_ui->qvumUserPasswordLineEdit->text();
     if (m_passwordValid) {
-        ui->qvumUserPasswordErrorLabel->hide();
+        m_ui->qvumUserPasswordErrorLabel->hide();
     } else {
-        ui->qvumUserPasswordErrorLabel->setText(tr("No password or password verification failed!"));
-        ui->qvumUserPasswordErrorLabel->show();
+        m_ui->qvumUserPasswordErrorLabel->setText(tr("No password or password verification failed!"));
+        m_ui->qvumUserPasswordErrorLabel->show();
     }
     updateOk();
 }
@@ -91,11 +91,11 @@ void qvumUser::checkInputPassword(const QString& text)
 void qvumUser::save()
 {
     if (m_isNew) {
-        m_user->setPassword(ui->qvumUserPasswordLineEdit->text());
-        m_user->setName(storedAccountName(ui->qvumUserNameLineEdit->text()));
+        m_user->setPassword(m_ui->qvumUserPasswordLineEdit->text());
+        m_user->setName(storedAccountName(m_ui->qvumUserNameLineEdit->text()));
     }
-    m_user->setDescription(ui->qvumUserDescriptionLineEdit->text());
-    m_user->setDisabled(ui->qvumUserDisabledCheckBox->isChecked());
+    m_user->setDescription(m_ui->qvumUserDescriptionLineEdit->text());
+    m_user->setDisabled(m_ui->qvumUserDisabledCheckBox->isChecked());
 }
 
 void qvumUser::acceptInput()
@@ -113,7 +113,7 @@ void qvumUser::done(int result)
 {
     // The typed password does not outlive the dialog's answer (setText
     // also drops the fields' undo history).
-    for (QLineEdit* field : {ui->qvumUserPasswordLineEdit, ui->qvumUserPassword2LineEdit}) {
+    for (QLineEdit* field : {m_ui->qvumUserPasswordLineEdit, m_ui->qvumUserPassword2LineEdit}) {
         const QSignalBlocker blocker(field);
         field->setText(QString());
     }

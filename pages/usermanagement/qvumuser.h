@@ -26,7 +26,7 @@ public:
              Qt::WindowFlags flags = Qt::WindowFlags());
     ~qvumUser() override;
 
-    Ui::qvumUserGui* form() const { return ui.get(); }
+    Ui::qvumUserGui* form() const { return m_ui.get(); }
 
     void done(int result) override;
 
@@ -40,7 +40,7 @@ public slots:
 private:
     void updateOk();
 
-    std::unique_ptr<Ui::qvumUserGui> ui;
+    std::unique_ptr<Ui::qvumUserGui> m_ui;
     veltrano::user::management::QQVUser* m_user;
     bool m_isNew;
     bool m_nameValid = false;

@@ -15,21 +15,21 @@ const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::Cust
 
 qvumUserPassword::qvumUserPassword(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , ui(new Ui::qvumUserPasswordGui)
+    , m_ui(std::make_unique<Ui::qvumUserPasswordGui>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
 
-    connect(ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+    connect(m_ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
             &qvumUserPassword::acceptInput);
-    connect(ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+    connect(m_ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &qvumUserPassword::cancelInput);
-    connect(ui->qvumUserPasswordLineEdit, &QLineEdit::textChanged, this, &qvumUserPassword::checkInputPassword);
-    connect(ui->qvumUserPassword2LineEdit, &QLineEdit::textChanged, this, &qvumUserPassword::checkInputPassword);
+    connect(m_ui->qvumUserPasswordLineEdit, &QLineEdit::textChanged, this, &qvumUserPassword::checkInputPassword);
+    connect(m_ui->qvumUserPassword2LineEdit, &QLineEdit::textChanged, this, &qvumUserPassword::checkInputPassword);
 
-    ui->qvumUserPasswordErrorLabel->hide();
-    ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
-    ui->qvumUserPasswordLineEdit->setFocus();
+    m_ui->qvumUserPasswordErrorLabel->hide();
+    m_ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    m_ui->qvumUserPasswordLineEdit->setFocus();
 }
 
 qvumUserPassword::~qvumUserPassword() = default;
@@ -37,19 +37,19 @@ qvumUserPassword::~qvumUserPassword() = default;
 void qvumUserPassword::checkInputPassword(const QString& text)
 {
     const bool valid = !text.isEmpty()
-        && ui->qvumUserPassword2LineEdit->text() == ui->qvumUserPasswordLineEdit->text();
+        && m_ui->qvumUserPassword2LineEdit->text() == m_ui->qvumUserPasswordLineEdit->text();
     if (valid) {
-        ui->qvumUserPasswordErrorLabel->hide();
+        m_ui->qvumUserPasswordErrorLabel->hide();
     } else {
-        ui->qvumUserPasswordErrorLabel->setText(tr("No password or password verification failed!"));
-        ui->qvumUserPasswordErrorLabel->show();
+        m_ui->qvumUserPasswordErrorLabel->setText(tr("No password or password verification failed!"));
+        m_ui->qvumUserPasswordErrorLabel->show();
     }
-    ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
+    m_ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
 }
 
 void qvumUserPassword::save()
 {
-    m_password = ui->qvumUserPasswordLineEdit->text();
+    m_password = m_ui->qvumUserPasswordLineEdit->text();
 }
 
 void qvumUserPassword::acceptInput()
@@ -67,7 +67,7 @@ void qvumUserPassword::done(int result)
 {
     // What was typed does not stay in the fields (setText also drops their
     // undo history); only an accepted password is kept, for the caller.
-    for (QLineEdit* field : {ui->qvumUserPasswordLineEdit, ui->qvumUserPassword2LineEdit}) {
+    for (QLineEdit* field : {m_ui->qvumUserPasswordLineEdit, m_ui->qvumUserPassword2LineEdit}) {
         const QSignalBlocker blocker(field);
         field->setText(QString());
     }

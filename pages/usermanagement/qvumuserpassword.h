@@ -26,7 +26,7 @@ public:
     // The password OK stored, as typed; empty before OK.
     QString password() const { return m_password; }
 
-    Ui::qvumUserPasswordGui* form() const { return ui.get(); }
+    Ui::qvumUserPasswordGui* form() const { return m_ui.get(); }
 
     void done(int result) override;
 
@@ -37,7 +37,7 @@ public slots:
     void save();
 
 private:
-    std::unique_ptr<Ui::qvumUserPasswordGui> ui;
+    std::unique_ptr<Ui::qvumUserPasswordGui> m_ui;
     QString m_password;
 };
 

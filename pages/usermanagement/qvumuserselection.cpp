@@ -23,17 +23,17 @@ constexpr int kRowHeight = 32;
 
 qvumUserSelection::qvumUserSelection(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , ui(new Ui::qvumUserSelectionGui)
+    , m_ui(std::make_unique<Ui::qvumUserSelectionGui>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
 
-    connect(ui->qvumUserSelectionOKButton, &QPushButton::clicked, this, &qvumUserSelection::save);
-    connect(ui->qvumUserSelectionCancelButton, &QPushButton::clicked, this, &qvumUserSelection::cancel);
-    connect(ui->qvumUserSelectionSearchButton, &QPushButton::clicked, this, &qvumUserSelection::search);
-    ui->qvumUserSelectionOKButton->setEnabled(false);
+    connect(m_ui->qvumUserSelectionOKButton, &QPushButton::clicked, this, &qvumUserSelection::save);
+    connect(m_ui->qvumUserSelectionCancelButton, &QPushButton::clicked, this, &qvumUserSelection::cancel);
+    connect(m_ui->qvumUserSelectionSearchButton, &QPushButton::clicked, this, &qvumUserSelection::search);
+    m_ui->qvumUserSelectionOKButton->setEnabled(false);
 
-    QComboBox* options = ui->qvumUserSelectionSearchComboBox;
+    QComboBox* options = m_ui->qvumUserSelectionSearchComboBox;
     options->addItem(tr("Contains"), int(Contains));
     options->addItem(tr("Starts with"), int(StartsWith));
     options->addItem(tr("Ends with"), int(EndsWith));
@@ -45,7 +45,7 @@ qvumUserSelection::qvumUserSelection(QWidget* parent, Qt::WindowFlags flags)
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_proxy->setSourceModel(m_model);
 
-    QTableView* table = ui->qvumUserSelectionTableView;
+    QTableView* table = m_ui->qvumUserSelectionTableView;
     table->setModel(m_proxy);
     m_proxy->sort(0, Qt::AscendingOrder);
     table->setSortingEnabled(true);
@@ -67,13 +67,13 @@ qvumUserSelection::qvumUserSelection(QWidget* parent, Qt::WindowFlags flags)
 
 qvumUserSelection::~qvumUserSelection()
 {
-    ui->qvumUserSelectionTableView->setModel(nullptr);
+    m_ui->qvumUserSelectionTableView->setModel(nullptr);
 }
 
 void qvumUserSelection::search()
 {
-    const int option = ui->qvumUserSelectionSearchComboBox->currentData().toInt();
-    const QString filter = ui->qvumUserSelectionSearchFilterLineEdit->text();
+    const int option = m_ui->qvumUserSelectionSearchComboBox->currentData().toInt();
+    const QString filter = m_ui->qvumUserSelectionSearchFilterLineEdit->text();
     QList<QQVUserPtr> kept;
     for (const QQVUserPtr& user : AppContextQuorvaneAdmin::instance()->qvumUsers()) {
         if (user && accountNameMatches(user->name(), filter, option))
@@ -82,18 +82,18 @@ void qvumUserSelection::search()
     m_model->setList(kept);
     m_proxy->sort(0, Qt::AscendingOrder);
     // The reset took the selection with it.
-    ui->qvumUserSelectionOKButton->setEnabled(false);
+    m_ui->qvumUserSelectionOKButton->setEnabled(false);
 }
 
 void qvumUserSelection::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     Q_UNUSED(deselected);
-    ui->qvumUserSelectionOKButton->setEnabled(!selected.isEmpty());
+    m_ui->qvumUserSelectionOKButton->setEnabled(!selected.isEmpty());
 }
 
 void qvumUserSelection::save()
 {
-    const QModelIndex source = m_proxy->mapToSource(ui->qvumUserSelectionTableView->currentIndex());
+    const QModelIndex source = m_proxy->mapToSource(m_ui->qvumUserSelectionTableView->currentIndex());
     if (!source.isValid())
         return;
     m_selectedUid = static_cast<int>(m_model->data(source, QQVUserModel::UidRole).toUInt());

@@ -29,7 +29,7 @@ public:
     // The chosen user's uid after Accepted; 0 before.
     int selectedUid() const { return m_selectedUid; }
 
-    Ui::qvumUserSelectionGui* form() const { return ui.get(); }
+    Ui::qvumUserSelectionGui* form() const { return m_ui.get(); }
 
 public slots:
     void save();
@@ -39,7 +39,7 @@ public slots:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
 private:
-    std::unique_ptr<Ui::qvumUserSelectionGui> ui;
+    std::unique_ptr<Ui::qvumUserSelectionGui> m_ui;
     int m_selectedUid = 0;
     veltrano::user::management::QQVUserModel* m_model = nullptr;
     QSortFilterProxyModel* m_proxy = nullptr;

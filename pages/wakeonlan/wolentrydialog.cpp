@@ -30,7 +30,7 @@ const QString& WOLEntryDialog::hexPairMask()
 
 WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui_WOLEntryGui)
+    , m_ui(std::make_unique<Ui::WOLEntryGui>())
     , m_entry(entry)
 {
     m_ui->setupUi(this);

@@ -10,7 +10,9 @@
 
 #include <memory>
 
-class Ui_WOLEntryGui;
+namespace Ui {
+class WOLEntryGui;
+}
 
 namespace veltrano::data {
 class QWOLEntry;
@@ -43,7 +45,7 @@ public slots:
     void showSecureOnPW(bool p_show);
 
 private:
-    std::unique_ptr<Ui_WOLEntryGui> m_ui;
+    std::unique_ptr<Ui::WOLEntryGui> m_ui;
     veltrano::data::QWOLEntry* m_entry = nullptr;
     bool m_macValid = false;
     bool m_secureOnValid = false;

@@ -27,7 +27,7 @@ constexpr int kSkippedLinesShown = 20;
 
 WOLImportEntriesDialog::WOLImportEntriesDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui_WOLImportEntries)
+    , m_ui(std::make_unique<Ui::WOLImportEntries>())
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);

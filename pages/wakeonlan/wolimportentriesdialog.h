@@ -15,7 +15,9 @@
 
 #include <memory>
 
-class Ui_WOLImportEntries;
+namespace Ui {
+class WOLImportEntries;
+}
 
 namespace veltrano::data {
 class QWOLEntryDataModel;
@@ -62,7 +64,7 @@ public slots:
 private:
     void showSkippedLines();
 
-    std::unique_ptr<Ui_WOLImportEntries> m_ui;
+    std::unique_ptr<Ui::WOLImportEntries> m_ui;
     QList<veltrano::data::QWOLEntryPtr> m_entries;
     QList<SkippedLine> m_skipped;
     veltrano::data::QWOLEntryDataModel* m_model = nullptr;

@@ -1,7 +1,8 @@
 #include "wolproxiesdialog.h"
 
+#include "wolproxydialog.h"
+
 #include "ui_wolproxiesdialog.h"
-#include "ui_wolproxydialog.h"
 
 #include "server/QWOLDataModels.h"
 
@@ -13,7 +14,6 @@
 
 namespace veltrano::gui {
 
-using veltrano::data::QWOLProxy;
 using veltrano::data::QWOLProxyDataModel;
 using veltrano::data::QWOLProxyFilterProxyModel;
 using veltrano::data::QWOLProxyPtr;
@@ -21,16 +21,12 @@ using veltrano::data::QWOLProxyPtr;
 namespace {
 
 const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-constexpr quint16 kDefaultProxyPort = 1444;
-const QLatin1String kInvalidLabelStyle("QLabel { color : red; }");
 
 } // namespace
 
-// ---- the list ---------------------------------------------------------------
-
 WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui_WolProxyGUI)
+    , m_ui(std::make_unique<Ui::WolProxyGUI>())
     , m_proxies(proxies)
 {
     m_ui->setupUi(this);
@@ -77,12 +73,7 @@ WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent
     updateOKButton();
 }
 
-WOLProxiesDialog::~WOLProxiesDialog()
-{
-    delete m_addAction;
-    delete m_deleteAction;
-    delete m_editAction;
-}
+WOLProxiesDialog::~WOLProxiesDialog() = default;
 
 bool WOLProxiesDialog::isModified() const
 {
@@ -139,7 +130,7 @@ void WOLProxiesDialog::customContextMenu(const QPoint&)
 
 void WOLProxiesDialog::addProxy()
 {
-    QWOLProxyPtr proxy = QWOLProxyPtr::create(0, 0, QString(), kDefaultProxyPort);
+    QWOLProxyPtr proxy = QWOLProxyPtr::create(0, 0, QString(), WOLProxyDialog::kDefaultPort);
     WOLProxyDialog dialog(proxy.data(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -188,76 +179,6 @@ void WOLProxiesDialog::cancelInput()
 
 void WOLProxiesDialog::save()
 {
-}
-
-// ---- one proxy ----------------------------------------------------------------
-
-WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , m_ui(new Ui_WOLProxyGUI)
-    , m_proxy(proxy)
-{
-    m_ui->setupUi(this);
-    setWindowFlags(kDialogFlags);
-
-    connect(m_ui->wolProxyButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
-            &WOLProxyDialog::acceptInput);
-    connect(m_ui->wolProxyButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
-            &WOLProxyDialog::cancelInput);
-
-    const quint16 port = m_proxy ? m_proxy->port() : 0;
-    m_ui->wolProxyHostLineEdit->setText(m_proxy ? m_proxy->host() : QString());
-    m_ui->wolProxyPortLineEdit->setText(QString::number(port == 0 ? kDefaultProxyPort : port));
-    m_ui->wolProxyPortLineEdit->setInputMask(QStringLiteral("00000"));
-
-    connect(m_ui->wolProxyHostLineEdit, &QLineEdit::textChanged, this, &WOLProxyDialog::updateOKButton);
-    connect(m_ui->wolProxyPortLineEdit, &QLineEdit::textChanged, this, &WOLProxyDialog::updateOKButton);
-    updateOKButton();
-
-    m_ui->wolProxyHostLineEdit->setFocus(Qt::OtherFocusReason);
-}
-
-WOLProxyDialog::~WOLProxyDialog() = default;
-
-quint16 WOLProxyDialog::portFromText(const QString& text)
-{
-    bool ok = false;
-    const uint value = text.trimmed().toUInt(&ok, 10);
-    if (!ok || value < 1 || value > 65535)
-        return 0;
-    return static_cast<quint16>(value);
-}
-
-bool WOLProxyDialog::updateOKButton()
-{
-    const bool hostValid = !m_ui->wolProxyHostLineEdit->text().trimmed().isEmpty();
-    const bool portValid = portFromText(m_ui->wolProxyPortLineEdit->text()) != 0;
-    m_ui->wolProxyHostLabel->setStyleSheet(hostValid ? QString() : QString(kInvalidLabelStyle));
-    m_ui->wolProxyPortLabel->setStyleSheet(portValid ? QString() : QString(kInvalidLabelStyle));
-    const bool valid = hostValid && portValid;
-    m_ui->wolProxyButtonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
-    return valid;
-}
-
-void WOLProxyDialog::acceptInput()
-{
-    if (!updateOKButton())
-        return;
-    save();
-    done(QDialog::Accepted);
-}
-
-void WOLProxyDialog::cancelInput()
-{
-    done(QDialog::Rejected);
-}
-
-void WOLProxyDialog::save()
-{
-    if (!m_proxy)
-        return;
-    m_proxy->setHost(m_ui->wolProxyHostLineEdit->text().trimmed());
-    m_proxy->setPort(portFromText(m_ui->wolProxyPortLineEdit->text()));
 }
 
 } // namespace veltrano::gui

@@ -1,14 +1,10 @@
 #pragma once
 
-// The Wake-on-LAN proxies: a list editor and the editor of one proxy.
-//
-// WOLProxiesDialog edits the list it is given in place (new proxies are
-// appended, edited ones marked 0, deleted ones marked -1 and hidden); a
-// caller that may want to drop the edits hands it a deep copy. OK is enabled
-// only while the list holds a marked proxy.
-//
-// WOLProxyDialog edits one proxy's host and port; OK is enabled only for a
-// host and a port from 1 to 65535.
+// The Wake-on-LAN proxies, a list editor: it edits the list it is given in
+// place (new proxies are appended, edited ones marked 0, deleted ones marked
+// -1 and hidden); a caller that may want to drop the edits hands it a deep
+// copy. OK is enabled only while the list holds a marked proxy. One proxy is
+// edited in a WOLProxyDialog.
 
 #include "server/QWOL.h"
 
@@ -21,8 +17,10 @@
 #include <memory>
 
 class QAction;
-class Ui_WolProxyGUI;
-class Ui_WOLProxyGUI;
+
+namespace Ui {
+class WolProxyGUI;
+}
 
 namespace veltrano::data {
 class QWOLProxyDataModel;
@@ -58,39 +56,13 @@ private:
     // The proxy behind an index of the table's (filter) model, or null.
     veltrano::data::QWOLProxyPtr proxyAt(const QModelIndex& p_index) const;
 
-    std::unique_ptr<Ui_WolProxyGUI> m_ui;
+    std::unique_ptr<Ui::WolProxyGUI> m_ui;
     QList<veltrano::data::QWOLProxyPtr>& m_proxies;
     veltrano::data::QWOLProxyDataModel* m_model = nullptr;
     veltrano::data::QWOLProxyFilterProxyModel* m_proxyModel = nullptr;
     QAction* m_addAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAction* m_editAction = nullptr;
-};
-
-class WOLProxyDialog : public QDialog
-{
-    Q_OBJECT
-
-public:
-    WOLProxyDialog(veltrano::data::QWOLProxy* proxy, QWidget* parent = nullptr,
-                   Qt::WindowFlags flags = Qt::WindowFlags());
-    ~WOLProxyDialog() override;
-
-    // The port a field text stands for: 1 to 65535, else 0 (empty, not a
-    // number or out of range).
-    static quint16 portFromText(const QString& text);
-
-public slots:
-    void acceptInput();
-    void cancelInput();
-    // Enables OK for a host and a valid port; an invalid field's label
-    // turns red. True when the input is valid.
-    bool updateOKButton();
-    void save();
-
-private:
-    std::unique_ptr<Ui_WOLProxyGUI> m_ui;
-    veltrano::data::QWOLProxy* m_proxy = nullptr;
 };
 
 } // namespace veltrano::gui

@@ -1,6 +1,6 @@
 #include "gatewayservereditdialog.h"
 
-#include "ui_gatewayserverdialog.h"
+#include "ui_gatewayservereditdialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "webaccess/QServerData.h"

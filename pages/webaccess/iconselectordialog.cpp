@@ -1,6 +1,6 @@
 #include "iconselectordialog.h"
 
-#include "ui_iconselector.h"
+#include "ui_iconselectordialog.h"
 
 #include "iconpreview.h"
 
@@ -21,7 +21,7 @@ constexpr int kPreviewHeight = 128;
 
 IconSelectorDialog::IconSelectorDialog(QWidget* parent, Qt::WindowFlags f)
     : QDialog(parent, f)
-    , m_ui(new Ui_IconSelectorDialog)
+    , m_ui(std::make_unique<Ui::IconSelectorDialog>())
 {
     qRegisterMetaType<privateData>("veltrano::gui::rdwebaccess::privateData");
     m_ui->setupUi(this);

@@ -12,7 +12,9 @@
 #include <string>
 
 class QItemSelection;
-class Ui_IconSelectorDialog;
+namespace Ui {
+class IconSelectorDialog;
+}
 
 namespace veltrano::gui::rdwebaccess {
 
@@ -47,7 +49,7 @@ private slots:
 
 private:
     std::string m_iconData;
-    std::unique_ptr<Ui_IconSelectorDialog> m_ui;
+    std::unique_ptr<Ui::IconSelectorDialog> m_ui;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -1,6 +1,6 @@
 #include "localdevicesdialog.h"
 
-#include "ui_localdevices.h"
+#include "ui_localdevicesdialog.h"
 
 #include "resourcemultiedit.h"
 #include "webaccess/QResourceData.h"
@@ -92,7 +92,7 @@ QString storeString(const QTreeWidgetItem* group, const std::function<QString(in
 LocalDevicesDialog::LocalDevicesDialog(veltrano::data::rdwebaccess::QResourceData* resource, QWidget* parent,
                                        Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui_LocalDevices)
+    , m_ui(std::make_unique<Ui::LocalDevices>())
     , m_resource(resource)
 {
     m_ui->setupUi(this);

@@ -16,7 +16,9 @@
 
 class QCheckBox;
 class QTreeWidgetItem;
-class Ui_LocalDevices;
+namespace Ui {
+class LocalDevices;
+}
 
 namespace veltrano::data::rdwebaccess {
 class QResourceData;
@@ -44,7 +46,7 @@ private:
     static void loadFlag(QCheckBox* box, quint8 value);
     static quint8 flagOf(const QCheckBox* box);
 
-    std::unique_ptr<Ui_LocalDevices> m_ui;
+    std::unique_ptr<Ui::LocalDevices> m_ui;
     veltrano::data::rdwebaccess::QResourceData* m_resource = nullptr;
     // A list of specific cameras is kept while the box is not touched.
     Qt::CheckState m_loadedCameraState = Qt::Unchecked;

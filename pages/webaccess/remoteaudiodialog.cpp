@@ -1,6 +1,6 @@
 #include "remoteaudiodialog.h"
 
-#include "ui_remoteaudio.h"
+#include "ui_remoteaudiodialog.h"
 
 #include "webaccess/QResourceData.h"
 
@@ -23,7 +23,7 @@ QPixmap iconPixmap(const QString& resource)
 RemoteAudioDialog::RemoteAudioDialog(veltrano::data::rdwebaccess::QResourceData* resource, bool multiEdit,
                                      QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui_remoteAudioDialog)
+    , m_ui(std::make_unique<Ui::remoteAudioDialog>())
     , m_resource(resource)
     , m_multiEdit(multiEdit)
 {

@@ -9,7 +9,9 @@
 
 #include <memory>
 
-class Ui_remoteAudioDialog;
+namespace Ui {
+class remoteAudioDialog;
+}
 
 namespace veltrano::data::rdwebaccess {
 class QResourceData;
@@ -30,7 +32,7 @@ public slots:
     void save();
 
 private:
-    std::unique_ptr<Ui_remoteAudioDialog> m_ui;
+    std::unique_ptr<Ui::remoteAudioDialog> m_ui;
     veltrano::data::rdwebaccess::QResourceData* m_resource = nullptr;
     bool m_multiEdit = false;
 };

@@ -1,7 +1,7 @@
 #include "resourceeditdialog.h"
 #include "statuscolours.h"
 
-#include "ui_resourceedit.h"
+#include "ui_resourceeditdialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "editorsupport.h"
@@ -170,7 +170,7 @@ QString ResourceEditDialog::getTitleNormalized(const QString& text)
 ResourceEditDialog::ResourceEditDialog(QResourceData* resource, bool multiEdit, bool isNew, QWidget* parent,
                                        Qt::WindowFlags f)
     : QDialog(parent, f)
-    , m_ui(new Ui_ResourceEdit)
+    , m_ui(std::make_unique<Ui::ResourceEdit>())
     , m_resource(resource)
     , m_isNew(isNew)
     , m_multiEdit(multiEdit)

@@ -24,7 +24,9 @@
 
 class QCheckBox;
 class QItemSelection;
-class Ui_ResourceEdit;
+namespace Ui {
+class ResourceEdit;
+}
 
 namespace veltrano::data::rdwebaccess {
 class QResourceData;
@@ -93,7 +95,7 @@ private:
     // The monitor boxes: `box` changed to `state`, `other` is its partner.
     void monitorBoxChanged(int state, QCheckBox* other);
 
-    std::unique_ptr<Ui_ResourceEdit> m_ui;
+    std::unique_ptr<Ui::ResourceEdit> m_ui;
     // Why OK was refused, inside the dialog.
     std::unique_ptr<RefusalLine> m_refusal;
     veltrano::data::rdwebaccess::QResourceData* m_resource = nullptr;

@@ -1,6 +1,6 @@
 #include "resourceeditstdvaluedialog.h"
 
-#include "ui_resourceeditstdvalues.h"
+#include "ui_resourceeditstdvaluedialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "stdvalueeditdialog.h"
@@ -36,7 +36,7 @@ bool fitsTextForm(const QStandardSettingsData& setting)
 ResourceEditStdValueDialog::ResourceEditStdValueDialog(QString title, QList<QStandardSettingsDataPtr> stdValues,
                                                        QWidget* parent, Qt::WindowFlags f)
     : QDialog(parent, f)
-    , m_ui(new Ui_ResourceEditStdValuesDialog)
+    , m_ui(std::make_unique<Ui::ResourceEditStdValuesDialog>())
     , m_title(std::move(title))
     , m_stdValues(std::move(stdValues))
 {

@@ -16,7 +16,9 @@
 class QAction;
 class QItemSelection;
 class QMenu;
-class Ui_ResourceEditStdValuesDialog;
+namespace Ui {
+class ResourceEditStdValuesDialog;
+}
 
 namespace veltrano::data::rdwebaccess {
 class QStandardSettingsDataModel;
@@ -51,7 +53,7 @@ private:
     // text form can carry; true when accepted.
     bool editSetting(veltrano::data::rdwebaccess::QStandardSettingsData& setting, bool isEdit);
 
-    std::unique_ptr<Ui_ResourceEditStdValuesDialog> m_ui;
+    std::unique_ptr<Ui::ResourceEditStdValuesDialog> m_ui;
     QString m_title;
     veltrano::data::rdwebaccess::QStandardSettingsDataModel* m_model = nullptr;
     veltrano::data::rdwebaccess::QStandardSettingsDataFilterProxyModel* m_proxyModel = nullptr;

@@ -1,6 +1,6 @@
 #include "stdvaluedialog.h"
 
-#include "ui_stdvaluesdialog.h"
+#include "ui_stdvaluedialog.h"
 
 #include "editorsupport.h"
 #include "stdvalueeditdialog.h"

@@ -1,6 +1,6 @@
 #include "terminalservereditdialog.h"
 
-#include "ui_terminalserverdialog.h"
+#include "ui_terminalservereditdialog.h"
 
 #include "webaccess/QServerData.h"
 

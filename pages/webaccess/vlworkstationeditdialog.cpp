@@ -1,6 +1,6 @@
 #include "vlworkstationeditdialog.h"
 
-#include "ui_vlworkstationdialog.h"
+#include "ui_vlworkstationeditdialog.h"
 
 #include "editorsupport.h"
 #include "gatewayservereditdialog.h"

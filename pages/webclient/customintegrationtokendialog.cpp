@@ -1,6 +1,6 @@
 #include "customintegrationtokendialog.h"
 
-#include "ipaddressdialogs.h"
+#include "ipaddressdialog.h"
 #include "qlistviewtextonempty.h"
 #include "ui_customintegrationtokendialog.h"
 #include "webclient/QCustomIntegrationToken.h"

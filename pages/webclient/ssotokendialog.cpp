@@ -1,7 +1,7 @@
 #include "ssotokendialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "ui_ssousertoken.h"
+#include "ui_ssotokendialog.h"
 #include "secretclipboard.h"
 
 #include <QPointer>

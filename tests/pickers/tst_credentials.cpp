@@ -1,6 +1,6 @@
 // The dialog that asks for directory credentials.
 
-#include "ui_usergrouppassword.h"
+#include "ui_usergrouppassworddialog.h"
 #include "usergrouppassworddialog.h"
 
 #include <QtTest>

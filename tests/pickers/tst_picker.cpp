@@ -3,9 +3,9 @@
 // the merge of an advanced search, and the end of the session.
 
 #include "PickerTestSupport.h"
-#include "ui_usergrouppassword.h"
-#include "ui_usergroupselection.h"
-#include "ui_usergroupselectionadvanced.h"
+#include "ui_usergrouppassworddialog.h"
+#include "ui_usergroupselectiondialog.h"
+#include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
 #include "usergroupselectionadvanceddialog.h"
 #include "usergroupselectiondialog.h"

@@ -4,8 +4,8 @@
 
 #include "PickerTestSupport.h"
 #include "directory/QUserGroupInfoModel.h"
-#include "ui_usergrouppassword.h"
-#include "ui_usergroupselectionadvanced.h"
+#include "ui_usergrouppassworddialog.h"
+#include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
 #include "usergroupselectionadvanceddialog.h"
 

@@ -1,4 +1,5 @@
-#include "ipaddressdialogs.h"
+#include "ipaddressdialog.h"
+#include "ipv4orv6dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>

@@ -1,4 +1,6 @@
-#include "entrydialogs.h"
+#include "corsdialog.h"
+#include "emaildialog.h"
+#include "hostdialog.h"
 #include "listeditdialog.h"
 
 #include <QDialogButtonBox>

@@ -1,12 +1,12 @@
 #include "usergrouppassworddialog.h"
 
-#include "ui_usergrouppassword.h"
+#include "ui_usergrouppassworddialog.h"
 
 namespace veltrano::gui {
 
 UserGroupPasswordDialog::UserGroupPasswordDialog(QString domain, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , m_ui(new Ui::UGPDialog)
+    , m_ui(std::make_unique<Ui::UGPDialog>())
     , m_domain(std::move(domain))
 {
     m_ui->setupUi(this);
@@ -26,7 +26,6 @@ UserGroupPasswordDialog::~UserGroupPasswordDialog()
 {
     // Leave no copy of the password in the widget behind.
     m_ui->passwordLineEdit->clear();
-    delete m_ui;
 }
 
 QString UserGroupPasswordDialog::username() const

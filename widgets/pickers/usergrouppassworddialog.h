@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 namespace Ui {
 class UGPDialog;
 }
@@ -24,7 +26,7 @@ public:
     QString username() const;
     QString password() const;
 
-    Ui::UGPDialog* form() const { return m_ui; }
+    Ui::UGPDialog* form() const { return m_ui.get(); }
 
 public slots:
     void ok();
@@ -32,7 +34,7 @@ public slots:
     void textChangedEvent(const QString& text);
 
 private:
-    Ui::UGPDialog* m_ui;
+    std::unique_ptr<Ui::UGPDialog> m_ui;
     QString m_domain;
 };
 

@@ -3,7 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "QueryPermission.h"
 #include "directory/QUserGroupInfoModel.h"
-#include "ui_usergroupselectionadvanced.h"
+#include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
 
 #include <QHeaderView>
@@ -23,7 +23,7 @@ UserGroupSelectionAdvancedDialogBase::UserGroupSelectionAdvancedDialogBase(QStri
     , m_objectType(objectType)
     , m_location(std::move(location))
     , m_multiSelection(multiSelection)
-    , m_ui(new Ui::UserGroupSelectionAdvancedDialog)
+    , m_ui(std::make_unique<Ui::UserGroupSelectionAdvancedDialog>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -36,11 +36,6 @@ UserGroupSelectionAdvancedDialogBase::UserGroupSelectionAdvancedDialogBase(QStri
 UserGroupSelectionAdvancedDialogBase::~UserGroupSelectionAdvancedDialogBase()
 {
     forgetCredentials();
-    // The view goes with the form after this body; let it drop the models first.
-    m_ui->userGroupTableView->setModel(nullptr);
-    delete m_proxyModel;
-    delete m_model;
-    delete m_ui;
 }
 
 void UserGroupSelectionAdvancedDialogBase::init()
@@ -75,7 +70,7 @@ void UserGroupSelectionAdvancedDialogBase::init()
     m_ui->searchOptionComboBox->addItem(tr("Exactly"), int(Exactly));
     m_ui->searchOptionComboBox->setCurrentIndex(0);
 
-    m_model = new QUserGroupInfoModel(QList<QUserGroupInfo>(), nullptr, devicePixelRatioF());
+    m_model = new QUserGroupInfoModel(QList<QUserGroupInfo>(), this, devicePixelRatioF());
     m_proxyModel = new QSortFilterProxyModel(this);
     m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_proxyModel->setSourceModel(m_model);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QSortFilterProxyModel;
 
@@ -46,7 +47,7 @@ public:
 
     int objectType() const { return m_objectType; }
     bool multiSelection() const { return m_multiSelection; }
-    Ui::UserGroupSelectionAdvancedDialog* form() const { return m_ui; }
+    Ui::UserGroupSelectionAdvancedDialog* form() const { return m_ui.get(); }
 
 public slots:
     void save();
@@ -77,7 +78,7 @@ protected:
 private:
     void forgetCredentials();
 
-    Ui::UserGroupSelectionAdvancedDialog* m_ui;
+    std::unique_ptr<Ui::UserGroupSelectionAdvancedDialog> m_ui;
 };
 
 // The search over the server's directory, through the application context.

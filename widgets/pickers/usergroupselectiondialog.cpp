@@ -1,7 +1,7 @@
 #include "usergroupselectiondialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "ui_usergroupselection.h"
+#include "ui_usergroupselectiondialog.h"
 #include "usergroupselectionadvanceddialog.h"
 
 #include <memory>
@@ -16,7 +16,7 @@ UserGroupSelectionDialogBase::UserGroupSelectionDialogBase(int objectType, bool 
     : QDialog(parent, flags)
     , m_objectType(objectType)
     , m_multiSelection(multiSelection)
-    , m_ui(new Ui::UserGroupSelection)
+    , m_ui(std::make_unique<Ui::UserGroupSelection>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -27,10 +27,7 @@ UserGroupSelectionDialogBase::UserGroupSelectionDialogBase(int objectType, bool 
     connect(m_ui->advancedButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::advanced);
 }
 
-UserGroupSelectionDialogBase::~UserGroupSelectionDialogBase()
-{
-    delete m_ui;
-}
+UserGroupSelectionDialogBase::~UserGroupSelectionDialogBase() = default;
 
 void UserGroupSelectionDialogBase::init()
 {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace Ui {
 class UserGroupSelection;
 }
@@ -42,7 +44,7 @@ public:
 
     int objectType() const { return m_objectType; }
     bool multiSelection() const { return m_multiSelection; }
-    Ui::UserGroupSelection* form() const { return m_ui; }
+    Ui::UserGroupSelection* form() const { return m_ui.get(); }
 
 public slots:
     void save();
@@ -67,7 +69,7 @@ protected:
     QList<veltrano::user::QUserGroupInfoResolved> m_resolvedUserGroups;
 
 private:
-    Ui::UserGroupSelection* m_ui;
+    std::unique_ptr<Ui::UserGroupSelection> m_ui;
 };
 
 // The picker over the server's directory, through the application context.

@@ -6,6 +6,7 @@
 #include "GatewayPageFixture.h"
 
 #include "clientpolicydialog.h"
+#include "serverpolicyaddress.h"
 #include "serverpolicydialog.h"
 
 #include <QCheckBox>

@@ -5,7 +5,8 @@
 #include "PageTestSupport.h"
 
 #include "clientpolicydialog.h"
-#include "ipaddressdialogs.h"
+#include "ipaddressdialog.h"
+#include "serverpolicyaddress.h"
 #include "serverpolicydialog.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The provider dialog, the persistent-DNS dialog with its record rows and the
 // information dialog of the ACME tab, run on their own.
 
-#include "acmedialogs.h"
+#include "acmeinfodialog.h"
 #include "acmepersistentdnsdialog.h"
 #include "acmeproviderdialog.h"
 

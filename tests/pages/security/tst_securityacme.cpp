@@ -7,7 +7,8 @@
 
 #include "securitytest_support.h"
 
-#include "acmedialogs.h"
+#include "acmeinfodialog.h"
+#include "acmelogdialog.h"
 #include "acmepersistentdnsdialog.h"
 #include "acmeproviderdialog.h"
 #include "entrydialogs.h"

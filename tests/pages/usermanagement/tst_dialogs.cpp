@@ -21,7 +21,7 @@
 #include "ui_qvumuser.h"
 #include "ui_qvumuserpassword.h"
 #include "ui_qvumuserselection.h"
-#include "ui_usergroupselection.h"
+#include "ui_usergroupselectiondialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "ui_qvumgroup.h"
 #include "ui_qvumrename.h"
 #include "ui_qvumuser.h"
-#include "ui_usergroupselection.h"
+#include "ui_usergroupselectiondialog.h"
 
 #include <QAction>
 #include <QCheckBox>

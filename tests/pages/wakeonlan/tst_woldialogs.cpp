@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 #include "wolentrydialog.h"
 #include "wolproxiesdialog.h"
+#include "wolproxydialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -8,7 +8,7 @@
 #include "webclienttest.h"
 
 #include "MainWindowRoute.h"
-#include "entrydialogs.h"
+#include "corsdialog.h"
 #include "listeditdialog.h"
 #include "webclient/QServerConfig.h"
 

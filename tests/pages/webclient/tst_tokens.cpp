@@ -7,7 +7,7 @@
 
 #include "MainWindowRoute.h"
 #include "customintegrationtokendialog.h"
-#include "ipaddressdialogs.h"
+#include "ipaddressdialog.h"
 #include "qlistviewtextonempty.h"
 #include "ssotokendialog.h"
 #include "webclient/QCustomIntegrationToken.h"

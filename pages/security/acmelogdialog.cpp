@@ -1,13 +1,11 @@
-#include "acmedialogs.h"
+#include "acmelogdialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "security/QACMELog.h"
-#include "ui_acmeinfodialog.h"
 #include "ui_acmelogdialog.h"
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
-#include <QStyle>
 
 namespace veltrano::gui::security {
 
@@ -21,33 +19,6 @@ constexpr Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::
 constexpr int kLogIdColumn = 3;
 
 } // namespace
-
-// ---- AcmeInfoDialog ---------------------------------------------------------------
-
-AcmeInfoDialog::AcmeInfoDialog(QWidget* parent, Qt::WindowFlags f)
-    : QDialog(parent, f)
-    , m_ui(std::make_unique<Ui::infoDialog>())
-{
-    m_ui->setupUi(this);
-    setWindowFlags(kDialogFlags);
-    connect(m_ui->acceptPushButton, &QPushButton::clicked, this, &AcmeInfoDialog::acceptInput);
-    connect(m_ui->declinePushButton, &QPushButton::clicked, this, &AcmeInfoDialog::cancelInput);
-    m_ui->iconLabel->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
-}
-
-AcmeInfoDialog::~AcmeInfoDialog() = default;
-
-void AcmeInfoDialog::acceptInput()
-{
-    done(QDialog::Accepted);
-}
-
-void AcmeInfoDialog::cancelInput()
-{
-    done(QDialog::Rejected);
-}
-
-// ---- AcmeLogDialog ----------------------------------------------------------------
 
 AcmeLogDialog::AcmeLogDialog(QWidget* parent, Qt::WindowFlags f)
     : QDialog(parent, f)

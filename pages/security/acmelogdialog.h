@@ -1,9 +1,7 @@
 #pragma once
 
-// Two small dialogs of the ACME tab: the information shown before automatic
-// certificates are switched on (Activate or Cancel), and the log of the
-// server's latest certificate request, newest entry first, which follows the
-// log while the tab polls the server.
+// The log of the server's latest certificate request, newest entry first,
+// which follows the log while the ACME tab polls the server.
 
 #include <QDialog>
 
@@ -12,7 +10,6 @@
 class QSortFilterProxyModel;
 
 namespace Ui {
-class infoDialog;
 class AcmeLog;
 } // namespace Ui
 
@@ -21,22 +18,6 @@ class QACMELogModel;
 }
 
 namespace veltrano::gui::security {
-
-class AcmeInfoDialog : public QDialog
-{
-    Q_OBJECT
-
-public:
-    explicit AcmeInfoDialog(QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
-    ~AcmeInfoDialog() override;
-
-public slots:
-    void acceptInput();
-    void cancelInput();
-
-private:
-    std::unique_ptr<Ui::infoDialog> m_ui;
-};
 
 class AcmeLogDialog : public QDialog
 {

@@ -1,0 +1,47 @@
+#pragma once
+
+// The editor of one Wake-on-LAN proxy: its host and port; OK is enabled only
+// for a host and a port from 1 to 65535.
+
+#include "server/QWOL.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class WOLProxyGUI;
+}
+
+namespace veltrano::gui {
+
+class WOLProxyDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    WOLProxyDialog(veltrano::data::QWOLProxy* proxy, QWidget* parent = nullptr,
+                   Qt::WindowFlags flags = Qt::WindowFlags());
+    ~WOLProxyDialog() override;
+
+    // The port a new proxy starts with.
+    static constexpr quint16 kDefaultPort = 1444;
+
+    // The port a field text stands for: 1 to 65535, else 0 (empty, not a
+    // number or out of range).
+    static quint16 portFromText(const QString& text);
+
+public slots:
+    void acceptInput();
+    void cancelInput();
+    // Enables OK for a host and a valid port; an invalid field's label
+    // turns red. True when the input is valid.
+    bool updateOKButton();
+    void save();
+
+private:
+    std::unique_ptr<Ui::WOLProxyGUI> m_ui;
+    veltrano::data::QWOLProxy* m_proxy = nullptr;
+};
+
+} // namespace veltrano::gui

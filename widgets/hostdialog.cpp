@@ -1,0 +1,14 @@
+#include "hostdialog.h"
+
+#include "ui_hostdialog.h"
+
+HostDialog::HostDialog(QString* result, QWidget* parent, Qt::WindowFlags flags)
+    : EntryDialogBase(result, parent, flags)
+    , m_ui(std::make_unique<Ui::hostName>())
+{
+    m_ui->setupUi(this);
+    setUp(m_ui->hostNameLineEdit, m_ui->hostNameErrorLabel, m_ui->hostNameButtonBox,
+          QStringLiteral("^.+\\..+$"), tr("Please enter a valid domain name"));
+}
+
+HostDialog::~HostDialog() = default;

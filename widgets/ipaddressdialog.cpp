@@ -1,0 +1,67 @@
+#include "ipaddressdialog.h"
+
+#include "statuscolours.h"
+#include "ui_ipaddressdialog.h"
+
+#include <QPushButton>
+
+namespace {
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+}
+
+IpAddress::IpAddress(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_detected()
+    , m_ui(std::make_unique<Ui::IpAddressDiag>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &IpAddress::acceptInput);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &IpAddress::cancelInput);
+    connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &IpAddress::textChanged);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+}
+
+IpAddress::~IpAddress() = default;
+
+QPair<QHostAddress, int> IpAddress::usableSubnet(const QString& text)
+{
+    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(text);
+    if (subnet.second <= 0)
+        return qMakePair(QHostAddress(), -1);
+    return subnet;
+}
+
+QString IpAddress::address() const
+{
+    return m_detected.trimmed();
+}
+
+void IpAddress::setAddress(const QString& address)
+{
+    m_ui->ipaddress->setText(address);
+}
+
+void IpAddress::acceptInput()
+{
+    done(QDialog::Accepted);
+}
+
+void IpAddress::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void IpAddress::textChanged(const QString& p_text)
+{
+    const QPair<QHostAddress, int> subnet = usableSubnet(p_text);
+    if (subnet.second <= 0) {
+        m_ui->ipaddress->setStyleSheet(veltrano::gui::errorStyleSheet("QLineEdit"));
+        m_detected = QStringLiteral("");
+    } else {
+        m_detected = subnet.first.toString() + QLatin1Char('/') + QString::number(subnet.second);
+        m_ui->ipaddress->setStyleSheet(QString());
+    }
+    m_ui->detectedLineEdit->setText(m_detected);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// Asks for one IP network and hands it back in its normalised form
+// "address/prefix" (IPv4 or IPv6). Shows the address as it will be taken
+// while the user types and paints an unusable entry red.
+
+#include <QDialog>
+#include <QHostAddress>
+#include <QPair>
+
+#include <memory>
+
+namespace Ui {
+class IpAddressDiag;
+}
+
+class IpAddress : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit IpAddress(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~IpAddress() override;
+
+    QString address() const;
+    void setAddress(const QString& address);
+    Ui::IpAddressDiag* form() const { return m_ui.get(); }
+
+public slots:
+    void acceptInput();
+    void cancelInput();
+    void textChanged(const QString& p_text);
+
+    // The parsed entry, or a null address with prefix -1 when it is unusable
+    // (unparsable or a prefix of 0, which would match every address).
+    static QPair<QHostAddress, int> usableSubnet(const QString& text);
+
+private:
+    QString m_detected;
+    std::unique_ptr<Ui::IpAddressDiag> m_ui;
+};

@@ -1,0 +1,58 @@
+#include "ipv4orv6dialog.h"
+
+#include "ipaddressdialog.h"
+#include "statuscolours.h"
+#include "ui_ipv4orv6dialog.h"
+
+#include <QPushButton>
+
+namespace {
+const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+}
+
+Ipv4Orv6::Ipv4Orv6(QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_detected()
+    , m_ui(std::make_unique<Ui::Ipv4Orv6Diag>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(kDialogFlags);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &Ipv4Orv6::acceptInput);
+    connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &Ipv4Orv6::cancelInput);
+    connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &Ipv4Orv6::textChanged);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+}
+
+Ipv4Orv6::~Ipv4Orv6() = default;
+
+QString Ipv4Orv6::address() const
+{
+    return m_detected.trimmed();
+}
+
+void Ipv4Orv6::acceptInput()
+{
+    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(m_detected);
+    if (subnet.first.protocol() == QAbstractSocket::IPv4Protocol)
+        m_detected = QStringLiteral("::ffff:") + m_detected;
+    done(QDialog::Accepted);
+}
+
+void Ipv4Orv6::cancelInput()
+{
+    done(QDialog::Rejected);
+}
+
+void Ipv4Orv6::textChanged(const QString& p_text)
+{
+    const QPair<QHostAddress, int> subnet = IpAddress::usableSubnet(p_text);
+    if (subnet.second <= 0) {
+        m_ui->ipaddress->setStyleSheet(veltrano::gui::errorStyleSheet("QLineEdit"));
+        m_detected = QStringLiteral("");
+    } else {
+        m_detected = subnet.first.toString();
+        m_ui->ipaddress->setStyleSheet(QString());
+    }
+    m_ui->detectedLineEdit->setText(m_detected);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
+}

@@ -133,6 +133,8 @@ bool equalAsPermutation(const QStringList& a, const QStringList& b)
 {
     if (a.size() != b.size())
         return false;
+    if (a == b)
+        return true;
     QStringList left = a;
     QStringList right = b;
     std::sort(left.begin(), left.end());

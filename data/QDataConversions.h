@@ -25,15 +25,20 @@
 //    change it themselves.
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace veltrano::data {
@@ -65,24 +70,65 @@ std::int64_t toWireTime(const QDateTime& time);
 // and every element occurs in both equally often, in any order.
 bool equalAsPermutation(const QStringList& a, const QStringList& b);
 
-// The same for any list, with an element comparison of the caller's choice.
+// The same for any list, with an element comparison of the caller's choice
+// (an equivalence). Elements in the same place are paired first; what is left
+// is matched pairwise, which takes quadratic time: long lists that are
+// reordered give a key (below).
 template <typename T, typename Equal>
 bool equalAsPermutation(const QList<T>& a, const QList<T>& b, Equal equal)
 {
     if (a.size() != b.size())
         return false;
+    int start = 0;
+    while (start < a.size() && equal(a.at(start), b.at(start)))
+        ++start;
     std::vector<bool> used(static_cast<std::size_t>(b.size()), false);
-    for (const T& left : a) {
+    for (int i = start; i < a.size(); ++i) {
         bool found = false;
-        for (int i = 0; i < b.size(); ++i) {
-            if (!used[static_cast<std::size_t>(i)] && equal(left, b.at(i))) {
-                used[static_cast<std::size_t>(i)] = true;
+        for (int j = start; j < b.size(); ++j) {
+            if (!used[static_cast<std::size_t>(j)] && equal(a.at(i), b.at(j))) {
+                used[static_cast<std::size_t>(j)] = true;
                 found = true;
                 break;
             }
         }
         if (!found)
             return false;
+    }
+    return true;
+}
+
+// The same in linear time on average: `key` gives each element a hashable
+// value that equal elements share (a name, an address; unequal elements may
+// share it too). Only elements of the same key are compared.
+template <typename T, typename Equal, typename Key>
+bool equalAsPermutation(const QList<T>& a, const QList<T>& b, Equal equal, Key key)
+{
+    if (a.size() != b.size())
+        return false;
+    int start = 0;
+    while (start < a.size() && equal(a.at(start), b.at(start)))
+        ++start;
+    if (start == a.size())
+        return true;
+    using KeyType = std::decay_t<decltype(key(a.at(start)))>;
+    // The unmatched elements of b, by key.
+    QHash<KeyType, QVector<int>> unmatched;
+    unmatched.reserve(b.size() - start);
+    for (int j = start; j < b.size(); ++j)
+        unmatched[key(b.at(j))].append(j);
+    for (int i = start; i < a.size(); ++i) {
+        const auto candidates = unmatched.find(key(a.at(i)));
+        if (candidates == unmatched.end())
+            return false;
+        QVector<int>& list = *candidates;
+        const auto match =
+            std::find_if(list.begin(), list.end(), [&](int j) { return equal(a.at(i), b.at(j)); });
+        if (match == list.end())
+            return false;
+        // Equality is an equivalence: any equal candidate will do.
+        *match = list.last();
+        list.removeLast();
     }
     return true;
 }
@@ -111,6 +157,18 @@ bool sharedListsEqualAsPermutation(const QList<QSharedPointer<T>>& a,
                                    const QList<QSharedPointer<T>>& b)
 {
     return equalAsPermutation(a, b, pointeesEqual<T>);
+}
+
+// The same, hashed: `key` maps an object to a hashable value that equal
+// objects share (null pointers are keyed apart from every object).
+template <typename T, typename Key>
+bool sharedListsEqualAsPermutation(const QList<QSharedPointer<T>>& a,
+                                   const QList<QSharedPointer<T>>& b, Key key)
+{
+    using KeyType = std::decay_t<decltype(key(std::declval<const T&>()))>;
+    return equalAsPermutation(a, b, pointeesEqual<T>, [&](const QSharedPointer<T>& p) {
+        return p ? qMakePair(true, KeyType(key(*p))) : qMakePair(false, KeyType());
+    });
 }
 
 namespace detail {

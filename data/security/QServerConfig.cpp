@@ -72,6 +72,9 @@ QACMEProviderPtr QServerConfig::currentAcmeProvider() const
 
 bool QServerConfig::operator==(const QServerConfig& o) const
 {
+    // The lists are compared through a key that equal entries share, so
+    // that lists of many thousand entries compare in linear time.
+    const auto byAddress = [](const QIPorRangeEntry& entry) { return entry.ipOrRange(); };
     return m_lastUpdated == o.m_lastUpdated && m_geoipEnabled == o.m_geoipEnabled
         && m_geoipToken == o.m_geoipToken && m_geoipAutoUpdate == o.m_geoipAutoUpdate
         && m_geoipLastChanged == o.m_geoipLastChanged && m_geoipLite == o.m_geoipLite
@@ -80,12 +83,14 @@ bool QServerConfig::operator==(const QServerConfig& o) const
         && m_logonHoursEnabled == o.m_logonHoursEnabled && m_acmeEnabled == o.m_acmeEnabled
         && m_selectedAcmeProvider == o.m_selectedAcmeProvider && m_acmeRequestType == o.m_acmeRequestType
         && m_acmePersistentChallengeInstalled == o.m_acmePersistentChallengeInstalled
-        && sharedListsEqualAsPermutation(m_denyList, o.m_denyList)
-        && sharedListsEqualAsPermutation(m_allowList, o.m_allowList)
-        && sharedListsEqualAsPermutation(m_logonHours, o.m_logonHours)
+        && sharedListsEqualAsPermutation(m_denyList, o.m_denyList, byAddress)
+        && sharedListsEqualAsPermutation(m_allowList, o.m_allowList, byAddress)
+        && sharedListsEqualAsPermutation(m_logonHours, o.m_logonHours,
+                                         [](const QLogonHours& rule) { return rule.name(); })
         && equalAsPermutation(m_acmeHosts, o.m_acmeHosts)
         && equalAsPermutation(m_acmeContactEmails, o.m_acmeContactEmails)
-        && sharedListsEqualAsPermutation(m_acmeProviders, o.m_acmeProviders);
+        && sharedListsEqualAsPermutation(m_acmeProviders, o.m_acmeProviders,
+                                         [](const QACMEProvider& provider) { return provider.id(); });
 }
 
 QServerConfigPtr QServerConfig::clone() const

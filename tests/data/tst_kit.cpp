@@ -155,6 +155,15 @@ void TestKit::permutation_data()
     QTest::newRow("duplicates counted") << QStringList{"a", "a", "b"} << QStringList{"a", "b", "b"} << false;
     QTest::newRow("extra element") << QStringList{"a"} << QStringList{"a", "a"} << false;
     QTest::newRow("case matters") << QStringList{"A"} << QStringList{"a"} << false;
+    QTest::newRow("duplicates in other places") << QStringList{"a", "b", "a", "c"} << QStringList{"c", "a", "a", "b"}
+                                                << true;
+    QTest::newRow("one duplicate traded") << QStringList{"a", "a", "b", "b"} << QStringList{"a", "b", "b", "b"}
+                                          << false;
+    QTest::newRow("same start, other rest") << QStringList{"a", "b", "cc", "dd"} << QStringList{"a", "b", "dd", "ee"}
+                                            << false;
+    QTest::newRow("same start, rest reordered") << QStringList{"a", "b", "cc", "dd", "cc"}
+                                                << QStringList{"a", "b", "cc", "cc", "dd"} << true;
+    QTest::newRow("in order") << QStringList{"x", "y", "z"} << QStringList{"x", "y", "z"} << true;
 }
 
 void TestKit::permutation()
@@ -166,6 +175,13 @@ void TestKit::permutation()
     QCOMPARE(equalAsPermutation(b, a), equal);
     const auto same = [](const QString& x, const QString& y) { return x == y; };
     QCOMPARE(equalAsPermutation(a, b, same), equal);
+    // Hashed: by the element itself, by a key many elements share, by one key.
+    const auto itself = [](const QString& x) { return x; };
+    const auto length = [](const QString& x) { return x.size(); };
+    const auto constant = [](const QString&) { return 0; };
+    QCOMPARE(equalAsPermutation(a, b, same, itself), equal);
+    QCOMPARE(equalAsPermutation(b, a, same, length), equal);
+    QCOMPARE(equalAsPermutation(a, b, same, constant), equal);
 }
 
 void TestKit::sharedLists()
@@ -179,6 +195,16 @@ void TestKit::sharedLists()
     QVERIFY(sharedListsEqualAsPermutation(ab, ba));
     QVERIFY(!sharedListsEqualAsPermutation(ab, QList<P>{P(new QString("a")), P()}));
     QVERIFY(sharedListsEqual(QList<P>{P()}, QList<P>{P()}));
+
+    const auto byFirst = [](const QString& text) { return text.left(1); };
+    const QList<P> withNulls{P(), P(new QString("a1")), P(new QString("a2")), P()};
+    QVERIFY(sharedListsEqualAsPermutation(ab, ba, byFirst));
+    QVERIFY(sharedListsEqualAsPermutation(
+        withNulls, QList<P>{P(new QString("a2")), P(), P(new QString("a1")), P()}, byFirst));
+    QVERIFY(!sharedListsEqualAsPermutation(
+        withNulls, QList<P>{P(new QString("a2")), P(), P(new QString("a1")), P(new QString(""))}, byFirst));
+    QVERIFY(!sharedListsEqualAsPermutation(
+        withNulls, QList<P>{P(new QString("a2")), P(), P(new QString("a2")), P()}, byFirst));
 }
 
 void TestKit::mappedPrefix_data()

@@ -14,6 +14,7 @@
 #include "RDSecurityAdminService.h"
 #include "RDWebClientAdminService.h"
 
+#include <QScopeGuard>
 #include <QSslCertificate>
 
 namespace veltrano::kmqquorvane {
@@ -174,6 +175,10 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
     // What the load replaces goes to the worker once the load has ended,
     // whether complete or not.
     RetiredData::Batch retiring(retired_);
+    // The fillers of one load share its certificate and server information.
+    fullLoad_ = FullLoadAnswers{};
+    fullLoad_.running = true;
+    const auto loadEnded = qScopeGuard([this] { fullLoad_ = FullLoadAnswers{}; });
 
     if (!loadServerConfig())
         return false;

@@ -37,8 +37,16 @@ void AppContextQuorvaneAdmin::ping()
 
 bool AppContextQuorvaneAdmin::fetchServerCertificate(std::string& pem)
 {
+    if (fullLoad_.running && fullLoad_.certificateFetched) {
+        pem = fullLoad_.certificatePem;
+        return true;
+    }
     return guardedCall("downloadCertificate", qvClient_, false, [&](auto& client) {
         client.downloadCertificate(pem, authToken_);
+        if (fullLoad_.running) {
+            fullLoad_.certificateFetched = true;
+            fullLoad_.certificatePem = pem;
+        }
         // Every server load fetches the certificate; parsing is the costly
         // part, and the answer is nearly always the one parsed last time.
         if (serverCertificate_ && pem == serverCertificatePem_)
@@ -75,10 +83,13 @@ QSharedPointer<QServerComponentState> AppContextQuorvaneAdmin::getInfo()
 {
     // After a failure nothing is known about the components: a null pointer,
     // never a record that claims every component is switched on.
+    if (fullLoad_.running && fullLoad_.infoFetched && serverInfo_)
+        return serverInfo_;
     return guardedCall("getInfo", qvClient_, QSharedPointer<QServerComponentState>(), [&](auto& client) {
         veltrano::thrift::ServerInfo info;
         client.getInfo(info, authToken_);
         serverInfo_ = veltrano::data::QServerComponentInfo::fromThrift(info);
+        fullLoad_.infoFetched = fullLoad_.running;
         return serverInfo_;
     });
 }

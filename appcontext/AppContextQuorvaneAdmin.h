@@ -182,7 +182,9 @@ public:
     // client); stops at the first failure. With fillPages the main window's
     // page fillers run after each area (the Wake-on-LAN list after the
     // server area whenever the server supports Wake-on-LAN), then the
-    // certificate view and the warnings.
+    // certificate view and the warnings. Within it the server certificate
+    // and the server information are asked for once: a filler that asks
+    // again (downloadCertificate, getInfo) gets the answer of this load.
     bool loadAllAreas(bool fillPages = false);
     // Waits until what earlier loads replaced has been let go (the worker
     // that drops it runs on after loadAllAreas has answered).
@@ -574,6 +576,15 @@ private:
     QSslCertificate* serverCertificate_ = nullptr;
     std::string serverCertificatePem_;  // the answer serverCertificate_ was parsed from
     QSharedPointer<QServerComponentState> serverInfo_;
+    // What the running loadAllAreas has fetched of the certificate and the
+    // server information, so that its fillers do not ask twice.
+    struct FullLoadAnswers {
+        bool running = false;
+        bool certificateFetched = false;
+        std::string certificatePem;
+        bool infoFetched = false;
+    };
+    FullLoadAnswers fullLoad_;
     QSharedPointer<veltrano::data::QKDCProxyInfo> kdcProxyInfo_;
     QList<QSharedPointer<veltrano::data::QWarningError>> warningsErrors_;
     QList<QSharedPointer<veltrano::data::QWOLEntry>> wolEntries_;

@@ -76,7 +76,13 @@ public:
     }
     // Runs inside updateOverview (a filler that calls the server itself).
     std::function<void()> onUpdateOverview;
-    void updateCertificateInfo() override { calls << QStringLiteral("updateCertificateInfo"); }
+    void updateCertificateInfo() override
+    {
+        calls << QStringLiteral("updateCertificateInfo");
+        if (onUpdateCertificateInfo)
+            onUpdateCertificateInfo();
+    }
+    std::function<void()> onUpdateCertificateInfo;
     void rdauSetTabsVisible(bool visible) override { calls << QStringLiteral("rdauSetTabsVisible(%1)").arg(visible); }
     void detectWarningsErrors() override { calls << QStringLiteral("detectWarningsErrors"); }
     void updateWarningsErrors() override { calls << QStringLiteral("updateWarningsErrors"); }

@@ -52,6 +52,7 @@ private slots:
     void securityStatusAbsent();
     void getInfoFailureClaimsNothing();
     void fillerEndingTheSessionFailsTheLoad();
+    void fillersShareTheLoadsCertificateAndInfo();
     void cacheListsShareEntries();
     void replacingAndCounting();
 
@@ -574,6 +575,37 @@ void TestLoad::fillerEndingTheSessionFailsTheLoad()
     QVERIFY(!loaded);
     QVERIFY(!ctx()->isLoggedIn());
     QVERIFY(!window_->calls.contains(QStringLiteral("rdgwUpdateClientPolicyList")));
+}
+
+// The overview and the certificate view ask for the server information and
+// the certificate while they fill; within one load the server is asked once
+// for each, after it the fillers ask again.
+void TestLoad::fillersShareTheLoadsCertificateAndInfo()
+{
+    const std::string serverPem = qv().certificate().certificatePem;
+    std::string filledPem;
+    QSharedPointer<veltrano::data::QServerComponentInfo> filledInfo;
+    window_->onUpdateOverview = [this]() { ctx()->getInfo(); };
+    window_->onUpdateCertificateInfo = [&]() {
+        filledPem = ctx()->downloadCertificate();
+        filledInfo = ctx()->getInfo();
+    };
+    auto& journal = fixture_->server().journal();
+    journal.clear();
+    const bool loaded = ctx()->loadAllAreas(true);
+    window_->onUpdateOverview = nullptr;
+    window_->onUpdateCertificateInfo = nullptr;
+    QVERIFY(loaded);
+    QCOMPARE(journal.calls("qv:downloadCertificate").size(), size_t(1));
+    QCOMPARE(journal.calls("qv:getInfo").size(), size_t(1));
+    QCOMPARE(filledPem, serverPem);
+    QVERIFY(filledInfo);
+    QCOMPARE(filledInfo, ctx()->serverInfo());
+
+    QCOMPARE(ctx()->downloadCertificate(), serverPem);
+    QVERIFY(ctx()->getInfo());
+    QCOMPARE(journal.calls("qv:downloadCertificate").size(), size_t(2));
+    QCOMPARE(journal.calls("qv:getInfo").size(), size_t(2));
 }
 
 QTEST_MAIN(TestLoad)

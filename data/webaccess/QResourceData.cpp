@@ -111,8 +111,8 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r)
     d->m_iconType = wireIconType(r.icon);
     d->m_iconData = r.icon.data;
     d->m_iconChanged = false;
-    // Decoded once, here, rather than by the first view that draws it.
-    d->decodeIcon();
+    // Decoded once, when first shown: a view draws only the rows it shows,
+    // and a load of many thousand resources decodes none.
 
     d->m_connectionType = r.connectionType;
     d->m_networkautodetect = r.networkautodetect;

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the load and Connect benchmarks share: the stand-in seeded at a scale,
-// and the bare generated clients that make the console's remote calls with
+// What the load and Connect benchmarks share: the stand-in's seeding at a
+// scale (StandinScale.h), and the bare generated clients that make the console's remote calls with
 // nothing else (no conversion, no cache, no window).
 //
 // The bare side lets go of its previous answers as the console does: swapped
@@ -13,6 +13,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "RetiredData.h"
+#include "StandinScale.h"
 #include "StandinServer.h"
 #include "authenticator/AuthenticatorStandin.h"
 #include "gateway/GatewayStandin.h"
@@ -46,102 +47,6 @@ using namespace quorvane::standin;
 // Thrift refuses a message above 100 MB by default; larger scales than the
 // default N need more. Both sides get the same limit.
 constexpr int kMaxMessageSize = 1024 * 1024 * 1024;
-
-// Size of a record on the wire, in bytes.
-template <typename Record>
-size_t wireSize(const Record& record)
-{
-    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
-    record.write(&protocol);
-    return buffer->available_read();
-}
-
-// `count` entries made from the sample list in turn, each made unique by `vary`.
-template <typename T, typename Vary>
-std::vector<T> scaled(const std::vector<T>& sample, int count, Vary vary)
-{
-    std::vector<T> out;
-    if (sample.empty())
-        return out;
-    out.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        T entry = sample[size_t(i) % sample.size()];
-        vary(entry, i);
-        out.push_back(std::move(entry));
-    }
-    return out;
-}
-
-inline std::string numbered(const std::string& base, int i)
-{
-    return base + "-" + std::to_string(i);
-}
-
-inline void seed(StandinServer& server, int n)
-{
-    auto& qv = server.service<MainStandin>("qv");
-    veltrano::thrift::AllData all = qv.allData();
-    all.wolEntries = scaled(all.wolEntries, n / 2, [](auto& e, int i) {
-        e.id = i + 1;
-        e.HostIP = "10." + std::to_string((i >> 16) & 255) + "." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255);
-    });
-    qv.setAllData(all);
-
-    veltrano::thrift::common::QVUserDatabase users = qv.userDatabase();
-    users.users = scaled(users.users, n, [](auto& u, int i) {
-        u.uid = 2000 + i;
-        u.name = numbered("user", i);
-    });
-    users.groups = scaled(users.groups, n / 2, [n](auto& g, int i) {
-        g.gid = 5000 + i;
-        g.name = numbered("group", i);
-        g.groupUsers = {numbered("user", (2 * i) % n), numbered("user", (2 * i + 1) % n)};
-    });
-    qv.setUserDatabase(users);
-
-    auto& gw = server.service<GatewayStandin>("gw");
-    veltrano::thrift::rdgateway::RDGatewayConfig gateway = gw.config();
-    gateway.connectionAuthorizations = scaled(gateway.connectionAuthorizations, n / 5, [](auto& p, int i) {
-        p.uid = i + 1;
-        p.policyOrder = int16_t(i);
-        p.policyName = numbered("CAP", i);
-    });
-    gateway.resourceAuthorizations = scaled(gateway.resourceAuthorizations, n / 5, [](auto& p, int i) {
-        p.uid = i + 1;
-        p.policyName = numbered("RAP", i);
-    });
-    gw.setConfig(gateway);
-
-    auto& waa = server.service<WebAccessStandin>("waa");
-    veltrano::thrift::rdwebaccess::AllData webAccess = waa.data();
-    webAccess.resources = scaled(webAccess.resources, n, [](auto& r, int i) {
-        r.id = numbered("resource", i);
-        r.title = numbered("Resource", i);
-    });
-    waa.setData(webAccess);
-
-    auto& sec = server.service<SecurityStandin>("sec");
-    veltrano::thrift::security::ServerConfig security = sec.config();
-    security.logonHours = scaled(security.logonHours, n, [](auto& h, int i) { h.name = numbered("CORP\\user", i); });
-    sec.setConfig(security);
-    sec.setBlockedClients(scaled(sec.blockedClients(), n, [](auto& b, int i) {
-        b.ip = "192.0." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255);
-    }));
-
-    auto& wca = server.service<WebClientStandin>("wca");
-    veltrano::thrift::rdwebclient::AllData webClient = wca.data();
-    webClient.clientPolicies = scaled(webClient.clientPolicies, n / 5, [](auto& p, int i) {
-        p.uid = i + 1;
-        p.policyOrder = int16_t(i);
-        p.policyName = numbered("WCAP", i);
-    });
-    webClient.serverPolicies = scaled(webClient.serverPolicies, n / 5, [](auto& p, int i) {
-        p.uid = i + 1;
-        p.policyName = numbered("WRAP", i);
-    });
-    wca.setData(webClient);
-}
 
 // The console's remote calls made with bare generated clients over one
 // connection of the same kind.
@@ -222,9 +127,9 @@ public:
     }
 
     // The calls the console's page fillers make after the areas' loads:
-    // the overview's server information, the live statistics, the
-    // certificate view (its certificate and the server information again)
-    // and the blocked clients.
+    // the overview's server information, the live statistics and the
+    // blocked clients (the certificate view reuses the load's certificate
+    // and server information).
     void fill()
     {
         const auto& supported = version_;
@@ -235,8 +140,6 @@ public:
             gw_->getServerStatistic(filled.gatewayServer, token_);
             gw_->getConnectionStatistics(filled.gatewayConnections, token_);
         }
-        qv_->downloadCertificate(filled.pem, token_);
-        qv_->getInfo(filled.infoAgain, token_);
         if (supported.isBastorinSupported)
             sec_->getBlockedBFPEntries(filled.blocked, token_);
         if (supported.isRDWebClientSupported) {
@@ -279,8 +182,6 @@ private:
 
     struct Filled {
         veltrano::thrift::ServerInfo info;
-        std::string pem;
-        veltrano::thrift::ServerInfo infoAgain;
         veltrano::thrift::rdgateway::RDGatewayServerStatistic gatewayServer;
         std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> gatewayConnections;
         std::vector<veltrano::thrift::security::BFPEntry> blocked;
@@ -291,8 +192,6 @@ private:
         {
             using std::swap;
             swap(a.info, b.info);
-            swap(a.pem, b.pem);
-            swap(a.infoAgain, b.infoAgain);
             swap(a.gatewayServer, b.gatewayServer);
             swap(a.gatewayConnections, b.gatewayConnections);
             swap(a.blocked, b.blocked);

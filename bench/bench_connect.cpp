@@ -1,9 +1,9 @@
 // Connect benchmark: what the administrator waits for from Connect to a
 // painted window, against the bare generated clients making the same calls.
 //
-//   bench_connect [N] [runs] [calls|refresh]   (defaults: 10000, 15)
+//   bench_connect [N] [runs] [calls|refresh|console|bare]   (defaults: 10000, 15)
 //
-// The stand-in is seeded at scale N (see BareClient.h). The console's side is
+// The stand-in is seeded at scale N (seedAtScale, StandinScale.h). The console's side is
 // the real window, 1280 x 800 and shown: MainWindow::connectToServer (the TLS
 // connect, the version, the logon, the load of every area and every page's
 // filler, with the calls the fillers make themselves), then the events the
@@ -17,7 +17,8 @@
 // for its worker and disconnects outside the clock. The sides run
 // alternately (SideBySide.h); the per-pair ratio is printed as min, median
 // and max. "calls" prints the remote calls of one console Connect, as the
-// stand-in received them, and ends.
+// stand-in received them, and ends. "console" or "bare" times one side only
+// (for a profiler).
 //
 // The console uses its default reply limits, so that the run also shows the
 // answer of N entries per list loading within them.
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     const bool listCalls = argc > 3 && std::strcmp(argv[3], "calls") == 0;
     const bool refreshes = argc > 3 && std::strcmp(argv[3], "refresh") == 0;
+    const bool consoleOnly = argc > 3 && std::strcmp(argv[3], "console") == 0;
+    const bool bareOnly = argc > 3 && std::strcmp(argv[3], "bare") == 0;
 
     // Settings of this run only, never the user's, with an update server
     // that answers nothing.
@@ -73,7 +76,7 @@ int main(int argc, char** argv)
     StandinOptions options;
     options.admin = {"admin", "BENCH", ""};
     StandinServer server(options);
-    seed(server, n);
+    seedAtScale(server, n);
     if (refreshes) {
         server.service<GatewayStandin>("gw").setConnections(sampleGatewayConnections(n));
         server.service<WebClientStandin>("wca").setSessions(sampleWebClientConnections(n));
@@ -183,7 +186,9 @@ int main(int argc, char** argv)
         bareAfter();
         return ms;
     };
-    const SideBySideTimes times = runSideBySide(runs, 1, consoleSide, bareSide);
+    const std::function<double()> nothing = [] { return 1.0; };
+    const SideBySideTimes times =
+        runSideBySide(runs, 1, bareOnly ? nothing : consoleSide, consoleOnly ? nothing : bareSide);
 
     std::printf("Connect to a painted window at N = %d, %d pairs (%s)\n", n, runs,
                 qPrintable(QGuiApplication::platformName()));

@@ -83,13 +83,9 @@ int main(int argc, char** argv)
     StandinOptions options;
     options.admin = {"admin", "BENCH", ""};
     StandinServer server(options);
-    seed(server, n);
+    seedAtScale(server, n);
     server.start();
-    const size_t largestReply = std::max({wireSize(server.service<MainStandin>("qv").allData()),
-                                          wireSize(server.service<MainStandin>("qv").userDatabase()),
-                                          wireSize(server.service<WebAccessStandin>("waa").data()),
-                                          wireSize(server.service<SecurityStandin>("sec").config()),
-                                          wireSize(server.service<WebClientStandin>("wca").data())});
+    const size_t largestReply = largestLoadAnswerBytes(server);
     const StandinAccount account = server.adminAccount();
 
     AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();

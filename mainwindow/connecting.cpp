@@ -166,8 +166,9 @@ void MainWindow::enterSession(const QString& host)
     setWindowTitle(tr("Quorvane Manager - Connected to '%1'").arg(host));
     activateOverview(true);
     m_sessionLoaded = true;
+    // A page not built yet hears of it once it is built, after its fills.
     for (Page* page : qAsConst(m_pages))
-        page->sessionStarted();
+        page->whenBuilt(QStringLiteral("sessionStarted"), [page]() { page->sessionStarted(); });
 }
 
 void MainWindow::disconnect()
@@ -201,8 +202,11 @@ void MainWindow::setConnected(bool connected)
         serverForm()->overviewStackedWidget->setCurrentIndex(0);
         m_connectionLostLabel->hide();
     } else {
-        for (Page* page : qAsConst(m_pages))
-            page->stopTimers();
+        // A page not built yet has no timers.
+        for (Page* page : qAsConst(m_pages)) {
+            if (page->isBuilt())
+                page->stopTimers();
+        }
         m_connectionCheckTimer->stop();
         setWindowTitle(tr("Not connected"));
         ui->updateAvailableLabel->hide();
@@ -227,8 +231,14 @@ void MainWindow::sessionEnded(bool loaded)
     // next server must not show the last one's values.
     m_rejectedInput->clear();
     clearOverview();
-    for (Page* page : qAsConst(m_pages))
-        page->sessionEnded();
+    // A page not built yet shows nothing of the session: it forgets the
+    // fills remembered for it instead.
+    for (Page* page : qAsConst(m_pages)) {
+        if (page->isBuilt())
+            page->sessionEnded();
+        else
+            page->forgetPendingFills();
+    }
     // A failed call that ended a working session is told in the frame; a
     // session that failed while connecting has its own message, and
     // Disconnect needs none.

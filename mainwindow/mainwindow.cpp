@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QScopedPointer>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QGridLayout>
 #include <QSettings>
 #include <QStyle>
@@ -32,8 +33,10 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QVector>
 
 #include <algorithm>
+#include <iterator>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -56,46 +59,77 @@ const QSize kPreferredSize(1240, 730);
 // What the window manager adds around the window: borders and title bar.
 const QSize kFrameAllowance(16, 40);
 
+// The width of a tab bar's plain-text tabs with these titles, as the bar
+// sizes them: each title and the tab's own spacing, then the style's frame
+// around it.
+int tabTitlesWidth(const QTabBar* bar, const QStringList& titles)
+{
+    int width = 0;
+    for (const QString& title : titles) {
+        QStyleOptionTab option;
+        option.initFrom(bar);
+        option.text = title;
+        option.shape = bar->shape();
+        const QSize text(bar->fontMetrics().horizontalAdvance(QString(option.text).remove(QLatin1Char('&')))
+                             + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar),
+                         bar->fontMetrics().height());
+        width += bar->style()->sizeFromContents(QStyle::CT_TabBarTab, &option, text, bar).width();
+    }
+    return width;
+}
+
 // The width the window needs to show every tab bar of its pages at full
 // width (no scroll arrows, no shortened titles), with the fonts it has now:
 // each tab bar's titles, plus what lies around the tab widget on the way out
 // to the central widget (layout margins, frames, the side bar's column).
-// Worked out from the tree, so that pages not shown yet count as well.
-int fullTabBarsWidth(QWidget* central, QWidget* pages, QWidget* sideBar)
+// Worked out from the tree for the pages built; a page not built yet counts
+// with the titles of its form's tab bars and what lies around a built tab
+// widget as deeply nested.
+int fullTabBarsWidth(QWidget* central, QWidget* pages, QWidget* sideBar, const QList<const Page*>& unbuilt)
 {
     // A tab widget's pane frame and the bar's offset, per level; Qt's styles
     // stay well within it.
     constexpr int kTabWidgetAllowance = 8;
     int needed = 0;
+    // What lies around a tab widget, by how many tab widgets it sits in.
+    QVector<int> around;
+    const QTabBar* reference = nullptr;
     for (QTabWidget* tabs : pages->findChildren<QTabWidget*>()) {
-        int width = 0;
         const QTabBar* bar = tabs->tabBar();
+        QStringList titles;
         for (int i = 0; i < tabs->count(); ++i) {
-            if (!tabs->isTabVisible(i))
-                continue;
-            // As the bar sizes a tab of plain text: the title and the tab's
-            // own spacing, then the style's frame around it.
-            QStyleOptionTab option;
-            option.initFrom(bar);
-            option.text = bar->tabText(i);
-            option.shape = bar->shape();
-            const QSize text(bar->fontMetrics().horizontalAdvance(QString(option.text).remove(QLatin1Char('&')))
-                                 + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar),
-                             bar->fontMetrics().height());
-            width += bar->style()->sizeFromContents(QStyle::CT_TabBarTab, &option, text, bar).width();
+            if (tabs->isTabVisible(i))
+                titles.append(bar->tabText(i));
         }
+        int outer = 0;
+        int depth = 0;
         for (QWidget* child = tabs; child && child != central; child = child->parentWidget()) {
             QWidget* parent = child->parentWidget();
             if (!parent)
                 break;
             if (const QLayout* layout = parent->layout())
-                width += layout->contentsMargins().left() + layout->contentsMargins().right();
+                outer += layout->contentsMargins().left() + layout->contentsMargins().right();
             if (const auto* frame = qobject_cast<const QFrame*>(parent))
-                width += 2 * frame->frameWidth();
+                outer += 2 * frame->frameWidth();
             if (qobject_cast<const QTabWidget*>(parent) || child == tabs)
-                width += kTabWidgetAllowance;
+                outer += kTabWidgetAllowance;
+            if (qobject_cast<const QTabWidget*>(parent))
+                ++depth;
         }
-        needed = qMax(needed, width);
+        if (around.size() <= depth)
+            around.resize(depth + 1);
+        around[depth] = qMax(around[depth], outer);
+        if (!reference)
+            reference = bar;
+        needed = qMax(needed, tabTitlesWidth(bar, titles) + outer);
+    }
+    if (reference) {
+        for (const Page* page : unbuilt) {
+            for (const Page::TabBarTitles& bar : page->formTabBars()) {
+                const int depth = qMin(bar.depth, around.size() - 1);
+                needed = qMax(needed, tabTitlesWidth(reference, bar.titles) + around.at(depth));
+            }
+        }
     }
     const auto* grid = qobject_cast<const QGridLayout*>(central->layout());
     const int spacing = grid ? grid->horizontalSpacing() : 6;
@@ -153,10 +187,20 @@ MainWindow::MainWindow(QWidget* parent)
     initMenuBar();
     activateOverview(true);
 
-    // The area pages, in the page order; each is built from its form.
+    // The area pages, in the page order. Only the page shown at start (the
+    // server page, which also holds the overview and the warnings) is built
+    // with the window; every other page builds its form when it is first
+    // shown, through its side-bar entry or a route to one of its tabs.
     createAreaPages(*this, [this](Page* page, int sideBarIndex) { addPage(page, sideBarIndex); });
-    for (Page* page : qAsConst(m_pages))
-        page->ensureBuilt();
+    for (Page* page : qAsConst(m_pages)) {
+        if (page == m_sideBarPages[ServerPage] || !std::count(std::begin(m_sideBarPages), std::end(m_sideBarPages), page))
+            page->ensureBuilt();
+    }
+    // Whatever shows a page of the stack builds it first.
+    QObject::connect(ui->m_stackedWidget, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (auto* page = qobject_cast<Page*>(ui->m_stackedWidget->widget(index)))
+            page->ensureBuilt();
+    });
     relinkFocusChain();
     initWarningsTab();
     resizeToFirstSize();
@@ -187,8 +231,13 @@ MainWindow::MainWindow(QWidget* parent)
 
 QSize MainWindow::firstSize(const QSize& availableSize)
 {
+    QList<const Page*> unbuilt;
+    for (const Page* page : qAsConst(m_pages)) {
+        if (!page->isBuilt())
+            unbuilt.append(page);
+    }
     const QSize wanted(qMax(kPreferredSize.width(), fullTabBarsWidth(ui->centralWidget, ui->m_stackedWidget,
-                                                                     ui->m_sideBar)),
+                                                                     ui->m_sideBar, unbuilt)),
                        kPreferredSize.height());
     return wanted.boundedTo(availableSize - kFrameAllowance).expandedTo(minimumSizeHint());
 }
@@ -270,14 +319,22 @@ void MainWindow::addPage(Page* page, int sideBarIndex)
     QAction* entries[PageCount] = {m_sideBarServerAction,  m_sideBarGatewayAction,  m_sideBarWebAccessAction,
                                    m_sideBarUsersAction,   m_sideBarBastorinAction, m_sideBarWebClientAction};
     // One page per entry: a later registration replaces the earlier one.
-    if (m_sideBarPages[sideBarIndex] && entries[sideBarIndex])
-        QObject::disconnect(entries[sideBarIndex], &QAction::toggled, m_sideBarPages[sideBarIndex], &Page::activate);
+    QObject::disconnect(m_sideBarConnections[sideBarIndex]);
     m_sideBarPages[sideBarIndex] = page;
     // A page of no widget yet is the stack's page of its entry.
     if (!page->parentWidget())
         ui->m_stackedWidget->insertWidget(sideBarIndex, page);
-    if (entries[sideBarIndex])
-        QObject::connect(entries[sideBarIndex], &QAction::toggled, page, &Page::activate);
+    // The entry checked builds its page first; unchecking a page that was
+    // never built has nothing to stop.
+    if (entries[sideBarIndex]) {
+        m_sideBarConnections[sideBarIndex] =
+            QObject::connect(entries[sideBarIndex], &QAction::toggled, page, [page](bool checked) {
+                if (checked)
+                    page->ensureBuilt();
+                if (page->isBuilt())
+                    page->activate(checked);
+            });
+    }
 }
 
 Page* MainWindow::sideBarPage(int sideBarIndex) const

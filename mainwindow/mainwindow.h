@@ -228,6 +228,8 @@ private:
 
     QList<Page*> m_pages;
     Page* m_sideBarPages[PageCount] = {};
+    // Each side-bar entry's toggle to its page.
+    QMetaObject::Connection m_sideBarConnections[PageCount];
     RejectedInput* m_rejectedInput = nullptr;
 
     // Warnings and errors tab; the model is a child of the window, the

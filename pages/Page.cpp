@@ -5,6 +5,7 @@
 #include "PagePart.h"
 #include "flogo.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFrame>
 #include <QLatin1String>
@@ -31,6 +32,15 @@ void Page::ensureBuilt()
         return;
     m_building = true;
     build();
+    // Widgets created on a page already on the screen stay hidden until they
+    // are shown: a page built while shown shows its form as a page built
+    // before it was shown does (what the form hides stays hidden).
+    if (isVisible()) {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
     m_built = true;
     m_building = false;
     emit built();
@@ -53,6 +63,30 @@ void Page::whenBuilt(const QString& key, std::function<void()> fill)
         it->second = std::move(fill);
     else
         m_pendingFills.emplace_back(key, std::move(fill));
+}
+
+void Page::forgetPendingFills()
+{
+    m_pendingFills.clear();
+}
+
+QList<Page::TabBarTitles> Page::formTabBars() const
+{
+    QList<TabBarTitles> bars;
+    for (std::size_t i = 0; i < m_formTabBarCount; ++i) {
+        const FormTabBar& bar = m_formTabBars[i];
+        if (bar.depth < 0)
+            continue;
+        TabBarTitles entry;
+        entry.depth = bar.depth;
+        for (const char* title : bar.titles) {
+            if (!title)
+                break;
+            entry.titles.append(QCoreApplication::translate(m_formTabBarsContext, title));
+        }
+        bars.append(entry);
+    }
+    return bars;
 }
 
 QList<QWidget*> Page::focusChainSegment() const

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstddef>
@@ -32,6 +33,14 @@ namespace veltrano::gui {
 
 class PageHost;
 
+// A tab widget of a page's form, as the build reads it from the form
+// (<area>page_tabbars.h): how many tab widgets it sits in, and the source
+// texts of its tabs' titles, up to a null.
+struct FormTabBar {
+    int depth;
+    const char* titles[16];
+};
+
 class Page : public QWidget
 {
     Q_OBJECT
@@ -48,10 +57,30 @@ public:
     // the page is built, after the fills remembered before it. A later fill
     // under the same key replaces the remembered one (the newer cache wins).
     void whenBuilt(const QString& key, std::function<void()> fill);
+    // Drops what was remembered for a page not built yet (the session that
+    // filled the cache ended): the page is built as its form stands.
+    void forgetPendingFills();
+
+    // The tab bars of the page's form, known before the page is built (for
+    // the width the window opens at): per tab widget how many tab widgets it
+    // sits in and its tabs' titles, translated.
+    struct TabBarTitles {
+        int depth = 0;
+        QStringList titles;
+    };
+    QList<TabBarTitles> formTabBars() const;
 
     // The widgets of the page's segment of the window's focus chain, first to
     // last (the form's tab stops); empty before the page is built.
     QList<QWidget*> focusChainSegment() const;
+
+    // The hooks below reach a built page only: the frame builds a page
+    // before it activates it or opens one of its routes, stops the timers
+    // and ends the session of built pages only (a page not built yet has
+    // neither timers nor widgets to clear, and forgets what was remembered
+    // for it), and remembers sessionStarted for a page not built yet.
+    // prepareSave is asked of every page, built or not: the cache is what
+    // Save writes.
 
     // Opens the tab of `route` on this page (the frame has shown the page);
     // false for a route that names no tab of the page.
@@ -99,6 +128,16 @@ protected:
         setFocusChainSegment(names, N);
     }
 
+    // Constructor: the tab bars of the page's form (kFormTabBars and its
+    // context from the generated <area>page_tabbars.h).
+    template <std::size_t N>
+    void setFormTabBars(const char* context, const FormTabBar (&bars)[N])
+    {
+        m_formTabBarsContext = context;
+        m_formTabBars = bars;
+        m_formTabBarCount = N;
+    }
+
     // Opens `tab` of `tabs`; false when it is not one of their tabs.
     static bool selectTab(QTabWidget* tabs, QWidget* tab);
 
@@ -115,6 +154,9 @@ private:
     bool m_building = false;
     std::vector<std::pair<QString, std::function<void()>>> m_pendingFills;
     QList<QPointer<QWidget>> m_focusChain;
+    const char* m_formTabBarsContext = nullptr;
+    const FormTabBar* m_formTabBars = nullptr;
+    std::size_t m_formTabBarCount = 0;
 };
 
 // Links `widgets` one after the other into their window's focus chain; a

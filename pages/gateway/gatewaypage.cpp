@@ -1,5 +1,6 @@
 #include "gatewaypage.h"
 
+#include "gatewaypage_tabbars.h"
 #include "gatewaypage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -60,6 +61,7 @@ GatewayPage::GatewayPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::GatewayPage>())
 {
+    setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
 void GatewayPage::build()

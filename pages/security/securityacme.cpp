@@ -534,6 +534,9 @@ bool SecurityPage::prepareSave()
         return true;
     }
     config->setAcmePersistentChallengeInstalled(false);
+    // A page not built yet polls the request's log once its tab is shown.
+    if (!isBuilt())
+        return true;
     m_rdsecAcmeCheckCount = 0;
     m_rdsecAcmeTimer->start(PollInterval);
     return true;

@@ -3,6 +3,7 @@
 
 #include "securitypage.h"
 
+#include "securitypage_tabbars.h"
 #include "securitypage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -38,6 +39,7 @@ SecurityPage::SecurityPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::SecurityPage>())
 {
+    setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
 void SecurityPage::build()

@@ -9,6 +9,7 @@
 
 #include "serverpage.h"
 
+#include "serverpage_tabbars.h"
 #include "serverpage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -76,6 +77,7 @@ ServerPage::ServerPage(PageHost& host, QWidget* parent)
     , m_reverseProxyModel(new veltrano::data::QReverseProxyModel(this))
     , m_kdcProxyModel(new QStringListModel(this))
 {
+    setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
 void ServerPage::build()

@@ -1,5 +1,6 @@
 #include "usermanagementpage.h"
 
+#include "usermanagementpage_tabbars.h"
 #include "usermanagementpage_tabstops.h"
 
 #include "gateway/columnfit.h"
@@ -94,6 +95,7 @@ UserManagementPage::UserManagementPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::UserManagementPage>())
 {
+    setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
 void UserManagementPage::build()

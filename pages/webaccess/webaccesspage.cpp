@@ -4,6 +4,7 @@
 
 #include "webaccesspage.h"
 
+#include "webaccesspage_tabbars.h"
 #include "webaccesspage_tabstops.h"
 
 #include "resourcestab.h"
@@ -51,6 +52,7 @@ WebAccessPage::WebAccessPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::WebAccessPage>())
 {
+    setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
 void WebAccessPage::build()

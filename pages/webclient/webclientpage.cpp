@@ -3,6 +3,7 @@
 
 #include "webclientpage.h"
 
+#include "webclientpage_tabbars.h"
 #include "webclientpage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -46,6 +47,7 @@ WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::WebClientPage>())
 {
+    setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
 void WebClientPage::build()

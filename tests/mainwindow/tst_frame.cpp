@@ -148,6 +148,11 @@ private slots:
         m_window->show();
         auto* pages = widget<QStackedWidget>("m_stackedWidget");
         const int shown = pages->currentIndex();
+        // The size was worked out before the pages were shown; each page is
+        // built when it is first shown (the side bar is off while
+        // disconnected: the stack shows them).
+        for (int index = 0; index < pages->count(); ++index)
+            pages->setCurrentIndex(index);
         for (const char* name : {"m_serverTabWidget", "serverAdvancedTabWidget", "bastorinTabWidget", "tabWidget",
                                  "webAccessTabWidget", "webclientTabWidget", "webclientSettingsTabWidget"}) {
             auto* tabs = widget<QTabWidget>(QString::fromLatin1(name));

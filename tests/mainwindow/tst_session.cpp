@@ -106,6 +106,8 @@ private slots:
         options.admin = {"admin", "QUORVANE", "Test-Password-7"};
         QVERIFY(m_session.start(options));
         m_window = m_session.window();
+        QVERIFY(m_session.showPageOnce(MainWindow::UsersPage));
+        QVERIFY(m_session.showPageOnce(MainWindow::WebAccessPage));
     }
 
     void cleanupTestCase()

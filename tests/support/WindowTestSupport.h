@@ -10,8 +10,10 @@
 #include "StandinFixture.h"
 #include "certificatetrustdialog.h"
 #include "mainwindow.h"
+#include "sidebar.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -287,6 +290,34 @@ public:
         if (auto* built = qobject_cast<veltrano::gui::Page*>(found))
             built->ensureBuilt();
         return found;
+    }
+
+    // Shows the page of a side-bar entry through the entry, as a click does
+    // (a page builds its widgets when it is first shown), then the entry that
+    // was checked before again; true when the page is built. While
+    // disconnected the entries are off, and the page stack shows the page.
+    bool showPageOnce(int sideBarIndex)
+    {
+        auto* bar = child<SideBar>(m_window, "m_sideBar");
+        const QList<QAction*> entries = bar->findChildren<QAction*>();
+        QAction* entry = entries.value(sideBarIndex);
+        if (entry && entry->isEnabled()) {
+            QAction* before = nullptr;
+            for (QAction* other : entries) {
+                if (other->isChecked())
+                    before = other;
+            }
+            bar->selectActionAt(sideBarIndex);
+            if (before && before != entry)
+                bar->selectActionAt(entries.indexOf(before));
+        } else {
+            auto* stack = child<QStackedWidget>(m_window, "m_stackedWidget");
+            const int shown = stack->currentIndex();
+            stack->setCurrentIndex(sideBarIndex);
+            stack->setCurrentIndex(shown);
+        }
+        veltrano::gui::Page* page = m_window->sideBarPage(sideBarIndex);
+        return page && page->isBuilt();
     }
 
     // A widget of the window by object name.

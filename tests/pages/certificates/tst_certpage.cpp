@@ -217,6 +217,7 @@ private slots:
         m_options.admin = {"admin", "QUORVANE", "Test-Password-7"};
         QVERIFY(m_session.start(m_options));
         m_window = m_session.window();
+        QVERIFY(m_session.showPageOnce(MainWindow::WebAccessPage));
     }
 
     void cleanupTestCase()

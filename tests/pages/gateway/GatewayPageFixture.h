@@ -55,7 +55,8 @@ public:
     {
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Test-Password-7"};
-        return WindowSession::start(options);
+        // The gateway page is built when it is first shown.
+        return WindowSession::start(options) && showPageOnce(veltrano::gui::MainWindow::GatewayPage);
     }
 
     bool connectWindow() { return connect(); }

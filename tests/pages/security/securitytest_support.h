@@ -21,7 +21,12 @@ using windowtest::whenModal;
 class Session : public windowtest::WindowSession
 {
 public:
-    Session() { start(); }
+    Session()
+    {
+        // The page is built when it is first shown.
+        if (start())
+            showPageOnce(veltrano::gui::MainWindow::BastorinPage);
+    }
     ~Session() { stop(); }
 
     quorvane::standin::SecurityStandin& standin()

@@ -99,7 +99,11 @@ private:
     windowtest::WindowSession m_session;
 
 private slots:
-    void initTestCase() { QVERIFY(m_session.start()); }
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        QVERIFY(m_session.showPageOnce(veltrano::gui::MainWindow::WebAccessPage));
+    }
     void cleanupTestCase() { m_session.stop(); }
 
     void init()

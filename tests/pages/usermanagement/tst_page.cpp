@@ -185,6 +185,7 @@ private slots:
         QVERIFY(m_session.start());
         m_page = m_session.window()->findChild<UserManagementPage*>();
         QVERIFY(m_page);
+        QVERIFY(m_session.showPageOnce(veltrano::gui::MainWindow::UsersPage));
     }
     void cleanupTestCase()
     {

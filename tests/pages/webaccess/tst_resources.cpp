@@ -209,6 +209,7 @@ private slots:
     {
         QVERIFY(m_session.start());
         m_window = m_session.window();
+        QVERIFY(m_session.showPageOnce(MainWindow::WebAccessPage));
     }
 
     void cleanupTestCase()

@@ -119,6 +119,7 @@ private slots:
         QVERIFY(m_session.start());
         m_window = m_session.window();
         QVERIFY(page());
+        QVERIFY(m_session.showPageOnce(MainWindow::WebAccessPage));
         // Before any connection: counters of 0, no Edit or Delete.
         for (const char* counter : {"webAccessOverviewRemoteConnectionsLabel", "webAccessOverviewDesktopServersLabel",
                                     "webAccessOverviewRDGatewayServersLabel", "webAccessOverviewAllowListLabel",

@@ -136,6 +136,7 @@ private slots:
     {
         QVERIFY(m_session.start());
         m_window = m_session.window();
+        QVERIFY(m_session.showPageOnce(MainWindow::WebAccessPage));
         qInstallMessageHandler(captureQtMessage);
         m_capture = log4cplus::SharedAppenderPtr(new CaptureAppender);
         log4cplus::Logger::getRoot().addAppender(m_capture);

@@ -29,6 +29,8 @@ public:
         QVERIFY(WindowSession::start());
         page = window()->findChild<WebClientPage*>();
         QVERIFY(page);
+        // The page is built when it is first shown.
+        QVERIFY(showPageOnce(veltrano::gui::MainWindow::WebClientPage));
         if (connected)
             QVERIFY(connect());
     }

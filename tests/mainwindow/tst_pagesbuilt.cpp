@@ -1,0 +1,183 @@
+// The side-bar pages are built when they are first shown: after Connect only
+// the server page has its widgets; showing a page through its entry or a
+// route builds it with what the cache holds, and Save writes a modified area
+// whether or not its page was ever built.
+
+#include "WindowTestSupport.h"
+
+#include "gateway/GatewayStandin.h"
+#include "gatewaypage.h"
+#include "sidebar.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using quorvane::standin::GatewayStandin;
+using veltrano::gui::MainWindow;
+using veltrano::gui::Page;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+class PagesBuiltTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    GatewayStandin& gatewayStandin() { return m_session.service<GatewayStandin>("gw"); }
+    QWidget* find(const char* name) const { return m_window->findChild<QWidget*>(QLatin1String(name)); }
+    Page* page(int index) const { return m_window->sideBarPage(index); }
+    bool selectEntry(int index) { return windowtest::child<SideBar>(m_window, "m_sideBar")->selectActionAt(index); }
+    QWidget* shownPage() const { return windowtest::child<QStackedWidget>(m_window, "m_stackedWidget")->currentWidget(); }
+
+    windowtest::WindowSession m_session;
+    MainWindow* m_window = nullptr;
+
+    // One window for the program, connected afresh for each test: the tests
+    // run in order and each leaves the pages it did not show unbuilt.
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        m_window = m_session.window();
+    }
+    void init() { QVERIFY(m_session.connect()); }
+    void cleanup() { m_session.disconnect(); }
+    void cleanupTestCase() { m_session.stop(); }
+
+    // After Connect only the server page is built; a page of the side bar
+    // not shown yet has none of its form's widgets, no timers and no part
+    // in the focus chain.
+    void notShownNotBuilt()
+    {
+        QVERIFY(ctx()->isLoggedIn());
+        QVERIFY(page(MainWindow::ServerPage)->isBuilt());
+        QVERIFY(find("m_serverTabWidget"));
+        const struct {
+            int index;
+            const char* widget;
+        } pages[] = {{MainWindow::GatewayPage, "maxConnections"},
+                     {MainWindow::WebAccessPage, "webAccessTabWidget"},
+                     {MainWindow::UsersPage, "m_header_userManagement"},
+                     {MainWindow::BastorinPage, "bastorinTabWidget"},
+                     {MainWindow::WebClientPage, "webclientTabWidget"}};
+        for (const auto& entry : pages) {
+            QVERIFY2(!page(entry.index)->isBuilt(), entry.widget);
+            QVERIFY2(!find(entry.widget), entry.widget);
+            QVERIFY(page(entry.index)->findChildren<QTimer*>().isEmpty());
+            QVERIFY(page(entry.index)->focusChainSegment().isEmpty());
+        }
+    }
+
+    // Save writes a modified area from the cache although its page was never
+    // built, and the page stays unbuilt.
+    void modifiedAreaSavedNeverShown()
+    {
+        ctx()->rdgwServerConfig()->setMaxConnections(300);
+        m_window->updateSaveEnabled();
+        QVERIFY(!page(MainWindow::GatewayPage)->isBuilt());
+        QVERIFY(ctx()->isGatewayConfigModified());
+        save();
+        QCOMPARE(int(gatewayStandin().config().serverConfig.maxConnections), 300);
+        QVERIFY(!page(MainWindow::GatewayPage)->isBuilt());
+    }
+
+    // A route to another page's tab builds that page first, filled from the
+    // cache as the last load left it: the web client's overview button to
+    // the gateway's client policies, and the window's route to a security
+    // tab.
+    void routeBuildsTheTarget()
+    {
+        auto stored = gatewayStandin().config();
+        stored.serverConfig.__set_maxConnections(321);
+        gatewayStandin().setConfig(stored);
+        m_window->loadFullConfig();
+        QVERIFY(!page(MainWindow::GatewayPage)->isBuilt());
+        QCOMPARE(int(quint16(ctx()->rdgwServerConfig()->maxConnections())), 321);
+
+        QVERIFY(selectEntry(MainWindow::WebClientPage));
+        QVERIFY(page(MainWindow::WebClientPage)->isBuilt());
+        QVERIFY(find("webclientTabWidget"));
+        ctx()->rdwcServerConfig()->setUseGatewayClientPolicies(true);
+        auto* button = qobject_cast<QPushButton*>(find("webclientOverviewClientPoliciesPushButton"));
+        QVERIFY(button);
+        button->click();
+        QVERIFY(page(MainWindow::GatewayPage)->isBuilt());
+        QCOMPARE(shownPage(), page(MainWindow::GatewayPage));
+        auto* tabs = page(MainWindow::GatewayPage)->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        QVERIFY(tabs);
+        QCOMPARE(tabs->currentWidget(), find("CapList"));
+        auto* clientPolicies = qobject_cast<QAbstractItemView*>(find("page3_capsListe"));
+        QVERIFY(clientPolicies && clientPolicies->model());
+        QVERIFY(!ctx()->rdgwClientPolicies().isEmpty());
+        QCOMPARE(clientPolicies->model()->rowCount(), ctx()->rdgwClientPolicies().size());
+        QCOMPARE(qobject_cast<QLineEdit*>(find("maxConnections"))->text(), QStringLiteral("321"));
+
+        QVERIFY(!page(MainWindow::BastorinPage)->isBuilt());
+        QVERIFY(m_window->switchToPage(veltrano::gui::BastorinLogonHours));
+        QVERIFY(page(MainWindow::BastorinPage)->isBuilt());
+        QCOMPARE(shownPage(), page(MainWindow::BastorinPage));
+        QCOMPARE(qobject_cast<QTabWidget*>(find("bastorinTabWidget"))->currentWidget(),
+                 find("bastorinLogonHoursTab"));
+        QCOMPARE(qobject_cast<QLineEdit*>(find("bastorinBFPRetriesLineEdit"))->text(),
+                 QString::number(quint32(ctx()->rdsecServerConfig()->bfpMaxFailedLogins())));
+    }
+
+    // The side-bar entry builds its page when it is first shown; the page
+    // shows the cache of this session (the pages were not built during the
+    // sessions before, which the disconnects ended).
+    void entryBuildsItsPage_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("widget");
+        QTest::newRow("web access") << int(MainWindow::WebAccessPage) << "webAccessTabWidget";
+        QTest::newRow("users") << int(MainWindow::UsersPage) << "m_header_userManagement";
+    }
+    void entryBuildsItsPage()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, widget);
+        QVERIFY(!page(index)->isBuilt());
+        QVERIFY(selectEntry(index));
+        QVERIFY(page(index)->isBuilt());
+        QCOMPARE(shownPage(), page(index));
+        QVERIFY(find(qPrintable(widget)));
+        QVERIFY(!page(index)->focusChainSegment().isEmpty());
+        // The fill is no change.
+        QVERIFY(!windowtest::child<QPushButton>(m_window, "saveButton")->isEnabled());
+    }
+
+    // A page edited and then left for another: Save writes its area.
+    void modifiedAreaSavedAfterLeavingThePage()
+    {
+        QVERIFY(page(MainWindow::GatewayPage)->isBuilt());
+        QVERIFY(m_window->switchToPage(veltrano::gui::GatewayOverview));
+        auto* gateway = static_cast<veltrano::gui::gateway::GatewayPage*>(page(MainWindow::GatewayPage));
+        QVERIFY(gateway->serverStatusTimer()->isActive());
+        qobject_cast<QLineEdit*>(find("maxConnections"))->setText(QStringLiteral("222"));
+        QVERIFY(selectEntry(MainWindow::ServerPage));
+        QVERIFY(!gateway->serverStatusTimer()->isActive());
+        save();
+        QCOMPARE(int(gatewayStandin().config().serverConfig.maxConnections), 222);
+    }
+
+private:
+    void save()
+    {
+        auto* button = windowtest::child<QPushButton>(m_window, "saveButton");
+        QVERIFY(button->isEnabled());
+        windowtest::ModalWatcher watcher;
+        button->click();
+        QVERIFY(watcher.boxes.isEmpty());
+        QVERIFY(ctx()->isLoggedIn());
+        QVERIFY(!ctx()->isAnyConfigModified());
+    }
+};
+
+QTEST_MAIN(PagesBuiltTest)
+#include "tst_pagesbuilt.moc"

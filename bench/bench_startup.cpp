@@ -4,7 +4,9 @@
 //   bench_startup [runs]        (default 15; offscreen unless QT_QPA_PLATFORM is set)
 //   bench_startup --console --phases
 //                               one console start-up, printing when each of
-//                               its steps ended (since the process started)
+//                               its steps ended (since the process started),
+//                               on to the connect dialog that follows the
+//                               first frame
 //
 // Each run starts two fresh processes one after the other: this program in
 // its console mode (the steps of the console's main(): application object,
@@ -22,6 +24,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +33,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -69,6 +74,37 @@ long long processStartNs()
     return monotonicNs() - (sinceBoot - ticks * (1000000000LL / sysconf(_SC_CLK_TCK)));
 }
 
+// With "--phases": the window's first frame, then the connect dialog that
+// opens by itself after it; the process ends once the dialog shows.
+class PhaseReporter : public QObject
+{
+public:
+    explicit PhaseReporter(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(0, [] { phase("first frame"); });
+        } else if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched)) {
+            phase(painted_ ? "connect dialog shown" : "connect dialog shown before the first frame");
+            std::fflush(stderr);
+            std::_Exit(0);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+    bool painted_ = false;
+};
+
 // As the console's main() does it, up to the event loop.
 int runConsole(int argc, char** argv)
 {
@@ -92,7 +128,10 @@ int runConsole(int argc, char** argv)
     if (!context->init())
         return 1;
     phase("init with the main window");
-    new FirstFrameReporter(context->mainWindow()->widget(), [] { phase("first frame"); });
+    if (g_phases)
+        new PhaseReporter(context->mainWindow()->widget());
+    else
+        new FirstFrameReporter(context->mainWindow()->widget());
     context->showMainWindow();
     phase("shown");
     return app.exec();

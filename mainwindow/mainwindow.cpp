@@ -49,9 +49,6 @@ namespace {
 const char kWebsiteUrl[] = "https://www.veltrano.com";
 const char kDefaultDocumentationUrl[] = "https://docs.veltrano.com/quorvane";
 
-// Milliseconds after start-up at which the connect dialog opens by itself.
-constexpr int kAutoConnectDelay = 60;
-
 // The window's first size where the screen has room for it: the policy
 // tables show every column, and the whole window fits a 1280 x 800 screen
 // with its title bar and a panel. Wider tab bars (a larger font) widen it.
@@ -205,13 +202,6 @@ MainWindow::MainWindow(QWidget* parent)
     initWarningsTab();
     resizeToFirstSize();
 
-    // The connect dialog opens by itself once the shown window's event loop
-    // runs (a window that is not shown, or already connected, does not ask).
-    QTimer::singleShot(kAutoConnectDelay, this, [this]() {
-        if (isVisible() && !context()->isLoggedIn())
-            connect();
-    });
-
     ui->updateAvailableLabel->hide();
     QObject::connect(ui->updateAvailableLabel, &veltrano::qt::QClickableLabel::click, this,
                      &MainWindow::switchToUpdateInfo);
@@ -227,6 +217,25 @@ MainWindow::MainWindow(QWidget* parent)
     initUpdateNotice();
     initConnectionLostLine();
     initOverview();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // The connect dialog opens by itself once the window has painted its
+    // first frame: queued behind that paint, so that the window is on the
+    // screen before the dialog reads the key store. A window that is not
+    // shown, or already connected, does not ask.
+    if (event->type() == QEvent::Paint && !m_firstFramePainted) {
+        m_firstFramePainted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                if (isVisible() && !context()->isLoggedIn())
+                    connect();
+            },
+            Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
 }
 
 QSize MainWindow::firstSize(const QSize& availableSize)

@@ -150,6 +150,8 @@ public slots:
 protected:
     // Asks before unsaved changes are dropped, whoever closes the window.
     void closeEvent(QCloseEvent* event) override;
+    // The first frame painted: the connect dialog opens next.
+    bool event(QEvent* event) override;
 
 private:
     static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();
@@ -222,6 +224,9 @@ private:
     // loaded the pages since.
     bool m_connected = false;
     bool m_sessionLoaded = false;
+    // Whether the window has painted its first frame (the connect dialog
+    // follows it once).
+    bool m_firstFramePainted = false;
     // "The connection to ... was lost (...)": shown from a session ended by
     // a failed call until the next connection.
     QLabel* m_connectionLostLabel = nullptr;

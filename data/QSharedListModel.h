@@ -94,12 +94,16 @@ public:
             if (key.isValid())
                 keyOf[i] = &rows.emplace(key, -1).first->first;
         }
-        for (int row = 0; row < list.size() && !rows.empty(); ++row) {
+        // The search ends once every key has its row.
+        std::size_t unfound = rows.size();
+        for (int row = 0; row < list.size() && unfound > 0; ++row) {
             if (!list.at(row))
                 continue;
             const auto found = rows.find(itemKey(*list.at(row)));
-            if (found != rows.end() && found->second < 0)
+            if (found != rows.end() && found->second < 0) {
                 found->second = row;
+                --unfound;
+            }
         }
         m_list = std::move(list);
         QModelIndexList moved;

@@ -37,7 +37,6 @@ class ServerPage;
 
 namespace veltrano::data {
 class QWarningErrorModel;
-class QWarningErrorModelCustomDelegate;
 } // namespace veltrano::data
 
 namespace veltrano::kmqquorvane {
@@ -47,6 +46,7 @@ class AppContextQuorvaneAdmin;
 namespace veltrano::gui {
 class Page;
 class RejectedInput;
+class WarningErrorDelegate;
 } // namespace veltrano::gui
 
 namespace veltrano::gui {
@@ -240,7 +240,7 @@ private:
     // Warnings and errors tab; the model is a child of the window, the
     // delegate a child of the model.
     veltrano::data::QWarningErrorModel* m_warningErrorModel = nullptr;
-    veltrano::data::QWarningErrorModelCustomDelegate* m_warningErrorDelegate = nullptr;
+    WarningErrorDelegate* m_warningErrorDelegate = nullptr;
 };
 
 } // namespace veltrano::gui

@@ -8,6 +8,7 @@
 #include "server/QWarningError.h"
 #include "ui_mainwindow.h"
 #include "ui_serverpage.h"
+#include "warningerrordelegate.h"
 
 #include <QPalette>
 #include <QScrollBar>
@@ -20,7 +21,7 @@ void MainWindow::initWarningsTab()
 {
     QListView* view = serverForm()->warningErrorTabListView;
     m_warningErrorModel = new veltrano::data::QWarningErrorModel(context()->warningsErrors(), this);
-    m_warningErrorDelegate = new veltrano::data::QWarningErrorModelCustomDelegate(m_warningErrorModel);
+    m_warningErrorDelegate = new WarningErrorDelegate(m_warningErrorModel);
     view->setModel(m_warningErrorModel);
     view->setItemDelegate(m_warningErrorDelegate);
     view->setViewMode(QListView::ListMode);

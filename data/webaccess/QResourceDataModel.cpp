@@ -2,7 +2,7 @@
 
 #include "webaccess/QResourceIcon.h"
 
-#include <QMainWindow>
+#include <QPaintDevice>
 
 namespace veltrano::data::rdwebaccess {
 
@@ -12,8 +12,9 @@ QVariant QResourceDataModel::itemData(const QResourceDataPtr& resource, const QM
     case Qt::DecorationRole:
         if (index.column() != 0)
             return QVariant();
-        if (const auto* window = qobject_cast<const QMainWindow*>(QObject::parent()))
-            return resourceIconPixmap(*resource, window->devicePixelRatioF());
+        // A widget is a paint device; this library does not link the widgets.
+        if (const auto* device = dynamic_cast<const QPaintDevice*>(QObject::parent()))
+            return resourceIconPixmap(*resource, device->devicePixelRatioF());
         return resourceIconPixmap(*resource, 1.0);
     case Qt::DisplayRole:
         switch (index.column()) {

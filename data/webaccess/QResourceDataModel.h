@@ -17,8 +17,8 @@ public:
         MarkerRole,                  // lastUpdated, as qint64
     };
 
-    // A QMainWindow parent lends its device pixel ratio to the icons;
-    // otherwise they are drawn at ratio 1.
+    // A widget parent (the main window) lends its device pixel ratio to the
+    // icons; otherwise they are drawn at ratio 1.
     using QSharedListTableModel::QSharedListTableModel;
 
 protected:

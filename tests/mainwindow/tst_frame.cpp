@@ -7,6 +7,7 @@
 #include "qlistviewtextonempty.h"
 #include "server/QWarningError.h"
 #include "sidebar.h"
+#include "warningerrordelegate.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -382,7 +383,7 @@ private slots:
         veltrano::data::QWarningErrorModel model(
             QList<QSharedPointer<QWarningError>>{finding(QWarningError::Warning, QStringLiteral("<i></i>"), 20)},
             nullptr);
-        veltrano::data::QWarningErrorModelCustomDelegate delegate;
+        veltrano::gui::WarningErrorDelegate delegate;
         QStyleOptionViewItem option;
         option.rect = QRect(0, 0, 320, 40);
         option.palette.setColor(QPalette::Base, QColor(30, 30, 30));
@@ -421,7 +422,7 @@ private slots:
             QList<QSharedPointer<QWarningError>>{finding(QWarningError::Warning, text, 20),
                                                  finding(QWarningError::Error, QStringLiteral("short"), 20)},
             nullptr);
-        veltrano::data::QWarningErrorModelCustomDelegate delegate;
+        veltrano::gui::WarningErrorDelegate delegate;
         QListView view;
         view.setModel(&model);
         view.setItemDelegate(&delegate);

@@ -13,7 +13,7 @@
 // whether the reply was refused, the memory charged and the peak resident
 // memory, before and after.
 
-#include "HostileReplies.h"
+#include "HostileRepliesTestSupport.h"
 #include "KmqQuorvaneBinaryProtocol.h"
 #include "KmqQuorvaneHttpClient.h"
 #include "KmqQuorvaneTransportLimits.h"

@@ -3,7 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "PagePart.h"
-#include "flogo.h"
+#include "pagebanner.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -135,7 +135,7 @@ void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
     // shows it as well as a light one.
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(24);
-    auto* banner = new FLogo(frame);
+    auto* banner = new PageBanner(frame);
     frame->setFrameStyle(0);
     frame->setLineWidth(0);
     frame->setMidLineWidth(0);

@@ -1,16 +1,16 @@
-#include "qmylistview.h"
+#include "deselectinglistview.h"
 
 #include <QMouseEvent>
 
 namespace veltrano {
 namespace gui {
 
-QMyListView::QMyListView(QWidget* parent)
+DeselectingListView::DeselectingListView(QWidget* parent)
     : QListViewTextOnEmpty(parent)
 {
 }
 
-void QMyListView::mousePressEvent(QMouseEvent* event)
+void DeselectingListView::mousePressEvent(QMouseEvent* event)
 {
     if (!indexAt(event->pos()).isValid())
         clearSelection();

@@ -6,11 +6,11 @@ namespace veltrano {
 namespace gui {
 
 // A list view whose press on empty space clears the selection.
-class QMyListView : public QListViewTextOnEmpty
+class DeselectingListView : public QListViewTextOnEmpty
 {
     Q_OBJECT
 public:
-    explicit QMyListView(QWidget* parent = nullptr);
+    explicit DeselectingListView(QWidget* parent = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

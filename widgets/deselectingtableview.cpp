@@ -1,4 +1,4 @@
-#include "mytableview.h"
+#include "deselectingtableview.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -6,12 +6,12 @@
 namespace veltrano {
 namespace gui {
 
-MyTableView::MyTableView(QWidget* parent)
+DeselectingTableView::DeselectingTableView(QWidget* parent)
     : QTableView(parent)
 {
 }
 
-void MyTableView::mousePressEvent(QMouseEvent* event)
+void DeselectingTableView::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->pos());
     QTableView::mousePressEvent(event);
@@ -21,7 +21,7 @@ void MyTableView::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void MyTableView::keyPressEvent(QKeyEvent* event)
+void DeselectingTableView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Tab) {
         event->ignore();

@@ -7,11 +7,11 @@ namespace gui {
 
 // A table view whose press on empty space clears the selection and the
 // current cell, and which lets Tab move the focus out of the table.
-class MyTableView : public QTableView
+class DeselectingTableView : public QTableView
 {
     Q_OBJECT
 public:
-    explicit MyTableView(QWidget* parent = nullptr);
+    explicit DeselectingTableView(QWidget* parent = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

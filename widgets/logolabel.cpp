@@ -1,31 +1,31 @@
-#include "tlogo.h"
+#include "logolabel.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 
-TLogo::TLogo(QWidget* parent)
+LogoLabel::LogoLabel(QWidget* parent)
     : QLabel(parent)
     , m_renderer(new QSvgRenderer(this))
 {
 }
 
-bool TLogo::load(const QString& svgPath)
+bool LogoLabel::load(const QString& svgPath)
 {
     return m_renderer->load(svgPath);
 }
 
-void TLogo::setArea(const QRectF& area)
+void LogoLabel::setArea(const QRectF& area)
 {
     m_area = area;
     update();
 }
 
-bool TLogo::hasLogo() const
+bool LogoLabel::hasLogo() const
 {
     return m_renderer->isValid();
 }
 
-void TLogo::paintEvent(QPaintEvent* event)
+void LogoLabel::paintEvent(QPaintEvent* event)
 {
     if (m_renderer->isValid()) {
         QPainter painter(this);

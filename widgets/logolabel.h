@@ -6,11 +6,11 @@
 class QSvgRenderer;
 
 // A label that paints an SVG picture into a fixed area under its text.
-class TLogo : public QLabel
+class LogoLabel : public QLabel
 {
     Q_OBJECT
 public:
-    explicit TLogo(QWidget* parent = nullptr);
+    explicit LogoLabel(QWidget* parent = nullptr);
 
     bool load(const QString& svgPath);
     void setArea(const QRectF& area);

@@ -1,14 +1,14 @@
-#include "flogo.h"
+#include "pagebanner.h"
 
-#include "tlogo.h"
+#include "logolabel.h"
 
 #include <QVBoxLayout>
 
-FLogo::FLogo(QWidget* parent)
+PageBanner::PageBanner(QWidget* parent)
     : QFrame(parent)
     , m_attachedLayout(nullptr)
     , m_layout(new QVBoxLayout)
-    , m_label(new TLogo(this))
+    , m_label(new LogoLabel(this))
     , m_line(new QFrame(this))
     , m_indent(-1)
 {
@@ -37,7 +37,7 @@ FLogo::FLogo(QWidget* parent)
         "background: QLinearGradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #ccccff, stop: 1 #ffffff);"));
 }
 
-void FLogo::attachTo(QWidget* frame)
+void PageBanner::attachTo(QWidget* frame)
 {
     if (!frame)
         return;
@@ -50,7 +50,7 @@ void FLogo::attachTo(QWidget* frame)
     layout->addWidget(this);
 }
 
-bool FLogo::setLogo(const QString& svgPath, const QRectF& area)
+bool PageBanner::setLogo(const QString& svgPath, const QRectF& area)
 {
     const bool loaded = m_label->load(svgPath);
     if (loaded)
@@ -58,12 +58,12 @@ bool FLogo::setLogo(const QString& svgPath, const QRectF& area)
     return loaded;
 }
 
-void FLogo::setTextFont(const QFont& font)
+void PageBanner::setTextFont(const QFont& font)
 {
     m_label->setFont(font);
 }
 
-void FLogo::setText(const QString& text, int indent)
+void PageBanner::setText(const QString& text, int indent)
 {
     m_text = text;
     m_indent = indent;
@@ -73,12 +73,12 @@ void FLogo::setText(const QString& text, int indent)
         m_attachedLayout->invalidate();
 }
 
-void FLogo::setTextStyleSheet(const QString& styleSheet)
+void PageBanner::setTextStyleSheet(const QString& styleSheet)
 {
     m_label->setStyleSheet(styleSheet);
 }
 
-QString FLogo::textStyleSheet() const
+QString PageBanner::textStyleSheet() const
 {
     return m_label->styleSheet();
 }

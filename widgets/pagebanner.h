@@ -5,14 +5,14 @@
 
 class QLayout;
 class QVBoxLayout;
-class TLogo;
+class LogoLabel;
 
 // Page banner: a logo label with a rich-text title above a sunken line.
-class FLogo : public QFrame
+class PageBanner : public QFrame
 {
     Q_OBJECT
 public:
-    explicit FLogo(QWidget* parent = nullptr);
+    explicit PageBanner(QWidget* parent = nullptr);
 
     // Fills the frame: uses its layout, or gives it a vertical one.
     void attachTo(QWidget* frame);
@@ -26,12 +26,12 @@ public:
     QString text() const { return m_text; }
     int indent() const { return m_indent; }
     QString textStyleSheet() const;
-    TLogo* label() const { return m_label; }
+    LogoLabel* label() const { return m_label; }
 
 private:
     QLayout* m_attachedLayout;
     QVBoxLayout* m_layout;
-    TLogo* m_label;
+    LogoLabel* m_label;
     QFrame* m_line;
     QString m_text;
     int m_indent;

@@ -8,7 +8,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
-#include "mytableview.h"
+#include "deselectingtableview.h"
 #include "security/QSecurityListModels.h"
 #include "ui_securitypage.h"
 
@@ -218,7 +218,7 @@ void SecurityPage::rdsecUpdateBFPTime()
 
 void SecurityPage::rdsecUpdateBFPBlockedClientsList()
 {
-    MyTableView* view = ui()->bastorinBFPBlockedClientsTableView;
+    DeselectingTableView* view = ui()->bastorinBFPBlockedClientsTableView;
     QItemSelectionModel* selection = view->selectionModel();
 
     // The selection follows the clients, not the row numbers: the list may
@@ -273,7 +273,7 @@ void SecurityPage::rdsecBFPBlockedClientsContextMenu(const QPoint&)
 
 void SecurityPage::rdsecBFPUnblock()
 {
-    MyTableView* view = ui()->bastorinBFPBlockedClientsTableView;
+    DeselectingTableView* view = ui()->bastorinBFPBlockedClientsTableView;
     const QModelIndex current = view->currentIndex();
     // Only the client of the current row, and only while that row is
     // selected: the one the administrator picked.

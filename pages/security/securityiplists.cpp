@@ -9,7 +9,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "iporrangedialog.h"
-#include "mytableview.h"
+#include "deselectingtableview.h"
 #include "security/QSecurityListModels.h"
 #include "ui_securitypage.h"
 
@@ -88,7 +88,7 @@ void SecurityPage::initIpListTabs()
 
 // ---- fills ----------------------------------------------------------------------
 
-void SecurityPage::fillIpList(MyTableView* view, QSortFilterProxyModel* proxy, const QList<QIPorRangeEntryPtr>& list)
+void SecurityPage::fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const QList<QIPorRangeEntryPtr>& list)
 {
     QList<int> selectedRows;
     if (view->selectionModel()) {
@@ -127,7 +127,7 @@ void SecurityPage::rdsecUpdateAllowIpRangeList()
                config ? config->allowList() : QList<QIPorRangeEntryPtr>());
 }
 
-QIPorRangeEntryPtr SecurityPage::currentIpEntry(MyTableView* view) const
+QIPorRangeEntryPtr SecurityPage::currentIpEntry(DeselectingTableView* view) const
 {
     const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
     if (!proxy)

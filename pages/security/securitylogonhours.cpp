@@ -8,7 +8,7 @@
 #include "PageHost.h"
 #include "logonhoursdialog.h"
 #include "logonhoursinfodialog.h"
-#include "mytableview.h"
+#include "deselectingtableview.h"
 #include "security/QLogonHoursModel.h"
 #include "ui_securitypage.h"
 #include "usergroupselectiondialog.h"
@@ -58,7 +58,7 @@ void SecurityPage::initLogonHoursTab()
 {
     auto* form = ui();
     connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecLogonHoursEnabled);
-    MyTableView* view = form->bastorinLogonHoursListView;
+    DeselectingTableView* view = form->bastorinLogonHoursListView;
     setUpListView(view);
     connect(view, &QWidget::customContextMenuRequested, this, &SecurityPage::rdsecLogonHoursContextMenu);
     connect(form->bastorinLogonHoursAddPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecLogonHoursAdd);
@@ -91,7 +91,7 @@ void SecurityPage::initLogonHoursTab()
 
 void SecurityPage::rdsecUpdateLogonHoursList()
 {
-    MyTableView* view = ui()->bastorinLogonHoursListView;
+    DeselectingTableView* view = ui()->bastorinLogonHoursListView;
     const auto config = context()->rdsecServerConfig();
     QList<int> selectedRows;
     if (view->selectionModel()) {

@@ -9,7 +9,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
-#include "mytableview.h"
+#include "deselectingtableview.h"
 #include "security/QLogonHoursModel.h"
 #include "security/QSecurityListModels.h"
 #include "ui_securitypage.h"
@@ -75,7 +75,7 @@ void SecurityPage::build()
 
 SecurityPage::~SecurityPage() = default;
 
-void SecurityPage::setUpListView(MyTableView* view)
+void SecurityPage::setUpListView(DeselectingTableView* view)
 {
     view->setSortingEnabled(true);
     view->verticalHeader()->hide();

@@ -38,7 +38,7 @@ class QIPorRangeEntryDenyModel;
 } // namespace veltrano::data::security
 
 namespace veltrano::gui {
-class MyTableView;
+class DeselectingTableView;
 }
 
 namespace Ui {
@@ -188,7 +188,7 @@ private:
     void initGeoIPTab();
     void initLogonHoursTab();
     void initAcmeTab();
-    static void setUpListView(MyTableView* view);
+    static void setUpListView(DeselectingTableView* view);
 
     // The page is the shown page and `tab` its shown tab.
     bool isShowing(Tab tab) const;
@@ -203,9 +203,9 @@ private:
     void refillAfterReload();
 
     // Deny and allow lists.
-    void fillIpList(MyTableView* view, QSortFilterProxyModel* proxy,
+    void fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy,
                     const QList<veltrano::data::security::QIPorRangeEntryPtr>& list);
-    veltrano::data::security::QIPorRangeEntryPtr currentIpEntry(MyTableView* view) const;
+    veltrano::data::security::QIPorRangeEntryPtr currentIpEntry(DeselectingTableView* view) const;
 
     // Brute-force protection.
     void rdsecUpdateBFPTime();

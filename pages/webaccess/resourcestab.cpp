@@ -45,7 +45,7 @@ ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, Ui::WebAccessPage* for
 {
     qRegisterMetaType<QResourceDataPtr>("veltrano::data::rdwebaccess::QResourceDataPtr");
     Ui::WebAccessPage* ui = m_form;
-    MyTableView* view = ui->resourceView;
+    DeselectingTableView* view = ui->resourceView;
 
     view->setSortingEnabled(true);
     view->verticalHeader()->hide();
@@ -102,7 +102,7 @@ void ResourcesTab::setEditButtonsEnabled(bool enabled)
 
 void ResourcesTab::rdwaUpdateResourceList()
 {
-    MyTableView* view = m_form->resourceView;
+    DeselectingTableView* view = m_form->resourceView;
     QList<int> rows;
     if (QItemSelectionModel* selection = view->selectionModel()) {
         for (const QModelIndex& index : selection->selectedRows(0))
@@ -161,7 +161,7 @@ void ResourcesTab::rdwaResourceCustomMenuInit()
 
 void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
 {
-    MyTableView* view = m_form->resourceView;
+    DeselectingTableView* view = m_form->resourceView;
     const bool selected = view->selectionModel() && !view->selectionModel()->selectedRows(0).isEmpty();
     m_rdwaResourceMenu->clear();
     for (QAction* action : {m_rdwaResourceAddAction, m_rdwaResourceEditAction, m_rdwaResourceDeleteAction,

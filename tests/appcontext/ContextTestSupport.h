@@ -7,7 +7,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 
 #include <QSettings>
 #include <QStandardPaths>

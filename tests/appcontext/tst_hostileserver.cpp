@@ -8,8 +8,8 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
-#include "HostileReplies.h"
-#include "StandinFixture.h"
+#include "HostileRepliesTestSupport.h"
+#include "StandinTestSupport.h"
 #include "StandinScale.h"
 #include "StandinSilentListener.h"
 #include "main/MainStandin.h"

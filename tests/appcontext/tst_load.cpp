@@ -7,7 +7,7 @@
 #include "ContextTestSupport.h"
 #include "RetiredData.h"
 #include "gateway/QPolicyModels.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
 #include "authenticator/AuthenticatorStandin.h"

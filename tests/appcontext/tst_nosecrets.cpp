@@ -5,7 +5,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
 #include "QueryPermission.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 
 #include <QApplication>
 #include <QTemporaryFile>

@@ -3,7 +3,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
 #include "webaccess/WebAccessStandin.h"

@@ -3,7 +3,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "main/MainStandin.h"
 #include "security/SecurityStandin.h"
 #include "webaccess/WebAccessStandin.h"
@@ -20,7 +20,7 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using WrapperCall = std::function<bool(AppContextQuorvaneAdmin*)>;
 Q_DECLARE_METATYPE(WrapperCall)
 
-class TestWrappers2 : public QObject {
+class TestWebAndSecurityWrappers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -52,7 +52,7 @@ private:
     QTemporaryDir dir_;
 };
 
-void TestWrappers2::initTestCase()
+void TestWebAndSecurityWrappers::initTestCase()
 {
     contexttest::isolateSettings();
     QVERIFY(ctx()->init());
@@ -62,7 +62,7 @@ void TestWrappers2::initTestCase()
     QVERIFY(dir_.isValid());
 }
 
-void TestWrappers2::init()
+void TestWebAndSecurityWrappers::init()
 {
     fixture_->server().reset();
     if (!ctx()->isLoggedIn())
@@ -71,14 +71,14 @@ void TestWrappers2::init()
     fixture_->server().journal().clear();
 }
 
-void TestWrappers2::cleanupTestCase()
+void TestWebAndSecurityWrappers::cleanupTestCase()
 {
     ctx()->disconnectServer();
     fixture_.reset();
     ctx()->shutdown();
 }
 
-void TestWrappers2::rdpFileWritten()
+void TestWebAndSecurityWrappers::rdpFileWritten()
 {
     const auto resource = ctx()->rdwaResources().first();
     const auto server = ctx()->rdwaTerminalServerOfResource(resource);
@@ -104,7 +104,7 @@ void TestWrappers2::rdpFileWritten()
     QVERIFY(!id || id->text.empty());
 }
 
-void TestWrappers2::rdpFileFailures()
+void TestWebAndSecurityWrappers::rdpFileFailures()
 {
     const auto resource = ctx()->rdwaResources().first();
     const auto server = ctx()->rdwaTerminalServerOfResource(resource);
@@ -129,7 +129,7 @@ void TestWrappers2::rdpFileFailures()
     QVERIFY(!ctx()->rdwaGetRDPFileforResource(resource, {}, {}, dir_.filePath(QStringLiteral("b.rdp"))));
 }
 
-void TestWrappers2::booleanAnswersPassedOn()
+void TestWebAndSecurityWrappers::booleanAnswersPassedOn()
 {
     sec().setHttpRestartAnswer(false);
     QVERIFY(!ctx()->rdsecTryRestartHttpServer());
@@ -138,7 +138,7 @@ void TestWrappers2::booleanAnswersPassedOn()
     QVERIFY(ctx()->isLoggedIn());
 }
 
-void TestWrappers2::restoredSettingsReplaceTheList()
+void TestWebAndSecurityWrappers::restoredSettingsReplaceTheList()
 {
     auto added = ctx()->rdwaAddStandardSetting(veltrano::data::rdwebaccess::QStandardSettingsData());
     added->setLastUpdated(0);
@@ -148,7 +148,7 @@ void TestWrappers2::restoredSettingsReplaceTheList()
     QVERIFY(!ctx()->rdwaStandardSettings().isEmpty());
 }
 
-void TestWrappers2::logonHoursCheckUsesEditedRules()
+void TestWebAndSecurityWrappers::logonHoursCheckUsesEditedRules()
 {
     auto config = ctx()->rdsecServerConfig();
     QVERIFY(config);
@@ -164,7 +164,7 @@ void TestWrappers2::logonHoursCheckUsesEditedRules()
     QCOMPARE(call.arguments[3].items.size(), size_t(rules.size()));
 }
 
-void TestWrappers2::unauthorizedLogsOut_data()
+void TestWebAndSecurityWrappers::unauthorizedLogsOut_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<WrapperCall>("call");
@@ -195,7 +195,7 @@ void TestWrappers2::unauthorizedLogsOut_data()
     });
 }
 
-void TestWrappers2::unauthorizedLogsOut()
+void TestWebAndSecurityWrappers::unauthorizedLogsOut()
 {
     QFETCH(QString, method);
     QFETCH(WrapperCall, call);
@@ -205,7 +205,7 @@ void TestWrappers2::unauthorizedLogsOut()
     QCOMPARE(fixture_->server().journal().calls(method.toStdString()).size(), size_t(1));
 }
 
-void TestWrappers2::missingTwoFactorClientLogsOut()
+void TestWebAndSecurityWrappers::missingTwoFactorClientLogsOut()
 {
     ctx()->disconnectServer();
     ctx()->setLoggedIn(true);
@@ -216,7 +216,7 @@ void TestWrappers2::missingTwoFactorClientLogsOut()
     QVERIFY(!ctx()->rdsecTryRestartHttpServer());
 }
 
-void TestWrappers2::workstationNeedsTheAddOn()
+void TestWebAndSecurityWrappers::workstationNeedsTheAddOn()
 {
     auto& qv = fixture_->server().service<quorvane::standin::MainStandin>("qv");
     auto info = qv.versionInfo();
@@ -242,5 +242,5 @@ void TestWrappers2::workstationNeedsTheAddOn()
     ctx()->disconnectServer();
 }
 
-QTEST_MAIN(TestWrappers2)
-#include "tst_wrappers2.moc"
+QTEST_MAIN(TestWebAndSecurityWrappers)
+#include "tst_webandsecuritywrappers.moc"

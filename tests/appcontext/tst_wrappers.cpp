@@ -4,7 +4,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
 #include "QueryPermission.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
 

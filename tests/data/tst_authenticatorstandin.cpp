@@ -6,7 +6,7 @@
 #include "authenticator/QAuthenticatorData.h"
 
 #include "QuorvaneAuthenticatorAdminService.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "authenticator/AuthenticatorStandin.h"
 
 #include <QDateTime>

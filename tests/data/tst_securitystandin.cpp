@@ -8,7 +8,7 @@
 #include "security/QServerConfig.h"
 
 #include "RDSecurityAdminService.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "security/SecurityStandin.h"
 
 #include <QTest>

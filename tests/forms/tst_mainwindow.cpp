@@ -1,11 +1,18 @@
 // Checks the forms of the main window as uic builds them (the frame's form
 // with each page's form set up in its page of the stack, as the window does):
-// object names and classes, pages and tabs, start indexes, input limits,
-// start states and that re-applying the texts leaves everything else alone.
+// the frame's object names and classes (each page's objects are checked with
+// that page's tests), pages and tabs, start indexes, input limits, start
+// states and that re-applying the texts leaves everything else alone.
 // The focus chain, which the pages link once built, is checked on the real
 // window (tests/mainwindow).
 
+#include "gatewaypage_objects.h"
 #include "mainwindow_objects.h"
+#include "securitypage_objects.h"
+#include "serverpage_objects.h"
+#include "usermanagementpage_objects.h"
+#include "webaccesspage_objects.h"
+#include "webclientpage_objects.h"
 #include "ui_gatewaypage.h"
 #include "ui_mainwindow.h"
 #include "ui_securitypage.h"
@@ -80,10 +87,28 @@ T* find(QWidget& root, const QString& name)
     return root.findChild<T*>(name);
 }
 
+// The objects of the frame's form and of every page's form.
+QList<FormObject> allFormObjects()
+{
+    QList<FormObject> all;
+    const auto add = [&all](const auto& objects) {
+        for (const FormObject& o : objects)
+            all << o;
+    };
+    add(kFormObjects);
+    add(kServerPageObjects);
+    add(kGatewayPageObjects);
+    add(kWebAccessPageObjects);
+    add(kUserManagementPageObjects);
+    add(kSecurityPageObjects);
+    add(kWebClientPageObjects);
+    return all;
+}
+
 QSet<QString> formObjectNames()
 {
     QSet<QString> names;
-    for (const FormObject& o : kFormObjects)
+    for (const FormObject& o : allFormObjects())
         names.insert(QString::fromLatin1(o.name));
     return names;
 }
@@ -130,7 +155,7 @@ const QSet<QByteArray> kDerivedProperties = {"sizeHint", "minimumSizeHint", "cur
 QMap<QString, QVariant> snapshot(QWidget& root)
 {
     QMap<QString, QVariant> values;
-    for (const FormObject& fo : kFormObjects) {
+    for (const FormObject& fo : allFormObjects()) {
         QObject* o = root.findChild<QObject*>(QString::fromLatin1(fo.name));
         if (!o)
             continue;
@@ -208,11 +233,11 @@ void TestMainWindowForm::objectsHaveTheirClasses_data()
 
 void TestMainWindowForm::objectsHaveTheirClasses()
 {
-    const QString name = QString::fromLatin1(QTest::currentDataTag());
     QFETCH(QString, className);
-    const QList<QObject*> found = m_form->window.findChildren<QObject*>(name);
-    QCOMPARE(found.size(), 1);
-    QCOMPARE(QString::fromLatin1(found.first()->metaObject()->className()), className);
+    const QByteArray name = QTest::currentDataTag();
+    const QByteArray cls = className.toLatin1();
+    const QString problem = formtest::formObjectProblem(&m_form->window, FormObject{name.constData(), cls.constData()});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestMainWindowForm::tabWidgetsHoldTheirTabs_data()

@@ -1,8 +1,8 @@
 // The window's Connect, through the connect dialog, against the stand-in and
-// a real desktop key store (see KeyStoreSession.h): the logon entries the
+// a real desktop key store (see KeyStoreTestSupport.h): the logon entries the
 // store holds change only after a logon that succeeded.
 
-#include "KeyStoreSession.h"
+#include "KeyStoreTestSupport.h"
 #include "WindowTestSupport.h"
 #include "connectdialog.h"
 

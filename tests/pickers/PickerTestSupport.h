@@ -5,7 +5,7 @@
 // formatting of the picker's text, and a record of every log message.
 
 #include "AppContextQuorvaneAdmin.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "gateway/DirectorySample.h"
 #include "gateway/GatewayStandin.h"
 

@@ -3,7 +3,7 @@
 // out, registration QR data, and one save.
 
 #include "QuorvaneAuthenticatorAdminService.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "authenticator/AuthenticatorStandin.h"
 
 #include <thrift/TApplicationException.h>

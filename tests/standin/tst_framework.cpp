@@ -1,7 +1,7 @@
 // The stand-in's own machinery: the HTTP front, the call journal and the
 // injected faults, seen through the console's client stack.
 
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 
 #include "QuorvaneService.h"
 

@@ -1,6 +1,6 @@
 // The stand-in's gateway service ("gw") over the console's own client stack.
 
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "gateway/GatewayStandin.h"
 
 #include "RDGatewayService.h"

@@ -1,7 +1,7 @@
 // The stand-in's main service ("qv") over the console's own client stack:
 // TLS socket, HTTP on "/thrift/binary", binary protocol, multiplexing.
 
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "main/MainCertificates.h"
 #include "main/MainStandin.h"
 

@@ -4,7 +4,7 @@
 // moves after an action, and one save.
 
 #include "RDSecurityAdminService.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "security/SecurityStandin.h"
 
 #include <thrift/protocol/TBinaryProtocol.h>

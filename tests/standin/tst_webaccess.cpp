@@ -1,7 +1,7 @@
 // The stand-in's web-access service ("waa") over the console's own client
 // stack, including the end-user methods the administration client inherits.
 
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "webaccess/WebAccessStandin.h"
 
 #include "RDWebAccessAdminService.h"

@@ -3,7 +3,7 @@
 // disconnects and messages, integration and single sign-on tokens, one save.
 
 #include "RDWebClientAdminService.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "webclient/WebClientStandin.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "KeyStoreSession.h"
+#include "KeyStoreTestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

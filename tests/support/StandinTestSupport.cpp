@@ -1,4 +1,4 @@
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TMultiplexedProtocol.h>

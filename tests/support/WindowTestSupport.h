@@ -7,7 +7,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "Page.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "certificatetrustdialog.h"
 #include "mainwindow.h"
 #include "sidebar.h"

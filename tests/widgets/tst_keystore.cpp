@@ -1,9 +1,9 @@
 // The connect dialog against a real desktop key store: a private D-Bus
-// session with a gnome-keyring Secret Service (see KeyStoreSession.h).
+// session with a gnome-keyring Secret Service (see KeyStoreTestSupport.h).
 
 #include "connectdialog.h"
 
-#include "KeyStoreSession.h"
+#include "KeyStoreTestSupport.h"
 
 #include <QCheckBox>
 #include <QEventLoop>

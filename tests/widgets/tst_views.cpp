@@ -1,9 +1,9 @@
-#include "flogo.h"
-#include "mytableview.h"
+#include "pagebanner.h"
+#include "deselectingtableview.h"
 #include "qclickablelabel.h"
 #include "qlistviewtextonempty.h"
-#include "qmylistview.h"
-#include "tlogo.h"
+#include "deselectinglistview.h"
+#include "logolabel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-using veltrano::gui::MyTableView;
-using veltrano::gui::QMyListView;
+using veltrano::gui::DeselectingTableView;
+using veltrano::gui::DeselectingListView;
 using veltrano::qt::QClickableLabel;
 
 class ViewsTest : public QObject
@@ -111,7 +111,7 @@ void ViewsTest::textOnEmpty()
 
 void ViewsTest::listViewPressOnEmptySpace()
 {
-    QMyListView view(nullptr);
+    DeselectingListView view(nullptr);
     view.resize(200, 200);
     QStringListModel model({QStringLiteral("a"), QStringLiteral("b")});
     view.setModel(&model);
@@ -127,7 +127,7 @@ void ViewsTest::listViewPressOnEmptySpace()
 
 void ViewsTest::tablePressOnEmptySpace()
 {
-    MyTableView view(nullptr);
+    DeselectingTableView view(nullptr);
     view.resize(300, 300);
     QStandardItemModel model(2, 2);
     view.setModel(&model);
@@ -148,7 +148,7 @@ void ViewsTest::tableTabLeavesTable()
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* before = new QLineEdit(&window);
-    auto* view = new MyTableView(&window);
+    auto* view = new DeselectingTableView(&window);
     auto* after = new QLineEdit(&window);
     layout->addWidget(before);
     layout->addWidget(view);
@@ -184,14 +184,14 @@ void ViewsTest::logoBanner()
     QFrame header;
     auto* existing = new QHBoxLayout(&header);
     existing->setContentsMargins(5, 5, 5, 5);
-    FLogo banner;
+    PageBanner banner;
     banner.attachTo(&header);
     QCOMPARE(header.layout(), existing);
     QCOMPARE(existing->indexOf(&banner), 0);
     QCOMPARE(existing->contentsMargins(), QMargins());
 
     QFrame bare;
-    FLogo second;
+    PageBanner second;
     second.attachTo(&bare);
     QVERIFY(qobject_cast<QVBoxLayout*>(bare.layout()));
     QCOMPARE(bare.layout()->spacing(), 0);

@@ -12,19 +12,6 @@
 using namespace veltrano::data;
 using veltrano::gui::WarningErrorDelegate;
 
-namespace {
-
-QWarningErrorPtr warning(quint8 type, const QString& text, qint32 target)
-{
-    QWarningErrorPtr w(new QWarningError());
-    w->setType(type);
-    w->setText(text);
-    w->setSettingsTarget(target);
-    return w;
-}
-
-} // namespace
-
 class TestWarningErrorDelegate : public QObject {
     Q_OBJECT
 
@@ -52,7 +39,10 @@ void TestWarningErrorDelegate::delegate()
     QFETCH(QColor, background);
     QFETCH(bool, icon);
 
-    QWarningErrorModel model({warning(static_cast<quint8>(type), QStringLiteral("WWWW"), 10)}, nullptr);
+    const auto finding = QWarningErrorPtr::create();
+    finding->setType(static_cast<quint8>(type));
+    finding->setText(QStringLiteral("WWWW"));
+    QWarningErrorModel model({finding}, nullptr);
     WarningErrorDelegate delegate;
 
     QStyleOptionViewItem option;

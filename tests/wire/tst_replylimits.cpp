@@ -7,12 +7,12 @@
 // when the client would wait for bytes the server never sent; this program
 // also counts the largest single allocation while a reply is read.
 
-#include "HostileReplies.h"
+#include "HostileRepliesTestSupport.h"
 #include "KmqQuorvaneBinaryProtocol.h"
 #include "KmqQuorvaneHttpClient.h"
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "KmqQuorvaneTransportLimits.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 #include "StandinSilentListener.h"
 
 #include "QuorvaneService.h"

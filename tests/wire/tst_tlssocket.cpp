@@ -3,7 +3,7 @@
 
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "StandinCertificates.h"
-#include "StandinFixture.h"
+#include "StandinTestSupport.h"
 
 #include "QuorvaneService.h"
 

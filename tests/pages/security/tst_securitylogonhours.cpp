@@ -7,7 +7,7 @@
 
 #include "logonhoursdialog.h"
 #include "logonhoursinfodialog.h"
-#include "mytableview.h"
+#include "deselectingtableview.h"
 #include "usergroupselectiondialog.h"
 
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 using namespace securitytest;
 using veltrano::data::security::QLogonHours;
 using veltrano::data::security::QLogonHoursPtr;
-using veltrano::gui::MyTableView;
+using veltrano::gui::DeselectingTableView;
 using veltrano::gui::UserGroupSelectionDialog;
 using veltrano::gui::security::LogonHoursDialog;
 using veltrano::gui::security::LogonHoursInfoDialog;
@@ -81,7 +81,7 @@ class SecurityLogonHoursTest : public QObject
 private:
     std::unique_ptr<Session> s;
 
-    MyTableView* view() { return s->widget<MyTableView>("bastorinLogonHoursListView"); }
+    DeselectingTableView* view() { return s->widget<DeselectingTableView>("bastorinLogonHoursListView"); }
     QPushButton* saveButton() { return s->widget<QPushButton>("saveButton"); }
     QStringList rows()
     {

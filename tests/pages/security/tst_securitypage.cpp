@@ -7,7 +7,7 @@
 
 #include "countryselectdialog.h"
 #include "iporrangedialog.h"
-#include "mytableview.h"
+#include "deselectingtableview.h"
 #include "RejectedInput.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@
 using namespace securitytest;
 using veltrano::data::security::QIPorRangeEntryPtr;
 using veltrano::gui::MainWindowRoute;
-using veltrano::gui::MyTableView;
+using veltrano::gui::DeselectingTableView;
 using veltrano::gui::security::CountrySelect;
 using veltrano::gui::security::IpOrRange;
 using veltrano::gui::security::SecurityPage;
@@ -105,9 +105,9 @@ private:
     std::unique_ptr<Session> s;
 
     QPushButton* saveButton() { return s->widget<QPushButton>("saveButton"); }
-    MyTableView* denyView() { return s->widget<MyTableView>("bastorinDenyListList"); }
-    MyTableView* allowView() { return s->widget<MyTableView>("bastorinAllowListList"); }
-    MyTableView* blockedView() { return s->widget<MyTableView>("bastorinBFPBlockedClientsTableView"); }
+    DeselectingTableView* denyView() { return s->widget<DeselectingTableView>("bastorinDenyListList"); }
+    DeselectingTableView* allowView() { return s->widget<DeselectingTableView>("bastorinAllowListList"); }
+    DeselectingTableView* blockedView() { return s->widget<DeselectingTableView>("bastorinBFPBlockedClientsTableView"); }
     QLabel* geoStatus() { return s->widget<QLabel>("bastorinGeoIPCurrentConnectionStatusLabel"); }
     QTabWidget* tabs() { return s->widget<QTabWidget>("bastorinTabWidget"); }
 
@@ -523,8 +523,8 @@ private slots:
         for (const char* name : {"bastorinGeoIPSelectedCountriesLabel", "bastorinGeoIPCurrentConnectionStatusLabel",
                                  "bastorinACMECurrentStatusLabel", "bastorinACMEHttpCurrentStatusLabel"})
             QVERIFY2(s->widget<QLabel>(name)->text().isEmpty(), name);
-        for (MyTableView* view : {denyView(), allowView(), blockedView(),
-                                  s->widget<MyTableView>("bastorinLogonHoursListView")})
+        for (DeselectingTableView* view : {denyView(), allowView(), blockedView(),
+                                  s->widget<DeselectingTableView>("bastorinLogonHoursListView")})
             QCOMPARE(view->model()->rowCount(), 0);
         QVERIFY(!s->window()->rejectedInput().isRejected(s->widget<QLineEdit>("bastorinBFPRetriesLineEdit")));
 

@@ -4,7 +4,7 @@
 // the new-agent defaults, the password only sent when entered, the gateway
 // choice, the add-on tab with its switch, and no agent password in any log.
 
-#include "HostileReplies.h"
+#include "HostileRepliesTestSupport.h"
 #include "WindowTestSupport.h"
 #include "vlworkstationeditdialog.h"
 #include "vlworkstationprogressdialog.h"

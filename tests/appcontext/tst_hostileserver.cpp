@@ -30,6 +30,16 @@ namespace {
 
 const char* const kChildVariable = "QUORVANE_HOSTILE_SERVER_ROW";
 
+// The upper time bounds hold for a normal build. An instrumented build
+// (scripts/sanitize) records a whole stack for every allocation, which makes
+// setting up TLS several times slower; it sets this factor.
+int upperBoundScale()
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("QUORVANE_TEST_TIME_SCALE", &ok);
+    return ok && scale > 1 ? scale : 1;
+}
+
 // The peak resident memory of this process so far, in bytes.
 qint64 peakResidentBytes()
 {
@@ -190,7 +200,7 @@ private:
             const ConnectResult result = ctx()->connectServer(QStringLiteral("127.0.0.1"), silent.port());
             const qint64 elapsed = timer.elapsed();
             QCOMPARE(result.status, ConnectResult::Failed);
-            QVERIFY2(elapsed >= minMs && elapsed < maxMs, qPrintable(QString("took %1 ms").arg(elapsed)));
+            QVERIFY2(elapsed >= minMs && elapsed < maxMs * upperBoundScale(), qPrintable(QString("took %1 ms").arg(elapsed)));
         } else {
             quorvane::testsupport::StandinFixture fixture;
             QVERIFY(contexttest::connectAndLogon(fixture));
@@ -223,7 +233,7 @@ private:
 
             QVERIFY(!loadedAgain);
             QVERIFY(!ctx()->isLoggedIn());
-            QVERIFY2(elapsed >= minMs && elapsed < maxMs, qPrintable(QString("took %1 ms").arg(elapsed)));
+            QVERIFY2(elapsed >= minMs && elapsed < maxMs * upperBoundScale(), qPrintable(QString("took %1 ms").arg(elapsed)));
             // Nothing of the broken reply reached the cache: it holds the
             // earlier load or, after the logout, nothing.
             QVERIFY(!ctx()->serverConfig() || ctx()->serverConfig() == loaded);

@@ -97,7 +97,10 @@ QVariant plainConnectionCell(int column, int role, qint32 id, const std::string&
                              std::int64_t idle)
 {
     using namespace veltrano::data;
-    if (role == ConnectionSortRole) {
+    if (role == ConnectionSortRole || role == Qt::DisplayRole) {
+        // The first three columns sort by what they show; the times sort by
+        // their numbers and show as text.
+        const bool sort = role == ConnectionSortRole;
         switch (column) {
         case 0:
             return static_cast<uint>(id);
@@ -106,29 +109,11 @@ QVariant plainConnectionCell(int column, int role, qint32 id, const std::string&
         case 2:
             return withoutMappedIpv4Prefix(QString::fromStdString(address));
         case 3:
-            return qint64(connectedOn);
+            return sort ? QVariant(qint64(connectedOn)) : QVariant(fromWireTime(connectedOn).toString(Qt::TextDate));
         case 4:
-            return qint64(duration);
+            return sort ? QVariant(qint64(duration)) : QVariant(formatDuration(duration));
         case 5:
-            return qint64(idle);
-        default:
-            return QVariant();
-        }
-    }
-    if (role == Qt::DisplayRole) {
-        switch (column) {
-        case 0:
-            return static_cast<uint>(id);
-        case 1:
-            return QString::fromStdString(user);
-        case 2:
-            return withoutMappedIpv4Prefix(QString::fromStdString(address));
-        case 3:
-            return fromWireTime(connectedOn).toString(Qt::TextDate);
-        case 4:
-            return formatDuration(duration);
-        case 5:
-            return formatDuration(idle);
+            return sort ? QVariant(qint64(idle)) : QVariant(formatDuration(idle));
         default:
             return QVariant();
         }

@@ -204,9 +204,9 @@ ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data)
     return result;
 }
 
-QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRatio)
+bool hasIconPicture(qint32 iconType)
 {
-    switch (resource.iconType()) {
+    switch (iconType) {
     case 1:
     case 2:
     case 3:
@@ -216,10 +216,16 @@ QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRati
     case 64:
     case 100:
     case 256:
-        break;
+        return true;
     default:
-        return QVariant();
+        return false;
     }
+}
+
+QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRatio)
+{
+    if (!hasIconPicture(resource.iconType()))
+        return QVariant();
     QPixmap pixmap = QPixmap::fromImage(resource.iconImage());
     if (pixmap.isNull())
         return pixmap;

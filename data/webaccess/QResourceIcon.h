@@ -51,6 +51,10 @@ struct ResourceIconImage {
     bool refused = false;
 };
 
+// True for the icon types that have a picture: 1 and 2 (the standard
+// pictures), 3 (ICO data) and the PNG sizes 16, 32, 48, 64, 100 and 256.
+bool hasIconPicture(qint32 iconType);
+
 // The picture of an icon of the given type and data: the standard pictures
 // for types 1 and 2, the best image of ICO data for 3, the PNG data for the
 // PNG types; a null image for any other type and for data that cannot be

@@ -15,6 +15,7 @@
 #include "terminalservereditdialog.h"
 #include "usergroupselectiondialog.h"
 #include "webaccess/QResourceData.h"
+#include "webaccess/QResourceIcon.h"
 #include "webaccess/QServerData.h"
 #include "webaccess/QStandardSettingsData.h"
 
@@ -33,6 +34,7 @@ using veltrano::data::rdwebaccess::QResourceData;
 using veltrano::data::rdwebaccess::QStandardSettingsData;
 using veltrano::data::rdwebaccess::QStandardSettingsDataPtr;
 using veltrano::data::rdwebaccess::QTerminalServerData;
+using veltrano::data::rdwebaccess::hasIconPicture;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
@@ -442,24 +444,13 @@ void ResourceEditDialog::updateIcon()
     label->setFixedSize(32, 32);
     label->setToolTip(QString());
 
-    switch (m_resource->iconType()) {
-    case 1:
-    case 2:
-    case 3:
-    case 16:
-    case 32:
-    case 48:
-    case 64:
-    case 100:
-    case 256:
-        break;
-    case kDifferentIconType:
+    if (m_resource->iconType() == kDifferentIconType) {
         label->setFixedSize(64, 32);
         label->setText(tr("<different icons>"));
         return;
-    default:
-        return;
     }
+    if (!hasIconPicture(m_resource->iconType()))
+        return;
     // The resource's picture as decoded with its data; ICO data shows the
     // image the editor prefers. A refused icon shows the standard picture.
     QPixmap pixmap;

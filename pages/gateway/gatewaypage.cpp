@@ -8,11 +8,10 @@
 #include "RejectedInput.h"
 #include "adminmessage.h"
 #include "bytestext.h"
-#include "gateway/columnfit.h"
+#include "tableviews.h"
 #include "messagetabs.h"
 #include "policytabs.h"
 #include "ui_gatewaypage.h"
-#include "widencolumn.h"
 
 #include <QTabWidget>
 #include <QAction>
@@ -76,16 +75,6 @@ void GatewayPage::build()
 }
 
 GatewayPage::~GatewayPage() = default;
-
-void GatewayPage::setUpTableView(QTableView* view)
-{
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-}
 
 int GatewayPage::orderColumnWidth() const
 {

@@ -132,8 +132,6 @@ private:
     void initPolicyTabs();
     void initStatusTabs();
     void initSettingsTabs();
-    // The six settings every table of the page gets.
-    static void setUpTableView(QTableView* view);
     int orderColumnWidth() const;
     bool isPageShown() const;
 

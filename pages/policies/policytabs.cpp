@@ -4,10 +4,9 @@
 #include "PageHost.h"
 #include "clientpolicydialog.h"
 #include "gateway/QPolicyModels.h"
-#include "gateway/columnfit.h"
+#include "tableviews.h"
 #include "policyorder.h"
 #include "serverpolicydialog.h"
-#include "widencolumn.h"
 
 #include <QAction>
 #include <QCursor>
@@ -34,17 +33,6 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 namespace veltrano::gui {
 
 namespace {
-
-// The settings every policy table gets.
-void setUpTableView(QTableView* view)
-{
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-}
 
 // The same policy: the same object, or (after a reload) the same stored one.
 template <typename Ptr>

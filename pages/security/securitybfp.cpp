@@ -4,7 +4,7 @@
 
 #include "securitypage.h"
 
-#include "gateway/columnfit.h"
+#include "tableviews.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
@@ -78,7 +78,7 @@ void SecurityPage::initBruteForceTabs()
     connect(m_rdsecBFPUnblockAction, &QAction::triggered, this, &SecurityPage::rdsecBFPUnblock);
     connect(form->bastorinBFPBlockedClientsUnblockPushButton, &QPushButton::clicked, this,
             &SecurityPage::rdsecBFPUnblock);
-    setUpListView(form->bastorinBFPBlockedClientsTableView);
+    setUpTableView(form->bastorinBFPBlockedClientsTableView);
     connect(form->bastorinBFPBlockedClientsTableView, &QWidget::customContextMenuRequested, this,
             &SecurityPage::rdsecBFPBlockedClientsContextMenu);
     m_rdsecBFPModel = new QBFPEntryModel(this);

@@ -5,7 +5,7 @@
 
 #include "securitypage.h"
 
-#include "gateway/columnfit.h"
+#include "tableviews.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "iporrangedialog.h"
@@ -46,7 +46,7 @@ void SecurityPage::initIpListTabs()
 {
     auto* form = ui();
 
-    setUpListView(form->bastorinDenyListList);
+    setUpTableView(form->bastorinDenyListList);
     connect(form->bastorinDenyListList, &QWidget::customContextMenuRequested, this,
             &SecurityPage::rdsecDenyIpRangeContextMenu);
     connect(form->bastorinDenyListAdd, &QPushButton::clicked, this, &SecurityPage::rdsecDenyIpRangeAdd);
@@ -63,7 +63,7 @@ void SecurityPage::initIpListTabs()
     connect(form->bastorinDenyListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SecurityPage::rdsecDenyIpRangeSelectionChanged);
 
-    setUpListView(form->bastorinAllowListList);
+    setUpTableView(form->bastorinAllowListList);
     connect(form->bastorinAllowListList, &QWidget::customContextMenuRequested, this,
             &SecurityPage::rdsecAllowIpRangeContextMenu);
     connect(form->bastorinAllowListAdd, &QPushButton::clicked, this, &SecurityPage::rdsecAllowIpRangeAdd);

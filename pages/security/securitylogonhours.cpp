@@ -6,6 +6,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "tableviews.h"
 #include "logonhoursdialog.h"
 #include "logonhoursinfodialog.h"
 #include "deselectingtableview.h"
@@ -59,7 +60,7 @@ void SecurityPage::initLogonHoursTab()
     auto* form = ui();
     connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecLogonHoursEnabled);
     DeselectingTableView* view = form->bastorinLogonHoursListView;
-    setUpListView(view);
+    setUpTableView(view);
     connect(view, &QWidget::customContextMenuRequested, this, &SecurityPage::rdsecLogonHoursContextMenu);
     connect(form->bastorinLogonHoursAddPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecLogonHoursAdd);
     connect(form->bastorinLogonHoursEditPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecLogonHoursEdit);

@@ -75,16 +75,6 @@ void SecurityPage::build()
 
 SecurityPage::~SecurityPage() = default;
 
-void SecurityPage::setUpListView(DeselectingTableView* view)
-{
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-}
-
 // ---- showing the page and its polls ---------------------------------------------
 
 void SecurityPage::activate(bool checked)

@@ -188,7 +188,6 @@ private:
     void initGeoIPTab();
     void initLogonHoursTab();
     void initAcmeTab();
-    static void setUpListView(DeselectingTableView* view);
 
     // The page is the shown page and `tab` its shown tab.
     bool isShowing(Tab tab) const;

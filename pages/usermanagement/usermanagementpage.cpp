@@ -3,7 +3,7 @@
 #include "usermanagementpage_tabbars.h"
 #include "usermanagementpage_tabstops.h"
 
-#include "gateway/columnfit.h"
+#include "tableviews.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "accountnames.h"
@@ -48,17 +48,6 @@ namespace {
 
 constexpr int kIconColumnWidth = 38;
 const char kShowUsersWarningKey[] = "showUsersWarning";
-
-void setUpListView(QTableView* view)
-{
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-}
 
 // Refills `model` with `list` and selects the rows of the same numbers as
 // before; the first fill creates model and proxy.
@@ -116,7 +105,7 @@ void UserManagementPage::initUserManagementTab()
 
     // Users.
     QTableView* users = form->usersView;
-    setUpListView(users);
+    setUpTableView(users, QAbstractItemView::SingleSelection);
     connect(users, &QWidget::customContextMenuRequested, this, &UserManagementPage::qvumUsersCustomMenuRequested);
     qvumUpdateUserList();
     connect(users->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -140,7 +129,7 @@ void UserManagementPage::initUserManagementTab()
 
     // Groups.
     QTableView* groups = form->groupsView;
-    setUpListView(groups);
+    setUpTableView(groups, QAbstractItemView::SingleSelection);
     connect(groups, &QWidget::customContextMenuRequested, this, &UserManagementPage::qvumGroupsCustomMenuRequested);
     qvumUpdateGroupList();
     connect(groups->selectionModel(), &QItemSelectionModel::selectionChanged, this,

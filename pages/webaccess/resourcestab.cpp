@@ -1,6 +1,6 @@
 #include "resourcestab.h"
 
-#include "gateway/columnfit.h"
+#include "tableviews.h"
 #include "ui_webaccesspage.h"
 
 #include "AppContextQuorvaneAdmin.h"

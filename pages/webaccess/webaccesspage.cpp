@@ -8,7 +8,7 @@
 #include "webaccesspage_tabstops.h"
 
 #include "resourcestab.h"
-#include "webaccesstables.h"
+#include "tableviews.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"

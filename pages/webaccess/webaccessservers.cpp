@@ -6,7 +6,7 @@
 
 #include "gatewayservereditdialog.h"
 #include "terminalservereditdialog.h"
-#include "webaccesstables.h"
+#include "tableviews.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
@@ -40,7 +40,7 @@ void showRefusal(QWidget* parent, const QString& text)
 void WebAccessPage::initTerminalServerTab()
 {
     auto* form = ui();
-    setUpListTable(form->terminalServerView, QAbstractItemView::SingleSelection);
+    setUpTableView(form->terminalServerView, QAbstractItemView::SingleSelection);
     connect(form->terminalServerView, &QWidget::customContextMenuRequested, this,
             &WebAccessPage::rdwaTerminalServerCustomMenuRequested);
     rdwaUpdateTerminalServerList();
@@ -65,7 +65,7 @@ void WebAccessPage::initTerminalServerTab()
 void WebAccessPage::initGatewayServerTab()
 {
     auto* form = ui();
-    setUpListTable(form->gatewayServerView, QAbstractItemView::SingleSelection);
+    setUpTableView(form->gatewayServerView, QAbstractItemView::SingleSelection);
     connect(form->gatewayServerView, &QWidget::customContextMenuRequested, this,
             &WebAccessPage::rdwaGatewayServerCustomMenuRequested);
     rdwaUpdateGatewayServerList();

@@ -5,7 +5,7 @@
 #include "webaccesspage.h"
 
 #include "vlworkstationeditdialog.h"
-#include "webaccesstables.h"
+#include "tableviews.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
@@ -25,7 +25,7 @@ using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
 void WebAccessPage::initWorkstationTab()
 {
     auto* form = ui();
-    setUpListTable(form->WorkStationAddonView, QAbstractItemView::ExtendedSelection);
+    setUpTableView(form->WorkStationAddonView, QAbstractItemView::ExtendedSelection);
     connect(form->WorkStationAddonView, &QWidget::customContextMenuRequested, this,
             &WebAccessPage::rdwaVLWSAgentCustomMenuRequested);
     rdwaUpdateVLWSAgentList();

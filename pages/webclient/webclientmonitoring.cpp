@@ -4,8 +4,7 @@
 
 #include "webclientpage.h"
 
-#include "gateway/columnfit.h"
-#include "widencolumn.h"
+#include "tableviews.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "adminmessage.h"

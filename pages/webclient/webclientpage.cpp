@@ -8,6 +8,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "tableviews.h"
 #include "ui_webclientpage.h"
 
 #include "messagetabs.h"
@@ -26,23 +27,6 @@ namespace veltrano::gui::webclient {
 using veltrano::data::rdwebclient::QServerConfigPtr;
 using veltrano::data::rdwebclient::QServerStatisticPtr;
 
-namespace {
-
-// The common set-up of the page's tables: sorting by header click, no row
-// header, whole rows, no editing, no highlighted header sections, a custom
-// context menu.
-void setUpListView(QTableView* view)
-{
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-}
-
-} // namespace
-
 WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::WebClientPage>())
@@ -56,8 +40,8 @@ void WebClientPage::build()
     setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
     setFocusChainSegment(kFormTabStops);
 
-    setUpListView(ui()->webclientMonitoringList);
-    setUpListView(ui()->webclientCustomIntegrationList);
+    setUpTableView(ui()->webclientMonitoringList);
+    setUpTableView(ui()->webclientCustomIntegrationList);
 
     initPolicies();
     initFrame();

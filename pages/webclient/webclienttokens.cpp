@@ -5,13 +5,11 @@
 
 #include "webclientpage.h"
 
-#include "gateway/columnfit.h"
+#include "tableviews.h"
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "customintegrationtokendialog.h"
 #include "ssotokendialog.h"
-#include "tableselection.h"
-#include "widencolumn.h"
 #include "ui_webclientpage.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"

@@ -1,29 +1,24 @@
-#pragma once
-
-// Column widths of the area pages' tables. Left alone, every column but the
-// stretched last one stays at the header's default width, and names,
-// addresses and dates show as "EXAMPLE\D..." while the last column takes
-// the rest. fitColumnsOnFirstFill sizes the columns from `firstColumn` up
-// to the one before the last to their contents once, when the view's model
-// first has rows, measuring the first screenful of rows; later refills (the monitoring ticks among them) keep the
-// widths, and so what the administrator dragged.
+#include "tableviews.h"
 
 #include <QAbstractItemModel>
-#include <QHeaderView>
 #include <QPointer>
 #include <QScreen>
-#include <QTableView>
 
 namespace veltrano::gui {
 
-// Widest a fitted column gets, in device-independent pixels.
-constexpr int kFittedColumnMaxWidth = 320;
+void setUpTableView(QTableView* view, std::optional<QAbstractItemView::SelectionMode> mode)
+{
+    view->setSortingEnabled(true);
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (mode)
+        view->setSelectionMode(*mode);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+}
 
-// The rows a fit measures: those the view shows, or, while it is hidden,
-// as many as the screen's height holds. Measuring every row of a long list
-// (a delegate size hint, a flag, a text layout each) would cost the first
-// fill far more than the rows anyone sees first.
-inline int rowsInView(const QTableView* view)
+int rowsInView(const QTableView* view)
 {
     const int rowHeight = qMax(1, view->verticalHeader()->defaultSectionSize());
     int height = view->isVisible() ? view->viewport()->height() : 0;
@@ -34,7 +29,7 @@ inline int rowsInView(const QTableView* view)
     return height / rowHeight + 1;
 }
 
-inline void fitColumnsToContents(QTableView* view, int firstColumn)
+void fitColumnsToContents(QTableView* view, int firstColumn)
 {
     QAbstractItemModel* model = view->model();
     if (!model)
@@ -53,8 +48,7 @@ inline void fitColumnsToContents(QTableView* view, int firstColumn)
     rows->setResizeContentsPrecision(precision);
 }
 
-// Call after the view got its model (the one it keeps).
-inline void fitColumnsOnFirstFill(QTableView* view, int firstColumn = 1)
+void fitColumnsOnFirstFill(QTableView* view, int firstColumn)
 {
     QAbstractItemModel* model = view->model();
     if (!model)
@@ -77,6 +71,25 @@ inline void fitColumnsOnFirstFill(QTableView* view, int firstColumn = 1)
     QObject::connect(model, &QAbstractItemModel::modelReset, guard, fit);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, guard, fit);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, guard, fit);
+}
+
+int neededColumnWidth(QTableView* view, int column, int minimum)
+{
+    // QTableView hides the hint its base class offers.
+    const int rows = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
+    return qMax(minimum, qMax(rows, view->horizontalHeader()->sectionSizeHint(column)));
+}
+
+void widenToContents(QTableView* view, int column, int minimum)
+{
+    const int needed = neededColumnWidth(view, column, minimum);
+    if (view->columnWidth(column) < needed)
+        view->setColumnWidth(column, needed);
+}
+
+void fitNarrowColumn(QTableView* view, int column, int minimum)
+{
+    view->setColumnWidth(column, neededColumnWidth(view, column, minimum));
 }
 
 } // namespace veltrano::gui

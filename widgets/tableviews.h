@@ -1,0 +1,140 @@
+#pragma once
+
+// The tables of the area pages: their common set-up, their column widths,
+// and keeping their selection across a refill of the model.
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QList>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+
+#include <optional>
+
+namespace veltrano::gui {
+
+// ---- set-up ------------------------------------------------------------------
+
+// The set-up every list table gets: sorting by header click, no row header,
+// whole rows, no editing, no highlighted header sections, a custom context
+// menu. `mode` sets the selection mode; without it the form's stays.
+void setUpTableView(QTableView* view, std::optional<QAbstractItemView::SelectionMode> mode = std::nullopt);
+
+// ---- column widths ------------------------------------------------------------
+
+// Left alone, every column but the stretched last one stays at the header's
+// default width, and names, addresses and dates show as "EXAMPLE\D..." while
+// the last column takes the rest. fitColumnsOnFirstFill sizes the columns
+// from `firstColumn` up to the one before the last to their contents once,
+// when the view's model first has rows, measuring the first screenful of
+// rows; later refills (the monitoring ticks among them) keep the widths, and
+// so what the administrator dragged.
+
+// Widest a fitted column gets, in device-independent pixels.
+constexpr int kFittedColumnMaxWidth = 320;
+
+// The rows a fit measures: those the view shows, or, while it is hidden,
+// as many as the screen's height holds. Measuring every row of a long list
+// (a delegate size hint, a flag, a text layout each) would cost the first
+// fill far more than the rows anyone sees first.
+int rowsInView(const QTableView* view);
+
+void fitColumnsToContents(QTableView* view, int firstColumn);
+
+// Call after the view got its model (the one it keeps).
+void fitColumnsOnFirstFill(QTableView* view, int firstColumn = 1);
+
+// The width `column` needs for its header and the shown rows' texts, at
+// least `minimum` pixels.
+int neededColumnWidth(QTableView* view, int column, int minimum);
+
+// Widens `column` to what it needs; a column already wide enough (dragged
+// wider by the administrator) keeps its width.
+void widenToContents(QTableView* view, int column, int minimum);
+
+// Sets `column` to exactly what it needs: a narrow number column (an order,
+// an id) that is never cut and never wider than its texts.
+void fitNarrowColumn(QTableView* view, int column, int minimum);
+
+// ---- refill and selection -------------------------------------------------------
+
+// The model and its filter proxy of a list table are made on the first fill
+// and later only get the new list, keeping the administrator's sort. A
+// model whose entries have a key keeps the selection on them; others select
+// the same rows again.
+template <typename Model, typename Proxy>
+void fillListTable(QTableView* view, Model*& model, Proxy*& proxy, typename Model::List list, QObject* owner)
+{
+    QList<int> rows;
+    if (model) {
+        if (QItemSelectionModel* selection = view->selectionModel()) {
+            for (const QModelIndex& index : selection->selectedRows(0))
+                rows << index.row();
+        }
+        model->setList(std::move(list));
+    } else {
+        model = new Model(std::move(list), owner);
+        proxy = new Proxy(owner);
+        proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    }
+    if (proxy->sourceModel() != model)
+        proxy->setSourceModel(model);
+    if (view->model() != proxy) {
+        view->setModel(proxy);
+        fitColumnsOnFirstFill(view, 0);
+        view->sortByColumn(0, Qt::AscendingOrder);
+    }
+    if (!view->selectionModel()->hasSelection()) {
+        for (const int row : qAsConst(rows))
+            view->selectRow(row);
+    }
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
+// The source index of the view's current row; invalid without one.
+template <typename Proxy>
+QModelIndex currentSourceIndex(const QTableView* view, const Proxy* proxy)
+{
+    return proxy ? proxy->mapToSource(view->currentIndex()) : QModelIndex();
+}
+
+// Keeping the selection of a table on its entries across a refill of the
+// model: the entries are the shared objects of the context's cache, which a
+// refill hands to the model again, so the selected rows are found again by
+// the object they show, wherever the refill and the sort put them.
+
+// The entries of the selected rows. Model is a QSharedListModelBase.
+template <typename Model>
+QList<const void*> selectedEntries(const QTableView* view, const QSortFilterProxyModel* proxy, const Model* model)
+{
+    QList<const void*> entries;
+    const QItemSelectionModel* selection = view->selectionModel();
+    if (!selection || !proxy || !model)
+        return entries;
+    for (const QModelIndex& index : selection->selectedRows(0)) {
+        if (const auto entry = model->itemAt(proxy->mapToSource(index)))
+            entries.append(entry.data());
+    }
+    return entries;
+}
+
+// Selects the rows that show these entries; the last becomes current.
+template <typename Model>
+void selectEntries(QTableView* view, const QSortFilterProxyModel* proxy, const Model* model,
+                   const QList<const void*>& entries)
+{
+    QItemSelectionModel* selection = view->selectionModel();
+    if (!selection || !proxy || !model || entries.isEmpty())
+        return;
+    const auto& list = model->list();
+    for (int row = 0; row < list.size(); ++row) {
+        if (!entries.contains(list.at(row).data()))
+            continue;
+        const QModelIndex index = proxy->mapFromSource(model->index(row, 0));
+        if (index.isValid())
+            selection->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+} // namespace veltrano::gui

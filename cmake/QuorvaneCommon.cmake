@@ -23,6 +23,9 @@ endfunction()
 # quorvane_add_test_folder(PREFIX p LIBS lib ...)
 # Every tst_<name>.cpp of the calling folder becomes one test executable
 # <p>_<name>; files named <name>_*.cpp / .h beside it (fixtures) are compiled in.
+# Helpers that several tests share are headers named <Subject>TestSupport.h:
+# those of every test in tests/support/, those of one folder's tests beside
+# them.
 function(quorvane_add_test_folder)
   cmake_parse_arguments(F "" "PREFIX" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")

@@ -7,7 +7,7 @@
 
 #include "WindowTestSupport.h"
 #include "certpage_modal.h"
-#include "certwizard_openssl.h"
+#include "CertificateTestSupport.h"
 
 #include "certdownloadformatdialog.h"
 #include "certificatedetaildialog.h"

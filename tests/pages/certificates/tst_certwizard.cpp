@@ -5,7 +5,7 @@
 // agreement before Finish.
 
 #include "WindowTestSupport.h"
-#include "certwizard_openssl.h"
+#include "CertificateTestSupport.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "certificatewizard.h"

@@ -2,7 +2,7 @@
 // timers follow the shown tab of the shown page and stop on disconnect, the
 // Overview's counters and its three buttons.
 
-#include "GatewayPageFixture.h"
+#include "GatewayTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>

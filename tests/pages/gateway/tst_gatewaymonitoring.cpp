@@ -3,7 +3,7 @@
 // refreshes that reorder and remove rows, the details with the flag and the
 // byte counts, and disconnects and admin messages reaching the stand-in.
 
-#include "GatewayPageFixture.h"
+#include "GatewayTestSupport.h"
 
 #include "adminmessage.h"
 

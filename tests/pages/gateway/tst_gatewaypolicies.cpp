@@ -3,7 +3,7 @@
 // actions, the order numbers, the selection across refills, the context
 // menu, and one save that reaches the stand-in with the change markers.
 
-#include "GatewayPageFixture.h"
+#include "GatewayTestSupport.h"
 
 #include "clientpolicydialog.h"
 #include "serverpolicyaddress.h"

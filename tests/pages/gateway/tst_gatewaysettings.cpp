@@ -3,7 +3,7 @@
 // messages stored with CR LF and as plain text, the logon message's limit,
 // the time window's warning, the previews and Save.
 
-#include "GatewayPageFixture.h"
+#include "GatewayTestSupport.h"
 
 #include "previewdialog.h"
 

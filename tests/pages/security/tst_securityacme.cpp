@@ -5,7 +5,7 @@
 // HTTP server's restart, and the persistent-DNS records asked for by a Save
 // from another tab.
 
-#include "securitytest_support.h"
+#include "SecurityTestSupport.h"
 
 #include "acmeinfodialog.h"
 #include "acmelogdialog.h"

@@ -3,7 +3,7 @@
 // edited, deleted, the effective hours the server merges from the unsaved
 // rules, and the rules saved.
 
-#include "securitytest_support.h"
+#include "SecurityTestSupport.h"
 
 #include "logonhoursdialog.h"
 #include "logonhoursinfodialog.h"

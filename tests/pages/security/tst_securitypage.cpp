@@ -3,7 +3,7 @@
 // clients, GeoIP with its database polls, manual update and countries, and
 // the polls that follow the shown tab.
 
-#include "securitytest_support.h"
+#include "SecurityTestSupport.h"
 
 #include "countryselectdialog.h"
 #include "iporrangedialog.h"

@@ -8,7 +8,7 @@
 #include "remoteaudiodialog.h"
 #include "resourceeditdialog.h"
 #include "resourceeditstdvaluedialog.h"
-#include "resourcetests_support.h"
+#include "ResourceTestSupport.h"
 #include "stdvalueeditdialog.h"
 
 #include "../../data/webaccessmodels_ico.h"

@@ -10,7 +10,7 @@
 #include "resourceeditdialog.h"
 #include "resourceeditstdvaluedialog.h"
 #include "resourcestab.h"
-#include "resourcetests_support.h"
+#include "ResourceTestSupport.h"
 #include "stdvalueeditdialog.h"
 #include "terminalservereditdialog.h"
 #include "usergroupselectiondialog.h"

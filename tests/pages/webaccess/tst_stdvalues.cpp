@@ -4,7 +4,7 @@
 
 #include "WindowTestSupport.h"
 #include "stdvalueeditdialog.h"
-#include "webaccessmodal.h"
+#include "WebAccessTestSupport.h"
 
 #include "webaccess/QStandardSettingsData.h"
 

@@ -7,7 +7,7 @@
 
 #include "RejectedInput.h"
 #include "WindowTestSupport.h"
-#include "webaccessmodal.h"
+#include "WebAccessTestSupport.h"
 #include "webaccesspage.h"
 
 #include "webaccess/QResourceData.h"

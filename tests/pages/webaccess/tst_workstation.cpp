@@ -8,7 +8,7 @@
 #include "WindowTestSupport.h"
 #include "vlworkstationeditdialog.h"
 #include "vlworkstationprogressdialog.h"
-#include "webaccessmodal.h"
+#include "WebAccessTestSupport.h"
 #include "webaccesspage.h"
 
 #include "webaccess/QServerConfig.h"

@@ -3,7 +3,7 @@
 // the session list keeping the picked session across refreshes that reorder
 // it, and disconnects and messages reaching the session that was picked.
 
-#include "webclienttest.h"
+#include "WebClientTestSupport.h"
 
 #include "MainWindowRoute.h"
 #include "adminmessage.h"

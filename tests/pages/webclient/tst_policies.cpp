@@ -4,7 +4,7 @@
 // order arithmetic of moves and deletes with the selection staying on its
 // policy, the summary and details shown as text, and the overview links.
 
-#include "webclienttest.h"
+#include "WebClientTestSupport.h"
 
 #include "MainWindowRoute.h"
 #include "clientpolicydialog.h"

@@ -5,7 +5,7 @@
 // period warning, the save reaching the server, and slots that meet no
 // loaded configuration.
 
-#include "webclienttest.h"
+#include "WebClientTestSupport.h"
 
 #include "MainWindowRoute.h"
 #include "corsdialog.h"

@@ -3,7 +3,7 @@
 // fails adds nothing; edits, the allowed addresses, delete and copy; the SSO
 // token generated for a user. No token text or password reaches a log.
 
-#include "webclienttest.h"
+#include "WebClientTestSupport.h"
 
 #include "MainWindowRoute.h"
 #include "customintegrationtokendialog.h"

@@ -6,24 +6,15 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
-#include "adminmessage.h"
-#include "bytestext.h"
-#include "tableviews.h"
 #include "messagetabs.h"
+#include "monitoringtabs.h"
 #include "policytabs.h"
 #include "ui_gatewaypage.h"
 
 #include <QTabWidget>
-#include <QAction>
-#include <QCursor>
 #include <QHeaderView>
-#include <QMenu>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QTimer>
-
-#include <algorithm>
 
 using veltrano::data::QServerPolicyPtr;
 using veltrano::data::rdgateway::QClientStatistic;
@@ -37,23 +28,6 @@ namespace {
 
 // The stored logon message holds at most this many UTF-16 code units.
 constexpr int kMaxLogonMessageLength = 65535;
-
-bool isCountryCode(const QString& code)
-{
-    if (code.size() != 2)
-        return false;
-    for (const QChar c : code) {
-        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
-            return false;
-    }
-    return true;
-}
-
-quint64 byteCount(qint64 value)
-{
-    return value < 0 ? 0 : static_cast<quint64>(value);
-}
-
 } // namespace
 
 GatewayPage::GatewayPage(PageHost& host, QWidget* parent)
@@ -75,16 +49,6 @@ void GatewayPage::build()
 }
 
 GatewayPage::~GatewayPage() = default;
-
-int GatewayPage::orderColumnWidth() const
-{
-    return int(host().dialogParent()->devicePixelRatioF() * 38);
-}
-
-bool GatewayPage::isPageShown() const
-{
-    return isCurrentPage() && context()->isLoggedIn();
-}
 
 // ---- frame -------------------------------------------------------------------
 
@@ -118,51 +82,57 @@ void GatewayPage::initStatusTabs()
 {
     auto* form = ui();
 
-    m_rdgwClientStatisticsTimer = new QTimer(this);
-    m_rdgwClientStatisticsTimer->setObjectName(QStringLiteral("rdgwClientStatisticsTimer"));
-    connect(m_rdgwClientStatisticsTimer, &QTimer::timeout, this, &GatewayPage::rdgwUpdateClientStatistics);
-    m_rdgwServerStatusTimer = new QTimer(this);
-    m_rdgwServerStatusTimer->setObjectName(QStringLiteral("rdgwServerStatusTimer"));
-    connect(m_rdgwServerStatusTimer, &QTimer::timeout, this, &GatewayPage::rdgwUpdateServerStatusPage);
-
-    connect(form->tabWidget, &QTabWidget::currentChanged, this, &GatewayPage::rdgwCurrentTabChanged);
     connect(form->page1_ConStatus_Monitor, &QPushButton::clicked, this, &GatewayPage::rdgwSwitch2ClientStats);
     connect(form->page1_CFGStatus_viewConnectionPolicies, &QPushButton::clicked, this,
             &GatewayPage::rdgwSwitch2ClientPolicies);
     connect(form->page1_CFGStatus_viewResourcePolicies, &QPushButton::clicked, this,
             &GatewayPage::rdgwSwitch2ServerPolicies);
 
+    MonitoringTabWidgets widgets;
+    widgets.tabs = form->tabWidget;
+    widgets.overviewTab = form->serverOverView;
+    widgets.monitoringTab = form->monitoring;
+    widgets.list = form->page5_monitoringList;
+    widgets.details = form->m_monitoringStackedWidget;
+    widgets.targetComputer = form->m_targetComputer;
+    widgets.targetPort = form->m_targetPort;
+    widgets.sentToServer = form->m_kBSent;
+    widgets.sentToClient = form->m_kBRec;
+    widgets.connectionType = form->m_connectionType;
+
     m_rdgwClientStatisticsModel = new QClientStatisticsModel(this);
-    m_rdgwClientStatisticsProxyModel = new QSortFilterProxyModel(this);
-    m_rdgwClientStatisticsProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
-    // Dates and durations sort by time, not by their text.
-    m_rdgwClientStatisticsProxyModel->setSortRole(QClientStatisticsModel::SortRole);
-    m_rdgwClientStatisticsProxyModel->setSourceModel(m_rdgwClientStatisticsModel);
-    connect(form->page5_monitoringList, &QAbstractItemView::clicked, this, &GatewayPage::rdgwStatSelected);
-    setUpTableView(form->page5_monitoringList);
-    form->page5_monitoringList->setModel(m_rdgwClientStatisticsProxyModel);
-    fitColumnsOnFirstFill(form->page5_monitoringList);
-    form->page5_monitoringList->sortByColumn(0, Qt::AscendingOrder);
-    connect(form->page5_monitoringList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { rdgwStatSelected(current); });
-    connect(form->page5_monitoringList, &QWidget::customContextMenuRequested, this,
-            &GatewayPage::rdgwMonitoringContextMenu);
-
-    m_rdgwDisconnectSessionAction = new QAction(tr("Disconnect this session"), this);
-    m_rdgwDisconnectSessionAction->setObjectName(QStringLiteral("rdgwDisconnectSessionAction"));
-    m_rdgwDisconnectUserAction = new QAction(tr("Disconnect this user"), this);
-    m_rdgwDisconnectUserAction->setObjectName(QStringLiteral("rdgwDisconnectUserAction"));
-    m_rdgwSendAdminMessageAction = new QAction(tr("Send admin message"), this);
-    m_rdgwSendAdminMessageAction->setObjectName(QStringLiteral("rdgwSendAdminMessageAction"));
-    connect(m_rdgwDisconnectSessionAction, &QAction::triggered, this, &GatewayPage::rdgwDisconnectSession);
-    connect(m_rdgwDisconnectUserAction, &QAction::triggered, this, &GatewayPage::rdgwDisconnectUser);
-    connect(m_rdgwSendAdminMessageAction, &QAction::triggered, this, &GatewayPage::rdgwSendAdminMessage);
-
-    // The target computer carries the flag image; every other detail is
-    // plain text.
-    form->m_targetComputer->setTextFormat(Qt::RichText);
-    for (QLabel* label : {form->m_targetPort, form->m_kBSent, form->m_kBRec, form->m_connectionType})
-        label->setTextFormat(Qt::PlainText);
+    MonitoringSource source;
+    source.sessionAt = [this](const QModelIndex& index) -> std::optional<MonitoredSession> {
+        const QClientStatisticPtr connection = m_rdgwClientStatisticsModel->itemAt(index);
+        if (!connection)
+            return std::nullopt;
+        MonitoredSession session;
+        session.key = connection->connectionCookie();
+        session.userName = connection->userName();
+        session.targetComputer = connection->targetComputer();
+        session.targetCountry = connection->countryCodeTarget();
+        session.targetPort = connection->port();
+        // Sent to the server: what the gateway received from the client.
+        session.sentToServer = connection->bytesReceived();
+        session.sentToClient = connection->byteSent();
+        session.connectionType =
+            connection->transportMode() == QClientStatistic::ChunkedTransfer ? tr("Chunked") : tr("WebSocket");
+        return session;
+    };
+    source.keyAt = [this](const QModelIndex& index) {
+        const QClientStatisticPtr connection = m_rdgwClientStatisticsModel->itemAt(index);
+        return connection ? QVariant(connection->connectionCookie()) : QVariant();
+    };
+    source.updateSessions = [this] { rdgwUpdateClientStatistics(); };
+    source.updateOverview = [this] { rdgwUpdateServerStatusPage(); };
+    source.disconnectSession = [](const QVariant& key) { context()->rdgwDisconnectSession(key.toString()); };
+    source.disconnectUser = [](const QString& user) { context()->rdgwDisconnectUser(user); };
+    source.sendMessage = [](const QVariant& key, const QString& message) {
+        context()->rdgwSendAdminMessage(key.toString(), message);
+    };
+    source.pageShown = [this] { return isCurrentPage(); };
+    m_monitoring = new MonitoringTabs(host(), widgets, m_rdgwClientStatisticsModel, QClientStatisticsModel::SortRole,
+                                      std::move(source), QStringLiteral("rdgw"), this);
 }
 
 void GatewayPage::initSettingsTabs()
@@ -211,11 +181,10 @@ void GatewayPage::sessionEnded()
     // also not in hidden widgets: the next server fills them afresh.
     auto* form = ui();
     m_rdgwClientStatisticsModel->setList({});
-    form->m_monitoringStackedWidget->setCurrentIndex(0);
+    m_monitoring->clear();
     m_policies->clear();
     m_messages->clear();
-    for (QLabel* label : {form->m_targetComputer, form->m_targetPort, form->m_kBSent, form->m_kBRec,
-                          form->m_connectionType, form->page1_ConStatus_Number_of_Users,
+    for (QLabel* label : {form->page1_ConStatus_Number_of_Users,
                           form->page1_ConStatus_Number_of_Connections, form->page1_CFGStatus_connectionPolicies,
                           form->page1_CFGStatus_rsourcePolicies, form->page1_ConStatus_Number_of_Resources})
         label->clear();
@@ -238,45 +207,27 @@ void GatewayPage::activateGateway(bool p_checked)
 
 void GatewayPage::rdgwCurrentTabChanged(int p_index)
 {
-    QTabWidget* tabs = ui()->tabWidget;
-    // Only the shown page of a connected window refreshes (the disconnect
-    // also sets the tab back to the Overview).
-    if (!isPageShown()) {
-        rdgwStopTimers();
-        return;
-    }
-    if (p_index == tabs->indexOf(ui()->monitoring)) {
-        rdgwUpdateClientStatistics();
-        m_rdgwServerStatusTimer->stop();
-        m_rdgwServerStatusTimerRunning = false;
-        // A failed refresh ended the session.
-        if (context()->isLoggedIn())
-            m_rdgwClientStatisticsTimer->start(kRefreshInterval);
-    } else if (p_index == tabs->indexOf(ui()->serverOverView)) {
-        m_rdgwClientStatisticsTimer->stop();
-        rdgwUpdateServerStatusPage();
-        if (!context()->isLoggedIn()) {
-            rdgwStopTimers();
-        } else if (!m_rdgwServerStatusTimerRunning) {
-            m_rdgwServerStatusTimer->start(kRefreshInterval);
-            m_rdgwServerStatusTimerRunning = true;
-        }
-    } else {
-        rdgwStopTimers();
-    }
+    m_monitoring->currentTabChanged(p_index);
 }
 
 void GatewayPage::rdgwStopTimers()
 {
-    m_rdgwClientStatisticsTimer->stop();
-    m_rdgwServerStatusTimer->stop();
-    m_rdgwServerStatusTimerRunning = false;
+    m_monitoring->stopTimers();
+}
+
+QTimer* GatewayPage::clientStatisticsTimer() const
+{
+    return m_monitoring->sessionsTimer();
+}
+
+QTimer* GatewayPage::serverStatusTimer() const
+{
+    return m_monitoring->overviewTimer();
 }
 
 void GatewayPage::rdgwSwitch2ClientStats()
 {
-    rdgwUpdateClientStatistics();
-    ui()->tabWidget->setCurrentWidget(ui()->monitoring);
+    m_monitoring->showSessions();
 }
 
 void GatewayPage::rdgwSwitch2ClientPolicies()
@@ -403,124 +354,32 @@ void GatewayPage::rdgwUpdateClientStatistics()
 
 void GatewayPage::rdgwRefillClientStatistics(const QList<QClientStatisticPtr>& p_list)
 {
-    QTableView* view = ui()->page5_monitoringList;
-    const int vertical = view->verticalScrollBar()->value();
-    const int horizontal = view->horizontalScrollBar()->value();
-
-    // The selection stays on the same connection, whatever row it moves to;
-    // a connection that went away leaves nothing selected, so that an action
-    // never reaches a session the administrator did not pick.
-    const QClientStatisticPtr selected = currentConnection();
-    const QString cookie = selected ? selected->connectionCookie() : QString();
-
-    // The proxy keeps the column and order the administrator sorted by.
-    const QList<QClientStatisticPtr>& list = p_list;
-    m_rdgwClientStatisticsModel->setList(list);
-
-    int row = -1;
-    if (!cookie.isEmpty()) {
-        for (int i = 0; i < list.size(); ++i) {
-            const QClientStatisticPtr& connection = list.at(i);
-            if (connection && connection->connectionCookie() == cookie) {
-                row = m_rdgwClientStatisticsProxyModel->mapFromSource(m_rdgwClientStatisticsModel->index(i, 0)).row();
-                break;
-            }
-        }
-    }
-    if (row >= 0)
-        view->selectRow(row);
-    else
-        view->selectionModel()->clear();
-    rdgwStatSelected(QModelIndex());
-
-    view->verticalScrollBar()->setValue(vertical);
-    view->horizontalScrollBar()->setValue(horizontal);
-    view->horizontalHeader()->setStretchLastSection(true);
-    // The id column is as wide as its header and ids need: a cut id names
-    // no connection.
-    fitNarrowColumn(view, 0, orderColumnWidth());
+    m_monitoring->refill([this, &p_list] { m_rdgwClientStatisticsModel->setList(p_list); });
 }
 
-QClientStatisticPtr GatewayPage::currentConnection() const
+void GatewayPage::rdgwStatSelected(const QModelIndex& p_index)
 {
-    const QModelIndex index = ui()->page5_monitoringList->currentIndex();
-    if (!index.isValid() || index.model() != m_rdgwClientStatisticsProxyModel)
-        return {};
-    const QModelIndex source = m_rdgwClientStatisticsProxyModel->mapToSource(index);
-    if (!source.isValid())
-        return {};
-    return m_rdgwClientStatisticsModel->data(source, QClientStatisticsModel::StatisticRole)
-        .value<QClientStatisticPtr>();
-}
-
-void GatewayPage::rdgwStatSelected(const QModelIndex&)
-{
-    auto* form = ui();
-    const QModelIndex index = form->page5_monitoringList->currentIndex();
-    if (!index.isValid() || !m_rdgwClientStatisticsProxyModel->mapToSource(index).isValid()) {
-        form->m_monitoringStackedWidget->setCurrentIndex(0);
-        return;
-    }
-    const QClientStatisticPtr connection = currentConnection();
-    if (!connection)
-        return;
-    form->m_monitoringStackedWidget->setCurrentIndex(1);
-
-    // The flag image name is built only from a plain two-letter code.
-    const QString target = connection->targetComputer().toHtmlEscaped();
-    const QString code = connection->countryCodeTarget();
-    if (isCountryCode(code)) {
-        form->m_targetComputer->setText(QStringLiteral("<img src=\":/flags/") + code.toLower()
-                                        + QStringLiteral(".png\"  height=\"10\"> ") + target);
-    } else {
-        form->m_targetComputer->setText(target);
-    }
-    form->m_targetPort->setText(QString::number(connection->port()));
-    form->m_kBSent->setText(getBytesInText(byteCount(connection->bytesReceived())));
-    form->m_kBRec->setText(getBytesInText(byteCount(connection->byteSent())));
-    form->m_connectionType->setText(connection->transportMode() == QClientStatistic::ChunkedTransfer
-                                        ? tr("Chunked")
-                                        : tr("WebSocket"));
+    m_monitoring->sessionSelected(p_index);
 }
 
 void GatewayPage::rdgwDisconnectSession()
 {
-    if (const QClientStatisticPtr connection = currentConnection())
-        context()->rdgwDisconnectSession(connection->connectionCookie());
+    m_monitoring->disconnectSession();
 }
 
 void GatewayPage::rdgwDisconnectUser()
 {
-    if (const QClientStatisticPtr connection = currentConnection())
-        context()->rdgwDisconnectUser(connection->userName());
+    m_monitoring->disconnectUser();
 }
 
 void GatewayPage::rdgwSendAdminMessage()
 {
-    const QClientStatisticPtr connection = currentConnection();
-    if (!connection)
-        return;
-    // The refreshes go on while the dialog is open: the message goes to the
-    // session picked before it opened.
-    const QString cookie = connection->connectionCookie();
-    rdgateway::AdminMessage dialog(host().dialogParent(), Qt::WindowFlags());
-    if (dialog.exec() != QDialog::Accepted || !context()->isLoggedIn())
-        return;
-    const QString message = dialog.message();
-    if (message.isEmpty())
-        return;
-    context()->rdgwSendAdminMessage(cookie, message);
+    m_monitoring->sendAdminMessage();
 }
 
-void GatewayPage::rdgwMonitoringContextMenu(const QPoint&)
+void GatewayPage::rdgwMonitoringContextMenu(const QPoint& p_widgetXY)
 {
-    if (!currentConnection())
-        return;
-    QMenu menu(host().dialogParent());
-    menu.addAction(m_rdgwDisconnectSessionAction);
-    menu.addAction(m_rdgwDisconnectUserAction);
-    menu.addAction(m_rdgwSendAdminMessageAction);
-    menu.exec(QCursor::pos());
+    m_monitoring->contextMenu(p_widgetXY);
 }
 
 // ---- settings, logon message, system message ---------------------------------------

@@ -20,16 +20,14 @@
 #include <QModelIndex>
 #include <QString>
 
-class QAction;
 class QDate;
 class QPoint;
-class QSortFilterProxyModel;
-class QTableView;
 class QTime;
 class QTimer;
 
 namespace veltrano::gui {
 class MessageTabs;
+class MonitoringTabs;
 class PolicyTabs;
 } // namespace veltrano::gui
 
@@ -46,9 +44,6 @@ class GatewayPage : public veltrano::gui::Page
     std::unique_ptr<Ui::GatewayPage> m_ui;
 
 public:
-    // Refresh period of the Overview and Monitoring tabs.
-    static constexpr int kRefreshInterval = 2000;
-
     GatewayPage(PageHost& host, QWidget* parent = nullptr);
     ~GatewayPage() override;
 
@@ -73,8 +68,8 @@ public:
 
     // For tests and the refresh benchmark: the timers, and the monitoring
     // refill from a list already fetched (what a tick does after the call).
-    QTimer* clientStatisticsTimer() const { return m_rdgwClientStatisticsTimer; }
-    QTimer* serverStatusTimer() const { return m_rdgwServerStatusTimer; }
+    QTimer* clientStatisticsTimer() const;
+    QTimer* serverStatusTimer() const;
     void rdgwRefillClientStatistics(const QList<veltrano::data::rdgateway::QClientStatisticPtr>& p_list);
 
 public slots:
@@ -132,28 +127,16 @@ private:
     void initPolicyTabs();
     void initStatusTabs();
     void initSettingsTabs();
-    int orderColumnWidth() const;
-    bool isPageShown() const;
-
-    // The connection of the view's current row, or null.
-    veltrano::data::rdgateway::QClientStatisticPtr currentConnection() const;
     // Save re-evaluated after a change of the settings.
     void settingsChanged();
 
-    QTimer* m_rdgwClientStatisticsTimer = nullptr;
-    QTimer* m_rdgwServerStatusTimer = nullptr;
-    bool m_rdgwServerStatusTimerRunning = false;
-
     veltrano::data::rdgateway::QClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
-    QSortFilterProxyModel* m_rdgwClientStatisticsProxyModel = nullptr;
+    // The Overview's timer and the Monitoring tab (a child of the page).
+    MonitoringTabs* m_monitoring = nullptr;
     // The client and server policy tabs, and the logon and system message
     // tabs (children of the page).
     PolicyTabs* m_policies = nullptr;
     MessageTabs* m_messages = nullptr;
-
-    QAction* m_rdgwDisconnectSessionAction = nullptr;
-    QAction* m_rdgwDisconnectUserAction = nullptr;
-    QAction* m_rdgwSendAdminMessageAction = nullptr;
 protected:
     void build() override;
 };

@@ -12,6 +12,7 @@
 #include "ui_webclientpage.h"
 
 #include "messagetabs.h"
+#include "monitoringtabs.h"
 #include "policytabs.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QWebClientStatistics.h"
@@ -40,7 +41,6 @@ void WebClientPage::build()
     setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
     setFocusChainSegment(kFormTabStops);
 
-    setUpTableView(ui()->webclientMonitoringList);
     setUpTableView(ui()->webclientCustomIntegrationList);
 
     initPolicies();
@@ -55,15 +55,7 @@ WebClientPage::~WebClientPage() = default;
 
 void WebClientPage::initFrame()
 {
-    m_rdwcClientStatisticsTimer = new QTimer(this);
-    m_rdwcClientStatisticsTimer->setObjectName(QStringLiteral("rdwcClientStatisticsTimer"));
-    m_rdwcServerStatusTimer = new QTimer(this);
-    m_rdwcServerStatusTimer->setObjectName(QStringLiteral("rdwcServerStatusTimer"));
-    connect(m_rdwcClientStatisticsTimer, &QTimer::timeout, this, &WebClientPage::rdwcUpdateClientStatistics);
-    connect(m_rdwcServerStatusTimer, &QTimer::timeout, this, &WebClientPage::rdwcUpdateServerStatusPage);
-
     auto* form = ui();
-    connect(form->webclientTabWidget, &QTabWidget::currentChanged, this, &WebClientPage::rdwcCurrentTabChanged);
     connect(form->webclientOverviewMonitoringPushButton, &QPushButton::clicked, this,
             &WebClientPage::rdwcSwitch2ClientStats);
     connect(form->webclientOverviewClientPoliciesPushButton, &QPushButton::clicked, this,
@@ -101,20 +93,17 @@ void WebClientPage::sessionEnded()
     // Nothing of the server the console no longer talks to stays behind,
     // also not in hidden widgets: the next server fills them afresh.
     auto* form = ui();
-    if (m_rdwcProxyStatisticModel)
-        m_rdwcProxyStatisticModel->setList({});
+    m_rdwcProxyStatisticModel->setList({});
+    m_monitoring->clear();
     if (m_rdwcCustomIntegrationTokenModel)
         m_rdwcCustomIntegrationTokenModel->setList({});
     m_rdwcOriginsModel.setStringList({});
     m_policies->clear();
     m_messages->clear();
-    form->webclientMonitoringInfoFrameStackedWidget->setCurrentIndex(0);
     for (QLabel* label :
          {form->webclientOverviewNumberOfUsersTextLabel, form->webclientOverviewTotalNumberOfConnectionsTextLabel,
           form->webclientOverviewClientPoliciesCountLabel, form->webclientOverviewServerPoliciesCountLabel,
-          form->webclientOverviewNumberOfServersTextLabel, form->webclientMonitoringTargetComputerTextLabel,
-          form->webclientMonitoringTargetPortTextLabel, form->webclientMonitoringSentToClientTextLabel,
-          form->webclientMonitoringSentToServerTextLabel, form->webclientSettingsClientLinkLabel,
+          form->webclientOverviewNumberOfServersTextLabel, form->webclientSettingsClientLinkLabel,
           form->webclientSettingsPortalLinkLabel, form->webclientCustomIntegrationText})
         label->clear();
     for (QLineEdit* edit :
@@ -144,39 +133,12 @@ void WebClientPage::activateRDWebClient(bool checked)
 
 void WebClientPage::rdwcCurrentTabChanged(int index)
 {
-    // The timers run only for the shown page of a live session: the frame
-    // resets the tab to the overview after a disconnect, which must not
-    // start polling a server that is gone.
-    if (!isShown() || !context()->isLoggedIn()) {
-        rdwcStopTimers();
-        return;
-    }
-    switch (index) {
-    case MonitoringTab:
-        rdwcUpdateClientStatistics();
-        m_rdwcClientStatisticsTimer->start(kRefreshInterval);
-        m_rdwcServerStatusTimer->stop();
-        m_rdwcServerStatusTimerStarted = false;
-        break;
-    case OverviewTab:
-        m_rdwcClientStatisticsTimer->stop();
-        rdwcUpdateServerStatusPage();
-        if (!m_rdwcServerStatusTimerStarted) {
-            m_rdwcServerStatusTimer->start(kRefreshInterval);
-            m_rdwcServerStatusTimerStarted = true;
-        }
-        break;
-    default:
-        rdwcStopTimers();
-        break;
-    }
+    m_monitoring->currentTabChanged(index);
 }
 
 void WebClientPage::rdwcStopTimers()
 {
-    m_rdwcClientStatisticsTimer->stop();
-    m_rdwcServerStatusTimer->stop();
-    m_rdwcServerStatusTimerStarted = false;
+    m_monitoring->stopTimers();
 }
 
 // ---- overview -------------------------------------------------------------------
@@ -216,8 +178,7 @@ void WebClientPage::rdwcUpdateServerStatusPage()
 
 void WebClientPage::rdwcSwitch2ClientStats()
 {
-    rdwcUpdateClientStatistics();
-    ui()->webclientTabWidget->setCurrentIndex(MonitoringTab);
+    m_monitoring->showSessions();
 }
 
 bool WebClientPage::showRoute(MainWindowRoute route)

@@ -8,11 +8,11 @@
 // timers refresh it while it is shown: the overview every 2000 ms while tab 0
 // is current, the session list every 2000 ms while tab 3 is.
 //
-// Its code is split by tab: webclientpage.cpp (frame, overview, timers),
+// Its code is split by tab: webclientpage.cpp (frame, overview),
 // webclientmonitoring.cpp, webclientsettings.cpp (settings and both message
-// tabs), webclientpolicies.cpp and webclienttokens.cpp. The policy and
-// message tabs are driven by the classes it shares with the RD Gateway page
-// (pages/policies).
+// tabs), webclientpolicies.cpp and webclienttokens.cpp. The policy, message
+// and monitoring tabs are driven by the classes it shares with the RD Gateway
+// page (pages/policies, pages/monitoring).
 
 #include "Page.h"
 
@@ -39,6 +39,7 @@ class QServerPolicy;
 
 namespace veltrano::gui {
 class MessageTabs;
+class MonitoringTabs;
 class PolicyTabs;
 } // namespace veltrano::gui
 
@@ -75,7 +76,6 @@ public:
         SystemMessageTab = 6,
         CustomIntegrationTab = 7,
     };
-    static constexpr int kRefreshInterval = 2000; // ms, overview and sessions
 
     WebClientPage(PageHost& host, QWidget* parent = nullptr);
     ~WebClientPage() override;
@@ -108,8 +108,8 @@ public:
     void rdwcShowClientStatistics(const QList<QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic>>& sessions);
 
     // What the timers and tests look at.
-    const QTimer* clientStatisticsTimer() const { return m_rdwcClientStatisticsTimer; }
-    const QTimer* serverStatusTimer() const { return m_rdwcServerStatusTimer; }
+    const QTimer* clientStatisticsTimer() const;
+    const QTimer* serverStatusTimer() const;
     // The session of the monitoring list's current row, or null.
     QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic> currentSession() const;
 
@@ -228,15 +228,9 @@ private:
 
     QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken> tokenAt(const QModelIndex& proxyIndex) const;
 
-    QTimer* m_rdwcClientStatisticsTimer = nullptr;
-    QTimer* m_rdwcServerStatusTimer = nullptr;
-    bool m_rdwcServerStatusTimerStarted = false;
-
     veltrano::data::rdwebclient::QProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
-    QSortFilterProxyModel* m_rdwcProxyStatisticProxy = nullptr;
-    QAction* m_rdwcDisconnectSessionAction = nullptr;
-    QAction* m_rdwcDisconnectUserAction = nullptr;
-    QAction* m_rdwcSendAdminMessageAction = nullptr;
+    // The Overview's timer and the Monitoring tab (a child of the page).
+    MonitoringTabs* m_monitoring = nullptr;
 
     QStringListModel m_rdwcOriginsModel;
 

@@ -265,7 +265,9 @@ void GatewayMonitoringTest::details()
     refresh({connection("{A}", 1, "EXAMPLE\\anna", target.toStdString(), country.toStdString())});
     view()->selectRow(0);
     QCOMPARE(label("m_targetComputer"), shown);
-    QCOMPARE(m_window.widget<QLabel>("m_targetComputer")->textFormat(), Qt::RichText);
+    // Rich text only around a flag: a bare name is never read as markup.
+    QCOMPARE(m_window.widget<QLabel>("m_targetComputer")->textFormat(),
+             shown.startsWith(QStringLiteral("<img ")) ? Qt::RichText : Qt::PlainText);
     QCOMPARE(label("m_targetPort"), QStringLiteral("3389"));
     // Sent to the server: what the gateway received from the client.
     QCOMPARE(label("m_kBSent"), QStringLiteral("1 MB"));

@@ -246,7 +246,7 @@ private slots:
         pick(31);
         QLabel* target = m_session.widget<QLabel>("webclientMonitoringTargetComputerTextLabel");
         QCOMPARE(target->textFormat(), Qt::RichText);
-        QCOMPARE(target->text(), QStringLiteral("<img src=\":/flags/at.png\" height=\"10\"/> &lt;b&gt;ts&amp;1&lt;/b&gt;"));
+        QCOMPARE(target->text(), QStringLiteral("<img src=\":/flags/at.png\"  height=\"10\"> &lt;b&gt;ts&amp;1&lt;/b&gt;"));
         QCOMPARE(text("webclientMonitoringTargetPortTextLabel"), QStringLiteral("3389"));
         QCOMPARE(text("webclientMonitoringSentToClientTextLabel"), QStringLiteral("3.50 GB"));
         QCOMPARE(text("webclientMonitoringSentToServerTextLabel"), QStringLiteral("2 MB"));
@@ -255,6 +255,33 @@ private slots:
         QCOMPARE(target->textFormat(), Qt::PlainText);
         QCOMPARE(target->text(), QStringLiteral("<i>ts2</i>"));
         QCOMPARE(text("webclientMonitoringSentToClientTextLabel"), QStringLiteral("5 MB"));
+    }
+
+    // The country code is the server's text: a flag is shown only for a
+    // plain two-letter code that has one, never a picture path built from
+    // whatever came.
+    void flagOnlyForAKnownCountry_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("known") << "de" << "<img src=\":/flags/de.png\"  height=\"10\"> ts-a";
+        QTest::newRow("no code") << "" << "ts-a";
+        QTest::newRow("no such country") << "zz" << "ts-a";
+        QTest::newRow("path") << "../x" << "ts-a";
+        QTest::newRow("quote") << "a\"" << "ts-a";
+        QTest::newRow("three letters") << "AUT" << "ts-a";
+    }
+
+    void flagOnlyForAKnownCountry()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, shown);
+        m_session.service().setSessions({session(51, "QUORVANE\\ann", "ts-a", country.toStdString())});
+        m_session.page->rdwcUpdateClientStatistics();
+        pick(51);
+        QLabel* target = m_session.widget<QLabel>("webclientMonitoringTargetComputerTextLabel");
+        QCOMPARE(target->text(), shown);
+        QCOMPARE(target->textFormat(), shown.startsWith(QStringLiteral("<img ")) ? Qt::RichText : Qt::PlainText);
     }
 
     void idsShownWhole()

@@ -38,35 +38,47 @@ bool QResourceData::operator==(const QResourceData& o) const
 void QResourceData::setIconType(qint16 value)
 {
     m_iconType = value;
-    m_iconDecoded = false;
+    dropIconPictures();
 }
 
 void QResourceData::setIconData(std::string value)
 {
     m_iconData = std::move(value);
-    m_iconDecoded = false;
+    dropIconPictures();
 }
 
-void QResourceData::decodeIcon() const
+void QResourceData::dropIconPictures()
 {
-    const ResourceIconImage decoded = resourceIconImage(m_iconType, m_iconData);
-    m_iconImage = decoded.image;
-    m_iconRefused = decoded.refused;
-    m_iconDecoded = true;
+    m_iconChecked = false;
+    m_iconPixmap = QPixmap();
+    m_iconPixmapRatio = 0;
 }
 
 QImage QResourceData::iconImage() const
 {
-    if (!m_iconDecoded)
-        decodeIcon();
-    return m_iconRefused ? standardResourceIcon(m_type != 0) : m_iconImage;
+    const ResourceIconImage decoded = resourceIconImage(m_iconType, m_iconData);
+    m_iconRefused = decoded.refused;
+    m_iconChecked = true;
+    return m_iconRefused ? standardResourceIcon(m_type != 0) : decoded.image;
 }
 
 bool QResourceData::iconRefused() const
 {
-    if (!m_iconDecoded)
-        decodeIcon();
+    if (!m_iconChecked) {
+        m_iconRefused = resourceIconRefused(m_iconType, m_iconData);
+        m_iconChecked = true;
+    }
     return m_iconRefused;
+}
+
+QPixmap QResourceData::iconPixmap(qreal devicePixelRatio) const
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    if (m_iconPixmapRatio != ratio) {
+        m_iconPixmap = resourceListPixmap(iconImage(), ratio);
+        m_iconPixmapRatio = ratio;
+    }
+    return m_iconPixmap;
 }
 
 namespace {

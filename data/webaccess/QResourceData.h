@@ -9,6 +9,7 @@
 #include "webaccess_types.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QMetaType>
 #include <QSharedPointer>
 
@@ -59,22 +60,28 @@ public:
     // The raw image bytes, kept as the server sent them.
     const std::string& iconData() const { return m_iconData; }
     void setIconData(std::string value);
-    // The icon's picture (resourceIconImage of QResourceIcon.h), decoded once
-    // for its data: an icon the decoder refuses (too large) is the standard
-    // picture of the resource's kind; a null image for data that cannot be
-    // read and for types without a picture.
+    // The icon's picture (resourceIconImage of QResourceIcon.h), decoded from
+    // the data on each call: an icon the decoder refuses (too large) is the
+    // standard picture of the resource's kind; a null image for data that
+    // cannot be read and for types without a picture.
     QImage iconImage() const;
     // The data was refused before decoding (too large for an icon).
     bool iconRefused() const;
+    // The picture as the resource list shows it (resourceListPixmap of
+    // QResourceIcon.h), made once for the icon and the pixel ratio and kept:
+    // the list's paints only hand it out. A new type or data drops it.
+    QPixmap iconPixmap(qreal devicePixelRatio) const;
 
 private:
     qint16 m_iconType = 1;
     std::string m_iconData;
-    // What iconImage decoded, valid while m_iconDecoded.
-    mutable QImage m_iconImage;
+    // What was made of the icon, valid while m_iconChecked (the refusal) and
+    // for m_iconPixmapRatio (the list's picture).
+    mutable bool m_iconChecked = false;
     mutable bool m_iconRefused = false;
-    mutable bool m_iconDecoded = false;
-    void decodeIcon() const;
+    mutable QPixmap m_iconPixmap;
+    mutable qreal m_iconPixmapRatio = 0;
+    void dropIconPictures();
 
     // Set once the administrator picked a new icon file; only then is the
     // icon sent back.

@@ -18,14 +18,31 @@ namespace {
 constexpr int kMaxIcoImages = 64;
 const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
-// Qt's ICO reader hands out every image as 32-bit ARGB; the depth stored in
-// the file is what the reader reports as the image's format.
-int storedDepth(const QImageReader& reader, const QImage& image)
+// The colour depth the file states for the reader's current image. Qt's ICO
+// reader hands out every image as 32-bit ARGB and tells the stored depth
+// through the image format it reports (RGB32 for 24 bits).
+int storedDepth(QImage::Format reported, const QImage& image)
 {
-    const QImage::Format format = reader.imageFormat();
-    if (format != QImage::Format_Invalid)
-        return QImage::toPixelFormat(format).bitsPerPixel();
-    return image.depth();
+    switch (reported) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return 1;
+    case QImage::Format_Indexed8:
+        return 8;
+    case QImage::Format_RGB32:
+    case QImage::Format_RGB888:
+        return 24;
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return 32;
+    default:
+        return image.depth();
+    }
+}
+
+bool withinIconLimits(const QSize& size)
+{
+    return size.isValid() && size.width() <= kMaxIconSide && size.height() <= kMaxIconSide;
 }
 
 QByteArray bytesOf(const std::string& data)
@@ -106,19 +123,24 @@ bool iconImageSizes(const QByteArray& data, const char* format, QVector<QSize>* 
     return true;
 }
 
-QString iconRefusal(const QByteArray& data, const char* format)
+QString iconRefusal(const QByteArray& data, const char* format, bool* unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     if (data.size() > kMaxIconBytes)
         return refusalText("The icon data is larger than %1 KB.").arg(kMaxIconBytes / 1024);
     QVector<QSize> sizes;
-    if (!iconImageSizes(data, format, &sizes))
-        return QString();
+    if (!iconImageSizes(data, format, &sizes) || sizes.isEmpty()) {
+        if (unreadable)
+            *unreadable = true;
+        return refusalText("The sizes of the icon's images cannot be read.");
+    }
     if (sizes.size() > kMaxIcoImages)
         return refusalText("The icon holds more than %1 images.").arg(kMaxIcoImages);
     for (const QSize& size : sizes) {
         if (!size.isValid())
             return refusalText("The size of the icon's image cannot be read.");
-        if (size.width() > kMaxIconSide || size.height() > kMaxIconSide)
+        if (!withinIconLimits(size))
             return refusalText("The icon's image of %1 x %2 pixels is larger than %3 x %3 pixels.")
                 .arg(size.width())
                 .arg(size.height())
@@ -127,35 +149,59 @@ QString iconRefusal(const QByteArray& data, const char* format)
     return QString();
 }
 
-QImage bestIcoImage(const QByteArray& icoData)
+QVector<IconFileImage> decodeIconImages(const QByteArray& data, const char* format)
 {
-    if (!iconRefusal(icoData, "ICO").isEmpty())
-        return QImage();
-    QByteArray data = icoData;
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QImage();
-    QImageReader reader(&buffer, "ICO");
+    QVector<IconFileImage> images;
+    if (!iconRefusal(data, format).isEmpty())
+        return images;
+    QVector<QSize> sizes;
+    if (!iconImageSizes(data, format, &sizes))
+        return images;
 
-    QImage best;
-    int bestDepth = -1;
-    int bestHeight = -1;
-    const int count = reader.imageCount();
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return images;
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format == nullptr);
+    const bool ico = reader.format().compare("ico", Qt::CaseInsensitive) == 0;
+    // Every image of an ICO file, as its directory lists them; the first of
+    // any other file.
+    if (ico && reader.imageCount() != sizes.size())
+        return images;
+    const int count = ico ? sizes.size() : 1;
     for (int i = 0; i < count; ++i) {
-        if (!reader.jumpToImage(i))
-            continue;
+        if (ico && !reader.jumpToImage(i))
+            return {};
+        // What the reader would make: the size the headers stated, never
+        // more. The reader's own figure comes from the directory entry (at
+        // most 256), the stated one from the image's header.
+        const QSize claimed = reader.size();
+        if (!withinIconLimits(sizes.at(i)) || (claimed.isValid() && !withinIconLimits(claimed)))
+            return {};
+        const QImage::Format reported = reader.imageFormat();
         const QImage image = reader.read();
         if (image.isNull())
             continue;
-        const int depth = storedDepth(reader, image);
-        if (depth > bestDepth || (depth == bestDepth && image.height() > bestHeight)) {
-            best = image;
-            bestDepth = depth;
-            bestHeight = image.height();
+        if (!withinIconLimits(image.size()))
+            return {};
+        images.append({image, storedDepth(reported, image)});
+    }
+    return images;
+}
+
+QImage bestIcoImage(const QByteArray& icoData)
+{
+    QImage best;
+    int bestDepth = -1;
+    int bestHeight = -1;
+    for (const IconFileImage& candidate : decodeIconImages(icoData, "ICO")) {
+        if (candidate.depth > bestDepth || (candidate.depth == bestDepth && candidate.image.height() > bestHeight)) {
+            best = candidate.image;
+            bestDepth = candidate.depth;
+            bestHeight = candidate.image.height();
         }
     }
-    if (best.isNull() && count <= 0)
-        best = reader.read();
     return best;
 }
 
@@ -166,41 +212,59 @@ QImage standardResourceIcon(bool remoteApp)
     return remoteApp ? application : desktop;
 }
 
-ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data)
+namespace {
+
+// The format of the icon data of a type, null for the standard pictures and
+// the types without a picture.
+const char* iconDataFormat(qint32 iconType)
 {
-    ResourceIconImage result;
     switch (iconType) {
-    case 1:
-        result.image = standardResourceIcon(false);
-        break;
-    case 2:
-        result.image = standardResourceIcon(true);
-        break;
     case 3:
-        result.refused = !iconRefusal(bytesOf(data), "ICO").isEmpty();
-        if (!result.refused)
-            result.image = bestIcoImage(bytesOf(data));
-        break;
+        return "ICO";
     case 16:
     case 32:
     case 48:
     case 64:
     case 100:
-    case 256: {
-        result.refused = !iconRefusal(bytesOf(data), "PNG").isEmpty();
-        if (!result.refused) {
-            QByteArray bytes = bytesOf(data);
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer, "PNG");
-            reader.setAutoDetectImageFormat(false);
-            result.image = reader.read();
-        }
-        break;
-    }
+    case 256:
+        return "PNG";
     default:
-        break;
+        return nullptr;
     }
+}
+
+} // namespace
+
+bool resourceIconRefused(qint32 iconType, const std::string& data)
+{
+    const char* format = iconDataFormat(iconType);
+    if (!format)
+        return false;
+    bool unreadable = false;
+    return !iconRefusal(bytesOf(data), format, &unreadable).isEmpty() && !unreadable;
+}
+
+ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data)
+{
+    ResourceIconImage result;
+    if (iconType == 1 || iconType == 2) {
+        result.image = standardResourceIcon(iconType == 2);
+        return result;
+    }
+    const char* format = iconDataFormat(iconType);
+    if (!format)
+        return result;
+    // Data that cannot be read holds no picture; data too large for an icon
+    // is refused. Neither is decoded.
+    bool unreadable = false;
+    if (!iconRefusal(bytesOf(data), format, &unreadable).isEmpty()) {
+        result.refused = !unreadable;
+        return result;
+    }
+    if (iconType == 3)
+        result.image = bestIcoImage(bytesOf(data));
+    else
+        result.image = decodeIconImages(bytesOf(data), format).value(0).image;
     return result;
 }
 
@@ -222,18 +286,22 @@ bool hasIconPicture(qint32 iconType)
     }
 }
 
+QPixmap resourceListPixmap(const QImage& image, qreal devicePixelRatio)
+{
+    if (image.isNull())
+        return QPixmap();
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const int side = static_cast<int>(32 * ratio);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
 QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRatio)
 {
     if (!hasIconPicture(resource.iconType()))
         return QVariant();
-    QPixmap pixmap = QPixmap::fromImage(resource.iconImage());
-    if (pixmap.isNull())
-        return pixmap;
-
-    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    pixmap.setDevicePixelRatio(ratio);
-    const int side = static_cast<int>(32 * ratio);
-    return pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
+    return resource.iconPixmap(devicePixelRatio);
 }
 
 } // namespace veltrano::data::rdwebaccess

@@ -5,11 +5,13 @@
 // Icon data comes from the server (or an icon file) and is checked before
 // anything is decoded: a file beyond kMaxIconBytes, or an image the file
 // states to be wider or taller than kMaxIconSide pixels, is refused, so that
-// a small file claiming a huge picture costs nothing. A refused icon shows
-// the standard picture of the resource's kind; its bytes are kept as they are.
+// a small file claiming a huge picture costs nothing; so is data whose image
+// sizes cannot all be read. A refused icon shows the standard picture of the
+// resource's kind, unreadable data none; the bytes are kept as they are.
 
 #include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <QVariant>
@@ -34,9 +36,25 @@ inline constexpr int kMaxIconBytes = 1024 * 1024;
 bool iconImageSizes(const QByteArray& data, const char* format, QVector<QSize>* sizes);
 
 // Empty when the data may be decoded; otherwise why not ("larger than 256 x
-// 256 pixels", ...). Data that cannot be read is not refused here: decoding
-// it gives a null image.
-QString iconRefusal(const QByteArray& data, const char* format);
+// 256 pixels", ...). Data whose image sizes cannot all be read from its
+// headers is refused as well, since nothing then bounds what a decoder would
+// make of it; `unreadable` tells that case apart (such data holds no picture
+// the console shows).
+QString iconRefusal(const QByteArray& data, const char* format, bool* unreadable = nullptr);
+
+// One image of an icon file with the colour depth the file states for it.
+struct IconFileImage {
+    QImage image;
+    int depth = 0;
+};
+
+// The images of the data in file order: every image of ICO data, the first
+// image of any other format (told by the content when `format` is null).
+// Nothing is decoded of data iconRefusal refuses, and each image's size is
+// checked again right before it is decoded: an image the reader finds of
+// another size than the file's headers state ends the reading with an empty
+// result. Images that fail to decode are left out.
+QVector<IconFileImage> decodeIconImages(const QByteArray& data, const char* format);
 
 // The best image of an ICO file: the one of the greatest colour depth (as the
 // file's directory states it), among those the tallest; the first of equals.
@@ -55,16 +73,23 @@ struct ResourceIconImage {
 // pictures), 3 (ICO data) and the PNG sizes 16, 32, 48, 64, 100 and 256.
 bool hasIconPicture(qint32 iconType);
 
+// The data of an icon of the given type is refused before decoding (too large
+// for an icon); false for the types without data.
+bool resourceIconRefused(qint32 iconType, const std::string& data);
+
 // The picture of an icon of the given type and data: the standard pictures
 // for types 1 and 2, the best image of ICO data for 3, the PNG data for the
 // PNG types; a null image for any other type and for data that cannot be
 // read; refused (and a null image) for data iconRefusal refuses.
 ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data);
 
-// The resource's icon (QResourceData::iconImage, decoded once) as a pixmap
-// scaled to fit 32 x 32 logical pixels at the given device pixel ratio, or an
-// invalid QVariant for an icon type without a picture. Unreadable data gives
-// an empty pixmap.
+// The image as the resource list shows it: fitted into 32 x 32 logical
+// pixels at the device pixel ratio. A null image gives an empty pixmap.
+QPixmap resourceListPixmap(const QImage& image, qreal devicePixelRatio);
+
+// The resource's icon as the list shows it (QResourceData::iconPixmap, made
+// once per icon and pixel ratio), or an invalid QVariant for an icon type
+// without a picture. Unreadable data gives an empty pixmap.
 QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRatio);
 
 } // namespace veltrano::data::rdwebaccess

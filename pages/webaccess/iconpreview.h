@@ -13,8 +13,9 @@ namespace veltrano::gui::rdwebaccess {
 // the content, or the one named) and returns the last one whose colour depth
 // and height are both at least those of the image chosen before it; the first
 // image when no later one qualifies. A null image when the data holds no
-// readable image, and for data refused as too large for an icon
-// (iconRefusal of QResourceIcon.h; its reason in `refusal` when given).
+// readable image, and for data refused before decoding: too large for an
+// icon, or of sizes that cannot be read (iconRefusal of QResourceIcon.h; its
+// reason in `refusal` when given).
 QImage iconPreviewImage(const QByteArray& data, const char* format = nullptr, QString* refusal = nullptr);
 
 } // namespace veltrano::gui::rdwebaccess

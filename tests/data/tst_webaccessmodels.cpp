@@ -85,8 +85,9 @@ private slots:
     void resourceIcon_data();
     void resourceIcon();
     void resourceIconOnMainWindow();
-    void oversizedIconRefused_data();
-    void oversizedIconRefused();
+    void craftedIcons_data();
+    void craftedIcons();
+    void iconPictureMadeOnce();
 
     void serverCells();
     void settingsCells();
@@ -316,29 +317,39 @@ void TestWebAccessModels::resourceIconOnMainWindow()
              scaledResource(":/icons/desktop", 1));
 }
 
-void TestWebAccessModels::oversizedIconRefused_data()
+void TestWebAccessModels::craftedIcons_data()
 {
     using namespace webaccessico;
     QTest::addColumn<int>("iconType");
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("outcome"); // shown, refused (standard picture) or none
 
-    QTest::newRow("png of 256 x 256") << 256 << png(256, 256, Qt::cyan) << false;
-    QTest::newRow("png of 300 x 300") << 256 << png(300, 300, Qt::cyan) << true;
-    QTest::newRow("png of 257 x 16") << 32 << png(257, 16, Qt::cyan) << true;
-    QTest::newRow("png claiming 16000 x 16000") << 256 << claimedPng(16000, 16000) << true;
-    QTest::newRow("ico holding a png of 16000 x 16000") << 3 << icoWithPng(claimedPng(16000, 16000)) << true;
-    QTest::newRow("ico holding a png of 48 x 48") << 3 << icoWithPng(png(48, 48, Qt::cyan)) << false;
-    QTest::newRow("ico bitmap of 512") << 3 << ico({{16, 32, Qt::red}, {512, 8, Qt::blue}}) << true;
-    QTest::newRow("beyond the byte budget")
-        << 256 << png(16, 16, Qt::cyan) + QByteArray(kMaxIconBytes, '\0') << true;
+    const QByteArray valid = png(48, 48, Qt::cyan);
+    QTest::newRow("png of 256 x 256") << 256 << png(256, 256, Qt::cyan) << "shown";
+    QTest::newRow("ico holding a png of 48 x 48") << 3 << icoWithPng(valid) << "shown";
+    QTest::newRow("png of 300 x 300") << 256 << png(300, 300, Qt::cyan) << "refused";
+    QTest::newRow("png too wide") << 32 << png(257, 16, Qt::cyan) << "refused";
+    QTest::newRow("png too tall") << 32 << png(16, 300, Qt::cyan) << "refused";
+    QTest::newRow("png claiming 16000 x 16000") << 256 << claimedPng(16000, 16000) << "refused";
+    QTest::newRow("png claiming 256 x 60000") << 256 << claimedPng(256, 60000) << "refused";
+    QTest::newRow("ico holding a png of 16000 x 16000") << 3 << icoWithPng(claimedPng(16000, 16000)) << "refused";
+    QTest::newRow("ico holding a png of 256 x 60000") << 3 << icoWithPng(claimedPng(256, 60000)) << "refused";
+    QTest::newRow("ico bitmap of 512") << 3 << ico({{16, 32, Qt::red}, {512, 8, Qt::blue}}) << "refused";
+    QTest::newRow("beyond the byte budget") << 256 << valid + QByteArray(kMaxIconBytes, '\0') << "refused";
+    // Sizes that cannot all be read: nothing is decoded, not even the good
+    // image before the broken entry.
+    QTest::newRow("ico: large png, then a broken entry")
+        << 3 << icoWithBrokenSecondEntry(png(1024, 1024, Qt::cyan)) << "none";
+    QTest::newRow("ico: good png, then a broken entry") << 3 << icoWithBrokenSecondEntry(valid) << "none";
+    QTest::newRow("truncated png") << 48 << valid.left(valid.size() / 2) << "none";
+    QTest::newRow("ico holding a truncated png") << 3 << icoWithPng(valid.left(valid.size() / 2)) << "none";
 }
 
-void TestWebAccessModels::oversizedIconRefused()
+void TestWebAccessModels::craftedIcons()
 {
     QFETCH(int, iconType);
     QFETCH(QByteArray, data);
-    QFETCH(bool, refused);
+    QFETCH(QString, outcome);
 
     // As the server sends it: the type and bytes of a remote application.
     veltrano::thrift::rdwebaccess::Resource wire;
@@ -346,17 +357,41 @@ void TestWebAccessModels::oversizedIconRefused()
     wire.icon.__set_iconType(static_cast<veltrano::thrift::common::ResourceType::type>(iconType));
     wire.icon.__set_data(bytes(data));
     const QResourceDataPtr resource = QResourceData::fromThrift(wire);
-    QCOMPARE(resource->iconRefused(), refused);
+    QCOMPARE(resource->iconRefused(), outcome == "refused");
     QVERIFY(resource->iconImage().width() <= kMaxIconSide && resource->iconImage().height() <= kMaxIconSide);
 
     QResourceDataModel model({resource}, nullptr);
-    const QImage shown = model.index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
-    if (refused)
-        QCOMPARE(shown, scaledResource(":/icons/remoteapp", 1));
-    else
-        QCOMPARE(centreColour(QPixmap::fromImage(shown)), QColor(Qt::cyan));
+    const QPixmap shown = model.index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
+    if (outcome == "none") {
+        QVERIFY(shown.isNull());
+    } else {
+        QCOMPARE(shown.size(), QSize(32, 32));
+        if (outcome == "refused")
+            QCOMPARE(shown.toImage(), scaledResource(":/icons/remoteapp", 1));
+        else
+            QCOMPARE(centreColour(shown), QColor(Qt::cyan));
+    }
     // The bytes stay as the server sent them.
     QCOMPARE(resource->iconData(), bytes(data));
+}
+
+void TestWebAccessModels::iconPictureMadeOnce()
+{
+    const QResourceDataPtr resource = resourceWithIcon(3, webaccessico::ico({{48, 32, Qt::green}}));
+    QResourceDataModel model({resource}, nullptr);
+    const QModelIndex cell = model.index(0, 0);
+    // Every paint asks again: it gets the same picture, not a new one.
+    const QPixmap first = cell.data(Qt::DecorationRole).value<QPixmap>();
+    QCOMPARE(first.size(), QSize(32, 32));
+    QCOMPARE(cell.data(Qt::DecorationRole).value<QPixmap>().cacheKey(), first.cacheKey());
+    // Another ratio gets its own picture.
+    QCOMPARE(resource->iconPixmap(2.0).size(), QSize(64, 64));
+
+    // New icon data drops the picture of the old.
+    resource->setIconData(bytes(webaccessico::ico({{48, 32, Qt::red}})));
+    QCOMPARE(centreColour(cell.data(Qt::DecorationRole).value<QPixmap>()), QColor(Qt::red));
+    resource->setIconType(1);
+    QCOMPARE(cell.data(Qt::DecorationRole).value<QPixmap>().toImage(), scaledResource(":/icons/desktop", 1));
 }
 
 void TestWebAccessModels::serverCells()

@@ -154,4 +154,28 @@ inline QByteArray icoWithPng(const QByteArray& png)
     return out + png;
 }
 
+// An ICO file of two entries: the first holds `png`, the second (16 x 16 by
+// its directory) points past the end of the file.
+inline QByteArray icoWithBrokenSecondEntry(const QByteArray& png)
+{
+    const quint32 first = 6 + 2 * 16;
+    QByteArray out;
+    putLE(out, 0, 2);
+    putLE(out, 1, 2);
+    putLE(out, 2, 2);
+    out.append(QByteArray(4, '\0')); // 256 x 256, no colour count
+    putLE(out, 1, 2);
+    putLE(out, 32, 2);
+    putLE(out, quint32(png.size()), 4);
+    putLE(out, first, 4);
+    out.append(char(16));
+    out.append(char(16));
+    out.append(QByteArray(2, '\0'));
+    putLE(out, 1, 2);
+    putLE(out, 32, 2);
+    putLE(out, 1024, 4);
+    putLE(out, first + quint32(png.size()) + 4096, 4);
+    return out + png;
+}
+
 } // namespace webaccessico

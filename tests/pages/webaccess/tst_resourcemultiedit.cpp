@@ -1,9 +1,13 @@
 // Editing several resources at once, without a window: the merge that lowers
 // differing fields to their "different" markers, the write-back that skips
-// them, and what an untouched multi-edit leaves of every resource.
+// them, what an untouched multi-edit leaves of every resource, and the
+// pictures of a chosen icon.
 
 #include "resourcemultiedit.h"
 
+#include "../../data/webaccessmodels_ico.h"
+
+#include <QImage>
 #include <QTest>
 
 #include <functional>
@@ -94,6 +98,7 @@ private slots:
     void writeBack_data();
     void writeBack();
     void untouchedEditKeepsEveryResource();
+    void chosenIconReplacesTheShownPictures();
 };
 
 void TestResourceMultiEdit::merge_data()
@@ -321,5 +326,29 @@ void TestResourceMultiEdit::untouchedEditKeepsEveryResource()
     QVERIFY(second->iconChanged());
 }
 
-QTEST_GUILESS_MAIN(TestResourceMultiEdit)
+void TestResourceMultiEdit::chosenIconReplacesTheShownPictures()
+{
+    const auto centre = [](const QPixmap& pixmap) {
+        const QImage image = pixmap.toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    // Both resources have been shown in the list with their own icon.
+    const QList<QResourceDataPtr> resources{storedResource("a"), storedResource("b")};
+    for (const QResourceDataPtr& resource : resources) {
+        resource->setIconType(3);
+        resource->setIconData(webaccessico::ico({{16, 32, Qt::red}}).toStdString());
+        QCOMPARE(centre(resource->iconPixmap(1.0)), QColor(Qt::red));
+    }
+    QResourceData edit = *resources.first();
+    rdwaMergeResourcesForEdit(edit, resources);
+    // As the editor stores a chosen icon.
+    edit.setIconType(3);
+    edit.setIconData(webaccessico::ico({{16, 32, Qt::green}}).toStdString());
+    edit.setIconChanged(true);
+    rdwaApplyResourceMultiEdit(edit, resources);
+    for (const QResourceDataPtr& resource : resources)
+        QCOMPARE(centre(resource->iconPixmap(1.0)), QColor(Qt::green));
+}
+
+QTEST_MAIN(TestResourceMultiEdit)
 #include "tst_resourcemultiedit.moc"

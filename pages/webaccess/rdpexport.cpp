@@ -2,6 +2,13 @@
 
 #include "editorsupport.h"
 
+#include "AppContextQuorvaneAdmin.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopedPointer>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTextBoundaryFinder>
 
 namespace veltrano::gui::webaccess {
@@ -32,6 +39,34 @@ QString rdpExportFileName(const QString& title, QSet<QString>& taken)
         name = fittingFileName(base, QStringLiteral(" (%1).rdp").arg(n));
     taken.insert(name.toCaseFolded());
     return name;
+}
+
+namespace {
+
+const QString kExportFolderKey = QStringLiteral("webaccess/rdpExportFolder");
+
+} // namespace
+
+QString rdpExportFolder()
+{
+    QScopedPointer<QSettings> settings(
+        veltrano::kmqquorvane::AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    const QString last = settings->value(kExportFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+void rememberRdpExportFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    QScopedPointer<QSettings> settings(
+        veltrano::kmqquorvane::AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    settings->setValue(kExportFolderKey, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
 QString fittingFileName(const QString& base, const QString& suffix)

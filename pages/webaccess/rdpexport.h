@@ -27,7 +27,8 @@ public:
 };
 
 // The title without line feeds, carriage returns and tabs; nothing else
-// changes. The name proposed when one resource is exported.
+// changes. Only a start for rdpExportFileName: the title comes from the
+// server and may read like a path.
 QString getFilenameNormalized(const QString& text);
 
 // The file name (with ".rdp") of one resource in an export into a chosen
@@ -38,6 +39,12 @@ QString getFilenameNormalized(const QString& text);
 // `taken`. A name longer than a file name may be (kFileNameBytes in UTF-8)
 // is shortened before its suffix (fittingFileName).
 QString rdpExportFileName(const QString& title, QSet<QString>& taken);
+
+// The folder an export starts in: the folder of the last export, else the
+// user's documents folder (the home folder when there is none).
+QString rdpExportFolder();
+// Keeps `folder` as the last export folder.
+void rememberRdpExportFolder(const QString& folder);
 
 // The longest file names the file systems take, in bytes.
 inline constexpr int kFileNameBytes = 255;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMenu>
@@ -281,11 +282,15 @@ void ResourcesTab::rdwaStartDownloadResource()
     QStringList failures;
     if (resources.size() == 1) {
         const QResourceDataPtr& resource = resources.first();
-        const QString path = QFileDialog::getSaveFileName(m_host.dialogParent(), tr("Save File"),
-                                                          getFilenameNormalized(resource->title()),
-                                                          tr("Rdp-File (*.rdp)"));
+        // The title comes from the server: it names the file only as a plain
+        // name, in the folder the console chose.
+        QSet<QString> none;
+        const QString proposed = QDir(rdpExportFolder()).filePath(rdpExportFileName(resource->title(), none));
+        const QString path =
+            QFileDialog::getSaveFileName(m_host.dialogParent(), tr("Save File"), proposed, tr("Rdp-File (*.rdp)"));
         if (path.isEmpty())
             return;
+        rememberRdpExportFolder(QFileInfo(path).absolutePath());
         QString failure;
         if (!exportResource(resource, path, failure))
             failures.append(failure);
@@ -295,9 +300,11 @@ void ResourcesTab::rdwaStartDownloadResource()
 
     QFileDialog chooser(m_host.dialogParent());
     chooser.setFileMode(QFileDialog::Directory);
+    chooser.setDirectory(rdpExportFolder());
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return;
     const QDir directory(chooser.selectedFiles().first());
+    rememberRdpExportFolder(directory.absolutePath());
 
     // Every name is a plain file name inside the chosen directory, and no
     // resource of this export overwrites another's file.

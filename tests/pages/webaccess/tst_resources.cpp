@@ -2,6 +2,7 @@
 // several at once, delete, duplicate, the context menu, the RDP-file export,
 // and what reaches the server after Save.
 
+#include "FileDialogTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "iconselectordialog.h"
@@ -177,17 +178,16 @@ private:
         QVERIFY(seen);
     }
 
-    // Exports the selection into `directory` (several resources) and returns
-    // the texts of the message boxes shown.
-    QStringList exportInto(const QString& directory)
+    // Exports the selection into `directory` (several resources) and keeps
+    // the texts of the message boxes shown in `boxes`; true when the folder
+    // dialog was answered and closed.
+    bool exportInto(const QString& directory, QStringList* boxes)
     {
-        resourcetest::BoxRecorder boxes;
-        whenModal<QFileDialog>([directory](QFileDialog* files) {
-            files->selectFile(directory);
-            static_cast<QDialog*>(files)->accept();
-        });
+        resourcetest::BoxRecorder recorder;
+        const auto answer = filedialogtest::answerFileDialog(directory);
         tab()->rdwaStartDownloadResource();
-        return boxes.texts;
+        *boxes = recorder.texts;
+        return answer->closed;
     }
     std::string expectedRdpFile(const QResourceDataPtr& resource)
     {
@@ -238,6 +238,7 @@ private slots:
     void deleteSelectsTheSameRowAgain();
     void duplicateGivesNewResources();
 
+    void exportOne_data();
     void exportOne();
     void exportSeveralStaysInsideTheDirectory();
     void exportFailuresAreReported();
@@ -590,26 +591,53 @@ void ResourcesTest::oversizedIconIsNotDecoded()
 
 // ---- RDP file export ------------------------------------------------------------
 
+void ResourcesTest::exportOne_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("proposed");
+
+    QTest::newRow("plain title") << "Büro-Desktop" << "Büro-Desktop.rdp";
+    QTest::newRow("absolute path") << "/home/u/.bash_aliases" << "_home_u_.bash_aliases.rdp";
+    QTest::newRow("relative path") << "../../x" << "___.._x.rdp";
+}
+
 void ResourcesTest::exportOne()
 {
+    QFETCH(QString, title);
+    QFETCH(QString, proposed);
+
+    wire::AllData data = standin().data();
+    wire::Resource& stored = data.resources.at(0);
+    QCOMPARE(stored.id, std::string("res-1"));
+    stored.__set_title(title.toStdString());
+    standin().setData(data);
     QVERIFY(connectWindow());
     QTemporaryDir dir;
+    view()->clearSelection();
+    view()->selectRow(rowOf(title));
+    QCOMPARE(tab()->selectedResources().size(), 1);
+
+    // The server's title is proposed as a plain name only, never as a path.
     const QString path = dir.filePath(QStringLiteral("chosen name"));
-    selectTitles({"Büro-Desktop"});
-    QString proposed;
     resourcetest::BoxRecorder boxes;
-    whenModal<QFileDialog>([&](QFileDialog* files) {
-        proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
-    });
+    auto answer = filedialogtest::answerFileDialog(path);
     tab()->rdwaStartDownloadResource();
-    QCOMPARE(proposed, QStringLiteral("Büro-Desktop"));
+    QVERIFY(answer->closed);
+    QCOMPARE(answer->proposedName, proposed);
     QVERIFY(boxes.texts.isEmpty());
     // The name is used as confirmed, without an extension added.
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().toStdString(), expectedRdpFile(cached(QStringLiteral("res-1"))));
+
+    // The next export starts in the folder of this one.
+    answer = filedialogtest::answerFileDialog(dir.filePath(QStringLiteral("again.rdp")));
+    tab()->rdwaStartDownloadResource();
+    QVERIFY(answer->closed);
+    QCOMPARE(QDir(answer->proposedDirectory), QDir(dir.path()));
+    QCOMPARE(answer->proposedName, proposed);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("again.rdp"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"again.rdp", "chosen name"}));
 }
 
 void ResourcesTest::exportSeveralStaysInsideTheDirectory()
@@ -634,7 +662,9 @@ void ResourcesTest::exportSeveralStaysInsideTheDirectory()
     QVERIFY(QDir(outer.path()).mkdir(QStringLiteral("export")));
     const QString directory = outer.filePath(QStringLiteral("export"));
     view()->selectAll();
-    QCOMPARE(exportInto(directory), QStringList());
+    QStringList boxes;
+    QVERIFY(exportInto(directory, &boxes));
+    QCOMPARE(boxes, QStringList());
 
     QStringList written = QDir(directory).entryList(QDir::Files | QDir::Hidden);
     written.sort();
@@ -666,7 +696,8 @@ void ResourcesTest::exportFailuresAreReported()
     QTemporaryDir dir;
     // The maintenance console has no program: the server refuses its file.
     selectTitles({"Büro-Desktop", "Wartungskonsole (unvollständig)", "Editor"});
-    const QStringList boxes = exportInto(dir.path());
+    QStringList boxes;
+    QVERIFY(exportInto(dir.path(), &boxes));
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes.first().contains(QStringLiteral("\"Wartungskonsole (unvollständig)\"")));
     QVERIFY(!boxes.first().contains(QStringLiteral("Editor")));
@@ -683,7 +714,8 @@ void ResourcesTest::exportStopsWhenTheSessionEnds()
     selectTitles({"Büro-Desktop", "Editor", "Rechnungswesen – Buchhaltung"});
     m_session.server().faults().throwUnauthorized("waa:getRDPFileforResource");
     m_session.server().journal().clear();
-    const QStringList boxes = exportInto(dir.path());
+    QStringList boxes;
+    QVERIFY(exportInto(dir.path(), &boxes));
     QVERIFY(!ctx()->isLoggedIn());
     QCOMPARE(m_session.server().journal().calls("waa:getRDPFileforResource").size(), size_t(1));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -699,6 +731,7 @@ void ResourcesTest::exportRefusesLineBreaks_data()
 
     const QString accounting = QStringLiteral("Rechnungswesen – Buchhaltung");
     QTest::newRow("remote program") << "program" << QStringList{accounting};
+    QTest::newRow("custom settings") << "custom" << QStringList{accounting};
     QTest::newRow("server address") << "server" << QStringList{accounting};
     QTest::newRow("standard setting") << "setting" << QStringList{accounting, QStringLiteral("Editor")};
 }
@@ -713,6 +746,8 @@ void ResourcesTest::exportRefusesLineBreaks()
     wire::AllData data = standin().data();
     if (where == "program")
         data.resources.at(1).remoteApplicationProgram += injected;
+    else if (where == "custom")
+        data.resources.at(1).customSettings += injected;
     else if (where == "server")
         data.terminalServers.at(1).hostname += injected;
     else
@@ -722,7 +757,8 @@ void ResourcesTest::exportRefusesLineBreaks()
 
     QTemporaryDir dir;
     selectTitles({"Rechnungswesen – Buchhaltung", "Editor"});
-    const QStringList boxes = exportInto(dir.path());
+    QStringList boxes;
+    QVERIFY(exportInto(dir.path(), &boxes));
     QCOMPARE(boxes.size(), 1);
     for (const QString& title : refused)
         QVERIFY2(boxes.first().contains(QLatin1Char('"') + title + QLatin1Char('"')), qPrintable(boxes.first()));

@@ -47,6 +47,24 @@ std::vector<CustomIntegrationToken> QCustomIntegrationToken::toThriftList(const 
     return convertToThriftList<QCustomIntegrationToken>(list);
 }
 
+namespace {
+
+// Only enough of the secret to tell the tokens apart: its first 8 and, when
+// it is long enough to keep some hidden, its last 6 characters (tokens of
+// one server often share their start).
+QString shownToken(const QString& token)
+{
+    constexpr int kHead = 8;
+    constexpr int kTail = 6;
+    constexpr int kHidden = 6;
+    const QString dots = QStringLiteral("...");
+    if (token.size() < kHead + kHidden + kTail)
+        return token.left(kHead) + dots;
+    return token.left(kHead) + dots + token.right(kTail);
+}
+
+} // namespace
+
 QVariant QCustomIntegrationTokenModel::itemData(const QCustomIntegrationTokenPtr& token, const QModelIndex& index,
                                                 int role) const
 {
@@ -56,8 +74,7 @@ QVariant QCustomIntegrationTokenModel::itemData(const QCustomIntegrationTokenPtr
         case 0:
             return token->enabled() ? tr("Enabled") : tr("Disabled");
         case 1:
-            // Only a recognisable start of the secret is shown.
-            return token->token().left(8) + QStringLiteral("...");
+            return shownToken(token->token());
         case 2:
             return token->tokenDescription();
         default:

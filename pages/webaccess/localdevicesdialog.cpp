@@ -22,14 +22,40 @@ const QString kDynamicDrives = QStringLiteral("DynamicDrives");
 const QString kDynamicDevices = QStringLiteral("DynamicDevices");
 constexpr int kDriveLetters = 26;
 
-// Opening state of a group: from its list text alone.
-Qt::CheckState groupState(const QString& list)
+// A group's state from its children: checked when all are, partly checked
+// when some are (or when they stand for a mixed list), else unchecked.
+Qt::CheckState stateOfChildren(const QTreeWidgetItem* group)
+{
+    int checked = 0;
+    bool mixed = false;
+    for (int i = 0; i < group->childCount(); ++i) {
+        const Qt::CheckState state = group->child(i)->checkState(0);
+        checked += state == Qt::Checked ? 1 : 0;
+        mixed = mixed || state == Qt::PartiallyChecked;
+    }
+    if (checked > 0 && checked == group->childCount())
+        return Qt::Checked;
+    return checked > 0 || mixed ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+// Opening state of a group: "*" checks it, the mixed marker partly checks
+// it, any other list shows what its children hold.
+Qt::CheckState groupState(const QString& list, const QTreeWidgetItem* group)
 {
     if (list == kAll)
         return Qt::Checked;
     if (list == differentOptions())
         return Qt::PartiallyChecked;
-    return Qt::Unchecked;
+    return stateOfChildren(group);
+}
+
+bool holdsMixedChild(const QTreeWidgetItem* group)
+{
+    for (int i = 0; i < group->childCount(); ++i) {
+        if (group->child(i)->checkState(0) == Qt::PartiallyChecked)
+            return true;
+    }
+    return false;
 }
 
 // Opening state of a child that stands for `entry` of the list.
@@ -72,12 +98,13 @@ QTreeWidgetItem* checkableItem(const QString& text, Qt::CheckState state)
     return item;
 }
 
-// The group's text: "*", the marker, or its checked children's entries.
+// The group's text: "*", the marker (children still mixed), or its checked
+// children's entries.
 QString storeString(const QTreeWidgetItem* group, const std::function<QString(int)>& entryOf)
 {
     if (group->checkState(0) == Qt::Checked)
         return kAll;
-    if (group->checkState(0) == Qt::PartiallyChecked)
+    if (holdsMixedChild(group))
         return differentOptions();
     QStringList entries;
     for (int i = 0; i < group->childCount(); ++i) {
@@ -133,7 +160,7 @@ void LocalDevicesDialog::buildTree()
     const QString& drives = m_resource->drivestoredirect();
     const QString& devices = m_resource->devicestoredirect();
 
-    QTreeWidgetItem* driveGroup = checkableItem(tr("Drives"), groupState(drives));
+    QTreeWidgetItem* driveGroup = checkableItem(tr("Drives"), Qt::Unchecked);
     for (int i = 0; i < kDriveLetters; ++i) {
         const QString letter = QString(QChar('A' + i)) + QLatin1Char(':');
         driveGroup->addChild(checkableItem(letter, childState(drives, driveEntry(i))));
@@ -148,9 +175,10 @@ void LocalDevicesDialog::buildTree()
         driveGroup->addChild(item);
     }
 
-    QTreeWidgetItem* deviceGroup =
-        checkableItem(tr("Other supported Plug and Play (PnP) devices"), groupState(devices));
+    QTreeWidgetItem* deviceGroup = checkableItem(tr("Other supported Plug and Play (PnP) devices"), Qt::Unchecked);
     deviceGroup->addChild(checkableItem(tr("Devices that I plug in later"), childState(devices, kDynamicDevices)));
+    driveGroup->setCheckState(0, groupState(drives, driveGroup));
+    deviceGroup->setCheckState(0, groupState(devices, deviceGroup));
 
     tree->addTopLevelItem(driveGroup);
     tree->addTopLevelItem(deviceGroup);
@@ -209,21 +237,16 @@ void LocalDevicesDialog::treeWidgetItemChanged(QTreeWidgetItem* item, int column
         return;
     }
 
-    const bool checked = item->checkState(column) == Qt::Checked;
+    // A decided child decides its mixed siblings (off); the group shows
+    // what its children now hold.
+    if (item->checkState(column) != Qt::Checked)
+        item->setCheckState(column, Qt::Unchecked);
     for (int i = 0; i < group->childCount(); ++i) {
         QTreeWidgetItem* sibling = group->child(i);
         if (sibling->checkState(column) == Qt::PartiallyChecked)
             sibling->setCheckState(column, Qt::Unchecked);
     }
-    if (!checked) {
-        group->setCheckState(column, Qt::Unchecked);
-        item->setCheckState(column, Qt::Unchecked);
-        return;
-    }
-    bool all = true;
-    for (int i = 0; i < group->childCount() && all; ++i)
-        all = group->child(i)->checkState(column) == Qt::Checked;
-    group->setCheckState(column, all ? Qt::Checked : Qt::Unchecked);
+    group->setCheckState(column, stateOfChildren(group));
 }
 
 QString LocalDevicesDialog::GetDriveStoreString()

@@ -19,10 +19,14 @@
 #include "webaccess/QServerData.h"
 #include "webaccess/QStandardSettingsData.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -206,7 +210,25 @@ ResourceEditDialog::ResourceEditDialog(QResourceData* resource, bool multiEdit, 
     updateIcon();
 
     connect(m_ui->icon_changeButton, &QPushButton::clicked, this, &ResourceEditDialog::selectNewIcon);
+    fitTabTitles();
     QTimer::singleShot(0, this, &ResourceEditDialog::sizeHintSlot);
+}
+
+void ResourceEditDialog::fitTabTitles()
+{
+    // The tab widget is at least as wide as its tab bar wants, so that every
+    // tab's title shows without the scroll arrows, as far as the screen
+    // allows (with the dialog's own margins and frame beside it).
+    ensurePolished();
+    QTabWidget* tabs = m_ui->tabWidget;
+    const int wanted = tabs->tabBar()->sizeHint().width() + 2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        shownOn = QGuiApplication::primaryScreen();
+    const int beside = minimumSizeHint().width() - tabs->minimumSizeHint().width();
+    constexpr int kWindowFrame = 16;
+    const int room = shownOn ? shownOn->availableGeometry().width() - beside - kWindowFrame : wanted;
+    tabs->setMinimumWidth(qMax(tabs->minimumSizeHint().width(), qMin(wanted, room)));
 }
 
 ResourceEditDialog::~ResourceEditDialog() = default;

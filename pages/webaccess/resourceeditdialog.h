@@ -82,6 +82,8 @@ private:
     void loadDisplaySettings();
     void loadLocalResources();
     void setSectionIcons();
+    // Widens the tab widget to show every tab's title (within the screen).
+    void fitTabTitles();
     void updateTypeDependentWidgets();
     void updateIcon();
     bool validateInput();

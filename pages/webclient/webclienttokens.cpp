@@ -86,7 +86,7 @@ void WebClientPage::rdwcUpdateCustomIntegrationTokenList()
     view->sortByColumn(1, Qt::AscendingOrder);
     selectEntries(view, m_rdwcCustomIntegrationTokenProxy, m_rdwcCustomIntegrationTokenModel, selected);
     view->horizontalHeader()->setStretchLastSection(true);
-    // The start of each token is shown whole ("48ad9a5b..."), never elided.
+    // The shown parts of each token ("48ad9a5b...9c0e2f") are never elided.
     widenToContents(view, 1, 0);
 
     // The reset clears the selection without telling; the row buttons

@@ -276,7 +276,7 @@ void TestWebClient::tokenModel()
     QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("abc..."));
     QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Enabled"));
     QVERIFY(!model.index(1, 0).data(Qt::ForegroundRole).isValid());
-    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("01234567..."));
+    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("01234567...efghij"));
     QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("for 0123456789abcdefghij"));
     QCOMPARE(model.index(0, 2).data(QCustomIntegrationTokenModel::TokenRole).value<QCustomIntegrationTokenPtr>(),
              shortToken);
@@ -289,7 +289,19 @@ void TestWebClient::tokenModel()
     proxy.setSourceModel(&model);
     QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(proxy.rowCount(), 2);
-    QCOMPARE(proxy.index(1, 1).data().toString(), QStringLiteral("01234567..."));
+    QCOMPARE(proxy.index(1, 1).data().toString(), QStringLiteral("01234567...efghij"));
+
+    // Tokens of one server share their start: the column tells them apart
+    // all the same, and never shows a whole token.
+    QCustomIntegrationTokenModel alike({token("CIT-3F9A-0000-0000-0000-0000-7C21D0", true, 0),
+                                        token("CIT-3F9A-0000-0000-0000-0000-19E4B2", true, 0),
+                                        token("CIT-3F9A-0000-0000-0000-0000-A0F3C7", true, 0),
+                                        token("CIT-3F9A-0123456789", true, 0)},
+                                       nullptr);
+    QStringList shown;
+    for (int row = 0; row < alike.rowCount(); ++row)
+        shown << alike.index(row, 1).data().toString();
+    QCOMPARE(shown, QStringList({"CIT-3F9A...7C21D0", "CIT-3F9A...19E4B2", "CIT-3F9A...A0F3C7", "CIT-3F9A..."}));
 }
 
 QTEST_MAIN(TestWebClient)

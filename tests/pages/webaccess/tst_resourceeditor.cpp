@@ -3,6 +3,7 @@
 // title and folder rules, the checks on OK, the icon, the local devices and
 // remote audio dialogs, the custom settings list and the icon selector.
 
+#include "FileDialogTestSupport.h"
 #include "iconselectordialog.h"
 #include "localdevicesdialog.h"
 #include "remoteaudiodialog.h"
@@ -30,7 +31,11 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStringListModel>
+#include <QApplication>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +166,8 @@ private slots:
     void monitorModes_data();
     void monitorModes();
     void typeDependentWidgets();
+    void everyTabTitleShows_data();
+    void everyTabTitleShows();
 
     void titleNormalized_data();
     void titleNormalized();
@@ -556,6 +563,42 @@ void TestResourceEditor::typeDependentWidgets()
     QVERIFY(!cmdLine->isHidden());
 }
 
+void TestResourceEditor::everyTabTitleShows_data()
+{
+    QTest::addColumn<int>("points");
+    // A desktop's usual default and a larger choice.
+    QTest::newRow("9 pt") << 9;
+    QTest::newRow("12 pt") << 12;
+}
+
+void TestResourceEditor::everyTabTitleShows()
+{
+    QFETCH(int, points);
+    const QFont before = QApplication::font();
+    struct FontBack {
+        QFont font;
+        ~FontBack() { QApplication::setFont(font); }
+    } back{before};
+    QFont font = before;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+
+    QResourceData resource = validResource();
+    ResourceEditDialog dialog(&resource, false, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The first size is set once the event loop runs.
+    QTest::qWait(0);
+    QTabBar* bar = child<QTabWidget>(&dialog, "tabWidget")->tabBar();
+    QCOMPARE(bar->count(), 6);
+    QVERIFY2(bar->width() >= bar->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(bar->width()).arg(bar->sizeHint().width())));
+    QVERIFY(bar->tabRect(5).right() < bar->width());
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+        QVERIFY(!arrow->isVisible());
+    QVERIFY(dialog.frameGeometry().width() <= dialog.screen()->availableGeometry().width());
+}
+
 // ---- general settings -----------------------------------------------------------
 
 void TestResourceEditor::titleNormalized_data()
@@ -894,13 +937,14 @@ void TestResourceEditor::localDevices_data()
     const int off = Qt::Unchecked;
     const int mixed = Qt::PartiallyChecked;
     QTest::newRow("everything") << "*" << "*" << on << on << on << on << "*" << QStringList();
-    QTest::newRow("drive C and later drives") << "C:\\;DynamicDrives" << "DynamicDevices" << off << on << on << on
+    // Drives ticked below an unticked group would hide them: partly checked.
+    QTest::newRow("drive C and later drives") << "C:\\;DynamicDrives" << "DynamicDevices" << mixed << on << on << on
                                               << "C:\\;DynamicDrives" << QStringList();
     QTest::newRow("nothing") << "" << "" << off << off << off << off << "" << QStringList();
     QTest::newRow("mixed") << kDifferent << kDifferent << mixed << mixed << mixed << mixed << kDifferent
                            << QStringList();
     QTest::newRow("unknown entries are kept as stored")
-        << "c:\\;D:\\;NetworkDrives" << "" << off << off << off << off << "c:\\;D:\\;NetworkDrives"
+        << "c:\\;D:\\;NetworkDrives" << "" << mixed << off << off << off << "c:\\;D:\\;NetworkDrives"
         << QStringList{"c:\\", "NetworkDrives"};
 }
 
@@ -957,18 +1001,19 @@ void TestResourceEditor::localDevicesTree()
         child<QPushButton>(&dialog, "okButton")->click();
         QCOMPARE(none.drivestoredirect(), QStringLiteral("*"));
     }
-    // Unchecking one child of a checked group unchecks the group.
+    // Unchecking one child of a checked group leaves it partly checked.
     QResourceData all;
     {
         LocalDevicesDialog dialog(&all);
         QTreeWidgetItem* group = child<QTreeWidget>(&dialog, "localDevicesTreeWidget")->topLevelItem(0);
         group->child(0)->setCheckState(0, Qt::Unchecked);
-        QCOMPARE(group->checkState(0), Qt::Unchecked);
+        QCOMPARE(group->checkState(0), Qt::PartiallyChecked);
         child<QPushButton>(&dialog, "okButton")->click();
         QVERIFY(all.drivestoredirect().startsWith(QStringLiteral("B:\\;C:\\;")));
         QVERIFY(all.drivestoredirect().endsWith(QStringLiteral("Z:\\;DynamicDrives")));
     }
-    // Deciding one drive of a mixed list decides them all.
+    // Deciding one drive of a mixed list decides them all; the group shows
+    // whether any drive is left.
     QResourceData merged;
     merged.setDrivestoredirect(kDifferent);
     {
@@ -976,7 +1021,10 @@ void TestResourceEditor::localDevicesTree()
         QTreeWidgetItem* group = child<QTreeWidget>(&dialog, "localDevicesTreeWidget")->topLevelItem(0);
         group->child(4)->setCheckState(0, Qt::Checked);
         QCOMPARE(group->child(0)->checkState(0), Qt::Unchecked);
+        QCOMPARE(group->checkState(0), Qt::PartiallyChecked);
+        group->child(4)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(group->checkState(0), Qt::Unchecked);
+        group->child(4)->setCheckState(0, Qt::Checked);
         child<QPushButton>(&dialog, "okButton")->click();
         QCOMPARE(merged.drivestoredirect(), QStringLiteral("E:\\"));
     }
@@ -1145,16 +1193,14 @@ void TestResourceEditor::iconSelectorFileChoice()
     auto* list = child<QListWidget>(&dialog, "iconListWidget");
     auto* label = child<QLabel>(&dialog, "selectLabel");
     auto choose = [&](const QString& path) {
-        whenModal<QFileDialog>([path](QFileDialog* files) {
-            files->selectFile(path);
-            static_cast<QDialog*>(files)->accept();
-        });
+        const auto answer = filedialogtest::answerFileDialog(path);
         child<QPushButton>(&dialog, "selectButton")->click();
+        return answer->closed;
     };
-    choose(m_dir.filePath(QStringLiteral("upper.ICO")));
+    QVERIFY(choose(m_dir.filePath(QStringLiteral("upper.ICO"))));
     QCOMPARE(label->text(), QStringLiteral("File : ") + m_dir.filePath(QStringLiteral("upper.ICO")));
     QCOMPARE(list->count(), 0);
-    choose(m_dir.filePath(QStringLiteral("lower.ico")));
+    QVERIFY(choose(m_dir.filePath(QStringLiteral("lower.ico"))));
     QCOMPARE(list->count(), 1);
 }
 

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(added->id(), 0);
         QCOMPARE(table()->model()->rowCount(), 3);
         const int row = selectByDescription(QStringLiteral(" Kiosk "));
-        QCOMPARE(table()->model()->index(row, 1).data().toString(), secret.left(8) + QStringLiteral("..."));
+        QCOMPARE(table()->model()->index(row, 1).data().toString(), secret.left(8) + QStringLiteral("...") + secret.right(6));
         // The start of the token is shown whole, not elided further.
         QVERIFY(table()->columnWidth(1) >= static_cast<QAbstractItemView*>(table())->sizeHintForColumn(1));
 

@@ -1,4 +1,5 @@
 #include "RejectedInput.h"
+#include "inputchecks.h"
 #include "statuscolours.h"
 
 #include <QColor>
@@ -170,6 +171,18 @@ void RejectedInput::accept(QWidget* field)
         return;
     removeAt(i);
     emit changed();
+}
+
+std::optional<quint64> RejectedInput::checkNumber(QWidget* field, QLabel* label, const QString& text,
+                                                  quint64 minimum, quint64 maximum, const QString& reason)
+{
+    quint64 value = 0;
+    if (!InputCheck::readNumber(text, minimum, maximum, &value)) {
+        reject(field, label, reason);
+        return std::nullopt;
+    }
+    accept(field);
+    return value;
 }
 
 void RejectedInput::acceptWithin(const QWidget* container)

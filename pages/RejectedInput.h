@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 class QColor;
 class QLabel;
 class QPalette;
@@ -43,6 +45,12 @@ public:
     void reject(QWidget* field, QLabel* label, const QString& reason);
     // `field` holds a stored value again: its label gets its own look back.
     void accept(QWidget* field);
+    // The text of a number field as a whole number from `minimum` to
+    // `maximum` in digits only (InputCheck::readNumber: no blanks, no sign,
+    // not empty): accepts the field and gives the number, or rejects it with
+    // `reason` and gives nothing.
+    std::optional<quint64> checkNumber(QWidget* field, QLabel* label, const QString& text, quint64 minimum,
+                                       quint64 maximum, const QString& reason);
     // Every rejected field that is `container` or lies inside it (a refill
     // of that part of the window).
     void acceptWithin(const QWidget* container);

@@ -1,6 +1,6 @@
 #include "portvalidator.h"
 
-#include <QStringList>
+#include "inputchecks.h"
 
 namespace veltrano {
 namespace gui {
@@ -16,14 +16,7 @@ QValidator::State PortValidator::validate(QString& input, int&) const
 {
     if (input.isEmpty())
         return Acceptable;
-    const QStringList parts = input.split(QLatin1Char(';'), Qt::KeepEmptyParts, Qt::CaseSensitive);
-    for (const QString& part : parts) {
-        bool ok = false;
-        const int port = part.toInt(&ok, 10);
-        if (!ok || port < 1 || port > 65535)
-            return Intermediate;
-    }
-    return Acceptable;
+    return InputCheck::portListProblem(input).isEmpty() ? Acceptable : Intermediate;
 }
 
 void PortValidator::fixup(QString&) const

@@ -5,7 +5,8 @@
 namespace veltrano {
 namespace gui {
 
-// Checks a ";"-separated list of TCP ports (1 to 65535). Anything else is
+// Checks a ";"-separated list of TCP ports (1 to 65535, digits only, no
+// blanks: InputCheck::portListProblem). Anything else is
 // Intermediate, never Invalid: a keystroke is never swallowed (a refused
 // comma in "3389,3390" would leave port 33893), and the form that holds the
 // field refuses the list with its reason instead.

@@ -427,16 +427,11 @@ void GatewayPage::rdgwMaxConnections(const QString& p_newVal)
     const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
     if (!config)
         return;
-    bool ok = false;
-    const uint value = p_newVal.toUInt(&ok, 10);
-    if (!ok || value == 0 || value > 65535) {
-        host().rejectedInput().reject(ui()->maxConnections, ui()->maxConnectionsLabel,
-                                      tr("Max concurrent connections must be a number from 1 to 65535."));
-        settingsChanged();
-        return;
-    }
-    host().rejectedInput().accept(ui()->maxConnections);
-    config->setMaxConnections(static_cast<qint16>(static_cast<quint16>(value)));
+    const std::optional<quint64> value =
+        host().rejectedInput().checkNumber(ui()->maxConnections, ui()->maxConnectionsLabel, p_newVal, 1, 65535,
+                                           tr("Max concurrent connections must be a number from 1 to 65535."));
+    if (value)
+        config->setMaxConnections(static_cast<qint16>(static_cast<quint16>(*value)));
     settingsChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "ipaddressdialog.h"
 #include "addresslist.h"
 #include "qlistviewtextonempty.h"
+#include "refusalline.h"
 #include "ui_clientpolicydialog.h"
 
 #include <QItemSelection>
@@ -35,9 +36,8 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
-    // Room for a reason of two lines from the start: the dialog does not
-    // grow or jump while OK is refused and allowed again.
-    m_ui->errorMessageLabel->setMinimumHeight(2 * m_ui->errorMessageLabel->fontMetrics().lineSpacing());
+    // The reason why OK is off, with its room kept from the start.
+    m_refusal = std::make_unique<RefusalLine>(m_ui->errorMessageLabel, m_ui->buttonBox->button(QDialogButtonBox::Ok));
 
     if (!m_policy)
         m_policy.reset(new QClientPolicy());
@@ -235,8 +235,7 @@ void ClientPolicyDialog::checkConstraints()
         m_errorMessage = tr("There needs to be at least one authentication method!");
     if (m_ui->policyNameEdit->text().trimmed().isEmpty())
         m_errorMessage = tr("Policy name is missing!");
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
-    m_ui->errorMessageLabel->setText(m_errorMessage);
+    m_refusal->show(m_errorMessage);
 }
 
 void ClientPolicyDialog::deviceRedirection()

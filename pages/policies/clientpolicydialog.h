@@ -23,6 +23,8 @@ class ConnectionAuthorisationPolicy;
 
 namespace veltrano::gui {
 
+class RefusalLine;
+
 class AddressList;
 
 class ClientPolicyDialog : public QDialog
@@ -67,6 +69,7 @@ private:
     void showUserGroups();
 
     std::unique_ptr<Ui::ConnectionAuthorisationPolicy> m_ui;
+    std::unique_ptr<RefusalLine> m_refusal;
     QSharedPointer<veltrano::data::QClientPolicy> m_policy;
     // The client addresses (a child of the dialog).
     AddressList* m_computerGroups = nullptr;

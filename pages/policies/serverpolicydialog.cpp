@@ -1,7 +1,9 @@
 #include "serverpolicydialog.h"
 
 #include "addresslist.h"
+#include "inputchecks.h"
 #include "qlistviewtextonempty.h"
+#include "refusalline.h"
 #include "serverpolicyaddress.h"
 #include "ui_serverpolicydialog.h"
 
@@ -23,16 +25,7 @@ QString ServerPolicyDialog::portListProblem(const QString& p_ports)
 {
     if (p_ports.isEmpty())
         return tr("Type the ports to allow, or choose \"Allow connections through any port\".");
-    const QStringList parts = p_ports.split(QLatin1Char(';'), Qt::KeepEmptyParts);
-    for (const QString& part : parts) {
-        if (part.isEmpty())
-            return tr("The port list has an empty entry: separate the ports by one \";\" each, with none at the end.");
-        bool ok = false;
-        const int port = part.toInt(&ok, 10);
-        if (!ok || port < 1 || port > 65535)
-            return tr("\"%1\" is not a port from 1 to 65535: separate the ports by \";\".").arg(part);
-    }
-    return QString();
+    return InputCheck::portListProblem(p_ports);
 }
 
 // --- ServerPolicyDialog ------------------------------------------------------------
@@ -45,9 +38,8 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
-    // Room for a reason of two lines from the start: the dialog does not
-    // grow or jump while OK is refused and allowed again.
-    m_ui->errorMessageLabel->setMinimumHeight(2 * m_ui->errorMessageLabel->fontMetrics().lineSpacing());
+    // The reason why OK is off, with its room kept from the start.
+    m_refusal = std::make_unique<RefusalLine>(m_ui->errorMessageLabel, m_ui->buttonBox->button(QDialogButtonBox::Ok));
 
     if (!m_policy)
         m_policy.reset(new QServerPolicy());
@@ -196,8 +188,7 @@ void ServerPolicyDialog::checkConstraints()
         m_errorMessage = tr("There is at least one user group required!");
     if (m_ui->policyNameEdit->text().trimmed().isEmpty())
         m_errorMessage = tr("Policy name is missing!");
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(m_errorMessage.isEmpty());
-    m_ui->errorMessageLabel->setText(m_errorMessage);
+    m_refusal->show(m_errorMessage);
 }
 
 void ServerPolicyDialog::accept()

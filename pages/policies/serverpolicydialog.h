@@ -25,6 +25,8 @@ class ResourceAuthorisationPolicy;
 
 namespace veltrano::gui {
 
+class RefusalLine;
+
 class AddressList;
 
 class ServerPolicyDialog : public QDialog
@@ -70,6 +72,7 @@ private:
     void showUserGroups();
 
     std::unique_ptr<Ui::ResourceAuthorisationPolicy> m_ui;
+    std::unique_ptr<RefusalLine> m_refusal;
     QSharedPointer<veltrano::data::QServerPolicy> m_policy;
     QStringListModel m_userGroupModel;
     QString m_errorMessage;

@@ -8,6 +8,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "inputchecks.h"
 #include "deselectingtableview.h"
 #include "security/QSecurityListModels.h"
 #include "ui_securitypage.h"
@@ -42,9 +43,8 @@ bool fieldValue(const QString& text, qint64* value)
         *value = 0;
         return true;
     }
-    bool ok = false;
-    const qulonglong number = text.toULongLong(&ok);
-    if (!ok || number > qulonglong(std::numeric_limits<qint32>::max()))
+    quint64 number = 0;
+    if (!InputCheck::readNumber(text, 0, quint64(std::numeric_limits<qint32>::max()), &number))
         return false;
     *value = qint64(number);
     return true;
@@ -115,12 +115,11 @@ void SecurityPage::rdsecBFPMaxRetriesChanged(const QString& text)
 {
     QLineEdit* field = ui()->bastorinBFPRetriesLineEdit;
     RejectedInput& rejected = host().rejectedInput();
-    bool ok = false;
-    const qulonglong number = text.toULongLong(&ok);
+    quint64 number = 0;
     if (text.isEmpty()) {
         rejected.reject(field, ui()->bastorinBFPRetriesLabel,
                         tr("Enter the number of failed authentication attempts before a client is blocked."));
-    } else if (!ok || number < 1 || number > qulonglong(std::numeric_limits<qint32>::max())) {
+    } else if (!InputCheck::readNumber(text, 1, quint64(std::numeric_limits<qint32>::max()), &number)) {
         rejected.reject(field, ui()->bastorinBFPRetriesLabel,
                         tr("The number of failed authentication attempts must lie between 1 and %1.")
                             .arg(std::numeric_limits<qint32>::max()));
@@ -163,6 +162,13 @@ void SecurityPage::rdsecBFPTimeChanged(QLineEdit* changed, const QString& text)
         else
             reason = tr("Enter the minutes (0 or more) of the time before a blocked client is unblocked again.");
         rejected.reject(changed, label, reason);
+        host().updateSaveEnabled();
+        return;
+    }
+    if (!InputCheck::digits(text)) {
+        rejected.reject(changed, label,
+                        tr("Type the time before a blocked client is unblocked again in digits only, "
+                           "without blanks or signs."));
         host().updateSaveEnabled();
         return;
     }

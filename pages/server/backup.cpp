@@ -14,6 +14,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "backuplistdialog.h"
+#include "inputchecks.h"
 #include "server/QServerConfigData.h"
 #include "ui_serverpage.h"
 
@@ -33,12 +34,11 @@ constexpr qint64 kSecondsPerDay = 86400;
 // field (24855 days).
 constexpr qint64 kMaxIntervalDays = std::numeric_limits<qint32>::max() / kSecondsPerDay;
 
-// An unsigned decimal number within [minimum, maximum], or -1.
+// A number in digits within [minimum, maximum], or -1.
 qint64 parseCount(const QString& text, qint64 minimum, qint64 maximum)
 {
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok, 10);
-    if (!ok || value > static_cast<qulonglong>(maximum) || static_cast<qint64>(value) < minimum)
+    quint64 value = 0;
+    if (!InputCheck::readNumber(text, static_cast<quint64>(minimum), static_cast<quint64>(maximum), &value))
         return -1;
     return static_cast<qint64>(value);
 }

@@ -15,6 +15,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "inputchecks.h"
 #include "server/QReverseProxyModel.h"
 #include "ui_serverpage.h"
 
@@ -49,12 +50,11 @@ void setTextQuietly(QLineEdit* field, const QString& text)
     field->setText(text);
 }
 
-// A port typed into the field: 1 to 65535, else 0.
+// A port typed into the field: 1 to 65535 in digits, else 0.
 quint16 readPort(const QString& text)
 {
-    bool ok = false;
-    const uint port = text.toUInt(&ok, 10);
-    return ok && port >= 1 && port <= 65535 ? static_cast<quint16>(port) : 0;
+    quint64 port = 0;
+    return InputCheck::readNumber(text, 1, 65535, &port) ? static_cast<quint16>(port) : 0;
 }
 
 } // namespace
@@ -167,6 +167,7 @@ void ServerPage::updateServerSettings()
     // Both fields show the stored values again.
     host().rejectedInput().accept(ui()->cookiesha256LineEdit);
     host().rejectedInput().accept(ui()->serverPort);
+    host().rejectedInput().accept(ui()->overwriteHostnameLineEdit);
     setTextQuietly(ui()->cookiesha256LineEdit, cfg->cookiesha256key());
     setTextQuietly(ui()->serverPort, QString::number(cfg->port()));
 
@@ -345,6 +346,14 @@ void ServerPage::shaGenerate()
 
 void ServerPage::overwriteHostnameChanged(const QString& p_text)
 {
+    // Empty: the certificate's own host name applies.
+    const QString problem = p_text.isEmpty() ? QString() : InputCheck::hostProblem(p_text);
+    if (!problem.isEmpty()) {
+        host().rejectedInput().reject(ui()->overwriteHostnameLineEdit, ui()->overwriteHostnameLabel, problem);
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(ui()->overwriteHostnameLineEdit);
     if (const auto cfg = context()->serverConfig())
         cfg->setOverwriteHostname(p_text);
     host().updateSaveEnabled();

@@ -9,6 +9,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "inputchecks.h"
 #include "qlistviewtextonempty.h"
 #include "ui_serverpage.h"
 #include "usergroupselectiondialog.h"
@@ -194,8 +195,10 @@ void TwoFactorPage::rdauNPSRDWebClientConnectionEnabled(int p_state)
 
 void TwoFactorPage::rdauNPSHostChanged(const QString& p_new_val)
 {
-    if (p_new_val.isEmpty()) {
-        host().rejectedInput().reject(ui()->npsHostEdit, ui()->npsHostLabel, tr("The NPS host must not be empty."));
+    const QString problem = p_new_val.isEmpty() ? tr("The NPS host must not be empty.")
+                                                 : veltrano::gui::InputCheck::hostProblem(p_new_val);
+    if (!problem.isEmpty()) {
+        host().rejectedInput().reject(ui()->npsHostEdit, ui()->npsHostLabel, problem);
         host().updateSaveEnabled();
         return;
     }

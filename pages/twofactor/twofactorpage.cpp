@@ -9,6 +9,7 @@
 #include "PageHost.h"
 #include "authenticator/QAuthenticatorModels.h"
 #include "RejectedInput.h"
+#include "inputchecks.h"
 #include "serverpage.h"
 #include "ui_serverpage.h"
 
@@ -35,12 +36,11 @@ constexpr quint32 kMaxTokenCount = std::numeric_limits<quint8>::max();
 
 bool readFieldNumber(const QString& text, quint32 minimum, quint32 maximum, quint32* value)
 {
-    bool ok = false;
-    const uint number = text.toUInt(&ok, 10);
-    if (!ok || number < minimum || number > maximum)
+    quint64 number = 0;
+    if (!veltrano::gui::InputCheck::readNumber(text, minimum, maximum, &number))
         return false;
     if (value)
-        *value = number;
+        *value = static_cast<quint32>(number);
     return true;
 }
 
@@ -278,13 +278,16 @@ void TwoFactorPage::rdauAuthenticatorForced2FA(int p_state)
 void TwoFactorPage::rdauAuthenticatorRelaxTime(const QString& p_text)
 {
     quint32 minutes = 0;
-    // Any number is taken; more than 12 hours is stored as 12 hours.
+    // At most 12 hours: a longer time is refused rather than stored as 12
+    // hours behind a field that shows another number.
     if (!rdauReadNumberInput(ui()->serverAuthenticatorRelaxedTimeLineEdit, ui()->serverAuthenticatorRelaxedTimeLabel,
-                             p_text, 0, std::numeric_limits<quint32>::max(),
-                             tr("The relaxed 2FA time must be a number of minutes."), &minutes))
+                             p_text, 0, kMaxRelaxedMinutes,
+                             tr("The relaxed 2FA time must be a number of minutes from 0 to %1 (12 hours).")
+                                 .arg(kMaxRelaxedMinutes),
+                             &minutes))
         return;
     if (const auto config = context()->rdauServerConfig())
-        config->setRelaxedMFATime(static_cast<qint32>(qMin(minutes, kMaxRelaxedMinutes)));
+        config->setRelaxedMFATime(static_cast<qint32>(minutes));
     host().updateSaveEnabled();
 }
 

@@ -32,6 +32,9 @@ using namespace veltrano::data::rdwebaccess;
 
 namespace {
 
+// The largest WebApp idle timeout the field takes.
+constexpr int kMaxIdleTimeout = 32000;
+
 template <typename Widget, typename Write>
 void writeQuietly(Widget* widget, Write&& write)
 {
@@ -52,7 +55,7 @@ void WebAccessPage::initSettingsTab()
             &WebAccessPage::rdwaWebFeedDescriptionChanged);
     connect(form->webAccessSettingsDisableWebAccessWebAppCheckBox, &QCheckBox::stateChanged, this,
             &WebAccessPage::rdwaWebAppDisabledCheckBox);
-    form->webAccessSettingsIdleTimeoutLineEdit->setValidator(new QIntValidator(0, 32000, this));
+    form->webAccessSettingsIdleTimeoutLineEdit->setValidator(new QIntValidator(0, kMaxIdleTimeout, this));
     connect(form->webAccessSettingsIdleTimeoutLineEdit, &QLineEdit::textChanged, this,
             &WebAccessPage::rdwaWebAppIdleTimeoutChanged);
     connect(form->webAccessCustomCheckBox, &QCheckBox::stateChanged, this, &WebAccessPage::rdwaCustomWebAppCheckbox);
@@ -192,10 +195,16 @@ void WebAccessPage::rdwaWebFeedDescriptionChanged(const QString& text)
 
 void WebAccessPage::rdwaWebAppIdleTimeoutChanged(const QString& text)
 {
-    // An empty or unreadable text stores 0.
-    const uint timeout = text.toUInt(nullptr, 10);
-    if (const QServerConfigPtr config = context()->rdwaServerConfig())
-        config->setWebAppIdleTimeout(static_cast<qint32>(timeout));
+    // The validator lets a number above its range through on the way to
+    // another one, and an emptied field is no number: both are refused, the
+    // stored value stays.
+    const std::optional<quint64> timeout = host().rejectedInput().checkNumber(
+        ui()->webAccessSettingsIdleTimeoutLineEdit, ui()->webAccessSettingsIdleTimeoutLabel, text, 0,
+        kMaxIdleTimeout, tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
+    if (timeout) {
+        if (const QServerConfigPtr config = context()->rdwaServerConfig())
+            config->setWebAppIdleTimeout(static_cast<qint32>(*timeout));
+    }
     host().updateSaveEnabled();
 }
 

@@ -296,19 +296,13 @@ void WebClientPage::rdwcMaxConnections(const QString& text)
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    QLineEdit* field = ui()->webclientSettingsMaxConnectionsLineEdit;
-    bool ok = false;
-    const uint value = text.toUInt(&ok);
-    if (!ok || value == 0 || value > kMaxConnections) {
-        // Kept as it was; a number that does not fit is never wrapped.
-        host().rejectedInput().reject(field, ui()->webclientSettingsMaxConnectionsLabel,
-                                      tr("Max concurrent connections must be a number from 1 to %1.")
-                                          .arg(kMaxConnections));
-        host().updateSaveEnabled();
-        return;
-    }
-    host().rejectedInput().accept(field);
-    cfg->setMaxConnections(static_cast<qint16>(value));
+    // Kept as it was when refused; a number that does not fit is never
+    // wrapped.
+    const std::optional<quint64> value = host().rejectedInput().checkNumber(
+        ui()->webclientSettingsMaxConnectionsLineEdit, ui()->webclientSettingsMaxConnectionsLabel, text, 1,
+        kMaxConnections, tr("Max concurrent connections must be a number from 1 to %1.").arg(kMaxConnections));
+    if (value)
+        cfg->setMaxConnections(static_cast<qint16>(*value));
     host().updateSaveEnabled();
 }
 
@@ -317,19 +311,14 @@ void WebClientPage::rdwcWebAppIdleTimeoutChanged(const QString& text)
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    QLineEdit* field = ui()->webclientSettingsWebAppsIdleTimeoutLineEdit;
-    bool ok = false;
-    const uint value = text.toUInt(&ok);
-    // An empty field stores 0; its validator lets only digits in, but a
-    // number above its range is still typed on the way to another one.
-    if (!text.isEmpty() && (!ok || value > static_cast<uint>(kMaxIdleTimeout))) {
-        host().rejectedInput().reject(field, ui()->webclientSettingsWebAppsIdleTimeoutLabel,
-                                      tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
-        host().updateSaveEnabled();
-        return;
-    }
-    host().rejectedInput().accept(field);
-    cfg->setWebAppIdleTimeout(static_cast<qint32>(ok ? value : 0));
+    // The validator lets a number above its range through on the way to
+    // another one, and an emptied field is no number: both are refused, the
+    // stored value stays.
+    const std::optional<quint64> value = host().rejectedInput().checkNumber(
+        ui()->webclientSettingsWebAppsIdleTimeoutLineEdit, ui()->webclientSettingsWebAppsIdleTimeoutLabel, text, 0,
+        kMaxIdleTimeout, tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
+    if (value)
+        cfg->setWebAppIdleTimeout(static_cast<qint32>(*value));
     host().updateSaveEnabled();
 }
 

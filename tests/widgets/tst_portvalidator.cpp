@@ -36,7 +36,13 @@ void PortValidatorTest::validate_data()
     QTest::newRow("letters") << "abc" << partial;
     QTest::newRow("bad part before empty last") << "80;abc;" << partial;
     QTest::newRow("comma") << "3389,3390" << partial;
-    QTest::newRow("blank inside") << "80; 443" << ok;  // toInt skips blanks
+    QTest::newRow("blank inside") << "80; 443" << partial;
+    QTest::newRow("blanks and sign") << " 3391;+3392 " << partial;
+    QTest::newRow("trailing blank") << "3391 " << partial;
+    QTest::newRow("plus sign") << "+3391" << partial;
+    QTest::newRow("other digits") << QString::fromUtf8("\u0663\u0663\u0668\u0669") << partial;
+    QTest::newRow("beyond 64 bits") << "184467440737095516160" << partial;
+    QTest::newRow("leading zeros") << "03389" << ok;
 }
 
 void PortValidatorTest::validate()

@@ -223,7 +223,8 @@ void TwoFactorTest::numberFields_data()
     QTest::newRow("tokens 255") << "serverAuthenticatorNumberOfTokensLineEdit" << "serverAuthenticatorNumberOfTokensLabel" << "255" << true << qint64(255);
     QTest::newRow("tokens minus") << "serverAuthenticatorNumberOfTokensLineEdit" << "serverAuthenticatorNumberOfTokensLabel" << "-3" << false << qint64(4);
     QTest::newRow("relaxed 0") << "serverAuthenticatorRelaxedTimeLineEdit" << "serverAuthenticatorRelaxedTimeLabel" << "0" << true << qint64(0);
-    QTest::newRow("relaxed capped") << "serverAuthenticatorRelaxedTimeLineEdit" << "serverAuthenticatorRelaxedTimeLabel" << "1000" << true << qint64(720);
+    QTest::newRow("relaxed beyond 12 hours") << "serverAuthenticatorRelaxedTimeLineEdit" << "serverAuthenticatorRelaxedTimeLabel" << "721" << false << qint64(60);
+    QTest::newRow("relaxed 12 hours") << "serverAuthenticatorRelaxedTimeLineEdit" << "serverAuthenticatorRelaxedTimeLabel" << "720" << true << qint64(720);
     QTest::newRow("relaxed empty") << "serverAuthenticatorRelaxedTimeLineEdit" << "serverAuthenticatorRelaxedTimeLabel" << "" << false << qint64(60);
     QTest::newRow("timeout 0") << "serverAuthenticatorTimoutLineEdit" << "serverAuthenticatorTimeoutLabel" << "0" << false << qint64(300);
     QTest::newRow("timeout beyond int") << "serverAuthenticatorTimoutLineEdit" << "serverAuthenticatorTimeoutLabel" << "2147483648" << false << qint64(300);

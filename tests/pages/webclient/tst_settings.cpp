@@ -195,13 +195,18 @@ private slots:
 
     void idleTimeout()
     {
+        // An emptied field is no 0: it is refused, and the stored value stays.
         auto* field = widget<QLineEdit>("webclientSettingsWebAppsIdleTimeoutLineEdit");
         field->setText(QString());
-        QCOMPARE(config()->webAppIdleTimeout(), 0);
-        QVERIFY(save()->isEnabled());
+        QCOMPARE(config()->webAppIdleTimeout(), 900);
+        QVERIFY(!save()->isEnabled());
+        QVERIFY(save()->toolTip().contains(QLatin1String("WebApp idle timeout")));
         field->setText(QStringLiteral("40000"));
         QVERIFY(!save()->isEnabled());
+        QCOMPARE(config()->webAppIdleTimeout(), 900);
+        field->setText(QStringLiteral("0"));
         QCOMPARE(config()->webAppIdleTimeout(), 0);
+        QVERIFY(save()->isEnabled());
         field->setText(QStringLiteral("1800"));
         QCOMPARE(config()->webAppIdleTimeout(), 1800);
         QVERIFY(save()->isEnabled());

@@ -1,0 +1,111 @@
+// Every number field of the server page and the role pages refuses what is
+// no number it can store (an emptied field, blanks or a sign around the
+// digits, a number beyond its range): the field is marked, Save stays off,
+// the stored value stays; the loaded text takes the mark away again.
+
+#include "WindowTestSupport.h"
+
+#include "RejectedInput.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using veltrano::gui::MainWindow;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+class NumberFieldsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+
+    windowtest::WindowSession m_session;
+    MainWindow* m_window = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        m_window = m_session.window();
+        QVERIFY(m_session.connect());
+        for (int page : {MainWindow::ServerPage, MainWindow::GatewayPage, MainWindow::WebAccessPage,
+                         MainWindow::UsersPage, MainWindow::BastorinPage, MainWindow::WebClientPage})
+            QVERIFY(m_session.showPageOnce(page));
+    }
+    void cleanupTestCase() { m_session.stop(); }
+
+    void refused_data();
+    void refused();
+};
+
+void NumberFieldsTest::refused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+
+    // Each field with the first number beyond its range.
+    const struct {
+        const char* field;
+        const char* beyond;
+    } fields[] = {
+        {"serverAdvancedBackupAutomaticIntervalLineEdit", "24856"},
+        {"serverAdvancedBackupAutomaticNumberLineEdit", "2147483648"},
+        {"serverAuthenticatorRelaxedTimeLineEdit", "721"},
+        {"serverAuthenticatorTimoutLineEdit", "2147483648"},
+        {"serverAuthenticatorTimoutQRLineEdit", "2147483648"},
+        {"serverAuthenticatorNumberOfTokensLineEdit", "256"},
+        {"npsPortEdit", "65536"},
+        {"npsTimeoutEdit", "32768"},
+        {"npsRelaxedTimeLineEdit", "2147483648"},
+        {"maxConnections", "65536"},
+        {"webAccessSettingsIdleTimeoutLineEdit", "32001"},
+        {"bastorinBFPRetriesLineEdit", "2147483648"},
+        {"bastorinBFPTimeDaysLineEdit", "24856"},
+        {"bastorinBFPTimeHoursLineEdit", "596524"},
+        {"bastorinBFPTimeMinutesLineEdit", "35791395"},
+        {"webclientSettingsMaxConnectionsLineEdit", "32768"},
+        {"webclientSettingsWebAppsIdleTimeoutLineEdit", "32001"},
+    };
+    for (const auto& entry : fields) {
+        const QString name = QLatin1String(entry.field);
+        QTest::addRow("%s empty", entry.field) << name << QString();
+        QTest::addRow("%s blanks", entry.field) << name << QStringLiteral(" 5 ");
+        QTest::addRow("%s sign", entry.field) << name << QStringLiteral("+5");
+        QTest::addRow("%s beyond", entry.field) << name << QString::fromLatin1(entry.beyond);
+    }
+    // The port's input mask lets neither blanks nor signs in.
+    QTest::addRow("serverPort empty") << QStringLiteral("serverPort") << QString();
+    QTest::addRow("serverPort beyond") << QStringLiteral("serverPort") << QStringLiteral("65536");
+}
+
+void NumberFieldsTest::refused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    auto* edit = m_window->findChild<QLineEdit*>(field);
+    QVERIFY2(edit, qPrintable(field));
+    // A switched-off group keeps its fields out of the rule; here every one
+    // takes input.
+    for (QWidget* widget = edit; widget && widget != m_window; widget = widget->parentWidget())
+        widget->setEnabled(true);
+    auto* save = windowtest::child<QPushButton>(m_window, "saveButton");
+    veltrano::gui::RejectedInput& rejected = m_window->rejectedInput();
+    const QString loaded = edit->text();
+    QVERIFY(!ctx()->isAnyConfigModified());
+
+    edit->setText(text);
+    QVERIFY2(rejected.isRejected(edit), qPrintable(edit->text()));
+    QVERIFY(!rejected.reasons().constFirst().isEmpty());
+    QVERIFY(!save->isEnabled());
+    QVERIFY2(!ctx()->isAnyConfigModified(), "a refused text reached the configuration");
+
+    edit->setText(loaded);
+    QVERIFY(!rejected.isRejected(edit));
+    QVERIFY(rejected.isEmpty());
+    QVERIFY(!ctx()->isAnyConfigModified());
+}
+
+QTEST_MAIN(NumberFieldsTest)
+#include "tst_numberfields.moc"

@@ -1,0 +1,114 @@
+#include "refusalline.h"
+
+#include "statuscolours.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace veltrano::gui {
+
+namespace {
+constexpr int kReservedLines = 2;
+}
+
+RefusalLine::RefusalLine(QDialog* dialog, QAbstractButton* ok)
+    : m_label(new QLabel(dialog))
+    , m_ok(ok)
+{
+    m_label->setObjectName(QStringLiteral("refusalLabel"));
+    if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout()))
+        box->insertWidget(qMax(0, box->count() - 1), m_label);
+    else if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+        grid->addWidget(m_label, grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
+    setUp();
+}
+
+RefusalLine::RefusalLine(QLabel* label, QAbstractButton* ok)
+    : m_label(label)
+    , m_ok(ok)
+{
+    setUp();
+}
+
+RefusalLine::~RefusalLine() = default;
+
+void RefusalLine::setUp()
+{
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label->setStyleSheet(errorStyleSheet());
+    m_label->setMinimumHeight(kReservedLines * m_label->fontMetrics().lineSpacing());
+    m_label->clear();
+    m_label->show();
+}
+
+void RefusalLine::show(const QStringList& reasons)
+{
+    m_reasons = reasons;
+    const QString text = reasons.join(QLatin1Char('\n'));
+    m_label->setText(text);
+    if (m_ok) {
+        m_ok->setEnabled(reasons.isEmpty());
+        m_ok->setToolTip(text);
+    }
+}
+
+void RefusalLine::keepRoom(QLabel* label)
+{
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    // An empty label asks for no height: the room of one line of reason.
+    label->setMinimumHeight(label->fontMetrics().lineSpacing());
+}
+
+FieldRefusals::FieldRefusals(QAbstractButton* ok, std::initializer_list<QLabel*> labels)
+    : m_ok(ok)
+    , m_labels(labels)
+{
+    for (QLabel* label : m_labels) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setStyleSheet(errorStyleSheet());
+        RefusalLine::keepRoom(label);
+        label->clear();
+        label->hide();
+    }
+}
+
+void FieldRefusals::show(QLabel* label, const QString& reason)
+{
+    label->setText(reason);
+    label->setVisible(!reason.isEmpty());
+    updateOk();
+}
+
+QStringList FieldRefusals::reasons() const
+{
+    QStringList result;
+    for (const QLabel* label : m_labels) {
+        if (!label->text().isEmpty())
+            result << label->text();
+    }
+    return result;
+}
+
+bool FieldRefusals::isClear() const
+{
+    return reasons().isEmpty();
+}
+
+void FieldRefusals::updateOk()
+{
+    if (!m_ok)
+        return;
+    const QStringList all = reasons();
+    m_ok->setEnabled(all.isEmpty());
+    m_ok->setToolTip(all.join(QLatin1Char('\n')));
+}
+
+} // namespace veltrano::gui

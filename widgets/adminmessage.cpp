@@ -1,5 +1,6 @@
 #include "adminmessage.h"
 
+#include "refusalline.h"
 #include "ui_adminmessage.h"
 
 #include <QPushButton>
@@ -13,6 +14,7 @@ AdminMessage::AdminMessage(QWidget* parent, Qt::WindowFlags flags)
     , m_ui(std::make_unique<Ui::AdminMessageDialog>())
 {
     m_ui->setupUi(this);
+    m_refusal = std::make_unique<RefusalLine>(this, m_ui->m_buttonBox->button(QDialogButtonBox::Ok));
     connect(m_ui->m_adminMessage, &QTextEdit::textChanged, this, &AdminMessage::textChanged);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 }
@@ -26,14 +28,9 @@ QString AdminMessage::message() const
 
 void AdminMessage::textChanged()
 {
-    QPushButton* ok = m_ui->m_buttonBox->button(QDialogButtonBox::Ok);
-    if (m_ui->m_adminMessage->toPlainText().length() <= kMaximumLength) {
-        ok->setEnabled(true);
-        ok->setToolTip(QString());
-    } else {
-        ok->setEnabled(false);
-        ok->setToolTip(QStringLiteral("Text exceeds maximum size of 65535!"));
-    }
+    m_refusal->show(m_ui->m_adminMessage->toPlainText().length() <= kMaximumLength
+                        ? QString()
+                        : QStringLiteral("Text exceeds maximum size of 65535!"));
 }
 
 } // namespace rdgateway

@@ -10,6 +10,9 @@ class AdminMessageDialog;
 
 namespace veltrano {
 namespace gui {
+
+class RefusalLine;
+
 namespace rdgateway {
 
 // Asks for the text of an admin message to the user of a connection; texts
@@ -31,6 +34,7 @@ public slots:
 
 private:
     std::unique_ptr<Ui::AdminMessageDialog> m_ui;
+    std::unique_ptr<RefusalLine> m_refusal;
 };
 
 } // namespace rdgateway

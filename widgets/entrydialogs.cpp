@@ -1,5 +1,7 @@
 #include "entrydialogs.h"
 
+#include "refusalline.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,25 +17,37 @@ EntryDialogBase::EntryDialogBase(QString* result, QWidget* parent, Qt::WindowFla
 {
 }
 
+EntryDialogBase::~EntryDialogBase() = default;
+
 void EntryDialogBase::setUp(QLineEdit* lineEdit, QLabel* errorLabel, QDialogButtonBox* buttonBox,
                             const QString& pattern, const QString& errorText)
+{
+    const QRegExp regExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp);
+    setUp(lineEdit, errorLabel, buttonBox, [regExp, errorText](const QString& text) {
+        return regExp.exactMatch(text) ? QString() : errorText;
+    });
+}
+
+void EntryDialogBase::setUp(QLineEdit* lineEdit, QLabel* errorLabel, QDialogButtonBox* buttonBox,
+                            std::function<QString(const QString&)> problem)
 {
     setWindowFlags(kDialogFlags);
     m_lineEdit = lineEdit;
     m_errorLabel = errorLabel;
     m_buttonBox = buttonBox;
-    m_pattern = QRegExp(pattern, Qt::CaseInsensitive, QRegExp::RegExp);
-    m_errorText = errorText;
-    m_errorLabel->hide();
-    m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    m_problem = std::move(problem);
+    m_refusal = std::make_unique<veltrano::gui::RefusalLine>(m_errorLabel, m_buttonBox->button(QDialogButtonBox::Ok));
     connect(m_buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &EntryDialogBase::acceptInput);
     connect(m_buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &EntryDialogBase::cancelInput);
     connect(m_lineEdit, &QLineEdit::textChanged, this, &EntryDialogBase::checkInput);
+    checkInput(m_lineEdit->text());
 }
 
 void EntryDialogBase::acceptInput()
 {
+    if (!m_refusal->isClear())
+        return;
     if (m_result)
         *m_result = m_lineEdit->text();
     done(QDialog::Accepted);
@@ -41,15 +55,7 @@ void EntryDialogBase::acceptInput()
 
 void EntryDialogBase::checkInput(const QString& text)
 {
-    QPushButton* ok = m_buttonBox->button(QDialogButtonBox::Ok);
-    if (m_pattern.exactMatch(text)) {
-        m_errorLabel->hide();
-        ok->setEnabled(true);
-    } else {
-        m_errorLabel->setText(m_errorText);
-        m_errorLabel->show();
-        ok->setEnabled(false);
-    }
+    m_refusal->show(m_problem(text));
 }
 
 void EntryDialogBase::cancelInput()

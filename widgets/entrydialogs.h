@@ -1,16 +1,23 @@
 #pragma once
 
 // Small dialogs that ask for one entry of a string list: a DNS host name, an
-// e-mail address or a web origin. OK is enabled only while the text matches
-// the dialog's pattern; after Accepted the caller's string holds the text as
-// typed.
+// e-mail address or a web origin. OK is enabled only while the dialog's check
+// takes the text, and the dialog says why otherwise; after Accepted the
+// caller's string holds the text as typed.
 
 #include <QDialog>
 #include <QRegExp>
 
+#include <functional>
+#include <memory>
+
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+
+namespace veltrano::gui {
+class RefusalLine;
+}
 
 // Common behaviour of the entry dialogs (HostDialog, EmailDialog, CorsDialog).
 class EntryDialogBase : public QDialog
@@ -28,8 +35,14 @@ public slots:
 
 protected:
     EntryDialogBase(QString* result, QWidget* parent, Qt::WindowFlags flags);
+    ~EntryDialogBase() override;
     // Takes the form's fields and wires OK, Cancel and the check as the text
-    // changes.
+    // changes: `problem` tells why a text is refused (empty: it is taken).
+    // The error label says it from the opening on.
+    void setUp(QLineEdit* lineEdit, QLabel* errorLabel, QDialogButtonBox* buttonBox,
+               std::function<QString(const QString&)> problem);
+    // The same for a text that must match `pattern` (whole text, ignoring
+    // letter case), refused with `errorText`.
     void setUp(QLineEdit* lineEdit, QLabel* errorLabel, QDialogButtonBox* buttonBox,
                const QString& pattern, const QString& errorText);
 
@@ -38,6 +51,6 @@ private:
     QLineEdit* m_lineEdit = nullptr;
     QLabel* m_errorLabel = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;
-    QRegExp m_pattern;
-    QString m_errorText;
+    std::function<QString(const QString&)> m_problem;
+    std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;
 };

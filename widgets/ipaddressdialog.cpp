@@ -1,5 +1,7 @@
 #include "ipaddressdialog.h"
 
+#include "inputchecks.h"
+#include "refusalline.h"
 #include "statuscolours.h"
 #include "ui_ipaddressdialog.h"
 
@@ -19,7 +21,8 @@ IpAddress::IpAddress(QWidget* parent, Qt::WindowFlags flags)
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &IpAddress::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &IpAddress::cancelInput);
     connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &IpAddress::textChanged);
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    m_refusal = std::make_unique<veltrano::gui::RefusalLine>(this, m_ui->buttonBox->button(QDialogButtonBox::Ok));
+    m_refusal->show(veltrano::gui::InputCheck::ipProblem(QString(), true));
 }
 
 IpAddress::~IpAddress() = default;
@@ -63,5 +66,5 @@ void IpAddress::textChanged(const QString& p_text)
         m_ui->ipaddress->setStyleSheet(QString());
     }
     m_ui->detectedLineEdit->setText(m_detected);
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
+    m_refusal->show(m_detected.isEmpty() ? veltrano::gui::InputCheck::ipProblem(p_text, true) : QString());
 }

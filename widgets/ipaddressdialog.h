@@ -2,7 +2,7 @@
 
 // Asks for one IP network and hands it back in its normalised form
 // "address/prefix" (IPv4 or IPv6). Shows the address as it will be taken
-// while the user types and paints an unusable entry red.
+// while the user types and paints an unusable entry red, saying why.
 
 #include <QDialog>
 #include <QHostAddress>
@@ -12,6 +12,10 @@
 
 namespace Ui {
 class IpAddressDiag;
+}
+
+namespace veltrano::gui {
+class RefusalLine;
 }
 
 class IpAddress : public QDialog
@@ -37,4 +41,6 @@ public slots:
 private:
     QString m_detected;
     std::unique_ptr<Ui::IpAddressDiag> m_ui;
+    // Why OK is off, above the buttons.
+    std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;
 };

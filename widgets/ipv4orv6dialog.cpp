@@ -1,6 +1,8 @@
 #include "ipv4orv6dialog.h"
 
 #include "ipaddressdialog.h"
+#include "inputchecks.h"
+#include "refusalline.h"
 #include "statuscolours.h"
 #include "ui_ipv4orv6dialog.h"
 
@@ -20,7 +22,8 @@ Ipv4Orv6::Ipv4Orv6(QWidget* parent, Qt::WindowFlags flags)
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &Ipv4Orv6::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &Ipv4Orv6::cancelInput);
     connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &Ipv4Orv6::textChanged);
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    m_refusal = std::make_unique<veltrano::gui::RefusalLine>(this, m_ui->buttonBox->button(QDialogButtonBox::Ok));
+    m_refusal->show(veltrano::gui::InputCheck::ipProblem(QString(), false));
 }
 
 Ipv4Orv6::~Ipv4Orv6() = default;
@@ -54,5 +57,5 @@ void Ipv4Orv6::textChanged(const QString& p_text)
         m_ui->ipaddress->setStyleSheet(QString());
     }
     m_ui->detectedLineEdit->setText(m_detected);
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
+    m_refusal->show(m_detected.isEmpty() ? veltrano::gui::InputCheck::ipProblem(p_text, false) : QString());
 }

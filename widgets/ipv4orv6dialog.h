@@ -2,7 +2,7 @@
 
 // Asks for one IP address and hands it back as IPv6 text (IPv4 in the mapped
 // form "::ffff:a.b.c.d"). Shows the address as it will be taken while the
-// user types and paints an unusable entry red.
+// user types and paints an unusable entry red, saying why.
 
 #include <QDialog>
 
@@ -10,6 +10,10 @@
 
 namespace Ui {
 class Ipv4Orv6Diag;
+}
+
+namespace veltrano::gui {
+class RefusalLine;
 }
 
 class Ipv4Orv6 : public QDialog
@@ -30,4 +34,6 @@ public slots:
 private:
     QString m_detected;
     std::unique_ptr<Ui::Ipv4Orv6Diag> m_ui;
+    // Why OK is off, above the buttons.
+    std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;
 };

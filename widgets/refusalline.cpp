@@ -11,8 +11,23 @@
 namespace veltrano::gui {
 
 namespace {
+
 constexpr int kReservedLines = 2;
+
+// A label that says why input is refused: red plain text, wrapped, hidden
+// while it has nothing to say, with room for `lines` lines kept.
+void prepare(QLabel* label, int lines)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(errorStyleSheet());
+    RefusalLine::keepRoom(label);
+    label->setMinimumHeight(lines * label->fontMetrics().lineSpacing());
+    label->clear();
+    label->hide();
 }
+
+} // namespace
 
 RefusalLine::RefusalLine(QDialog* dialog, QAbstractButton* ok)
     : m_label(new QLabel(dialog))
@@ -37,13 +52,8 @@ RefusalLine::~RefusalLine() = default;
 
 void RefusalLine::setUp()
 {
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
+    prepare(m_label, kReservedLines);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label->setStyleSheet(errorStyleSheet());
-    m_label->setMinimumHeight(kReservedLines * m_label->fontMetrics().lineSpacing());
-    m_label->clear();
-    m_label->show();
 }
 
 void RefusalLine::show(const QStringList& reasons)
@@ -51,6 +61,7 @@ void RefusalLine::show(const QStringList& reasons)
     m_reasons = reasons;
     const QString text = reasons.join(QLatin1Char('\n'));
     m_label->setText(text);
+    m_label->setVisible(!reasons.isEmpty());
     if (m_ok) {
         m_ok->setEnabled(reasons.isEmpty());
         m_ok->setToolTip(text);
@@ -63,21 +74,15 @@ void RefusalLine::keepRoom(QLabel* label)
     policy.setRetainSizeWhenHidden(true);
     label->setSizePolicy(policy);
     // An empty label asks for no height: the room of one line of reason.
-    label->setMinimumHeight(label->fontMetrics().lineSpacing());
+    label->setMinimumHeight(qMax(label->minimumHeight(), label->fontMetrics().lineSpacing()));
 }
 
 FieldRefusals::FieldRefusals(QAbstractButton* ok, std::initializer_list<QLabel*> labels)
     : m_ok(ok)
     , m_labels(labels)
 {
-    for (QLabel* label : m_labels) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setStyleSheet(errorStyleSheet());
-        RefusalLine::keepRoom(label);
-        label->clear();
-        label->hide();
-    }
+    for (QLabel* label : m_labels)
+        prepare(label, 1);
 }
 
 void FieldRefusals::show(QLabel* label, const QString& reason)

@@ -1,10 +1,10 @@
 #pragma once
 
 // How a dialog says why it holds OK: a red line of text just above its
-// buttons (or a label of its form in that role), with room for two lines
-// kept from the opening on, so that nothing in the dialog moves while
-// reasons come and go. OK is off while a reason stands, and its tool tip
-// repeats the reasons. Every editor dialog uses it.
+// buttons (or a label of its form in that role), shown while there is a
+// reason, with room for two lines kept from the opening on, so that nothing
+// in the dialog moves while reasons come and go. OK is off while a reason
+// stands, and its tool tip repeats the reasons. Every editor dialog uses it.
 //
 //   m_refusal = std::make_unique<RefusalLine>(this, okButton);
 //   ...
@@ -35,8 +35,8 @@ public:
     explicit RefusalLine(QLabel* label, QAbstractButton* ok = nullptr);
     virtual ~RefusalLine();
 
-    // Shows the reasons, one a line; none empties the line. OK (when given)
-    // is enabled exactly when there is none.
+    // Shows the reasons, one a line; none hides the line (its room stays).
+    // OK (when given) is enabled exactly when there is none.
     void show(const QStringList& reasons);
     void show(const QString& reason) { show(reason.isEmpty() ? QStringList() : QStringList{reason}); }
     QStringList reasons() const { return m_reasons; }

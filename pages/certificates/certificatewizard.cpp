@@ -1,4 +1,5 @@
 #include "certificatewizard.h"
+#include "refusalline.h"
 #include "statuscolours.h"
 
 #include "certificaterendering.h"
@@ -256,6 +257,8 @@ CertificateWizardPFXPasswordPage::CertificateWizardPFXPasswordPage(QWidget* pare
 
     m_errorLabel = new QLabel(tr("Wrong password!"), this);
     m_errorLabel->setStyleSheet(veltrano::gui::errorStyleSheet());
+    // Shown above the field in room kept for it: the field stays in place.
+    veltrano::gui::RefusalLine::keepRoom(m_errorLabel);
     m_errorLabel->hide();
     m_nameLabel = new QLabel(tr("Password :"), this);
     m_passwordLineEdit = new QLineEdit(this);

@@ -1,5 +1,7 @@
 #include "qselfsignedcert.h"
 
+#include "inputchecks.h"
+#include "refusalline.h"
 #include "ui_qselfsignedcert.h"
 
 #include <QPushButton>
@@ -12,7 +14,11 @@ QSelfSignedCert::QSelfSignedCert(const QString& hostName, QWidget* parent, Qt::W
     , m_hostNameText(hostName)
 {
     m_ui->setupUi(this);
+    m_refusal = std::make_unique<RefusalLine>(this, m_ui->buttonBox->button(QDialogButtonBox::Ok));
+    connect(m_ui->m_hostName, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_refusal->show(InputCheck::certificateHostProblem(text)); });
     m_ui->m_hostName->setText(m_hostNameText);
+    m_refusal->show(InputCheck::certificateHostProblem(m_hostNameText));
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &QSelfSignedCert::save);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 }
@@ -21,6 +27,8 @@ QSelfSignedCert::~QSelfSignedCert() = default;
 
 void QSelfSignedCert::save()
 {
+    if (!m_refusal->isClear())
+        return;
     m_hostNameText = m_ui->m_hostName->text();
     accept();
 }

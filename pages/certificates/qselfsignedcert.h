@@ -14,6 +14,8 @@ class CreateSelfSignedCert;
 
 namespace veltrano::gui {
 
+class RefusalLine;
+
 class QSelfSignedCert : public QDialog
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ public slots:
 
 private:
     std::unique_ptr<Ui::CreateSelfSignedCert> m_ui;
+    std::unique_ptr<RefusalLine> m_refusal;
     QString m_hostNameText;
 };
 

@@ -1,8 +1,13 @@
 #include "serverpolicyaddress.h"
 
+#include "inputchecks.h"
+#include "refusalline.h"
 #include "ui_serverpolicyaddress.h"
 
+#include <QHostAddress>
 #include <QPushButton>
+
+using veltrano::gui::InputCheck;
 
 namespace {
 
@@ -21,6 +26,7 @@ ServerPolicyAddress::ServerPolicyAddress(QWidget* parent, Qt::WindowFlags f)
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &ServerPolicyAddress::cancelInput);
     connect(m_ui->address, &QLineEdit::textChanged, this, &ServerPolicyAddress::textChanged);
+    m_refusal = std::make_unique<veltrano::gui::RefusalLine>(this, m_ui->buttonBox->button(QDialogButtonBox::Ok));
     // An empty address would reach the gateway as a server entry.
     textChanged(m_ui->address->text());
 }
@@ -37,9 +43,21 @@ QString ServerPolicyAddress::address() const
     return m_ui->address->text().trimmed();
 }
 
+QString ServerPolicyAddress::problem(const QString& p_text)
+{
+    const QString text = p_text.trimmed();
+    if (text.isEmpty())
+        return tr("Enter an IP address or network, a NetBIOS name or a DNS name.");
+    if (QHostAddress::parseSubnet(text).second > 0)
+        return QString();
+    if (text.contains(QLatin1Char('/')))
+        return InputCheck::ipProblem(text, true);
+    return InputCheck::hostProblem(text);
+}
+
 void ServerPolicyAddress::acceptInput()
 {
-    if (address().isEmpty())
+    if (!problem(m_ui->address->text()).isEmpty())
         return;
     done(QDialog::Accepted);
 }
@@ -51,5 +69,5 @@ void ServerPolicyAddress::cancelInput()
 
 void ServerPolicyAddress::textChanged(const QString& p_text)
 {
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!p_text.trimmed().isEmpty());
+    m_refusal->show(problem(p_text));
 }

@@ -8,8 +8,12 @@ namespace Ui {
 class ServerPolicyAddress;
 }
 
+namespace veltrano::gui {
+class RefusalLine;
+}
+
 // One server address: an IPv4 or IPv6 address or network, a NetBIOS or a DNS
-// name. OK needs a text that is not blank.
+// name. OK waits, saying why, until the text (blanks around it aside) is one.
 class ServerPolicyAddress : public QDialog
 {
     Q_OBJECT
@@ -22,6 +26,8 @@ public:
     // The typed text, trimmed.
     QString address() const;
     Ui::ServerPolicyAddress* form() const { return m_ui.get(); }
+    // Why the text is no server address; empty when it is one.
+    static QString problem(const QString& p_text);
 
 public slots:
     void acceptInput();
@@ -30,4 +36,5 @@ public slots:
 
 private:
     std::unique_ptr<Ui::ServerPolicyAddress> m_ui;
+    std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;
 };

@@ -1,12 +1,16 @@
 #include "acmeproviderdialog.h"
 #include "statuscolours.h"
 
+#include "inputchecks.h"
+#include "refusalline.h"
 #include "ui_acmeproviderdialog.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QSignalBlocker>
 #include <QUrl>
+
+#include <limits>
 
 namespace veltrano::gui::security {
 
@@ -30,11 +34,10 @@ bool mark(QLabel* label, const QString& reason, QStringList* reasons)
 
 std::optional<int> ACMEProviderDialog::renewalDays(const QString& text)
 {
-    bool ok = false;
-    const int days = text.trimmed().toInt(&ok);
-    if (!ok || days < 1)
+    quint64 days = 0;
+    if (!InputCheck::readNumber(text, 1, quint64(std::numeric_limits<int>::max()), &days))
         return std::nullopt;
-    return days;
+    return int(days);
 }
 
 
@@ -47,6 +50,8 @@ ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* 
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    m_refusal = std::make_unique<RefusalLine>(m_ui->AcmeProviderSelectErrorLabel,
+                                              m_ui->AcmeProviderSelectButtonFrameExitButton);
     connect(m_ui->AcmeProviderSelectButtonFrameExitButton, &QPushButton::clicked, this,
             &ACMEProviderDialog::acceptInput);
     connect(m_ui->AcmeProviderSelectButtonFrameCancelButton, &QPushButton::clicked, this,
@@ -158,8 +163,7 @@ bool ACMEProviderDialog::checkData()
 {
     QStringList reasons;
     const bool valid = checkData(&reasons);
-    m_ui->AcmeProviderSelectErrorLabel->setText(reasons.join(QLatin1Char('\n')));
-    m_ui->AcmeProviderSelectErrorLabel->setVisible(!reasons.isEmpty());
+    m_refusal->show(reasons);
     return valid;
 }
 
@@ -175,10 +179,10 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
     bool valid = true;
     if (int(provider->id()) == CustomProviderId) {
         provider->setExternalAccountBinding(!keyIdentifier.isEmpty() || !hmac.isEmpty());
+        const QString directory = m_ui->AcmeProviderSelectDirecotryLineEdit->text();
         valid = mark(m_ui->AcmeProviderSelectDirecotryLabel,
-                     m_ui->AcmeProviderSelectDirecotryLineEdit->text().isEmpty()
-                         ? tr("Enter the directory URL of the provider.")
-                         : QString(),
+                     directory.isEmpty() ? tr("Enter the directory URL of the provider.")
+                                         : InputCheck::urlProblem(directory),
                      reasons)
             && valid;
         const QString days = m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text();
@@ -186,7 +190,7 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
         if (days.trimmed().isEmpty())
             daysReason = tr("Enter the number of days before expiry at which the certificate is renewed.");
         else if (!renewalDays(days))
-            daysReason = tr("The renewal days before expiry must be a whole number of at least 1.");
+            daysReason = tr("The renewal days before expiry must be a whole number of at least 1, in digits only.");
         valid = mark(m_ui->AcmeProviderSelectRenewBeforeExpiryLabel, daysReason, reasons) && valid;
     }
     if (provider->externalAccountBinding()) {

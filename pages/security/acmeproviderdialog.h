@@ -18,6 +18,10 @@ namespace Ui {
 class AcmeProviderSelect;
 }
 
+namespace veltrano::gui {
+class RefusalLine;
+}
+
 namespace veltrano::gui::security {
 
 class ACMEProviderDialog : public QDialog
@@ -57,6 +61,7 @@ private:
     bool checkData(QStringList* reasons);
 
     std::unique_ptr<Ui::AcmeProviderSelect> m_ui;
+    std::unique_ptr<RefusalLine> m_refusal;
     int* m_selectedProviderId;
     QList<veltrano::data::security::QACMEProviderPtr>* m_providers;
 };

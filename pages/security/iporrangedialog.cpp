@@ -1,4 +1,6 @@
 #include "iporrangedialog.h"
+#include "inputchecks.h"
+#include "refusalline.h"
 #include "statuscolours.h"
 
 #include "security/QIPorRangeEntry.h"
@@ -23,6 +25,7 @@ IpOrRange::IpOrRange(QIPorRangeEntry* entry, bool showOptions, bool editMode, QW
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &IpOrRange::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &IpOrRange::cancelInput);
     connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &IpOrRange::textChanged);
+    m_refusal = std::make_unique<RefusalLine>(m_ui->errorLabel, m_ui->buttonBox->button(QDialogButtonBox::Ok));
 
     // The check runs on the entry's own text too: a new entry starts with OK
     // disabled, an entry that does not parse can only be cancelled.
@@ -58,14 +61,7 @@ QString IpOrRange::normalised(const QString& text)
 
 QString IpOrRange::problem(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return tr("Enter an IPv4 or IPv6 address with its prefix length, such as 192.168.1.0/24 or fe80::/64.");
-    const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(text);
-    if (subnet.second == 0)
-        return tr("A prefix length of 0 would match every address: enter a longer prefix.");
-    if (subnet.second < 0)
-        return tr("This is no IPv4 or IPv6 address with a prefix length, such as 192.168.1.0/24 or fe80::/64.");
-    return QString();
+    return InputCheck::ipProblem(text, true);
 }
 
 void IpOrRange::textChanged(const QString& text)
@@ -73,11 +69,8 @@ void IpOrRange::textChanged(const QString& text)
     m_detected = normalised(text);
     m_ui->ipaddress->setStyleSheet(m_detected.isEmpty() ? veltrano::gui::errorStyleSheet("QLineEdit") : QString());
     m_ui->detectedLineEdit->setText(m_detected);
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_detected.isEmpty());
-    // OK is refused with the reason beside the field.
-    const QString reason = m_detected.isEmpty() ? problem(text) : QString();
-    m_ui->errorLabel->setText(reason);
-    m_ui->errorLabel->setVisible(!reason.isEmpty());
+    // OK is refused with the reason under the field.
+    m_refusal->show(m_detected.isEmpty() ? problem(text) : QString());
 }
 
 void IpOrRange::acceptInput()

@@ -19,6 +19,10 @@ namespace veltrano::data::security {
 class QIPorRangeEntry;
 }
 
+namespace veltrano::gui {
+class RefusalLine;
+}
+
 namespace veltrano::gui::security {
 
 class IpOrRange : public QDialog
@@ -49,6 +53,7 @@ private:
     veltrano::data::security::QIPorRangeEntry* m_entry;
     QString m_detected;
     std::unique_ptr<Ui::IpOrRangeDialog> m_ui;
+    std::unique_ptr<RefusalLine> m_refusal;
 };
 
 } // namespace veltrano::gui::security

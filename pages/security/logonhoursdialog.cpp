@@ -2,6 +2,7 @@
 #include "statuscolours.h"
 
 #include "security/QLogonHours.h"
+#include "refusalline.h"
 #include "ui_logonhoursdialog.h"
 
 #include <QCheckBox>
@@ -23,6 +24,8 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
             &LogonHoursDialog::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &LogonHoursDialog::cancelInput);
+    m_refusals = std::make_unique<FieldRefusals>(m_ui->buttonBox->button(QDialogButtonBox::Ok),
+                                                 std::initializer_list<QLabel*>{m_ui->errorLabel});
 
     // The account name comes from the directory: shown as text, never as markup.
     m_ui->label->setTextFormat(Qt::RichText);
@@ -105,15 +108,11 @@ bool LogonHoursDialog::checkForError()
         if (!valid)
             invalidDays << row.enabled->text();
     }
-    if (invalidDays.isEmpty()) {
-        m_ui->errorLabel->clear();
-    } else {
-        m_ui->errorLabel->setText(
-            tr("The allowed hours must end after they start (a day cannot end at 00:00). Check: %1.")
-                .arg(invalidDays.join(QStringLiteral(", "))));
-    }
-    m_ui->errorLabel->setVisible(!invalidDays.isEmpty());
-    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(invalidDays.isEmpty());
+    m_refusals->show(m_ui->errorLabel,
+                     invalidDays.isEmpty()
+                         ? QString()
+                         : tr("The allowed hours must end after they start (a day cannot end at 00:00). Check: %1.")
+                               .arg(invalidDays.join(QStringLiteral(", "))));
     return !invalidDays.isEmpty();
 }
 

@@ -25,6 +25,10 @@ namespace veltrano::data::security {
 class QLogonHours;
 }
 
+namespace veltrano::gui {
+class FieldRefusals;
+}
+
 namespace veltrano::gui::security {
 
 class LogonHoursDialog : public QDialog
@@ -55,6 +59,7 @@ private:
     bool customHoursChosen() const;
 
     std::unique_ptr<Ui::logonHoursDialog> m_ui;
+    std::unique_ptr<FieldRefusals> m_refusals;
     veltrano::data::security::QLogonHours* m_logonHours;
     // The times each day's edits showed when the dialog opened: a time left
     // as it was is not written back, so a stored value the edit cannot show

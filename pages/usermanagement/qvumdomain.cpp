@@ -1,5 +1,6 @@
 #include "qvumdomain.h"
 
+#include "refusalline.h"
 #include "ui_qvumdomain.h"
 
 #include <QPushButton>
@@ -26,6 +27,8 @@ qvumDomain::qvumDomain(veltrano::user::management::QQVDomain* domain, QWidget* p
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
+    m_refusal = std::make_unique<RefusalLine>(m_ui->qvumDomainErrorLabel,
+                                              m_ui->qvumDomainButtonBox->button(QDialogButtonBox::Ok));
 
     connect(m_ui->qvumDomainButtonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
             &qvumDomain::acceptInput);
@@ -37,44 +40,45 @@ qvumDomain::qvumDomain(veltrano::user::management::QQVDomain* domain, QWidget* p
     m_ui->qvumDomainNetBIOS->setText(m_domain->netBiosName());
     m_ui->qvumDomainDNS->setText(m_domain->dnsName());
     // The check also runs for a domain without names, so that OK starts
-    // disabled until both names are there.
+    // disabled, saying why, until both names are there.
     textChanged(m_ui->qvumDomainDNS->text());
 
     m_domain->setResetAllData(false);
     m_ui->qvumDomainResetAllCheckBox->setChecked(false);
-    m_ui->qvumDomainErrorLabel->hide();
 }
 
 qvumDomain::~qvumDomain() = default;
 
-void qvumDomain::textChanged(const QString& text)
+QString qvumDomain::problem() const
 {
-    QPushButton* ok = m_ui->qvumDomainButtonBox->button(QDialogButtonBox::Ok);
     const QString netBios = m_ui->qvumDomainNetBIOS->text();
     const QString dns = m_ui->qvumDomainDNS->text();
-    if (text.isEmpty() || netBios.isEmpty() || dns.isEmpty()) {
-        m_ui->qvumDomainErrorLabel->hide();
-        ok->setEnabled(false);
-        return;
+    if (netBios.isEmpty())
+        return tr("Enter the NetBIOS domain name.");
+    if (!m_netBiosPattern.exactMatch(netBios))
+        return tr("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'");
+    // A blank would end the name where the domain is typed in front of a
+    // user name.
+    for (const QChar c : netBios) {
+        if (c.isSpace())
+            return tr("The NetBIOS domain name holds no blanks.");
     }
-    if (!m_netBiosPattern.exactMatch(netBios)) {
-        m_ui->qvumDomainErrorLabel->setText(tr("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'"));
-        m_ui->qvumDomainErrorLabel->show();
-        ok->setEnabled(false);
-        return;
-    }
-    if (!m_dnsPattern.exactMatch(dns)) {
-        m_ui->qvumDomainErrorLabel->setText(tr("Not a valid DNS name!"));
-        m_ui->qvumDomainErrorLabel->show();
-        ok->setEnabled(false);
-        return;
-    }
-    m_ui->qvumDomainErrorLabel->hide();
-    ok->setEnabled(true);
+    if (dns.isEmpty())
+        return tr("Enter the DNS domain name.");
+    if (!m_dnsPattern.exactMatch(dns))
+        return tr("Not a valid DNS name!");
+    return QString();
+}
+
+void qvumDomain::textChanged(const QString&)
+{
+    m_refusal->show(problem());
 }
 
 void qvumDomain::acceptInput()
 {
+    if (!m_refusal->isClear())
+        return;
     m_domain->setDnsName(m_ui->qvumDomainDNS->text());
     m_domain->setNetBiosName(m_ui->qvumDomainNetBIOS->text());
     m_domain->setResetAllData(m_ui->qvumDomainResetAllCheckBox->isChecked());

@@ -16,6 +16,10 @@ namespace Ui {
 class qvumDomainGui;
 }
 
+namespace veltrano::gui {
+class RefusalLine;
+}
+
 namespace veltrano::gui::qvusermanagement {
 
 class qvumDomain : public QDialog
@@ -35,10 +39,14 @@ public slots:
     void textChanged(const QString& text);
 
 private:
+    // Why OK is off: the first name that fails, NetBIOS before DNS.
+    QString problem() const;
+
     std::unique_ptr<Ui::qvumDomainGui> m_ui;
     veltrano::user::management::QQVDomain* m_domain;
     QRegExp m_netBiosPattern;
     QRegExp m_dnsPattern;
+    std::unique_ptr<RefusalLine> m_refusal;
 };
 
 } // namespace veltrano::gui::qvusermanagement

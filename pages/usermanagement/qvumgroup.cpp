@@ -3,6 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "accountnames.h"
 #include "qvumusergroupselection.h"
+#include "refusalline.h"
 #include "ui_qvumgroup.h"
 
 #include <QHeaderView>
@@ -59,10 +60,11 @@ qvumGroup::qvumGroup(QQVGroup* group, bool isNew, QWidget* parent, Qt::WindowFla
     m_ui->qvumGroupUsersRemovePushButton->setEnabled(false);
 
     connect(m_ui->qvumGroupNameLineEdit, &QLineEdit::textChanged, this, &qvumGroup::checkInputUser);
-    m_ui->qvumGroupNameErrorLabel->hide();
+    m_refusals = std::make_unique<FieldRefusals>(m_ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok),
+                                                 std::initializer_list<QLabel*>{m_ui->qvumGroupNameErrorLabel});
     if (m_isNew) {
         m_ui->qvumGroupNameLineEdit->setFocus();
-        m_ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+        checkInputUser(m_ui->qvumGroupNameLineEdit->text());
     }
 }
 
@@ -77,9 +79,7 @@ void qvumGroup::checkInputUser(const QString& text)
     const QString message = accountNameMessage(text, {tr("Groupname cannot be empty!"),
                                                       tr("Groupname contains a forbidden char!"),
                                                       tr("Groupname cannot end with '.' !")});
-    m_ui->qvumGroupNameErrorLabel->setText(message);
-    m_ui->qvumGroupNameErrorLabel->setVisible(!message.isEmpty());
-    m_ui->qvumGroupButtonBox->button(QDialogButtonBox::Ok)->setEnabled(message.isEmpty());
+    m_refusals->show(m_ui->qvumGroupNameErrorLabel, message);
 }
 
 void qvumGroup::save()

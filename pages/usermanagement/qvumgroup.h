@@ -18,6 +18,10 @@ namespace Ui {
 class qvumGroupGui;
 }
 
+namespace veltrano::gui {
+class FieldRefusals;
+}
+
 namespace veltrano::gui::qvusermanagement {
 
 class qvumGroup : public QDialog
@@ -48,6 +52,7 @@ private:
     veltrano::user::management::QQVUserModel* m_model = nullptr;
     veltrano::user::management::QQVUserFilterProxyModel* m_proxy = nullptr;
     bool m_isNew;
+    std::unique_ptr<FieldRefusals> m_refusals;
 };
 
 } // namespace veltrano::gui::qvusermanagement

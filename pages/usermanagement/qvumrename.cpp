@@ -1,9 +1,11 @@
 #include "qvumrename.h"
 
 #include "accountnames.h"
+#include "refusalline.h"
 #include "ui_qvumrename.h"
 
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace veltrano::gui::qvusermanagement {
 
@@ -26,12 +28,15 @@ qvumRename::qvumRename(const QString& name, QWidget* parent, Qt::WindowFlags fla
             &qvumRename::cancelInput);
     connect(m_ui->qvumRenameNewName, &QLineEdit::textChanged, this, &qvumRename::checkInput);
 
+    m_refusals = std::make_unique<FieldRefusals>(m_ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok),
+                                                 std::initializer_list<QLabel*>{m_ui->qvumRenameNameErrorLabel});
     m_ui->qvumRenameOriginalName->setText(name);
-    m_ui->qvumRenameNewName->setText(name);
-    checkInput(name);
-    // Opens quiet, with OK off until the name is changed.
-    m_ui->qvumRenameNameErrorLabel->hide();
-    m_ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    {
+        const QSignalBlocker blocker(m_ui->qvumRenameNewName);
+        m_ui->qvumRenameNewName->setText(name);
+    }
+    // OK stays off until the name is changed.
+    m_refusals->show(m_ui->qvumRenameNameErrorLabel, tr("Type the new name."));
     m_ui->qvumRenameNewName->setFocus();
 }
 
@@ -48,9 +53,7 @@ void qvumRename::checkInput(const QString& text)
     case AccountNameProblem::ForbiddenChar: message = tr("Name contains a forbidden char!"); break;
     case AccountNameProblem::TrailingDot: message = tr("Name cannot end with '.' !"); break;
     }
-    m_ui->qvumRenameNameErrorLabel->setText(message);
-    m_ui->qvumRenameNameErrorLabel->setVisible(!message.isEmpty());
-    m_ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok)->setEnabled(message.isEmpty());
+    m_refusals->show(m_ui->qvumRenameNameErrorLabel, message);
 }
 
 void qvumRename::save()

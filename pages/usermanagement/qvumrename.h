@@ -13,6 +13,10 @@ namespace Ui {
 class qvumRenameGui;
 }
 
+namespace veltrano::gui {
+class FieldRefusals;
+}
+
 namespace veltrano::gui::qvusermanagement {
 
 class qvumRename : public QDialog
@@ -37,6 +41,7 @@ public slots:
 private:
     std::unique_ptr<Ui::qvumRenameGui> m_ui;
     QString m_newName;
+    std::unique_ptr<FieldRefusals> m_refusals;
 };
 
 } // namespace veltrano::gui::qvusermanagement

@@ -1,6 +1,7 @@
 #include "qvumuser.h"
 
 #include "accountnames.h"
+#include "refusalline.h"
 #include "ui_qvumuser.h"
 
 #include <QPushButton>
@@ -35,8 +36,11 @@ qvumUser::qvumUser(veltrano::user::management::QQVUser* user, bool isNew, QWidge
     connect(m_ui->qvumUserPasswordLineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputPassword);
     connect(m_ui->qvumUserPassword2LineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputPassword);
 
-    m_ui->qvumUserNameErrorLabel->hide();
-    m_ui->qvumUserPasswordErrorLabel->hide();
+    // The reasons sit under their fields; their room is kept, so that a
+    // reason coming or going moves no field under the pointer.
+    m_refusals = std::make_unique<FieldRefusals>(m_ui->qvumUserButtonBox->button(QDialogButtonBox::Ok),
+                                                 std::initializer_list<QLabel*>{m_ui->qvumUserNameErrorLabel,
+                                                                                m_ui->qvumUserPasswordErrorLabel});
 
     const bool showPassword = m_isNew;
     m_ui->qvumUserPasswordLabel->setVisible(showPassword);
@@ -45,8 +49,9 @@ qvumUser::qvumUser(veltrano::user::management::QQVUser* user, bool isNew, QWidge
     m_ui->qvumUserPassword2LineEdit->setVisible(showPassword);
     if (m_isNew) {
         m_ui->qvumUserNameLineEdit->setEnabled(true);
-        m_nameValid = false;
-        m_passwordValid = false;
+        // OK is off from the start, and says why.
+        checkInputUser(m_ui->qvumUserNameLineEdit->text());
+        checkInputPassword(m_ui->qvumUserPasswordLineEdit->text());
     } else {
         m_ui->qvumUserNameLineEdit->setEnabled(false);
         m_ui->qvumUserDisabledCheckBox->setChecked(m_user->disabled());
@@ -61,7 +66,9 @@ qvumUser::~qvumUser() = default;
 
 void qvumUser::updateOk()
 {
-    m_ui->qvumUserButtonBox->button(QDialogButtonBox::Ok)->setEnabled(m_nameValid && m_passwordValid);
+    m_refusals->show(m_ui->qvumUserNameErrorLabel, m_nameValid ? QString() : m_nameMessage);
+    m_refusals->show(m_ui->qvumUserPasswordErrorLabel,
+                     m_passwordValid ? QString() : tr("No password or password verification failed!"));
 }
 
 void qvumUser::checkInputUser(const QString& text)
@@ -70,8 +77,7 @@ void qvumUser::checkInputUser(const QString& text)
                                                       tr("Username contains a forbidden char!"),
                                                       tr("Username cannot end with '.' !")});
     m_nameValid = message.isEmpty();
-    m_ui->qvumUserNameErrorLabel->setText(message);
-    m_ui->qvumUserNameErrorLabel->setVisible(!m_nameValid);
+    m_nameMessage = message;
     updateOk();
 }
 
@@ -79,12 +85,6 @@ void qvumUser::checkInputPassword(const QString& text)
 {
     m_passwordValid = !text.isEmpty()
         && m_ui->qvumUserPassword2LineEdit->text() == m_ui->qvumUserPasswordLineEdit->text();
-    if (m_passwordValid) {
-        m_ui->qvumUserPasswordErrorLabel->hide();
-    } else {
-        m_ui->qvumUserPasswordErrorLabel->setText(tr("No password or password verification failed!"));
-        m_ui->qvumUserPasswordErrorLabel->show();
-    }
     updateOk();
 }
 

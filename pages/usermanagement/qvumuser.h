@@ -15,6 +15,10 @@ namespace Ui {
 class qvumUserGui;
 }
 
+namespace veltrano::gui {
+class FieldRefusals;
+}
+
 namespace veltrano::gui::qvusermanagement {
 
 class qvumUser : public QDialog
@@ -45,6 +49,8 @@ private:
     bool m_isNew;
     bool m_nameValid = false;
     bool m_passwordValid = false;
+    QString m_nameMessage;
+    std::unique_ptr<FieldRefusals> m_refusals;
 };
 
 } // namespace veltrano::gui::qvusermanagement

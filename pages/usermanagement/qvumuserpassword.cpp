@@ -1,5 +1,6 @@
 #include "qvumuserpassword.h"
 
+#include "refusalline.h"
 #include "ui_qvumuserpassword.h"
 
 #include <QPushButton>
@@ -27,8 +28,9 @@ qvumUserPassword::qvumUserPassword(QWidget* parent, Qt::WindowFlags flags)
     connect(m_ui->qvumUserPasswordLineEdit, &QLineEdit::textChanged, this, &qvumUserPassword::checkInputPassword);
     connect(m_ui->qvumUserPassword2LineEdit, &QLineEdit::textChanged, this, &qvumUserPassword::checkInputPassword);
 
-    m_ui->qvumUserPasswordErrorLabel->hide();
-    m_ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    m_refusals = std::make_unique<FieldRefusals>(m_ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Ok),
+                                                 std::initializer_list<QLabel*>{m_ui->qvumUserPasswordErrorLabel});
+    checkInputPassword(m_ui->qvumUserPasswordLineEdit->text());
     m_ui->qvumUserPasswordLineEdit->setFocus();
 }
 
@@ -38,13 +40,8 @@ void qvumUserPassword::checkInputPassword(const QString& text)
 {
     const bool valid = !text.isEmpty()
         && m_ui->qvumUserPassword2LineEdit->text() == m_ui->qvumUserPasswordLineEdit->text();
-    if (valid) {
-        m_ui->qvumUserPasswordErrorLabel->hide();
-    } else {
-        m_ui->qvumUserPasswordErrorLabel->setText(tr("No password or password verification failed!"));
-        m_ui->qvumUserPasswordErrorLabel->show();
-    }
-    m_ui->qvumUserPasswordButtonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
+    m_refusals->show(m_ui->qvumUserPasswordErrorLabel,
+                     valid ? QString() : tr("No password or password verification failed!"));
 }
 
 void qvumUserPassword::save()

@@ -13,6 +13,10 @@ namespace Ui {
 class qvumUserPasswordGui;
 }
 
+namespace veltrano::gui {
+class FieldRefusals;
+}
+
 namespace veltrano::gui::qvusermanagement {
 
 class qvumUserPassword : public QDialog
@@ -39,6 +43,7 @@ public slots:
 private:
     std::unique_ptr<Ui::qvumUserPasswordGui> m_ui;
     QString m_password;
+    std::unique_ptr<FieldRefusals> m_refusals;
 };
 
 } // namespace veltrano::gui::qvusermanagement

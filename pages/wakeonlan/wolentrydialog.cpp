@@ -1,5 +1,7 @@
 #include "wolentrydialog.h"
 
+#include "inputchecks.h"
+#include "refusalline.h"
 #include "ui_wolentrydialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -41,9 +43,12 @@ WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent
     connect(m_ui->wolEntryButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &WOLEntryDialog::cancelInput);
 
-    m_ui->wolHostIPErrorLabel->hide();
-    m_ui->wolMACErrorLabel->hide();
-    m_ui->wolSecureOnPasswordErrorLabel->hide();
+    // Each reason stands under its field, in room kept for it: nothing moves
+    // under the pointer while reasons come and go.
+    m_refusals = std::make_unique<FieldRefusals>(
+        m_ui->wolEntryButtonBox->button(QDialogButtonBox::Ok),
+        std::initializer_list<QLabel*>{m_ui->wolHostIPErrorLabel, m_ui->wolMACErrorLabel,
+                                       m_ui->wolSecureOnPasswordErrorLabel});
 
     connect(m_ui->wolHostIPLineEdit, &QLineEdit::textChanged, this, &WOLEntryDialog::checkHostIP);
     connect(m_ui->wolMACLineEdit, &QLineEdit::textChanged, this, &WOLEntryDialog::checkMAC);
@@ -85,27 +90,20 @@ void WOLEntryDialog::cancelInput()
 
 void WOLEntryDialog::checkHostIP(const QString& p_text)
 {
-    // Blanks alone name no machine; they would be stored as an empty host.
-    m_hostValid = !p_text.trimmed().isEmpty();
-    if (m_hostValid) {
-        m_ui->wolHostIPErrorLabel->hide();
-    } else {
-        m_ui->wolHostIPErrorLabel->setText(tr("Enter a dns name or an ip address"));
-        m_ui->wolHostIPErrorLabel->show();
-    }
+    // Stored without the blanks around it; blanks alone name no machine.
+    const QString host = p_text.trimmed();
+    const QString problem = host.isEmpty() ? tr("Enter a dns name or an ip address") : InputCheck::hostProblem(host);
+    m_hostValid = problem.isEmpty();
+    m_refusals->show(m_ui->wolHostIPErrorLabel, problem);
     updateSaveButton();
 }
 
 void WOLEntryDialog::checkMAC(const QString& p_text)
 {
     m_macValid = p_text.length() >= kFullMaskedLength;
-    if (m_macValid) {
-        m_ui->wolMACErrorLabel->hide();
-    } else {
-        m_ui->wolMACErrorLabel->setText(
-            tr("Enter a full MAC address in the following hexadecimal format XX:XX:XX:XX:XX:XX"));
-        m_ui->wolMACErrorLabel->show();
-    }
+    m_refusals->show(m_ui->wolMACErrorLabel,
+                     m_macValid ? QString()
+                                : tr("Enter a full MAC address in the following hexadecimal format XX:XX:XX:XX:XX:XX"));
     updateSaveButton();
 }
 
@@ -128,13 +126,10 @@ void WOLEntryDialog::checkSecureOnPW(const QString& p_text)
     }
 
     m_secureOnValid = p_text.isEmpty() || p_text.length() >= kFullMaskedLength;
-    if (m_secureOnValid) {
-        m_ui->wolSecureOnPasswordErrorLabel->hide();
-    } else {
-        m_ui->wolSecureOnPasswordErrorLabel->setText(
-            tr("Enter a full secureOn password in the following hexadecimal format XX:XX:XX:XX:XX:XX"));
-        m_ui->wolSecureOnPasswordErrorLabel->show();
-    }
+    m_refusals->show(
+        m_ui->wolSecureOnPasswordErrorLabel,
+        m_secureOnValid ? QString()
+                        : tr("Enter a full secureOn password in the following hexadecimal format XX:XX:XX:XX:XX:XX"));
     updateSaveButton();
 }
 

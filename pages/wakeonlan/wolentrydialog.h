@@ -20,6 +20,8 @@ class QWOLEntry;
 
 namespace veltrano::gui {
 
+class FieldRefusals;
+
 class WOLEntryDialog : public QDialog
 {
     Q_OBJECT
@@ -50,6 +52,7 @@ private:
     bool m_macValid = false;
     bool m_secureOnValid = false;
     bool m_hostValid = false;
+    std::unique_ptr<FieldRefusals> m_refusals;
 };
 
 } // namespace veltrano::gui

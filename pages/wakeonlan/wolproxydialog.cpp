@@ -1,5 +1,7 @@
 #include "wolproxydialog.h"
 
+#include "inputchecks.h"
+#include "refusalline.h"
 #include "ui_wolproxydialog.h"
 
 #include <QPushButton>
@@ -33,6 +35,7 @@ WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, QWidget* parent, Qt::WindowFlag
     m_ui->wolProxyPortLineEdit->setText(QString::number(port == 0 ? kDefaultPort : port));
     m_ui->wolProxyPortLineEdit->setInputMask(QStringLiteral("00000"));
 
+    m_refusal = std::make_unique<RefusalLine>(this, m_ui->wolProxyButtonBox->button(QDialogButtonBox::Ok));
     connect(m_ui->wolProxyHostLineEdit, &QLineEdit::textChanged, this, &WOLProxyDialog::updateOKButton);
     connect(m_ui->wolProxyPortLineEdit, &QLineEdit::textChanged, this, &WOLProxyDialog::updateOKButton);
     updateOKButton();
@@ -44,22 +47,28 @@ WOLProxyDialog::~WOLProxyDialog() = default;
 
 quint16 WOLProxyDialog::portFromText(const QString& text)
 {
-    bool ok = false;
-    const uint value = text.trimmed().toUInt(&ok, 10);
-    if (!ok || value < 1 || value > 65535)
+    quint64 value = 0;
+    if (!InputCheck::readNumber(text.trimmed(), 1, 65535, &value))
         return 0;
     return static_cast<quint16>(value);
 }
 
 bool WOLProxyDialog::updateOKButton()
 {
-    const bool hostValid = !m_ui->wolProxyHostLineEdit->text().trimmed().isEmpty();
+    // Stored without the blanks around it.
+    const QString host = m_ui->wolProxyHostLineEdit->text().trimmed();
+    const QString hostProblem = host.isEmpty() ? tr("Enter the proxy's host name or IP address.")
+                                               : InputCheck::hostProblem(host);
     const bool portValid = portFromText(m_ui->wolProxyPortLineEdit->text()) != 0;
-    m_ui->wolProxyHostLabel->setStyleSheet(hostValid ? QString() : QString(kInvalidLabelStyle));
+    m_ui->wolProxyHostLabel->setStyleSheet(hostProblem.isEmpty() ? QString() : QString(kInvalidLabelStyle));
     m_ui->wolProxyPortLabel->setStyleSheet(portValid ? QString() : QString(kInvalidLabelStyle));
-    const bool valid = hostValid && portValid;
-    m_ui->wolProxyButtonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
-    return valid;
+    QStringList reasons;
+    if (!hostProblem.isEmpty())
+        reasons << hostProblem;
+    if (!portValid)
+        reasons << tr("The port must be a number from 1 to 65535.");
+    m_refusal->show(reasons);
+    return reasons.isEmpty();
 }
 
 void WOLProxyDialog::acceptInput()

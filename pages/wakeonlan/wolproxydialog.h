@@ -15,6 +15,8 @@ class WOLProxyGUI;
 
 namespace veltrano::gui {
 
+class RefusalLine;
+
 class WOLProxyDialog : public QDialog
 {
     Q_OBJECT
@@ -41,6 +43,7 @@ public slots:
 
 private:
     std::unique_ptr<Ui::WOLProxyGUI> m_ui;
+    std::unique_ptr<RefusalLine> m_refusal;
     veltrano::data::QWOLProxy* m_proxy = nullptr;
 };
 

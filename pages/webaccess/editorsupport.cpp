@@ -1,4 +1,5 @@
 #include "editorsupport.h"
+#include "inputchecks.h"
 #include "statuscolours.h"
 
 #include <QBoxLayout>
@@ -29,12 +30,11 @@ void markLabel(QLabel* label, bool valid)
 
 bool readPort(const QString& text, int* port)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok || value < 1 || value > 65535)
+    quint64 value = 0;
+    if (!InputCheck::readNumber(text, 1, 65535, &value))
         return false;
     if (port)
-        *port = value;
+        *port = int(value);
     return true;
 }
 
@@ -90,27 +90,8 @@ QString hostProblem(const QString& host, const QString& fieldName)
         return RefusalLine::tr("%1: \"%2\" is not an IPv6 address, and a server name holds no \":\"; "
                                "enter the port in its own field.")
             .arg(fieldName, normalized);
-    return QString();
-}
-
-RefusalLine::RefusalLine(QDialog* dialog)
-    : m_label(new QLabel(dialog))
-{
-    m_label->setObjectName(QStringLiteral("refusalLabel"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
-    m_label->setStyleSheet(veltrano::gui::errorStyleSheet());
-    m_label->hide();
-    if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout()))
-        box->insertWidget(qMax(0, box->count() - 1), m_label);
-    else if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
-        grid->addWidget(m_label, grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
-}
-
-void RefusalLine::show(const QStringList& reasons)
-{
-    m_label->setText(reasons.join(QLatin1Char('\n')));
-    m_label->setVisible(!reasons.isEmpty());
+    const QString problem = InputCheck::hostProblem(normalized);
+    return problem.isEmpty() ? QString() : RefusalLine::tr("%1: %2").arg(fieldName, problem);
 }
 
 ServerAddress splitServerAddress(const QString& stored, int defaultPort)

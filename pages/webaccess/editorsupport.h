@@ -4,6 +4,8 @@
 // red or black label of a checked field, port numbers, and the text form of
 // a server address ("host" or "host:port", the default port left out).
 
+#include "refusalline.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -22,7 +24,7 @@ inline constexpr Qt::WindowFlags kEditorWindowFlags =
 // passed, in every colour group.
 void markLabel(QLabel* label, bool valid);
 
-// A port as typed: a base-10 number from 1 to 65535.
+// A port as typed: a number from 1 to 65535 in digits, nothing around it.
 bool readPort(const QString& text, int* port = nullptr);
 
 // A line break, tab or other control character, or a Unicode line or
@@ -39,19 +41,11 @@ QString hostProblem(const QString& host, const QString& fieldName);
 // without brackets.
 QString normalizedHost(const QString& host);
 
-// A red line inside a dialog, just above its buttons (the last item of the
-// dialog's layout), that says why OK was refused; hidden while all is well.
-class RefusalLine {
-    Q_DECLARE_TR_FUNCTIONS(RefusalLine)
-
+// The dialogs' refusal line (refusalline.h), under the name the editors use.
+class RefusalLine : public veltrano::gui::RefusalLine
+{
 public:
-    explicit RefusalLine(QDialog* dialog);
-    // Shows the reasons, one a line; none hides the line.
-    void show(const QStringList& reasons);
-    QLabel* label() const { return m_label; }
-
-private:
-    QLabel* m_label;
+    using veltrano::gui::RefusalLine::RefusalLine;
 };
 
 // The host and port fields of an address as the editors show them.

@@ -3,6 +3,7 @@
 #include "ui_vlworkstationeditdialog.h"
 
 #include "editorsupport.h"
+#include "inputchecks.h"
 #include "gatewayservereditdialog.h"
 #include "vlworkstationprogressdialog.h"
 
@@ -47,6 +48,8 @@ VLWorkstationEditDialog::VLWorkstationEditDialog(QVLWSAgentData* agent, bool isN
 {
     m_ui->setupUi(this);
     setWindowFlags(kEditorWindowFlags);
+    // Says why OK or the test was refused; both stay on and check again.
+    m_refusal = std::make_unique<RefusalLine>(this);
     connect(m_ui->testsaveButton, &QPushButton::clicked, this, &VLWorkstationEditDialog::testSave);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLWorkstationEditDialog::reject);
 
@@ -191,16 +194,26 @@ void VLWorkstationEditDialog::updateLastError(QString p_error)
 
 bool VLWorkstationEditDialog::checkInput()
 {
+    QStringList reasons;
     bool portValid = true;
     if (m_ui->portEdit->text().isEmpty()) {
         m_ui->portEdit->setText(QString::number(kDefaultAgentPort));
     } else {
         portValid = readPort(m_ui->portEdit->text());
         markLabel(m_ui->portLabel, portValid);
+        if (!portValid)
+            reasons << tr("Port: enter a number from 1 to 65535.");
     }
-    const bool hostValid = checkFilled(m_ui->hostEdit, m_ui->hostLabel);
+    const QString host = m_ui->hostEdit->text();
+    const QString hostProblem = InputCheck::hostProblem(host);
+    markLabel(m_ui->hostLabel, hostProblem.isEmpty());
+    if (!hostProblem.isEmpty())
+        reasons << tr("Host: %1").arg(hostProblem);
     const bool userValid = checkFilled(m_ui->userNameEdit, m_ui->userNameLabel);
-    return portValid && hostValid && userValid;
+    if (!userValid)
+        reasons << tr("Enter the user name the agent logs on with.");
+    m_refusal->show(reasons);
+    return reasons.isEmpty();
 }
 
 bool VLWorkstationEditDialog::copyFormToAgent(QVLWSAgentData* target)

@@ -27,6 +27,8 @@ class QVLWSAgentData;
 
 namespace veltrano::gui::rdwebaccess {
 
+class RefusalLine;
+
 class VLWorkstationEditDialog : public QDialog
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ private:
     void showAccessList();
 
     std::unique_ptr<Ui::VLWorkStationDialog> m_ui;
+    std::unique_ptr<RefusalLine> m_refusal;
     veltrano::data::rdwebaccess::QVLWSAgentData* m_agent;
     QStringListModel m_userGroupModel;
     bool m_isNew;

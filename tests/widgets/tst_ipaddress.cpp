@@ -3,6 +3,7 @@
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -71,6 +72,11 @@ void IpAddressTest::network()
     QCOMPARE(form.ok->isEnabled(), !detected.isEmpty());
     QCOMPARE(form.entry->styleSheet(),
              detected.isEmpty() ? QStringLiteral("QLineEdit { color : red; }") : QString());
+    // A refused entry says why, in the dialog and on OK.
+    auto* reason = dialog.findChild<QLabel*>(QStringLiteral("refusalLabel"));
+    QVERIFY(reason);
+    QCOMPARE(reason->text().isEmpty(), !detected.isEmpty());
+    QCOMPARE(form.ok->toolTip(), reason->text());
     if (detected.isEmpty())
         return;
     QTimer::singleShot(0, form.ok, &QPushButton::click);

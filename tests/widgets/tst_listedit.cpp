@@ -74,6 +74,9 @@ void ListEditTest::entryPatterns_data()
     QTest::newRow("host wildcard") << 2 << "*.example.com" << true;
     QTest::newRow("host single label") << 2 << "localhost" << false;
     QTest::newRow("host dot at end") << 2 << "host." << false;
+    QTest::newRow("host with blank") << 2 << "pc new.example" << false;
+    QTest::newRow("host with sign") << 2 << "bad!.example" << false;
+    QTest::newRow("host blanks around") << 2 << " host.example" << false;
     QTest::newRow("email") << 1 << "admin@example.com" << true;
     QTest::newRow("email two at signs") << 1 << "a@@b" << true;
     QTest::newRow("email at first") << 1 << "@example.com" << false;
@@ -99,13 +102,16 @@ void ListEditTest::entryPatterns()
     default: dialog.reset(new CorsDialog(&result)); errorText = "Please enter a valid origin"; break;
     }
     QPushButton* ok = dialog->buttonBox()->button(QDialogButtonBox::Ok);
+    // Empty at the opening: OK is off, saying why.
     QVERIFY(!ok->isEnabled());
-    QVERIFY(dialog->errorLabel()->isHidden());
+    QVERIFY(!dialog->errorLabel()->text().isEmpty());
 
     dialog->lineEdit()->setText(text);
     QCOMPARE(ok->isEnabled(), valid);
+    QCOMPARE(dialog->errorLabel()->text().isEmpty(), valid);
     QCOMPARE(dialog->errorLabel()->isHidden(), valid);
-    if (!valid)
+    // The host check names the fault; the other dialogs say what they want.
+    if (!valid && mode != 2)
         QCOMPARE(dialog->errorLabel()->text(), errorText);
 }
 
@@ -120,11 +126,11 @@ void ListEditTest::entryResultAsTyped()
     }
     QCOMPARE(result, QStringLiteral("untouched"));
 
-    HostDialog dialog(&result);
-    dialog.lineEdit()->setText(QStringLiteral("  host.example  "));
+    EmailDialog dialog(&result);
+    dialog.lineEdit()->setText(QStringLiteral("  admin@host.example  "));
     QTimer::singleShot(0, dialog.buttonBox()->button(QDialogButtonBox::Ok), &QPushButton::click);
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(result, QStringLiteral("  host.example  "));
+    QCOMPARE(result, QStringLiteral("  admin@host.example  "));
 }
 
 void ListEditTest::modes_data()

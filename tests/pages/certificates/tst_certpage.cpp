@@ -437,11 +437,11 @@ private slots:
         QTest::newRow("cancel in the dialog") << false << "cancelled.example" << false << false << QString() << false;
         QTest::newRow("cancel at the restart question")
             << true << "cancelled.example" << false << false << QString() << false;
-        QTest::newRow("refused by the server: empty host name")
-            << true << QString() << true << true
-            << "Creation of the self-signed certificate failed! Error was: No host name was given for the "
-               "certificate."
-            << false;
+        // The dialog itself holds OK for a name that is no host, saying why.
+        QTest::newRow("empty host name refused in the dialog")
+            << false << QString() << false << false << QString() << false;
+        QTest::newRow("malformed host name refused in the dialog")
+            << false << "bad host!" << false << false << QString() << false;
         QTest::newRow("created") << true << "created.example" << true << true << QString() << true;
     }
 
@@ -462,6 +462,8 @@ private slots:
         const QString proposedByServer =
             QString::fromStdString(quorvane::standin::describeCertificate(before).certHostName);
         QString proposed;
+        bool okEnabled = false;
+        QString refusal;
         certtest::ModalScript script;
         script.then([&](QWidget* widget) {
             auto* dialog = qobject_cast<veltrano::gui::QSelfSignedCert*>(widget);
@@ -471,6 +473,8 @@ private slots:
             }
             proposed = part<QLineEdit>(dialog, "m_hostName")->text();
             part<QLineEdit>(dialog, "m_hostName")->setText(hostName);
+            okEnabled = part<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled();
+            refusal = part<QLabel>(dialog, "refusalLabel")->text();
             pressButton(dialog, confirmDialog ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
         });
         if (confirmDialog)
@@ -479,6 +483,9 @@ private slots:
 
         QVERIFY(script.scriptUsedUp());
         QCOMPARE(proposed, proposedByServer);
+        const bool hostTaken = hostName.contains(QLatin1Char('.')) && !hostName.contains(QLatin1Char(' '));
+        QCOMPARE(okEnabled, hostTaken);
+        QCOMPARE(refusal.isEmpty(), hostTaken);
         const auto calls = m_session.server().journal().calls("qv:createSelfSignedCertificate");
         QCOMPARE(calls.size(), size_t(sent ? 1 : 0));
         if (sent)

@@ -93,6 +93,8 @@ private slots:
     void serverPortOptionsTyped_data();
     void serverPortOptionsTyped();
     void serverAddressIsNeverBlank();
+    void serverAddressForms_data();
+    void serverAddressForms();
 };
 
 void PolicyDialogsTest::clientNewPolicyDefaults()
@@ -387,11 +389,17 @@ void PolicyDialogsTest::serverAddressIsNeverBlank()
     bool seen = false;
     bool okAtOpen = true;
     bool okForBlanks = true;
+    bool okForBadName = true;
+    QString reasonForBadName;
     windowtest::whenModal<ServerPolicyAddress>(
         [&](ServerPolicyAddress* address) {
             okAtOpen = okButton(address)->isEnabled();
             child<QLineEdit>(address, "address")->setText(QStringLiteral("   "));
             okForBlanks = okButton(address)->isEnabled();
+            // A malformed name is refused with its reason in the dialog.
+            child<QLineEdit>(address, "address")->setText(QStringLiteral("ts09 bad!"));
+            reasonForBadName = child<QLabel>(address, "refusalLabel")->text();
+            okForBadName = okButton(address)->isEnabled();
             okButton(address)->click();
             if (address->isVisible())
                 address->reject();
@@ -401,6 +409,8 @@ void PolicyDialogsTest::serverAddressIsNeverBlank()
     QVERIFY(seen);
     QVERIFY(!okAtOpen);
     QVERIFY(!okForBlanks);
+    QVERIFY(!okForBadName);
+    QVERIFY2(reasonForBadName.contains(QLatin1String("ts09 bad!")), qPrintable(reasonForBadName));
     QCOMPARE(rows(list), QStringList{QStringLiteral("rdsh01.example.org")});
 
     // A name is stored trimmed, at the top; the same name in other letters
@@ -434,6 +444,30 @@ void PolicyDialogsTest::serverAddressIsNeverBlank()
 
     dialog.accept();
     QCOMPARE(policy->computerIps(), rows(list));
+}
+
+void PolicyDialogsTest::serverAddressForms_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("ipv4 network") << "192.168.1.0/24" << true;
+    QTest::newRow("ipv4 address") << "192.168.1.20" << true;
+    QTest::newRow("ipv6 network") << "fe80::/64" << true;
+    QTest::newRow("netbios name") << "WorkPC10" << true;
+    QTest::newRow("dns name") << "ts01.corp.example.local" << true;
+    QTest::newRow("blanks around") << "  ts01.corp.example.local " << true;
+    QTest::newRow("blank inside") << "ts09 bad" << false;
+    QTest::newRow("sign") << "ts09bad!" << false;
+    QTest::newRow("prefix 0") << "10.0.0.0/0" << false;
+    QTest::newRow("prefix too long") << "10.0.0.0/33" << false;
+    QTest::newRow("name with prefix") << "ts01/24" << false;
+}
+
+void PolicyDialogsTest::serverAddressForms()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QCOMPARE(ServerPolicyAddress::problem(typed).isEmpty(), taken);
 }
 
 QTEST_MAIN(PolicyDialogsTest)

@@ -113,6 +113,15 @@ private slots:
         auto* directory = child<QLineEdit>(&dialog, "AcmeProviderSelectDirecotryLineEdit");
         QVERIFY(!directory->isHidden());
         QVERIFY(!ok->isEnabled()); // no directory yet
+        // A malformed address is refused with the reason shown in the dialog.
+        auto* reason = child<QLabel>(&dialog, "AcmeProviderSelectErrorLabel");
+        for (const QString& bad : {QStringLiteral("not a url"), QStringLiteral("http://acme.internal.example/dir")}) {
+            directory->setText(bad);
+            QVERIFY(!ok->isEnabled());
+            QVERIFY2(reason->text().contains(bad), qPrintable(reason->text()));
+            QVERIFY(ok->toolTip().contains(bad));
+            QVERIFY(reason->isVisibleTo(&dialog));
+        }
         directory->setText(QStringLiteral("https://acme.internal.example/directory"));
         QVERIFY(ok->isEnabled());
         // One binding field alone is not enough.
@@ -121,7 +130,7 @@ private slots:
         QVERIFY(child<QLabel>(&dialog, "AcmeProviderSelectErrorLabel")->text().contains(QLatin1String("HMAC")));
         child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->clear();
         QVERIFY(ok->isEnabled());
-        QVERIFY(child<QLabel>(&dialog, "AcmeProviderSelectErrorLabel")->isHidden());
+        QVERIFY(child<QLabel>(&dialog, "AcmeProviderSelectErrorLabel")->text().isEmpty());
         child<QLineEdit>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLineEdit")->setText(QStringLiteral("14"));
         ok->click();
         QCOMPARE(list[2]->direcotryUrl(), QStringLiteral("https://acme.internal.example/directory"));
@@ -142,7 +151,9 @@ private slots:
         QTest::newRow("digits then letters") << "30d" << 0;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("one") << "1" << 1;
-        QTest::newRow("blanks around") << " 45 " << 45;
+        QTest::newRow("blanks around") << " 45 " << 0;
+        QTest::newRow("plus sign") << "+45" << 0;
+        QTest::newRow("forty-five") << "45" << 45;
     }
 
     void renewalDaysMustBeAWholeNumber()
@@ -158,7 +169,7 @@ private slots:
         QVERIFY(ok->isEnabled());
         child<QLineEdit>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLineEdit")->setText(typed);
         QCOMPARE(ok->isEnabled(), stored > 0);
-        QCOMPARE(reason->isHidden(), stored > 0);
+        QCOMPARE(reason->text().isEmpty(), stored > 0);
         QCOMPARE(child<QLabel>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLabel")->styleSheet().contains("red"),
                  stored == 0);
         if (stored == 0)

@@ -91,14 +91,14 @@ private slots:
         IpOrRange dialog(&entry, false, false);
         auto* shownReason = dialog.findChild<QLabel*>(QStringLiteral("errorLabel"));
         QVERIFY(!okButton(dialog)->isEnabled()); // a new entry starts without an address
-        QVERIFY(!shownReason->isHidden());
+        QVERIFY(!shownReason->text().isEmpty());
         auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("ipaddress"));
         field->setText(typed);
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("detectedLineEdit"))->text(), detected);
         QCOMPARE(okButton(dialog)->isEnabled(), !detected.isEmpty());
         QCOMPARE(field->styleSheet().contains(QLatin1String("red")), detected.isEmpty());
         // A refused OK says why in the dialog.
-        QCOMPARE(shownReason->isHidden(), detected.isEmpty() ? false : true);
+        QCOMPARE(shownReason->text().isEmpty(), !detected.isEmpty());
         QVERIFY2(shownReason->text().contains(reason), qPrintable(shownReason->text()));
         if (detected.isEmpty())
             return;

@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(form->qvumRenameOriginalName->text(), QStringLiteral("anna"));
         QVERIFY(!form->qvumRenameOriginalName->isEnabled());
         QVERIFY(!okOf(form->qvumRenameButtonBox)->isEnabled());
-        QVERIFY(form->qvumRenameNameErrorLabel->isHidden());
+        QCOMPARE(form->qvumRenameNameErrorLabel->text(), QStringLiteral("Type the new name."));
         retype(form->qvumRenameNewName, QStringLiteral("Anna"));
         QCOMPARE(form->qvumRenameNameErrorLabel->text(), QStringLiteral("Found user with same name!"));
         retype(form->qvumRenameNewName, QStringLiteral("Administrators"));
@@ -254,6 +254,42 @@ private slots:
         QVERIFY(!copy.passwordSet());
     }
 
+    // A new user's dialog says from the start why OK is off, and the reasons
+    // come and go in room kept for them: no field moves under the pointer.
+    void userDialogFieldsStayInPlace()
+    {
+        QQVUser user;
+        qvumUser dialog(&user, true);
+        auto* form = dialog.form();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(!okOf(form->qvumUserButtonBox)->isEnabled());
+        QCOMPARE(form->qvumUserNameErrorLabel->text(), QStringLiteral("Username cannot be empty!"));
+        QVERIFY(form->qvumUserNameErrorLabel->isVisible());
+        QVERIFY(okOf(form->qvumUserButtonBox)->toolTip().contains(QLatin1String("Username cannot be empty!")));
+
+        const QList<QWidget*> fields = {form->qvumUserDescriptionLineEdit, form->qvumUserPasswordLineEdit,
+                                        form->qvumUserPassword2LineEdit, form->qvumUserDisabledCheckBox,
+                                        okOf(form->qvumUserButtonBox)};
+        const auto places = [&]() {
+            QList<QRect> result;
+            for (QWidget* field : fields)
+                result << QRect(field->mapTo(&dialog, QPoint()), field->size());
+            return result;
+        };
+        const QList<QRect> before = places();
+        retype(form->qvumUserNameLineEdit, QStringLiteral("carl"));
+        QVERIFY(!form->qvumUserNameErrorLabel->isVisible());
+        QCOMPARE(places(), before);
+        retype(form->qvumUserPasswordLineEdit, QStringLiteral("pw"));
+        retype(form->qvumUserPassword2LineEdit, QStringLiteral("pw"));
+        QVERIFY(okOf(form->qvumUserButtonBox)->isEnabled());
+        QCOMPARE(places(), before);
+        retype(form->qvumUserNameLineEdit, QStringLiteral("ca/rl"));
+        QVERIFY(form->qvumUserNameErrorLabel->isVisible());
+        QCOMPARE(places(), before);
+    }
+
     // The fields are wide enough for a name, a description and a password
     // when the dialog opens, also with its error lines shown.
     void userDialogFieldsHaveRoom()
@@ -278,7 +314,9 @@ private slots:
         const QString netBiosMessage = QStringLiteral("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'");
         const QString dnsMessage = QStringLiteral("Not a valid DNS name!");
         QTest::newRow("valid") << "QUORVANE" << "quorvane.example" << "";
-        QTest::newRow("one label, blank in NetBIOS") << "MY DOM" << "local" << "";
+        QTest::newRow("one label") << "MYDOM" << "local" << "";
+        QTest::newRow("blank in NetBIOS") << "MY DOM" << "local" << "The NetBIOS domain name holds no blanks.";
+        QTest::newRow("NetBIOS empty") << "" << "x.example" << "Enter the NetBIOS domain name.";
         QTest::newRow("hyphen inside a label") << "Q" << "my-host.ex-ample" << "";
         for (const QChar c : QStringLiteral("\\/:*?\"<>.|"))
             QTest::newRow(qPrintable(QStringLiteral("NetBIOS with ") + c)) << QStringLiteral("A") + c << "x.example"
@@ -291,7 +329,7 @@ private slots:
         QTest::newRow("underscore") << "Q" << "a_b.example" << dnsMessage;
         QTest::newRow("blank") << "Q" << "a b.example" << dnsMessage;
         QTest::newRow("both wrong: NetBIOS first") << "A.B" << "-x" << netBiosMessage;
-        QTest::newRow("DNS empty: silent") << "Q" << "" << "";
+        QTest::newRow("DNS empty") << "Q" << "" << "Enter the DNS domain name.";
     }
 
     void domainNames()
@@ -305,14 +343,15 @@ private slots:
         qvumDomain dialog(&domain);
         auto* form = dialog.form();
         QVERIFY(!domain.resetAllData()); // cleared on opening
-        QVERIFY(!okOf(form->qvumDomainButtonBox)->isEnabled()); // no names yet
+        // No names yet: OK is off, saying why.
+        QVERIFY(!okOf(form->qvumDomainButtonBox)->isEnabled());
+        QCOMPARE(form->qvumDomainErrorLabel->text(), QStringLiteral("Enter the NetBIOS domain name."));
         retype(form->qvumDomainNetBIOS, netBios);
         retype(form->qvumDomainDNS, dns);
-        const bool valid = message.isEmpty() && !dns.isEmpty();
+        const bool valid = message.isEmpty();
         QCOMPARE(okOf(form->qvumDomainButtonBox)->isEnabled(), valid);
-        QCOMPARE(form->qvumDomainErrorLabel->isHidden(), message.isEmpty());
-        if (!message.isEmpty())
-            QCOMPARE(form->qvumDomainErrorLabel->text(), message);
+        QCOMPARE(form->qvumDomainErrorLabel->text(), message);
+        QCOMPARE(form->qvumDomainErrorLabel->isVisibleTo(&dialog), !valid);
         if (valid) {
             form->qvumDomainResetAllCheckBox->setChecked(true);
             okOf(form->qvumDomainButtonBox)->click();

@@ -73,6 +73,26 @@ private slots:
         QVERIFY(!child<QPushButton>(&dialog, "wolTestPushButton")->isEnabled());
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&dialog, "wolHostIPLineEdit"));
 
+        // Reasons come and go in room kept for them: no field moves under
+        // the pointer.
+        auto* host = child<QLineEdit>(&dialog, "wolHostIPLineEdit");
+        const QList<QWidget*> fields = {host, child<QLineEdit>(&dialog, "wolMACLineEdit"),
+                                        child<QLineEdit>(&dialog, "wolSecureOnPasswordLineEdit"),
+                                        okButton(&dialog, "wolEntryButtonBox")};
+        const auto places = [&]() {
+            QList<QRect> result;
+            for (QWidget* field : fields)
+                result << QRect(field->mapTo(&dialog, QPoint()), field->size());
+            return result;
+        };
+        const QList<QRect> before = places();
+        host->setText(QStringLiteral("pc1"));
+        QVERIFY(!child<QLabel>(&dialog, "wolHostIPErrorLabel")->isVisible());
+        QCOMPARE(places(), before);
+        host->setText(QStringLiteral("pc new"));
+        QVERIFY(child<QLabel>(&dialog, "wolHostIPErrorLabel")->isVisible());
+        QCOMPARE(places(), before);
+
         auto* secureOn = child<QLineEdit>(&dialog, "wolSecureOnPasswordLineEdit");
         auto* show = child<QCheckBox>(&dialog, "wolSecureOnPasswordShowCheckBox");
         QCOMPARE(secureOn->echoMode(), QLineEdit::Password);
@@ -100,6 +120,9 @@ private slots:
         QTest::newRow("non-hex characters are refused") << "pc1" << "00x1122aabbcc" << "" << true << true << true;
         QTest::newRow("no host") << "" << "001122aabbcc" << "" << false << true << true;
         QTest::newRow("blanks only as host") << "   " << "001122aabbcc" << "" << false << true << true;
+        QTest::newRow("blank inside the host") << "pc new" << "001122aabbcc" << "" << false << true << true;
+        QTest::newRow("sign in the host") << "badhost!" << "001122aabbcc" << "" << false << true << true;
+        QTest::newRow("ipv6 host") << "fe80::1" << "001122aabbcc" << "" << true << true << true;
     }
 
     void fieldChecks()

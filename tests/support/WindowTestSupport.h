@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -331,5 +332,15 @@ private:
     std::unique_ptr<quorvane::testsupport::StandinFixture> m_fixture;
     veltrano::gui::MainWindow* m_window = nullptr;
 };
+
+// Where each widget stands in `window` and how large it is: equal lists
+// before and after a change mean that nothing moved under the pointer.
+inline QList<QRect> placesIn(const QWidget* window, const QList<QWidget*>& widgets)
+{
+    QList<QRect> places;
+    for (const QWidget* widget : widgets)
+        places << QRect(widget->mapTo(window, QPoint()), widget->size());
+    return places;
+}
 
 } // namespace windowtest

@@ -271,12 +271,7 @@ private slots:
         const QList<QWidget*> fields = {form->qvumUserDescriptionLineEdit, form->qvumUserPasswordLineEdit,
                                         form->qvumUserPassword2LineEdit, form->qvumUserDisabledCheckBox,
                                         okOf(form->qvumUserButtonBox)};
-        const auto places = [&]() {
-            QList<QRect> result;
-            for (QWidget* field : fields)
-                result << QRect(field->mapTo(&dialog, QPoint()), field->size());
-            return result;
-        };
+        const auto places = [&]() { return windowtest::placesIn(&dialog, fields); };
         const QList<QRect> before = places();
         retype(form->qvumUserNameLineEdit, QStringLiteral("carl"));
         QVERIFY(!form->qvumUserNameErrorLabel->isVisible());

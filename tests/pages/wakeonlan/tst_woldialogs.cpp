@@ -79,12 +79,7 @@ private slots:
         const QList<QWidget*> fields = {host, child<QLineEdit>(&dialog, "wolMACLineEdit"),
                                         child<QLineEdit>(&dialog, "wolSecureOnPasswordLineEdit"),
                                         okButton(&dialog, "wolEntryButtonBox")};
-        const auto places = [&]() {
-            QList<QRect> result;
-            for (QWidget* field : fields)
-                result << QRect(field->mapTo(&dialog, QPoint()), field->size());
-            return result;
-        };
+        const auto places = [&]() { return windowtest::placesIn(&dialog, fields); };
         const QList<QRect> before = places();
         host->setText(QStringLiteral("pc1"));
         QVERIFY(!child<QLabel>(&dialog, "wolHostIPErrorLabel")->isVisible());

@@ -24,6 +24,8 @@ class EntryDialogBase : public QDialog
 {
     Q_OBJECT
 public:
+    ~EntryDialogBase() override;
+
     QLineEdit* lineEdit() const { return m_lineEdit; }
     QLabel* errorLabel() const { return m_errorLabel; }
     QDialogButtonBox* buttonBox() const { return m_buttonBox; }
@@ -35,7 +37,6 @@ public slots:
 
 protected:
     EntryDialogBase(QString* result, QWidget* parent, Qt::WindowFlags flags);
-    ~EntryDialogBase() override;
     // Takes the form's fields and wires OK, Cancel and the check as the text
     // changes: `problem` tells why a text is refused (empty: it is taken).
     // The error label says it from the opening on.

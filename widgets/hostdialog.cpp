@@ -9,10 +9,12 @@ HostDialog::HostDialog(QString* result, QWidget* parent, Qt::WindowFlags flags)
 {
     m_ui->setupUi(this);
     setUp(m_ui->hostNameLineEdit, m_ui->hostNameErrorLabel, m_ui->hostNameButtonBox, [](const QString& text) {
-        const QString problem = veltrano::gui::InputCheck::certificateHostProblem(text);
+        // The list takes the name without the blanks around it.
+        const QString name = text.trimmed();
+        const QString problem = veltrano::gui::InputCheck::certificateHostProblem(name);
         if (!problem.isEmpty())
             return problem;
-        return text.contains(QLatin1Char('.')) ? QString() : HostDialog::tr("Please enter a valid domain name");
+        return name.contains(QLatin1Char('.')) ? QString() : HostDialog::tr("Please enter a valid domain name");
     });
 }
 

@@ -81,8 +81,12 @@ FieldRefusals::FieldRefusals(QAbstractButton* ok, std::initializer_list<QLabel*>
     : m_ok(ok)
     , m_labels(labels)
 {
-    for (QLabel* label : m_labels)
-        prepare(label, 1);
+    // Always the height of two lines, shown or hidden, whatever the reason:
+    // the fields around them never move.
+    for (QLabel* label : m_labels) {
+        prepare(label, kReservedLines);
+        label->setMaximumHeight(label->minimumHeight());
+    }
 }
 
 void FieldRefusals::show(QLabel* label, const QString& reason)

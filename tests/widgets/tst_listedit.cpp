@@ -76,7 +76,7 @@ void ListEditTest::entryPatterns_data()
     QTest::newRow("host dot at end") << 2 << "host." << false;
     QTest::newRow("host with blank") << 2 << "pc new.example" << false;
     QTest::newRow("host with sign") << 2 << "bad!.example" << false;
-    QTest::newRow("host blanks around") << 2 << " host.example" << false;
+    QTest::newRow("host blanks around") << 2 << " host.example " << true;
     QTest::newRow("email") << 1 << "admin@example.com" << true;
     QTest::newRow("email two at signs") << 1 << "a@@b" << true;
     QTest::newRow("email at first") << 1 << "@example.com" << false;
@@ -126,11 +126,11 @@ void ListEditTest::entryResultAsTyped()
     }
     QCOMPARE(result, QStringLiteral("untouched"));
 
-    EmailDialog dialog(&result);
-    dialog.lineEdit()->setText(QStringLiteral("  admin@host.example  "));
+    HostDialog dialog(&result);
+    dialog.lineEdit()->setText(QStringLiteral("  host.example  "));
     QTimer::singleShot(0, dialog.buttonBox()->button(QDialogButtonBox::Ok), &QPushButton::click);
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(result, QStringLiteral("  admin@host.example  "));
+    QCOMPARE(result, QStringLiteral("  host.example  "));
 }
 
 void ListEditTest::modes_data()

@@ -361,7 +361,7 @@ void PolicyDialogsTest::serverPortOptionsTyped()
         // Every keystroke stays in the field.
         QCOMPARE(edit->text(), keys);
         QCOMPARE(okButton(&dialog)->isEnabled(), reason.isEmpty());
-        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->isVisible(), !reason.isEmpty());
         QCOMPARE(shown->text().isEmpty(), reason.isEmpty());
         QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
         // Return reaches accept() whatever OK shows.

@@ -428,9 +428,11 @@ private slots:
         // A refill never marks anything.
         m_window->rdwaUpdateWebFeedSettings();
         QVERIFY(!ctx()->isAnyConfigModified());
-        // Clearing the timeout stores 0.
+        // A cleared timeout is no 0: it is refused and holds Save, and the
+        // stored value stays.
         widget<QLineEdit>("webAccessSettingsIdleTimeoutLineEdit")->clear();
-        QCOMPARE(ctx()->rdwaServerConfig()->webAppIdleTimeout(), 0);
+        QCOMPARE(ctx()->rdwaServerConfig()->webAppIdleTimeout(), 900);
+        QVERIFY(m_window->rejectedInput().isRejected(widget<QLineEdit>("webAccessSettingsIdleTimeoutLineEdit")));
     }
 
     void allowListSavedAndReloaded()

@@ -11,10 +11,15 @@ namespace veltrano::kmqquorvane {
 template <typename ClientPtr, typename Result, typename Call>
 Result AppContextQuorvaneAdmin::guardedCall(const char* what, const ClientPtr& client, Result failure, Call&& call)
 {
-    if (!client)
+    // Logged out, nothing goes out: whatever asks (a page built after the
+    // session ended, a timer that fired late) gets the failure value.
+    if (!loggedIn_ || !client)
         return failure;
+    // The call keeps its client: a nested call that ends the session releases
+    // the members, not the objects this call still uses.
+    const ClientPtr keep = client;
     try {
-        return call(*client);
+        return call(*keep);
     } catch (const apache::thrift::TException& e) {
         remoteCallFailed(what, e);
     } catch (...) {

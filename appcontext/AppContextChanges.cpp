@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSslCertificate>
 
 namespace veltrano::kmqquorvane {
@@ -451,42 +452,80 @@ bool AppContextQuorvaneAdmin::saveServerConfig()
     });
 }
 
+struct AppContextQuorvaneAdmin::SaveArea {
+    bool AppContextQuorvaneAdmin::*supported; // null: every server has it
+    bool (AppContextQuorvaneAdmin::*modified)() const;
+    // Saves the area; a reason of the server's own goes to `reason`.
+    bool (*save)(AppContextQuorvaneAdmin& context, QString& reason);
+    const char* name;     // how the administrator knows the area
+    const char* failure;  // reason when the save failed without one of its own
+};
+
+const std::vector<AppContextQuorvaneAdmin::SaveArea>& AppContextQuorvaneAdmin::saveAreas()
+{
+    using C = AppContextQuorvaneAdmin;
+    static const std::vector<SaveArea> areas = {
+        {nullptr, &C::isServerConfigModified, [](C& c, QString&) { return c.saveServerConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "the server settings"),
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The server settings were not saved.")},
+        {&C::isGatewaySupported_, &C::isGatewayConfigModified, [](C& c, QString&) { return c.saveGatewayConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "the RD Gateway settings"),
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD Gateway settings were not saved.")},
+        {&C::isWebAccessSupported_, &C::isWebAccessConfigModified,
+         [](C& c, QString&) { return c.saveWebAccessConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "the RD WebAccess settings"),
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD WebAccess settings were not saved.")},
+        {&C::isUserManagementSupported_, &C::isUserDatabaseModified,
+         [](C& c, QString& reason) { return c.saveUserDatabase(reason); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "the user database"),
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The user database was not saved.")},
+        {&C::isMFASupported_, &C::isAuthenticatorConfigModified,
+         [](C& c, QString&) { return c.saveAuthenticatorConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "the two-factor settings"),
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The two-factor settings were not saved.")},
+        {&C::isBastorinSupported_, &C::isSecurityConfigModified, [](C& c, QString&) { return c.saveSecurityConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "the security settings"),
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The security settings were not saved.")},
+        {&C::isRDWebClientSupported_, &C::isWebClientConfigModified,
+         [](C& c, QString&) { return c.saveWebClientConfig(); },
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "the RD WebClient settings"),
+         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD WebClient settings were not saved.")},
+    };
+    return areas;
+}
+
+QStringList AppContextQuorvaneAdmin::unsavedAreaNames() const
+{
+    QStringList names;
+    const auto& areas = saveAreas();
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const SaveArea& area = areas[i];
+        if ((savedAreas_ & (1u << i)) || (area.supported && !(this->*area.supported)) || !(this->*area.modified)())
+            continue;
+        names << QCoreApplication::translate("AppContextQuorvaneAdmin", area.name);
+    }
+    return names;
+}
+
 bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
-    struct Area {
-        const bool* supported; // null: every server has it
-        bool (AppContextQuorvaneAdmin::*modified)() const;
-        std::function<bool()> save;
-        const char* failure;  // reason when the save failed without one of its own
-    };
+    savedAreas_ = 0;
+    const auto forgetSaved = qScopeGuard([this] { savedAreas_ = 0; });
     QString databaseReason;
-    const Area areas[] = {
-        {nullptr, &AppContextQuorvaneAdmin::isServerConfigModified, [this] { return saveServerConfig(); },
-         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The server settings were not saved.")},
-        {&isGatewaySupported_, &AppContextQuorvaneAdmin::isGatewayConfigModified, [this] { return saveGatewayConfig(); },
-         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD Gateway settings were not saved.")},
-        {&isWebAccessSupported_, &AppContextQuorvaneAdmin::isWebAccessConfigModified, [this] { return saveWebAccessConfig(); },
-         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD WebAccess settings were not saved.")},
-        {&isUserManagementSupported_, &AppContextQuorvaneAdmin::isUserDatabaseModified, [this, &databaseReason] { return saveUserDatabase(databaseReason); },
-         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The user database was not saved.")},
-        {&isMFASupported_, &AppContextQuorvaneAdmin::isAuthenticatorConfigModified, [this] { return saveAuthenticatorConfig(); },
-         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The two-factor settings were not saved.")},
-        {&isBastorinSupported_, &AppContextQuorvaneAdmin::isSecurityConfigModified, [this] { return saveSecurityConfig(); },
-         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The security settings were not saved.")},
-        {&isRDWebClientSupported_, &AppContextQuorvaneAdmin::isWebClientConfigModified, [this] { return saveWebClientConfig(); },
-         QT_TRANSLATE_NOOP("AppContextQuorvaneAdmin", "The RD WebClient settings were not saved.")},
-    };
-
     bool result = true;
-    for (const Area& area : areas) {
+    const auto& areas = saveAreas();
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const SaveArea& area = areas[i];
         // Each test runs at its turn, after the saves before it. An area the
         // connected server does not report is never sent to it.
-        if ((area.supported && !*area.supported) || !(this->*area.modified)())
+        if ((area.supported && !(this->*area.supported)) || !(this->*area.modified)())
             continue;
         databaseReason.clear();
-        if (area.save())
+        if (area.save(*this, databaseReason)) {
+            savedAreas_ |= 1u << i;
             continue;
+        }
         result = false;
         // A failure always comes back with a reason, so that the caller never
         // takes it for a success.

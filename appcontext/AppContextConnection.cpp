@@ -33,6 +33,7 @@ using apache::thrift::protocol::TMultiplexedProtocol;
 using apache::thrift::protocol::TProtocol;
 using apache::thrift::transport::KmqQuorvaneHttpClient;
 using apache::thrift::transport::KmqQuorvaneInsecureServerException;
+using apache::thrift::transport::KmqQuorvaneSSLSocket;
 using apache::thrift::transport::KmqQuorvaneTransportLimits;
 using apache::thrift::transport::KmqQuorvaneUntrustedCertificateException;
 using apache::thrift::transport::TSSLSocket;
@@ -41,16 +42,10 @@ namespace veltrano::kmqquorvane {
 
 namespace {
 
-// Set only while a failed call logs out (see sessionFailure()).
+// Set only while a failed call logs out (see sessionFailure() and
+// sessionDiscardedAreas()).
 QString g_sessionFailure;
-
-// Logs out with `failure` readable through sessionFailure() meanwhile.
-void endSessionAfterFailure(AppContextQuorvaneAdmin& context, const QString& failure)
-{
-    g_sessionFailure = failure;
-    context.setLoggedIn(false);
-    g_sessionFailure.clear();
-}
+QStringList g_sessionDiscardedAreas;
 
 // A whole number from the settings within [lowest, highest]; the fallback
 // when it is missing or out of range.
@@ -80,6 +75,9 @@ KmqQuorvaneTransportLimits transportLimits(int maxMessageSizeOverride)
     limits.callTimeout = std::chrono::seconds(
         limitSetting(*settings, "connection/callTimeoutSeconds",
                      KmqQuorvaneTransportLimits::kDefaultCallTimeoutSeconds, 1, 86400));
+    limits.pollSilence = std::chrono::seconds(
+        limitSetting(*settings, "connection/pollSilenceSeconds",
+                     KmqQuorvaneTransportLimits::kDefaultPollSilenceSeconds, 1, 3600));
     limits.maxReplyBytes = uint32_t(limitSetting(*settings, "connection/maxReplyMegabytes",
                                                  int(KmqQuorvaneTransportLimits::kDefaultMaxReplyMegabytes), 1, 2047))
                            * 1024u * 1024u;
@@ -107,8 +105,34 @@ void AppContextQuorvaneAdmin::setMaxMessageSize(int bytes)
     maxMessageSize_ = bytes;
 }
 
+AppContextQuorvaneAdmin::PeriodicCall::PeriodicCall(AppContextQuorvaneAdmin& context)
+    : context_(context)
+{
+    ++context_.periodicCalls_;
+    context_.applyPeriodicCalls();
+}
+
+AppContextQuorvaneAdmin::PeriodicCall::~PeriodicCall()
+{
+    --context_.periodicCalls_;
+    context_.applyPeriodicCalls();
+}
+
+void AppContextQuorvaneAdmin::applyPeriodicCalls()
+{
+    if (tlsSocket_)
+        tlsSocket_->setPeriodic(periodicCalls_ > 0);
+}
+
 ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int port)
 {
+    // A new connection ends whatever session there was: nothing of it (the
+    // token above all) may reach the server connected now.
+    if (loggedIn_)
+        setLoggedIn(false);
+    releaseTransport();
+    forgetAuthToken();
+
     hostname_ = host;
     port_ = port;
 
@@ -130,6 +154,8 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
     const KmqQuorvaneTransportLimits limits = transportLimits(maxMessageSize_);
     socketFactory_->setLimits(limits);
     std::shared_ptr<TSSLSocket> socket = socketFactory_->createSocket(latin1Host, socketPort);
+    tlsSocket_ = std::dynamic_pointer_cast<KmqQuorvaneSSLSocket>(socket);
+    applyPeriodicCalls();
     httpTransport_ = std::make_shared<KmqQuorvaneHttpClient>(socket, hostValue, "/thrift/binary", limits);
 
     auto binary = std::make_shared<KmqQuorvaneBinaryProtocol>(httpTransport_, limits);
@@ -168,8 +194,7 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
         qWarning().noquote() << "The certificate of" << result.certificate.key
                              << (e.certificateChanged() ? "changed since it was trusted" : "is not trusted");
         // Nothing may travel over a connection to an unverified server: the
-        // stack goes, so every call fails without reaching the network.
-        releaseTransport();
+        // stack goes (below), so every call fails without reaching the network.
     } catch (const KmqQuorvaneInsecureServerException& e) {
         const QString key = QString::fromStdString(e.key());
         if (e.reason() == KmqQuorvaneInsecureServerException::OldProtocolOnly)
@@ -186,12 +211,12 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
                                  "turn on ECDHE cipher suites or TLS 1.3 on the server.")
                                  .arg(key);
         qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue) << "-" << e.what();
-        releaseTransport();
     } catch (const TException& e) {
         qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue) << "-" << e.what();
     } catch (...) {
         qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue);
     }
+    // Whatever failed, the half-built stack goes with the logged-out state.
     setLoggedIn(false);
     return result;
 }
@@ -205,6 +230,7 @@ void AppContextQuorvaneAdmin::releaseTransport()
         }
         httpTransport_.reset();
     }
+    tlsSocket_.reset();
     gwClient_.reset();
     qvClient_.reset();
     waaClient_.reset();
@@ -224,6 +250,7 @@ bool AppContextQuorvaneAdmin::checkVersion(bool& noValidAnswer)
         noValidAnswer = false;
         if (info.version != 2) {
             qWarning() << "The server speaks protocol version" << int(info.version) << "instead of 2";
+            // The refused server keeps no connection.
             setLoggedIn(false);
             return false;
         }
@@ -280,9 +307,6 @@ bool AppContextQuorvaneAdmin::logon(const QString& userName, const QString& doma
 
 void AppContextQuorvaneAdmin::disconnectServer()
 {
-    releaseTransport();
-    // The session is over: its token is of no use to anyone but a thief.
-    forgetAuthToken();
     setLoggedIn(false);
 }
 
@@ -298,6 +322,12 @@ void AppContextQuorvaneAdmin::setLoggedIn(bool value)
 {
     loggedIn_ = value;
     if (!value) {
+        // The session is over, whatever ended it: its connection goes, and
+        // its token is of no use to anyone but a thief. A later call (a page
+        // built afterwards, a timer) finds no client and sends nothing, and
+        // the next server never sees this one's token.
+        releaseTransport();
+        forgetAuthToken();
         isGatewaySupported_ = false;
         isWebAccessSupported_ = false;
         isUserManagementSupported_ = false;
@@ -369,18 +399,33 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TExceptio
         failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server could not carry out a request");
     }
     qWarning().noquote() << QString::fromLatin1(what) << "failed:" << kind << "- logged out";
-    endSessionAfterFailure(*this, failure);
+    endSessionAfterFailure(failure);
 }
 
 void AppContextQuorvaneAdmin::remoteCallFailed(const char* what)
 {
     qWarning().noquote() << QString::fromLatin1(what) << "failed - logged out";
-    endSessionAfterFailure(*this, QCoreApplication::translate("AppContextQuorvaneAdmin", "an unexpected error"));
+    endSessionAfterFailure(QCoreApplication::translate("AppContextQuorvaneAdmin", "an unexpected error"));
+}
+
+void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure)
+{
+    g_sessionFailure = failure;
+    // Read before the logout resets the cache.
+    g_sessionDiscardedAreas = loggedIn_ ? unsavedAreaNames() : QStringList();
+    setLoggedIn(false);
+    g_sessionFailure.clear();
+    g_sessionDiscardedAreas.clear();
 }
 
 QString sessionFailure()
 {
     return g_sessionFailure;
+}
+
+QStringList sessionDiscardedAreas()
+{
+    return g_sessionDiscardedAreas;
 }
 
 } // namespace veltrano::kmqquorvane

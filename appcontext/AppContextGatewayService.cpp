@@ -41,6 +41,7 @@ bool AppContextQuorvaneAdmin::rdgwSendAdminMessage(const QString& connectionId, 
 
 QSharedPointer<veltrano::data::rdgateway::QServerStatistic> AppContextQuorvaneAdmin::rdgwGetServerStatistic()
 {
+    const PeriodicCall periodic(*this);
     return guardedCall("rdgwGetServerStatistic", gwClient_, veltrano::data::rdgateway::QServerStatisticPtr(),
                        [&](auto& client) {
                            veltrano::thrift::rdgateway::RDGatewayServerStatistic statistic;
@@ -51,6 +52,7 @@ QSharedPointer<veltrano::data::rdgateway::QServerStatistic> AppContextQuorvaneAd
 
 QList<QSharedPointer<veltrano::data::rdgateway::QClientStatistic>> AppContextQuorvaneAdmin::rdgwGetConnectionStatistics()
 {
+    const PeriodicCall periodic(*this);
     return guardedCall("rdgwGetConnectionStatistics", gwClient_,
                        QList<veltrano::data::rdgateway::QClientStatisticPtr>(), [&](auto& client) {
                            std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> statistics;

@@ -186,6 +186,7 @@ bool AppContextQuorvaneAdmin::rdwaUsersOfGatewayServer(
 
 bool AppContextQuorvaneAdmin::rdwaGetUpdatedAgentData()
 {
+    const PeriodicCall periodic(*this);
     if (!waaClient_)
         return false;
     return guardedCall("rdwaGetUpdatedAgentData", waaClient_, false, [&](auto& client) {

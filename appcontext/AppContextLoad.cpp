@@ -17,6 +17,8 @@
 #include <QScopeGuard>
 #include <QSslCertificate>
 
+#include <optional>
+
 namespace veltrano::kmqquorvane {
 
 bool AppContextQuorvaneAdmin::loadServerConfig()
@@ -124,6 +126,10 @@ bool AppContextQuorvaneAdmin::loadAuthenticatorConfig()
 
 bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
 {
+    // The status alone is what the security page polls.
+    std::optional<PeriodicCall> periodic;
+    if (statusOnly)
+        periodic.emplace(*this);
     return guardedCall("loadSecurityConfig", secClient_, false, [&](auto& client) {
         veltrano::thrift::security::AllData data;
         client.getAllData(data, authToken_);

@@ -32,6 +32,8 @@ QString callFailedText()
 
 void AppContextQuorvaneAdmin::ping()
 {
+    // The connection check of the window's timer.
+    const PeriodicCall periodic(*this);
     guardedCall("ping", qvClient_, 0, [&](auto& client) { return client.ping(0); });
 }
 

@@ -45,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QSslCertificate;
 struct ossl_provider_st;
@@ -53,6 +54,7 @@ namespace apache::thrift {
 class TException;
 }
 namespace apache::thrift::transport {
+class KmqQuorvaneSSLSocket;
 class KmqQuorvaneSSLSocketFactory;
 class THttpClient;
 class TTransport;
@@ -124,6 +126,23 @@ public:
 
     using MainWindowFactory = std::function<veltrano::gui::MainWindowInterface*()>;
 
+    // While one lives, the remote calls of the context are periodic (status
+    // polls, monitoring refreshes, the connection check): besides the call
+    // limit, each fails when the server sends nothing for the silence limit
+    // (setting "connection/pollSilenceSeconds"), so that a server that stops
+    // answering holds the window for seconds, not for the whole call limit.
+    // Loads, saves and commands run without one and keep the call limit.
+    class PeriodicCall {
+    public:
+        explicit PeriodicCall(AppContextQuorvaneAdmin& context);
+        ~PeriodicCall();
+        PeriodicCall(const PeriodicCall&) = delete;
+        PeriodicCall& operator=(const PeriodicCall&) = delete;
+
+    private:
+        AppContextQuorvaneAdmin& context_;
+    };
+
     ~AppContextQuorvaneAdmin() override;
 
     // ---- start-up, lifetime, settings -------------------------------------
@@ -156,6 +175,9 @@ public:
     bool checkVersion(bool& noValidAnswer);
     bool logon(const QString& userName, const QString& domain, const QString& password);
     void disconnectServer();
+    // False ends the session, whatever ends it: the transport is released
+    // and the token wiped before anything else hears of it, so nothing can
+    // be sent in the ended session's name (see guardedCall).
     void setLoggedIn(bool value);
     // Host value of the HTTP requests for a host and port.
     static QString httpHostValue(const QString& host, int port);
@@ -521,6 +543,18 @@ public:
 private:
     AppContextQuorvaneAdmin();
 
+    // Ends the session with `failure` readable through sessionFailure() and
+    // the unsaved areas through sessionDiscardedAreas() meanwhile.
+    void endSessionAfterFailure(const QString& failure);
+    // The names of the areas holding changes not yet saved to the server,
+    // in the save order; an area the running saveAll has saved is not one.
+    QStringList unsavedAreaNames() const;
+    // The areas in the save order, with how each is tested and saved.
+    struct SaveArea;
+    static const std::vector<SaveArea>& saveAreas();
+    // Marks the calls over the socket periodic while any PeriodicCall lives.
+    void applyPeriodicCalls();
+
     // Ends the session after a failed remote call; `what` names the call.
     // Logs the call's name and the kind of failure, never the exception's
     // text (a service exception prints its record).
@@ -547,8 +581,10 @@ private:
     // logged out) when the call failed.
     bool fetchServerCertificate(std::string& pem);
 
-    // The common frame of a remote call: without a client the failure value
-    // at once; any exception ends the session and gives the failure value.
+    // The common frame of a remote call: logged out or without a client the
+    // failure value at once, nothing sent; any exception ends the session and
+    // gives the failure value. Only the version check and the logon call
+    // while logged out, and they do not come through here.
     template <typename ClientPtr, typename Result, typename Call>
     Result guardedCall(const char* what, const ClientPtr& client, Result failure, Call&& call);
 
@@ -570,6 +606,11 @@ private:
     ossl_provider_st* defaultProvider_ = nullptr;
     std::shared_ptr<veltrano::thrift::QuorvaneServiceClient> qvClient_;
     std::shared_ptr<apache::thrift::transport::THttpClient> httpTransport_;
+    std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocket> tlsSocket_;
+    int periodicCalls_ = 0;
+    // The areas saveAll has saved so far while it runs (bits of the save
+    // order), so that a session it ends does not count them as unsaved.
+    unsigned savedAreas_ = 0;
     veltrano::gui::MainWindowInterface* mainWindow_ = nullptr;
     QSharedPointer<veltrano::data::QServerConfigData> serverConfig_;
     QSharedPointer<veltrano::data::QServerConfigData> serverConfigBaseline_;

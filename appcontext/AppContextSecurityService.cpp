@@ -14,6 +14,7 @@ namespace veltrano::kmqquorvane {
 
 QList<QSharedPointer<veltrano::data::security::QBFPEntry>> AppContextQuorvaneAdmin::rdsecGetBlockedBFPEntries()
 {
+    const PeriodicCall periodic(*this);
     using veltrano::data::security::QBFPEntry;
     return guardedCall("rdsecGetBlockedBFPEntries", secClient_, QList<QSharedPointer<QBFPEntry>>(),
                        [&](auto& client) {

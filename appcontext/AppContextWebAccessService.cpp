@@ -55,6 +55,7 @@ bool AppContextQuorvaneAdmin::rdwaGetFutureVLWorkStationResult(int futureResultI
 {
     if (!isWebAccessAddonVLWorkStationSuppored_)
         return false;
+    const PeriodicCall periodic(*this);
     return guardedCall("rdwaGetFutureVLWorkStationResult", waaClient_, false, [&](auto& client) {
         veltrano::thrift::rdwebaccess::VLWorkStationTestResult answer;
         client.getFutureVLWorkStationResult(answer, authToken_, futureResultId);

@@ -11,6 +11,7 @@ namespace veltrano::kmqquorvane {
 
 QSharedPointer<veltrano::data::rdwebclient::QServerStatistic> AppContextQuorvaneAdmin::rdwcGetServerStatistic()
 {
+    const PeriodicCall periodic(*this);
     using veltrano::data::rdwebclient::QServerStatistic;
     return guardedCall("rdwcGetServerStatistic", wcaClient_, QSharedPointer<QServerStatistic>(), [&](auto& client) {
         veltrano::thrift::rdwebclient::ServerStatistic statistic;
@@ -21,6 +22,7 @@ QSharedPointer<veltrano::data::rdwebclient::QServerStatistic> AppContextQuorvane
 
 QList<QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic>> AppContextQuorvaneAdmin::rdwcGetProxyStatistics()
 {
+    const PeriodicCall periodic(*this);
     using veltrano::data::rdwebclient::QProxyStatistic;
     return guardedCall("rdwcGetProxyStatistics", wcaClient_, QList<QSharedPointer<QProxyStatistic>>(),
                        [&](auto& client) {

@@ -3,6 +3,7 @@
 // Why the session ended, while the window hears of it.
 
 #include <QString>
+#include <QStringList>
 
 namespace veltrano::kmqquorvane {
 
@@ -11,5 +12,10 @@ namespace veltrano::kmqquorvane {
 // connection"). Empty at any other time, also when the session ends by
 // Disconnect or a refused connect step.
 QString sessionFailure();
+
+// At the same time: the areas whose unsaved changes the session end
+// discarded, by the names the administrator knows them by ("the RD Gateway
+// settings"), in the save order. Empty at any other time.
+QStringList sessionDiscardedAreas();
 
 } // namespace veltrano::kmqquorvane

@@ -239,12 +239,13 @@ void MainWindow::sessionEnded(bool loaded)
         else
             page->forgetPendingFills();
     }
-    // A failed call that ended a working session is told in the frame; a
-    // session that failed while connecting has its own message, and
-    // Disconnect needs none.
+    // A failed call that ended a working session is told in the frame, with
+    // the unsaved changes it discarded; a session that failed while
+    // connecting has its own message, and Disconnect needs none (it asked
+    // before discarding anything).
     const QString failure = veltrano::kmqquorvane::sessionFailure();
     if (loaded && !failure.isEmpty())
-        showConnectionLost(failure);
+        showConnectionLost(failure, veltrano::kmqquorvane::sessionDiscardedAreas());
 }
 
 void MainWindow::initConnectionLostLine()
@@ -272,10 +273,23 @@ void MainWindow::initConnectionLostLine()
     m_connectionLostLabel = line;
 }
 
-void MainWindow::showConnectionLost(const QString& reason)
+void MainWindow::showConnectionLost(const QString& reason, const QStringList& discardedAreas)
 {
-    m_connectionLostLabel->setText(
-        tr("The connection to %1 was lost (%2). Connect again from the Server menu.").arg(context()->hostname(), reason));
+    QString text;
+    if (discardedAreas.isEmpty()) {
+        text = tr("The connection to %1 was lost (%2). Connect again from the Server menu.")
+                   .arg(context()->hostname(), reason);
+    } else {
+        // "a", "a and b", "a, b and c"
+        QString areas = discardedAreas.last();
+        if (discardedAreas.size() > 1)
+            areas = tr("%1 and %2").arg(discardedAreas.mid(0, discardedAreas.size() - 1).join(QStringLiteral(", ")),
+                                       areas);
+        text = tr("The connection to %1 was lost (%2). The unsaved changes to %3 were discarded: connect again "
+                  "from the Server menu and make them again.")
+                   .arg(context()->hostname(), reason, areas);
+    }
+    m_connectionLostLabel->setText(text);
     m_connectionLostLabel->show();
 }
 

@@ -90,8 +90,9 @@ void MainWindow::saveModifiedAreas()
     }
 
     if (!ctx->isLoggedIn()) {
-        // Nothing can be reloaded; the changes stay in the window until the
-        // next connection loads every area afresh.
+        // The save ended the session, and the session end has emptied the
+        // window with the changes not saved (the lost-connection line names
+        // their areas); the next connection loads every area afresh.
         QMessageBox box;
         box.setWindowTitle(QStringLiteral("Error while saving config!"));
         box.setText(tr("The configuration was not saved: the connection to the server was lost."));

@@ -174,7 +174,8 @@ private:
     // The session ended, whatever ended it: rejected input and the pages'
     // server data go; a failed call is told in the frame's line.
     void sessionEnded(bool loaded);
-    void showConnectionLost(const QString& reason);
+    // The lost-connection line: why, and which areas lost unsaved changes.
+    void showConnectionLost(const QString& reason, const QStringList& discardedAreas);
     // Constructor: the overview's links set apart from the web-feed address.
     void initOverview();
     // The overview's component boxes and links without a server.

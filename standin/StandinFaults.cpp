@@ -35,6 +35,47 @@ void StandinFaults::delay(const std::string& serviceMethod, std::chrono::millise
     add(serviceMethod, std::move(fault));
 }
 
+void StandinFaults::stall(const std::string& serviceMethod, std::chrono::milliseconds atMost, int times)
+{
+    Fault fault;
+    fault.kind = Fault::Kind::Stall;
+    fault.delay = atMost;
+    fault.times = times;
+    add(serviceMethod, std::move(fault));
+}
+
+void StandinFaults::slowReply(const std::string& serviceMethod, std::chrono::milliseconds interval, int times)
+{
+    Fault fault;
+    fault.kind = Fault::Kind::SlowReply;
+    fault.trickle = interval;
+    fault.times = times;
+    add(serviceMethod, std::move(fault));
+}
+
+void StandinFaults::renegotiate(const std::string& serviceMethod, int times)
+{
+    Fault fault;
+    fault.kind = Fault::Kind::Renegotiate;
+    fault.times = times;
+    add(serviceMethod, std::move(fault));
+}
+
+void StandinFaults::noteRenegotiation(bool completed)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++renegotiations_.asked;
+    if (completed) {
+        ++renegotiations_.completed;
+    }
+}
+
+StandinFaults::Renegotiations StandinFaults::renegotiations()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return renegotiations_;
+}
+
 void StandinFaults::rawReply(const std::string& serviceMethod, std::string body, int times)
 {
     Fault fault;
@@ -69,6 +110,7 @@ void StandinFaults::clear()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.clear();
+    renegotiations_ = {};
 }
 
 std::optional<Fault> StandinFaults::take(const std::string& serviceMethod)

@@ -21,6 +21,11 @@ struct Fault {
         Delay,             // wait, then answer normally
         RawReply,          // answer with `rawBody` as the HTTP body
         RawResponse,       // write `rawBody` straight onto the connection, below HTTP
+        Stall,             // keep the connection open and send nothing: until the
+                           // client hangs up or `delay` has passed, then close it
+        SlowReply,         // the normal answer, one byte every `trickle`
+        Renegotiate,       // under TLS 1.2, ask for a renegotiation before
+                           // answering; answer only once it is done
     };
     static constexpr int Always = -1;
 
@@ -48,6 +53,25 @@ public:
     void throwUnauthorized(const std::string& serviceMethod, int times = 1);
     void closeConnection(const std::string& serviceMethod, int times = 1);
     void delay(const std::string& serviceMethod, std::chrono::milliseconds delay, int times = 1);
+    // A server that stops answering but keeps the connection open.
+    void stall(const std::string& serviceMethod, std::chrono::milliseconds atMost = std::chrono::minutes(5),
+               int times = 1);
+    // The right answer over a slow link: one byte of the HTTP response at a
+    // time, `interval` apart.
+    void slowReply(const std::string& serviceMethod, std::chrono::milliseconds interval, int times = 1);
+    // A server that asks the client for a TLS renegotiation in the middle
+    // of the call (TLS 1.2 and older only) and answers only after it; a
+    // client that refuses gets the connection closed instead.
+    void renegotiate(const std::string& serviceMethod, int times = 1);
+
+    // What came of the renegotiations asked for so far (under TLS 1.3 there
+    // is none to ask for: the connection is closed without counting).
+    struct Renegotiations {
+        int asked = 0;
+        int completed = 0;
+    };
+    void noteRenegotiation(bool completed);
+    Renegotiations renegotiations();
     void rawReply(const std::string& serviceMethod, std::string body, int times = 1);
     // The whole HTTP response as given (status line, headers, body), written
     // onto the connection as it stands; the connection stays open after it.
@@ -65,6 +89,7 @@ public:
 private:
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;
+    Renegotiations renegotiations_;
 };
 
 } // namespace quorvane::standin

@@ -15,14 +15,19 @@
 #include <thrift/transport/TSSLSocket.h>
 #include <thrift/transport/TVirtualTransport.h>
 
+#include <openssl/err.h>
 #include <openssl/rand.h>
 #include <openssl/ssl.h>
+
+#include <fcntl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 
 namespace quorvane::standin {
@@ -272,6 +277,66 @@ CallValue readValue(TProtocol& in, TType type, int depth)
 }
 
 // ---------------------------------------------------------------------------
+// The server side of one TLS connection, able to ask its client for a
+// renegotiation.
+
+class StandinTlsSocket : public apache::thrift::transport::TSSLSocket {
+public:
+    StandinTlsSocket(std::shared_ptr<apache::thrift::transport::SSLContext> ctx, THRIFT_SOCKET socket,
+                     std::shared_ptr<THRIFT_SOCKET> interruptListener)
+        : TSSLSocket(std::move(ctx), socket, std::move(interruptListener))
+    {
+        server(true);
+    }
+
+    // Asks for a renegotiation and waits until it is done: true when it
+    // was, false when the client refused it (the connection is then broken)
+    // or `atMost` passed; nothing when the connection's protocol has no
+    // renegotiation (TLS 1.3).
+    std::optional<bool> renegotiate(std::chrono::milliseconds atMost)
+    {
+        if (ssl_ == nullptr || SSL_version(ssl_) > TLS1_2_VERSION) {
+            return std::nullopt;
+        }
+        const int fd = getSocketFD();
+        const int flags = ::fcntl(fd, F_GETFL, 0);
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        const auto until = std::chrono::steady_clock::now() + atMost;
+        bool done = false;
+        if (SSL_renegotiate(ssl_) == 1) {
+            // Sends the request; reading then runs the client's side of the
+            // new handshake, or meets its refusal.
+            int step = SSL_do_handshake(ssl_);
+            while (std::chrono::steady_clock::now() < until) {
+                int error = SSL_ERROR_NONE;
+                if (step <= 0) {
+                    error = SSL_get_error(ssl_, step);
+                    if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+                        break;
+                    }
+                }
+                if (!SSL_renegotiate_pending(ssl_)) {
+                    done = true;
+                    break;
+                }
+                if (error != SSL_ERROR_NONE) {
+                    pollfd watch{fd, short(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+                    ::poll(&watch, 1, 50);
+                }
+                char byte = 0;
+                step = SSL_read(ssl_, &byte, 1);
+                if (step > 0) {
+                    break; // request bytes where the handshake belonged
+                }
+            }
+        }
+        ERR_clear_error();
+        ::fcntl(fd, F_SETFL, flags);
+        return done;
+    }
+};
+
+// ---------------------------------------------------------------------------
 // In front of the multiplexed processor: journal and faults.
 
 class StandinProcessor : public TProcessor {
@@ -328,6 +393,35 @@ public:
             case Fault::Kind::RawResponse:
                 writeRawResponse(*out, *fault);
                 return true;
+            case Fault::Kind::Renegotiate: {
+                auto* http = dynamic_cast<StandinHttpServer*>(out->getTransport().get());
+                auto* tls = http ? dynamic_cast<StandinTlsSocket*>(http->connection().get()) : nullptr;
+                const std::optional<bool> done = tls ? tls->renegotiate(std::chrono::seconds(10)) : std::nullopt;
+                if (done) {
+                    faults_.noteRenegotiation(*done);
+                }
+                if (!done.value_or(false)) {
+                    out->getTransport()->close();
+                    return false;
+                }
+                break;
+            }
+            case Fault::Kind::Stall:
+                stall(*out, fault->delay);
+                return false;
+            case Fault::Kind::SlowReply: {
+                // The answer the service gives, sent as one HTTP response
+                // a byte at a time.
+                auto body = std::make_shared<TMemoryBuffer>();
+                auto replay = std::make_shared<TBinaryProtocol>(copy);
+                const bool kept = inner_->process(replay, std::make_shared<TBinaryProtocol>(body), connectionContext);
+                Fault slow = *fault;
+                const std::string answer = body->getBufferAsString();
+                slow.rawBody = "HTTP/1.1 200 OK\r\nContent-Type: application/x-thrift\r\nContent-Length: "
+                    + std::to_string(answer.size()) + "\r\n\r\n" + answer;
+                writeRawResponse(*out, slow);
+                return kept;
+            }
             case Fault::Kind::RawReply: {
                 auto transport = out->getTransport();
                 transport->write(reinterpret_cast<const uint8_t*>(fault->rawBody.data()),
@@ -374,6 +468,26 @@ private:
         } catch (const TTransportException&) {
             // The client hung up.
         }
+    }
+
+    // Holds the connection open without a byte until the client hangs up
+    // (its end becomes readable) or `atMost` has passed.
+    static void stall(TProtocol& out, std::chrono::milliseconds atMost)
+    {
+        auto* http = dynamic_cast<StandinHttpServer*>(out.getTransport().get());
+        auto* socket = http ? dynamic_cast<apache::thrift::transport::TSocket*>(http->connection().get()) : nullptr;
+        const auto until = std::chrono::steady_clock::now() + atMost;
+        while (std::chrono::steady_clock::now() < until) {
+            if (socket) {
+                pollfd watch{socket->getSocketFD(), POLLIN, 0};
+                if (::poll(&watch, 1, 50) != 0) {
+                    break;
+                }
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        out.getTransport()->close();
     }
 
     static void writeException(TProtocol& out, const std::string& method, int32_t seqid, const Fault& fault)
@@ -425,6 +539,19 @@ public:
             throw std::runtime_error("the stand-in's TLS settings were refused");
         }
     }
+
+    std::shared_ptr<apache::thrift::transport::TSSLSocket> createSocket(THRIFT_SOCKET socket) override
+    {
+        return std::make_shared<StandinTlsSocket>(ctx_, socket, nullptr);
+    }
+
+    std::shared_ptr<apache::thrift::transport::TSSLSocket> createSocket(
+        THRIFT_SOCKET socket, std::shared_ptr<THRIFT_SOCKET> interruptListener) override
+    {
+        return std::make_shared<StandinTlsSocket>(ctx_, socket, std::move(interruptListener));
+    }
+
+    using TSSLSocketFactory::createSocket;
 
 private:
     static int onServerName(SSL* ssl, int*, void* arg)

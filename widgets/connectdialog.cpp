@@ -34,6 +34,21 @@ bool isBackendMissing(QKeychain::Error error)
     return error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
 }
 
+// A host name as the connection uses it, for comparing: ASCII letters in
+// lower case (host names ignore their case), every other character exactly as
+// typed. Unicode case folding is no test of the same server: it takes a
+// look-alike such as the Kelvin sign (U+212A) for "k", while the connection
+// goes to the name as typed.
+QString hostComparisonKey(const QString& host)
+{
+    QString key = host;
+    for (QChar& c : key) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return key;
+}
+
 void setCheckedQuietly(QCheckBox* box, bool checked)
 {
     const QSignalBlocker blocker(box);
@@ -158,8 +173,9 @@ bool ConnectDialog::loadLogonInformation(QString& username, QString& password, Q
 
 bool ConnectDialog::namesStoredServer() const
 {
-    // Host names do not depend on letter case; "0443" is port 443.
-    return !m_storedPassword.isEmpty() && host().compare(m_storedHost, Qt::CaseInsensitive) == 0
+    // Host names do not depend on the case of their ASCII letters; "0443" is
+    // port 443.
+    return !m_storedPassword.isEmpty() && hostComparisonKey(host()) == hostComparisonKey(m_storedHost)
            && port() == m_storedPort;
 }
 

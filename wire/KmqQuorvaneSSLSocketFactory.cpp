@@ -348,8 +348,22 @@ void KmqQuorvaneSSLSocket::setLimits(const KmqQuorvaneTransportLimits& limits)
 {
     limits_ = limits;
     setConnTimeout(toTimeoutMs(limits_.connectTimeout));
-    setRecvTimeout(toTimeoutMs(limits_.callTimeout));
-    setSendTimeout(toTimeoutMs(limits_.callTimeout));
+    applyWaitLimits();
+}
+
+void KmqQuorvaneSSLSocket::setPeriodic(bool periodic)
+{
+    periodic_ = periodic;
+    applyWaitLimits();
+}
+
+void KmqQuorvaneSSLSocket::applyWaitLimits()
+{
+    // TSSLSocket bounds each single wait for the socket by these: a wait
+    // ends as soon as any byte moves, so only silence reaches the limit.
+    const auto wait = periodic_ ? std::min(limits_.pollSilence, limits_.callTimeout) : limits_.callTimeout;
+    setRecvTimeout(toTimeoutMs(wait));
+    setSendTimeout(toTimeoutMs(wait));
 }
 
 void KmqQuorvaneSSLSocket::beginCall()
@@ -405,6 +419,13 @@ void KmqQuorvaneSSLSocket::timedOut(bool connecting)
                               "The server did not complete the call within " + describe(limits_.callTimeout));
 }
 
+void KmqQuorvaneSSLSocket::fellSilent()
+{
+    close();
+    throw TTransportException(TTransportException::TIMED_OUT,
+                              "The server sent nothing for " + describe(limits_.pollSilence));
+}
+
 template <class Operation>
 auto KmqQuorvaneSSLSocket::withinDeadline(Operation&& operation) -> decltype(operation())
 {
@@ -431,13 +452,15 @@ auto KmqQuorvaneSSLSocket::withinDeadline(Operation&& operation) -> decltype(ope
         return operation();
     } catch (const KmqQuorvaneUntrustedCertificateException&) {
         throw;
-    } catch (const TTransportException&) {
+    } catch (const TTransportException& e) {
         // An interrupted wait, or any failure once the time is up.
         if (Clock::now() >= *deadline) {
             timedOut(connecting);
         }
         if (connecting) {
             refuseInsecureServer();
+        } else if (periodic_ && e.getType() == TTransportException::TIMED_OUT) {
+            fellSilent();
         }
         throw;
     }

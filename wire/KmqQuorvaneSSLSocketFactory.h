@@ -29,7 +29,10 @@
 // cut at the deadline by a timer that the socket hands to TSSLSocket as its
 // interrupt listener, so a server that trickles bytes gains nothing; the
 // operation then fails with TTransportException::TIMED_OUT and the socket
-// is closed.
+// is closed. While the socket is marked periodic (setPeriodic), every single
+// wait for the server also ends after the silence limit: a server that sends
+// nothing for that long fails the call the same way, while bytes that keep
+// coming leave only the call deadline.
 
 #include "KmqQuorvaneTransportLimits.h"
 #include "TrustedFingerprintStore.h"
@@ -130,6 +133,11 @@ public:
     void setLimits(const KmqQuorvaneTransportLimits& limits);
     const KmqQuorvaneTransportLimits& limits() const { return limits_; }
 
+    // Marks the calls from now on as periodic (status polls and the
+    // connection check) or not: see the top of this file.
+    void setPeriodic(bool periodic);
+    bool isPeriodic() const { return periodic_; }
+
     // Starts the deadline of one remote call: the call limit from now.
     void beginCall();
     // Ends it (the reply was read completely).
@@ -151,6 +159,10 @@ private:
     template <class Operation>
     auto withinDeadline(Operation&& operation) -> decltype(operation());
     [[noreturn]] void timedOut(bool connecting);
+    [[noreturn]] void fellSilent();
+    // The receive and send waits of the TLS layer: the call limit, or the
+    // silence limit while periodic.
+    void applyWaitLimits();
     // After a failed handshake: throws KmqQuorvaneInsecureServerException
     // when the server's alerts (or ours) say it offers only what the
     // console refuses; otherwise returns.
@@ -164,6 +176,7 @@ private:
     std::optional<Clock::time_point> connectDeadline_;
     std::optional<Clock::time_point> callDeadline_;
     std::optional<Clock::time_point> armed_;
+    bool periodic_ = false;
 };
 
 class KmqQuorvaneSSLSocketFactory : public TSSLSocketFactory {

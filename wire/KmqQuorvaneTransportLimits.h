@@ -7,6 +7,10 @@
 //   connectTimeout after the socket is opened.
 // - Every remote call (writing the request and reading the whole reply) ends
 //   within callTimeout, however slowly the server trickles its bytes.
+// - A call the socket marks as periodic (a status poll, the connection check)
+//   also ends when the server sends nothing for pollSilence: a server that
+//   stops answering but keeps the connection open costs the window that
+//   long, not the whole call limit. Bytes that keep coming keep it going.
 // - A reply body is at most maxReplyBytes. A string claims at most as much;
 //   all lists, sets and maps of one reply together claim at most one entry
 //   per kBytesPerEntry bytes of that limit. Every claimed size is checked
@@ -33,6 +37,7 @@ namespace apache::thrift::transport {
 struct KmqQuorvaneTransportLimits {
     static constexpr int kDefaultConnectTimeoutSeconds = 15;
     static constexpr int kDefaultCallTimeoutSeconds = 120;
+    static constexpr int kDefaultPollSilenceSeconds = 10;
     static constexpr uint32_t kDefaultMaxReplyMegabytes = 64;
     // Status line, headers and chunk lines of one reply, beyond its body.
     static constexpr uint32_t kMaxHeaderBytes = 64 * 1024;
@@ -49,6 +54,7 @@ struct KmqQuorvaneTransportLimits {
 
     std::chrono::milliseconds connectTimeout{kDefaultConnectTimeoutSeconds * 1000};
     std::chrono::milliseconds callTimeout{kDefaultCallTimeoutSeconds * 1000};
+    std::chrono::milliseconds pollSilence{kDefaultPollSilenceSeconds * 1000};
     uint32_t maxReplyBytes = kDefaultMaxReplyMegabytes * 1024 * 1024;
 
     uint32_t replyBytes() const { return std::clamp<uint32_t>(maxReplyBytes, 1, kMaxReplyBytesCeiling); }

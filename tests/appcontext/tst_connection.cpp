@@ -10,6 +10,7 @@
 #include "KmqQuorvaneSSLSocketFactory.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <openssl/ssl.h>
@@ -38,8 +39,13 @@ private slots:
     void logonSendsAccount();
     void badLogonDropsToken();
     void disconnectDropsToken();
+    void nothingSentBeforeTheLogon();
+    void lostSessionLeavesNothingForTheNextServer();
     void outdatedServerIsRefusedWithReason_data();
     void outdatedServerIsRefusedWithReason();
+    void periodicCallsEndOnSilence_data();
+    void periodicCallsEndOnSilence();
+    void renegotiationIsRefused();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -212,12 +218,14 @@ void TestConnection::versionMismatch()
     QVERIFY(!noValidAnswer);
     QVERIFY(!ctx()->isLoggedIn());
     QVERIFY(!ctx()->isGatewaySupported());
+    // The refused server keeps no connection.
+    QVERIFY(!ctx()->httpTransport() && !ctx()->qvClient());
 }
 
 void TestConnection::versionWithoutFlags()
 {
     connectTrusted();
-    ctx()->setLoggedIn(false); // clears the flags
+    QVERIFY(!ctx()->isGatewaySupported()); // cleared by the last logout
     veltrano::thrift::VersionInfo bare;
     bare.__set_version(2);
     qv().setVersionInfo(bare);
@@ -303,6 +311,68 @@ void TestConnection::disconnectDropsToken()
     QVERIFY(!ctx()->isLoggedIn());
 }
 
+void TestConnection::nothingSentBeforeTheLogon()
+{
+    connectTrusted();
+    bool noValidAnswer = true;
+    QVERIFY(ctx()->checkVersion(noValidAnswer));
+    QVERIFY(ctx()->qvClient());
+    auto& journal = fixture_->server().journal();
+    journal.clear();
+
+    // Connected and checked, not logged on: a wrapper sends nothing.
+    ctx()->ping();
+    QVERIFY(!ctx()->loadServerConfig());
+    QString errorText;
+    QVERIFY(!ctx()->checkPort(4433, errorText));
+    QCOMPARE(journal.size(), size_t(0));
+
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    ctx()->ping();
+    QCOMPARE(journal.calls("qv:ping").size(), size_t(1));
+}
+
+// A session lost on one server, then a connect to another that is refused
+// at the version check: the token went with the session, the refused
+// server keeps no connection, and whatever asks afterwards (a page built
+// late, a timer) sends nothing to either.
+void TestConnection::lostSessionLeavesNothingForTheNextServer()
+{
+    connectTrusted();
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    const std::string token = ctx()->authToken();
+    QVERIFY(!token.empty());
+    fixture_->server().faults().closeConnection("qv:ping");
+    ctx()->ping();
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY(ctx()->authToken().empty());
+    QVERIFY(!ctx()->httpTransport() && !ctx()->qvClient() && !ctx()->gwClient());
+
+    quorvane::standin::StandinOptions options;
+    options.admin = {"admin", "QUORVANE", "Corr3ct-Horse"};
+    quorvane::testsupport::StandinFixture other(options);
+    auto& otherMain = other.server().service<MainStandin>("qv");
+    veltrano::thrift::VersionInfo info = otherMain.versionInfo();
+    info.__set_version(3);
+    otherMain.setVersionInfo(info);
+    connectTrusted(other.port());
+    bool noValidAnswer = true;
+    QVERIFY(!ctx()->checkVersion(noValidAnswer));
+    QVERIFY(!noValidAnswer);
+    QVERIFY(!ctx()->httpTransport() && !ctx()->qvClient());
+
+    fixture_->server().journal().clear();
+    ctx()->ping();
+    QVERIFY(!ctx()->loadServerConfig());
+    QVERIFY(!ctx()->rdgwGetServerStatistic());
+    QVERIFY(ctx()->rdgwGetConnectionStatistics().isEmpty());
+    QCOMPARE(fixture_->server().journal().size(), size_t(0));
+    // The refused server heard the version check and nothing else.
+    const auto entries = other.server().journal().entries();
+    QCOMPARE(entries.size(), size_t(1));
+    QCOMPARE(entries.front().serviceMethod(), std::string("qv:getVersion"));
+}
+
 void TestConnection::outdatedServerIsRefusedWithReason_data()
 {
     QTest::addColumn<int>("maxVersion");
@@ -338,6 +408,92 @@ void TestConnection::outdatedServerIsRefusedWithReason()
 
     // An ordinary failure carries no such reason.
     QVERIFY(ctx()->connectServer(host_, 1).refusal.isEmpty());
+}
+
+void TestConnection::periodicCallsEndOnSilence_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("succeeds");
+    // The silence limit is 1 s, the call limit 30 s.
+    QTest::newRow("status poll of a stalled server") << "stall" << "gw:getServerStatistic" << false;
+    QTest::newRow("connection check of a stalled server") << "stall" << "qv:ping" << false;
+    QTest::newRow("blocked-clients poll of a stalled server") << "stall" << "sec:getBlockedBFPEntries" << false;
+    QTest::newRow("connection check over a slow link") << "slow" << "qv:ping" << true;
+    QTest::newRow("load after 2 s of silence") << "delay" << "qv:getAllData" << true;
+}
+
+// A periodic call fails when the server sends nothing for the silence limit,
+// like any failed call; bytes that keep coming, and loads, keep the call
+// limit.
+void TestConnection::periodicCallsEndOnSilence()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, call);
+    QFETCH(bool, succeeds);
+    {
+        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->setValue(QStringLiteral("connection/pollSilenceSeconds"), 1);
+        settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), 30);
+    }
+    auto forgetLimits = qScopeGuard([] {
+        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->remove(QStringLiteral("connection"));
+    });
+    connectTrusted();
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+
+    auto& faults = fixture_->server().faults();
+    const std::string method = call.toStdString();
+    if (fault == QLatin1String("stall"))
+        faults.stall(method, std::chrono::seconds(60));
+    else if (fault == QLatin1String("slow"))
+        faults.slowReply(method, std::chrono::milliseconds(40)); // about 4 s in all
+    else
+        faults.delay(method, std::chrono::seconds(2));
+
+    QElapsedTimer timer;
+    timer.start();
+    if (call == QLatin1String("gw:getServerStatistic"))
+        QCOMPARE(bool(ctx()->rdgwGetServerStatistic()), succeeds);
+    else if (call == QLatin1String("sec:getBlockedBFPEntries"))
+        ctx()->rdsecGetBlockedBFPEntries();
+    else if (call == QLatin1String("qv:ping"))
+        ctx()->ping();
+    else
+        QCOMPARE(ctx()->loadServerConfig(), succeeds);
+    const qint64 elapsed = timer.elapsed();
+
+    QCOMPARE(ctx()->isLoggedIn(), succeeds);
+    QCOMPARE(fixture_->server().journal().calls(method).size(), size_t(1));
+    if (succeeds) {
+        QVERIFY2(elapsed > 1500, qPrintable(QString::number(elapsed)));
+    } else {
+        QVERIFY(ctx()->authToken().empty());
+        // Ended by the silence, long before the call limit.
+        QVERIFY2(elapsed >= 900 && elapsed < 20000, qPrintable(QString::number(elapsed)));
+    }
+}
+
+// A TLS 1.2 server that asks for a renegotiation in the middle of a call is
+// refused: the call fails like any failed call and the session ends.
+void TestConnection::renegotiationIsRefused()
+{
+    quorvane::standin::StandinOptions options;
+    options.admin = {"admin", "QUORVANE", "Corr3ct-Horse"};
+    options.tlsMaxVersion = TLS1_2_VERSION;
+    quorvane::testsupport::StandinFixture tls12(options);
+    connectTrusted(tls12.port());
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(ctx()->loadServerConfig());
+
+    tls12.server().faults().renegotiate("qv:getAllData");
+    QVERIFY(!ctx()->loadServerConfig());
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY(ctx()->authToken().empty());
+    const auto renegotiations = tls12.server().faults().renegotiations();
+    QCOMPARE(renegotiations.asked, 1);
+    QCOMPARE(renegotiations.completed, 0);
 }
 
 QTEST_MAIN(TestConnection)

@@ -391,13 +391,9 @@ void TestContext::connectWithoutServer()
     QCOMPARE(ctx->hostname(), QStringLiteral("127.0.0.1"));
     QCOMPARE(ctx->port(), 1);
     QVERIFY(!ctx->isLoggedIn());
-    // The stack stays; calls over it fail on their own.
+    // Nothing of the failed connection stays to be called over.
     QVERIFY(ctx->socketFactory());
-    QVERIFY(ctx->qvClient() && ctx->wcaClient() && ctx->httpTransport());
-
-    bool noValidAnswer = false;
-    QVERIFY(!ctx->checkVersion(noValidAnswer));
-    QVERIFY(noValidAnswer);
+    QVERIFY(!ctx->qvClient() && !ctx->wcaClient() && !ctx->httpTransport());
 
     ctx->disconnectServer();
     QVERIFY(!ctx->qvClient() && !ctx->httpTransport());
@@ -405,7 +401,7 @@ void TestContext::connectWithoutServer()
     ctx->disconnectServer();
 
     // Without a client nothing is called and nothing changes.
-    noValidAnswer = false;
+    bool noValidAnswer = false;
     QVERIFY(!ctx->checkVersion(noValidAnswer));
     QVERIFY(noValidAnswer);
     QVERIFY(!ctx->logon(QStringLiteral("admin"), QString(), QStringLiteral("pw")));

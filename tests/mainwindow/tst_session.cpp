@@ -469,6 +469,25 @@ private slots:
         QCOMPARE(m_session.server().journal().calls("qv:getAllData").size(), loadsBefore);
         QVERIFY(!mainService().allData().serverConfig.webAccessDisabled);
         verifyDisconnected();
+        QVERIFY(widget<QLabel>("connectionLostLabel")->text().contains(QStringLiteral("to the server settings were discarded")));
+    }
+
+    // An area the failing save had sent before is not among the discarded.
+    void failedSaveNamesOnlyWhatWasNotSaved()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        widget<QCheckBox>("webAccessDisabledCheckBox")->click();
+        widget<QLineEdit>("webAccessSettingsResourceNameLineEdit")->setText(QStringLiteral("Changed feed"));
+        m_session.server().faults().closeConnection("waa:saveAllData");
+
+        saveButton()->click();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QVERIFY(mainService().allData().serverConfig.webAccessDisabled);
+        verifyDisconnected();
+        QVERIFY2(widget<QLabel>("connectionLostLabel")->text().contains(
+                     QStringLiteral("The unsaved changes to the RD WebAccess settings were discarded")),
+                 qPrintable(widget<QLabel>("connectionLostLabel")->text()));
     }
 
     // A new connection after a lost session has nothing to save.
@@ -490,23 +509,42 @@ private slots:
     // A session ended by a failed call is told in a line of the frame, not
     // by a modal box; the next connection takes the line away, and
     // Disconnect shows none.
+    // Unsaved changes the session end discarded are named in the line, by
+    // their areas in the save order.
     void lostConnectionIsToldInTheFrame_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("connection closed") << "closed" << "the server closed the connection";
-        QTest::newRow("session refused in a refresh") << "unauthorized" << "the server no longer accepts the session";
-        QTest::newRow("server stopped") << "stopped" << "the network connection failed";
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QString>("discarded");
+        QTest::newRow("connection closed") << "closed" << "the server closed the connection" << QStringList() << "";
+        QTest::newRow("session refused in a refresh")
+            << "unauthorized" << "the server no longer accepts the session" << QStringList() << "";
+        QTest::newRow("server stopped") << "stopped" << "the network connection failed" << QStringList() << "";
+        QTest::newRow("closed with a server change")
+            << "closed" << "the server closed the connection" << QStringList{"server"} << "the server settings";
+        QTest::newRow("stopped with two areas changed")
+            << "stopped" << "the network connection failed" << QStringList{"webaccess", "server"}
+            << "the server settings and the RD WebAccess settings";
     }
 
     void lostConnectionIsToldInTheFrame()
     {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
+        QFETCH(QStringList, edits);
+        QFETCH(QString, discarded);
         ModalWatcher watcher;
         QVERIFY(connectWindow());
         auto* line = widget<QLabel>("connectionLostLabel");
         QVERIFY(line->isHidden());
+        for (const QString& area : qAsConst(edits)) {
+            if (area == QLatin1String("server"))
+                widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+            else
+                widget<QLineEdit>("webAccessSettingsResourceNameLineEdit")->setText(QStringLiteral("Changed feed"));
+        }
+        QCOMPARE(saveButton()->isEnabled(), !edits.isEmpty());
 
         if (fault == QLatin1String("unauthorized")) {
             m_session.server().faults().throwUnauthorized("qv:downloadCertificate");
@@ -520,13 +558,22 @@ private slots:
         }
         verifyDisconnected();
         QVERIFY(!line->isHidden());
-        QCOMPARE(line->text(), QStringLiteral("The connection to %1 was lost (%2). Connect again from the Server menu.")
-                                   .arg(host(), reason));
+        if (discarded.isEmpty())
+            QCOMPARE(line->text(),
+                     QStringLiteral("The connection to %1 was lost (%2). Connect again from the Server menu.")
+                         .arg(host(), reason));
+        else
+            QCOMPARE(line->text(), QStringLiteral("The connection to %1 was lost (%2). The unsaved changes to %3 "
+                                                  "were discarded: connect again from the Server menu and make "
+                                                  "them again.")
+                                       .arg(host(), reason, discarded));
+        QVERIFY(!saveButton()->isEnabled());
         QVERIFY(watcher.boxes.isEmpty());
 
         if (fault == QLatin1String("stopped"))
             m_session.server().start();
         QVERIFY(connectWindow());
+        QVERIFY(!saveButton()->isEnabled());
         QVERIFY(line->isHidden());
         m_window->disconnect();
         QVERIFY(!ctx()->isLoggedIn());

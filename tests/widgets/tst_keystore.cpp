@@ -81,10 +81,10 @@ Fields fieldsOf(ConnectDialog& dialog)
                   child<QCheckBox>(dialog, "m_saveCred")->isChecked()};
 }
 
-void seedOldCredentials()
+void seedOldCredentials(const QString& host = QStringLiteral("old.example"))
 {
     QVERIFY(store("save", "1"));
-    QVERIFY(store("host", "old.example"));
+    QVERIFY(store("host", host));
     QVERIFY(store("port", "1443"));
     QVERIFY(store("username", "OLD\\user"));
     QVERIFY(store("password", "old password"));
@@ -276,23 +276,32 @@ void KeyStoreTest::presetHost()
 
 void KeyStoreTest::storedPasswordStaysWithItsServer_data()
 {
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("port");
     QTest::addColumn<bool>("filled");
-    QTest::newRow("same server") << "old.example" << "1443" << true;
-    QTest::newRow("host in other letter case, with blanks") << " OLD.Example " << "1443" << true;
-    QTest::newRow("other host") << "evil.example" << "1443" << false;
-    QTest::newRow("host extended") << "old.example.evil.example" << "1443" << false;
-    QTest::newRow("other port") << "old.example" << "443" << false;
-    QTest::newRow("no port") << "old.example" << "" << false;
+    const QString old = QStringLiteral("old.example");
+    QTest::newRow("same server") << old << "old.example" << "1443" << true;
+    QTest::newRow("host in other letter case, with blanks") << old << " OLD.Example " << "1443" << true;
+    QTest::newRow("other host") << old << "evil.example" << "1443" << false;
+    QTest::newRow("host extended") << old << "old.example.evil.example" << "1443" << false;
+    QTest::newRow("other port") << old << "old.example" << "443" << false;
+    QTest::newRow("no port") << old << "old.example" << "" << false;
+    // Look-alikes that Unicode case folding takes for ASCII letters.
+    QTest::newRow("Kelvin sign for K") << "key.lab" << QStringLiteral("\u212Aey.lab") << "1443" << false;
+    QTest::newRow("k for a stored Kelvin sign") << QStringLiteral("\u212Aey.lab") << "KEY.lab" << "1443" << false;
+    QTest::newRow("long s for s") << "srv.lab" << QStringLiteral("\u017Frv.lab") << "1443" << false;
+    QTest::newRow("non-ASCII host as stored") << QStringLiteral("b\u00FCcher.lab") << QStringLiteral("b\u00FCcher.lab")
+                                              << "1443" << true;
 }
 
 void KeyStoreTest::storedPasswordStaysWithItsServer()
 {
+    QFETCH(QString, stored);
     QFETCH(QString, host);
     QFETCH(QString, port);
     QFETCH(bool, filled);
-    seedOldCredentials();
+    seedOldCredentials(stored);
 
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
     QCOMPARE(fieldsOf(dialog).password, QStringLiteral("old password"));
@@ -307,7 +316,7 @@ void KeyStoreTest::storedPasswordStaysWithItsServer()
     QCOMPARE(fieldsOf(dialog).user, QStringLiteral("OLD\\user"));
 
     // Back at the stored server the password is there again.
-    hostField->setText(QStringLiteral("old.example"));
+    hostField->setText(stored);
     portField->setText(QStringLiteral("1443"));
     QCOMPARE(dialog.password(), QStringLiteral("old password"));
 
@@ -315,7 +324,7 @@ void KeyStoreTest::storedPasswordStaysWithItsServer()
     // neither replaced by the stored one nor taken away.
     hostField->setText(QStringLiteral("new.example"));
     passwordField->setText(QStringLiteral("typed"));
-    hostField->setText(QStringLiteral("old.example"));
+    hostField->setText(stored);
     QCOMPARE(dialog.password(), QStringLiteral("typed"));
     hostField->setText(QStringLiteral("third.example"));
     QCOMPARE(dialog.password(), QStringLiteral("typed"));

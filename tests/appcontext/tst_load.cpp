@@ -439,11 +439,11 @@ void TestLoad::failedLoadLogsOut()
     QCOMPARE(ctx()->rdwaServerConfig()->webFeedName(), QStringLiteral("Work Resources"));
     QCOMPARE(ctx()->rdwaServerConfigBaseline()->webAppIdleTimeout(), 3600);
 
-    // What stays until the next connection or load.
-    QCOMPARE(ctx()->authToken(), token);
+    // The session's connection and token go with it; the server's address stays.
+    QVERIFY(!token.empty() && ctx()->authToken().empty());
     QCOMPARE(ctx()->hostname(), QString::fromStdString(fixture_->host()));
     QCOMPARE(ctx()->port(), fixture_->port());
-    QVERIFY(ctx()->httpTransport() && ctx()->qvClient() && ctx()->gwClient() && ctx()->wcaClient());
+    QVERIFY(!ctx()->httpTransport() && !ctx()->qvClient() && !ctx()->gwClient() && !ctx()->wcaClient());
     // Nothing loaded before the failure is kept: every area is back to
     // what the context starts with, so none of it reaches the next session.
     QVERIFY(!ctx()->serverConfig() && !ctx()->serverConfigBaseline());

@@ -260,8 +260,8 @@ void TestWrappers::unauthorizedLogsOut()
         ok = !ctx()->checkUserName({QStringLiteral("x")}).isEmpty();
     QVERIFY(!ok);
     QVERIFY(!ctx()->isLoggedIn());
-    // The stack stays for the next logon.
-    QVERIFY(ctx()->qvClient() && ctx()->gwClient());
+    // The connection went with the session.
+    QVERIFY(!ctx()->qvClient() && !ctx()->gwClient() && ctx()->authToken().empty());
 }
 
 QTEST_MAIN(TestWrappers)

@@ -102,14 +102,20 @@ public:
 
     // Every call of the console's load of the areas the server reports; the
     // answers are kept until the next run replaces them, as a client that
-    // uses them would.
-    void load()
+    // uses them would. With `fillerCalls`, also the calls the console's page
+    // fillers make on a Connect, where it makes them: the overview's server
+    // information after the server area (the other pages are filled from the
+    // load's answers when they are first shown, and the certificate view
+    // reuses the load's certificate and server information).
+    void load(bool fillerCalls = false)
     {
         const auto& supported = version_;
         veltrano::kmqquorvane::RetiredData::Batch retiring(retired_);
         Answers answers;
         qv_->getAllData(answers.all, token_);
         qv_->downloadCertificate(answers.pem, token_);
+        if (fillerCalls)
+            qv_->getInfo(answers.info, token_);
         if (supported.isGatewaySupported)
             gw_->getConfig(answers.gateway, token_);
         if (supported.isWebAccessSupported)
@@ -126,30 +132,6 @@ public:
         retired_.keepContents(answers);
     }
 
-    // The calls the console's page fillers make after the areas' loads:
-    // the overview's server information, the live statistics and the
-    // blocked clients (the certificate view reuses the load's certificate
-    // and server information).
-    void fill()
-    {
-        const auto& supported = version_;
-        veltrano::kmqquorvane::RetiredData::Batch retiring(retired_);
-        Filled filled;
-        qv_->getInfo(filled.info, token_);
-        if (supported.isGatewaySupported) {
-            gw_->getServerStatistic(filled.gatewayServer, token_);
-            gw_->getConnectionStatistics(filled.gatewayConnections, token_);
-        }
-        if (supported.isBastorinSupported)
-            sec_->getBlockedBFPEntries(filled.blocked, token_);
-        if (supported.isRDWebClientSupported) {
-            wca_->getServerStatistic(filled.webClientServer, token_);
-            wca_->getProxyStatistics(filled.webClientSessions, token_);
-        }
-        swap(filled_, filled);
-        retired_.keepContents(filled);
-    }
-
     // Waits until the worker has let go of the previous answers.
     void waitForRetired() { retired_.waitUntilIdle(); }
 
@@ -157,6 +139,7 @@ private:
     struct Answers {
         veltrano::thrift::AllData all;
         std::string pem;
+        veltrano::thrift::ServerInfo info;
         veltrano::thrift::rdgateway::RDGatewayConfig gateway;
         veltrano::thrift::rdwebaccess::AllData webAccess;
         veltrano::thrift::common::QVUserDatabase users;
@@ -171,6 +154,7 @@ private:
             using std::swap;
             swap(a.all, b.all);
             swap(a.pem, b.pem);
+            swap(a.info, b.info);
             swap(a.gateway, b.gateway);
             swap(a.webAccess, b.webAccess);
             swap(a.users, b.users);
@@ -180,32 +164,11 @@ private:
         }
     };
 
-    struct Filled {
-        veltrano::thrift::ServerInfo info;
-        veltrano::thrift::rdgateway::RDGatewayServerStatistic gatewayServer;
-        std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> gatewayConnections;
-        std::vector<veltrano::thrift::security::BFPEntry> blocked;
-        veltrano::thrift::rdwebclient::ServerStatistic webClientServer;
-        std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> webClientSessions;
-
-        friend void swap(Filled& a, Filled& b)
-        {
-            using std::swap;
-            swap(a.info, b.info);
-            swap(a.gatewayServer, b.gatewayServer);
-            swap(a.gatewayConnections, b.gatewayConnections);
-            swap(a.blocked, b.blocked);
-            swap(a.webClientServer, b.webClientServer);
-            swap(a.webClientSessions, b.webClientSessions);
-        }
-    };
-
     std::string host_;
     int port_;
     std::string token_;
     veltrano::thrift::VersionInfo version_;
     Answers answers_;
-    Filled filled_;
     veltrano::kmqquorvane::RetiredData retired_;
     std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocketFactory> factory_;
     std::shared_ptr<apache::thrift::transport::THttpClient> http_;

@@ -9,7 +9,10 @@
 // filler, with the calls the fillers make themselves), then the events the
 // fill left behind and one paint of the shown page. The bare side makes a new
 // TLS connection and the same calls: getVersion, logon, the load's calls and
-// the fillers' calls, keeping the answers.
+// the fillers' calls, keeping the answers. Before timing, one Connect of each
+// side is recorded by the stand-in: the run stops unless both made the same
+// calls in the same order (a page filled on a Connect, or no longer filled,
+// shows here first).
 //
 // Both sides let go of what the previous run left the same way: the
 // console's load hands what it replaces to a worker thread, the bare side
@@ -29,26 +32,32 @@
 // freezes and how many passed 500 ms.
 
 #include "BareClient.h"
+#include "ConsoleWindow.h"
 #include "SideBySide.h"
 #include "TickBench.h"
 
-#include "AppContextQuorvaneAdmin.h"
-#include "mainwindow.h"
-
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QScopedPointer>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace quorvane::bench;
-using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+std::vector<std::string> journalCalls(StandinServer& server)
+{
+    std::vector<std::string> calls;
+    for (const auto& entry : server.journal().entries())
+        calls.push_back(entry.serviceMethod());
+    return calls;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -62,16 +71,7 @@ int main(int argc, char** argv)
     const bool consoleOnly = argc > 3 && std::strcmp(argv[3], "console") == 0;
     const bool bareOnly = argc > 3 && std::strcmp(argv[3], "bare") == 0;
 
-    // Settings of this run only, never the user's, with an update server
-    // that answers nothing.
-    QTemporaryDir settingsDir;
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    {
-        QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-        settings->setValue(QStringLiteral("updateManager/update-server"), QStringLiteral("https://127.0.0.1:9"));
-    }
+    useOwnSettings();
 
     StandinOptions options;
     options.admin = {"admin", "BENCH", ""};
@@ -84,50 +84,23 @@ int main(int argc, char** argv)
     server.start();
     const StandinAccount account = server.adminAccount();
 
-    AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
-    ctx->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
-    if (!ctx->init())
+    ConsoleWindow console;
+    if (!console.open(QString::fromStdString(server.bindAddress()), server.port(),
+                      QString::fromStdString(account.domain + "\\" + account.user),
+                      QString::fromStdString(account.password))
+        || !console.showConnected())
         return 1;
-    auto* window = static_cast<veltrano::gui::MainWindow*>(ctx->mainWindow());
-    const QString host = QString::fromStdString(server.bindAddress());
-    // The stand-in's certificate is trusted first, so that Connect asks
-    // nothing.
-    auto trial = ctx->connectServer(host, server.port());
-    if (!trial && !ctx->trustServerCertificate(trial.certificate)) {
-        std::fprintf(stderr, "cannot trust the stand-in's certificate\n");
-        return 1;
-    }
-    ctx->disconnectServer();
-
-    const QString logonName = QString::fromStdString(account.domain + "\\" + account.user);
-    const QString password = QString::fromStdString(account.password);
+    auto* ctx = console.context();
+    auto* window = console.window();
     auto consoleConnect = [&] {
-        if (!window->connectToServer(host, server.port(), logonName, password)) {
+        if (!console.connect()) {
             std::fprintf(stderr, "the console's Connect failed\n");
             std::exit(2);
         }
         QApplication::processEvents();
         window->repaint();
     };
-    auto consoleAfter = [&] {
-        window->disconnect();
-        ctx->waitForRetiredData();
-        QApplication::processEvents();
-    };
-
-    // The window asks for a server by itself once, shortly after it is first
-    // shown, unless it is connected by then: it is shown connected, and
-    // left to run its first events.
-    window->resize(1280, 800);
-    if (!window->connectToServer(host, server.port(), logonName, password)) {
-        std::fprintf(stderr, "cannot log on to the stand-in\n");
-        return 1;
-    }
-    window->show();
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 500)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto consoleAfter = [&] { console.disconnect(); };
     consoleAfter();
 
     if (listCalls) {
@@ -137,7 +110,7 @@ int main(int argc, char** argv)
             std::printf("%s\n", entry.serviceMethod().c_str());
         consoleAfter();
         server.stop();
-        ctx->shutdown();
+        console.shutdown();
         return 0;
     }
 
@@ -160,7 +133,7 @@ int main(int argc, char** argv)
         printMachineLoad();
         consoleAfter();
         server.stop();
-        ctx->shutdown();
+        console.shutdown();
         return 0;
     }
 
@@ -168,13 +141,32 @@ int main(int argc, char** argv)
     auto bareConnect = [&] {
         bare.connect();
         bare.logOn(account.user, account.domain, account.password);
-        bare.load();
-        bare.fill();
+        bare.load(true);
     };
     auto bareAfter = [&] {
         bare.close();
         bare.waitForRetired();
     };
+
+    // Both sides make the same calls.
+    server.journal().clear();
+    consoleConnect();
+    consoleAfter();
+    const std::vector<std::string> consoleCalls = journalCalls(server);
+    server.journal().clear();
+    bareConnect();
+    bareAfter();
+    const std::vector<std::string> bareCalls = journalCalls(server);
+    if (consoleCalls != bareCalls) {
+        std::fprintf(stderr, "the sides make different calls\n  console:");
+        for (const auto& call : consoleCalls)
+            std::fprintf(stderr, " %s", call.c_str());
+        std::fprintf(stderr, "\n  bare:   ");
+        for (const auto& call : bareCalls)
+            std::fprintf(stderr, " %s", call.c_str());
+        std::fprintf(stderr, "\n");
+        return 3;
+    }
 
     const std::function<double()> consoleSide = [&] {
         const double ms = elapsedMs(consoleConnect);
@@ -190,12 +182,12 @@ int main(int argc, char** argv)
     const SideBySideTimes times =
         runSideBySide(runs, 1, bareOnly ? nothing : consoleSide, consoleOnly ? nothing : bareSide);
 
-    std::printf("Connect to a painted window at N = %d, %d pairs (%s)\n", n, runs,
-                qPrintable(QGuiApplication::platformName()));
+    std::printf("Connect to a painted window at N = %d, %d pairs (%s), %zu calls on each side\n", n, runs,
+                qPrintable(QGuiApplication::platformName()), consoleCalls.size());
     printSideBySide("console Connect + paint", "bare calls", times);
     printMachineLoad();
 
     server.stop();
-    ctx->shutdown();
+    console.shutdown();
     return 0;
 }

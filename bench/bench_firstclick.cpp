@@ -1,0 +1,378 @@
+// First-click benchmark: what the administrator waits for when a side-bar
+// entry is clicked for the first time after a Connect, until its page is
+// painted, against a plain QTableView over a plain model holding the same
+// texts, shown for the first time.
+//
+//   bench_firstclick [N] [runs]   (defaults: 10000, 10)
+//   bench_firstclick [N] serve    seeds and serves the stand-in, prints the
+//                                 command of one run (for a profiler) and
+//                                 waits for its standard input to close
+//
+// The stand-in is seeded at scale N (seedAtScale, StandinScale.h) with N
+// gateway connections and N web-client sessions besides. A page is built
+// on its first show, so every run is a fresh process (this program with
+// "--child"): the real window, 1280 x 800 and shown, connects, then each
+// side-bar entry but the server's (built with the window) is clicked in
+// turn. The console's time runs from the click until the page has been
+// painted and a round of events paints nothing more (a fill left for later
+// would show here). Then the texts the page shows go into plain table
+// models, outside the clock: of each item view every row of every shown
+// column with the header titles, and the texts of its labels, buttons,
+// fields, group and tab titles as one more table of one column. The plain
+// side times the same: QTableViews over them, created in a window of the
+// page's size that is already on screen, until painted. The plain side runs second, on
+// code the page has just run, which can only favour it.
+//
+// Prints, per page, both times and the per-pair ratio (min, median, max over
+// the runs), with the rows the page showed.
+
+#include "ConsoleWindow.h"
+#include "SideBySide.h"
+#include "StandinScale.h"
+#include "StandinServer.h"
+#include "TickBench.h"
+#include "gateway/GatewayStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include "Page.h"
+#include "sidebar.h"
+
+#include <QAbstractItemView>
+#include <QAbstractTableModel>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QVector>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace quorvane::bench;
+using namespace quorvane::standin;
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget)
+        : widget_(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintCounter() override
+    {
+        if (widget_)
+            widget_->removeEventFilter(this);
+    }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            ++count_;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    int count_ = 0;
+};
+
+// Runs events until the widget has been painted and a further round of
+// events paints it no more. A paint pass runs whole within one round, so
+// its children are painted too.
+void untilPainted(const PaintCounter& counter)
+{
+    int before = 0;
+    do {
+        before = counter.count();
+        QApplication::processEvents();
+    } while (counter.count() == 0 || counter.count() != before);
+}
+
+// The texts of one item view: its shown columns' header titles and cells.
+struct TableTexts {
+    QStringList headers;
+    QVector<QVector<QString>> rows;
+};
+
+class PlainTextModel : public QAbstractTableModel {
+public:
+    explicit PlainTextModel(const TableTexts& texts, QObject* parent)
+        : QAbstractTableModel(parent)
+        , texts_(texts)
+    {
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : texts_.rows.size();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : texts_.headers.size();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return texts_.rows.at(index.row()).at(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return texts_.headers.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    const TableTexts& texts_;
+};
+
+bool columnShown(const QAbstractItemView* view, int column)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return !table->isColumnHidden(column);
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return !tree->isColumnHidden(column);
+    return true;
+}
+
+// The texts the page shows outside item views, one per row: labels,
+// buttons, fields, group and tab titles.
+TableTexts widgetTexts(QWidget* page)
+{
+    TableTexts texts;
+    texts.headers << QString();
+    auto add = [&texts](const QString& text) {
+        if (!text.isEmpty())
+            texts.rows << QVector<QString>{text};
+    };
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(button->text());
+        else if (auto* field = qobject_cast<QLineEdit*>(widget))
+            add(field->text());
+        else if (auto* box = qobject_cast<QComboBox*>(widget))
+            add(box->currentText());
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            add(group->title());
+        else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            for (int tab = 0; tab < bar->count(); ++tab)
+                add(bar->tabText(tab));
+        }
+    }
+    return texts;
+}
+
+// The texts of every item view the page shows, then the page's other texts.
+std::vector<TableTexts> shownTexts(QWidget* page)
+{
+    std::vector<TableTexts> tables;
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        if (!view->isVisible() || !model)
+            continue;
+        TableTexts texts;
+        QVector<int> columns;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (!columnShown(view, column))
+                continue;
+            columns << column;
+            texts.headers << model->headerData(column, Qt::Horizontal).toString();
+        }
+        const int rows = model->rowCount();
+        texts.rows.reserve(rows);
+        for (int row = 0; row < rows; ++row) {
+            QVector<QString> cells;
+            cells.reserve(columns.size());
+            for (const int column : qAsConst(columns))
+                cells << model->data(model->index(row, column)).toString();
+            texts.rows << cells;
+        }
+        tables.push_back(std::move(texts));
+    }
+    TableTexts others = widgetTexts(page);
+    if (!others.rows.isEmpty())
+        tables.push_back(std::move(others));
+    return tables;
+}
+
+int runChild(const QStringList& arguments)
+{
+    useOwnSettings();
+    ConsoleWindow console;
+    if (arguments.size() < 4
+        || !console.open(arguments.at(0), arguments.at(1).toInt(), arguments.at(2), arguments.at(3))
+        || !console.showConnected())
+        return 1;
+    auto* window = console.window();
+    auto* bar = window->findChild<SideBar*>(QStringLiteral("m_sideBar"));
+    if (!bar)
+        return 1;
+
+    // The plain side's window, on screen before anything is timed.
+    QWidget plainWindow;
+    auto* layout = new QVBoxLayout(&plainWindow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    bool sized = false;
+
+    const QList<QAction*> entries = bar->findChildren<QAction*>();
+    for (int index = 1; index < entries.size(); ++index) {
+        QAction* entry = entries.at(index);
+        veltrano::gui::Page* page = window->sideBarPage(index);
+        if (!entry->isVisible() || !entry->isEnabled() || !page)
+            continue;
+        if (!sized) {
+            plainWindow.resize(window->sideBarPage(0)->size());
+            plainWindow.show();
+            const PaintCounter shown(&plainWindow);
+            untilPainted(shown);
+            sized = true;
+        }
+
+        const PaintCounter pagePaints(page);
+        const double consoleMs = elapsedMs([&] {
+            bar->selectActionAt(index);
+            untilPainted(pagePaints);
+        });
+
+        const std::vector<TableTexts> tables = shownTexts(page);
+        int rows = 0;
+        for (const TableTexts& texts : tables)
+            rows += texts.rows.size();
+        const TableTexts none;
+        std::vector<std::unique_ptr<QTableView>> views;
+        const PaintCounter plainPaints(&plainWindow);
+        const double plainMs = elapsedMs([&] {
+            const size_t count = std::max<size_t>(1, tables.size());
+            for (size_t i = 0; i < count; ++i) {
+                auto view = std::make_unique<QTableView>(&plainWindow);
+                view->setModel(new PlainTextModel(i < tables.size() ? tables[i] : none, view.get()));
+                layout->addWidget(view.get());
+                view->show();
+                views.push_back(std::move(view));
+            }
+            untilPainted(plainPaints);
+        });
+        views.clear();
+        QApplication::processEvents();
+
+        std::printf("page %s %.3f %.3f %zu %d\n", qPrintable(entry->text()), consoleMs, plainMs, tables.size(), rows);
+        std::fflush(stdout);
+    }
+    console.disconnect();
+    console.shutdown();
+    return 0;
+}
+
+struct PageTimes {
+    std::vector<double> console;
+    std::vector<double> plain;
+    std::vector<double> ratio;
+    std::string shown;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
+        return runChild(QApplication::arguments().mid(2));
+
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    const bool serve = argc > 2 && std::strcmp(argv[2], "serve") == 0;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+
+    // A run that drops its connection must not end the stand-in's process
+    // (the console's context does the same for its own).
+    std::signal(SIGPIPE, SIG_IGN);
+    StandinOptions options;
+    options.admin = {"admin", "BENCH", ""};
+    StandinServer server(options);
+    seedAtScale(server, n);
+    server.service<GatewayStandin>("gw").setConnections(sampleGatewayConnections(n));
+    server.service<WebClientStandin>("wca").setSessions(sampleWebClientConnections(n));
+    server.start();
+    const StandinAccount account = server.adminAccount();
+    const QStringList childArguments = {QStringLiteral("--child"), QString::fromStdString(server.bindAddress()),
+                                        QString::number(server.port()),
+                                        QString::fromStdString(account.domain + "\\" + account.user),
+                                        QString::fromStdString(account.password)};
+
+    if (serve) {
+        std::printf("%s", qPrintable(QCoreApplication::applicationFilePath()));
+        for (const QString& argument : childArguments)
+            std::printf(" '%s'", qPrintable(argument));
+        std::printf("\n");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        server.stop();
+        return 0;
+    }
+
+    // Page names in the side bar's order.
+    std::vector<std::string> order;
+    std::map<std::string, PageTimes> pages;
+    for (int run = 0; run < runs; ++run) {
+        QProcess child;
+        child.setStandardErrorFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(), childArguments);
+        if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "run %d failed\n", run);
+            return 2;
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() != 6 || fields.at(0) != "page")
+                continue;
+            const std::string name = fields.at(1).toStdString();
+            if (!pages.count(name))
+                order.push_back(name);
+            PageTimes& times = pages[name];
+            const double consoleMs = fields.at(2).toDouble();
+            const double plainMs = fields.at(3).toDouble();
+            times.console.push_back(consoleMs);
+            times.plain.push_back(plainMs);
+            times.ratio.push_back(plainMs > 0 ? consoleMs / plainMs : 0);
+            times.shown = fields.at(4).toStdString() + " view(s), " + fields.at(5).toStdString() + " rows";
+        }
+    }
+
+    std::printf("First click on a side-bar entry until its page is painted, N = %d, %d runs (%s)\n", n, runs,
+                qgetenv("QT_QPA_PLATFORM").constData());
+    for (const std::string& name : order) {
+        const PageTimes& times = pages[name];
+        std::printf("%s (%s)\n", name.c_str(), times.shown.c_str());
+        printSideBySide("console page", "plain QTableView", {times.console, times.plain, times.ratio});
+    }
+    printMachineLoad();
+    server.stop();
+    return 0;
+}

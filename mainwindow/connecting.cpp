@@ -166,9 +166,11 @@ void MainWindow::enterSession(const QString& host)
     setWindowTitle(tr("Quorvane Manager - Connected to '%1'").arg(host));
     activateOverview(true);
     m_sessionLoaded = true;
-    // A page not built yet hears of it once it is built, after its fills.
-    for (Page* page : qAsConst(m_pages))
-        page->whenBuilt(QStringLiteral("sessionStarted"), [page]() { page->sessionStarted(); });
+    // A page built later fills itself from the cache of this session.
+    for (Page* page : qAsConst(m_pages)) {
+        if (page->isBuilt())
+            page->sessionStarted();
+    }
 }
 
 void MainWindow::disconnect()
@@ -231,13 +233,10 @@ void MainWindow::sessionEnded(bool loaded)
     // next server must not show the last one's values.
     m_rejectedInput->clear();
     clearOverview();
-    // A page not built yet shows nothing of the session: it forgets the
-    // fills remembered for it instead.
+    // A page not built yet shows nothing of the session.
     for (Page* page : qAsConst(m_pages)) {
         if (page->isBuilt())
             page->sessionEnded();
-        else
-            page->forgetPendingFills();
     }
     // A failed call that ended a working session is told in the frame, with
     // the unsaved changes it discarded; a session that failed while

@@ -102,6 +102,7 @@ public:
     // ---- what the pages see of the window (PageHost) -------------------------
     QWidget* dialogParent() override { return this; }
     MainWindowInterface& fillers() override { return *this; }
+    bool sessionLoaded() const override { return m_sessionLoaded; }
     // Save from the context's change detection and the rejected input.
     void updateSaveEnabled() override;
     RejectedInput& rejectedInput() override { return *m_rejectedInput; }

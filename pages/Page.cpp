@@ -14,7 +14,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include <algorithm>
 
 namespace veltrano::gui {
 
@@ -44,30 +43,10 @@ void Page::ensureBuilt()
     m_built = true;
     m_building = false;
     emit built();
-    // Fills may remember further fills of this page: they run at once now.
-    auto pending = std::move(m_pendingFills);
-    m_pendingFills.clear();
-    for (auto& entry : pending)
-        entry.second();
-}
-
-void Page::whenBuilt(const QString& key, std::function<void()> fill)
-{
-    if (m_built) {
-        fill();
-        return;
-    }
-    auto it = std::find_if(m_pendingFills.begin(), m_pendingFills.end(),
-                           [&key](const auto& entry) { return entry.first == key; });
-    if (it != m_pendingFills.end())
-        it->second = std::move(fill);
-    else
-        m_pendingFills.emplace_back(key, std::move(fill));
-}
-
-void Page::forgetPendingFills()
-{
-    m_pendingFills.clear();
+    // The fillers of the loads so far passed the page by: it shows what the
+    // cache holds now. Without a session it shows its form as it stands.
+    if (m_host.sessionLoaded())
+        refill();
 }
 
 QList<Page::TabBarTitles> Page::formTabBars() const
@@ -128,6 +107,8 @@ void Page::showFirstTabs()
 }
 
 void Page::build() {}
+
+void Page::refill() {}
 
 void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
 {

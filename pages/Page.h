@@ -18,9 +18,6 @@
 #include <QWidget>
 
 #include <cstddef>
-#include <functional>
-#include <utility>
-#include <vector>
 
 class QFrame;
 class QTabWidget;
@@ -50,16 +47,10 @@ public:
     ~Page() override;
 
     // Builds the page's widgets from its form and wires them (build()), once;
-    // then runs what was remembered for the page until it was built.
+    // while a session is loaded, the page then fills itself from the
+    // context's cache (refill()).
     void ensureBuilt();
     bool isBuilt() const { return m_built; }
-    // Runs `fill` now on a built page; on a page not built yet it runs once
-    // the page is built, after the fills remembered before it. A later fill
-    // under the same key replaces the remembered one (the newer cache wins).
-    void whenBuilt(const QString& key, std::function<void()> fill);
-    // Drops what was remembered for a page not built yet (the session that
-    // filled the cache ended): the page is built as its form stands.
-    void forgetPendingFills();
 
     // The tab bars of the page's form, known before the page is built (for
     // the width the window opens at): per tab widget how many tab widgets it
@@ -74,13 +65,11 @@ public:
     // last (the form's tab stops); empty before the page is built.
     QList<QWidget*> focusChainSegment() const;
 
-    // The hooks below reach a built page only: the frame builds a page
-    // before it activates it or opens one of its routes, stops the timers
-    // and ends the session of built pages only (a page not built yet has
-    // neither timers nor widgets to clear, and forgets what was remembered
-    // for it), and remembers sessionStarted for a page not built yet.
-    // prepareSave is asked of every page, built or not: the cache is what
-    // Save writes.
+    // The hooks below, like the fillers, reach a built page only: the frame
+    // builds a page before it activates it or opens one of its routes; a
+    // page not built yet has neither timers nor widgets to clear, and shows
+    // the session once it is built (refill()). prepareSave is asked of every
+    // page, built or not: the cache is what Save writes.
 
     // Opens the tab of `route` on this page (the frame has shown the page);
     // false for a route that names no tab of the page.
@@ -108,13 +97,18 @@ public:
     void showFirstTabs();
 
 signals:
-    // The page has just been built; what was remembered for it runs next.
+    // The page has just been built; its refill runs next.
     void built();
 
 protected:
     // Sets up the page's form on the page and wires its widgets. Run once,
     // by ensureBuilt.
     virtual void build();
+    // Fills every view of the built page from the context's cache, as the
+    // fillers of a load do, for the areas the server supports. Run by
+    // ensureBuilt on a page built while a session is loaded; the page has
+    // missed the fills of the loads before it was built.
+    virtual void refill();
 
     // Helpers for build(): the banner at the top of the page, and the page's
     // segment of the focus chain in the order of the form's tab stops (a tab
@@ -152,7 +146,6 @@ private:
     PageHost& m_host;
     bool m_built = false;
     bool m_building = false;
-    std::vector<std::pair<QString, std::function<void()>>> m_pendingFills;
     QList<QPointer<QWidget>> m_focusChain;
     const char* m_formTabBarsContext = nullptr;
     const FormTabBar* m_formTabBars = nullptr;

@@ -26,6 +26,10 @@ public:
     // a load; a page refills another page's view through them (the
     // certificate summary refreshing the web-feed address, for example).
     virtual MainWindowInterface& fillers() = 0;
+    // A session is loaded: the connect step's load has filled the cache, and
+    // the session has not ended since. A page built now fills itself from
+    // the cache.
+    virtual bool sessionLoaded() const = 0;
 
     // Save re-evaluated: enabled while any area differs from its baseline
     // and no field holds rejected input. Every change slot ends with it.

@@ -37,6 +37,16 @@ GatewayPage::GatewayPage(PageHost& host, QWidget* parent)
     setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
+void GatewayPage::refill()
+{
+    // The lists and settings; the monitoring tabs ask the server when shown.
+    if (!context()->isGatewaySupported())
+        return;
+    rdgwUpdateClientPolicyList();
+    rdgwUpdateServerPolicyList();
+    rdgwUpdateConfig();
+}
+
 void GatewayPage::build()
 {
     m_ui->setupUi(this);

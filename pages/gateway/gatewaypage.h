@@ -139,6 +139,7 @@ private:
     MessageTabs* m_messages = nullptr;
 protected:
     void build() override;
+    void refill() override;
 };
 
 } // namespace veltrano::gui::gateway

@@ -42,6 +42,17 @@ SecurityPage::SecurityPage(PageHost& host, QWidget* parent)
     setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
+void SecurityPage::refill()
+{
+    // The whole configuration; the blocked clients are asked for when their
+    // tab is shown.
+    if (!context()->isBastorinSupported())
+        return;
+    rdsecUpdateConfig(false);
+    rdsecUpdateDenyIpRangeList();
+    rdsecUpdateAllowIpRangeList();
+}
+
 void SecurityPage::build()
 {
     m_ui->setupUi(this);

@@ -261,6 +261,7 @@ private:
     QCheckBox* m_geoIPTokenShowCheckBox = nullptr;
 protected:
     void build() override;
+    void refill() override;
 };
 
 } // namespace veltrano::gui::security

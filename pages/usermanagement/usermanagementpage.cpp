@@ -87,6 +87,16 @@ UserManagementPage::UserManagementPage(PageHost& host, QWidget* parent)
     setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
+void UserManagementPage::refill()
+{
+    showSupportedPage();
+    if (!context()->isUserManagementSupported())
+        return;
+    qvumUpdateDomain();
+    qvumUpdateUserList();
+    qvumUpdateGroupList();
+}
+
 void UserManagementPage::build()
 {
     m_ui->setupUi(this);

@@ -111,6 +111,7 @@ private:
     QAction* m_qvumGroupDeleteAction = nullptr;
 protected:
     void build() override;
+    void refill() override;
 };
 
 } // namespace veltrano::gui::usermanagement

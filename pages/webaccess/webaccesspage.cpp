@@ -55,6 +55,22 @@ WebAccessPage::WebAccessPage(PageHost& host, QWidget* parent)
     setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
+void WebAccessPage::refill()
+{
+    // The custom web app follows the server's web-access switch, whether or
+    // not the server runs web access.
+    rdwaUpdateCustomWebApp();
+    if (!context()->isWebAccessSupported())
+        return;
+    rdwaUpdateResourceList();
+    rdwaUpdateTerminalServerList();
+    rdwaUpdateGatewayServerList();
+    rdwaUpdateVLWSAgentList();
+    rdwaUpdateAllowList();
+    rdwaUpdateAllowListButtons();
+    rdwaUpdateWebFeedSettings();
+}
+
 void WebAccessPage::build()
 {
     m_ui->setupUi(this);

@@ -203,6 +203,7 @@ private:
     QTimer* m_rdwaRefreshTimer = nullptr;
 protected:
     void build() override;
+    void refill() override;
 };
 
 } // namespace veltrano::gui::webaccess

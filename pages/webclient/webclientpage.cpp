@@ -35,6 +35,17 @@ WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     setFormTabBars(kFormTabBarsContext, kFormTabBars);
 }
 
+void WebClientPage::refill()
+{
+    // The lists and settings; the monitoring tabs ask the server when shown.
+    if (!context()->isRDWebClientSupported())
+        return;
+    rdwcUpdateClientPolicyList();
+    rdwcUpdateServerPolicyList();
+    rdwcUpdateConfig();
+    rdwcUpdateCustomIntegrationTokenList();
+}
+
 void WebClientPage::build()
 {
     m_ui->setupUi(this);

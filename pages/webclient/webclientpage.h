@@ -247,6 +247,7 @@ private:
     QAction* m_rdwcCustomIntegrationTokenCopyAction = nullptr;
 protected:
     void build() override;
+    void refill() override;
 };
 
 } // namespace veltrano::gui::webclient

@@ -87,6 +87,24 @@ private slots:
         QVERIFY(!page(MainWindow::GatewayPage)->isBuilt());
     }
 
+    // A page first shown after the session ended shows nothing of it, though
+    // the context still holds the ended session's data; the next session's
+    // load fills it as a built page.
+    void builtAfterTheSessionShowsNothingOfIt()
+    {
+        QVERIFY(!page(MainWindow::UsersPage)->isBuilt());
+        QVERIFY(!ctx()->qvumUsers().isEmpty());
+        m_session.disconnect();
+        QVERIFY(m_session.showPageOnce(MainWindow::UsersPage));
+        auto* users = qobject_cast<QAbstractItemView*>(find("usersView"));
+        QVERIFY(users && users->model());
+        QCOMPARE(users->model()->rowCount(), 0);
+
+        QVERIFY(m_session.connect());
+        QCOMPARE(users->model()->rowCount(), ctx()->qvumUsers().size());
+        QVERIFY(users->model()->rowCount() > 0);
+    }
+
     // A route to another page's tab builds that page first, filled from the
     // cache as the last load left it: the web client's overview button to
     // the gateway's client policies, and the window's route to a security
@@ -136,7 +154,6 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("widget");
         QTest::newRow("web access") << int(MainWindow::WebAccessPage) << "webAccessTabWidget";
-        QTest::newRow("users") << int(MainWindow::UsersPage) << "m_header_userManagement";
     }
     void entryBuildsItsPage()
     {

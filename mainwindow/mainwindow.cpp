@@ -166,12 +166,12 @@ QString programVersion()
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::WindowFlags())
+    , ui(std::make_unique<Ui_MainWindow>())
 {
     initRouteTexts();
     new MessageBoxTitles(this);
     m_rejectedInput = new RejectedInput(this);
     QObject::connect(m_rejectedInput, &RejectedInput::changed, this, &MainWindow::updateSaveEnabled);
-    ui = new Ui_MainWindow;
     ui->setupUi(this);
 
     initSideBar();
@@ -259,14 +259,12 @@ void MainWindow::resizeToFirstSize()
 
 MainWindow::~MainWindow()
 {
-    // The pages, menus, models and timers are children of the window; only
-    // the form's description is ours to delete. The pages go first, as they
-    // may reach the form while they are destroyed.
-    const QList<Page*> pages = m_pages;
-    m_pages.clear();
-    qDeleteAll(pages);
-    delete ui;
-    ui = nullptr;
+    // The pages, the form's widgets, menus, models and timers are children
+    // of the window: Qt deletes them once the window's members are gone.
+    // Nothing they signal while they go may reach the window then.
+    for (Page* page : qAsConst(m_pages))
+        QObject::disconnect(page, nullptr, this, nullptr);
+    QObject::disconnect(ui->m_stackedWidget, nullptr, this, nullptr);
 }
 
 AppContextQuorvaneAdmin* MainWindow::context()

@@ -21,6 +21,8 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -199,7 +201,8 @@ private:
     bool pagesPrepareSave();
 
     QMap<veltrano::gui::MainWindowRoute, QString> m_routeTexts;
-    Ui_MainWindow* ui = nullptr;
+    // The frame's form; its widgets are children of the window.
+    const std::unique_ptr<Ui_MainWindow> ui;
     veltrano::gui::UpdateChecker m_updateChecker;
 
     // Menus and their actions; children of the window.

@@ -4,11 +4,13 @@
 #include "PageHost.h"
 #include "certificatepage.h"
 #include "gatewaypage.h"
+#include "overviewtab.h"
 #include "securitypage.h"
 #include "serverpage.h"
-#include "twofactorpage.h"
+#include "twofactoruserspage.h"
 #include "usermanagementpage.h"
 #include "wakeonlanpage.h"
+#include "warningstab.h"
 #include "webaccesspage.h"
 #include "webclientpage.h"
 
@@ -31,14 +33,6 @@ void fillBuilt(P* page, void (P::*fill)(Args...), Args... args)
 void AreaPages::createAreaPages(PageHost& host, const std::function<void(Page*, int)>& add)
 {
     m_serverPage = new server::ServerPage(host);
-    // The Certificate, Wake-on-LAN and two-factor tabs sit on the server
-    // page's form; their parts are children of the page.
-    PageHost* pageHost = &host;
-    QObject::connect(m_serverPage, &Page::built, m_serverPage, [this, pageHost]() {
-        m_certificatePage = new certificates::CertificatePage(*pageHost, *m_serverPage);
-        m_wakeOnLanPage = new wakeonlan::WakeOnLanPage(*pageHost, *m_serverPage);
-        m_twoFactorPage = new twofactor::TwoFactorPage(*pageHost, *m_serverPage);
-    });
     add(m_serverPage, ServerPage);
     m_gatewayPage = new gateway::GatewayPage(host);
     add(m_gatewayPage, GatewayPage);
@@ -54,18 +48,17 @@ void AreaPages::createAreaPages(PageHost& host, const std::function<void(Page*, 
     add(m_webClientPage, WebClientPage);
 }
 
-void AreaPages::updateServerSettings()
-{
-    m_serverPage->updateServerSettings();
-    m_wakeOnLanPage->updateWOLSwitch();
-}
+// The server page is built with the window: its fillers reach it (and its
+// tabs) at once.
+void AreaPages::updateServerSettings() { m_serverPage->updateServerSettings(); }
+void AreaPages::updateOverview() { m_serverPage->overviewTab()->updateOverview(); }
+void AreaPages::updateWOLEntryList() { m_serverPage->wakeOnLanPage()->updateWOLEntryList(); }
+void AreaPages::updateCertificateInfo() { m_serverPage->certificatePage()->updateCertificateInfo(); }
+void AreaPages::updateWarningsErrors() { m_serverPage->warningsTab()->updateWarningsErrors(); }
 
-void AreaPages::updateWOLEntryList() { m_wakeOnLanPage->updateWOLEntryList(); }
-void AreaPages::updateCertificateInfo() { m_certificatePage->updateCertificateInfo(); }
-
-void AreaPages::rdauUpdateConfig() { m_twoFactorPage->rdauUpdateConfig(); }
-void AreaPages::rdauUpdateUserList() { m_twoFactorPage->rdauUpdateUserList(); }
-void AreaPages::rdauSetTabsVisible(bool visible) { m_twoFactorPage->rdauSetTabsVisible(visible); }
+void AreaPages::rdauUpdateConfig() { m_serverPage->rdauUpdateConfig(); }
+void AreaPages::rdauUpdateUserList() { m_serverPage->twoFactorUsersPage()->rdauUpdateUserList(); }
+void AreaPages::rdauSetTabsVisible(bool visible) { m_serverPage->rdauSetTabsVisible(visible); }
 
 void AreaPages::rdgwUpdateClientPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientPolicyList); }
 void AreaPages::rdgwUpdateServerPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateServerPolicyList); }

@@ -17,15 +17,6 @@ class PageHost;
 namespace server {
 class ServerPage;
 }
-namespace certificates {
-class CertificatePage;
-}
-namespace wakeonlan {
-class WakeOnLanPage;
-}
-namespace twofactor {
-class TwoFactorPage;
-}
 namespace gateway {
 class GatewayPage;
 }
@@ -59,6 +50,8 @@ public:
 
     // The fillers the context runs, forwarded to the owning page.
     void updateServerSettings() override;
+    void updateOverview() override;
+    void updateWarningsErrors() override;
     void updateWOLEntryList() override;
     void updateCertificateInfo() override;
     void rdauUpdateConfig() override;
@@ -93,17 +86,14 @@ public:
 
 protected:
     // Creates the side-bar pages, seeing the window through `host`, and hands
-    // each to `add` with its side-bar index, in the page order. The parts of
-    // the server page's tabs (certificate, Wake-on-LAN, two-factor) come
-    // with the server page once it is built.
+    // each to `add` with its side-bar index, in the page order. The server
+    // page's tabs of other areas (certificate, Wake-on-LAN, two-factor) are
+    // its own, created when it is built.
     void createAreaPages(PageHost& host, const std::function<void(Page*, int)>& add);
     server::ServerPage* serverPage() const { return m_serverPage; }
 
 private:
     server::ServerPage* m_serverPage = nullptr;
-    certificates::CertificatePage* m_certificatePage = nullptr;
-    wakeonlan::WakeOnLanPage* m_wakeOnLanPage = nullptr;
-    twofactor::TwoFactorPage* m_twoFactorPage = nullptr;
     gateway::GatewayPage* m_gatewayPage = nullptr;
     webaccess::WebAccessPage* m_webAccessPage = nullptr;
     usermanagement::UserManagementPage* m_userManagementPage = nullptr;

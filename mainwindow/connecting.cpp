@@ -11,7 +11,7 @@
 #include "connectdialog.h"
 #include "sidebar.h"
 #include "ui_mainwindow.h"
-#include "ui_serverpage.h"
+#include "serverpage.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -201,7 +201,6 @@ void MainWindow::setConnected(bool connected)
 
     if (connected) {
         m_connectionCheckTimer->start(30000);
-        serverForm()->overviewStackedWidget->setCurrentIndex(0);
         m_connectionLostLabel->hide();
     } else {
         // A page not built yet has no timers.
@@ -212,13 +211,11 @@ void MainWindow::setConnected(bool connected)
         m_connectionCheckTimer->stop();
         setWindowTitle(tr("Not connected"));
         ui->updateAvailableLabel->hide();
-        serverForm()->updateLinkTextLabel->hide();
         ui->warningErrorLabel->hide();
         // A pending release check is cancelled here.
         m_updateChecker.cancelCurrent();
-        serverForm()->overviewStackedWidget->setCurrentIndex(1);
-        serverForm()->m_serverTabWidget->setCurrentIndex(0);
     }
+    serverPage()->showConnected(connected);
     updatedLeftMenu(connected);
     if (ending) {
         const bool loaded = m_sessionLoaded;
@@ -232,7 +229,6 @@ void MainWindow::sessionEnded(bool loaded)
     // Nothing of the ended session stays on the pages, hidden or not: the
     // next server must not show the last one's values.
     m_rejectedInput->clear();
-    clearOverview();
     // A page not built yet shows nothing of the session.
     for (Page* page : qAsConst(m_pages)) {
         if (page->isBuilt())

@@ -7,11 +7,9 @@
 #include "aboutdialog.h"
 #include "Page.h"
 #include "RejectedInput.h"
-#include "server/QWarningError.h"
 #include "sidebar.h"
 #include "ui_mainwindow.h"
 #include "serverpage.h"
-#include "ui_serverpage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -199,7 +197,7 @@ MainWindow::MainWindow(QWidget* parent)
             page->ensureBuilt();
     });
     relinkFocusChain();
-    initWarningsTab();
+    updateWarningsErrorsSummary();
     resizeToFirstSize();
 
     ui->updateAvailableLabel->hide();
@@ -212,11 +210,8 @@ MainWindow::MainWindow(QWidget* parent)
     QObject::connect(ui->warningErrorLabel, &veltrano::qt::QClickableLabel::doubleClick, this,
                      &MainWindow::switchToWarningError);
 
-    serverForm()->updateLinkTextLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    serverForm()->updateLinkTextLabel->setWordWrap(true);
     initUpdateNotice();
     initConnectionLostLine();
-    initOverview();
 }
 
 bool MainWindow::event(QEvent* event)
@@ -349,11 +344,6 @@ Page* MainWindow::sideBarPage(int sideBarIndex) const
     return sideBarIndex >= 0 && sideBarIndex < PageCount ? m_sideBarPages[sideBarIndex] : nullptr;
 }
 
-Ui::ServerPage* MainWindow::serverForm() const
-{
-    return serverPage()->ui();
-}
-
 void MainWindow::relinkFocusChain()
 {
     // Refresh, Save, Exit, then the segments of the built pages: server, web
@@ -460,6 +450,14 @@ void MainWindow::onlineManual()
         settings->value(QStringLiteral("docurl"), QString::fromLatin1(kDefaultDocumentationUrl)).toString();
     const QString address = root + QLatin1Char('/') + programVersion() + QStringLiteral("/documentation");
     QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void MainWindow::flashCopied(QPushButton* p_pushButton)
+{
+    if (!p_pushButton)
+        return;
+    p_pushButton->setText(tr("Copied!"));
+    QTimer::singleShot(2000, Qt::CoarseTimer, p_pushButton, [p_pushButton]() { p_pushButton->setText(tr("Copy")); });
 }
 
 void MainWindow::activateOverview(bool p_checked)

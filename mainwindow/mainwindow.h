@@ -2,8 +2,8 @@
 
 // The console's one top-level window, the frame of the pages: the form, the
 // side bar and its six pages, the menus, the session from connect through
-// load, save and refresh to disconnect, navigation, the overview, the
-// warnings, the release check and the about box.
+// load, save and refresh to disconnect, navigation, the warnings' summary
+// line, the release check and the about box.
 //
 // Every area's page is a class of its own in pages/<area>/ (see
 // pages/README.md): AreaPages (areapages.h) creates the pages and answers
@@ -16,7 +16,6 @@
 #include "areapages.h"
 #include "updatechecker.h" // held by value: the release check
 
-#include <QItemSelection>
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
@@ -27,19 +26,10 @@ class QAction;
 class QCloseEvent;
 class QLabel;
 class QMenu;
-class QModelIndex;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
 class Ui_MainWindow;
-
-namespace Ui {
-class ServerPage;
-}
-
-namespace veltrano::data {
-class QWarningErrorModel;
-} // namespace veltrano::data
 
 namespace veltrano::kmqquorvane {
 class AppContextQuorvaneAdmin;
@@ -48,7 +38,6 @@ class AppContextQuorvaneAdmin;
 namespace veltrano::gui {
 class Page;
 class RejectedInput;
-class WarningErrorDelegate;
 } // namespace veltrano::gui
 
 namespace veltrano::gui {
@@ -69,7 +58,7 @@ public:
     void setConnected(bool connected) override;
     // Save enabled when asked and no field holds rejected input.
     void setSaveEnabled(bool enabled) override;
-    void updateOverview() override;
+    // The server page's list and the summary line above the pages.
     void updateWarningsErrors() override;
 
     // ---- navigation ---------------------------------------------------------
@@ -82,7 +71,7 @@ public:
     QSize firstSize(const QSize& availableSize);
 
     // Caption of a route ("switch to Server/Settings"), empty when unknown.
-    QString routeText(veltrano::gui::MainWindowRoute route) const { return m_routeTexts.value(route); }
+    QString routeText(veltrano::gui::MainWindowRoute route) const override { return m_routeTexts.value(route); }
 
     // The whole logon from the values of the connect dialog: connection
     // (with the certificate trust prompt), version check and logon; then the
@@ -134,13 +123,8 @@ public slots:
     void save();
 
     // ---- navigation -------------------------------------------------------------
-    void gotoSettingsPushedSpecific(const QModelIndex& p_index);
-    void gotoSettingsPushed();
     void switchToUpdateInfo(QMouseEvent* p_event);
     void switchToWarningError(QMouseEvent* p_event);
-
-    // ---- warnings and errors ----------------------------------------------------
-    void selectionChangedWarningError(const QItemSelection& p_selection, const QItemSelection& p_deselected);
 
     // ---- release check and update notice (updatenotice.cpp) ---------------------
     // The checker's report, shown in the server page's notice (and, for a
@@ -161,13 +145,9 @@ private:
 
     void initRouteTexts();
     void initSideBar();
-    // The form of the server page, which holds the overview, the warnings
-    // and the release notice.
-    Ui::ServerPage* serverForm() const;
     // Refresh, Save, Exit, then each built page's segment of the chain.
     void relinkFocusChain();
     void initMenuBar();
-    void initWarningsTab();
     // Constructor: the checker's report and the notice's links.
     void initUpdateNotice();
     // Constructor: the first size on the primary screen.
@@ -179,10 +159,6 @@ private:
     void sessionEnded(bool loaded);
     // The lost-connection line: why, and which areas lost unsaved changes.
     void showConnectionLost(const QString& reason, const QStringList& discardedAreas);
-    // Constructor: the overview's links set apart from the web-feed address.
-    void initOverview();
-    // The overview's component boxes and links without a server.
-    void clearOverview();
 
     // Steps of connectToServer: the logon, then the connected window.
     bool openSession(const QString& host, int port, const QString& account, const QString& password);
@@ -241,11 +217,6 @@ private:
     // Each side-bar entry's toggle to its page.
     QMetaObject::Connection m_sideBarConnections[PageCount];
     RejectedInput* m_rejectedInput = nullptr;
-
-    // Warnings and errors tab; the model is a child of the window, the
-    // delegate a child of the model.
-    veltrano::data::QWarningErrorModel* m_warningErrorModel = nullptr;
-    WarningErrorDelegate* m_warningErrorDelegate = nullptr;
 };
 
 } // namespace veltrano::gui

@@ -5,10 +5,8 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "Page.h"
-#include "server/QWarningError.h"
 #include "sidebar.h"
 #include "ui_mainwindow.h"
-#include "ui_serverpage.h"
 
 #include <QCoreApplication>
 
@@ -122,22 +120,6 @@ bool MainWindow::switchToPage(MainWindowRoute route)
     }
     ui->m_sideBar->selectActionAt(page);
     return target && target->showRoute(route);
-}
-
-void MainWindow::gotoSettingsPushedSpecific(const QModelIndex& p_index)
-{
-    if (!p_index.isValid() || !m_warningErrorModel || p_index.model() != m_warningErrorModel)
-        return;
-    const QVariant value = m_warningErrorModel->data(p_index, veltrano::data::QWarningErrorModel::WarningRole);
-    const auto warning = value.value<QSharedPointer<veltrano::data::QWarningError>>();
-    if (!warning)
-        return;
-    switchToPage(static_cast<MainWindowRoute>(warning->settingsTarget()));
-}
-
-void MainWindow::gotoSettingsPushed()
-{
-    gotoSettingsPushedSpecific(serverForm()->warningErrorTabListView->currentIndex());
 }
 
 void MainWindow::switchToUpdateInfo(QMouseEvent*)

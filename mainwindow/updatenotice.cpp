@@ -7,7 +7,7 @@
 #include "mainwindow.h"
 #include "server/QServerConfigData.h"
 #include "ui_mainwindow.h"
-#include "ui_serverpage.h"
+#include "serverpage.h"
 
 #include <QBrush>
 #include <QColor>
@@ -125,9 +125,8 @@ void MainWindow::initUpdateNotice()
 {
     QObject::connect(&m_updateChecker, &UpdateChecker::updateUpdateInformation, this,
                      &MainWindow::updateUpdateInformation);
-    QObject::connect(serverForm()->updateLinkTextLabel, &QLabel::linkActivated, this, &MainWindow::updateLinkActivated);
     // The notice opens its links through updateLinkActivated only.
-    serverForm()->updateLinkTextLabel->setOpenExternalLinks(false);
+    QObject::connect(serverPage(), &server::ServerPage::updateLinkActivated, this, &MainWindow::updateLinkActivated);
 }
 
 void MainWindow::startUpdateCheck()
@@ -158,18 +157,12 @@ void MainWindow::updateUpdateInformation(bool p_error, QString p_errorString, bo
     const UpdateNotice notice =
         makeUpdateNotice(p_error, p_errorString, p_upToDate, p_version, p_downloadURL, p_changelogURL);
 
-    QLabel* label = serverForm()->updateLinkTextLabel;
-    label->setPalette(updateNoticePalette(notice.upToDate));
-    label->setAutoFillBackground(true);
-
     if (notice.newRelease) {
         ui->updateAvailableLabel->setTextFormat(Qt::PlainText);
         ui->updateAvailableLabel->setText(notice.headline);
         ui->updateAvailableLabel->show();
     }
-    label->setTextFormat(notice.format);
-    label->setText(notice.text);
-    label->show();
+    serverPage()->showUpdateNotice(notice.text, notice.format, updateNoticePalette(notice.upToDate));
 }
 
 void MainWindow::updateLinkActivated(QString p_link)

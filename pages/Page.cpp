@@ -2,7 +2,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "PagePart.h"
+#include "PageTab.h"
 #include "pagebanner.h"
 
 #include <QCoreApplication>
@@ -13,6 +13,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVector>
+
+#include <algorithm>
 
 
 namespace veltrano::gui {
@@ -91,8 +94,8 @@ void Page::sessionStarted() {}
 
 void Page::sessionEnded()
 {
-    for (PagePart* part : findChildren<PagePart*>(QString(), Qt::FindDirectChildrenOnly))
-        part->sessionEnded();
+    for (PageTab* tab : findChildren<PageTab*>())
+        tab->sessionEnded();
 }
 
 bool Page::prepareSave()
@@ -136,8 +139,18 @@ void Page::setFocusChainSegment(const char* const* names, std::size_t count)
         if (!w)
             continue;
         widgets.append(w);
-        m_focusChain.append(w);
     }
+    const QList<PageTab*> tabs = findChildren<PageTab*>();
+    if (!tabs.isEmpty()) {
+        for (PageTab* tab : tabs)
+            widgets += tab->focusChainSegment();
+        // Each form lists its widgets in their order; the tabs' places
+        // order the forms' widgets among each other.
+        std::stable_sort(widgets.begin(), widgets.end(),
+                         [this](QWidget* a, QWidget* b) { return tabPlace(a) < tabPlace(b); });
+    }
+    for (QWidget* w : qAsConst(widgets))
+        m_focusChain.append(w);
     linkFocusChain(widgets);
     // The scroll arrows of a tab bar that does not fit stay out of the chain:
     // the arrow keys move along the bar, and Tab goes on to the next field.
@@ -145,6 +158,22 @@ void Page::setFocusChainSegment(const char* const* names, std::size_t count)
         for (QToolButton* arrow : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
             arrow->setFocusPolicy(Qt::NoFocus);
     }
+}
+
+QVector<int> Page::tabPlace(const QWidget* w) const
+{
+    // The indexes of the tabs that hold w, outermost first: a tab's widget
+    // sits in its tab widget's stack.
+    QVector<int> place;
+    for (const QWidget* child = w; child && child != this; child = child->parentWidget()) {
+        const QWidget* stack = child->parentWidget();
+        const auto* tabs = stack && qobject_cast<const QStackedWidget*>(stack)
+            ? qobject_cast<const QTabWidget*>(stack->parentWidget())
+            : nullptr;
+        if (tabs)
+            place.prepend(tabs->indexOf(const_cast<QWidget*>(child)));
+    }
+    return place;
 }
 
 bool Page::selectTab(QTabWidget* tabs, QWidget* tab)
@@ -190,6 +219,22 @@ QWidget* focusTarget(QWidget* w)
 // target along, and the next widget follows that target.
 void linkFocusChain(const QList<QWidget*>& widgets)
 {
+    // A child that hands its focus to its parent (a scroll area's viewport)
+    // makes Qt move the parent's chain up to that child and insert behind
+    // it, wherever the child sits in the chain; the child takes no focus of
+    // its own. Each widget is linked without such children, right behind the
+    // one before it.
+    QList<QWidget*> handing;
+    for (QWidget* w : widgets) {
+        if (!w)
+            continue;
+        for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->focusProxy() == w) {
+                handing.append(child);
+                child->setFocusProxy(nullptr);
+            }
+        }
+    }
     QWidget* previous = nullptr;
     for (QWidget* w : widgets) {
         if (!w)
@@ -199,6 +244,8 @@ void linkFocusChain(const QList<QWidget*>& widgets)
             QWidget::setTabOrder(previous, w);
         previous = target;
     }
+    for (QWidget* child : qAsConst(handing))
+        child->setFocusProxy(child->parentWidget());
 }
 
 } // namespace veltrano::gui

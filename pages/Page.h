@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 #include <cstddef>
@@ -87,7 +88,7 @@ public:
     // The session ended (disconnect, lost connection): the frame has
     // stopped the timers and set the page's tab widgets back to their first
     // tab; the page drops what only made sense while connected. The base
-    // passes it on to the page's parts: an override calls it too.
+    // passes it on to the page's tabs of their own: an override calls it too.
     virtual void sessionEnded();
     // Asked by Save after the restart question and before anything is
     // written; false cancels the save (the page has told why).
@@ -113,7 +114,9 @@ protected:
     // Helpers for build(): the banner at the top of the page, and the page's
     // segment of the focus chain in the order of the form's tab stops (a tab
     // widget takes part through its tab bar, a date edit through its line
-    // edit).
+    // edit). The segment of each tab that is a class of its own (PageTab)
+    // goes to its tab's place: the chain follows the tabs of every tab
+    // widget in their order.
     void setUpBanner(QFrame* frame, const QString& logo, const QString& title);
     void setFocusChainSegment(const char* const* names, std::size_t count);
     template <std::size_t N>
@@ -127,9 +130,14 @@ protected:
     template <std::size_t N>
     void setFormTabBars(const char* context, const FormTabBar (&bars)[N])
     {
+        setFormTabBars(context, bars, N);
+    }
+    // The same for bars the page keeps itself (they must live as long as it).
+    void setFormTabBars(const char* context, const FormTabBar* bars, std::size_t count)
+    {
         m_formTabBarsContext = context;
         m_formTabBars = bars;
-        m_formTabBarCount = N;
+        m_formTabBarCount = count;
     }
 
     // Opens `tab` of `tabs`; false when it is not one of their tabs.
@@ -143,6 +151,10 @@ protected:
     static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();
 
 private:
+    // Where w sits among the page's tabs: the index of each tab that holds
+    // it, outermost first (empty outside every tab).
+    QVector<int> tabPlace(const QWidget* w) const;
+
     PageHost& m_host;
     bool m_built = false;
     bool m_building = false;

@@ -7,6 +7,8 @@
 
 #include "MainWindowRoute.h"
 
+#include <QString>
+
 class QPushButton;
 class QWidget;
 
@@ -42,6 +44,9 @@ public:
     // Opens the side-bar entry, page and tab of a route; false for a route
     // that names no tab.
     virtual bool switchToPage(MainWindowRoute route) = 0;
+    // The caption of a route ("switch to Server/Settings"); empty when it
+    // has none.
+    virtual QString routeText(MainWindowRoute route) const = 0;
 };
 
 } // namespace veltrano::gui

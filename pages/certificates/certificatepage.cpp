@@ -13,20 +13,23 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "RejectedInput.h"
 #include "ServerRestart.h"
 #include "certdownloadformatdialog.h"
 #include "certificatedetaildialog.h"
 #include "certificaterendering.h"
 #include "certificatewizard.h"
+#include "inputchecks.h"
 #include "qselfsignedcert.h"
 #include "security/QServerConfig.h"
-#include "serverpage.h"
-#include "ui_serverpage.h"
+#include "ui_certificatepage.h"
+#include "certificatepage_tabstops.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHostAddress>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QSslCertificate>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -101,9 +104,12 @@ bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QStri
     return true;
 }
 
-CertificatePage::CertificatePage(PageHost& host, veltrano::gui::Page& serverPage)
-    : PagePart(host, serverPage)
+CertificatePage::CertificatePage(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::CertificatePage>())
 {
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
     QObject::connect(ui()->certDetailsPushButton, &QPushButton::clicked, this,
                      &CertificatePage::showDetailCertificate);
     QObject::connect(ui()->downloadCertificatePushButton, &QPushButton::clicked, this,
@@ -112,15 +118,43 @@ CertificatePage::CertificatePage(PageHost& host, veltrano::gui::Page& serverPage
                      &CertificatePage::createSelfsignedCert);
     QObject::connect(ui()->uploadCertificatePushButton, &QPushButton::clicked, this,
                      &CertificatePage::uploadCertificate);
+    QObject::connect(ui()->overwriteHostnameLineEdit, &QLineEdit::textChanged, this,
+                     &CertificatePage::overwriteHostnameChanged);
     ui()->certInfoIconLabel->setPixmap(
         renderSvgToPixmap(QStringLiteral(":/images/cert_detail.svg"), host.dialogParent(), 32, 32));
 }
 
 CertificatePage::~CertificatePage() = default;
 
-Ui::ServerPage* CertificatePage::ui() const
+void CertificatePage::updateOverwriteHostname()
 {
-    return static_cast<veltrano::gui::server::ServerPage&>(page()).ui();
+    const auto cfg = context()->serverConfig();
+    if (!cfg)
+        return;
+    // The field shows the stored value again.
+    host().rejectedInput().accept(ui()->overwriteHostnameLineEdit);
+    if (cfg->overwriteHostnameIsSet()) {
+        ui()->overwriteHostnameWidget->show();
+        const QSignalBlocker blocker(ui()->overwriteHostnameLineEdit);
+        ui()->overwriteHostnameLineEdit->setText(cfg->overwriteHostname());
+    } else {
+        ui()->overwriteHostnameWidget->hide();
+    }
+}
+
+void CertificatePage::overwriteHostnameChanged(const QString& p_text)
+{
+    // Empty: the certificate's own host name applies.
+    const QString problem = p_text.isEmpty() ? QString() : InputCheck::hostProblem(p_text);
+    if (!problem.isEmpty()) {
+        host().rejectedInput().reject(ui()->overwriteHostnameLineEdit, ui()->overwriteHostnameLabel, problem);
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(ui()->overwriteHostnameLineEdit);
+    if (const auto cfg = context()->serverConfig())
+        cfg->setOverwriteHostname(p_text);
+    host().updateSaveEnabled();
 }
 
 void CertificatePage::updateCertificateInfo()
@@ -145,10 +179,7 @@ void CertificatePage::updateCertificateInfo()
     const int port = config ? config->port() : 443;
     const QString address = webFeedUrl(webFeedHost(overwriteIsSet, overwrite, certificate), port);
 
-    // The host comes from the server: shown as text, never as markup.
-    ui()->waWebFeedURLLabel->setTextFormat(Qt::PlainText);
-    ui()->waWebFeedURLLabel->setText(tr("WebFeed URL: ") + address);
-    ui()->waWebFeedURLLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    emit webFeedAddressChanged(address);
 
     // The web-client and web-access pages derive addresses from the server's
     // (the web-access overview shows the same web-feed address).
@@ -165,7 +196,11 @@ void CertificatePage::updateCertificateInfo()
 void CertificatePage::sessionEnded()
 {
     ui()->certInfoLabel->clear();
-    ui()->waWebFeedURLLabel->clear();
+    {
+        const QSignalBlocker blocker(ui()->overwriteHostnameLineEdit);
+        ui()->overwriteHostnameLineEdit->clear();
+    }
+    emit webFeedAddressChanged(QString());
 }
 
 void CertificatePage::showDetailCertificate()

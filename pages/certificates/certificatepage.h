@@ -1,18 +1,21 @@
 #pragma once
 
 // The Certificate tab of the server page: the summary of the certificate the
-// server presents, the web-feed address derived from it, and the details,
-// download, upload and self-signed actions.
+// server presents, the web-feed address derived from it, the host name that
+// overrides the certificate's, and the details, download, upload and
+// self-signed actions.
 
-#include "PagePart.h"
+#include "PageTab.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class QSslCertificate;
 
 namespace Ui {
-class ServerPage;
+class CertificatePage;
 }
 
 namespace veltrano::gui::certificates {
@@ -32,26 +35,36 @@ QString webFeedUrl(const QString& host, int port);
 // administrator when it cannot be opened or read.
 bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QString& message);
 
-class CertificatePage : public veltrano::gui::PagePart
+class CertificatePage : public veltrano::gui::PageTab
 {
     Q_OBJECT
 
+    std::unique_ptr<Ui::CertificatePage> m_ui;
+
 public:
-    CertificatePage(PageHost& host, veltrano::gui::Page& serverPage);
+    explicit CertificatePage(PageHost& host, QWidget* parent = nullptr);
     ~CertificatePage() override;
 
-    // The server page's form, which holds this part's tabs.
-    Ui::ServerPage* ui() const;
+    Ui::CertificatePage* ui() const { return m_ui.get(); }
 
     // Filler: the summary of the server's certificate, the web-feed
     // addresses (here and on the web-access page, and the web client's
     // derived addresses) and the enabled state of upload and self-signed
     // creation.
     void updateCertificateInfo();
-    // The certificate summary and the web-feed addresses are emptied.
+    // Filler, with the server settings: the overwrite host name from the
+    // loaded server configuration (hidden when the server has none).
+    void updateOverwriteHostname();
+    // The certificate summary, the host name and the web-feed addresses are
+    // emptied.
     void sessionEnded() override;
 
+signals:
+    // The web-feed address derived from the certificate (empty: none).
+    void webFeedAddressChanged(const QString& address);
+
 public slots:
+    void overwriteHostnameChanged(const QString& p_text);
     void showDetailCertificate();
     void downloadCertificate();
     void createSelfsignedCert();

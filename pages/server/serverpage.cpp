@@ -1,7 +1,7 @@
-// The server page: its one-time set-up, the fill from the loaded server
-// configuration and the setting slots of the Settings tab (with the port
-// check), the host name of the Certificate tab, the Authentication, SSL and
-// Web Application tabs, and the web-access page's custom web-app row.
+// The server page: its one-time set-up with the tabs of classes of their
+// own, the fill from the loaded server configuration and the setting slots of
+// the Settings tab (with the port check), the Authentication, SSL and Web
+// Application tabs, and the web-access page's custom web-app row.
 //
 // Edits go into the context's current configuration in place; Save writes
 // them. Every fill blocks the signals of the widgets it sets, so a fill never
@@ -16,13 +16,26 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "inputchecks.h"
+#include "certificatepage.h"
+#include "npspage.h"
+#include "overviewtab.h"
 #include "server/QReverseProxyModel.h"
+#include "twofactorpage.h"
+#include "twofactoruserspage.h"
 #include "ui_serverpage.h"
+#include "wakeonlanpage.h"
+#include "warningstab.h"
 
-#include <QTabWidget>
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <iterator>
+#include <type_traits>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -50,6 +63,25 @@ void setTextQuietly(QLineEdit* field, const QString& text)
     field->setText(text);
 }
 
+// The tabs of classes of their own, at their places among the form's tabs:
+// the form's tab widget (0 the page's tabs, 1 the advanced settings), the
+// index the tab takes there, and its title (translated as the form's). In the
+// order of their indexes, so that each index is the tab's final place.
+struct InsertedTab {
+    int tabWidget;
+    int index;
+    const char* title;
+};
+const InsertedTab kInsertedTabs[] = {
+    {0, 0, QT_TRANSLATE_NOOP("ServerPage", "Overview")},
+    {0, 2, QT_TRANSLATE_NOOP("ServerPage", "Certificate")},
+    {1, 5, QT_TRANSLATE_NOOP("ServerPage", "WOL")},
+    {0, 4, QT_TRANSLATE_NOOP("ServerPage", "2FA")},
+    {0, 5, QT_TRANSLATE_NOOP("ServerPage", "2FA - Users")},
+    {0, 6, QT_TRANSLATE_NOOP("ServerPage", "NPS")},
+    {0, 8, QT_TRANSLATE_NOOP("ServerPage", "Warnings / Errors")},
+};
+
 // A port typed into the field: 1 to 65535 in digits, else 0.
 quint16 readPort(const QString& text)
 {
@@ -76,15 +108,55 @@ ServerPage::ServerPage(PageHost& host, QWidget* parent)
     , m_adminIpRangeModel(new QStringListModel(this))
     , m_reverseProxyModel(new veltrano::data::QReverseProxyModel(this))
     , m_kdcProxyModel(new QStringListModel(this))
+    , m_tabBars(std::begin(kFormTabBars), std::end(kFormTabBars))
 {
-    setFormTabBars(kFormTabBarsContext, kFormTabBars);
+    for (const InsertedTab& tab : kInsertedTabs) {
+        auto& titles = m_tabBars.at(tab.tabWidget).titles;
+        std::copy_backward(titles + tab.index, std::end(titles) - 1, std::end(titles));
+        titles[tab.index] = tab.title;
+    }
+    setFormTabBars(kFormTabBarsContext, m_tabBars.data(), m_tabBars.size());
 }
 
 void ServerPage::build()
 {
     m_ui->setupUi(this);
     setUpBanner(m_ui->m_header_server, QStringLiteral(":/icons/server.svg"), QStringLiteral("Server"));
+
+    m_overviewTab = new OverviewTab(host(), this);
+    m_certificatePage = new certificates::CertificatePage(host(), this);
+    m_wakeOnLanPage = new wakeonlan::WakeOnLanPage(host(), this);
+    m_twoFactorPage = new twofactor::TwoFactorPage(host(), this);
+    m_twoFactorUsersPage = new twofactor::TwoFactorUsersPage(host(), this);
+    m_npsPage = new twofactor::NpsPage(host(), this);
+    m_warningsTab = new WarningsTab(host(), this);
+    // In the order of kInsertedTabs.
+    QWidget* const inserted[] = {m_overviewTab,      m_certificatePage, m_wakeOnLanPage, m_twoFactorPage,
+                                 m_twoFactorUsersPage, m_npsPage,         m_warningsTab};
+    static_assert(std::extent_v<decltype(inserted)> == std::size(kInsertedTabs));
+    QTabWidget* const tabWidgets[] = {ui()->m_serverTabWidget, ui()->serverAdvancedTabWidget};
+    for (std::size_t i = 0; i < std::size(inserted); ++i) {
+        const InsertedTab& place = kInsertedTabs[i];
+        tabWidgets[place.tabWidget]->insertTab(place.index, inserted[i],
+                                               QCoreApplication::translate(kFormTabBarsContext, place.title));
+    }
+    // Inserting before the current tab moved it on: the page starts at its
+    // first tabs. The two-factor settings show the NPS tab when the server
+    // offers it.
+    showFirstTabs();
+    m_npsPage->setTabShown(false);
     setFocusChainSegment(kFormTabStops);
+
+    QObject::connect(m_certificatePage, &certificates::CertificatePage::webFeedAddressChanged, m_overviewTab,
+                     &OverviewTab::showWebFeedAddress);
+    QObject::connect(m_twoFactorPage, &twofactor::TwoFactorPage::authenticatorEnabledChanged, m_twoFactorUsersPage,
+                     &PageTab::setTabEnabled);
+
+    // The release notice opens its links through the window only.
+    ui()->updateLinkTextLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    ui()->updateLinkTextLabel->setWordWrap(true);
+    ui()->updateLinkTextLabel->setOpenExternalLinks(false);
+    QObject::connect(ui()->updateLinkTextLabel, &QLabel::linkActivated, this, &ServerPage::updateLinkActivated);
 
     initSettingsTab();
     initAdminIpRangeTab();
@@ -117,11 +189,9 @@ void ServerPage::activateServer(bool p_checked)
 
 void ServerPage::initSettingsTab()
 {
-    // Settings tab and the host name of the Certificate tab.
+    // Settings tab.
     QObject::connect(ui()->cookiesha256LineEdit, &QLineEdit::textChanged, this, &ServerPage::shaChanged);
     QObject::connect(ui()->cookiesha256GeneratePushButton, &QPushButton::clicked, this, &ServerPage::shaGenerate);
-    QObject::connect(ui()->overwriteHostnameLineEdit, &QLineEdit::textChanged, this,
-                     &ServerPage::overwriteHostnameChanged);
     QObject::connect(ui()->serverPort, &QLineEdit::textChanged, this, &ServerPage::portChanged);
     QObject::connect(ui()->serverPortCheckPortPushButton, &QPushButton::clicked, this, &ServerPage::checkPort);
     QObject::connect(ui()->webAccessDisabledCheckBox, &QCheckBox::stateChanged, this, &ServerPage::webAccessCheckbox);
@@ -142,9 +212,6 @@ void ServerPage::initSettingsTab()
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     ui()->m_serverLoggingNetworkLocationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    // The two-factor settings show the NPS tab when the server offers it.
-    ui()->m_serverTabWidget->setTabVisible(ui()->m_serverTabWidget->indexOf(ui()->serverNPSTab), false);
 }
 
 void ServerPage::updateServerSettings()
@@ -167,7 +234,6 @@ void ServerPage::updateServerSettings()
     // Both fields show the stored values again.
     host().rejectedInput().accept(ui()->cookiesha256LineEdit);
     host().rejectedInput().accept(ui()->serverPort);
-    host().rejectedInput().accept(ui()->overwriteHostnameLineEdit);
     setTextQuietly(ui()->cookiesha256LineEdit, cfg->cookiesha256key());
     setTextQuietly(ui()->serverPort, QString::number(cfg->port()));
 
@@ -192,12 +258,7 @@ void ServerPage::updateServerSettings()
     updateAdminIpRangeList();
     updateNetworkLogging();
 
-    if (cfg->overwriteHostnameIsSet()) {
-        ui()->overwriteHostnameWidget->show();
-        setTextQuietly(ui()->overwriteHostnameLineEdit, cfg->overwriteHostname());
-    } else {
-        ui()->overwriteHostnameWidget->hide();
-    }
+    m_certificatePage->updateOverwriteHostname();
 
     updateReverseProxyList();
 
@@ -214,9 +275,10 @@ void ServerPage::updateServerSettings()
     updateWebLogonCustom();
 
     // Tabs of the advanced settings that depend on what the server supports.
-    // The Wake-on-LAN page fills its own switch.
+    // The Wake-on-LAN tab fills its own switch.
     QTabWidget* advanced = ui()->serverAdvancedTabWidget;
-    advanced->setTabEnabled(advanced->indexOf(ui()->serverAdvancedWOLTab), ctx->isWOLSupported());
+    m_wakeOnLanPage->setTabEnabled(ctx->isWOLSupported());
+    m_wakeOnLanPage->updateWOLSwitch();
     advanced->setTabEnabled(advanced->indexOf(ui()->serverAdvancedBackupTab), ctx->isBackupSupported());
     advanced->setTabVisible(advanced->indexOf(ui()->serverAdvancedKDCProxyTab), ctx->isKDCProxySupported());
     updateBackupSettings();
@@ -228,7 +290,6 @@ void ServerPage::sessionEnded()
     const std::initializer_list<QLineEdit*> fields = {
         ui()->serverPort,
         ui()->cookiesha256LineEdit,
-        ui()->overwriteHostnameLineEdit,
         ui()->serverAdvancedWebAppLogonCustomLineEdit,
         ui()->serverAdvancedBackupAutomaticIntervalLineEdit,
         ui()->serverAdvancedBackupAutomaticNumberLineEdit,
@@ -344,21 +405,6 @@ void ServerPage::shaGenerate()
     host().updateSaveEnabled();
 }
 
-void ServerPage::overwriteHostnameChanged(const QString& p_text)
-{
-    // Empty: the certificate's own host name applies.
-    const QString problem = p_text.isEmpty() ? QString() : InputCheck::hostProblem(p_text);
-    if (!problem.isEmpty()) {
-        host().rejectedInput().reject(ui()->overwriteHostnameLineEdit, ui()->overwriteHostnameLabel, problem);
-        host().updateSaveEnabled();
-        return;
-    }
-    host().rejectedInput().accept(ui()->overwriteHostnameLineEdit);
-    if (const auto cfg = context()->serverConfig())
-        cfg->setOverwriteHostname(p_text);
-    host().updateSaveEnabled();
-}
-
 void ServerPage::gatewayCheckbox(int p_state)
 {
     if (const auto cfg = context()->serverConfig())
@@ -437,6 +483,42 @@ void ServerPage::updateWebLogonCustom()
     ui()->serverAdvancedWebAppLogonCustomLineEdit->setEnabled(cfg->webLogonCustomApp());
 }
 
+void ServerPage::rdauUpdateConfig()
+{
+    m_twoFactorPage->rdauUpdateConfig();
+    m_npsPage->rdauUpdateNPS();
+    AppContextQuorvaneAdmin* ctx = context();
+    m_twoFactorUsersPage->setTabShown(ctx->isMFASupported() && ctx->rdauServerConfig());
+}
+
+void ServerPage::rdauSetTabsVisible(bool visible)
+{
+    m_twoFactorUsersPage->setTabShown(visible);
+    // Whether the server offers NPS is for the two-factor settings to say;
+    // without two-factor support the tab goes too.
+    if (!visible)
+        m_npsPage->setTabShown(false);
+}
+
+void ServerPage::showConnected(bool connected)
+{
+    m_overviewTab->showConnected(connected);
+    if (!connected) {
+        ui()->updateLinkTextLabel->hide();
+        ui()->m_serverTabWidget->setCurrentIndex(0);
+    }
+}
+
+void ServerPage::showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette)
+{
+    QLabel* label = ui()->updateLinkTextLabel;
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setTextFormat(format);
+    label->setText(text);
+    label->show();
+}
+
 bool ServerPage::showRoute(MainWindowRoute route)
 {
     Ui::ServerPage* form = ui();
@@ -445,23 +527,23 @@ bool ServerPage::showRoute(MainWindowRoute route)
         return selectTab(server, form->m_serverAdvancedTab) && selectTab(form->serverAdvancedTabWidget, inner);
     };
     switch (route) {
-    case ServerOverview: return selectTab(server, form->serverOverviewTab);
+    case ServerOverview: return selectTab(server, m_overviewTab);
     case ServerSettings: return selectTab(server, form->m_serverSettingTab);
-    case ServerCertificate: return selectTab(server, form->m_serverCertificateTab);
+    case ServerCertificate: return selectTab(server, m_certificatePage);
     case ServerAdvancedSettings:
     case ServerAdvancedAllowedManager: return advancedTab(form->serverAdvancedAllowedManagerTab);
     case ServerAdvancedAuthentication: return advancedTab(form->serverAdvancedAuthenticationTab);
     case ServerAdvancedSSL: return advancedTab(form->serverAdvancedSSLSSLTab);
     case ServerAdvancedWebApp: return advancedTab(form->serverAdvancedWebAppTab);
     case ServerAdvancedReverseProxy: return advancedTab(form->serverAdvancedReverseProxyTab);
-    case ServerAdvancedWOL: return advancedTab(form->serverAdvancedWOLTab);
+    case ServerAdvancedWOL: return advancedTab(m_wakeOnLanPage);
     case ServerAdvancedBackup: return advancedTab(form->serverAdvancedBackupTab);
     case ServerAdvancedKDC: return advancedTab(form->serverAdvancedKDCProxyTab);
-    case Server2FA: return selectTab(server, form->serverAuthenticatorTab);
-    case Server2FAUsers: return selectTab(server, form->serverAuthenticatorUserTab);
-    case ServerNPS: return selectTab(server, form->serverNPSTab);
+    case Server2FA: return selectTab(server, m_twoFactorPage);
+    case Server2FAUsers: return selectTab(server, m_twoFactorUsersPage);
+    case ServerNPS: return selectTab(server, m_npsPage);
     case ServerLogging: return selectTab(server, form->m_serverLoggingTab);
-    case ServerWarningsErrors: return selectTab(server, form->warningErrorTab);
+    case ServerWarningsErrors: return selectTab(server, m_warningsTab);
     default: return false;
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 // The server page (page 0 of the main stack, its side-bar entry "Server"):
-// the Settings tab (port with its check, cookie key, the component switches),
-// the host name of the Certificate tab, and the advanced settings' Allowed
-// Manager, Authentication, SSL, Web Application, Reverse Proxy, Backup and
-// KDC Proxy tabs, and the Logging tab. The Certificate, WOL and two-factor
-// tabs sit on this page's form and are parts of their own areas.
+// the Settings tab (port with its check, cookie key, the component switches,
+// the release notice), the advanced settings' Allowed Manager,
+// Authentication, SSL, Web Application, Reverse Proxy, Backup and KDC Proxy
+// tabs, and the Logging tab. The Overview, Certificate, WOL, two-factor, NPS
+// and Warnings / Errors tabs are classes of their own with their own forms;
+// the page creates them when it is built and puts each at its place among
+// its tabs.
 //
 // Edits go into the context's current server configuration in place; Save
 // writes them. Every fill blocks the signals of the widgets it sets, so a
@@ -14,6 +16,7 @@
 #include "Page.h"
 
 #include <memory>
+#include <vector>
 
 #include <QItemSelection>
 #include <QPoint>
@@ -21,6 +24,7 @@
 
 class QAction;
 class QModelIndex;
+class QPalette;
 class QStringListModel;
 
 namespace veltrano::data {
@@ -31,7 +35,22 @@ namespace Ui {
 class ServerPage;
 }
 
+namespace veltrano::gui::certificates {
+class CertificatePage;
+}
+namespace veltrano::gui::wakeonlan {
+class WakeOnLanPage;
+}
+namespace veltrano::gui::twofactor {
+class TwoFactorPage;
+class TwoFactorUsersPage;
+class NpsPage;
+} // namespace veltrano::gui::twofactor
+
 namespace veltrano::gui::server {
+
+class OverviewTab;
+class WarningsTab;
 
 // "Port check failed for port N, please use another port!" with the
 // server's reason as details.
@@ -56,8 +75,26 @@ public:
     // The side-bar entry "Server" shows page 0 of the main stack.
     void activate(bool checked) override;
 
+    // The tabs of classes of their own, once the page is built (null
+    // before): the window's fillers of their areas reach them here.
+    OverviewTab* overviewTab() const { return m_overviewTab; }
+    certificates::CertificatePage* certificatePage() const { return m_certificatePage; }
+    wakeonlan::WakeOnLanPage* wakeOnLanPage() const { return m_wakeOnLanPage; }
+    twofactor::TwoFactorUsersPage* twoFactorUsersPage() const { return m_twoFactorUsersPage; }
+    WarningsTab* warningsTab() const { return m_warningsTab; }
+
     // Filler: every tab of this page from the loaded server configuration.
     void updateServerSettings();
+    // Fillers: the "2FA" and "NPS" tabs from the cache; the two tabs that
+    // need two-factor support shown or hidden.
+    void rdauUpdateConfig();
+    void rdauSetTabsVisible(bool visible);
+    // The window went to the connected or the disconnected state: the
+    // overview or its "Not connected" notice; without a connection the first
+    // tab and no release notice.
+    void showConnected(bool connected);
+    // The release notice on the Settings tab.
+    void showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette);
     // Every field, label and list that shows the server's data is emptied.
     void sessionEnded() override;
 
@@ -65,6 +102,8 @@ signals:
     // The server's web-access switch was filled or changed: the web-access
     // page's custom web app follows it.
     void webAccessSwitchChanged();
+    // A link of the release notice was activated.
+    void updateLinkActivated(const QString& link);
 
 public slots:
     void activateServer(bool p_checked);
@@ -76,7 +115,6 @@ public slots:
     void checkPort();
     void shaChanged(const QString& p_text);
     void shaGenerate();
-    void overwriteHostnameChanged(const QString& p_text);
     void gatewayCheckbox(int p_state);
     void webAccessCheckbox(int p_state);
     void rdWebClientCheckbox(int p_state);
@@ -148,6 +186,20 @@ private:
     QAction* m_adminIpRangeDeleteAction = nullptr;
     QAction* m_reverseProxyAddAction = nullptr;
     QAction* m_reverseProxyDeleteAction = nullptr;
+
+    // The tabs of classes of their own; children of their tab widgets.
+    OverviewTab* m_overviewTab = nullptr;
+    certificates::CertificatePage* m_certificatePage = nullptr;
+    wakeonlan::WakeOnLanPage* m_wakeOnLanPage = nullptr;
+    twofactor::TwoFactorPage* m_twoFactorPage = nullptr;
+    twofactor::TwoFactorUsersPage* m_twoFactorUsersPage = nullptr;
+    twofactor::NpsPage* m_npsPage = nullptr;
+    WarningsTab* m_warningsTab = nullptr;
+
+    // The titles of the form's tab bars with those of the tabs the page
+    // inserts (for the window's first width).
+    std::vector<veltrano::gui::FormTabBar> m_tabBars;
+
 protected:
     void build() override;
 };

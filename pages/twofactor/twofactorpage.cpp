@@ -1,23 +1,22 @@
 // The "2FA" tab of the server page: the two-factor module's switches, time
-// outs, token count and custom web app; the set-up and fill shared with the
-// "2FA - Users" and "NPS" tabs.
+// outs, token count and custom web app, and the number reading the "NPS" tab
+// shares.
 
 #include "twofactorpage.h"
 #include "twofactorfields.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "authenticator/QAuthenticatorModels.h"
 #include "RejectedInput.h"
+#include "authenticator/QAuthenticatorModels.h"
 #include "inputchecks.h"
-#include "serverpage.h"
-#include "ui_serverpage.h"
+#include "twofactorpage_tabstops.h"
+#include "ui_twofactorpage.h"
 
 #include <QCheckBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringListModel>
 
 #include <limits>
 
@@ -44,10 +43,24 @@ bool readFieldNumber(const QString& text, quint32 minimum, quint32 maximum, quin
     return true;
 }
 
-TwoFactorPage::TwoFactorPage(PageHost& host, veltrano::gui::Page& serverPage)
-    : PagePart(host, serverPage)
+bool readNumberInput(PageHost& host, QLineEdit* field, QLabel* label, const QString& text, quint32 minimum,
+                     quint32 maximum, const QString& reason, quint32* value)
 {
-    rdauInitUsersTab();
+    if (!readFieldNumber(text, minimum, maximum, value)) {
+        host.rejectedInput().reject(field, label, reason);
+        host.updateSaveEnabled();
+        return false;
+    }
+    host.rejectedInput().accept(field);
+    return true;
+}
+
+TwoFactorPage::TwoFactorPage(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::TwoFactorPage>())
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
 
     QObject::connect(ui()->serverAuthenticatorEnabledGroupBox, &QGroupBox::toggled, this,
                      &TwoFactorPage::rdauAuthenticatorEnabled);
@@ -79,90 +92,43 @@ TwoFactorPage::TwoFactorPage(PageHost& host, veltrano::gui::Page& serverPage)
                      &TwoFactorPage::rdauCustomWebAppCheckBox);
     QObject::connect(ui()->authenticatorCustomLineEdit, &QLineEdit::textChanged, this,
                      &TwoFactorPage::rdauCustomWebAppPathChanged);
-
-    rdauInitNPSTab();
 }
 
 TwoFactorPage::~TwoFactorPage() = default;
-
-Ui::ServerPage* TwoFactorPage::ui() const
-{
-    return static_cast<veltrano::gui::server::ServerPage&>(page()).ui();
-}
 
 void TwoFactorPage::sessionEnded()
 {
     // The widgets are written without their change slots: nothing of this
     // reaches a cache. setText() also drops the fields' undo history, which
-    // would otherwise still hold the old texts (the secret too).
+    // would otherwise still hold the old texts.
     const auto empty = [](QLineEdit* edit) { edit->setText(QString()); };
     for (QLineEdit* edit :
          {ui()->serverAuthenticatorTimoutLineEdit, ui()->serverAuthenticatorRelaxedTimeLineEdit,
           ui()->serverAuthenticatorTimoutQRLineEdit, ui()->serverAuthenticatorNumberOfTokensLineEdit,
-          ui()->authenticatorCustomLineEdit, ui()->npsHostEdit, ui()->npsPortEdit, ui()->npsTimeoutEdit,
-          ui()->npsSecretEdit, ui()->npsRelaxedTimeLineEdit})
+          ui()->authenticatorCustomLineEdit})
         writeQuietly(edit, empty);
     const auto uncheck = [](auto* box) { box->setChecked(false); };
     for (QCheckBox* box :
          {ui()->serverAuthenticatorAutoRegistrationCheckBox, ui()->serverAuthenticatorRDGatewayEnabledCheckBox,
           ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox,
           ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox, ui()->serverAuthenticatorForced2FACheckBox,
-          ui()->authenticatorCustomCheckBox, ui()->npsRDGatewayEnabledCheckBox, ui()->npsRDLogonEnabledCheckBox,
-          ui()->npsRDWebClientConnectionEnabledCheckBox})
+          ui()->authenticatorCustomCheckBox})
         writeQuietly(box, uncheck);
     writeQuietly(ui()->serverAuthenticatorEnabledGroupBox, uncheck);
-    writeQuietly(ui()->npsEnabledGroupBox, uncheck);
-    for (QLabel* label : {ui()->npsHostLabel, ui()->npsPortLabel, ui()->npsTimeoutLabel, ui()->npsRelaxedTimeLabel})
-        label->setStyleSheet(QString());
-    // Its own slot puts the secret back behind dots.
-    m_npsSecretShowCheckBox->setChecked(false);
-
-    m_userModel->setList({}, {});
-    ui()->serverAuthenticatorUsersDeleteButton->setEnabled(false);
-    ui()->serverAuthenticatorUsersEditButton->setEnabled(false);
-    m_npsUserGroupsModel->setStringList({});
-    ui()->npsUserGroupsRemove->setEnabled(false);
-}
-
-bool TwoFactorPage::rdauReadNumberInput(QLineEdit* field, QLabel* label, const QString& p_text, quint32 p_minimum,
-                                        quint32 p_maximum, const QString& reason, quint32* p_value)
-{
-    if (!readFieldNumber(p_text, p_minimum, p_maximum, p_value)) {
-        host().rejectedInput().reject(field, label, reason);
-        host().updateSaveEnabled();
-        return false;
-    }
-    host().rejectedInput().accept(field);
-    return true;
-}
-
-void TwoFactorPage::rdauSetTabsVisible(bool visible)
-{
-    QTabWidget* tabs = ui()->m_serverTabWidget;
-    tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorUserTab), visible);
-    // Whether the server offers NPS is for the two-factor settings to say;
-    // without two-factor support the tab goes too.
-    if (!visible)
-        tabs->setTabVisible(tabs->indexOf(ui()->serverNPSTab), false);
 }
 
 void TwoFactorPage::rdauUpdateConfig()
 {
     AppContextQuorvaneAdmin* ctx = context();
-    QTabWidget* tabs = ui()->m_serverTabWidget;
     // Every field is written again from the stored values below (or hidden).
-    host().rejectedInput().acceptWithin(ui()->serverAuthenticatorTab);
-    host().rejectedInput().acceptWithin(ui()->serverNPSTab);
+    host().rejectedInput().acceptWithin(this);
 
     const auto config = ctx->rdauServerConfig();
     if (!ctx->isMFASupported() || !config) {
-        tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorTab), false);
-        tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorUserTab), false);
-        tabs->setTabVisible(tabs->indexOf(ui()->serverNPSTab), false);
+        setTabShown(false);
         return;
     }
-    tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorTab), true);
-    tabs->setTabVisible(tabs->indexOf(ui()->serverAuthenticatorUserTab), true);
+    setTabShown(true);
 
     // Not blocked: a change of state runs rdauAuthenticatorEnabled, which
     // enables or disables the users tab (and writes back the value read).
@@ -209,11 +175,6 @@ void TwoFactorPage::rdauUpdateConfig()
         ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox->hide();
     }
 
-    if (config->npsAvailable() && ctx->isNPSSupported())
-        rdauUpdateNPS();
-    else
-        tabs->setTabVisible(tabs->indexOf(ui()->serverNPSTab), false);
-
     ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox->show();
     writeQuietly(ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox,
                  [&](QCheckBox* box) { box->setChecked(config->enableLogon()); });
@@ -225,8 +186,7 @@ void TwoFactorPage::rdauAuthenticatorEnabled(bool p_enabled)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setEnabled(p_enabled);
-    QTabWidget* tabs = ui()->m_serverTabWidget;
-    tabs->setTabEnabled(tabs->indexOf(ui()->serverAuthenticatorUserTab), p_enabled);
+    emit authenticatorEnabledChanged(p_enabled);
     // The custom web-app row follows the switch at once, not only at the
     // next fill.
     rdauUpdateCustomWebApp();
@@ -280,7 +240,7 @@ void TwoFactorPage::rdauAuthenticatorRelaxTime(const QString& p_text)
     quint32 minutes = 0;
     // At most 12 hours: a longer time is refused rather than stored as 12
     // hours behind a field that shows another number.
-    if (!rdauReadNumberInput(ui()->serverAuthenticatorRelaxedTimeLineEdit, ui()->serverAuthenticatorRelaxedTimeLabel,
+    if (!readNumberInput(host(), ui()->serverAuthenticatorRelaxedTimeLineEdit, ui()->serverAuthenticatorRelaxedTimeLabel,
                              p_text, 0, kMaxRelaxedMinutes,
                              tr("The relaxed 2FA time must be a number of minutes from 0 to %1 (12 hours).")
                                  .arg(kMaxRelaxedMinutes),
@@ -294,7 +254,7 @@ void TwoFactorPage::rdauAuthenticatorRelaxTime(const QString& p_text)
 void TwoFactorPage::rdauAuthenticatorTimeout(const QString& p_text)
 {
     quint32 seconds = 0;
-    if (!rdauReadNumberInput(ui()->serverAuthenticatorTimoutLineEdit, ui()->serverAuthenticatorTimeoutLabel, p_text, 1,
+    if (!readNumberInput(host(), ui()->serverAuthenticatorTimoutLineEdit, ui()->serverAuthenticatorTimeoutLabel, p_text, 1,
                              kMaxInt32,
                              tr("The authenticator timeout must be a number of seconds from 1 to %1.").arg(kMaxInt32),
                              &seconds))
@@ -307,7 +267,7 @@ void TwoFactorPage::rdauAuthenticatorTimeout(const QString& p_text)
 void TwoFactorPage::rdauAuthenticatorQRTimeout(const QString& p_text)
 {
     quint32 seconds = 0;
-    if (!rdauReadNumberInput(
+    if (!readNumberInput(host(), 
             ui()->serverAuthenticatorTimoutQRLineEdit, ui()->serverAuthenticatorQRTimeoutLabel, p_text, 1, kMaxInt32,
             tr("The QR registration code timeout must be a number of seconds from 1 to %1.").arg(kMaxInt32), &seconds))
         return;
@@ -319,7 +279,7 @@ void TwoFactorPage::rdauAuthenticatorQRTimeout(const QString& p_text)
 void TwoFactorPage::rdauAuthenticatorNumberOfTokens(const QString& p_text)
 {
     quint32 count = 0;
-    if (!rdauReadNumberInput(ui()->serverAuthenticatorNumberOfTokensLineEdit,
+    if (!readNumberInput(host(), ui()->serverAuthenticatorNumberOfTokensLineEdit,
                              ui()->serverAuthenticatorNumberOfTokensLabel, p_text, 1, kMaxTokenCount,
                              tr("The number of tokens must be a number from 1 to %1.").arg(kMaxTokenCount), &count))
         return;

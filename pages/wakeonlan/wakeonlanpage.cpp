@@ -12,8 +12,8 @@
 #include "PageHost.h"
 #include "server/QServerConfigData.h"
 #include "server/QWOLDataModels.h"
-#include "serverpage.h"
-#include "ui_serverpage.h"
+#include "wakeonlanpage_tabstops.h"
+#include "ui_wakeonlanpage.h"
 
 #include <QAction>
 #include <QCursor>
@@ -43,11 +43,14 @@ QWOLEntryPtr entryAt(const QWOLEntryDataModel* model, const QWOLEntryFilterProxy
 
 } // namespace
 
-WakeOnLanPage::WakeOnLanPage(PageHost& host, veltrano::gui::Page& serverPage)
-    : PagePart(host, serverPage)
+WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::WakeOnLanPage>())
     , m_entryModel(new QWOLEntryDataModel(QList<QWOLEntryPtr>(), this))
     , m_entryProxyModel(new QWOLEntryFilterProxyModel(this))
 {
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
     m_entryProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_entryProxyModel->setSourceModel(m_entryModel);
 
@@ -93,11 +96,6 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, veltrano::gui::Page& serverPage)
 }
 
 WakeOnLanPage::~WakeOnLanPage() = default;
-
-Ui::ServerPage* WakeOnLanPage::ui() const
-{
-    return static_cast<veltrano::gui::server::ServerPage&>(page()).ui();
-}
 
 void WakeOnLanPage::updateWOLEntryList()
 {

@@ -4,7 +4,9 @@
 // switch, the entry list with add, edit, delete and CSV import, and the
 // proxies. Every change goes to the context's cache and only enables Save.
 
-#include "PagePart.h"
+#include "PageTab.h"
+
+#include <memory>
 
 #include <QItemSelection>
 #include <QPoint>
@@ -18,21 +20,22 @@ class QWOLEntryFilterProxyModel;
 } // namespace veltrano::data
 
 namespace Ui {
-class ServerPage;
+class WakeOnLanPage;
 }
 
 namespace veltrano::gui::wakeonlan {
 
-class WakeOnLanPage : public veltrano::gui::PagePart
+class WakeOnLanPage : public veltrano::gui::PageTab
 {
     Q_OBJECT
 
+    std::unique_ptr<Ui::WakeOnLanPage> m_ui;
+
 public:
-    WakeOnLanPage(PageHost& host, veltrano::gui::Page& serverPage);
+    explicit WakeOnLanPage(PageHost& host, QWidget* parent = nullptr);
     ~WakeOnLanPage() override;
 
-    // The server page's form, which holds this part's tabs.
-    Ui::ServerPage* ui() const;
+    Ui::WakeOnLanPage* ui() const { return m_ui.get(); }
 
     // Fillers: the entry view from the cache, keeping the selected row
     // positions; the switch from the loaded server configuration (with the

@@ -3,8 +3,9 @@
 // the frame's object names and classes (each page's objects are checked with
 // that page's tests), pages and tabs, start indexes, input limits, start
 // states and that re-applying the texts leaves everything else alone.
-// The focus chain, which the pages link once built, is checked on the real
-// window (tests/mainwindow).
+// The focus chain, which the pages link once built, and the server page's
+// tabs, which the page puts together from its tabs' own forms, are checked
+// on the real window (tests/mainwindow).
 
 #include "gatewaypage_objects.h"
 #include "mainwindow_objects.h"
@@ -13,11 +14,18 @@
 #include "usermanagementpage_objects.h"
 #include "webaccesspage_objects.h"
 #include "webclientpage_objects.h"
+#include "ui_certificatepage.h"
 #include "ui_gatewaypage.h"
 #include "ui_mainwindow.h"
+#include "ui_npspage.h"
+#include "ui_overviewtab.h"
 #include "ui_securitypage.h"
 #include "ui_serverpage.h"
+#include "ui_twofactorpage.h"
+#include "ui_twofactoruserspage.h"
 #include "ui_usermanagementpage.h"
+#include "ui_wakeonlanpage.h"
+#include "ui_warningstab.h"
 #include "ui_webaccesspage.h"
 #include "ui_webclientpage.h"
 
@@ -45,6 +53,14 @@ struct Form
     QMainWindow window;
     Ui_MainWindow ui;
     Ui::ServerPage server;
+    // The server page's tabs with forms of their own.
+    Ui::OverviewTab overview;
+    Ui::CertificatePage certificate;
+    Ui::WakeOnLanPage wakeOnLan;
+    Ui::TwoFactorPage twoFactor;
+    Ui::TwoFactorUsersPage twoFactorUsers;
+    Ui::NpsPage nps;
+    Ui::WarningsTab warnings;
     Ui::GatewayPage gateway;
     Ui::WebAccessPage webAccess;
     Ui::UserManagementPage users;
@@ -52,6 +68,8 @@ struct Form
     Ui::WebClientPage webClient;
     // The stack's pages, in the side bar's order; children of the stack.
     QWidget* pages[6] = {};
+    // The server page's tabs above, in that order; children of its tab widgets.
+    QWidget* serverTabs[7] = {};
 
     Form()
     {
@@ -61,6 +79,16 @@ struct Form
             ui.m_stackedWidget->addWidget(page);
         }
         server.setupUi(pages[0]);
+        // At their places among the server page's tabs, as the page puts them.
+        QTabWidget* tabs = server.m_serverTabWidget;
+        serverTabs[0] = insertTab(overview, tabs, 0);
+        serverTabs[1] = insertTab(certificate, tabs, 2);
+        serverTabs[2] = insertTab(wakeOnLan, server.serverAdvancedTabWidget, 5);
+        serverTabs[3] = insertTab(twoFactor, tabs, 4);
+        serverTabs[4] = insertTab(twoFactorUsers, tabs, 5);
+        serverTabs[5] = insertTab(nps, tabs, 6);
+        serverTabs[6] = insertTab(warnings, tabs, 8);
+        tabs->setCurrentIndex(0);
         gateway.setupUi(pages[1]);
         webAccess.setupUi(pages[2]);
         users.setupUi(pages[3]);
@@ -69,10 +97,26 @@ struct Form
         ui.m_stackedWidget->setCurrentIndex(0);
     }
 
+    template <typename TabForm>
+    static QWidget* insertTab(TabForm& form, QTabWidget* tabs, int index)
+    {
+        auto* tab = new QWidget;
+        form.setupUi(tab);
+        tabs->insertTab(index, tab, QString());
+        return tab;
+    }
+
     void retranslate()
     {
         ui.retranslateUi(&window);
         server.retranslateUi(pages[0]);
+        overview.retranslateUi(serverTabs[0]);
+        certificate.retranslateUi(serverTabs[1]);
+        wakeOnLan.retranslateUi(serverTabs[2]);
+        twoFactor.retranslateUi(serverTabs[3]);
+        twoFactorUsers.retranslateUi(serverTabs[4]);
+        nps.retranslateUi(serverTabs[5]);
+        warnings.retranslateUi(serverTabs[6]);
         gateway.retranslateUi(pages[1]);
         webAccess.retranslateUi(pages[2]);
         users.retranslateUi(pages[3]);
@@ -244,18 +288,6 @@ void TestMainWindowForm::tabWidgetsHoldTheirTabs_data()
 {
     QTest::addColumn<QStringList>("pages");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("m_serverTabWidget")
-        << QStringList{"serverOverviewTab", "m_serverSettingTab", "m_serverCertificateTab", "m_serverAdvancedTab",
-                       "serverAuthenticatorTab", "serverAuthenticatorUserTab", "serverNPSTab", "m_serverLoggingTab",
-                       "warningErrorTab"}
-        << QStringList{"Overview", "Settings", "Certificate", "Advanced Settings", "2FA", "2FA - Users", "NPS",
-                       "Logging", "Warnings / Errors"};
-    QTest::newRow("serverAdvancedTabWidget")
-        << QStringList{"serverAdvancedAllowedManagerTab", "serverAdvancedAuthenticationTab", "serverAdvancedSSLSSLTab",
-                       "serverAdvancedWebAppTab", "serverAdvancedReverseProxyTab", "serverAdvancedWOLTab",
-                       "serverAdvancedBackupTab", "serverAdvancedKDCProxyTab"}
-        << QStringList{"Allowed Manager", "Authentication", "SSL", "Web Application", "Reverse Proxy", "WOL", "Backup",
-                       "KDC Proxy"};
     QTest::newRow("tabWidget")
         << QStringList{"serverOverView", "CapList", "RapList", "monitoring", "settingsTab", "consentMessageTab",
                        "systemMessageTab"}
@@ -514,7 +546,7 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     // State that the pages set at run time.
     server.serverPort->setText("8443");
     server.cookiesha256LineEdit->setText("secret-cookie-key");
-    server.npsSecretEdit->setText("radius secret");
+    form.nps.npsSecretEdit->setText("radius secret");
     webClient.webclientSettingsCoreCustomWebAppLineEdit->setText("/srv/core");
     gateway.m_logonMessageTextEdit->setPlainText("Be nice.");
     webClient.webclientConsentMessageTextEdit->setPlainText("Be nicer.");
@@ -522,13 +554,13 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     gateway.m_endTime->setTime(QTime(17, 45));
     server.tls12CheckBox->setChecked(true);
     security.bastorinACMEEnableGroupBox->setChecked(true);
-    server.npsEnabledGroupBox->setChecked(false);
+    form.nps.npsEnabledGroupBox->setChecked(false);
     server.adminIpRangeRemove->setEnabled(true);
     ui.warningErrorLabel->setVisible(false);
     gateway.page4_statusText->setText("page text");
     ui.m_stackedWidget->setCurrentIndex(4);
     security.bastorinTabWidget->setCurrentIndex(3);
-    server.overviewStackedWidget->setCurrentIndex(0);
+    form.overview.overviewStackedWidget->setCurrentIndex(0);
     gateway.tabWidget->tabBar()->moveTab(0, 3);
     webAccess.webAccessTabWidget->removeTab(webAccess.webAccessTabWidget->indexOf(webAccess.webAccessSettingsTab));
 

@@ -37,6 +37,9 @@ private slots:
         QTest::newRow("server settings")
             << int(veltrano::gui::ServerSettings)
             << QStringList{"m_serverTabWidget", "serverPort", "gatewayDisabledCheckBox", "webAccessDisabledCheckBox", "rdwebclientDisabledCheckBox"};
+        // A tab of a class of its own: the disabled go-to button is passed.
+        QTest::newRow("server warnings")
+            << int(veltrano::gui::ServerWarningsErrors) << QStringList{"m_serverTabWidget", "warningErrorTabListView"};
         QTest::newRow("gateway settings")
             << int(veltrano::gui::GatewaySettings)
             << QStringList{"tabWidget", "m_forceMessaging", "maxConnections", "m_accessLog", "m_accessLogWindowsEventLog"};
@@ -80,6 +83,46 @@ private slots:
         // Shift+Tab from Refresh goes back to the tab's last field.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), segment.last());
+    }
+
+    // The server page's segment runs through all its tabs in their order:
+    // the tabs that are classes of their own (certificate, WOL among the
+    // advanced settings, two-factor, NPS, warnings) at their places.
+    void serverSegmentCoversEveryTab()
+    {
+        QStringList names;
+        for (QWidget* w : m_session.window()->sideBarPage(veltrano::gui::MainWindow::ServerPage)->focusChainSegment())
+            names << w->objectName();
+        const QStringList expected = {
+            "m_serverTabWidget", "serverPort", "serverPortCheckPortPushButton", "gatewayDisabledCheckBox",
+            "webAccessDisabledCheckBox", "rdwebclientDisabledCheckBox", "certDetailsPushButton",
+            "overwriteHostnameLineEdit", "uploadCertificatePushButton", "createSelfSignedCertPushButton",
+            "downloadCertificatePushButton", "serverAdvancedTabWidget", "adminIpRangeList", "adminIpRangeAdd",
+            "adminIpRangeRemove", "adminIpRangeEdit", "cookiesha256LineEdit", "cookiesha256GeneratePushButton",
+            "tls10CheckBox", "tls11CheckBox", "tls12CheckBox", "tls13CheckBox",
+            "serverAdvancedWebAppLogonCustomCheckBox", "serverAdvancedWebAppLogonCustomLineEdit",
+            "serverAdvancedReverseProxyList", "serverAdvancedReverseProxyAdd", "serverAdvancedReverseProxyRemove",
+            "serverWOLEnableCheckBox", "serverWOLProxiesPushButton", "serverWOLEntriesTableView",
+            "serverWOLEntriesFrameAddButton", "serverWOLEntriesFrameDeleteButton", "serverWOLEntriesFrameEditButton",
+            "serverWOLEntriesFrameImportCSVPushButton", "serverAdvancedBackupEnabledCheckBox",
+            "serverAdvancedBackupEnableAutomaticCheckBox", "serverAdvancedBackupAutomaticIntervalLineEdit",
+            "serverAdvancedBackupAutomaticNumberLineEdit", "serverAdvancedBackupShowAllBackupsPushButton",
+            "serverAdvancedBackupCreateManualPushButton", "serverAdvancedKDCProxyCheckBox",
+            "serverAdvancedKDCProxyListView", "serverAuthenticatorEnabledGroupBox",
+            "serverAuthenticatorAutoRegistrationCheckBox", "serverAuthenticatorRDGatewayEnabledCheckBox",
+            "serverAuthenticatorRDWebClientConnectionEnabledCheckBox",
+            "serverAuthenticatorRDLogonWebSiteEnabledCheckBox", "serverAuthenticatorForced2FACheckBox",
+            "serverAuthenticatorRelaxedTimeLineEdit", "serverAuthenticatorTimoutLineEdit",
+            "serverAuthenticatorTimoutQRLineEdit", "serverAuthenticatorNumberOfTokensLineEdit",
+            "authenticatorCustomCheckBox", "authenticatorCustomLineEdit", "serverAuthenticatorUsersView",
+            "serverAuthenticatorUsersAddButton", "serverAuthenticatorUsersDeleteButton",
+            "serverAuthenticatorUsersEditButton", "npsEnabledGroupBox", "npsHostEdit", "npsPortEdit", "npsTimeoutEdit",
+            "npsSecretEdit", "npsRDGatewayEnabledCheckBox", "npsRDLogonEnabledCheckBox",
+            "npsRDWebClientConnectionEnabledCheckBox", "npsRelaxedTimeLineEdit", "npsUserGroupsList",
+            "npsUserGroupsAdd", "npsUserGroupsRemove", "m_serverLoggingNetworkGroupBox",
+            "m_serverLoggingNetworkSuccessCheckBox", "m_serverLoggingNetworkErrorsCheckBox",
+            "warningErrorTabGotoSettingPushButton", "warningErrorTabListView"};
+        QCOMPARE(names, expected);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "server/QWarningError.h"
 #include "sidebar.h"
 #include "warningerrordelegate.h"
+#include "warningstab.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -120,6 +121,39 @@ private slots:
         // Nothing loaded yet: the empty list says so.
         QCOMPARE(widget<QListViewTextOnEmpty>("warningErrorTabListView")->textOnEmpty(),
                  QStringLiteral("No warnings or errors detected."));
+    }
+
+    // The server page's tabs, its own and those of classes of their own, in
+    // their order with their titles; each tab widget opens on its first tab.
+    void serverTabsInTheirOrder_data()
+    {
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("m_serverTabWidget")
+            << QStringList{"serverOverviewTab", "m_serverSettingTab", "m_serverCertificateTab", "m_serverAdvancedTab",
+                           "serverAuthenticatorTab", "serverAuthenticatorUserTab", "serverNPSTab", "m_serverLoggingTab",
+                           "warningErrorTab"}
+            << QStringList{"Overview", "Settings", "Certificate", "Advanced Settings", "2FA", "2FA - Users", "NPS",
+                           "Logging", "Warnings / Errors"};
+        QTest::newRow("serverAdvancedTabWidget")
+            << QStringList{"serverAdvancedAllowedManagerTab", "serverAdvancedAuthenticationTab",
+                           "serverAdvancedSSLSSLTab", "serverAdvancedWebAppTab", "serverAdvancedReverseProxyTab",
+                           "serverAdvancedWOLTab", "serverAdvancedBackupTab", "serverAdvancedKDCProxyTab"}
+            << QStringList{"Allowed Manager", "Authentication", "SSL", "Web Application", "Reverse Proxy", "WOL",
+                           "Backup", "KDC Proxy"};
+    }
+
+    void serverTabsInTheirOrder()
+    {
+        QFETCH(QStringList, pages);
+        QFETCH(QStringList, titles);
+        auto* tabs = widget<QTabWidget>(QString::fromLatin1(QTest::currentDataTag()));
+        QCOMPARE(tabs->count(), pages.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            QCOMPARE(tabs->widget(i)->objectName(), pages.at(i));
+            QCOMPARE(tabs->tabText(i), titles.at(i));
+        }
+        QCOMPARE(tabs->currentIndex(), 0);
     }
 
     // On a 1280 x 800 screen the window opens within the screen and wide
@@ -371,7 +405,7 @@ private slots:
 
         // Nothing current: the button does nothing.
         widget<QTabWidget>("m_serverTabWidget")->setCurrentIndex(1);
-        m_window->gotoSettingsPushed();
+        m_window->findChild<veltrano::gui::server::WarningsTab*>()->gotoSettingsPushed();
         QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 1);
     }
 

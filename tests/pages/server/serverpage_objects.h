@@ -1,5 +1,7 @@
-// Every object of the server page's form (pages/server/serverpage.ui), in form
-// order, with its class; the first is the page itself.
+// Every object of the server page's forms (pages/server/serverpage.ui and the
+// forms of the tabs it inserts: overview, certificate, WOL, two-factor, NPS,
+// warnings), in tab order, with its class; the first is the page itself. Each
+// inserted tab is its class's widget.
 #pragma once
 
 #include "FormObjectsTestSupport.h"
@@ -9,7 +11,7 @@ static const FormObject kServerPageObjects[] = {
     {"verticalLayout_4", "QVBoxLayout"},
     {"m_header_server", "QFrame"},
     {"m_serverTabWidget", "QTabWidget"},
-    {"serverOverviewTab", "QWidget"},
+    {"serverOverviewTab", "veltrano::gui::server::OverviewTab"},
     {"verticalLayout_89", "QVBoxLayout"},
     {"overviewStackedWidget", "QStackedWidget"},
     {"page_3", "QWidget"},
@@ -49,7 +51,7 @@ static const FormObject kServerPageObjects[] = {
     {"serverIDLabel", "QLabel"},
     {"serverIDTextLabel", "QLabel"},
     {"updateLinkTextLabel", "QLabel"},
-    {"m_serverCertificateTab", "QWidget"},
+    {"m_serverCertificateTab", "veltrano::gui::certificates::CertificatePage"},
     {"verticalLayout_35", "QVBoxLayout"},
     {"m_certGroupBox", "QGroupBox"},
     {"verticalLayout_19", "QVBoxLayout"},
@@ -118,7 +120,7 @@ static const FormObject kServerPageObjects[] = {
     {"verticalLayout_40", "QVBoxLayout"},
     {"serverAdvancedReverseProxyAdd", "QPushButton"},
     {"serverAdvancedReverseProxyRemove", "QPushButton"},
-    {"serverAdvancedWOLTab", "QWidget"},
+    {"serverAdvancedWOLTab", "veltrano::gui::wakeonlan::WakeOnLanPage"},
     {"verticalLayout_76", "QVBoxLayout"},
     {"serverWOLEnableCheckBox", "QCheckBox"},
     {"serverWOLProxiesWidget", "QWidget"},
@@ -158,7 +160,7 @@ static const FormObject kServerPageObjects[] = {
     {"verticalLayout_85", "QVBoxLayout"},
     {"serverAdvancedKDCProxyStatusLabel", "QLabel"},
     {"serverAdvancedKDCProxyListView", "QListView"},
-    {"serverAuthenticatorTab", "QWidget"},
+    {"serverAuthenticatorTab", "veltrano::gui::twofactor::TwoFactorPage"},
     {"verticalLayout_44", "QVBoxLayout"},
     {"serverAuthenticatorEnabledGroupBox", "QGroupBox"},
     {"gridLayout_17", "QGridLayout"},
@@ -180,7 +182,7 @@ static const FormObject kServerPageObjects[] = {
     {"authenticatorCustomCheckBox", "QCheckBox"},
     {"authenticatorCustomPathLAbel", "QLabel"},
     {"authenticatorCustomLineEdit", "QLineEdit"},
-    {"serverAuthenticatorUserTab", "QWidget"},
+    {"serverAuthenticatorUserTab", "veltrano::gui::twofactor::TwoFactorUsersPage"},
     {"horizontalLayout_23", "QHBoxLayout"},
     {"serverAuthenticatorUsersView", "veltrano::gui::DeselectingTableView"},
     {"serverAuthenticatorUsersActionBar", "QFrame"},
@@ -188,7 +190,7 @@ static const FormObject kServerPageObjects[] = {
     {"serverAuthenticatorUsersAddButton", "QPushButton"},
     {"serverAuthenticatorUsersDeleteButton", "QPushButton"},
     {"serverAuthenticatorUsersEditButton", "QPushButton"},
-    {"serverNPSTab", "QWidget"},
+    {"serverNPSTab", "veltrano::gui::twofactor::NpsPage"},
     {"verticalLayout_66", "QVBoxLayout"},
     {"npsEnabledGroupBox", "QGroupBox"},
     {"verticalLayout_65", "QVBoxLayout"},
@@ -225,7 +227,7 @@ static const FormObject kServerPageObjects[] = {
     {"m_serverLoggingNetworkLocationLabel", "QLabel"},
     {"m_serverLoggingNetworkSuccessCheckBox", "QCheckBox"},
     {"m_serverLoggingNetworkErrorsCheckBox", "QCheckBox"},
-    {"warningErrorTab", "QWidget"},
+    {"warningErrorTab", "veltrano::gui::server::WarningsTab"},
     {"verticalLayout_67", "QVBoxLayout"},
     {"warningErrorTabListView", "veltrano::gui::DeselectingListView"},
     {"warningErrorTabButtonWidget", "QWidget"},

@@ -5,6 +5,7 @@
 
 #include "WindowTestSupport.h"
 #include "twofactorpage.h"
+#include "twofactoruserspage.h"
 
 #include "authenticator/AuthenticatorStandin.h"
 #include "authenticatorqrcodedialog.h"
@@ -565,7 +566,7 @@ void TwoFactorTest::deleteUser()
     // Nothing current: nothing happens.
     usersView()->clearSelection();
     usersView()->setCurrentIndex(QModelIndex());
-    m_session.page<veltrano::gui::twofactor::TwoFactorPage>()->rdauStartDeleteUser();
+    m_session.page<veltrano::gui::twofactor::TwoFactorUsersPage>()->rdauStartDeleteUser();
     QCOMPARE(usersView()->model()->rowCount(), 3);
     QVERIFY(!saveButton()->isEnabled());
 

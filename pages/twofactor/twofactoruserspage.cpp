@@ -2,13 +2,14 @@
 // module with their unsaved changes and suspensions; add through the user
 // picker, delete, and edit in the per-user dialog on a deep copy.
 
-#include "twofactorpage.h"
+#include "twofactoruserspage.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "authenticator/QAuthenticatorModels.h"
 #include "authenticatoruserdialog.h"
-#include "ui_serverpage.h"
+#include "twofactoruserspage_tabstops.h"
+#include "ui_twofactoruserspage.h"
 #include "usergroupselectiondialog.h"
 
 #include <QAction>
@@ -33,7 +34,25 @@ constexpr int kPickUsers = 1;
 
 } // namespace
 
-void TwoFactorPage::rdauInitUsersTab()
+TwoFactorUsersPage::TwoFactorUsersPage(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::TwoFactorUsersPage>())
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+    rdauInitUsersTab();
+}
+
+TwoFactorUsersPage::~TwoFactorUsersPage() = default;
+
+void TwoFactorUsersPage::sessionEnded()
+{
+    m_userModel->setList({}, {});
+    ui()->serverAuthenticatorUsersDeleteButton->setEnabled(false);
+    ui()->serverAuthenticatorUsersEditButton->setEnabled(false);
+}
+
+void TwoFactorUsersPage::rdauInitUsersTab()
 {
     m_userModel = new QAuthenticatorUserDataModel(this);
     m_userProxyModel = new QAuthenticatorUserFilterProxyModel(this);
@@ -49,22 +68,22 @@ void TwoFactorPage::rdauInitUsersTab()
     table->horizontalHeader()->setHighlightSections(false);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(table, &QWidget::customContextMenuRequested, this,
-                     &TwoFactorPage::rdauUsersCustomMenuRequested);
+                     &TwoFactorUsersPage::rdauUsersCustomMenuRequested);
 
     rdauUpdateUserList();
 
     QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                     &TwoFactorPage::rdauSelectionChangedUser);
-    QObject::connect(table, &QAbstractItemView::doubleClicked, this, &TwoFactorPage::rdauStartEditUser);
+                     &TwoFactorUsersPage::rdauSelectionChangedUser);
+    QObject::connect(table, &QAbstractItemView::doubleClicked, this, &TwoFactorUsersPage::rdauStartEditUser);
 
     ui()->serverAuthenticatorUsersDeleteButton->setEnabled(false);
     ui()->serverAuthenticatorUsersEditButton->setEnabled(false);
     QObject::connect(ui()->serverAuthenticatorUsersAddButton, &QPushButton::clicked, this,
-                     &TwoFactorPage::rdauStartAddUser);
+                     &TwoFactorUsersPage::rdauStartAddUser);
     QObject::connect(ui()->serverAuthenticatorUsersDeleteButton, &QPushButton::clicked, this,
-                     &TwoFactorPage::rdauStartDeleteUser);
+                     &TwoFactorUsersPage::rdauStartDeleteUser);
     QObject::connect(ui()->serverAuthenticatorUsersEditButton, &QPushButton::clicked, this,
-                     &TwoFactorPage::rdauStartEditUser);
+                     &TwoFactorUsersPage::rdauStartEditUser);
 
     // The menu is a widget: the window holds it.
     m_userMenu = new QMenu(host().dialogParent());
@@ -74,14 +93,14 @@ void TwoFactorPage::rdauInitUsersTab()
     rdauUsersCustomMenuInit();
 }
 
-void TwoFactorPage::rdauUsersCustomMenuInit()
+void TwoFactorUsersPage::rdauUsersCustomMenuInit()
 {
-    QObject::connect(m_userEditAction, &QAction::triggered, this, &TwoFactorPage::rdauStartEditUser);
-    QObject::connect(m_userAddAction, &QAction::triggered, this, &TwoFactorPage::rdauStartAddUser);
-    QObject::connect(m_userDeleteAction, &QAction::triggered, this, &TwoFactorPage::rdauStartDeleteUser);
+    QObject::connect(m_userEditAction, &QAction::triggered, this, &TwoFactorUsersPage::rdauStartEditUser);
+    QObject::connect(m_userAddAction, &QAction::triggered, this, &TwoFactorUsersPage::rdauStartAddUser);
+    QObject::connect(m_userDeleteAction, &QAction::triggered, this, &TwoFactorUsersPage::rdauStartDeleteUser);
 }
 
-void TwoFactorPage::rdauUpdateUserList()
+void TwoFactorUsersPage::rdauUpdateUserList()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QList<QAuthenticatorUserPtr> users = ctx->rdauUsers();
@@ -115,14 +134,14 @@ void TwoFactorPage::rdauUpdateUserList()
     table->horizontalHeader()->setStretchLastSection(true);
 }
 
-void TwoFactorPage::rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection&)
+void TwoFactorUsersPage::rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection&)
 {
     const bool enabled = !p_selected.isEmpty();
     ui()->serverAuthenticatorUsersDeleteButton->setEnabled(enabled);
     ui()->serverAuthenticatorUsersEditButton->setEnabled(enabled);
 }
 
-void TwoFactorPage::rdauUsersCustomMenuRequested(const QPoint& p_pos)
+void TwoFactorUsersPage::rdauUsersCustomMenuRequested(const QPoint& p_pos)
 {
     QTableView* table = ui()->serverAuthenticatorUsersView;
     const bool hasSelection = table->selectionModel() && !table->selectionModel()->selectedRows(0).isEmpty();
@@ -136,7 +155,7 @@ void TwoFactorPage::rdauUsersCustomMenuRequested(const QPoint& p_pos)
     m_userMenu->popup(table->viewport()->mapToGlobal(p_pos));
 }
 
-void TwoFactorPage::rdauStartAddUser()
+void TwoFactorUsersPage::rdauStartAddUser()
 {
     UserGroupSelectionDialog picker(kPickUsers, true, host().dialogParent(), Qt::WindowFlags());
     picker.init();
@@ -170,7 +189,7 @@ QAuthenticatorUserPtr currentUser(QTableView* table, QAuthenticatorUserFilterPro
 
 } // namespace
 
-void TwoFactorPage::rdauStartDeleteUser()
+void TwoFactorUsersPage::rdauStartDeleteUser()
 {
     const QAuthenticatorUserPtr user =
         currentUser(ui()->serverAuthenticatorUsersView, m_userProxyModel, m_userModel);
@@ -181,7 +200,7 @@ void TwoFactorPage::rdauStartDeleteUser()
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauStartEditUser()
+void TwoFactorUsersPage::rdauStartEditUser()
 {
     const QAuthenticatorUserPtr record =
         currentUser(ui()->serverAuthenticatorUsersView, m_userProxyModel, m_userModel);
@@ -235,7 +254,7 @@ void TwoFactorPage::rdauStartEditUser()
     host().updateSaveEnabled();
 }
 
-bool TwoFactorPage::rdauSelectUser(const QString& userName)
+bool TwoFactorUsersPage::rdauSelectUser(const QString& userName)
 {
     QTableView* table = ui()->serverAuthenticatorUsersView;
     for (int row = 0; row < m_userProxyModel->rowCount(); ++row) {

@@ -2,6 +2,7 @@
 // port, time-out, shared secret, switches, relaxed time and the users and
 // groups it applies to.
 
+#include "npspage.h"
 #include "twofactorpage.h"
 #include "statuscolours.h"
 #include "twofactorfields.h"
@@ -11,7 +12,8 @@
 #include "RejectedInput.h"
 #include "inputchecks.h"
 #include "qlistviewtextonempty.h"
-#include "ui_serverpage.h"
+#include "npspage_tabstops.h"
+#include "ui_npspage.h"
 #include "usergroupselectiondialog.h"
 
 #include <QAction>
@@ -43,15 +45,48 @@ constexpr quint32 kMaxInt32 = static_cast<quint32>(std::numeric_limits<qint32>::
 
 } // namespace
 
-void TwoFactorPage::rdauInitNPSTab()
+NpsPage::NpsPage(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::NpsPage>())
 {
-    QObject::connect(ui()->npsEnabledGroupBox, &QGroupBox::toggled, this, &TwoFactorPage::rdauNPSEnabledCheckBox);
-    QObject::connect(ui()->npsHostEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSHostChanged);
-    QObject::connect(ui()->npsPortEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSPortChanged);
-    QObject::connect(ui()->npsTimeoutEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSTimeOutChanged);
-    QObject::connect(ui()->npsSecretEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSSecretChanged);
-    QObject::connect(ui()->npsUserGroupsAdd, &QPushButton::clicked, this, &TwoFactorPage::rdauNPSAddUserGroups);
-    QObject::connect(ui()->npsUserGroupsRemove, &QPushButton::clicked, this, &TwoFactorPage::rdauNPSRemoveUserGroups);
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+    rdauInitNPSTab();
+}
+
+NpsPage::~NpsPage() = default;
+
+void NpsPage::sessionEnded()
+{
+    // The widgets are written without their change slots: nothing of this
+    // reaches a cache. setText() also drops the fields' undo history, which
+    // would otherwise still hold the old texts (the secret too).
+    const auto empty = [](QLineEdit* edit) { edit->setText(QString()); };
+    for (QLineEdit* edit :
+         {ui()->npsHostEdit, ui()->npsPortEdit, ui()->npsTimeoutEdit, ui()->npsSecretEdit, ui()->npsRelaxedTimeLineEdit})
+        writeQuietly(edit, empty);
+    const auto uncheck = [](auto* box) { box->setChecked(false); };
+    for (QCheckBox* box :
+         {ui()->npsRDGatewayEnabledCheckBox, ui()->npsRDLogonEnabledCheckBox, ui()->npsRDWebClientConnectionEnabledCheckBox})
+        writeQuietly(box, uncheck);
+    writeQuietly(ui()->npsEnabledGroupBox, uncheck);
+    for (QLabel* label : {ui()->npsHostLabel, ui()->npsPortLabel, ui()->npsTimeoutLabel, ui()->npsRelaxedTimeLabel})
+        label->setStyleSheet(QString());
+    // Its own slot puts the secret back behind dots.
+    m_npsSecretShowCheckBox->setChecked(false);
+    m_npsUserGroupsModel->setStringList({});
+    ui()->npsUserGroupsRemove->setEnabled(false);
+}
+
+void NpsPage::rdauInitNPSTab()
+{
+    QObject::connect(ui()->npsEnabledGroupBox, &QGroupBox::toggled, this, &NpsPage::rdauNPSEnabledCheckBox);
+    QObject::connect(ui()->npsHostEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSHostChanged);
+    QObject::connect(ui()->npsPortEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSPortChanged);
+    QObject::connect(ui()->npsTimeoutEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSTimeOutChanged);
+    QObject::connect(ui()->npsSecretEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSSecretChanged);
+    QObject::connect(ui()->npsUserGroupsAdd, &QPushButton::clicked, this, &NpsPage::rdauNPSAddUserGroups);
+    QObject::connect(ui()->npsUserGroupsRemove, &QPushButton::clicked, this, &NpsPage::rdauNPSRemoveUserGroups);
 
     // The shared secret is not shown unless asked for: "Show" beside it
     // switches to clear text while checked.
@@ -85,29 +120,33 @@ void TwoFactorPage::rdauInitNPSTab()
 
     m_npsAddAction = new QAction(tr("Add"), this);
     m_npsDeleteAction = new QAction(tr("Delete"), this);
-    QObject::connect(m_npsAddAction, &QAction::triggered, this, &TwoFactorPage::rdauNPSAddUserGroups);
-    QObject::connect(m_npsDeleteAction, &QAction::triggered, this, &TwoFactorPage::rdauNPSRemoveUserGroups);
+    QObject::connect(m_npsAddAction, &QAction::triggered, this, &NpsPage::rdauNPSAddUserGroups);
+    QObject::connect(m_npsDeleteAction, &QAction::triggered, this, &NpsPage::rdauNPSRemoveUserGroups);
 
-    QObject::connect(list, &QWidget::customContextMenuRequested, this, &TwoFactorPage::rdgwNPSUserGroupsContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, this, &NpsPage::rdgwNPSUserGroupsContextMenu);
 
     QObject::connect(ui()->npsRDGatewayEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &TwoFactorPage::rdauNPSRDGatewayEnabled);
+                     &NpsPage::rdauNPSRDGatewayEnabled);
     QObject::connect(ui()->npsRDLogonEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &TwoFactorPage::rdauNPSLogonWebSiteEnabled);
+                     &NpsPage::rdauNPSLogonWebSiteEnabled);
     QObject::connect(ui()->npsRDWebClientConnectionEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &TwoFactorPage::rdauNPSRDWebClientConnectionEnabled);
-    QObject::connect(ui()->npsRelaxedTimeLineEdit, &QLineEdit::textChanged, this, &TwoFactorPage::rdauNPSRelaxTimeChanged);
+                     &NpsPage::rdauNPSRDWebClientConnectionEnabled);
+    QObject::connect(ui()->npsRelaxedTimeLineEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSRelaxTimeChanged);
 
     ui()->npsRelaxedTimeLineEdit->setValidator(new QIntValidator(this));
 }
 
-void TwoFactorPage::rdauUpdateNPS()
+void NpsPage::rdauUpdateNPS()
 {
-    const auto config = context()->rdauServerConfig();
-    if (!config)
+    AppContextQuorvaneAdmin* ctx = context();
+    // Every field is written again from the stored values below (or hidden).
+    host().rejectedInput().acceptWithin(this);
+    const auto config = ctx->rdauServerConfig();
+    if (!ctx->isMFASupported() || !config || !config->npsAvailable() || !ctx->isNPSSupported()) {
+        setTabShown(false);
         return;
-    QTabWidget* tabs = ui()->m_serverTabWidget;
-    tabs->setTabVisible(tabs->indexOf(ui()->serverNPSTab), true);
+    }
+    setTabShown(true);
 
     const bool enabled = config->npsEnabled();
     writeQuietly(ui()->npsEnabledGroupBox, [&](QGroupBox* box) { box->setChecked(enabled); });
@@ -147,7 +186,7 @@ void TwoFactorPage::rdauUpdateNPS()
 
 // ---- switches ---------------------------------------------------------------
 
-void TwoFactorPage::rdauNPSEnabledCheckBox(int p_checked)
+void NpsPage::rdauNPSEnabledCheckBox(int p_checked)
 {
     const bool enabled = p_checked != 0;
     rdauNPSContentEnabled(enabled);
@@ -156,7 +195,7 @@ void TwoFactorPage::rdauNPSEnabledCheckBox(int p_checked)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauNPSContentEnabled(bool p_enabled)
+void NpsPage::rdauNPSContentEnabled(bool p_enabled)
 {
     ui()->npsLine->setEnabled(p_enabled);
     ui()->npsTopWidget->setEnabled(p_enabled);
@@ -164,21 +203,21 @@ void TwoFactorPage::rdauNPSContentEnabled(bool p_enabled)
     ui()->npsUserGroupsLabel->setEnabled(p_enabled);
 }
 
-void TwoFactorPage::rdauNPSRDGatewayEnabled(int p_state)
+void NpsPage::rdauNPSRDGatewayEnabled(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setNpsEnableRDGateway(isOn(p_state));
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauNPSLogonWebSiteEnabled(int p_state)
+void NpsPage::rdauNPSLogonWebSiteEnabled(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setNpsEnableLogon(isOn(p_state));
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauNPSRDWebClientConnectionEnabled(int p_state)
+void NpsPage::rdauNPSRDWebClientConnectionEnabled(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setNpsEnableRDWebClientConnection(isOn(p_state));
@@ -193,7 +232,7 @@ void TwoFactorPage::rdauNPSRDWebClientConnectionEnabled(int p_state)
 // clears the mark a fill may have put on the label for an empty host or a
 // zero number.
 
-void TwoFactorPage::rdauNPSHostChanged(const QString& p_new_val)
+void NpsPage::rdauNPSHostChanged(const QString& p_new_val)
 {
     const QString problem = p_new_val.isEmpty() ? tr("The NPS host must not be empty.")
                                                  : veltrano::gui::InputCheck::hostProblem(p_new_val);
@@ -209,10 +248,10 @@ void TwoFactorPage::rdauNPSHostChanged(const QString& p_new_val)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauNPSPortChanged(const QString& p_new_val)
+void NpsPage::rdauNPSPortChanged(const QString& p_new_val)
 {
     quint32 port = 0;
-    if (!rdauReadNumberInput(ui()->npsPortEdit, ui()->npsPortLabel, p_new_val, 1, kMaxUInt16,
+    if (!readNumberInput(host(), ui()->npsPortEdit, ui()->npsPortLabel, p_new_val, 1, kMaxUInt16,
                              tr("The NPS port must be a number from 1 to %1.").arg(kMaxUInt16), &port))
         return;
     ui()->npsPortLabel->setStyleSheet(QString());
@@ -221,10 +260,10 @@ void TwoFactorPage::rdauNPSPortChanged(const QString& p_new_val)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauNPSTimeOutChanged(const QString& p_new_val)
+void NpsPage::rdauNPSTimeOutChanged(const QString& p_new_val)
 {
     quint32 timeout = 0;
-    if (!rdauReadNumberInput(ui()->npsTimeoutEdit, ui()->npsTimeoutLabel, p_new_val, 1, kMaxTimeout,
+    if (!readNumberInput(host(), ui()->npsTimeoutEdit, ui()->npsTimeoutLabel, p_new_val, 1, kMaxTimeout,
                              tr("The NPS timeout must be a number from 1 to %1.").arg(kMaxTimeout), &timeout))
         return;
     ui()->npsTimeoutLabel->setStyleSheet(QString());
@@ -233,10 +272,10 @@ void TwoFactorPage::rdauNPSTimeOutChanged(const QString& p_new_val)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauNPSRelaxTimeChanged(const QString& p_new_val)
+void NpsPage::rdauNPSRelaxTimeChanged(const QString& p_new_val)
 {
     quint32 minutes = 0;
-    if (!rdauReadNumberInput(ui()->npsRelaxedTimeLineEdit, ui()->npsRelaxedTimeLabel, p_new_val, 1, kMaxInt32,
+    if (!readNumberInput(host(), ui()->npsRelaxedTimeLineEdit, ui()->npsRelaxedTimeLabel, p_new_val, 1, kMaxInt32,
                              tr("The NPS relaxed 2FA time must be a number of minutes from 1 to %1.").arg(kMaxInt32),
                              &minutes))
         return;
@@ -245,7 +284,7 @@ void TwoFactorPage::rdauNPSRelaxTimeChanged(const QString& p_new_val)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauNPSSecretChanged(const QString& p_new_val)
+void NpsPage::rdauNPSSecretChanged(const QString& p_new_val)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setNpsSecret(p_new_val);
@@ -254,12 +293,12 @@ void TwoFactorPage::rdauNPSSecretChanged(const QString& p_new_val)
 
 // ---- users and groups -------------------------------------------------------
 
-void TwoFactorPage::rdauNPSUserGroupsSelectionChanged(const QItemSelection& p_selection)
+void NpsPage::rdauNPSUserGroupsSelectionChanged(const QItemSelection& p_selection)
 {
     ui()->npsUserGroupsRemove->setEnabled(!p_selection.isEmpty());
 }
 
-void TwoFactorPage::rdauNPSAddUserGroups()
+void NpsPage::rdauNPSAddUserGroups()
 {
     const auto config = context()->rdauServerConfig();
     UserGroupSelectionDialog picker(kPickUsersAndGroups, true, host().dialogParent(), Qt::WindowFlags());
@@ -283,7 +322,7 @@ void TwoFactorPage::rdauNPSAddUserGroups()
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauNPSRemoveUserGroups()
+void NpsPage::rdauNPSRemoveUserGroups()
 {
     const auto config = context()->rdauServerConfig();
     if (!config)
@@ -305,7 +344,7 @@ void TwoFactorPage::rdauNPSRemoveUserGroups()
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdgwNPSUserGroupsContextMenu(const QPoint& /*p_widgetXY*/)
+void NpsPage::rdgwNPSUserGroupsContextMenu(const QPoint& /*p_widgetXY*/)
 {
     QScopedPointer<QMenu> menu(new QMenu(host().dialogParent()));
     m_npsDeleteAction->setEnabled(ui()->npsUserGroupsList->currentIndex().isValid());

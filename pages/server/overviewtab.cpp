@@ -1,0 +1,102 @@
+#include "overviewtab.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "ui_overviewtab.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace veltrano::gui::server {
+
+namespace {
+
+QString componentTitle(const QString& prefix, bool disabled)
+{
+    return prefix + (disabled ? OverviewTab::tr("Disabled") : OverviewTab::tr("Enabled"));
+}
+
+// One link and nothing else; the label opens it in the desktop's browser.
+void setLink(QLabel* label, const QString& address, const QString& text)
+{
+    label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()));
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setOpenExternalLinks(true);
+}
+
+} // namespace
+
+OverviewTab::OverviewTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::OverviewTab>())
+{
+    m_ui->setupUi(this);
+    // The web-app links stand apart from the web-feed address at the right
+    // of their box, however long the address is.
+    if (auto* grid = qobject_cast<QGridLayout*>(ui()->webaccessGroupBox->layout())) {
+        grid->setColumnStretch(1, 1);
+        grid->setHorizontalSpacing(24);
+    }
+    for (QLabel* link : {ui()->waLinkLabel, ui()->qrLinkLabel})
+        link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+OverviewTab::~OverviewTab() = default;
+
+void OverviewTab::updateOverview()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const auto info = ctx->getInfo();
+    if (!info) {
+        // The call failed and ended the session: nothing is known about the
+        // components, so the boxes keep what they showed.
+        return;
+    }
+
+    ui()->gatewayGroupBox->setTitle(componentTitle(tr("RD Gateway - "), info->gatewayDisabled()));
+    ui()->webaccessGroupBox->setTitle(componentTitle(tr("RD WebAccess - "), info->webAccessDisabled()));
+    setLink(ui()->waLinkLabel, ctx->webAccessUrl(), tr("Start RD WebAccess webapp"));
+    setLink(ui()->qrLinkLabel, ctx->pindleUrl(), tr("Start Pindle webapp"));
+
+    ui()->bastorinGroupBox->setVisible(ctx->isBastorinSupported());
+    if (ctx->isRDWebClientSupported()) {
+        ui()->rdWebClientGroupBox->show();
+        ui()->rdWebClientGroupBox->setTitle(
+            componentTitle(tr("RD WebClient - "), info->rdWebClientDisabled()));
+    } else {
+        ui()->rdWebClientGroupBox->hide();
+    }
+}
+
+void OverviewTab::showWebFeedAddress(const QString& address)
+{
+    QLabel* label = ui()->waWebFeedURLLabel;
+    if (address.isEmpty()) {
+        label->clear();
+        return;
+    }
+    // The host comes from the server: shown as text, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(tr("WebFeed URL: ")
+                   + address);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void OverviewTab::showConnected(bool connected)
+{
+    ui()->overviewStackedWidget->setCurrentIndex(connected ? 0 : 1);
+}
+
+void OverviewTab::sessionEnded()
+{
+    ui()->gatewayGroupBox->setTitle(tr("RD Gateway"));
+    ui()->webaccessGroupBox->setTitle(tr("RD WebAccess"));
+    ui()->rdWebClientGroupBox->setTitle(tr("RD WebClient"));
+    ui()->waLinkLabel->clear();
+    ui()->qrLinkLabel->clear();
+    ui()->waWebFeedURLLabel->clear();
+}
+
+} // namespace veltrano::gui::server

@@ -1,0 +1,43 @@
+#pragma once
+
+// The "Overview" tab of the server page: one box per server component with
+// its state, the links that start the server's web applications and the
+// web-feed address; a "Not connected" notice while there is no session.
+// Every fill rewrites all of it from the context; the tab keeps no state.
+
+#include "PageTab.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Ui {
+class OverviewTab;
+}
+
+namespace veltrano::gui::server {
+
+class OverviewTab : public veltrano::gui::PageTab
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ui::OverviewTab> m_ui;
+
+public:
+    explicit OverviewTab(PageHost& host, QWidget* parent = nullptr);
+    ~OverviewTab() override;
+
+    Ui::OverviewTab* ui() const { return m_ui.get(); }
+
+    // Filler: the component boxes and links from the server information
+    // (asked of the server) and the capability flags.
+    void updateOverview();
+    // The web-feed address derived from the certificate; empty for none.
+    void showWebFeedAddress(const QString& address);
+    // The overview while connected, the "Not connected" notice otherwise.
+    void showConnected(bool connected);
+    // The component boxes and links without a server.
+    void sessionEnded() override;
+};
+
+} // namespace veltrano::gui::server

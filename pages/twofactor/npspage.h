@@ -1,0 +1,71 @@
+#pragma once
+
+// The "NPS" tab of the server page: NPS support over RADIUS with its host,
+// port, time-out, shared secret, switches, relaxed time and the users and
+// groups it applies to, with the list's context menu ("Add", "Delete").
+
+#include "PageTab.h"
+
+#include <QItemSelection>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QStringListModel;
+
+namespace Ui {
+class NpsPage;
+}
+
+namespace veltrano::gui::twofactor {
+
+class NpsPage : public veltrano::gui::PageTab
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ui::NpsPage> m_ui;
+
+public:
+    explicit NpsPage(PageHost& host, QWidget* parent = nullptr);
+    ~NpsPage() override;
+
+    Ui::NpsPage* ui() const { return m_ui.get(); }
+
+    // Filler, with the two-factor settings: the tab from the cache; hidden
+    // unless the server offers NPS.
+    void rdauUpdateNPS();
+
+    // Empties every field, box and list, the shared secret with its "Show"
+    // state among them.
+    void sessionEnded() override;
+
+public slots:
+    void rdauNPSEnabledCheckBox(int p_checked);
+    void rdauNPSContentEnabled(bool p_enabled);
+    void rdauNPSHostChanged(const QString& p_new_val);
+    void rdauNPSPortChanged(const QString& p_new_val);
+    void rdauNPSTimeOutChanged(const QString& p_new_val);
+    void rdauNPSSecretChanged(const QString& p_new_val);
+    void rdauNPSRelaxTimeChanged(const QString& p_new_val);
+    void rdauNPSRDGatewayEnabled(int p_state);
+    void rdauNPSLogonWebSiteEnabled(int p_state);
+    void rdauNPSRDWebClientConnectionEnabled(int p_state);
+    void rdauNPSUserGroupsSelectionChanged(const QItemSelection& p_selection);
+    void rdauNPSAddUserGroups();
+    void rdauNPSRemoveUserGroups();
+    // The NPS list's context menu ("Add", "Delete").
+    void rdgwNPSUserGroupsContextMenu(const QPoint& p_widgetXY);
+
+private:
+    void rdauInitNPSTab();
+
+    QStringListModel* m_npsUserGroupsModel = nullptr;
+    QAction* m_npsAddAction = nullptr;
+    QAction* m_npsDeleteAction = nullptr;
+    QCheckBox* m_npsSecretShowCheckBox = nullptr;
+};
+
+} // namespace veltrano::gui::twofactor

@@ -1,0 +1,68 @@
+#pragma once
+
+// The "2FA - Users" tab of the server page: the users of the two-factor
+// module with their unsaved changes and suspensions; add through the user
+// picker, delete, and edit in the per-user dialog.
+
+#include "PageTab.h"
+
+#include <QItemSelection>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace veltrano::data::rdauthenticator {
+class QAuthenticatorUserDataModel;
+class QAuthenticatorUserFilterProxyModel;
+} // namespace veltrano::data::rdauthenticator
+
+namespace Ui {
+class TwoFactorUsersPage;
+}
+
+namespace veltrano::gui::twofactor {
+
+class TwoFactorUsersPage : public veltrano::gui::PageTab
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ui::TwoFactorUsersPage> m_ui;
+
+public:
+    explicit TwoFactorUsersPage(PageHost& host, QWidget* parent = nullptr);
+    ~TwoFactorUsersPage() override;
+
+    Ui::TwoFactorUsersPage* ui() const { return m_ui.get(); }
+
+    // Filler: the users table from the cache.
+    void rdauUpdateUserList();
+
+    // The users of the ended session are dropped.
+    void sessionEnded() override;
+
+public slots:
+    void rdauUsersCustomMenuInit();
+    void rdauUsersCustomMenuRequested(const QPoint& p_pos);
+    void rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection& p_deselected);
+    void rdauStartAddUser();
+    void rdauStartDeleteUser();
+    void rdauStartEditUser();
+
+private:
+    void rdauInitUsersTab();
+    // Selects the user's row in the table; false when it is not shown.
+    bool rdauSelectUser(const QString& userName);
+
+    veltrano::data::rdauthenticator::QAuthenticatorUserDataModel* m_userModel = nullptr;
+    veltrano::data::rdauthenticator::QAuthenticatorUserFilterProxyModel* m_userProxyModel = nullptr;
+    QMenu* m_userMenu = nullptr;
+    QAction* m_userEditAction = nullptr;
+    QAction* m_userAddAction = nullptr;
+    QAction* m_userDeleteAction = nullptr;
+};
+
+} // namespace veltrano::gui::twofactor

@@ -346,9 +346,10 @@ Page* MainWindow::sideBarPage(int sideBarIndex) const
 
 void MainWindow::relinkFocusChain()
 {
-    // Refresh, Save, Exit, then the segments of the built pages: server, web
-    // access, users, gateway, security, web client.
-    QList<QWidget*> chain = {ui->refreshButton, ui->saveButton, ui->exitButton};
+    // The side bar, Refresh, Save, Exit, then the segments of the built
+    // pages: server, web access, users, gateway, security, web client; from
+    // the last field Tab goes round to the side bar again.
+    QList<QWidget*> chain = {ui->m_sideBar, ui->refreshButton, ui->saveButton, ui->exitButton};
     for (int index : {ServerPage, WebAccessPage, UsersPage, GatewayPage, BastorinPage, WebClientPage}) {
         if (m_sideBarPages[index])
             chain += m_sideBarPages[index]->focusChainSegment();

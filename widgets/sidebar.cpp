@@ -1,11 +1,14 @@
 #include "sidebar.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QPixmap>
 
 namespace {
@@ -14,6 +17,11 @@ const QColor kBackground(0x64, 0x64, 0x64);
 const QColor kChecked(0x23, 0x23, 0x23);
 const QColor kHovered(0x96, 0x96, 0x96);
 const QColor kText(0xff, 0xff, 0xff);
+// The keyboard's mark: a white frame inside the row, clear on every row
+// colour of the enabled bar (which paints the same under any palette).
+const QColor kFocusMark(0xff, 0xff, 0xff);
+constexpr int kFocusMarkWidth = 2;
+constexpr int kFocusMarkInset = 3;
 
 // The switched-off bar (no session): a lighter grey beside a light window,
 // a darker one beside a dark window, so that it never stands out as a block.
@@ -60,6 +68,8 @@ SideBar::SideBar(QWidget* parent)
     , m_hoveredAction(nullptr)
 {
     setMouseTracking(true);
+    // Tab and a click give the bar the keyboard.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 SideBar::~SideBar()
@@ -107,6 +117,8 @@ void SideBar::forgetOnDestroy(QAction* action)
             m_checkedAction = nullptr;
         if (m_hoveredAction == action)
             m_hoveredAction = nullptr;
+        if (m_focusedAction == action)
+            m_focusedAction = nullptr;
         update();
     });
 }
@@ -150,6 +162,7 @@ void SideBar::select(QAction* action, bool clearHover)
     if (clearHover && action == m_hoveredAction)
         m_hoveredAction = nullptr;
     m_checkedAction = action;
+    m_focusedAction = action;
     action->setChecked(true);
     update();
 }
@@ -172,6 +185,11 @@ QSize SideBar::minimumSizeHint() const
 void SideBar::mousePressEvent(QMouseEvent* event)
 {
     QAction* action = actionAt(event->localPos().toPoint());
+    // The arrow keys go on from the row clicked last.
+    if (action && action->isEnabled() && m_focusedAction != action) {
+        m_focusedAction = action;
+        update();
+    }
     if (!action || action->isChecked() || !action->isEnabled())
         return;
     select(action, true);
@@ -198,6 +216,76 @@ void SideBar::leaveEvent(QEvent* event)
     m_hoveredAction = nullptr;
     update();
     QWidget::leaveEvent(event);
+}
+
+QList<QAction*> SideBar::selectableActions() const
+{
+    QList<QAction*> actions;
+    for (QAction* action : m_actions) {
+        if (action->isVisible() && action->isEnabled())
+            actions.append(action);
+    }
+    return actions;
+}
+
+void SideBar::moveFocusMark(int step)
+{
+    const QList<QAction*> actions = selectableActions();
+    if (actions.isEmpty())
+        return;
+    int index = actions.indexOf(m_focusedAction);
+    if (index < 0)
+        index = actions.indexOf(m_checkedAction);
+    if (index < 0)
+        index = step < 0 ? actions.size() : (step > 0 ? -1 : 0);
+    m_focusedAction = actions.at(qBound(0, index + step, actions.size() - 1));
+    update();
+}
+
+void SideBar::keyPressEvent(QKeyEvent* event)
+{
+    const int rows = selectableActions().size();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveFocusMark(-1);
+        break;
+    case Qt::Key_Down:
+        moveFocusMark(1);
+        break;
+    case Qt::Key_Home:
+        moveFocusMark(-rows);
+        break;
+    case Qt::Key_End:
+        moveFocusMark(rows);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!selectableActions().contains(m_focusedAction))
+            moveFocusMark(0);
+        select(m_focusedAction, true);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SideBar::focusInEvent(QFocusEvent* event)
+{
+    // The mark starts on the page shown (a click that gave the focus moves
+    // it to its row right after).
+    m_focusedAction = nullptr;
+    moveFocusMark(0);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SideBar::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void SideBar::paintEvent(QPaintEvent*)
@@ -246,6 +334,14 @@ void SideBar::paintEvent(QPaintEvent*)
             painter.setPen(kText);
             painter.drawText(textRect, Qt::AlignCenter, text);
             painter.drawPixmap(iconRect.topLeft(), iconPicture(action->icon(), iconRect.size(), false));
+            if (action == m_focusedAction && hasFocus()) {
+                painter.save();
+                painter.setPen(QPen(kFocusMark, kFocusMarkWidth));
+                painter.setBrush(Qt::NoBrush);
+                const int inset = kFocusMarkInset + kFocusMarkWidth / 2;
+                painter.drawRect(row.adjusted(inset, inset, -inset, -inset));
+                painter.restore();
+            }
         } else {
             painter.setPen(off.text);
             painter.drawText(textRect, Qt::AlignCenter, text);

@@ -10,6 +10,9 @@ class QIcon;
 
 // Vertical navigation bar: one painted row per checkable action, icon above
 // text. At most one action is checked; a click on a row checks its action.
+// The bar takes the keyboard focus (Tab or a click): the arrow keys, Home and
+// End move a focus mark over the rows that can be selected, and Enter or
+// Space checks the marked action.
 // Each icon is rendered once per size and state (a disabled action's in grey)
 // and kept for the following paints.
 class SideBar : public QWidget
@@ -29,6 +32,8 @@ public:
     int actionHeight() const { return m_actionHeight; }
     QAction* checkedAction() const { return m_checkedAction; }
     QAction* hoveredAction() const { return m_hoveredAction; }
+    // The row the keyboard marks while the bar has the focus.
+    QAction* focusedAction() const { return m_focusedAction; }
 
 public slots:
     void selectAction(QAction* action);
@@ -39,10 +44,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void select(QAction* action, bool clearHover);
     void forgetOnDestroy(QAction* action);
+    // The actions a key can reach: visible and enabled, in list order.
+    QList<QAction*> selectableActions() const;
+    void moveFocusMark(int step);
     QPixmap iconPicture(const QIcon& icon, const QSize& size, bool grey) const;
 
     struct IconKey {
@@ -65,5 +76,6 @@ private:
     int m_actionHeight;
     QAction* m_checkedAction;
     QAction* m_hoveredAction;
+    QAction* m_focusedAction = nullptr;
     mutable QHash<IconKey, QPixmap> m_iconCache;
 };

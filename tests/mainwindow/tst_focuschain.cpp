@@ -1,6 +1,7 @@
 // The keyboard path through the connected window: Tab runs Refresh, Save,
 // Exit, then the shown page's tab bar (and an inner tab bar) and the fields
-// of the open tab, and from the tab's last field on to Refresh again.
+// of the open tab, and from the tab's last field on to the side bar and
+// Refresh again. On the side bar the arrow keys and Enter open a page.
 
 #include "WindowTestSupport.h"
 
@@ -69,7 +70,7 @@ private slots:
         // Save takes the focus only while there is something to save.
         auto* save = window->findChild<QPushButton*>(QStringLiteral("saveButton"));
         const QStringList buttons = save->isEnabled() ? QStringList{"saveButton", "exitButton"} : QStringList{"exitButton"};
-        const QStringList expected = buttons + segment + QStringList{"refreshButton"};
+        const QStringList expected = buttons + segment + QStringList{"m_sideBar", "refreshButton"};
         QStringList reached;
         for (int i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -80,7 +81,10 @@ private slots:
         }
         QCOMPARE(reached, expected);
 
-        // Shift+Tab from Refresh goes back to the tab's last field.
+        // Shift+Tab from Refresh goes back over the side bar to the tab's
+        // last field.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("m_sideBar"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), segment.last());
     }
@@ -123,6 +127,37 @@ private slots:
             "m_serverLoggingNetworkSuccessCheckBox", "m_serverLoggingNetworkErrorsCheckBox",
             "warningErrorTabGotoSettingPushButton", "warningErrorTabListView"};
         QCOMPARE(names, expected);
+    }
+
+    // Shift+Tab from Refresh reaches the side bar, its mark on the page shown;
+    // Down and Enter open the next page, Up and Space the first again.
+    void sideBarOpensAPageByKeyboard()
+    {
+        veltrano::gui::MainWindow* window = m_session.window();
+        QVERIFY(window->switchToPage(veltrano::gui::ServerOverview));
+        auto* stack = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
+        auto* bar = windowtest::child<SideBar>(window, "m_sideBar");
+        auto* refresh = windowtest::child<QPushButton>(window, "refreshButton");
+        refresh->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), refresh);
+
+        QTest::keyClick(refresh, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QCOMPARE(bar->focusedAction(), bar->checkedAction());
+        QCOMPARE(stack->currentWidget(), window->sideBarPage(veltrano::gui::AreaPages::ServerPage));
+
+        QTest::keyClick(bar, Qt::Key_Down);
+        QCOMPARE(stack->currentWidget(), window->sideBarPage(veltrano::gui::AreaPages::ServerPage));
+        QTest::keyClick(bar, Qt::Key_Return);
+        auto* gateway = window->sideBarPage(veltrano::gui::AreaPages::GatewayPage);
+        QVERIFY(gateway);
+        QCOMPARE(stack->currentWidget(), gateway);
+        QVERIFY(gateway->isBuilt());
+        QCOMPARE(QApplication::focusWidget(), bar);
+
+        QTest::keyClick(bar, Qt::Key_Up);
+        QTest::keyClick(bar, Qt::Key_Space);
+        QCOMPARE(stack->currentWidget(), window->sideBarPage(veltrano::gui::AreaPages::ServerPage));
     }
 
 private:

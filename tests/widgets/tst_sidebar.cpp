@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QSignalSpy>
+#include <QWidget>
 #include <QtTest>
 
 namespace {
@@ -70,6 +71,9 @@ private slots:
     void actionHeight();
     void deletesActionsHandedIn();
     void iconsRenderedOncePerSizeAndState();
+    void keyboard_data();
+    void keyboard();
+    void focusMarkPainted();
 };
 
 void SideBarTest::emptyBar()
@@ -341,6 +345,91 @@ void SideBarTest::iconsRenderedOncePerSizeAndState()
     bar.grab();
     QCOMPARE(replacementPainted.size(), 1);
     QCOMPARE(secondPainted.size(), 2);
+}
+
+
+void SideBarTest::keyboard_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("marked");
+    QTest::addColumn<int>("checked");
+    // Actions: 0 checked, 1 hidden, 2 disabled, 3 and 4 plain.
+    QTest::newRow("arrows alone check nothing") << QList<int>{Qt::Key_Down} << 3 << 0;
+    QTest::newRow("down skips hidden and disabled, Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return} << 3 << 3;
+    QTest::newRow("keypad Enter") << QList<int>{Qt::Key_Down, Qt::Key_Enter} << 3 << 3;
+    QTest::newRow("Space") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Space} << 4 << 4;
+    QTest::newRow("down stops at the last row") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 4 << 0;
+    QTest::newRow("up stops at the first row") << QList<int>{Qt::Key_Up, Qt::Key_Return} << 0 << 0;
+    QTest::newRow("End, then Up") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << 3 << 3;
+    QTest::newRow("End, then Home") << QList<int>{Qt::Key_End, Qt::Key_Home, Qt::Key_Return} << 0 << 0;
+}
+
+void SideBarTest::keyboard()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, marked);
+    QFETCH(int, checked);
+    SideBar bar;
+    bar.resize(70, 400);
+    QList<QAction*> actions;
+    for (int i = 0; i < 5; ++i)
+        actions.append(bar.addAction(QString::number(i), QIcon()));
+    bar.selectAction(actions[0]);
+    actions[1]->setVisible(false);
+    actions[2]->setEnabled(false);
+    QCOMPARE(bar.focusPolicy(), Qt::StrongFocus);
+
+    QSignalSpy firstSpy(actions[0], &QAction::toggled);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&bar, &focusIn);
+    QCOMPARE(bar.focusedAction(), actions[0]);
+    for (int key : keys)
+        QTest::keyClick(&bar, Qt::Key(key));
+    QCOMPARE(bar.focusedAction(), actions[marked]);
+    QCOMPARE(bar.checkedAction(), actions[checked]);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(actions[i]->isChecked(), i == checked);
+    // Enter on the checked row changes nothing.
+    QCOMPARE(firstSpy.count(), checked == 0 ? 0 : 1);
+}
+
+// The keyboard's mark is a frame inside the marked row, shown while the bar
+// has the focus; a click moves it to the clicked row.
+void SideBarTest::focusMarkPainted()
+{
+    QWidget window;
+    auto* bar = new SideBar(&window);
+    bar->resize(70, 300);
+    QAction* first = bar->addAction(QStringLiteral("One"), QIcon());
+    bar->addAction(QStringLiteral("Two"), QIcon());
+    QAction* third = bar->addAction(QStringLiteral("Three"), QIcon());
+    bar->selectAction(first);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const QColor white(Qt::white);
+    const QPoint frameOnFirst(4, 35);
+    const QPoint frameOnSecond(4, 70 + 35);
+    bar->clearFocus(); // an activated window gives its only field the focus
+    QVERIFY(QColor(pixelAt(*bar, frameOnFirst)) != white);
+    bar->setFocus(Qt::TabFocusReason);
+    QVERIFY(bar->hasFocus());
+    QCOMPARE(QColor(pixelAt(*bar, frameOnFirst)), white);
+    QCOMPARE(QColor(pixelAt(*bar, QPoint(1, 35))), QColor(0x23, 0x23, 0x23));
+
+    QTest::keyClick(bar, Qt::Key_Down);
+    QCOMPARE(QColor(pixelAt(*bar, frameOnFirst)), QColor(0x23, 0x23, 0x23));
+    QCOMPARE(QColor(pixelAt(*bar, frameOnSecond)), white);
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(35, 175));
+    QCOMPARE(bar->checkedAction(), third);
+    QCOMPARE(bar->focusedAction(), third);
+    QTest::keyClick(bar, Qt::Key_Up);
+    QCOMPARE(QColor(pixelAt(*bar, frameOnSecond)), white);
+
+    bar->clearFocus();
+    QCOMPARE(QColor(pixelAt(*bar, frameOnSecond)), QColor(0x64, 0x64, 0x64));
 }
 
 QTEST_MAIN(SideBarTest)

@@ -1,6 +1,8 @@
 #include "deselectingtableview.h"
 
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 namespace veltrano {
@@ -9,6 +11,30 @@ namespace gui {
 DeselectingTableView::DeselectingTableView(QWidget* parent)
     : QTableView(parent)
 {
+}
+
+void DeselectingTableView::setSelectionModel(QItemSelectionModel* selectionModel)
+{
+    QTableView::setSelectionModel(selectionModel);
+    if (selectionModel) {
+        connect(selectionModel, &QItemSelectionModel::selectionChanged, this,
+                &DeselectingTableView::currentFollowsSelection, Qt::UniqueConnection);
+    }
+}
+
+void DeselectingTableView::currentFollowsSelection()
+{
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection || selection->currentIndex().isValid() || !selection->hasSelection())
+        return;
+    QModelIndex first;
+    for (const QModelIndex& index : selection->selectedIndexes()) {
+        if (!first.isValid() || index.row() < first.row()
+            || (index.row() == first.row() && index.column() < first.column()))
+            first = index;
+    }
+    if (first.isValid())
+        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
 }
 
 void DeselectingTableView::mousePressEvent(QMouseEvent* event)
@@ -25,6 +51,17 @@ void DeselectingTableView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Tab) {
         event->ignore();
+        return;
+    }
+    // Enter on the current row does what a double-click on it does (open its
+    // editor) where the table offers that; elsewhere it goes on as usual (to
+    // a dialog's default button).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier && state() != EditingState && currentIndex().isValid()
+        && isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked))) {
+        event->accept();
+        emit doubleClicked(currentIndex());
         return;
     }
     QTableView::keyPressEvent(event);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -29,7 +30,11 @@ private slots:
     void listViewPressOnEmptySpace();
     void tablePressOnEmptySpace();
     void tableTabLeavesTable();
+    void tableRowsSelectedAfterAResetHaveACurrentRow();
+    void tableEnterOnTheCurrentRow();
     void logoBanner();
+    void bannerFitsItsTitle_data();
+    void bannerFitsItsTitle();
 };
 
 void ViewsTest::clickableLabel_data()
@@ -213,6 +218,98 @@ void ViewsTest::logoBanner()
     banner.resize(200, 60);
     const QImage image = banner.label()->grab().toImage();
     QCOMPARE(QColor(image.pixel(9, 15)), QColor(Qt::red));
+}
+
+// A model reset drops the current row; rows selected again after it (a
+// refill keeping the selected row numbers) bring a current row with them, so
+// that what is highlighted is what acts on the current row sees.
+void ViewsTest::tableRowsSelectedAfterAResetHaveACurrentRow()
+{
+    DeselectingTableView view(nullptr);
+    QStandardItemModel model(4, 2);
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.selectRow(1);
+    QCOMPARE(view.currentIndex().row(), 1);
+
+    QSignalSpy currentRows(view.selectionModel(), &QItemSelectionModel::currentRowChanged);
+    model.removeRow(1); // as a delete and refill: reset, the same row number selected again
+    view.reset();
+    QVERIFY(!view.currentIndex().isValid());
+    view.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(view.currentIndex(), model.index(1, 0));
+    QVERIFY(!currentRows.isEmpty());
+
+    // A current row already set stays where it is; clearing the selection
+    // makes no row current.
+    view.selectionModel()->setCurrentIndex(model.index(2, 1), QItemSelectionModel::NoUpdate);
+    view.selectionModel()->select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(view.currentIndex(), model.index(2, 1));
+    view.selectionModel()->clear();
+    QVERIFY(!view.currentIndex().isValid());
+}
+
+// Enter on the current row is a double-click on it where the table opens
+// something on a double-click; otherwise it is left to the window (a
+// dialog's default button).
+void ViewsTest::tableEnterOnTheCurrentRow()
+{
+    DeselectingTableView view(nullptr);
+    QStandardItemModel model(3, 2);
+    view.setModel(&model);
+    QKeyEvent unconnected(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    view.setCurrentIndex(model.index(1, 1));
+    QApplication::sendEvent(&view, &unconnected);
+    QVERIFY(!unconnected.isAccepted());
+
+    QList<QModelIndex> opened;
+    connect(&view, &QAbstractItemView::doubleClicked, this,
+            [&opened](const QModelIndex& index) { opened.append(index); });
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(opened, (QList<QModelIndex>{model.index(1, 1), model.index(1, 1)}));
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ControlModifier);
+    view.setCurrentIndex(QModelIndex());
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(opened.size(), 2);
+}
+
+// The header frame of a page is 30 pixels high in its form; a title whose
+// font needs more (a fallback family, a large font) makes it higher instead
+// of losing the lower part of its letters, and a small one leaves it as it is.
+void ViewsTest::bannerFitsItsTitle_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("small") << 10;
+    QTest::newRow("page title size") << 24;
+    QTest::newRow("large") << 40;
+}
+
+void ViewsTest::bannerFitsItsTitle()
+{
+    QFETCH(int, pixelSize);
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* header = new QFrame(&page);
+    header->setFixedHeight(30);
+    layout->addWidget(header);
+    layout->addStretch();
+    auto* banner = new PageBanner(header);
+    banner->attachTo(header);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    banner->setTextFont(font);
+    banner->setText(QStringLiteral("User Management gjpqy"), 22);
+    page.resize(600, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    LogoLabel* label = banner->label();
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    QCOMPARE(header->height(), qMax(30, banner->neededHeight()));
+    if (pixelSize == 40)
+        QVERIFY(header->height() > 30);
 }
 
 QTEST_MAIN(ViewsTest)

@@ -369,6 +369,46 @@ private slots:
             QVERIFY2(!widget<QPushButton>(name)->isEnabled(), name);
     }
 
+    // After a delete the row highlighted is the one the buttons act on: the
+    // row that moved up into the deleted one's place is selected and current,
+    // with Edit and Delete on, or nothing is highlighted and they are off.
+    void selectionAfterDeleteAgreesWithTheButtons_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("deleteButton");
+        QTest::addColumn<QString>("editButton");
+        QTest::newRow("user") << "usersView" << "anna" << "usersDeleteButton" << "usersEditButton";
+        QTest::newRow("last user") << "usersView" << "müller" << "usersDeleteButton" << "usersEditButton";
+        QTest::newRow("group") << "groupsView" << "Vertrieb Łódź" << "groupsDeleteButton" << "groupsEditButton";
+    }
+    void selectionAfterDeleteAgreesWithTheButtons()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, name);
+        QFETCH(QString, deleteButton);
+        QFETCH(QString, editButton);
+        auto* table = widget<QTableView>(qPrintable(view));
+        const int rows = table->model()->rowCount();
+        const int row = rowOf(table, name);
+        select(table, name);
+        widget<QPushButton>(qPrintable(deleteButton))->click();
+        QCOMPARE(table->model()->rowCount(), rows - 1);
+        QCOMPARE(rowOf(table, name), -1);
+
+        const QModelIndexList highlighted = table->selectionModel()->selectedRows();
+        const bool edit = widget<QPushButton>(qPrintable(editButton))->isEnabled();
+        if (row < rows - 1) {
+            QCOMPARE(highlighted.size(), 1);
+            QCOMPARE(highlighted.first().row(), row);
+            QCOMPARE(table->currentIndex().row(), row);
+            QVERIFY(edit);
+        } else {
+            QVERIFY(highlighted.isEmpty());
+            QVERIFY(!edit);
+        }
+    }
+
     // The ended session's domain, users and groups leave the page.
     void sessionEndClearsThePage()
     {

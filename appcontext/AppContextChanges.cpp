@@ -698,20 +698,20 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
             if (rdsecAcmeLogFinished_ && !rdsecAcmeLog_.isEmpty() && rdsecAcmeLog_.last()
                 && rdsecAcmeLog_.last()->type() == 255)
                 addFinding(list, QWarningError::Error,
-                           inQObject("Automatice Certificate (ACME) reported an error, certificate can not be "
+                           inQObject("Automatic Certificate (ACME) reported an error, certificate can not be "
                                      "renewed!\nError: %1")
                                .arg(rdsecAcmeLog_.last()->message()),
                            BastorinAutomaticCertificate);
             if (security.acmeRequestType() == 1) {
                 if (rdsecHttpServerStatus_ == 3)
                     addFinding(list, QWarningError::Error,
-                               inQObject("Automatice Certificate (ACME) HTTP Server reported an error, "
+                               inQObject("Automatic Certificate (ACME) HTTP Server reported an error, "
                                          "certificate can not be renewed!\nError: %1")
                                    .arg(rdsecHttpServerStatusMessage_),
                                BastorinAutomaticCertificate);
                 else if (rdsecHttpServerStatus_ != 2)
                     addFinding(list, QWarningError::Error,
-                               inQObject("Automatice Certificate (ACME) HTTP Server reported an error, "
+                               inQObject("Automatic Certificate (ACME) HTTP Server reported an error, "
                                          "certificate can not be renewed!"),
                                BastorinAutomaticCertificate);
             }

@@ -45,9 +45,27 @@ void PageBanner::attachTo(QWidget* frame)
     if (!layout)
         layout = new QVBoxLayout(frame);
     m_attachedLayout = layout;
+    m_frame = frame;
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(this);
+    fitFrame();
+}
+
+int PageBanner::neededHeight() const
+{
+    // The title is one line: measured at a width that does not wrap it.
+    constexpr int kWideEnough = 4000;
+    return m_label->heightForWidth(kWideEnough) + m_layout->spacing() + m_line->sizeHint().height();
+}
+
+void PageBanner::fitFrame()
+{
+    if (!m_frame)
+        return;
+    const int needed = neededHeight();
+    if (needed > m_frame->minimumHeight() || needed > m_frame->maximumHeight())
+        m_frame->setFixedHeight(qMax(needed, m_frame->minimumHeight()));
 }
 
 bool PageBanner::setLogo(const QString& svgPath, const QRectF& area)
@@ -61,6 +79,7 @@ bool PageBanner::setLogo(const QString& svgPath, const QRectF& area)
 void PageBanner::setTextFont(const QFont& font)
 {
     m_label->setFont(font);
+    fitFrame();
 }
 
 void PageBanner::setText(const QString& text, int indent)
@@ -71,11 +90,13 @@ void PageBanner::setText(const QString& text, int indent)
                          .arg(QString::number(indent), text));
     if (m_attachedLayout)
         m_attachedLayout->invalidate();
+    fitFrame();
 }
 
 void PageBanner::setTextStyleSheet(const QString& styleSheet)
 {
     m_label->setStyleSheet(styleSheet);
+    fitFrame();
 }
 
 QString PageBanner::textStyleSheet() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 #include <QRectF>
 
 class QLayout;
@@ -8,6 +9,8 @@ class QVBoxLayout;
 class LogoLabel;
 
 // Page banner: a logo label with a rich-text title above a sunken line.
+// The frame it is attached to grows to the height the title needs in its
+// font (never below the frame's own height), so that no letter is cut.
 class PageBanner : public QFrame
 {
     Q_OBJECT
@@ -27,8 +30,13 @@ public:
     int indent() const { return m_indent; }
     QString textStyleSheet() const;
     LogoLabel* label() const { return m_label; }
+    // The height the banner needs for its title and line.
+    int neededHeight() const;
 
 private:
+    void fitFrame();
+
+    QPointer<QWidget> m_frame;
     QLayout* m_attachedLayout;
     QVBoxLayout* m_layout;
     LogoLabel* m_label;

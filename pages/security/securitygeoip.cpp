@@ -105,8 +105,14 @@ void SecurityPage::rdsecGeoIPTokenChanged(const QString& text)
 
 void SecurityPage::rdsecUpdateGeoIPMaxMindGroupBox(bool state)
 {
-    ui()->bastorinGeoIPAccountGroupBox->setStyleSheet(state ? QStringLiteral("QGroupBox::title{ color: black }")
-                                                            : QStringLiteral("QGroupBox::title{ color: gray }"));
+    // Black and grey on a light window; beside a dark one the active title
+    // takes the window's text colour (black would not read on it).
+    QGroupBox* box = ui()->bastorinGeoIPAccountGroupBox;
+    QString colour = state ? QStringLiteral("black") : QStringLiteral("gray");
+    const QPalette palette = box->parentWidget() ? box->parentWidget()->palette() : box->palette();
+    if (state && isDarkPalette(palette))
+        colour = palette.color(QPalette::WindowText).name();
+    box->setStyleSheet(QStringLiteral("QGroupBox::title{ color: %1 }").arg(colour));
 }
 
 // ---- countries ------------------------------------------------------------------

@@ -40,7 +40,7 @@ const QString kGeoipCountries = QStringLiteral(
     "Bastorin GeoIP enabled, but no country selected.\nConnections will only be able through localhost!");
 const QString kGeoipError = QStringLiteral("Bastorin GeoIP enabled, but reported an error.\nError: %1");
 const QString kHttpError = QStringLiteral(
-    "Automatice Certificate (ACME) HTTP Server reported an error, certificate can not be renewed!");
+    "Automatic Certificate (ACME) HTTP Server reported an error, certificate can not be renewed!");
 
 } // namespace
 

@@ -531,6 +531,17 @@ void TestMainWindowForm::saveButtonIsGreenOnlyWhileEnabled()
     QVERIFY2(disabled != QColor("#28a745") && disabled != QColor("#1e7e34"), qPrintable(disabled.name()));
     // The refresh button next to it keeps the platform look.
     QVERIFY(leftEdgeColour(form.ui.refreshButton) != QColor("#28a745"));
+
+    // The keyboard's focus draws a border in the palette's highlight colour
+    // round the green.
+    save->setEnabled(true);
+    QApplication::setActiveWindow(&form.window);
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    save->setFocus(Qt::TabFocusReason);
+    QVERIFY(save->hasFocus());
+    const QImage focused = save->grab().toImage();
+    QCOMPARE(focused.pixelColor(1, focused.height() / 2), save->palette().color(QPalette::Highlight));
+    QCOMPARE(leftEdgeColour(save), QColor("#28a745"));
 }
 
 void TestMainWindowForm::retranslateChangesOnlyTexts()

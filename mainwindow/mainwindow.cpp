@@ -8,6 +8,7 @@
 #include "Page.h"
 #include "RejectedInput.h"
 #include "sidebar.h"
+#include "tabbarfit.h"
 #include "ui_mainwindow.h"
 #include "serverpage.h"
 
@@ -129,6 +130,15 @@ int fullTabBarsWidth(QWidget* central, QWidget* pages, QWidget* sideBar, const Q
     const auto* grid = qobject_cast<const QGridLayout*>(central->layout());
     const int spacing = grid ? grid->horizontalSpacing() : 6;
     return needed + qMax(sideBar->minimumWidth(), sideBar->minimumSizeHint().width()) + spacing;
+}
+
+// Where the window is too narrow for a page's tab bars at the style's
+// spacing (a large font on a small screen), the tabs close up around their
+// titles before the bar would scroll.
+void fitTabBars(QWidget* page)
+{
+    for (QTabBar* bar : page->findChildren<QTabBar*>())
+        fitTabBarToItsWidth(bar);
 }
 
 // Gives every message box shown while the window lives, whoever opens it, the
@@ -304,8 +314,10 @@ void MainWindow::addPage(Page* page, int sideBarIndex)
         return;
     if (!m_pages.contains(page)) {
         m_pages.append(page);
-        // A page built later takes its place in the focus chain.
+        // A page built later takes its place in the focus chain, and its tab
+        // bars keep their titles whole in the window's width.
         QObject::connect(page, &Page::built, this, &MainWindow::relinkFocusChain);
+        QObject::connect(page, &Page::built, this, [page]() { fitTabBars(page); });
         // A page deleted before the window leaves every registration.
         QObject::connect(page, &QObject::destroyed, this, [this](QObject* gone) {
             auto isGone = [gone](const Page* entry) { return static_cast<const QObject*>(entry) == gone; };

@@ -1,0 +1,76 @@
+// A tab bar narrower than its tabs at the style's spacing closes the tabs up
+// around their whole titles instead of scrolling; one wide enough keeps the
+// style's look.
+
+#include "tabbarfit.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using veltrano::gui::fitTabBarToItsWidth;
+using veltrano::gui::isTabBarCompact;
+
+namespace {
+
+const QStringList kTitles{"Deny-List", "Allow-List", "GeoIP Protection", "Brute Force Protection",
+                          "BFP - Blocked Clients", "Logon Hours", "Automatic Certificate (ACME)"};
+
+bool scrolls(const QTabBar* bar)
+{
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (arrow->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TabBarFitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fit_data()
+    {
+        QTest::addColumn<int>("shortfall");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("scrolling");
+        QTest::newRow("room for every tab") << -20 << false << false;
+        QTest::newRow("a little short") << 40 << true << false;
+        QTest::newRow("far too narrow") << 600 << true << true;
+    }
+
+    void fit()
+    {
+        QFETCH(int, shortfall);
+        QFETCH(bool, compact);
+        QFETCH(bool, scrolling);
+        QTabWidget tabs;
+        for (const QString& title : kTitles)
+            tabs.addTab(new QWidget, title);
+        QTabBar* bar = tabs.tabBar();
+        fitTabBarToItsWidth(bar);
+        fitTabBarToItsWidth(bar); // once is enough
+        const int full = bar->sizeHint().width();
+        tabs.resize(full - shortfall + 10, 200);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+
+        QTRY_COMPARE(isTabBarCompact(bar), compact);
+        QTRY_COMPARE(scrolls(bar), scrolling);
+        // Every title whole, and, short of the scroll arrows, every tab
+        // within the bar.
+        for (int i = 0; i < kTitles.size(); ++i) {
+            QCOMPARE(bar->tabText(i), kTitles.at(i));
+            QVERIFY(bar->tabRect(i).width() > bar->fontMetrics().horizontalAdvance(kTitles.at(i)));
+            if (!scrolling)
+                QVERIFY(bar->tabRect(i).right() < bar->width());
+        }
+    }
+};
+
+QTEST_MAIN(TabBarFitTest)
+#include "tst_tabbarfit.moc"

@@ -158,12 +158,13 @@ private slots:
 
     // On a 1280 x 800 screen the window opens within the screen and wide
     // enough for every page's tab bar to show all its titles, with a usual
-    // and a larger font.
+    // and a larger font (at 12 pt the tabs close up around their titles).
     void firstSizeShowsEveryTabBar_data()
     {
         QTest::addColumn<int>("pointSize");
         QTest::newRow("10 pt") << 10;
         QTest::newRow("11 pt") << 11;
+        QTest::newRow("12 pt") << 12;
     }
 
     void firstSizeShowsEveryTabBar()

@@ -107,21 +107,34 @@ void MessageTabs::fill()
     setPlainText(m_widgets.systemEdit, forEditor(m_fields.systemMessage()));
     const QDateTime start = m_fields.start().toLocalTime();
     const QDateTime end = m_fields.end().toLocalTime();
-    const QSignalBlocker blockStartDate(m_widgets.startDate);
-    const QSignalBlocker blockEndDate(m_widgets.endDate);
-    const QSignalBlocker blockStartTime(m_widgets.startTime);
-    const QSignalBlocker blockEndTime(m_widgets.endTime);
-    m_widgets.startDate->setDate(start.date());
-    m_widgets.endDate->setDate(end.date());
-    m_widgets.startTime->setTime(start.time());
-    m_widgets.endTime->setTime(end.time());
+    showPeriodField(m_widgets.startDate, start);
+    showPeriodField(m_widgets.endDate, end);
+    showPeriodField(m_widgets.startTime, start);
+    showPeriodField(m_widgets.endTime, end);
 }
 
 void MessageTabs::clear()
 {
     setPlainText(m_widgets.logonEdit, QString());
     setPlainText(m_widgets.systemEdit, QString());
+    for (QDateTimeEdit* edit : std::initializer_list<QDateTimeEdit*>{m_widgets.startDate, m_widgets.startTime,
+                                                                      m_widgets.endDate, m_widgets.endTime})
+        showPeriodField(edit, QDateTime());
     m_widgets.warning->hide();
+}
+
+void MessageTabs::showPeriodField(QDateTimeEdit* edit, const QDateTime& value)
+{
+    const QSignalBlocker blocker(edit);
+    // An edit always holds a value: the empty field is its lowest value
+    // shown as a blank, until the next fill shows a real one.
+    edit->setSpecialValueText(value.isValid() ? QString() : QStringLiteral(" "));
+    if (!value.isValid())
+        edit->setDateTime(edit->minimumDateTime());
+    else if (qobject_cast<QTimeEdit*>(edit))
+        edit->setTime(value.time());
+    else
+        edit->setDate(value.date());
 }
 
 QString MessageTabs::logonPlainText() const

@@ -20,6 +20,7 @@
 #include <functional>
 
 class QDateEdit;
+class QDateTimeEdit;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -118,6 +119,9 @@ public slots:
 
 private:
     QString logonPlainText() const;
+    // Shows `value` in one of the four period fields without running its
+    // change slot; an invalid value empties the field.
+    static void showPeriodField(QDateTimeEdit* edit, const QDateTime& value);
     // Changes the date or the time part of the start or the end, as the
     // fields show them (local time).
     void changePeriod(bool start, const QDate& date, const QTime& time);

@@ -59,6 +59,11 @@ void WarningsTab::updateWarningsErrors()
     ui()->warningErrorTabGotoSettingPushButton->setText(tr("switch to ..."));
 }
 
+void WarningsTab::sessionEnded()
+{
+    updateWarningsErrors();
+}
+
 void WarningsTab::selectionChangedWarningError(const QItemSelection& p_selection, const QItemSelection&)
 {
     QPushButton* button = ui()->warningErrorTabGotoSettingPushButton;

@@ -42,6 +42,9 @@ public:
     // position; nothing is selected afterwards.
     void updateWarningsErrors();
 
+    // The context dropped the session's findings: the list follows.
+    void sessionEnded() override;
+
 public slots:
     void selectionChangedWarningError(const QItemSelection& p_selection, const QItemSelection& p_deselected);
     // Opens the settings page of a finding (double click) or of the selected

@@ -606,6 +606,8 @@ private slots:
         QVERIFY(!widget<QLineEdit>("cookiesha256LineEdit")->text().isEmpty());
         auto* entries = widget<QAbstractItemView>("serverWOLEntriesTableView");
         QVERIFY(entries->model()->rowCount() > 0);
+        auto* warnings = widget<QAbstractItemView>("warningErrorTabListView");
+        QVERIFY(warnings->model()->rowCount() > 0);
         // A refused port: its mark goes with the session.
         widget<QLineEdit>("serverPort")->setText(QStringLiteral("0"));
         QVERIFY(!m_window->rejectedInput().isEmpty());
@@ -626,6 +628,7 @@ private slots:
                                  "waLinkLabel", "webAccessOverviewConfigWebFeedUrlValueLabel"})
             QVERIFY2(widget<QLabel>(name)->text().isEmpty(), name);
         QCOMPARE(entries->model()->rowCount(), 0);
+        QCOMPARE(warnings->model()->rowCount(), 0);
         QVERIFY(!saveButton()->isEnabled());
     }
 

@@ -5,6 +5,7 @@
 #include "GatewayTestSupport.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -123,6 +124,9 @@ void GatewayFrameTest::sessionEndLeavesNoServerText()
     for (const char* name : labels)
         QVERIFY2(!m_window.widget<QLabel>(name)->text().isEmpty(), name);
     QVERIFY(!m_window.widget<QLineEdit>("maxConnections")->text().isEmpty());
+    const std::vector<const char*> periodFields{"m_startDate", "m_startTime", "m_endDate", "m_endTime"};
+    for (const char* name : periodFields)
+        QVERIFY2(!m_window.widget<QDateTimeEdit>(name)->text().trimmed().isEmpty(), name);
 
     m_window.window()->disconnect();
     for (const char* name : labels)
@@ -134,6 +138,18 @@ void GatewayFrameTest::sessionEndLeavesNoServerText()
     QVERIFY(!m_window.widget<QCheckBox>("m_accessLog")->text().contains(QLatin1String("Log File")));
     QVERIFY(m_window.widget<QTextEdit>("m_logonMessageTextEdit")->toPlainText().isEmpty());
     QVERIFY(m_window.widget<QTextEdit>("m_SystemMessage")->toPlainText().isEmpty());
+    for (const char* name : periodFields)
+        QVERIFY2(m_window.widget<QDateTimeEdit>(name)->text().trimmed().isEmpty(), name);
+
+    // The next session shows its own period again.
+    QVERIFY(m_window.connectWindow());
+    const QDateTime start = m_window.context()->rdgwServerConfig()->serviceMessageStart().toLocalTime();
+    auto* startDate = m_window.widget<QDateTimeEdit>("m_startDate");
+    QCOMPARE(startDate->date(), start.date());
+    QCOMPARE(startDate->text(), startDate->locale().toString(start.date(), startDate->displayFormat()));
+    auto* startTime = m_window.widget<QDateTimeEdit>("m_startTime");
+    QCOMPARE(startTime->time().toString(QStringLiteral("hh:mm")), start.time().toString(QStringLiteral("hh:mm")));
+    QVERIFY(!startTime->text().trimmed().isEmpty());
 }
 
 QTEST_MAIN(GatewayFrameTest)

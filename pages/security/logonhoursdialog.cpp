@@ -89,8 +89,9 @@ void LogonHoursDialog::updateType()
 
 bool LogonHoursDialog::customHoursChosen() const
 {
-    // OK stores allowed hours unless one of the other two types is chosen.
-    return !m_ui->allowRadioButton->isChecked() && !m_ui->denyRadioButton->isChecked();
+    // A stored type the editor does not know checks no button and keeps its
+    // hours as they are (their rows are greyed), so they are not checked.
+    return m_ui->customTimeRadioButton->isChecked();
 }
 
 bool LogonHoursDialog::checkForError()
@@ -120,12 +121,14 @@ void LogonHoursDialog::acceptInput()
 {
     if (checkForError())
         return;
-    quint8 type = QLogonHours::CustomHours;
+    // The stored type stays unless the administrator picks one: a type the
+    // editor does not know (no button checked) goes back as the server has it.
     if (m_ui->allowRadioButton->isChecked())
-        type = QLogonHours::AlwaysAllowed;
+        m_logonHours->setLogonType(QLogonHours::AlwaysAllowed);
     else if (m_ui->denyRadioButton->isChecked())
-        type = QLogonHours::AlwaysDenied;
-    m_logonHours->setLogonType(type);
+        m_logonHours->setLogonType(QLogonHours::AlwaysDenied);
+    else if (m_ui->customTimeRadioButton->isChecked())
+        m_logonHours->setLogonType(QLogonHours::CustomHours);
     m_logonHours->setDisconnectAfterHours(m_ui->disconnectSessionCheckBox->isChecked());
     const QList<DayRow> rows = dayRows();
     for (int day = 0; day < QLogonHours::DaysPerWeek; ++day) {

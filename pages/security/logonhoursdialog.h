@@ -55,7 +55,7 @@ private:
         QTimeEdit* to;
     };
     QList<DayRow> dayRows() const;
-    // The times OK would write are allowed hours per weekday.
+    // Allowed hours per weekday are chosen: only then are the day rows in use.
     bool customHoursChosen() const;
 
     std::unique_ptr<Ui::logonHoursDialog> m_ui;

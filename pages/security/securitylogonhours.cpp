@@ -112,6 +112,10 @@ void SecurityPage::rdsecUpdateLogonHoursList()
     }
     view->resizeColumnsToContents();
     view->horizontalHeader()->setStretchLastSection(true);
+    // A row kept across the refill sends no selection signal, but its rule
+    // may have changed (an edit changes it in place): the buttons and the
+    // summary follow the rows selected now.
+    rdsecLogonHoursSelectionChanged(view->selectionModel()->selection(), QItemSelection());
 }
 
 QLogonHoursPtr SecurityPage::currentLogonHours() const

@@ -129,7 +129,8 @@ private slots:
         QTest::newRow("one minute") << custom << true << QTime(7, 0) << QTime(7, 1) << true;
         QTest::newRow("until midnight") << custom << true << QTime(7, 0) << QTime(0, 0) << false;
         QTest::newRow("backwards") << custom << true << QTime(18, 0) << QTime(7, 0) << false;
-        QTest::newRow("unknown type stores custom") << 9 << true << QTime(0, 0) << QTime(0, 0) << false;
+        // Its rows are greyed: their hours are not in use.
+        QTest::newRow("unknown type") << 9 << true << QTime(0, 0) << QTime(0, 0) << true;
         QTest::newRow("disabled day") << custom << false << QTime(18, 0) << QTime(7, 0) << true;
         QTest::newRow("always allow") << int(QLogonHours::AlwaysAllowed) << true << QTime(0, 0) << QTime(0, 0)
                                       << true;
@@ -211,6 +212,41 @@ private slots:
         QCOMPARE(QLogonHours::toThrift(edited), stored);
     }
 
+    // A type the editor does not know checks no button and greys the hours;
+    // OK keeps it as the server stores it unless a type is picked.
+    void unknownTypeKeptUnlessPicked_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<int>("type");
+        QTest::newRow("0 untouched") << 0 << "" << 0;
+        QTest::newRow("255 untouched") << 255 << "" << 255;
+        QTest::newRow("0, allow picked") << 0 << "allowRadioButton" << int(QLogonHours::AlwaysAllowed);
+        QTest::newRow("255, custom picked") << 255 << "customTimeRadioButton" << int(QLogonHours::CustomHours);
+    }
+
+    void unknownTypeKeptUnlessPicked()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, picked);
+        QFETCH(int, type);
+        veltrano::thrift::security::LogonHours wire = QLogonHours::toThrift(rule("bob", false, 1, "x------"));
+        wire.logonType = static_cast<int8_t>(stored);
+        const QLogonHoursPtr edited = QLogonHours::fromThrift(wire);
+        LogonHoursDialog dialog(edited.data());
+        for (const char* button : {"allowRadioButton", "denyRadioButton", "customTimeRadioButton"})
+            QVERIFY2(!child<QRadioButton>(&dialog, button)->isChecked(), button);
+        QVERIFY(!child<QWidget>(&dialog, "customTimeWidget")->isEnabled());
+        if (!picked.isEmpty())
+            child<QRadioButton>(&dialog, qPrintable(picked))->click();
+        child<QCheckBox>(&dialog, "disconnectSessionCheckBox")->setChecked(true);
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        wire.logonType = static_cast<int8_t>(type);
+        wire.disconnectAfterHours = true;
+        QCOMPARE(QLogonHours::toThrift(edited), wire);
+    }
+
     void okWritesTheChoiceAndKeepsTheName()
     {
         QLogonHours edited = *rule("EXAMPLE\\B\u00fcro <K\u00f6ln>", true, 9, "xxxxx--", QTime(7, 0), QTime(18, 0));
@@ -218,9 +254,7 @@ private slots:
         LogonHoursDialog dialog(&edited);
         const QString heading = child<QLabel>(&dialog, "label")->text();
         QCOMPARE(heading, QStringLiteral("Logon Hours for group <b>EXAMPLE\\B\u00fcro &lt;K\u00f6ln&gt;</b>"));
-        // An unknown type checks no button; OK then stores custom hours.
-        QVERIFY(!child<QRadioButton>(&dialog, "allowRadioButton")->isChecked());
-        QVERIFY(!child<QRadioButton>(&dialog, "customTimeRadioButton")->isChecked());
+        child<QRadioButton>(&dialog, "customTimeRadioButton")->click();
         child<QCheckBox>(&dialog, "customTimeSaturdayCheckBox")->setChecked(true);
         child<QCheckBox>(&dialog, "disconnectSessionCheckBox")->setChecked(true);
         okButton(dialog)->click();

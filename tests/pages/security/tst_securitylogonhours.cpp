@@ -212,22 +212,38 @@ private slots:
     }
 
     // The rules as the server stores them (unused days at 00:00 to 00:00)
-    // are edited and saved; the days not in use go back unchanged.
+    // are edited and saved; the days not in use go back unchanged, and so
+    // does a type the editor does not know. The summary beside the table
+    // shows the edited rule at once.
     void editStoredRule_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("storedType"); // -1: as seeded
         QTest::addColumn<QString>("change");
-        QTest::newRow("always allow to always block") << "QUORVANE\\Administrators" << "block";
-        QTest::newRow("monday of custom hours") << "QUORVANE\\Sales" << "monday";
-        QTest::newRow("only disconnect after hours") << "QUORVANE\\carol" << "disconnect";
+        QTest::newRow("always allow to always block") << "QUORVANE\\Administrators" << -1 << "block";
+        QTest::newRow("monday of custom hours") << "QUORVANE\\Sales" << -1 << "monday";
+        QTest::newRow("only disconnect after hours") << "QUORVANE\\carol" << -1 << "disconnect";
+        QTest::newRow("unknown type, only disconnect") << "QUORVANE\\carol" << 0 << "disconnect";
     }
 
     void editStoredRule()
     {
         QFETCH(QString, name);
+        QFETCH(int, storedType);
         QFETCH(QString, change);
+        if (storedType >= 0) {
+            auto stored = s->standin().config();
+            for (auto& rule : stored.logonHours) {
+                if (rule.name == name.toStdString())
+                    rule.logonType = static_cast<int8_t>(storedType);
+            }
+            s->standin().setConfig(stored);
+            s->reload();
+        }
         const sec::LogonHours before = *storedRule(s->standin().config().logonHours, name.toStdString());
         select(name);
+        auto* summary = s->widget<QLabel>("bastorinLogonHoursInfoLabel");
+        const QString summaryBefore = summary->text();
         bool okEnabled = false;
         answerRule([&](LogonHoursDialog* dialog) {
             if (change == QLatin1String("block"))
@@ -241,6 +257,9 @@ private slots:
         s->widget<QPushButton>("bastorinLogonHoursEditPushButton")->click();
         QVERIFY(okEnabled);
         QVERIFY(saveButton()->isEnabled());
+        QCOMPARE(summary->text(),
+                 LogonHoursInfoDialog::describeLogonHours(ruleNamed(s->config()->logonHours(), name)));
+        QVERIFY(summary->text() != summaryBefore);
         saveButton()->click();
         QTRY_VERIFY(!saveButton()->isEnabled());
 

@@ -1,30 +1,27 @@
-// The console's entry point: the application object, the translation for the
-// system locale, the application context with its main window, the event
-// loop.
+// The console's entry point: the locale, the application object, the
+// translation for the system locale, the application context with its main
+// window, the event loop.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "StartupLocale.h"
 #include "mainwindow.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QTranslator>
-#include <QtDebug>
 
 int main(int argc, char* argv[])
 {
+    // Any LANG / LC_* the desktop passes on: what this machine lacks falls
+    // back to C.UTF-8 before anything reads it.
+    veltrano::kmqquorvane::prepareProcessLocale();
+
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
 
+    // Texts and dates in one language: the catalogue's, before any widget.
     QTranslator translator;
-    QLocale locale;
-    if (translator.load(locale, QString(), QString(), QStringLiteral(":/translations/qm"))) {
-        qDebug().noquote() << "loaded translation for locale " + locale.name();
-        if (QCoreApplication::installTranslator(&translator))
-            qDebug().noquote() << "installed translation for locale " + locale.name();
-        else
-            qWarning().noquote() << "failed to install translation for locale " + locale.name();
-    }
+    veltrano::kmqquorvane::installTranslation(translator);
 
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, true);

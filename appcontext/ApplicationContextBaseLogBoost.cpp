@@ -53,6 +53,16 @@ void fillRecord(LogAppenderConfig& config, const char* appenderClass)
 
 } // namespace
 
+void imbueUtf8PathLocale()
+{
+    // The conversion facets are all a path uses (the other categories would
+    // load the locale's collation, date and number formats for nothing).
+    // Boost makes them itself: the name need not be a locale of the machine.
+    boost::locale::generator generator;
+    generator.categories(boost::locale::codepage_facet);
+    boost::filesystem::path::imbue(generator("en_US.UTF-8"));
+}
+
 log4cplus::SharedAppenderPtr createAppender(const LogAppenderConfig& config)
 {
     auto& registry = log4cplus::spi::getAppenderFactoryRegistry();
@@ -119,12 +129,7 @@ ApplicationContextBaseLogBoost::ApplicationContextBaseLogBoost()
     scheduledRollingFileAppenderConfig_.setMaxBackupIndex(10);
     scheduledRollingFileAppenderConfig_.setSchedule(2);
 
-    // File-system paths convert between narrow and wide text as UTF-8. The
-    // conversion facets are all a path uses (the other categories would load
-    // the locale's collation, date and number formats for nothing).
-    boost::locale::generator generator;
-    generator.categories(boost::locale::codepage_facet);
-    boost::filesystem::path::imbue(generator("en_US.UTF-8"));
+    imbueUtf8PathLocale();
 }
 
 ApplicationContextBaseLogBoost::~ApplicationContextBaseLogBoost() = default;

@@ -50,6 +50,10 @@ extern const char* const kDefaultLogPattern;
 // error output) when no appender could be made. Needs log4cplus initialised.
 log4cplus::SharedAppenderPtr createAppender(const LogAppenderConfig& config);
 
+// Makes UTF-8 the process-wide conversion of boost::filesystem paths between
+// narrow and wide text, whatever the locale settings name.
+void imbueUtf8PathLocale();
+
 // Logging base of an application context: prepared appender settings, the
 // path locale, and a default console set-up.
 class ApplicationContextBaseLogBoost {

@@ -20,6 +20,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
+#include "StartupLocale.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -110,13 +110,13 @@ int runConsole(int argc, char** argv)
 {
     g_processStart = processStartNs();
     phase("main");
+    veltrano::kmqquorvane::prepareProcessLocale();
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
     phase("application object");
 
     QTranslator translator;
-    if (translator.load(QLocale(), QString(), QString(), QStringLiteral(":/translations/qm")))
-        QCoreApplication::installTranslator(&translator);
+    veltrano::kmqquorvane::installTranslation(translator);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, true);
     phase("translation");

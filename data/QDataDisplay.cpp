@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QTime>
 
 namespace veltrano::data {
@@ -68,6 +69,33 @@ QIcon countryFlagIcon(const QString& countryCode)
     return *icon;
 }
 
+QString formatDateTime(const QDateTime& value)
+{
+    if (!value.isValid())
+        return QString();
+    QString text = QLocale().toString(value, QStringLiteral("ddd MMM d HH:mm:ss yyyy"));
+    switch (value.timeSpec()) {
+    case Qt::LocalTime:
+        break;
+    case Qt::TimeZone:
+        text += QLatin1Char(' ') + value.timeZoneAbbreviation();
+        break;
+    case Qt::UTC:
+        text += QLatin1String(" GMT");
+        break;
+    case Qt::OffsetFromUTC: {
+        const int offset = value.offsetFromUtc();
+        const int minutes = qAbs(offset) / 60;
+        text += QStringLiteral(" GMT%1%2%3")
+                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                    .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                    .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        break;
+    }
+    }
+    return text;
+}
+
 QString formatDuration(qint64 seconds)
 {
     constexpr qint64 secondsPerDay = 86400;
@@ -75,7 +103,8 @@ QString formatDuration(qint64 seconds)
     qint64 withinDay = seconds % secondsPerDay;
     if (withinDay < 0)
         withinDay += secondsPerDay;
-    const QString clock = QTime(0, 0).addSecs(static_cast<int>(withinDay)).toString(QStringLiteral("hh:mm:ss"));
+    const QString clock =
+        QLocale().toString(QTime(0, 0).addSecs(static_cast<int>(withinDay)), QStringLiteral("hh:mm:ss"));
     if (days == 0)
         return clock;
     return QString::number(days) + QStringLiteral(" day(s) ") + clock;
@@ -97,7 +126,7 @@ QVariant connectionCell(int column, int role, qint32 connectionID, const QString
         case 3:
             if (sorting)
                 return connectedOnSeconds;
-            return QDateTime::fromSecsSinceEpoch(connectedOnSeconds).toString(Qt::TextDate);
+            return formatDateTime(QDateTime::fromSecsSinceEpoch(connectedOnSeconds));
         case 4:
             return sorting ? QVariant(duration) : QVariant(formatDuration(duration));
         case 5:

@@ -22,6 +22,14 @@ QString countryFlagPath(const QString& countryCode);
 // made once and kept (its image decoded once); GUI thread only.
 QIcon countryFlagIcon(const QString& countryCode);
 
+// A point in time as the window shows it: in the default locale, which the
+// entry point makes the language of the window's texts (never the desktop's
+// locale, which QDateTime::toString follows), in the form of Qt::TextDate:
+// "Mon Dec 14 10:05:00 2026", with " GMT" (and an offset "+0100") for a time
+// kept in UTC or at an offset, the zone's abbreviation for one kept in a
+// zone. Empty for an invalid value.
+QString formatDateTime(const QDateTime& value);
+
 // A duration in seconds as "hh:mm:ss", from one day on preceded by the day
 // count and " day(s) " ("1 day(s) 01:01:01"). Not translated.
 QString formatDuration(qint64 seconds);
@@ -30,7 +38,7 @@ QString formatDuration(qint64 seconds);
 // whose six columns are ID, user name, client address, connected on,
 // duration and idle time. Display role: the ID as unsigned number, the
 // address without an IPv4-mapped prefix, the start (seconds since 1970) as
-// local time in Qt::TextDate form, the durations through formatDuration.
+// local time through formatDateTime, the durations through formatDuration.
 // Decoration role: the client country's flag in the address column when a
 // country code is known. ConnectionSortRole: what the tables sort by, the
 // shown ID, name and address, the start and the durations as seconds, so

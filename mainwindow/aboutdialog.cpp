@@ -1,6 +1,7 @@
 #include "aboutdialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "QDataDisplay.h"
 #include "mainwindow.h"
 #include "noticesviewer.h"
 #include "ui_aboutdialog.h"
@@ -48,7 +49,7 @@ AboutDialog::AboutDialog(QWidget* parent, Qt::WindowFlags flags)
         + programBuildIdentifier()
         + tr(")<br><i>Date:</i>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;%1<br><hr><i>Qt:</i>"
              "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;%2<br>")
-              .arg(veltrano::kmqquorvane::AppContextQuorvaneAdmin::buildDateTime().toString(Qt::TextDate), QString::fromLatin1(qVersion())));
+              .arg(veltrano::data::formatDateTime(veltrano::kmqquorvane::AppContextQuorvaneAdmin::buildDateTime()), QString::fromLatin1(qVersion())));
     m_ui->m_aboutLabelSelectable->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_ui->m_aboutLabel->setText(

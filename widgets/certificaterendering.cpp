@@ -1,5 +1,7 @@
 #include "certificaterendering.h"
 
+#include "QDataDisplay.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -130,8 +132,8 @@ QString certificateSummaryTable(const QSslCertificate& certificate)
         "<tr><td><strong>Algorithm used:&nbsp;&nbsp;</strong></td><td>%4</td></tr>  "
         "<tr><td><strong>%5:&nbsp;&nbsp;</strong></td><td><small><tt>%6</tt></small></td></tr></table>");
     return format.arg(joinedOrNotSet(escaped(certificate.subjectInfo(QSslCertificate::CommonName))),
-                      certificate.effectiveDate().toString(Qt::TextDate).toHtmlEscaped(),
-                      certificate.expiryDate().toString(Qt::TextDate).toHtmlEscaped(),
+                      veltrano::data::formatDateTime(certificate.effectiveDate()).toHtmlEscaped(),
+                      veltrano::data::formatDateTime(certificate.expiryDate()).toHtmlEscaped(),
                       keyAlgorithmName(certificate.publicKey().algorithm()),
                       digestAlgorithmName(),
                       fingerprintHtml(certificateFingerprint(certificate)));

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QLocale>
 
 namespace veltrano::data::security {
 
@@ -52,7 +53,7 @@ QVariant QACMELogModel::itemData(const QACMELogEntryPtr& entry, const QModelInde
         case 0:
             return typeText(entry->type());
         case 1:
-            return fromWireTime(entry->timestamp()).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+            return QLocale().toString(fromWireTime(entry->timestamp()), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         case 2:
             return entry->message();
         case 3:

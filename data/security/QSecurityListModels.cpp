@@ -1,5 +1,6 @@
 #include "security/QSecurityListModels.h"
 
+#include <QLocale>
 #include <QTime>
 
 namespace veltrano::data::security {
@@ -69,7 +70,8 @@ QString QBFPEntryModel::unblockInText(qint64 seconds)
     // The server counts down to 0; a late answer may carry a negative rest.
     const qint64 left = seconds < 0 ? 0 : seconds;
     const qint64 days = left / secondsPerDay;
-    const QString clock = QTime(0, 0).addSecs(static_cast<int>(left % secondsPerDay)).toString(QStringLiteral("hh:mm:ss"));
+    const QTime withinDay = QTime(0, 0).addSecs(static_cast<int>(left % secondsPerDay));
+    const QString clock = QLocale().toString(withinDay, QStringLiteral("hh:mm:ss"));
     if (days == 0)
         return clock;
     return QString::number(days) + QStringLiteral(" day(s) ") + QLatin1Char(' ') + clock;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -183,7 +184,9 @@ QString LogonHoursInfoDialog::describeLogonHours(const QLogonHoursPtr& logonHour
         enabledDays += rule.dayEnabled(QLogonHours::Weekday(day)) ? 1 : 0;
     int remaining = enabledDays;
 
-    const QString format = QStringLiteral("hh:mm");
+    // Two-digit hours and minutes in the window's language, not the desktop's.
+    const QLocale locale;
+    const auto clock = [&locale](const QTime& time) { return locale.toString(time, QStringLiteral("hh:mm")); };
     const char* const dayLines[] = {
         QT_TR_NOOP("<b>Monday</b> between <b>%1</b> and <b>%2</b>"),
         QT_TR_NOOP("<b>Tuesday</b> between <b>%1</b> and <b>%2</b>"),
@@ -196,14 +199,13 @@ QString LogonHoursInfoDialog::describeLogonHours(const QLogonHoursPtr& logonHour
         const auto weekday = QLogonHours::Weekday(day);
         if (!rule.dayEnabled(weekday))
             continue;
-        text += tr(dayLines[day])
-                    .arg(rule.dayFromTime(weekday).toString(format), rule.dayToTime(weekday).toString(format));
+        text += tr(dayLines[day]).arg(clock(rule.dayFromTime(weekday)), clock(rule.dayToTime(weekday)));
         text += logonHoursDaySeparator(remaining) + QStringLiteral("<br>");
         --remaining;
     }
     if (rule.sundayEnabled()) {
         text += tr("<b>Sunday</b> between <b>%1</b> and <b>%2</b><br>")
-                    .arg(rule.sundayFromTime().toString(format), rule.sundayToTime().toString(format));
+                    .arg(clock(rule.sundayFromTime()), clock(rule.sundayToTime()));
     } else if (enabledDays == 0) {
         text += tr("<b>never</b>, all days disabled<br>");
     }

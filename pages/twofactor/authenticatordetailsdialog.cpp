@@ -1,5 +1,6 @@
 #include "authenticatordetailsdialog.h"
 
+#include "QDataDisplay.h"
 #include "ui_authenticatordetailsdialog.h"
 
 #include <QDateTime>
@@ -49,7 +50,7 @@ AuthenticatorDetailsDialog::~AuthenticatorDetailsDialog() = default;
 QString AuthenticatorDetailsDialog::registrationTimeText(qint64 registredAt)
 {
     const quint32 seconds = static_cast<quint32>(registredAt);
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), Qt::LocalTime).toString(Qt::TextDate);
+    return veltrano::data::formatDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), Qt::LocalTime));
 }
 
 } // namespace veltrano::gui::rdauthenticator

@@ -2,14 +2,24 @@
 
 namespace quorvane::standin {
 
+namespace {
+
+Fault ofKind(Fault::Kind kind, int times)
+{
+    Fault fault;
+    fault.kind = kind;
+    fault.times = times;
+    return fault;
+}
+
+} // namespace
+
 void StandinFaults::throwDeclared(const std::string& serviceMethod, int16_t exceptionId,
                                   std::optional<std::string> message, int times)
 {
-    Fault fault;
-    fault.kind = Fault::Kind::DeclaredException;
+    Fault fault = ofKind(Fault::Kind::DeclaredException, times);
     fault.exceptionId = exceptionId;
     fault.exceptionMessage = std::move(message);
-    fault.times = times;
     add(serviceMethod, std::move(fault));
 }
 
@@ -20,45 +30,33 @@ void StandinFaults::throwUnauthorized(const std::string& serviceMethod, int time
 
 void StandinFaults::closeConnection(const std::string& serviceMethod, int times)
 {
-    Fault fault;
-    fault.kind = Fault::Kind::CloseConnection;
-    fault.times = times;
-    add(serviceMethod, std::move(fault));
+    add(serviceMethod, ofKind(Fault::Kind::CloseConnection, times));
 }
 
 void StandinFaults::delay(const std::string& serviceMethod, std::chrono::milliseconds delay, int times)
 {
-    Fault fault;
-    fault.kind = Fault::Kind::Delay;
+    Fault fault = ofKind(Fault::Kind::Delay, times);
     fault.delay = delay;
-    fault.times = times;
     add(serviceMethod, std::move(fault));
 }
 
 void StandinFaults::stall(const std::string& serviceMethod, std::chrono::milliseconds atMost, int times)
 {
-    Fault fault;
-    fault.kind = Fault::Kind::Stall;
+    Fault fault = ofKind(Fault::Kind::Stall, times);
     fault.delay = atMost;
-    fault.times = times;
     add(serviceMethod, std::move(fault));
 }
 
 void StandinFaults::slowReply(const std::string& serviceMethod, std::chrono::milliseconds interval, int times)
 {
-    Fault fault;
-    fault.kind = Fault::Kind::SlowReply;
+    Fault fault = ofKind(Fault::Kind::SlowReply, times);
     fault.trickle = interval;
-    fault.times = times;
     add(serviceMethod, std::move(fault));
 }
 
 void StandinFaults::renegotiate(const std::string& serviceMethod, int times)
 {
-    Fault fault;
-    fault.kind = Fault::Kind::Renegotiate;
-    fault.times = times;
-    add(serviceMethod, std::move(fault));
+    add(serviceMethod, ofKind(Fault::Kind::Renegotiate, times));
 }
 
 void StandinFaults::noteRenegotiation(bool completed)
@@ -78,22 +76,18 @@ StandinFaults::Renegotiations StandinFaults::renegotiations()
 
 void StandinFaults::rawReply(const std::string& serviceMethod, std::string body, int times)
 {
-    Fault fault;
-    fault.kind = Fault::Kind::RawReply;
+    Fault fault = ofKind(Fault::Kind::RawReply, times);
     fault.rawBody = std::move(body);
-    fault.times = times;
     add(serviceMethod, std::move(fault));
 }
 
 void StandinFaults::rawResponse(const std::string& serviceMethod, std::string response,
                                 std::chrono::milliseconds trickle, uint64_t fillerBytes, int times)
 {
-    Fault fault;
-    fault.kind = Fault::Kind::RawResponse;
+    Fault fault = ofKind(Fault::Kind::RawResponse, times);
     fault.rawBody = std::move(response);
     fault.trickle = trickle;
     fault.fillerBytes = fillerBytes;
-    fault.times = times;
     add(serviceMethod, std::move(fault));
 }
 

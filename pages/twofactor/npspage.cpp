@@ -248,40 +248,38 @@ void NpsPage::rdauNPSHostChanged(const QString& p_new_val)
     host().updateSaveEnabled();
 }
 
+void NpsPage::storeNumber(QLineEdit* p_field, QLabel* p_label, const QString& p_text, quint32 p_maximum,
+                          const QString& p_reason,
+                          const std::function<void(veltrano::data::rdauthenticator::QServerConfig&, quint32)>& p_store)
+{
+    quint32 value = 0;
+    if (!readNumberInput(host(), p_field, p_label, p_text, 1, p_maximum, p_reason, &value))
+        return;
+    p_label->setStyleSheet(QString());
+    if (const auto config = context()->rdauServerConfig())
+        p_store(*config, value);
+    host().updateSaveEnabled();
+}
+
 void NpsPage::rdauNPSPortChanged(const QString& p_new_val)
 {
-    quint32 port = 0;
-    if (!readNumberInput(host(), ui()->npsPortEdit, ui()->npsPortLabel, p_new_val, 1, kMaxUInt16,
-                             tr("The NPS port must be a number from 1 to %1.").arg(kMaxUInt16), &port))
-        return;
-    ui()->npsPortLabel->setStyleSheet(QString());
-    if (const auto config = context()->rdauServerConfig())
-        config->setNpsPort(static_cast<quint16>(port));
-    host().updateSaveEnabled();
+    storeNumber(ui()->npsPortEdit, ui()->npsPortLabel, p_new_val, kMaxUInt16,
+                tr("The NPS port must be a number from 1 to %1.").arg(kMaxUInt16),
+                [](auto& config, quint32 port) { config.setNpsPort(static_cast<quint16>(port)); });
 }
 
 void NpsPage::rdauNPSTimeOutChanged(const QString& p_new_val)
 {
-    quint32 timeout = 0;
-    if (!readNumberInput(host(), ui()->npsTimeoutEdit, ui()->npsTimeoutLabel, p_new_val, 1, kMaxTimeout,
-                             tr("The NPS timeout must be a number from 1 to %1.").arg(kMaxTimeout), &timeout))
-        return;
-    ui()->npsTimeoutLabel->setStyleSheet(QString());
-    if (const auto config = context()->rdauServerConfig())
-        config->setNpsTimeout(static_cast<quint16>(timeout));
-    host().updateSaveEnabled();
+    storeNumber(ui()->npsTimeoutEdit, ui()->npsTimeoutLabel, p_new_val, kMaxTimeout,
+                tr("The NPS timeout must be a number from 1 to %1.").arg(kMaxTimeout),
+                [](auto& config, quint32 timeout) { config.setNpsTimeout(static_cast<quint16>(timeout)); });
 }
 
 void NpsPage::rdauNPSRelaxTimeChanged(const QString& p_new_val)
 {
-    quint32 minutes = 0;
-    if (!readNumberInput(host(), ui()->npsRelaxedTimeLineEdit, ui()->npsRelaxedTimeLabel, p_new_val, 1, kMaxInt32,
-                             tr("The NPS relaxed 2FA time must be a number of minutes from 1 to %1.").arg(kMaxInt32),
-                             &minutes))
-        return;
-    if (const auto config = context()->rdauServerConfig())
-        config->setNpsRelaxedMFATime(static_cast<qint32>(minutes));
-    host().updateSaveEnabled();
+    storeNumber(ui()->npsRelaxedTimeLineEdit, ui()->npsRelaxedTimeLabel, p_new_val, kMaxInt32,
+                tr("The NPS relaxed 2FA time must be a number of minutes from 1 to %1.").arg(kMaxInt32),
+                [](auto& config, quint32 minutes) { config.setNpsRelaxedMFATime(static_cast<qint32>(minutes)); });
 }
 
 void NpsPage::rdauNPSSecretChanged(const QString& p_new_val)

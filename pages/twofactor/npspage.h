@@ -10,14 +10,21 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QStringListModel;
 
 namespace Ui {
 class NpsPage;
+}
+
+namespace veltrano::data::rdauthenticator {
+class QServerConfig;
 }
 
 namespace veltrano::gui::twofactor {
@@ -60,6 +67,11 @@ public slots:
     void rdgwNPSUserGroupsContextMenu(const QPoint& p_widgetXY);
 
 private:
+    // A number field of the tab: refused with the reason (Save held) unless
+    // it reads as a number from 1 to the maximum, else stored through `p_store`.
+    void storeNumber(QLineEdit* p_field, QLabel* p_label, const QString& p_text, quint32 p_maximum,
+                     const QString& p_reason,
+                     const std::function<void(veltrano::data::rdauthenticator::QServerConfig&, quint32)>& p_store);
     void rdauInitNPSTab();
 
     QStringListModel* m_npsUserGroupsModel = nullptr;

@@ -33,7 +33,8 @@
 //  and headerTitle() (through tr). List models: QSharedListListModel<QFoo>.
 //
 //  Filter proxy: derive from QMarkerFilterProxyModel with Q_OBJECT and pass the
-//  model's marker role.
+//  model's marker role. A table without one sorts through QSortKeyProxyModel
+//  (QSortFilterProxyModel's order, each row's value read once per sort).
 //
 //  Shared texts and icons: withoutMappedIpv4Prefix, countryFlagIcon,
 //  formatDuration, connectionCell (QDataDisplay.h). Resources: ":/flags/<code>.png",
@@ -47,4 +48,5 @@
 #include "QDataDisplay.h"
 #include "QMarkerFilterProxyModel.h"
 #include "QSharedListModel.h"
+#include "QSortKeyProxyModel.h"
 #include "QValueField.h"

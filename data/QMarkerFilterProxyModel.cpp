@@ -3,7 +3,7 @@
 namespace veltrano::data {
 
 QMarkerFilterProxyModel::QMarkerFilterProxyModel(int markerRole, QObject* parent)
-    : QSortFilterProxyModel(parent)
+    : QSortKeyProxyModel(parent)
     , m_markerRole(markerRole)
 {
 }

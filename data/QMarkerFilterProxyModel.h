@@ -13,13 +13,14 @@
 // A row is accepted when data(source row, column 0, marker role) read as a
 // signed 64-bit number is 0 or more. A marker of -1 carried as an unsigned
 // 64-bit value reads as -1; an answer that is no number counts as 0. Nothing
-// else is filtered; sorting is QSortFilterProxyModel's own.
+// else is filtered; sorting is QSortKeyProxyModel's (QSortFilterProxyModel's
+// order, each row's value read once).
 
-#include <QSortFilterProxyModel>
+#include "QSortKeyProxyModel.h"
 
 namespace veltrano::data {
 
-class QMarkerFilterProxyModel : public QSortFilterProxyModel {
+class QMarkerFilterProxyModel : public QSortKeyProxyModel {
     Q_OBJECT
 
 public:

@@ -2,6 +2,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "QSortKeyProxyModel.h"
 #include "adminmessage.h"
 #include "bytestext.h"
 #include "tableviews.h"
@@ -80,7 +81,7 @@ MonitoringTabs::MonitoringTabs(PageHost& host, const MonitoringTabWidgets& widge
     connect(m_overviewTimer, &QTimer::timeout, this, [this] { m_source.updateOverview(); });
     connect(m_widgets.tabs, &QTabWidget::currentChanged, this, &MonitoringTabs::currentTabChanged);
 
-    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy = new veltrano::data::QSortKeyProxyModel(this);
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     // Dates and durations sort by time, not by their text.
     m_proxy->setSortRole(sortRole);

@@ -1,0 +1,128 @@
+#include "QSortKeyProxyModel.h"
+
+namespace veltrano::data {
+
+namespace {
+
+template <typename T>
+const T& valueOf(const QVariant& value)
+{
+    return *static_cast<const T*>(value.constData());
+}
+
+} // namespace
+
+QSortKeyProxyModel::QSortKeyProxyModel(QObject* parent)
+    : QSortFilterProxyModel(parent)
+{
+    // Every sort announces itself with a layout change of the proxy (also
+    // invalidate()): it reads the values afresh.
+    connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, &QSortKeyProxyModel::forgetSortValues);
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, &QSortKeyProxyModel::forgetSortValues);
+}
+
+void QSortKeyProxyModel::setSourceModel(QAbstractItemModel* source)
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_sourceConnections))
+        disconnect(connection);
+    m_sourceConnections.clear();
+    forgetSortValues();
+    if (source) {
+        // Made before the base class's own connections, so that the kept
+        // values are gone before the base class sorts again on any change of
+        // the source: rows, columns, layout, data, reset, before and after.
+        auto forget = [this]() { forgetSortValues(); };
+        using M = QAbstractItemModel;
+        m_sourceConnections << connect(source, &M::dataChanged, this, forget)
+                            << connect(source, &M::rowsAboutToBeInserted, this, forget)
+                            << connect(source, &M::rowsInserted, this, forget)
+                            << connect(source, &M::rowsAboutToBeRemoved, this, forget)
+                            << connect(source, &M::rowsRemoved, this, forget)
+                            << connect(source, &M::rowsAboutToBeMoved, this, forget)
+                            << connect(source, &M::rowsMoved, this, forget)
+                            << connect(source, &M::columnsAboutToBeInserted, this, forget)
+                            << connect(source, &M::columnsInserted, this, forget)
+                            << connect(source, &M::columnsAboutToBeRemoved, this, forget)
+                            << connect(source, &M::columnsRemoved, this, forget)
+                            << connect(source, &M::columnsAboutToBeMoved, this, forget)
+                            << connect(source, &M::columnsMoved, this, forget)
+                            << connect(source, &M::layoutAboutToBeChanged, this, forget)
+                            << connect(source, &M::layoutChanged, this, forget)
+                            << connect(source, &M::modelAboutToBeReset, this, forget)
+                            << connect(source, &M::modelReset, this, forget);
+    }
+    QSortFilterProxyModel::setSourceModel(source);
+}
+
+void QSortKeyProxyModel::forgetSortValues()
+{
+    m_values.clear();
+    m_read.clear();
+}
+
+const QVariant* QSortKeyProxyModel::sortValue(const QModelIndex& index) const
+{
+    if (index.column() != m_column || sortRole() != m_role) {
+        m_values.clear();
+        m_read.clear();
+        m_column = index.column();
+        m_role = sortRole();
+    }
+    const int row = index.row();
+    if (row < 0)
+        return nullptr;
+    if (row >= m_values.size()) {
+        const int rows = sourceModel()->rowCount();
+        if (row >= rows)
+            return nullptr;
+        m_values.resize(rows);
+        m_read.resize(rows);
+    }
+    if (!m_read.at(row)) {
+        m_values[row] = sourceModel()->data(index, m_role);
+        m_read[row] = true;
+    }
+    return &m_values.at(row);
+}
+
+bool QSortKeyProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QAbstractItemModel* source = sourceModel();
+    // Rows of a flat table only: the kept values are by row.
+    if (!source || left.model() != source || right.model() != source || left.column() != right.column()
+        || left.parent().isValid() || right.parent().isValid())
+        return QSortFilterProxyModel::lessThan(left, right);
+    const QVariant* l = sortValue(left);
+    const QVariant* r = sortValue(right);
+    if (!l || !r)
+        return QSortFilterProxyModel::lessThan(left, right);
+    const int type = l->userType();
+    // As the base class: an invalid value sorts after every valid one.
+    if (type == QMetaType::UnknownType)
+        return false;
+    if (r->userType() == QMetaType::UnknownType)
+        return true;
+    if (r->userType() == type) {
+        switch (type) {
+        case QMetaType::QString:
+            if (!isSortLocaleAware())
+                return valueOf<QString>(*l).compare(valueOf<QString>(*r), sortCaseSensitivity()) < 0;
+            break;
+        case QMetaType::Int:
+            return valueOf<int>(*l) < valueOf<int>(*r);
+        case QMetaType::UInt:
+            return valueOf<uint>(*l) < valueOf<uint>(*r);
+        case QMetaType::LongLong:
+            return valueOf<qlonglong>(*l) < valueOf<qlonglong>(*r);
+        case QMetaType::ULongLong:
+            return valueOf<qulonglong>(*l) < valueOf<qulonglong>(*r);
+        case QMetaType::Double:
+            return valueOf<double>(*l) < valueOf<double>(*r);
+        default:
+            break;
+        }
+    }
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
+} // namespace veltrano::data

@@ -1,0 +1,168 @@
+// The sorting proxy that reads each row's sort value once: it must order
+// every kind of value exactly as QSortFilterProxyModel does, and see every
+// change of its source.
+
+#include "QSortKeyProxyModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QDate>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTest>
+
+using veltrano::data::QSortKeyProxyModel;
+
+Q_DECLARE_METATYPE(QList<QVariant>)
+
+namespace {
+
+// One column of values (the sort role) beside the row's number, so that
+// equal values show whether the sort kept their order.
+void fill(QStandardItemModel& model, const QList<QVariant>& values)
+{
+    model.clear();
+    model.setColumnCount(2);
+    for (int row = 0; row < values.size(); ++row) {
+        auto* value = new QStandardItem;
+        value->setData(values.at(row), Qt::UserRole);
+        model.appendRow({value, new QStandardItem(QString::number(row))});
+    }
+}
+
+// The source rows in the proxy's order.
+QList<int> order(const QAbstractProxyModel& proxy)
+{
+    QList<int> rows;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        rows << proxy.mapToSource(proxy.index(row, 0)).row();
+    return rows;
+}
+
+struct Pair {
+    QStandardItemModel source;
+    QSortFilterProxyModel reference;
+    QSortKeyProxyModel proxy;
+
+    explicit Pair(const QList<QVariant>& values)
+    {
+        fill(source, values);
+        for (QSortFilterProxyModel* p : {&reference, static_cast<QSortFilterProxyModel*>(&proxy)}) {
+            p->setSortRole(Qt::UserRole);
+            p->setSourceModel(&source);
+        }
+    }
+
+    void set(Qt::CaseSensitivity cs, bool localeAware)
+    {
+        for (QSortFilterProxyModel* p : {&reference, static_cast<QSortFilterProxyModel*>(&proxy)}) {
+            p->setSortCaseSensitivity(cs);
+            p->setSortLocaleAware(localeAware);
+        }
+    }
+
+    void sort(Qt::SortOrder sortOrder)
+    {
+        reference.sort(0, sortOrder);
+        proxy.sort(0, sortOrder);
+    }
+};
+
+} // namespace
+
+class TestSortKeyProxy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameOrder_data();
+    void sameOrder();
+    void followsTheSource();
+};
+
+void TestSortKeyProxy::sameOrder_data()
+{
+    QTest::addColumn<QList<QVariant>>("values");
+    const QVariant none;
+    QTest::newRow("texts, case and ties") << QList<QVariant>{QStringLiteral("beta"), QStringLiteral("Alpha"),
+                                                             QStringLiteral("alpha"), QStringLiteral("Beta"),
+                                                             QStringLiteral(""), QStringLiteral("Ärger"),
+                                                             QStringLiteral("zeta"), QStringLiteral("ALPHA")};
+    QTest::newRow("texts and invalid") << QList<QVariant>{QStringLiteral("b"), none, QStringLiteral("a"), none,
+                                                          QStringLiteral("c")};
+    QTest::newRow("int") << QList<QVariant>{3, -1, 3, 0, -7, 12};
+    QTest::newRow("uint") << QList<QVariant>{QVariant(4u), QVariant(0u), QVariant(4294967295u), QVariant(4u)};
+    QTest::newRow("qint64") << QList<QVariant>{QVariant(qint64(5000000000)), QVariant(qint64(-1)),
+                                               QVariant(qint64(0)), none, QVariant(qint64(-5000000000))};
+    QTest::newRow("quint64 marker") << QList<QVariant>{QVariant::fromValue(quint64(-1)), QVariant::fromValue(quint64(2)),
+                                                       QVariant::fromValue(quint64(1))};
+    QTest::newRow("double") << QList<QVariant>{2.5, -0.5, 2.5, 1e9, 0.0};
+    QTest::newRow("mixed types") << QList<QVariant>{QVariant(7), QStringLiteral("6"), QVariant(qint64(8)),
+                                                    QVariant(5u), none, QStringLiteral("x")};
+    QTest::newRow("dates") << QList<QVariant>{QDate(2026, 1, 2), QDate(2025, 12, 31), none, QDate(2026, 1, 1)};
+}
+
+// Each kind of value, both orders, with and without case, and locale-aware.
+void TestSortKeyProxy::sameOrder()
+{
+    QFETCH(QList<QVariant>, values);
+    Pair pair(values);
+    QAbstractItemModelTester tester(&pair.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (const bool localeAware : {false, true}) {
+        for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+            pair.set(cs, localeAware);
+            for (const Qt::SortOrder sortOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                pair.sort(sortOrder);
+                QCOMPARE(order(pair.proxy), order(pair.reference));
+            }
+        }
+    }
+}
+
+// Values read once must not outlive a change of the source: data changed in
+// place, rows added and removed, a layout change, another sort role or
+// column.
+void TestSortKeyProxy::followsTheSource()
+{
+    Pair pair({QStringLiteral("m"), QStringLiteral("c"), QStringLiteral("x"), QStringLiteral("a")});
+    pair.set(Qt::CaseInsensitive, false);
+    pair.sort(Qt::AscendingOrder);
+    QCOMPARE(order(pair.proxy), (QList<int>{3, 1, 0, 2}));
+
+    pair.source.item(2)->setData(QStringLiteral("B"), Qt::UserRole);
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+    QCOMPARE(order(pair.proxy), (QList<int>{3, 2, 1, 0}));
+
+    auto* added = new QStandardItem;
+    added->setData(QStringLiteral("d"), Qt::UserRole);
+    pair.source.insertRow(0, {added, new QStandardItem(QStringLiteral("new"))});
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+    pair.source.removeRow(2);
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+
+    // The source sorts itself (a layout change) by the other column.
+    pair.source.sort(1, Qt::DescendingOrder);
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+
+    // The second column by its text, then the first again by display (no
+    // text there): what the proxy kept for one column or role is not used
+    // for another.
+    pair.reference.setSortRole(Qt::DisplayRole);
+    pair.proxy.setSortRole(Qt::DisplayRole);
+    pair.reference.sort(1, Qt::DescendingOrder);
+    pair.proxy.sort(1, Qt::DescendingOrder);
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+    pair.reference.setSortRole(Qt::UserRole);
+    pair.proxy.setSortRole(Qt::UserRole);
+    pair.sort(Qt::AscendingOrder);
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+
+    // A new source.
+    QStandardItemModel other;
+    fill(other, {3, 1, 2});
+    pair.reference.setSourceModel(&other);
+    pair.proxy.setSourceModel(&other);
+    QCOMPARE(order(pair.proxy), (QList<int>{1, 2, 0}));
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+}
+
+QTEST_MAIN(TestSortKeyProxy)
+#include "tst_sortkeyproxy.moc"

@@ -29,23 +29,39 @@ int rowsInView(const QTableView* view)
     return height / rowHeight + 1;
 }
 
+namespace {
+
+// Runs `measure` while the view's column hints read the rows in view only
+// (the rows it shows, or a screenful from the top while hidden). A table
+// takes the limit of the rows a column hint reads from its horizontal
+// header; left at its default, a hint reads a thousand rows.
+template <typename Measure>
+void measuringRowsInView(QTableView* view, Measure measure)
+{
+    QHeaderView* header = view->horizontalHeader();
+    const int precision = header->resizeContentsPrecision();
+    header->setResizeContentsPrecision(rowsInView(view));
+    measure();
+    header->setResizeContentsPrecision(precision);
+}
+
+} // namespace
+
 void fitColumnsToContents(QTableView* view, int firstColumn)
 {
     QAbstractItemModel* model = view->model();
     if (!model)
         return;
-    QHeaderView* rows = view->verticalHeader();
-    const int precision = rows->resizeContentsPrecision();
-    rows->setResizeContentsPrecision(rowsInView(view));
-    const int last = model->columnCount() - 1;
-    for (int column = firstColumn; column < last; ++column) {
-        if (view->isColumnHidden(column))
-            continue;
-        view->resizeColumnToContents(column);
-        if (view->columnWidth(column) > kFittedColumnMaxWidth)
-            view->setColumnWidth(column, kFittedColumnMaxWidth);
-    }
-    rows->setResizeContentsPrecision(precision);
+    measuringRowsInView(view, [&] {
+        const int last = model->columnCount() - 1;
+        for (int column = firstColumn; column < last; ++column) {
+            if (view->isColumnHidden(column))
+                continue;
+            view->resizeColumnToContents(column);
+            if (view->columnWidth(column) > kFittedColumnMaxWidth)
+                view->setColumnWidth(column, kFittedColumnMaxWidth);
+        }
+    });
 }
 
 void fitColumnsOnFirstFill(QTableView* view, int firstColumn)
@@ -75,8 +91,9 @@ void fitColumnsOnFirstFill(QTableView* view, int firstColumn)
 
 int neededColumnWidth(QTableView* view, int column, int minimum)
 {
-    // QTableView hides the hint its base class offers.
-    const int rows = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
+    int rows = 0;
+    // QTableView's own hint (protected there, public in the base class).
+    measuringRowsInView(view, [&] { rows = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column); });
     return qMax(minimum, qMax(rows, view->horizontalHeader()->sectionSizeHint(column)));
 }
 

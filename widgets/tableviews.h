@@ -45,8 +45,9 @@ void fitColumnsToContents(QTableView* view, int firstColumn);
 // Call after the view got its model (the one it keeps).
 void fitColumnsOnFirstFill(QTableView* view, int firstColumn = 1);
 
-// The width `column` needs for its header and the shown rows' texts, at
-// least `minimum` pixels.
+// The width `column` needs for its header and the texts of the rows in view
+// (rowsInView: those shown, or a screenful from the top while hidden), at
+// least `minimum` pixels. A refill on every tick measures no more than that.
 int neededColumnWidth(QTableView* view, int column, int minimum);
 
 // Widens `column` to what it needs; a column already wide enough (dragged

@@ -12,6 +12,7 @@
 #include "deselectingtableview.h"
 #include "security/QSecurityListModels.h"
 #include "ui_securitypage.h"
+#include "QSortKeyProxyModel.h"
 
 #include <QAction>
 #include <QCursor>
@@ -82,13 +83,14 @@ void SecurityPage::initBruteForceTabs()
     connect(form->bastorinBFPBlockedClientsTableView, &QWidget::customContextMenuRequested, this,
             &SecurityPage::rdsecBFPBlockedClientsContextMenu);
     m_rdsecBFPModel = new QBFPEntryModel(this);
-    m_rdsecBFPProxy = new QSortFilterProxyModel(this);
+    m_rdsecBFPProxy = new veltrano::data::QSortKeyProxyModel(this);
     m_rdsecBFPProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_rdsecBFPProxy->setSourceModel(m_rdsecBFPModel);
     form->bastorinBFPBlockedClientsTableView->setModel(m_rdsecBFPProxy);
     fitColumnsOnFirstFill(form->bastorinBFPBlockedClientsTableView, 0);
     form->bastorinBFPBlockedClientsTableView->sortByColumn(0, Qt::AscendingOrder);
-    rdsecUpdateBFPBlockedClientsList();
+    // The list is asked for when its tab is shown (rdsecCurrentTabChanged),
+    // not when the page is built.
     connect(form->bastorinBFPBlockedClientsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection&) {
                 rdsecBFPBlockedClientsSelectionChanged(selected);

@@ -110,7 +110,7 @@ void SecurityPage::rdsecUpdateLogonHoursList()
         for (int row : qAsConst(selectedRows))
             view->selectRow(row);
     }
-    view->resizeColumnsToContents();
+    fitColumnsToContents(view, 0);
     view->horizontalHeader()->setStretchLastSection(true);
     // A row kept across the refill sends no selection signal, but its rule
     // may have changed (an edit changes it in place): the buttons and the

@@ -1,0 +1,88 @@
+// Column widths of the list tables: a fit and a narrow column measure the
+// rows in view (a screenful while the table is hidden, the shown rows once it
+// is on screen), so that a long list costs no more than its first screen,
+// and what is shown is never cut.
+
+#include "tableviews.h"
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+using namespace veltrano::gui;
+
+namespace {
+
+// `rows` rows of short texts in two columns and a last one; `longRow` holds
+// a long text in the first column.
+void fill(QStandardItemModel& model, int rows, int longRow, const QString& longText)
+{
+    model.clear();
+    model.setHorizontalHeaderLabels({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Last")});
+    for (int row = 0; row < rows; ++row) {
+        model.appendRow({new QStandardItem(row == longRow ? longText : QStringLiteral("ab%1").arg(row % 10)),
+                         new QStandardItem(QStringLiteral("x")), new QStandardItem(QStringLiteral("last"))});
+    }
+}
+
+int textWidth(const QTableView& view, const QString& text)
+{
+    return view.fontMetrics().horizontalAdvance(text);
+}
+
+} // namespace
+
+class TableViewsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fitMeasuresTheFirstScreenful();
+    void narrowColumnFitsTheShownRows();
+};
+
+void TableViewsTest::fitMeasuresTheFirstScreenful()
+{
+    const QString longText = QStringLiteral("a much longer name of an entry");
+    QStandardItemModel model;
+    QTableView view;
+    view.setModel(&model);
+    const int screenful = rowsInView(&view);
+
+    // A long text within the first screenful widens the column to it.
+    fill(model, 3000, screenful / 2, longText);
+    fitColumnsToContents(&view, 0);
+    QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
+
+    // One far below it does not: the fit reads no more than a screenful.
+    fill(model, 3000, 2500, longText);
+    fitColumnsToContents(&view, 0);
+    QVERIFY(view.columnWidth(0) >= textWidth(view, QStringLiteral("ab0")));
+    QVERIFY(view.columnWidth(0) < textWidth(view, longText));
+    // A later hint of the view reads as many rows as before.
+    QCOMPARE(view.horizontalHeader()->resizeContentsPrecision(), 1000);
+}
+
+void TableViewsTest::narrowColumnFitsTheShownRows()
+{
+    const QString longText = QStringLiteral("123456789012345678");
+    QStandardItemModel model;
+    fill(model, 3000, 2995, longText);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    fitNarrowColumn(&view, 0, 10);
+    QVERIFY(view.columnWidth(0) < textWidth(view, longText));
+
+    // Scrolled to the end, the long id is shown and the column takes it.
+    view.scrollToBottom();
+    fitNarrowColumn(&view, 0, 10);
+    QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
+    widenToContents(&view, 0, 10);
+    QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
+}
+
+QTEST_MAIN(TableViewsTest)
+#include "tst_tableviews.moc"

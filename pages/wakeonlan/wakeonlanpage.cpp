@@ -14,9 +14,11 @@
 #include "server/QWOLDataModels.h"
 #include "wakeonlanpage_tabstops.h"
 #include "ui_wakeonlanpage.h"
+#include "tableviews.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -69,9 +71,13 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
     // its title, the host column taking what is left.
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Sized from the rows a screen shows, not from a thousand rows at every
+    // change of the list.
+    view->horizontalHeader()->setResizeContentsPrecision(rowsInView(view));
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &WakeOnLanPage::selectionChangedWOLEntry);
     QObject::connect(view, &QAbstractItemView::doubleClicked, this, &WakeOnLanPage::editWOLEntrySpecific);
+    view->installEventFilter(this);
 
     ui()->serverWOLEntriesFrameDeleteButton->setEnabled(false);
     ui()->serverWOLEntriesFrameEditButton->setEnabled(false);
@@ -100,6 +106,12 @@ WakeOnLanPage::~WakeOnLanPage() = default;
 void WakeOnLanPage::updateWOLEntryList()
 {
     QTableView* view = ui()->serverWOLEntriesTableView;
+    // On a window on screen, a list on a tab the administrator does not see
+    // is filled when the tab is shown (a Connect need not sort thousands
+    // of entries nobody looks at); the fill then reads the newest cache.
+    m_fillWhenShown = view->model() == m_entryProxyModel && view->window()->isVisible() && !view->isVisible();
+    if (m_fillWhenShown)
+        return;
 
     QList<int> selectedRows;
     int currentRow = -1;
@@ -150,8 +162,16 @@ void WakeOnLanPage::updateWOLSwitch()
         updateWOLEntryList();  // the load refills it only with support; drop an earlier server's rows
 }
 
+bool WakeOnLanPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_fillWhenShown && watched == ui()->serverWOLEntriesTableView)
+        updateWOLEntryList();
+    return PageTab::eventFilter(watched, event);
+}
+
 void WakeOnLanPage::sessionEnded()
 {
+    m_fillWhenShown = false;
     m_entryModel->setList(QList<QWOLEntryPtr>());
     const QSignalBlocker blocker(ui()->serverWOLEnableCheckBox);
     ui()->serverWOLEnableCheckBox->setChecked(false);

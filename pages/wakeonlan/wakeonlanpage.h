@@ -45,6 +45,9 @@ public:
     // The entries and the switch of the ended session are dropped.
     void sessionEnded() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     void enabledWOL(bool p_enabled);
     void checkboxWOL(int p_state);
@@ -63,6 +66,9 @@ private:
     QAction* m_addAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAction* m_editAction = nullptr;
+    // The list was filled while its tab was hidden: the fill runs when the
+    // view is next shown.
+    bool m_fillWhenShown = false;
 };
 
 } // namespace veltrano::gui::wakeonlan

@@ -155,6 +155,32 @@ private slots:
         QCOMPARE(view()->model()->rowCount(), 3);
     }
 
+    // A load while the window is on screen and the tab hidden: the tab
+    // shows the newest list once it is opened, sorted.
+    void hiddenTabShowsTheNewestList()
+    {
+        m_window->switchToPage(veltrano::gui::ServerSettings);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(!view()->isVisible());
+
+        auto data = mainService().allData();
+        veltrano::thrift::WOLEntry added = data.wolEntries.front();
+        added.id = 0;
+        added.HostIP = "0-first.example";
+        data.wolEntries.push_back(added);
+        mainService().setAllData(data);
+        m_window->loadFullConfig();
+        QCOMPARE(ctx()->wolEntries().size(), 4);
+
+        m_window->switchToPage(veltrano::gui::ServerAdvancedWOL);
+        QVERIFY(view()->isVisible());
+        QCOMPARE(view()->model()->rowCount(), 4);
+        QCOMPARE(hostAt(0), QStringLiteral("0-first.example"));
+        m_window->switchToPage(veltrano::gui::ServerSettings);
+        m_window->hide();
+    }
+
     void switchTurnsThePageOff()
     {
         auto* box = widget<QCheckBox>("serverWOLEnableCheckBox");

@@ -6,13 +6,17 @@ namespace veltrano::user::management {
 
 namespace {
 
-// A 32-pixel row icon from the resources, drawn for the device pixel ratio.
-QPixmap rowIcon(const QString& path, double devicePixelRatio)
+// A 32-pixel row icon from the resources, drawn for the device pixel ratio
+// once: `icon` keeps it for every later row.
+const QPixmap& rowIcon(QPixmap& icon, const QString& path, double devicePixelRatio)
 {
-    QPixmap pixmap(path);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    const int side = static_cast<int>(32.0 * devicePixelRatio);
-    return pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
+    if (icon.isNull()) {
+        QPixmap pixmap(path);
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        const int side = static_cast<int>(32.0 * devicePixelRatio);
+        icon = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
+    }
+    return icon;
 }
 
 QString headerText(int section, const QString& name, const QString& description)
@@ -55,8 +59,9 @@ QVariant QQVUserModel::itemData(const QQVUserPtr& user, const QModelIndex& index
     case Qt::DecorationRole:
         if (index.column() != 0)
             return QVariant();
-        return rowIcon(user->disabled() ? QStringLiteral(":/icons/MgmtUserDisabled") : QStringLiteral(":/icons/MgmtUser"),
-                       m_devicePixelRatio);
+        if (user->disabled())
+            return rowIcon(m_disabledIcon, QStringLiteral(":/icons/MgmtUserDisabled"), m_devicePixelRatio);
+        return rowIcon(m_icon, QStringLiteral(":/icons/MgmtUser"), m_devicePixelRatio);
     case MarkerRole:
         return QVariant::fromValue(static_cast<quint64>(user->lastUpdated()));
     case EntryRole:
@@ -99,7 +104,7 @@ QVariant QQVGroupModel::itemData(const QQVGroupPtr& group, const QModelIndex& in
     case Qt::DecorationRole:
         if (index.column() != 0)
             return QVariant();
-        return rowIcon(QStringLiteral(":/icons/MgmtUserGroup"), m_devicePixelRatio);
+        return rowIcon(m_icon, QStringLiteral(":/icons/MgmtUserGroup"), m_devicePixelRatio);
     case MarkerRole:
         return QVariant::fromValue(static_cast<quint64>(group->lastUpdated()));
     case EntryRole:

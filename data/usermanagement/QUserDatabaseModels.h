@@ -6,6 +6,8 @@
 #include "QDataKit.h"
 #include "usermanagement/QUserDatabase.h"
 
+#include <QPixmap>
+
 namespace veltrano::user::management {
 
 class QQVUserModel : public veltrano::data::QSharedListTableModel<QQVUser, 3> {
@@ -30,6 +32,9 @@ protected:
 
 private:
     double m_devicePixelRatio = 1.0;
+    // The row icons, drawn on first use.
+    mutable QPixmap m_icon;
+    mutable QPixmap m_disabledIcon;
 };
 
 class QQVGroupModel : public veltrano::data::QSharedListTableModel<QQVGroup, 3> {
@@ -52,6 +57,8 @@ protected:
 
 private:
     double m_devicePixelRatio = 1.0;
+    // The row icon, drawn on first use.
+    mutable QPixmap m_icon;
 };
 
 class QQVUserFilterProxyModel : public veltrano::data::QMarkerFilterProxyModel {

@@ -280,6 +280,16 @@ void TestUserManagement::models()
              scaledIcon(":/icons/MgmtUserDisabled", 2.0));
     QCOMPARE(groupModel.index(0, 0).data(Qt::DecorationRole).value<QPixmap>().toImage(),
              scaledIcon(":/icons/MgmtUserGroup", 1.0));
+    // Each icon is drawn once: every row and every paint gets the same
+    // pixmap, not a new scaled copy (which would fill the pixmap cache).
+    auto iconKey = [](const QAbstractItemModel& model, int row) {
+        return model.index(row, 0).data(Qt::DecorationRole).value<QPixmap>().cacheKey();
+    };
+    QCOMPARE(iconKey(userModel, 1), iconKey(userModel, 0));
+    QCOMPARE(iconKey(userModel, 0), iconKey(userModel, 0));
+    QCOMPARE(iconKey(userModel, 2), iconKey(userModel, 2));
+    QVERIFY(iconKey(userModel, 2) != iconKey(userModel, 0));
+    QCOMPARE(iconKey(groupModel, 2), iconKey(groupModel, 0));
 
     for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(&userModel), static_cast<QAbstractItemModel*>(&groupModel)}) {
         QCOMPARE(model->headerData(0, Qt::Horizontal), QVariant(QString()));

@@ -12,10 +12,16 @@
 // it for the details; "paint" also repaints the view's visible rows within
 // the tick. The console's model keeps the selection on its connection by
 // itself; the plain side looks the connection up by its key and selects it.
+// The console's side sorts through the proxy the monitoring pages use and
+// fits the id column to the ids in view as they do on every tick; the plain
+// side sorts through a plain QSortFilterProxyModel and sets the id column's
+// width.
 
 #include "TickBench.h"
 
+#include "QSortKeyProxyModel.h"
 #include "gateway/QGatewayStatistics.h"
+#include "tableviews.h"
 #include "webclient/QWebClientStatistics.h"
 
 #include <QApplication>
@@ -34,10 +40,14 @@ using namespace quorvane::bench;
 namespace {
 
 // The view, its proxy and the steps of a tick that do not depend on the model.
+// `console`: the monitoring pages' proxy and id column; else plain ones.
 class MonitoringTable {
 public:
-    MonitoringTable(QAbstractItemModel* model, bool paint, int sortColumn, Qt::SortOrder order)
-        : paint_(paint)
+    MonitoringTable(QAbstractItemModel* model, bool console, bool paint, int sortColumn, Qt::SortOrder order)
+        : console_(console)
+        , paint_(paint)
+        , proxyOwner_(console ? new veltrano::data::QSortKeyProxyModel : new QSortFilterProxyModel)
+        , proxy_(*proxyOwner_)
     {
         proxy_.setSortCaseSensitivity(Qt::CaseInsensitive);
         proxy_.setSortRole(veltrano::data::ConnectionSortRole);
@@ -71,7 +81,10 @@ public:
         view_.verticalScrollBar()->setValue(vertical);
         view_.horizontalScrollBar()->setValue(horizontal);
         view_.horizontalHeader()->setStretchLastSection(true);
-        view_.setColumnWidth(0, 38);
+        if (console_)
+            veltrano::gui::fitNarrowColumn(&view_, 0, 38);
+        else
+            view_.setColumnWidth(0, 38);
         if (paint_)
             view_.viewport()->repaint();
     }
@@ -81,8 +94,10 @@ public:
     int currentSourceRow() const { return proxy_.mapToSource(view_.currentIndex()).row(); }
 
 private:
+    bool console_;
     bool paint_;
-    QSortFilterProxyModel proxy_;
+    std::unique_ptr<QSortFilterProxyModel> proxyOwner_;
+    QSortFilterProxyModel& proxy_;
     QTableView view_;
 };
 
@@ -134,14 +149,14 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
 
     // The console's side: statistics objects in the area's model.
     auto model = std::make_unique<Model>(convert(answer), nullptr);
-    MonitoringTable consoleTable(model.get(), paint, sortColumn, order);
+    MonitoringTable consoleTable(model.get(), true, paint, sortColumn, order);
     std::vector<Record> consoleRecords;
     consoleTable.select(remembered);
 
     // The plain side: the wire records themselves.
     PlainRecordModel<Record> plain(6, plainCell);
     plain.setRecords(answer);
-    MonitoringTable plainTable(&plain, paint, sortColumn, order);
+    MonitoringTable plainTable(&plain, false, paint, sortColumn, order);
     std::vector<Record> plainRecords;
     plainTable.select(remembered);
 

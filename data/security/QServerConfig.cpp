@@ -12,24 +12,42 @@ namespace {
 
 // Descending ordinal order of a key (a null entry's key is empty); entries
 // with equal keys keep no particular order. A list already in that order, as
-// the server answers with what the console sent it, is left as it is.
+// the server answers with what the console sent it, is left as it is; a list
+// in ascending order is turned round.
 template <typename T, typename Key>
 void sortDescending(QList<QSharedPointer<T>>& list, Key key)
 {
     const QString none;
     auto keyOf = [&](const QSharedPointer<T>& entry) -> const QString& { return entry ? key(*entry) : none; };
     auto before = [&](const QSharedPointer<T>& a, const QSharedPointer<T>& b) { return keyOf(b) < keyOf(a); };
-    if (!std::is_sorted(list.cbegin(), list.cend(), before))
+    auto after = [&](const QSharedPointer<T>& a, const QSharedPointer<T>& b) { return keyOf(a) < keyOf(b); };
+    if (std::is_sorted(list.cbegin(), list.cend(), before))
+        return;
+    if (std::is_sorted(list.cbegin(), list.cend(), after))
+        std::reverse(list.begin(), list.end());
+    else
         std::sort(list.begin(), list.end(), before);
 }
 
+// A copy of every entry, in the same order; a long list is copied on the
+// conversion threads.
 template <typename T>
 QList<QSharedPointer<T>> deepCopy(const QList<QSharedPointer<T>>& list)
 {
     QList<QSharedPointer<T>> copy;
     copy.reserve(list.size());
-    for (const QSharedPointer<T>& entry : list)
-        copy.append(entry ? QSharedPointer<T>::create(*entry) : QSharedPointer<T>());
+    for (int i = 0; i < list.size(); ++i)
+        copy.append(QSharedPointer<T>());
+    // Detached once here; the slices only assign their own elements.
+    const auto out = copy.begin();
+    const auto size = static_cast<std::size_t>(list.size());
+    detail::convertInSlices(size, detail::conversionThreads(size), [&list, out](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const QSharedPointer<T>& entry = list.at(static_cast<int>(i));
+            if (entry)
+                out[static_cast<int>(i)] = QSharedPointer<T>::create(*entry);
+        }
+    });
     return copy;
 }
 

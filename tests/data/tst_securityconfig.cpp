@@ -162,6 +162,12 @@ void TestSecurityConfig::listsSortedDescending()
     for (const auto& r : c.logonHours())
         names << r->name();
     QCOMPARE(names, (QStringList{"bob", "Carol", "Alice"}));
+    // In ascending order (as a server may keep them), with a name twice.
+    c.setLogonHours({rule("Alice"), rule("Carol"), rule("Carol"), rule("bob")});
+    names.clear();
+    for (const auto& r : c.logonHours())
+        names << r->name();
+    QCOMPARE(names, (QStringList{"bob", "Carol", "Carol", "Alice"}));
 
     // Loaded lists are sorted too, and go back in that order; providers keep
     // the order they were set in.
@@ -223,6 +229,25 @@ void TestSecurityConfig::cloneIsIndependent()
     secondCopy->denyList().last()->setIpOrRange(QStringLiteral("192.0.2.1"));
     QCOMPARE(second->denyList().last()->ipOrRange(), QStringLiteral("198.51.100.17"));
     QVERIFY(*secondCopy != *second);
+
+    // A list long enough to be copied on several threads: every entry
+    // copied, in its place.
+    QList<QLogonHoursPtr> many;
+    for (int i = 0; i < 5000; ++i)
+        many << rule(QStringLiteral("user%1").arg(9999 - i, 4, 10, QLatin1Char('0')));
+    many.insert(17, QLogonHoursPtr());
+    second->setLogonHours(many);
+    const QServerConfigPtr longCopy = second->clone();
+    QCOMPARE(longCopy->logonHours().size(), many.size());
+    for (int i = 0; i < many.size(); ++i) {
+        const QLogonHoursPtr& original = second->logonHours().at(i);
+        const QLogonHoursPtr& copied = longCopy->logonHours().at(i);
+        QCOMPARE(copied.isNull(), original.isNull());
+        if (original) {
+            QVERIFY(copied != original);
+            QCOMPARE(copied->name(), original->name());
+        }
+    }
 }
 
 void TestSecurityConfig::countryListSplit_data()

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -79,6 +80,10 @@ void SecurityPage::initLogonHoursTab()
     m_rdsecLogonHoursProxyModel = new QLogonHoursFilterProxyModel(this);
     m_rdsecLogonHoursProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_rdsecLogonHoursProxyModel->setSourceModel(m_rdsecLogonHoursModel);
+    view->setModel(m_rdsecLogonHoursProxyModel);
+    // Later fills keep the column and order the administrator sorted by.
+    m_rdsecLogonHoursProxyModel->sort(0, Qt::AscendingOrder);
+    view->installEventFilter(this);
     rdsecUpdateLogonHoursList();
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SecurityPage::rdsecLogonHoursSelectionChanged);
@@ -93,18 +98,18 @@ void SecurityPage::initLogonHoursTab()
 void SecurityPage::rdsecUpdateLogonHoursList()
 {
     DeselectingTableView* view = ui()->bastorinLogonHoursListView;
+    // On a window on screen, the rules of a tab the administrator does not
+    // see are filled when the tab is shown (opening the page need not sort
+    // thousands of rules nobody looks at); the fill then reads the newest
+    // configuration.
+    m_rdsecLogonHoursFillWhenShown = view->window()->isVisible() && !view->isVisible();
+    if (m_rdsecLogonHoursFillWhenShown)
+        return;
     const auto config = context()->rdsecServerConfig();
     QList<int> selectedRows;
-    if (view->selectionModel()) {
-        for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
-            selectedRows << index.row();
-    }
+    for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
+        selectedRows << index.row();
     m_rdsecLogonHoursModel->setList(config ? config->logonHours() : QList<QLogonHoursPtr>());
-    if (view->model() != m_rdsecLogonHoursProxyModel) {
-        view->setModel(m_rdsecLogonHoursProxyModel);
-        // Later fills keep the column and order the administrator sorted by.
-        m_rdsecLogonHoursProxyModel->sort(0, Qt::AscendingOrder);
-    }
     // The rules kept their selection across the refill.
     if (!view->selectionModel()->hasSelection()) {
         for (int row : qAsConst(selectedRows))
@@ -116,6 +121,14 @@ void SecurityPage::rdsecUpdateLogonHoursList()
     // may have changed (an edit changes it in place): the buttons and the
     // summary follow the rows selected now.
     rdsecLogonHoursSelectionChanged(view->selectionModel()->selection(), QItemSelection());
+}
+
+bool SecurityPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && m_rdsecLogonHoursFillWhenShown
+        && watched == ui()->bastorinLogonHoursListView)
+        rdsecUpdateLogonHoursList();
+    return Page::eventFilter(watched, event);
 }
 
 QLogonHoursPtr SecurityPage::currentLogonHours() const

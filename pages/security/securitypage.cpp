@@ -199,6 +199,7 @@ void SecurityPage::sessionEnded()
     m_rdsecAllowListModel->setList({});
     m_rdsecBFPModel->setList({});
     m_rdsecLogonHoursModel->setList({});
+    m_rdsecLogonHoursFillWhenShown = false;
     for (QLineEdit* edit : {form->bastorinGeoIPAccessTokenLineEdit, form->bastorinBFPRetriesLineEdit,
                             form->bastorinBFPTimeDaysLineEdit, form->bastorinBFPTimeHoursLineEdit,
                             form->bastorinBFPTimeMinutesLineEdit, form->bastorinACMEHostNamesLineEdit,

@@ -262,6 +262,12 @@ private:
 protected:
     void build() override;
     void refill() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The logon-hours rules were refilled while their tab was hidden: the
+    // fill runs when the table is next shown.
+    bool m_rdsecLogonHoursFillWhenShown = false;
 };
 
 } // namespace veltrano::gui::security

@@ -299,6 +299,30 @@ private slots:
         // Nothing was written by the check.
         QCOMPARE(int(storedRule(s->standin().config().logonHours, "EXAMPLE\\B\u00fcro K\u00f6ln")->logonType), 3);
     }
+
+    // A load while the window is on screen and the tab hidden: the tab shows
+    // the newest rules once it is opened, sorted.
+    void hiddenTabShowsTheNewestRules()
+    {
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinDenyList));
+        s->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s->window()));
+        QVERIFY(!view()->isVisible());
+
+        sec::ServerConfig stored = s->standin().config();
+        sec::LogonHours added = stored.logonHours.front();
+        added.name = "EXAMPLE\\Accounting";
+        stored.logonHours.push_back(added);
+        s->standin().setConfig(stored);
+        s->reload();
+        QCOMPARE(s->config()->logonHours().size(), 7);
+
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinLogonHours));
+        QVERIFY(view()->isVisible());
+        QCOMPARE(view()->model()->rowCount(), 7);
+        QVERIFY(rows().first().startsWith(QStringLiteral("EXAMPLE\\Accounting=")));
+        s->window()->hide();
+    }
 };
 
 QTEST_MAIN(SecurityLogonHoursTest)

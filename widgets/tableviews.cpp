@@ -1,6 +1,7 @@
 #include "tableviews.h"
 
 #include <QAbstractItemModel>
+#include <QEvent>
 #include <QPointer>
 #include <QScreen>
 
@@ -107,6 +108,29 @@ void widenToContents(QTableView* view, int column, int minimum)
 void fitNarrowColumn(QTableView* view, int column, int minimum)
 {
     view->setColumnWidth(column, neededColumnWidth(view, column, minimum));
+}
+
+FillWhenShown::FillWhenShown(QWidget* view, std::function<void()> fill)
+    : QObject(view)
+    , m_view(view)
+    , m_fill(std::move(fill))
+{
+    view->installEventFilter(this);
+}
+
+bool FillWhenShown::postpone()
+{
+    m_waiting = m_view->window()->isVisible() && !m_view->isVisible();
+    return m_waiting;
+}
+
+bool FillWhenShown::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::Show && m_waiting) {
+        m_waiting = false;
+        m_fill();
+    }
+    return false;
 }
 
 } // namespace veltrano::gui

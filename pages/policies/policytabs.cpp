@@ -122,6 +122,7 @@ PolicyTabs::PolicyTabs(PageHost& host, const PolicyTabWidgets& widgets, PolicySo
     clients->setModel(m_clientProxy);
     fitColumnsOnFirstFill(clients);
     clients->sortByColumn(0, Qt::AscendingOrder);
+    m_clientFill = new FillWhenShown(clients, [this] { updateClientPolicyList(); });
     connect(clients, &QWidget::customContextMenuRequested, this, &PolicyTabs::clientPolicyContextMenu);
     connect(clients, &QAbstractItemView::clicked, this, &PolicyTabs::clientPolicySelected);
     connect(clients, &QAbstractItemView::doubleClicked, this, &PolicyTabs::editClientPolicySpecific);
@@ -142,6 +143,7 @@ PolicyTabs::PolicyTabs(PageHost& host, const PolicyTabWidgets& widgets, PolicySo
     servers->setModel(m_serverProxy);
     fitColumnsOnFirstFill(servers, 0);
     servers->sortByColumn(0, Qt::AscendingOrder);
+    m_serverFill = new FillWhenShown(servers, [this] { updateServerPolicyList(); });
     m_widgets.serverUserGroups->setModel(&m_serverUserGroupModel);
     connect(servers, &QWidget::customContextMenuRequested, this, &PolicyTabs::serverPolicyContextMenu);
     connect(servers, &QAbstractItemView::clicked, this, &PolicyTabs::serverPolicySelected);
@@ -194,6 +196,10 @@ bool PolicyTabs::sessionAlive() const
 
 void PolicyTabs::updateClientPolicyList()
 {
+    // A hidden tab's list waits until the tab is shown (opening the page
+    // need not sort thousands of policies nobody looks at).
+    if (m_clientFill->postpone())
+        return;
     QTableView* view = m_widgets.clientList;
     QList<QClientPolicyPtr> list = m_source.clientPolicies();
     std::stable_sort(list.begin(), list.end(), policyOrderLessThan);
@@ -213,6 +219,8 @@ void PolicyTabs::updateClientPolicyList()
 
 void PolicyTabs::updateServerPolicyList()
 {
+    if (m_serverFill->postpone())
+        return;
     QTableView* view = m_widgets.serverList;
     const QServerPolicyPtr selected = currentServerPolicy();
     m_serverModel->setList(m_source.serverPolicies());
@@ -224,6 +232,8 @@ void PolicyTabs::updateServerPolicyList()
 
 void PolicyTabs::clear()
 {
+    m_clientFill->cancel();
+    m_serverFill->cancel();
     m_clientModel->setList({});
     m_serverModel->setList({});
     m_serverUserGroupModel.setStringList({});

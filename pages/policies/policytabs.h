@@ -38,6 +38,7 @@ class QServerPolicyFilterProxyModel;
 
 namespace veltrano::gui {
 
+class FillWhenShown;
 class PageHost;
 
 // The widgets of the two tabs.
@@ -129,6 +130,9 @@ private:
     veltrano::data::QServerPolicyModel* m_serverModel = nullptr;
     veltrano::data::QServerPolicyFilterProxyModel* m_serverProxy = nullptr;
     QStringListModel m_serverUserGroupModel;
+    // The list of a hidden tab is filled when the tab is shown.
+    FillWhenShown* m_clientFill = nullptr;
+    FillWhenShown* m_serverFill = nullptr;
 
     QAction* m_clientEditAction = nullptr;
     QAction* m_clientDeleteAction = nullptr;

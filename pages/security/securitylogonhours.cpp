@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -83,7 +82,7 @@ void SecurityPage::initLogonHoursTab()
     view->setModel(m_rdsecLogonHoursProxyModel);
     // Later fills keep the column and order the administrator sorted by.
     m_rdsecLogonHoursProxyModel->sort(0, Qt::AscendingOrder);
-    view->installEventFilter(this);
+    m_rdsecLogonHoursFillWhenShown = new FillWhenShown(view, [this] { rdsecUpdateLogonHoursList(); });
     rdsecUpdateLogonHoursList();
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SecurityPage::rdsecLogonHoursSelectionChanged);
@@ -98,12 +97,9 @@ void SecurityPage::initLogonHoursTab()
 void SecurityPage::rdsecUpdateLogonHoursList()
 {
     DeselectingTableView* view = ui()->bastorinLogonHoursListView;
-    // On a window on screen, the rules of a tab the administrator does not
-    // see are filled when the tab is shown (opening the page need not sort
-    // thousands of rules nobody looks at); the fill then reads the newest
-    // configuration.
-    m_rdsecLogonHoursFillWhenShown = view->window()->isVisible() && !view->isVisible();
-    if (m_rdsecLogonHoursFillWhenShown)
+    // The rules of the hidden tab wait until it is shown (opening the page
+    // need not sort thousands of rules nobody looks at).
+    if (m_rdsecLogonHoursFillWhenShown->postpone())
         return;
     const auto config = context()->rdsecServerConfig();
     QList<int> selectedRows;
@@ -121,14 +117,6 @@ void SecurityPage::rdsecUpdateLogonHoursList()
     // may have changed (an edit changes it in place): the buttons and the
     // summary follow the rows selected now.
     rdsecLogonHoursSelectionChanged(view->selectionModel()->selection(), QItemSelection());
-}
-
-bool SecurityPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show && m_rdsecLogonHoursFillWhenShown
-        && watched == ui()->bastorinLogonHoursListView)
-        rdsecUpdateLogonHoursList();
-    return Page::eventFilter(watched, event);
 }
 
 QLogonHoursPtr SecurityPage::currentLogonHours() const

@@ -12,6 +12,7 @@
 #include "deselectingtableview.h"
 #include "security/QLogonHoursModel.h"
 #include "security/QSecurityListModels.h"
+#include "tableviews.h"
 #include "ui_securitypage.h"
 
 #include <QTabWidget>
@@ -199,7 +200,7 @@ void SecurityPage::sessionEnded()
     m_rdsecAllowListModel->setList({});
     m_rdsecBFPModel->setList({});
     m_rdsecLogonHoursModel->setList({});
-    m_rdsecLogonHoursFillWhenShown = false;
+    m_rdsecLogonHoursFillWhenShown->cancel();
     for (QLineEdit* edit : {form->bastorinGeoIPAccessTokenLineEdit, form->bastorinBFPRetriesLineEdit,
                             form->bastorinBFPTimeDaysLineEdit, form->bastorinBFPTimeHoursLineEdit,
                             form->bastorinBFPTimeMinutesLineEdit, form->bastorinACMEHostNamesLineEdit,

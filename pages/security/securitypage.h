@@ -39,6 +39,7 @@ class QIPorRangeEntryDenyModel;
 
 namespace veltrano::gui {
 class DeselectingTableView;
+class FillWhenShown;
 }
 
 namespace Ui {
@@ -262,12 +263,10 @@ private:
 protected:
     void build() override;
     void refill() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The logon-hours rules were refilled while their tab was hidden: the
-    // fill runs when the table is next shown.
-    bool m_rdsecLogonHoursFillWhenShown = false;
+    // The logon-hours rules of the hidden tab are filled when it is shown.
+    veltrano::gui::FillWhenShown* m_rdsecLogonHoursFillWhenShown = nullptr;
 };
 
 } // namespace veltrano::gui::security

@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -77,7 +76,7 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &WakeOnLanPage::selectionChangedWOLEntry);
     QObject::connect(view, &QAbstractItemView::doubleClicked, this, &WakeOnLanPage::editWOLEntrySpecific);
-    view->installEventFilter(this);
+    m_fillWhenShown = new FillWhenShown(view, [this] { updateWOLEntryList(); });
 
     ui()->serverWOLEntriesFrameDeleteButton->setEnabled(false);
     ui()->serverWOLEntriesFrameEditButton->setEnabled(false);
@@ -106,11 +105,10 @@ WakeOnLanPage::~WakeOnLanPage() = default;
 void WakeOnLanPage::updateWOLEntryList()
 {
     QTableView* view = ui()->serverWOLEntriesTableView;
-    // On a window on screen, a list on a tab the administrator does not see
-    // is filled when the tab is shown (a Connect need not sort thousands
-    // of entries nobody looks at); the fill then reads the newest cache.
-    m_fillWhenShown = view->model() == m_entryProxyModel && view->window()->isVisible() && !view->isVisible();
-    if (m_fillWhenShown)
+    // Once the list has its model, a fill of the hidden tab waits until the
+    // tab is shown (a Connect need not sort thousands of entries nobody
+    // looks at).
+    if (view->model() == m_entryProxyModel && m_fillWhenShown->postpone())
         return;
 
     QList<int> selectedRows;
@@ -162,16 +160,9 @@ void WakeOnLanPage::updateWOLSwitch()
         updateWOLEntryList();  // the load refills it only with support; drop an earlier server's rows
 }
 
-bool WakeOnLanPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Show && m_fillWhenShown && watched == ui()->serverWOLEntriesTableView)
-        updateWOLEntryList();
-    return PageTab::eventFilter(watched, event);
-}
-
 void WakeOnLanPage::sessionEnded()
 {
-    m_fillWhenShown = false;
+    m_fillWhenShown->cancel();
     m_entryModel->setList(QList<QWOLEntryPtr>());
     const QSignalBlocker blocker(ui()->serverWOLEnableCheckBox);
     ui()->serverWOLEnableCheckBox->setChecked(false);

@@ -19,6 +19,10 @@ class QWOLEntryDataModel;
 class QWOLEntryFilterProxyModel;
 } // namespace veltrano::data
 
+namespace veltrano::gui {
+class FillWhenShown;
+}
+
 namespace Ui {
 class WakeOnLanPage;
 }
@@ -45,9 +49,6 @@ public:
     // The entries and the switch of the ended session are dropped.
     void sessionEnded() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 public slots:
     void enabledWOL(bool p_enabled);
     void checkboxWOL(int p_state);
@@ -66,9 +67,7 @@ private:
     QAction* m_addAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAction* m_editAction = nullptr;
-    // The list was filled while its tab was hidden: the fill runs when the
-    // view is next shown.
-    bool m_fillWhenShown = false;
+    veltrano::gui::FillWhenShown* m_fillWhenShown = nullptr;
 };
 
 } // namespace veltrano::gui::wakeonlan

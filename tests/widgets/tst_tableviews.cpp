@@ -1,11 +1,13 @@
 // Column widths of the list tables: a fit and a narrow column measure the
 // rows in view (a screenful while the table is hidden, the shown rows once it
 // is on screen), so that a long list costs no more than its first screen,
-// and what is shown is never cut.
+// and what is shown is never cut. A table on a hidden tab of a window on
+// screen is filled when the tab is shown, with the newest data.
 
 #include "tableviews.h"
 
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace veltrano::gui;
@@ -38,6 +40,7 @@ class TableViewsTest : public QObject
 private slots:
     void fitMeasuresTheFirstScreenful();
     void narrowColumnFitsTheShownRows();
+    void hiddenTableIsFilledWhenShown();
 };
 
 void TableViewsTest::fitMeasuresTheFirstScreenful()
@@ -82,6 +85,54 @@ void TableViewsTest::narrowColumnFitsTheShownRows()
     QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
     widenToContents(&view, 0, 10);
     QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
+}
+
+void TableViewsTest::hiddenTableIsFilledWhenShown()
+{
+    QTabWidget tabs;
+    auto* first = new QWidget;
+    auto* view = new QTableView;
+    tabs.addTab(first, QStringLiteral("First"));
+    tabs.addTab(view, QStringLiteral("List"));
+    QStandardItemModel model;
+    view->setModel(&model);
+    int data = 1;
+    int fills = 0;
+    std::function<void()> fillList;
+    auto* waiting = new FillWhenShown(view, [&] { fillList(); });
+    fillList = [&] {
+        if (waiting->postpone())
+            return;
+        ++fills;
+        fill(model, data, -1, QString());
+    };
+
+    // While the window is not on screen nothing waits.
+    fillList();
+    QCOMPARE(fills, 1);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+
+    // On screen, the hidden list waits; two loads later it shows the newest.
+    data = 2;
+    fillList();
+    data = 3;
+    fillList();
+    QCOMPARE(fills, 1);
+    QCOMPARE(model.rowCount(), 1);
+    tabs.setCurrentWidget(view);
+    QCOMPARE(fills, 2);
+    QCOMPARE(model.rowCount(), 3);
+
+    // A fill of the shown list runs at once; a dropped one never runs.
+    data = 4;
+    fillList();
+    QCOMPARE(model.rowCount(), 4);
+    tabs.setCurrentWidget(first);
+    fillList();
+    waiting->cancel();
+    tabs.setCurrentWidget(view);
+    QCOMPARE(fills, 3);
 }
 
 QTEST_MAIN(TableViewsTest)

@@ -89,6 +89,45 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), segment.last());
     }
 
+    // The message fields pass Tab on to the next field and Shift+Tab back,
+    // typing no tab into the message.
+    void messageFieldsPassTabOn_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("gateway logon message") << int(veltrano::gui::GatewayLogonMessage) << "m_enableLogonMessage"
+                                               << "m_logonMessageTextEdit" << "m_logonMessagePreview";
+        QTest::newRow("gateway system message") << int(veltrano::gui::GatewaySystemMessage)
+                                                << "m_enableSystemMessaging" << "m_SystemMessage" << "m_startDate";
+        QTest::newRow("web client system message")
+            << int(veltrano::gui::WebClientSystemMessage) << "webclientSystemMessageCheckBox"
+            << "webclientSystemMessageTextEdit" << "webclientSystemMessageStartDateEdit";
+    }
+
+    void messageFieldsPassTabOn()
+    {
+        QFETCH(int, route);
+        QFETCH(QString, before);
+        QFETCH(QString, field);
+        QFETCH(QString, after);
+        veltrano::gui::MainWindow* window = m_session.window();
+        QVERIFY(window->switchToPage(static_cast<MainWindowRoute>(route)));
+        QWidget* edit = window->findChild<QWidget*>(field);
+        QVERIFY(edit && edit->isEnabled());
+        const QString text = edit->property("plainText").toString();
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), after);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), before);
+        QCOMPARE(edit->property("plainText").toString(), text);
+    }
+
     // The server page's segment runs through all its tabs in their order:
     // the tabs that are classes of their own (certificate, WOL among the
     // advanced settings, two-factor, NPS, warnings) at their places.

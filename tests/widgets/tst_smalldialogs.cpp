@@ -47,6 +47,7 @@ class SmallDialogsTest : public QObject
 private slots:
     void adminMessageLimit();
     void adminMessagePastesPlainText();
+    void adminMessageByKeyboard();
     void certificateDownload_data();
     void certificateDownload();
     void certificateDownloadUsesDefaultSource();
@@ -89,6 +90,32 @@ void SmallDialogsTest::adminMessagePastesPlainText()
     QTextCursor cursor(edit->document());
     cursor.setPosition(2);
     QVERIFY(cursor.charFormat().fontWeight() != QFont::Bold);
+}
+
+// The message opens with the keyboard in its text; Tab goes on to the
+// buttons without typing a tab into the message, and comes back to it.
+void SmallDialogsTest::adminMessageByKeyboard()
+{
+    AdminMessage dialog;
+    auto* edit = dialog.findChild<QTextEdit*>(QStringLiteral("m_adminMessage"));
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QPushButton* cancel = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), edit);
+
+    QTest::keyClicks(edit, QStringLiteral("Maintenance"));
+    QList<QWidget*> reached;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    // The buttons in the platform's order.
+    QVERIFY((reached == QList<QWidget*>{ok, cancel, edit}) || (reached == QList<QWidget*>{cancel, ok, edit}));
+    QCOMPARE(dialog.message(), QStringLiteral("Maintenance"));
+    dialog.reject();
+    QVERIFY(!dialog.isVisible());
 }
 
 void SmallDialogsTest::certificateDownload_data()

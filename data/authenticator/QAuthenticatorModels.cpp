@@ -72,6 +72,11 @@ QVariant QAuthenticatorUserDataModel::itemData(const QAuthenticatorUserPtr& user
         if (isExempted(*user, QDateTime::currentSecsSinceEpoch()))
             return QBrush(Qt::yellow, Qt::SolidPattern);
         return QVariant();
+    case Qt::ForegroundRole:
+        // Dark text on the yellow ground, also beside a dark window.
+        if (isExempted(*user, QDateTime::currentSecsSinceEpoch()))
+            return QBrush(Qt::black);
+        return QVariant();
     case UserRole:
         return QVariant::fromValue(user);
     case MarkerRole:

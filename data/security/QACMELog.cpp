@@ -72,6 +72,9 @@ QVariant QACMELogModel::itemData(const QACMELogEntryPtr& entry, const QModelInde
         default:
             return QColor(Qt::red);
         }
+    case Qt::ForegroundRole:
+        // Dark text on the coloured grounds, also beside a dark window.
+        return entry->type() == QACMELogEntry::Info ? QVariant() : QVariant(QColor(Qt::black));
     case EntryRole:
         return QVariant::fromValue(entry);
     default:

@@ -21,6 +21,10 @@ QVariant QVLWSAgentDataModel::itemData(const QVLWSAgentDataPtr& agent, const QMo
         }
     case Qt::BackgroundRole:
         return agent->lastError().isEmpty() ? QBrush(Qt::white) : QBrush(QColor(255, 50, 50));
+    case Qt::ForegroundRole:
+        // Dark text on the row's own light or red ground, also beside a
+        // dark window whose text is light.
+        return QBrush(Qt::black);
     case Qt::ToolTipRole:
         // Why the row is red.
         if (agent->lastError().isEmpty())

@@ -79,8 +79,13 @@ void TestAcmeLog::kindsAndColours()
     QFETCH(QVariant, background);
     QACMELogModel model(QACMELogEntry::fromThriftList({line(static_cast<int8_t>(wireType))}), nullptr);
     QCOMPARE(model.data(model.index(0, 0)).toString(), text);
-    for (int column = 0; column < 4; ++column)
+    // A coloured ground comes with black text (also beside a dark window);
+    // plain rows keep the view's colours.
+    const QVariant foreground = background.isValid() ? QVariant(QColor(Qt::black)) : QVariant();
+    for (int column = 0; column < 4; ++column) {
         QCOMPARE(model.data(model.index(0, column), Qt::BackgroundRole), background);
+        QCOMPARE(model.data(model.index(0, column), Qt::ForegroundRole), foreground);
+    }
 }
 
 void TestAcmeLog::cellsAndHeaders()

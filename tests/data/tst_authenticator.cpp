@@ -432,8 +432,12 @@ void TestAuthenticator::needsSaveAndColour()
     for (int column = 0; column < 2; ++column) {
         const QVariant background = model.data(model.index(0, column), Qt::BackgroundRole);
         QCOMPARE(background.isValid(), yellow);
-        if (yellow)
+        // Black on yellow, also beside a dark window.
+        QCOMPARE(model.data(model.index(0, column), Qt::ForegroundRole).isValid(), yellow);
+        if (yellow) {
             QCOMPARE(background.value<QBrush>(), QBrush(Qt::yellow, Qt::SolidPattern));
+            QCOMPARE(model.data(model.index(0, column), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
+        }
     }
 }
 

@@ -448,9 +448,12 @@ void TestWebAccessModels::agentCells()
     QCOMPARE(model.index(1, 2).data().toString(), QString::fromUtf8("EXAMPLE\\zoë.ångström"));
 
     // The agent with an error is red across the row, and says why; the
-    // others white, without a tip.
+    // others white, without a tip. The text is black on either ground, so
+    // that it reads beside a dark window too.
     for (int column = 0; column < 3; ++column) {
         QCOMPARE(model.index(1, column).data(Qt::BackgroundRole).value<QBrush>(), QBrush(QColor(255, 50, 50)));
+        QCOMPARE(model.index(0, column).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
+        QCOMPARE(model.index(1, column).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
         QVERIFY(model.index(1, column).data(Qt::ToolTipRole).toString().contains("Connection refused (10061)"));
         QCOMPARE(model.index(0, column).data(Qt::BackgroundRole).value<QBrush>(), QBrush(Qt::white));
         QVERIFY(!model.index(0, column).data(Qt::ToolTipRole).isValid());

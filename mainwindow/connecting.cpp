@@ -150,7 +150,7 @@ void MainWindow::enterSession(const QString& host)
     // A fresh load has nothing to save, whatever Save showed before.
     setSaveEnabled(false);
 
-    ui->m_sideBar->updateActionHeight(70);
+    ui->m_sideBar->updateActionHeightForFont(70);
     m_sideBarBastorinAction->setVisible(ctx->isBastorinSupported());
     m_sideBarGatewayAction->setEnabled(ctx->isGatewaySupported());
     m_sideBarWebAccessAction->setEnabled(ctx->isWebAccessSupported());

@@ -281,6 +281,7 @@ void MainWindow::initSideBar()
 {
     AppContextQuorvaneAdmin* ctx = context();
     SideBar* bar = ui->m_sideBar;
+    bar->updateActionHeightForFont(70);
 
     m_sideBarServerAction = bar->addAction(QStringLiteral("Server"), QIcon(QStringLiteral(":/icons/server")));
 

@@ -1,6 +1,7 @@
 #include "connectdialog.h"
 
 #include "certificaterendering.h"
+#include "refusalline.h"
 #include "ui_connectdialog.h"
 
 #include <QDebug>
@@ -110,6 +111,8 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     connect(m_ui->m_saveCred, &QCheckBox::stateChanged, this, &ConnectDialog::saveCredentialsStateChanged);
 
     m_ui->m_errorLabel->setText(tr("No qt5keychain backend available to save logon information!"));
+    // Room for the key store's line where it shows.
+    RefusalLine::growToFit(this);
     m_ui->m_userName->setFocus(Qt::OtherFocusReason);
 }
 

@@ -7,12 +7,27 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QMargins>
 
 namespace veltrano::gui {
 
 namespace {
 
 constexpr int kReservedLines = 2;
+
+// The height of `lines` lines of text as the label lays them out.
+int linesHeight(const QLabel* label, int lines)
+{
+    QStringList rows;
+    for (int i = 0; i < lines; ++i)
+        rows << QStringLiteral("Xg");
+    const QMargins margins = label->contentsMargins();
+    return label->fontMetrics()
+               .boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::TextWordWrap, rows.join(QLatin1Char('\n')))
+               .height()
+        + 2 * label->margin() + margins.top() + margins.bottom();
+}
 
 // A label that says why input is refused: red plain text, wrapped, hidden
 // while it has nothing to say, with room for `lines` lines kept.
@@ -22,7 +37,7 @@ void prepare(QLabel* label, int lines)
     label->setWordWrap(true);
     label->setStyleSheet(errorStyleSheet());
     RefusalLine::keepRoom(label);
-    label->setMinimumHeight(lines * label->fontMetrics().lineSpacing());
+    label->setMinimumHeight(linesHeight(label, lines));
     label->clear();
     label->hide();
 }
@@ -62,6 +77,7 @@ void RefusalLine::show(const QStringList& reasons)
     const QString text = reasons.join(QLatin1Char('\n'));
     m_label->setText(text);
     m_label->setVisible(!reasons.isEmpty());
+    growToFit(m_label->window());
     if (m_ok) {
         m_ok->setEnabled(reasons.isEmpty());
         m_ok->setToolTip(text);
@@ -74,7 +90,18 @@ void RefusalLine::keepRoom(QLabel* label)
     policy.setRetainSizeWhenHidden(true);
     label->setSizePolicy(policy);
     // An empty label asks for no height: the room of one line of reason.
-    label->setMinimumHeight(qMax(label->minimumHeight(), label->fontMetrics().lineSpacing()));
+    label->setMinimumHeight(qMax(label->minimumHeight(), linesHeight(label, 1)));
+}
+
+void RefusalLine::growToFit(QWidget* window)
+{
+    QLayout* layout = window ? window->layout() : nullptr;
+    if (!layout)
+        return;
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(window->width())
+                                                   : layout->totalMinimumSize().height();
+    if (needed > window->height())
+        window->resize(window->width(), needed);
 }
 
 FieldRefusals::FieldRefusals(QAbstractButton* ok, std::initializer_list<QLabel*> labels)

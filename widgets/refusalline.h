@@ -20,6 +20,7 @@
 class QAbstractButton;
 class QDialog;
 class QLabel;
+class QWidget;
 
 namespace veltrano::gui {
 
@@ -46,6 +47,12 @@ public:
     // Keeps a label's room in its layout while it is hidden, so that
     // showing and hiding it moves nothing (for labels beside single fields).
     static void keepRoom(QLabel* label);
+
+    // Grows a window to the height its layout needs at the window's width,
+    // wrapped labels included (a window keeps the size it was given, and
+    // a longer reason or a larger font would otherwise squeeze the fields
+    // and cut their labels). It never shrinks: nothing moves up.
+    static void growToFit(QWidget* window);
 
 private:
     void setUp();

@@ -173,6 +173,12 @@ void SideBar::updateActionHeight(int height)
     repaint();
 }
 
+void SideBar::updateActionHeightForFont(int least)
+{
+    // The rows as paintEvent lays them out: 10 pixels, the icon, two lines.
+    updateActionHeight(qMax(least, 10 + 3 * fontMetrics().height()));
+}
+
 QSize SideBar::minimumSizeHint() const
 {
     int visible = 0;

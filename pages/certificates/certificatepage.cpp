@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSslCertificate>
 
@@ -189,8 +190,16 @@ void CertificatePage::updateCertificateInfo()
     const auto security = ctx->rdsecServerConfig();
     const bool acme = security && security->acmeEnabled();
     const bool canChange = !ctx->isCertDisabled() && !acme;
-    ui()->uploadCertificatePushButton->setEnabled(canChange);
-    ui()->createSelfSignedCertPushButton->setEnabled(canChange);
+    // Off buttons say why.
+    const QString why = ctx->isCertDisabled()
+        ? tr("This server does not let the console replace its certificate.")
+        : acme ? tr("The automatic certificate (ACME) manages the server's certificate. Turn it off on the "
+                    "Bastorin page's Automatic Certificate tab to upload or create one.")
+               : QString();
+    for (QPushButton* button : {ui()->uploadCertificatePushButton, ui()->createSelfSignedCertPushButton}) {
+        button->setEnabled(canChange);
+        button->setToolTip(why);
+    }
 }
 
 void CertificatePage::sessionEnded()

@@ -36,6 +36,9 @@ qvumDomain::qvumDomain(veltrano::user::management::QQVDomain* domain, QWidget* p
             &qvumDomain::cancelInput);
     connect(m_ui->qvumDomainDNS, &QLineEdit::textChanged, this, &qvumDomain::textChanged);
     connect(m_ui->qvumDomainNetBIOS, &QLineEdit::textChanged, this, &qvumDomain::textChanged);
+    // Wide enough for a usual domain name whole, whatever the font.
+    for (QLineEdit* field : {m_ui->qvumDomainNetBIOS, m_ui->qvumDomainDNS})
+        field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 28);
 
     m_ui->qvumDomainNetBIOS->setText(m_domain->netBiosName());
     m_ui->qvumDomainDNS->setText(m_domain->dnsName());

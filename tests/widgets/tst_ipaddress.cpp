@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QScopedPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -36,6 +37,8 @@ private slots:
     void singleAddress();
     void clearingDisablesOk();
     void setAddressShowsStoredEntry();
+    void labelsWholeWhenOpened_data();
+    void labelsWholeWhenOpened();
 };
 
 void IpAddressTest::network_data()
@@ -138,6 +141,47 @@ void IpAddressTest::setAddressShowsStoredEntry()
     QCOMPARE(form.entry->text(), QStringLiteral("192.168.1.0/24"));
     QCOMPARE(form.detected->text(), QStringLiteral("192.168.1.0/24"));
     QVERIFY(form.ok->isEnabled());
+}
+
+
+void IpAddressTest::labelsWholeWhenOpened_data()
+{
+    QTest::addColumn<bool>("eitherFamily");
+    QTest::addColumn<int>("pointSize");
+    for (int size : {9, 12}) {
+        QTest::addRow("IP address, %d pt", size) << false << size;
+        QTest::addRow("IPv4 or IPv6, %d pt", size) << true << size;
+    }
+}
+
+// The dialog opens high enough for its examples and for the reason why OK
+// is off (which wraps over three lines at 12 pt): no label is cut.
+void IpAddressTest::labelsWholeWhenOpened()
+{
+    QFETCH(bool, eitherFamily);
+    QFETCH(int, pointSize);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    {
+        QScopedPointer<QDialog> dialog(eitherFamily ? static_cast<QDialog*>(new Ipv4Orv6())
+                                                    : static_cast<QDialog*>(new IpAddress()));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+        QVERIFY(!formOf(*dialog).ok->isEnabled());
+        int reasons = 0;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->isVisible())
+                continue;
+            reasons += label->objectName() == QLatin1String("refusalLabel");
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            QVERIFY2(label->height() >= needed,
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(label->text()).arg(label->height()).arg(needed)));
+        }
+        QCOMPARE(reasons, 1);
+    }
+    QApplication::setFont(before);
 }
 
 QTEST_MAIN(IpAddressTest)

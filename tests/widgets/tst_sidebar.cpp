@@ -283,6 +283,20 @@ void SideBarTest::actionHeight()
     QCOMPARE(bar.minimumSizeHint(), QSize(80, 160));
     QCOMPARE(bar.actionAt(QPoint(0, 79)), first);
     QCOMPARE(bar.actionAt(QPoint(0, 80)), second);
+
+    // Made for the font: a large one makes the rows higher, so that the
+    // icon above the two text lines stays at least a line high.
+    bar.updateActionHeightForFont(80);
+    QCOMPARE(bar.actionHeight(), 80);
+    QFont font = bar.font();
+    font.setPixelSize(40);
+    bar.setFont(font);
+    bar.updateActionHeightForFont(80);
+    const int row = bar.actionHeight();
+    QVERIFY2(row - 10 - 2 * bar.fontMetrics().height() >= bar.fontMetrics().height(), qPrintable(QString::number(row)));
+    QCOMPARE(bar.minimumSizeHint().height(), 2 * row);
+    QCOMPARE(bar.actionAt(QPoint(0, row - 1)), first);
+    QCOMPARE(bar.actionAt(QPoint(0, row)), second);
 }
 
 void SideBarTest::deletesActionsHandedIn()

@@ -3,12 +3,16 @@
 #include "statuscolours.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMargins>
+#include <QStackedWidget>
 
 namespace veltrano::gui {
 
@@ -40,6 +44,43 @@ void prepare(QLabel* label, int lines)
     label->setMinimumHeight(linesHeight(label, lines));
     label->clear();
     label->hide();
+}
+
+bool insideStack(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QStackedWidget*>(p))
+            return true;
+    }
+    return false;
+}
+
+// How many pixels the most squeezed label or field of a window lacks of
+// the height it needs at its width.
+int largestShortfall(const QWidget* window)
+{
+    int shortfall = 0;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(window))
+            continue;
+        // The editor inside a spin box or combo box goes with its box.
+        if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<const QComboBox*>(w->parentWidget()))
+            continue;
+        // A window not shown yet has not laid out the pages of its tab
+        // widgets: their sizes say nothing.
+        if (!window->isVisible() && insideStack(w, window))
+            continue;
+        int needed = 0;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->minimumSizeHint().height();
+        else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w)
+                 || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+            needed = w->minimumSizeHint().height();
+        else
+            continue;
+        shortfall = qMax(shortfall, needed - w->height());
+    }
+    return shortfall;
 }
 
 } // namespace
@@ -98,10 +139,19 @@ void RefusalLine::growToFit(QWidget* window)
     QLayout* layout = window ? window->layout() : nullptr;
     if (!layout)
         return;
-    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(window->width())
-                                                   : layout->totalMinimumSize().height();
-    if (needed > window->height())
-        window->resize(window->width(), needed);
+    // Step by step, by what the most squeezed label or field lacks, up to
+    // the height the layout would like at this width: a tab widget's
+    // wish covers every tab, more than the open one needs.
+    const int most = layout->hasHeightForWidth() ? layout->totalHeightForWidth(window->width())
+                                                 : layout->totalMinimumSize().height();
+    layout->activate();
+    for (int round = 0; round < 8 && window->height() < most; ++round) {
+        layout->setGeometry(QRect(QPoint(0, 0), window->size()));
+        const int lacking = largestShortfall(window);
+        if (lacking <= 0)
+            break;
+        window->resize(window->width(), qMin(most, window->height() + lacking));
+    }
 }
 
 FieldRefusals::FieldRefusals(QAbstractButton* ok, std::initializer_list<QLabel*> labels)

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLatin1String>
+#include <QHash>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -223,14 +224,19 @@ void linkFocusChain(const QList<QWidget*>& widgets)
     // makes Qt move the parent's chain up to that child and insert behind
     // it, wherever the child sits in the chain; the child takes no focus of
     // its own. Each widget is linked without such children, right behind the
-    // one before it.
+    // one before it, and then its children right behind it: a child left
+    // elsewhere in the chain is where Shift+Tab would reach its parent (from
+    // the side bar Shift+Tab went into a message field, not to the last
+    // button of its tab).
     QList<QWidget*> handing;
+    QHash<QWidget*, QList<QWidget*>> handingOf;
     for (QWidget* w : widgets) {
         if (!w)
             continue;
         for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (child->focusProxy() == w) {
                 handing.append(child);
+                handingOf[w].append(child);
                 child->setFocusProxy(nullptr);
             }
         }
@@ -243,6 +249,10 @@ void linkFocusChain(const QList<QWidget*>& widgets)
         if (previous && previous != target)
             QWidget::setTabOrder(previous, w);
         previous = target;
+        for (QWidget* child : handingOf.value(w)) {
+            QWidget::setTabOrder(previous, child);
+            previous = child;
+        }
     }
     for (QWidget* child : qAsConst(handing))
         child->setFocusProxy(child->parentWidget());

@@ -44,6 +44,11 @@ private slots:
         QTest::newRow("gateway settings")
             << int(veltrano::gui::GatewaySettings)
             << QStringList{"tabWidget", "m_forceMessaging", "maxConnections", "m_accessLog", "m_accessLogWindowsEventLog"};
+        // Shift+Tab from the side bar comes back to the tab's last button,
+        // past the message field.
+        QTest::newRow("gateway logon message")
+            << int(veltrano::gui::GatewayLogonMessage)
+            << QStringList{"tabWidget", "m_enableLogonMessage", "m_logonMessageTextEdit", "m_logonMessagePreview"};
         QTest::newRow("security brute force")
             << int(veltrano::gui::BastorinBruteForceProtection)
             << QStringList{"bastorinTabWidget", "bastorinBFPEnableGroupBox", "bastorinBFPRetriesLineEdit",

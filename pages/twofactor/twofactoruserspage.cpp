@@ -9,6 +9,7 @@
 #include "authenticator/QAuthenticatorModels.h"
 #include "authenticatoruserdialog.h"
 #include "twofactoruserspage_tabstops.h"
+#include "tableviews.h"
 #include "ui_twofactoruserspage.h"
 #include "usergroupselectiondialog.h"
 
@@ -71,6 +72,8 @@ void TwoFactorUsersPage::rdauInitUsersTab()
                      &TwoFactorUsersPage::rdauUsersCustomMenuRequested);
 
     rdauUpdateUserList();
+    // "Needs save" whole, also in a larger font.
+    fitColumnsOnFirstFill(table, 0);
 
     QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &TwoFactorUsersPage::rdauSelectionChangedUser);

@@ -230,6 +230,10 @@ void ServerPage::updateServerSettings()
         ui()->serverPortCheckPortPushButton->show();
     }
     ui()->serverPortCheckPortPushButton->setEnabled(false);
+    // It is off until there is something to check; its tip says so.
+    ui()->serverPortCheckPortPushButton->setToolTip(
+        ctx->isCheckPortSupported() ? tr("Checks whether a new port, typed in beside, is free on the server.")
+                                    : tr("This server cannot check ports."));
 
     // Both fields show the stored values again.
     host().rejectedInput().accept(ui()->cookiesha256LineEdit);

@@ -211,6 +211,15 @@ public:
     // Waits until what earlier loads replaced has been let go (the worker
     // that drops it runs on after loadAllAreas has answered).
     void waitForRetiredData() { retired_.waitUntilIdle(); }
+    // Lets go of a value on the same worker (a model's previous rows after
+    // a refill: thousands of objects the GUI thread need not free). The value
+    // must be one RetiredData may keep.
+    template <typename T>
+    void retire(T&& value)
+    {
+        const RetiredData::Batch batch(retired_);
+        retired_.keep(std::forward<T>(value));
+    }
 
     // ---- plain members ----------------------------------------------------
     const std::string& configFolder() const { return configFolder_; }

@@ -15,11 +15,14 @@
 // The console's side sorts through the proxy the monitoring pages use and
 // fits the id column to the ids in view as they do on every tick; the plain
 // side sorts through a plain QSortFilterProxyModel and sets the id column's
-// width.
+// width. As the pages, the console's side hands the rows its model replaced
+// to a worker thread (the context's RetiredData) to be let go; that worker
+// is idle again before each tick, as it is in the two seconds between ticks.
 
 #include "TickBench.h"
 
 #include "QSortKeyProxyModel.h"
+#include "RetiredData.h"
 #include "gateway/QGatewayStatistics.h"
 #include "tableviews.h"
 #include "webclient/QWebClientStatistics.h"
@@ -151,6 +154,7 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
     auto model = std::make_unique<Model>(convert(answer), nullptr);
     MonitoringTable consoleTable(model.get(), true, paint, sortColumn, order);
     std::vector<Record> consoleRecords;
+    veltrano::kmqquorvane::RetiredData retired;
     consoleTable.select(remembered);
 
     // The plain side: the wire records themselves.
@@ -160,7 +164,10 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
     std::vector<Record> plainRecords;
     plainTable.select(remembered);
 
-    TickSide subject{[&] { consoleRecords = answer; },
+    TickSide subject{[&] {
+                         consoleRecords = answer;
+                         retired.waitUntilIdle();
+                     },
                      [&] {
                          consoleTable.tick(
                              [&] {
@@ -173,7 +180,10 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
                                      key = objectKey(*model->list().at(current));
                                  auto list = convert(consoleRecords);
                                  std::vector<Record>().swap(consoleRecords);
-                                 model->setList(std::move(list));
+                                 {
+                                     const veltrano::kmqquorvane::RetiredData::Batch batch(retired);
+                                     retired.keep(model->setList(std::move(list)));
+                                 }
                                  const auto& shown = model->list();
                                  for (int row = 0; current >= 0 && row < shown.size(); ++row) {
                                      if (objectKey(*shown.at(row)) == key)

@@ -29,7 +29,8 @@ int conversionThreads(std::size_t size)
     if (t_inSlice)
         return 1;
     const std::size_t bySize = size / kRecordsPerThread;
-    const int available = std::max(1, QThread::idealThreadCount());
+    // Asked once: the answer is read from the system every time.
+    static const int available = std::max(1, QThread::idealThreadCount());
     return static_cast<int>(std::min<std::size_t>({bySize, std::size_t(kMaxThreads), std::size_t(available)}));
 }
 

@@ -16,8 +16,10 @@
 // context of its own class name.
 //
 // What the bases do once for all:
-//  - setList(list): take the list over. A model whose entries have a key
-//    (itemKey) keeps what views and proxies hold on to across the refill: the
+//  - setList(list): take the list over, answering the one it replaced (a
+//    caller may let go of its entries on a worker thread). A model whose
+//    entries have a key (itemKey) keeps what views and proxies hold on to
+//    across the refill: the
 //    new list comes as a layout change, every persistent index (a view's
 //    selection and current row) moves to the row of the entry with its key,
 //    or becomes invalid when that entry is gone, and a sorting proxy sorts
@@ -67,20 +69,23 @@ public:
     {
     }
 
-    void setList(List list)
+    // Answers the list it replaced, so that a caller can let go of its
+    // entries elsewhere (on a worker thread); dropped, it goes here.
+    List setList(List list)
     {
+        List previous;
         if (m_list.isEmpty() || list.isEmpty() || !hasItemKeys()) {
             this->beginResetModel();
-            m_list = std::move(list);
+            previous = std::exchange(m_list, std::move(list));
             this->endResetModel();
-            return;
+            return previous;
         }
         emit this->layoutAboutToBeChanged();
         const QModelIndexList kept = this->persistentIndexList();
         if (kept.isEmpty()) {
-            m_list = std::move(list);
+            previous = std::exchange(m_list, std::move(list));
             emit this->layoutChanged();
-            return;
+            return previous;
         }
         // The keys the persistent indexes stand on, then each key's first
         // row in the new list.
@@ -105,7 +110,7 @@ public:
                 --unfound;
             }
         }
-        m_list = std::move(list);
+        previous = std::exchange(m_list, std::move(list));
         QModelIndexList moved;
         moved.reserve(kept.size());
         for (int i = 0; i < kept.size(); ++i) {
@@ -114,6 +119,7 @@ public:
         }
         this->changePersistentIndexList(kept, moved);
         emit this->layoutChanged();
+        return previous;
     }
 
     const List& list() const { return m_list; }

@@ -364,7 +364,8 @@ void GatewayPage::rdgwUpdateClientStatistics()
 
 void GatewayPage::rdgwRefillClientStatistics(const QList<QClientStatisticPtr>& p_list)
 {
-    m_monitoring->refill([this, &p_list] { m_rdgwClientStatisticsModel->setList(p_list); });
+    // The previous connections are let go on the context's worker.
+    m_monitoring->refill([this, &p_list] { context()->retire(m_rdgwClientStatisticsModel->setList(p_list)); });
 }
 
 void GatewayPage::rdgwStatSelected(const QModelIndex& p_index)

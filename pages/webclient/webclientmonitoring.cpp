@@ -78,7 +78,8 @@ void WebClientPage::rdwcUpdateClientStatistics()
 
 void WebClientPage::rdwcShowClientStatistics(const QList<QProxyStatisticPtr>& sessions)
 {
-    m_monitoring->refill([this, &sessions] { m_rdwcProxyStatisticModel->setList(sessions); });
+    // The previous sessions are let go on the context's worker.
+    m_monitoring->refill([this, &sessions] { context()->retire(m_rdwcProxyStatisticModel->setList(sessions)); });
 }
 
 QProxyStatisticPtr WebClientPage::currentSession() const

@@ -388,8 +388,11 @@ void TestKit::refillKeepsSortAndSelection()
     QCOMPARE(selection.currentIndex().column(), 0);
 
     // A selected row that goes leaves the others selected; the current one
-    // going leaves no current row.
-    model.setList({row("anna", 1), row("carl", 1)});
+    // going leaves no current row. The list replaced is answered, its
+    // objects untouched.
+    const KeyedRowModel::List before = model.list();
+    const KeyedRowModel::List replaced = model.setList({row("anna", 1), row("carl", 1)});
+    QCOMPARE(replaced, before);
     QCOMPARE(shown(), (QStringList{"carl", "anna"}));
     QCOMPARE(selected(), QStringList{"carl"});
     QVERIFY(!selection.currentIndex().isValid());

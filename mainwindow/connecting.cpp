@@ -157,7 +157,7 @@ void MainWindow::enterSession(const QString& host)
     m_sideBarUsersAction->setEnabled(true);
     m_sideBarWebClientAction->setEnabled(ctx->isRDWebClientSupported());
     m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
-    ui->m_sideBar->repaint();
+    ui->m_sideBar->update();
 
     // The release check starts here when the server sent its update
     // information.

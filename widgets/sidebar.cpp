@@ -169,8 +169,12 @@ void SideBar::select(QAction* action, bool clearHover)
 
 void SideBar::updateActionHeight(int height)
 {
+    // Painted with the window's next paint, not at once (a Connect would
+    // paint the whole window for it).
+    if (height == m_actionHeight)
+        return;
     m_actionHeight = height;
-    repaint();
+    update();
 }
 
 void SideBar::updateActionHeightForFont(int least)

@@ -57,7 +57,10 @@ QList<QSharedPointer<veltrano::data::rdgateway::QClientStatistic>> AppContextQuo
                        QList<veltrano::data::rdgateway::QClientStatisticPtr>(), [&](auto& client) {
                            std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> statistics;
                            client.getConnectionStatistics(statistics, authToken_);
-                           return veltrano::data::rdgateway::QClientStatistic::fromThriftList(statistics);
+                           auto list = veltrano::data::rdgateway::QClientStatistic::fromThriftList(statistics);
+                           // The records are let go on the worker, as a load's are.
+                           retire(std::move(statistics));
+                           return list;
                        });
 }
 

@@ -28,7 +28,10 @@ QList<QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic>> AppContextQu
                        [&](auto& client) {
                            std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> statistics;
                            client.getProxyStatistics(statistics, authToken_);
-                           return QProxyStatistic::fromThriftList(statistics);
+                           auto list = QProxyStatistic::fromThriftList(statistics);
+                           // The records are let go on the worker, as a load's are.
+                           retire(std::move(statistics));
+                           return list;
                        });
 }
 

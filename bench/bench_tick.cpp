@@ -15,9 +15,10 @@
 // The console's side sorts through the proxy the monitoring pages use and
 // fits the id column to the ids in view as they do on every tick; the plain
 // side sorts through a plain QSortFilterProxyModel and sets the id column's
-// width. As the pages, the console's side hands the rows its model replaced
-// to a worker thread (the context's RetiredData) to be let go; that worker
-// is idle again before each tick, as it is in the two seconds between ticks.
+// width. As the context and the pages, the console's side hands the wire
+// records and the rows its model replaced to a worker thread (the context's
+// RetiredData) to be let go; that worker is idle again before each tick, as
+// it is in the two seconds between ticks.
 
 #include "TickBench.h"
 
@@ -179,9 +180,9 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
                                  if (current >= 0)
                                      key = objectKey(*model->list().at(current));
                                  auto list = convert(consoleRecords);
-                                 std::vector<Record>().swap(consoleRecords);
                                  {
                                      const veltrano::kmqquorvane::RetiredData::Batch batch(retired);
+                                     retired.keep(std::move(consoleRecords));
                                      retired.keep(model->setList(std::move(list)));
                                  }
                                  const auto& shown = model->list();

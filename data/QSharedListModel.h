@@ -99,8 +99,28 @@ public:
             if (key.isValid())
                 keyOf[i] = &rows.emplace(key, -1).first->first;
         }
-        // The search ends once every key has its row.
+        // The search ends once every key has its row. A few keys (the
+        // selected and current rows, the usual case) are compared as they
+        // are, not hashed.
         std::size_t unfound = rows.size();
+        if (rows.size() <= kFewKeys) {
+            std::pair<const QVariant*, int*> few[kFewKeys];
+            std::size_t count = 0;
+            for (auto& entry : rows)
+                few[count++] = {&entry.first, &entry.second};
+            for (int row = 0; row < list.size() && unfound > 0; ++row) {
+                if (!list.at(row))
+                    continue;
+                const QVariant key = itemKey(*list.at(row));
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (*few[i].second < 0 && sameKey(key, *few[i].first)) {
+                        *few[i].second = row;
+                        --unfound;
+                        break;
+                    }
+                }
+            }
+        }
         for (int row = 0; row < list.size() && unfound > 0; ++row) {
             if (!list.at(row))
                 continue;
@@ -192,6 +212,28 @@ private:
             }
         }
     };
+
+    static constexpr std::size_t kFewKeys = 4;
+
+    // As the key map compares keys: texts as texts, else as QVariant.
+    static bool sameKey(const QVariant& a, const QVariant& b)
+    {
+        if (a.userType() == b.userType()) {
+            switch (a.userType()) {
+            case QMetaType::QString:
+                return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+            case QMetaType::Int:
+                return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+            case QMetaType::UInt:
+                return *static_cast<const uint*>(a.constData()) == *static_cast<const uint*>(b.constData());
+            case QMetaType::LongLong:
+                return *static_cast<const qlonglong*>(a.constData()) == *static_cast<const qlonglong*>(b.constData());
+            default:
+                break;
+            }
+        }
+        return a == b;
+    }
 
     bool hasItemKeys() const
     {

@@ -27,7 +27,7 @@ SSOTokenDialog::SSOTokenDialog(QWidget* parent, Qt::WindowFlags flags)
     ok->setDefault(false);
     m_ui->generatePushButton->setAutoDefault(true);
     m_ui->generatePushButton->setDefault(true);
-    m_ui->generatePushButton->setEnabled(false);
+    usernameChanged(m_ui->userNameLineEdit->text());
 }
 
 SSOTokenDialog::~SSOTokenDialog() = default;
@@ -58,7 +58,9 @@ void SSOTokenDialog::copyToClipboard()
 
 void SSOTokenDialog::usernameChanged(const QString& text)
 {
+    // The button says why it is off.
     m_ui->generatePushButton->setEnabled(!text.isEmpty());
+    m_ui->generatePushButton->setToolTip(text.isEmpty() ? tr("Type the user name to generate a token for.") : QString());
 }
 
 } // namespace veltrano::gui::webclient

@@ -533,7 +533,7 @@ bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
         if (!loggedIn_) {
             // The session ended: the cache of the later areas may already be
             // reset to defaults, so nothing more is sent.
-            appendReason(errorText, tr("The connection to the server was lost."));
+            appendReason(errorText, QCoreApplication::translate("AppContextQuorvaneAdmin", "The connection to the server was lost."));
             return false;
         }
     }

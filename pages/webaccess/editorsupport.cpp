@@ -83,15 +83,15 @@ QString hostProblem(const QString& host, const QString& fieldName)
 {
     const QString normalized = normalizedHost(host);
     if (normalized.isEmpty())
-        return RefusalLine::tr("%1: enter the server's name or address.").arg(fieldName);
+        return veltrano::gui::RefusalLine::tr("%1: enter the server's name or address.").arg(fieldName);
     if (holdsControlCharacters(normalized))
-        return RefusalLine::tr("%1: line breaks, tabs and other control characters are not allowed.").arg(fieldName);
+        return veltrano::gui::RefusalLine::tr("%1: line breaks, tabs and other control characters are not allowed.").arg(fieldName);
     if (normalized.contains(QLatin1Char(':')) && !isIpv6Literal(normalized))
-        return RefusalLine::tr("%1: \"%2\" is not an IPv6 address, and a server name holds no \":\"; "
+        return veltrano::gui::RefusalLine::tr("%1: \"%2\" is not an IPv6 address, and a server name holds no \":\"; "
                                "enter the port in its own field.")
             .arg(fieldName, normalized);
     const QString problem = InputCheck::hostProblem(normalized);
-    return problem.isEmpty() ? QString() : RefusalLine::tr("%1: %2").arg(fieldName, problem);
+    return problem.isEmpty() ? QString() : veltrano::gui::RefusalLine::tr("%1: %2").arg(fieldName, problem);
 }
 
 ServerAddress splitServerAddress(const QString& stored, int defaultPort)
@@ -136,7 +136,7 @@ QString ServerAddressField::hostProblem(const QString& host, const QString& port
     // break a line of an RDP file is refused there.
     if (isUnedited(host, port) && !host.trimmed().isEmpty()) {
         return holdsControlCharacters(host)
-            ? RefusalLine::tr("%1: line breaks, tabs and other control characters are not allowed.").arg(fieldName)
+            ? veltrano::gui::RefusalLine::tr("%1: line breaks, tabs and other control characters are not allowed.").arg(fieldName)
             : QString();
     }
     return rdwebaccess::hostProblem(host, fieldName);

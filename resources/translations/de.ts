@@ -244,6 +244,38 @@
         <source>The server %1 offers no cipher suite with forward-secret key exchange (ECDHE or DHE), for example only RSA key exchange. The console requires forward secrecy: turn on ECDHE cipher suites or TLS 1.3 on the server.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the server settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the RD Gateway settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the RD WebAccess settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the user database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the two-factor settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the security settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the RD WebClient settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AuthDetail</name>
@@ -451,6 +483,33 @@
     </message>
     <message>
         <source>Signature</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CertificatePage</name>
+    <message>
+        <source>Current Certificate Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite hostname (wildcard certificate)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create Selfsigned Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Certificate</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1154,6 +1213,121 @@ RD Gateway server.</source>
     </message>
 </context>
 <context>
+    <name>InputCheck</name>
+    <message>
+        <source>Type at least one port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The port list has an empty entry: separate the ports by one &quot;;&quot; each, with none at the end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a port from 1 to 65535: type each port in digits only, separated by &quot;;&quot; without blanks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>such as 192.168.1.0/24 or fe80::/64</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>such as 192.168.1.5 or fe80::1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter an IPv4 or IPv6 address with its prefix length, %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter an IPv4 or IPv6 address, %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A prefix length of 0 would match every address: enter a longer prefix.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is no IPv4 or IPv6 address with a prefix length, %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is no IPv4 or IPv6 address, %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a host name or an IP address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a blank: a host name or an IP address has none.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv6 address, and a host name holds no &quot;:&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A host name has at most %1 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds &quot;%2&quot;: a host name has only letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has an empty part: a host name has no &quot;.&quot; at its start or end, nor two in a row.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has a part of %2 characters: each part between dots has at most %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv4 address: four numbers from 0 to 255 separated by &quot;.&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a web address that starts with &quot;https://&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a blank: a web address has none.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a web address that starts with &quot;https://&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a user name: the web address is the server&apos;s alone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a &quot;?&quot; or &quot;#&quot; part: give the address and path alone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; opens a &quot;[&quot; that is not closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid web address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv6 address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names no host after &quot;https://&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a port from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>IpAddressDiag</name>
     <message>
         <source>IP Address/Network</source>
@@ -1374,6 +1548,84 @@ Example IPv6:
     </message>
     <message>
         <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NpsPage</name>
+    <message>
+        <source>Enable NPS (Network Policy Server support) over RADIUS </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timeout: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Secret:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient RDP Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Logon (WebApps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relaxed 2FA Time (Time before new 2FA authentication is needed) (minutes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users / Groups (optional, empty means any user or group):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OverviewTab</name>
+    <message>
+        <source>RD Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed URL:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bastorin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not connected</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1764,6 +2016,10 @@ Do you want to restart the Quorvane server in order to process ?</source>
     </message>
     <message>
         <source>%1: &quot;%2&quot; is not an IPv6 address, and a server name holds no &quot;:&quot;; enter the port in its own field.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2380,30 +2636,6 @@ system security policy.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>RD Gateway</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebAccess</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WebFeed URL:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bastorin</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebClient</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2457,30 +2689,6 @@ system security policy.</source>
     </message>
     <message>
         <source>Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Current Certificate Information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Details</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Overwrite hostname (wildcard certificate)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Upload Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create Selfsigned Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Download Certificate</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2580,18 +2788,6 @@ system security policy.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enable Wake On Lan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Configure Proxies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Import CSV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Backup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2648,83 +2844,11 @@ system security policy.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enable Veltrano Two Factor Authentication</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Auto Registration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebClient RDP Connection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD Logon (WebApps)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Force 2FA Authentication (User without 2FA cannot login)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Relaxed 2FA Time (Time before new 2FA authentication is needed) (minutes)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Authenticator timeout (seconds)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>QR Registration Code timeout (seconds)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of tokens to generate for each user</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Authenticator custom WebApp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>2FA - Users</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>NPS</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable NPS (Network Policy Server support) over RADIUS </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Host:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Timeout: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Secret:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Users / Groups (optional, empty means any user or group):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2749,10 +2873,6 @@ system security policy.</source>
     </message>
     <message>
         <source>Warnings / Errors</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Goto Setting</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2782,6 +2902,10 @@ Example NetBios name:
 Example DNS name:
 &apos;workpc10.example.local&apos;
 &apos;ts01.farm.example.local&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter an IP address or network, a NetBIOS name or a DNS name.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2883,6 +3007,76 @@ Example DNS name:
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TwoFactorPage</name>
+    <message>
+        <source>Enable Veltrano Two Factor Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Registration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient RDP Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Logon (WebApps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Force 2FA Authentication (User without 2FA cannot login)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relaxed 2FA Time (Time before new 2FA authentication is needed) (minutes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authenticator timeout (seconds)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QR Registration Code timeout (seconds)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of tokens to generate for each user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authenticator custom WebApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder on server</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TwoFactorUsersPage</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3203,6 +3397,40 @@ Example DNS name:
     </message>
     <message>
         <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WakeOnLanPage</name>
+    <message>
+        <source>Enable Wake On Lan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configure Proxies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WarningsTab</name>
+    <message>
+        <source>Goto Setting</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4647,47 +4875,11 @@ https://192.168.0.1:8181</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD Gateway - </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebAccess - </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start RD WebAccess webapp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start Pindle webapp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebClient - </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Copied!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No warnings or errors detected.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>switch to ...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4711,21 +4903,17 @@ https://192.168.0.1:8181</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>RD Gateway</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebAccess</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebClient</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>
 
 Would you like to reload the config from the server?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to %1 was lost (%2). The unsaved changes to %3 were discarded: connect again from the Server menu and make them again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4745,6 +4933,21 @@ Would you like to reload the config from the server?</source>
     </message>
     <message>
         <source>System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::MonitoringTabs</name>
+    <message>
+        <source>Disconnect this session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect this user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send admin message</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4839,14 +5042,6 @@ Would you like to reload the config from the server?</source>
     </message>
     <message>
         <source>Type the ports to allow, or choose &quot;Allow connections through any port&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The port list has an empty entry: separate the ports by one &quot;;&quot; each, with none at the end.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a port from 1 to 65535: separate the ports by &quot;;&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5008,6 +5203,17 @@ Would you like to reload the config from the server?</source>
     </message>
 </context>
 <context>
+    <name>veltrano::gui::WOLProxyDialog</name>
+    <message>
+        <source>Enter the proxy&apos;s host name or IP address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veltrano::gui::certificates::CertificatePage</name>
     <message>
         <source>Could not open file %1!</source>
@@ -5022,10 +5228,6 @@ Would you like to reload the config from the server?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>WebFeed URL: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Creation of the self-signed certificate failed! Error was: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5037,21 +5239,17 @@ Would you like to reload the config from the server?</source>
         <source>Certificate uploaded and installed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This server does not let the console replace its certificate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The automatic certificate (ACME) manages the server&apos;s certificate. Turn it off on the Bastorin page&apos;s Automatic Certificate tab to upload or create one.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::gateway::GatewayPage</name>
-    <message>
-        <source>Disconnect this session</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disconnect this user</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Send admin message</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Chunked</source>
         <translation type="unfinished"></translation>
@@ -5082,6 +5280,18 @@ Log File: </source>
     </message>
     <message>
         <source>Not a valid DNS name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the NetBIOS domain name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The NetBIOS domain name holds no blanks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the DNS domain name.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5116,6 +5326,10 @@ Log File: </source>
     </message>
     <message>
         <source>Name cannot end with &apos;.&apos; !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the new name.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5591,6 +5805,18 @@ Log File: </source>
         <source>automatic</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Port: enter a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the user name the agent logs on with.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::security::ACMEProviderDialog</name>
@@ -5615,15 +5841,15 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The renewal days before expiry must be a whole number of at least 1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Enter the key identifier of the external account binding.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Enter the HMAC key of the external account binding.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The renewal days before expiry must be a whole number of at least 1, in digits only.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5653,21 +5879,6 @@ Log File: </source>
     </message>
     <message>
         <source>Also allowed and kept as stored (not in this list): %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::gui::security::IpOrRange</name>
-    <message>
-        <source>Enter an IPv4 or IPv6 address with its prefix length, such as 192.168.1.0/24 or fe80::/64.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A prefix length of 0 would match every address: enter a longer prefix.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This is no IPv4 or IPv6 address with a prefix length, such as 192.168.1.0/24 or fe80::/64.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5913,6 +6124,57 @@ Log File: </source>
         <source>Enter the minutes (0 or more) of the time before a blocked client is unblocked again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Type the time before a blocked client is unblocked again in digits only, without blanks or signs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::server::OverviewTab</name>
+    <message>
+        <source>Disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start RD WebAccess webapp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Pindle webapp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebFeed URL: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::server::ServerPage</name>
@@ -5988,9 +6250,28 @@ Log File: </source>
         <source>Port check for port %1 successful!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Checks whether a new port, typed in beside, is free on the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This server cannot check ports.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
-    <name>veltrano::gui::twofactor::TwoFactorPage</name>
+    <name>veltrano::gui::server::WarningsTab</name>
+    <message>
+        <source>No warnings or errors detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>switch to ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::twofactor::NpsPage</name>
     <message>
         <source>Show</source>
         <translation type="unfinished"></translation>
@@ -6023,10 +6304,9 @@ Log File: </source>
         <source>The NPS relaxed 2FA time must be a number of minutes from 1 to %1.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>The relaxed 2FA time must be a number of minutes.</source>
-        <translation type="unfinished"></translation>
-    </message>
+</context>
+<context>
+    <name>veltrano::gui::twofactor::TwoFactorPage</name>
     <message>
         <source>The authenticator timeout must be a number of seconds from 1 to %1.</source>
         <translation type="unfinished"></translation>
@@ -6040,7 +6320,22 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The relaxed 2FA time must be a number of minutes from 0 to %1 (12 hours).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::twofactor::TwoFactorUsersPage</name>
+    <message>
         <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6175,6 +6470,10 @@ Log File: </source>
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;User/Group&lt;br&gt;Setting/s used</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>WebApp idle timeout must be a number from 0 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::webclient::CustomIntegrationTokenDialog</name>
@@ -6201,21 +6500,13 @@ Log File: </source>
         <source>No token was issued for this user.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Type the user name to generate a token for.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::webclient::WebClientPage</name>
-    <message>
-        <source>Disconnect this session</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disconnect this user</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Send admin message</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Client Policies (RD Gateway)</source>
         <translation type="unfinished"></translation>
@@ -6311,13 +6602,6 @@ Log File: </source>
     </message>
     <message>
         <source>%1 is ticked: type its root folder on the server, or untick it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::kmqquorvane::AppContextQuorvaneAdmin</name>
-    <message>
-        <source>The connection to the server was lost.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -247,6 +248,15 @@ public:
     {
         ModalWatcher watcher;
         return m_window->connectToServer(host(), port(), account(), password());
+    }
+
+    // Shows the window as the active one (for keyboard tests); true when the
+    // window system made it active.
+    bool showActive()
+    {
+        m_window->show();
+        QApplication::setActiveWindow(m_window);
+        return QTest::qWaitForWindowActive(m_window);
     }
 
     // Ends the session without a question (changes are dropped).

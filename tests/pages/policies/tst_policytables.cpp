@@ -26,10 +26,7 @@ private slots:
     {
         QVERIFY(m_session.start());
         QVERIFY(m_session.connect());
-        veltrano::gui::MainWindow* window = m_session.window();
-        window->show();
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(m_session.showActive());
     }
 
     void cleanupTestCase() { m_session.stop(); }

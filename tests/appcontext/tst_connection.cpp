@@ -491,9 +491,10 @@ void TestConnection::renegotiationIsRefused()
     QVERIFY(!ctx()->loadServerConfig());
     QVERIFY(!ctx()->isLoggedIn());
     QVERIFY(ctx()->authToken().empty());
-    const auto renegotiations = tls12.server().faults().renegotiations();
-    QCOMPARE(renegotiations.asked, 1);
-    QCOMPARE(renegotiations.completed, 0);
+    // The stand-in notes the request on its own thread, possibly after the
+    // client has already given up.
+    QTRY_COMPARE(tls12.server().faults().renegotiations().asked, 1);
+    QCOMPARE(tls12.server().faults().renegotiations().completed, 0);
 }
 
 QTEST_MAIN(TestConnection)

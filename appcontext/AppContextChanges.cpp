@@ -459,6 +459,13 @@ struct AppContextQuorvaneAdmin::SaveArea {
     bool (*save)(AppContextQuorvaneAdmin& context, QString& reason);
     const char* name;     // how the administrator knows the area
     const char* failure;  // reason when the save failed without one of its own
+
+    // The area has changes to send to the connected server (an area the
+    // server does not report is never sent to it).
+    bool hasChangesToSave(const AppContextQuorvaneAdmin& context) const
+    {
+        return (!supported || context.*supported) && (context.*modified)();
+    }
 };
 
 const std::vector<AppContextQuorvaneAdmin::SaveArea>& AppContextQuorvaneAdmin::saveAreas()
@@ -500,7 +507,7 @@ QStringList AppContextQuorvaneAdmin::unsavedAreaNames() const
     const auto& areas = saveAreas();
     for (size_t i = 0; i < areas.size(); ++i) {
         const SaveArea& area = areas[i];
-        if ((savedAreas_ & (1u << i)) || (area.supported && !(this->*area.supported)) || !(this->*area.modified)())
+        if ((savedAreas_ & (1u << i)) || !area.hasChangesToSave(*this))
             continue;
         names << QCoreApplication::translate("AppContextQuorvaneAdmin", area.name);
     }
@@ -510,16 +517,14 @@ QStringList AppContextQuorvaneAdmin::unsavedAreaNames() const
 bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
-    savedAreas_ = 0;
     const auto forgetSaved = qScopeGuard([this] { savedAreas_ = 0; });
     QString databaseReason;
     bool result = true;
     const auto& areas = saveAreas();
     for (size_t i = 0; i < areas.size(); ++i) {
         const SaveArea& area = areas[i];
-        // Each test runs at its turn, after the saves before it. An area the
-        // connected server does not report is never sent to it.
-        if ((area.supported && !(this->*area.supported)) || !(this->*area.modified)())
+        // Each test runs at its turn, after the saves before it.
+        if (!area.hasChangesToSave(*this))
             continue;
         databaseReason.clear();
         if (area.save(*this, databaseReason)) {

@@ -187,8 +187,6 @@ bool AppContextQuorvaneAdmin::rdwaUsersOfGatewayServer(
 bool AppContextQuorvaneAdmin::rdwaGetUpdatedAgentData()
 {
     const PeriodicCall periodic(*this);
-    if (!waaClient_)
-        return false;
     return guardedCall("rdwaGetUpdatedAgentData", waaClient_, false, [&](auto& client) {
         std::vector<veltrano::thrift::rdwebaccess::VLWorkStationAgent> answer;
         client.getUpdatedAgentData(answer, authToken_);

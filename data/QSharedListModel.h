@@ -101,7 +101,7 @@ public:
         }
         // The search ends once every key has its row. A few keys (the
         // selected and current rows, the usual case) are compared as they
-        // are, not hashed.
+        // are, not hashed; a key not found by that walk is not in the list.
         std::size_t unfound = rows.size();
         if (rows.size() <= kFewKeys) {
             std::pair<const QVariant*, int*> few[kFewKeys];
@@ -120,14 +120,15 @@ public:
                     }
                 }
             }
-        }
-        for (int row = 0; row < list.size() && unfound > 0; ++row) {
-            if (!list.at(row))
-                continue;
-            const auto found = rows.find(itemKey(*list.at(row)));
-            if (found != rows.end() && found->second < 0) {
-                found->second = row;
-                --unfound;
+        } else {
+            for (int row = 0; row < list.size() && unfound > 0; ++row) {
+                if (!list.at(row))
+                    continue;
+                const auto found = rows.find(itemKey(*list.at(row)));
+                if (found != rows.end() && found->second < 0) {
+                    found->second = row;
+                    --unfound;
+                }
             }
         }
         previous = std::exchange(m_list, std::move(list));

@@ -54,7 +54,7 @@ void QSortKeyProxyModel::setSourceModel(QAbstractItemModel* source)
     QSortFilterProxyModel::setSourceModel(source);
 }
 
-void QSortKeyProxyModel::forgetSortValues()
+void QSortKeyProxyModel::forgetSortValues() const
 {
     m_values.clear();
     m_read.clear();
@@ -63,8 +63,7 @@ void QSortKeyProxyModel::forgetSortValues()
 const QVariant* QSortKeyProxyModel::sortValue(const QModelIndex& index) const
 {
     if (index.column() != m_column || sortRole() != m_role) {
-        m_values.clear();
-        m_read.clear();
+        forgetSortValues();
         m_column = index.column();
         m_role = sortRole();
     }

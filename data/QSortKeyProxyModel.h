@@ -37,7 +37,7 @@ private:
     // The kept value of a source index's row in the sort column; null when
     // the row lies outside the source.
     const QVariant* sortValue(const QModelIndex& index) const;
-    void forgetSortValues();
+    void forgetSortValues() const;
 
     mutable QVector<QVariant> m_values;
     mutable QVector<bool> m_read;

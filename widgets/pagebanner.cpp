@@ -64,8 +64,8 @@ void PageBanner::fitFrame()
     if (!m_frame)
         return;
     const int needed = neededHeight();
-    if (needed > m_frame->minimumHeight() || needed > m_frame->maximumHeight())
-        m_frame->setFixedHeight(qMax(needed, m_frame->minimumHeight()));
+    if (needed > m_frame->minimumHeight())
+        m_frame->setFixedHeight(needed);
 }
 
 bool PageBanner::setLogo(const QString& svgPath, const QRectF& area)

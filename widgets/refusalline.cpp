@@ -116,9 +116,13 @@ void RefusalLine::show(const QStringList& reasons)
 {
     m_reasons = reasons;
     const QString text = reasons.join(QLatin1Char('\n'));
+    // On screen the window is fitted again only when the text changed (the
+    // checks run on every keystroke); before it is shown, always.
+    const bool changed = text != m_label->text() || m_label->isVisible() == reasons.isEmpty();
     m_label->setText(text);
     m_label->setVisible(!reasons.isEmpty());
-    growToFit(m_label->window());
+    if (changed || !m_label->window()->isVisible())
+        growToFit(m_label->window());
     if (m_ok) {
         m_ok->setEnabled(reasons.isEmpty());
         m_ok->setToolTip(text);

@@ -133,4 +133,22 @@ bool FillWhenShown::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+QList<int> selectedRowNumbers(const QAbstractItemView* view)
+{
+    QList<int> rows;
+    if (const QItemSelectionModel* selection = view->selectionModel()) {
+        for (const QModelIndex& index : selection->selectedRows(0))
+            rows << index.row();
+    }
+    return rows;
+}
+
+void selectRowsAgain(QTableView* view, const QList<int>& rows)
+{
+    if (view->selectionModel() && view->selectionModel()->hasSelection())
+        return;
+    for (const int row : rows)
+        view->selectRow(row);
+}
+
 } // namespace veltrano::gui

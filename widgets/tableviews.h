@@ -87,6 +87,14 @@ private:
 
 // ---- refill and selection -------------------------------------------------------
 
+// The rows selected in `view`, by position (none without a selection model),
+// to be selected again after a refill of its model.
+QList<int> selectedRowNumbers(const QAbstractItemView* view);
+
+// Selects the rows at these positions again, unless the refill kept a
+// selection (a model whose entries have keys keeps it on them).
+void selectRowsAgain(QTableView* view, const QList<int>& rows);
+
 // The model and its filter proxy of a list table are made on the first fill
 // and later only get the new list, keeping the administrator's sort. A
 // model whose entries have a key keeps the selection on them; others select
@@ -96,10 +104,7 @@ void fillListTable(QTableView* view, Model*& model, Proxy*& proxy, typename Mode
 {
     QList<int> rows;
     if (model) {
-        if (QItemSelectionModel* selection = view->selectionModel()) {
-            for (const QModelIndex& index : selection->selectedRows(0))
-                rows << index.row();
-        }
+        rows = selectedRowNumbers(view);
         model->setList(std::move(list));
     } else {
         model = new Model(std::move(list), owner);
@@ -113,10 +118,7 @@ void fillListTable(QTableView* view, Model*& model, Proxy*& proxy, typename Mode
         fitColumnsOnFirstFill(view, 0);
         view->sortByColumn(0, Qt::AscendingOrder);
     }
-    if (!view->selectionModel()->hasSelection()) {
-        for (const int row : qAsConst(rows))
-            view->selectRow(row);
-    }
+    selectRowsAgain(view, rows);
     view->horizontalHeader()->setStretchLastSection(true);
 }
 

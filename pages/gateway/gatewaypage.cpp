@@ -12,7 +12,6 @@
 #include "ui_gatewaypage.h"
 
 #include <QTabWidget>
-#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTimer>
 

@@ -3,6 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "security/QACMELog.h"
 #include "ui_acmelogdialog.h"
+#include "tableviews.h"
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -75,15 +76,9 @@ void AcmeLogDialog::updateDetails()
 void AcmeLogDialog::refresh()
 {
     QTableView* view = m_ui->logTableView;
-    QList<int> rows;
-    for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
-        rows << index.row();
+    const QList<int> rows = selectedRowNumbers(view);
     m_model->setList(AppContextQuorvaneAdmin::instance()->rdsecAcmeLog());
-    // The lines kept their selection across the refill.
-    if (!view->selectionModel()->hasSelection()) {
-        for (int row : qAsConst(rows))
-            view->selectRow(row);
-    }
+    selectRowsAgain(view, rows);
 }
 
 } // namespace veltrano::gui::security

@@ -90,11 +90,7 @@ void SecurityPage::initIpListTabs()
 
 void SecurityPage::fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const QList<QIPorRangeEntryPtr>& list)
 {
-    QList<int> selectedRows;
-    if (view->selectionModel()) {
-        for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
-            selectedRows << index.row();
-    }
+    const QList<int> selectedRows = selectedRowNumbers(view);
     if (proxy == m_rdsecDenyListProxyModel)
         m_rdsecDenyListModel->setList(list);
     else
@@ -105,11 +101,7 @@ void SecurityPage::fillIpList(DeselectingTableView* view, QSortFilterProxyModel*
         // Later fills keep the column and order the administrator sorted by.
         proxy->sort(0, Qt::AscendingOrder);
     }
-    // The entries kept their selection across the refill.
-    if (!view->selectionModel()->hasSelection()) {
-        for (int row : qAsConst(selectedRows))
-            view->selectRow(row);
-    }
+    selectRowsAgain(view, selectedRows);
     view->horizontalHeader()->setStretchLastSection(true);
 }
 

@@ -102,15 +102,9 @@ void SecurityPage::rdsecUpdateLogonHoursList()
     if (m_rdsecLogonHoursFillWhenShown->postpone())
         return;
     const auto config = context()->rdsecServerConfig();
-    QList<int> selectedRows;
-    for (const QModelIndex& index : view->selectionModel()->selectedRows(0))
-        selectedRows << index.row();
+    const QList<int> selectedRows = selectedRowNumbers(view);
     m_rdsecLogonHoursModel->setList(config ? config->logonHours() : QList<QLogonHoursPtr>());
-    // The rules kept their selection across the refill.
-    if (!view->selectionModel()->hasSelection()) {
-        for (int row : qAsConst(selectedRows))
-            view->selectRow(row);
-    }
+    selectRowsAgain(view, selectedRows);
     fitColumnsToContents(view, 0);
     view->horizontalHeader()->setStretchLastSection(true);
     // A row kept across the refill sends no selection signal, but its rule

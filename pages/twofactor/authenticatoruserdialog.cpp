@@ -4,6 +4,7 @@
 #include "authenticatorqrcodedialog.h"
 #include "ui_authenticatoruserdialog.h"
 #include "secretclipboard.h"
+#include "tableviews.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -128,10 +129,7 @@ void AuthenticatorUserDialog::updateAuthenticatorList()
     QTableView* table = m_ui->authenticatorsTableView;
     QList<int> selectedRows;
     if (m_model) {
-        if (QItemSelectionModel* selection = table->selectionModel()) {
-            for (const QModelIndex& index : selection->selectedRows(0))
-                selectedRows << index.row();
-        }
+        selectedRows = selectedRowNumbers(table);
         m_model->setList(m_user->authenticators());
     } else {
         m_model = new QAuthenticatorRegistrationModel(m_user->authenticators(), this);

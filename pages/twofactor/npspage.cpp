@@ -311,13 +311,7 @@ void NpsPage::rdauNPSAddUserGroups()
         // The last one picked comes first.
         names.prepend(name);
     }
-    config->setNpsUserGroups(names);
-    m_npsUserGroupsModel->setStringList(names);
-    if (ui()->npsUserGroupsList->model() != m_npsUserGroupsModel)
-        ui()->npsUserGroupsList->setModel(m_npsUserGroupsModel);
-    // The reset dropped the selection without telling.
-    ui()->npsUserGroupsRemove->setEnabled(false);
-    host().updateSaveEnabled();
+    storeUserGroups(*config, names);
 }
 
 void NpsPage::rdauNPSRemoveUserGroups()
@@ -334,10 +328,16 @@ void NpsPage::rdauNPSRemoveUserGroups()
         const QString name = m_npsUserGroupsModel->data(selected.first(), Qt::DisplayRole).toString();
         names.removeOne(name);
     }
-    config->setNpsUserGroups(names);
-    m_npsUserGroupsModel->setStringList(names);
+    storeUserGroups(*config, names);
+}
+
+void NpsPage::storeUserGroups(veltrano::data::rdauthenticator::QServerConfig& p_config, const QStringList& p_names)
+{
+    p_config.setNpsUserGroups(p_names);
+    m_npsUserGroupsModel->setStringList(p_names);
     if (ui()->npsUserGroupsList->model() != m_npsUserGroupsModel)
         ui()->npsUserGroupsList->setModel(m_npsUserGroupsModel);
+    // The reset dropped the selection without telling.
     ui()->npsUserGroupsRemove->setEnabled(false);
     host().updateSaveEnabled();
 }

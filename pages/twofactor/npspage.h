@@ -9,6 +9,7 @@
 #include <QItemSelection>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,8 @@ public slots:
     void rdgwNPSUserGroupsContextMenu(const QPoint& p_widgetXY);
 
 private:
+    // Stores the list of users and groups and shows it, nothing selected.
+    void storeUserGroups(veltrano::data::rdauthenticator::QServerConfig& p_config, const QStringList& p_names);
     // A number field of the tab: refused with the reason (Save held) unless
     // it reads as a number from 1 to the maximum, else stored through `p_store`.
     void storeNumber(QLineEdit* p_field, QLabel* p_label, const QString& p_text, quint32 p_maximum,

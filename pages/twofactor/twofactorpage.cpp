@@ -33,25 +33,16 @@ constexpr quint32 kMaxTokenCount = std::numeric_limits<quint8>::max();
 
 } // namespace
 
-bool readFieldNumber(const QString& text, quint32 minimum, quint32 maximum, quint32* value)
-{
-    quint64 number = 0;
-    if (!veltrano::gui::InputCheck::readNumber(text, minimum, maximum, &number))
-        return false;
-    if (value)
-        *value = static_cast<quint32>(number);
-    return true;
-}
-
 bool readNumberInput(PageHost& host, QLineEdit* field, QLabel* label, const QString& text, quint32 minimum,
                      quint32 maximum, const QString& reason, quint32* value)
 {
-    if (!readFieldNumber(text, minimum, maximum, value)) {
-        host.rejectedInput().reject(field, label, reason);
+    const auto number = host.rejectedInput().checkNumber(field, label, text, minimum, maximum, reason);
+    if (!number) {
         host.updateSaveEnabled();
         return false;
     }
-    host.rejectedInput().accept(field);
+    if (value)
+        *value = static_cast<quint32>(*number);
     return true;
 }
 

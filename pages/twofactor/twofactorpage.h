@@ -19,10 +19,6 @@ class TwoFactorPage;
 
 namespace veltrano::gui::twofactor {
 
-// Reads a number typed into a settings field: unsigned decimal, at least
-// `minimum` and at most `maximum`; false for anything else.
-bool readFieldNumber(const QString& text, quint32 minimum, quint32 maximum, quint32* value);
-
 // Reads a number field of a two-factor tab in [minimum, maximum]. A refused
 // text is held as rejected input (red label, Save blocked with `reason`); a
 // valid one leaves the set.

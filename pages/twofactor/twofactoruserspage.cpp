@@ -110,11 +110,7 @@ void TwoFactorUsersPage::rdauUpdateUserList()
     const QList<QTemporaryDisabled2FAForUserPtr> suspensions = ctx->rdauTemporaryDisabled2FAForUsers();
     QTableView* table = ui()->serverAuthenticatorUsersView;
 
-    QList<int> selectedRows;
-    if (table->model() == m_userProxyModel) {
-        for (const QModelIndex& index : table->selectionModel()->selectedRows(0))
-            selectedRows << index.row();
-    }
+    const QList<int> selectedRows = table->model() == m_userProxyModel ? selectedRowNumbers(table) : QList<int>();
     m_userModel->setList(users, suspensions);
 
     if (table->model() != m_userProxyModel)

@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QDialog>
 #include <QGridLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QPalette>
 
@@ -55,18 +54,12 @@ bool holdsControlCharacters(const QString& text)
 
 namespace {
 
-bool isIpv6Literal(const QString& host)
-{
-    const QHostAddress address(host);
-    return !address.isNull() && address.protocol() == QAbstractSocket::IPv6Protocol;
-}
-
 // The text inside brackets around an IPv6 literal, else the text itself.
 QString unbracketed(const QString& host)
 {
     if (host.size() > 2 && host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
         const QString inner = host.mid(1, host.size() - 2).trimmed();
-        if (isIpv6Literal(inner))
+        if (InputCheck::isIpv6Literal(inner))
             return inner;
     }
     return host;
@@ -86,7 +79,7 @@ QString hostProblem(const QString& host, const QString& fieldName)
         return veltrano::gui::RefusalLine::tr("%1: enter the server's name or address.").arg(fieldName);
     if (holdsControlCharacters(normalized))
         return veltrano::gui::RefusalLine::tr("%1: line breaks, tabs and other control characters are not allowed.").arg(fieldName);
-    if (normalized.contains(QLatin1Char(':')) && !isIpv6Literal(normalized))
+    if (normalized.contains(QLatin1Char(':')) && !InputCheck::isIpv6Literal(normalized))
         return veltrano::gui::RefusalLine::tr("%1: \"%2\" is not an IPv6 address, and a server name holds no \":\"; "
                                "enter the port in its own field.")
             .arg(fieldName, normalized);
@@ -117,7 +110,7 @@ QString joinServerAddress(const QString& host, const QString& port, int defaultP
     int number = 0;
     if (!readPort(port, &number) || number == defaultPort)
         return name;
-    const QString hostPart = isIpv6Literal(name) ? QLatin1Char('[') + name + QLatin1Char(']') : name;
+    const QString hostPart = InputCheck::isIpv6Literal(name) ? QLatin1Char('[') + name + QLatin1Char(']') : name;
     // The number, not the text: blanks or leading zeros typed around it have
     // no place in an address.
     return hostPart + QLatin1Char(':') + QString::number(number);

@@ -104,11 +104,7 @@ void ResourcesTab::setEditButtonsEnabled(bool enabled)
 void ResourcesTab::rdwaUpdateResourceList()
 {
     DeselectingTableView* view = m_form->resourceView;
-    QList<int> rows;
-    if (QItemSelectionModel* selection = view->selectionModel()) {
-        for (const QModelIndex& index : selection->selectedRows(0))
-            rows.append(index.row());
-    }
+    const QList<int> rows = selectedRowNumbers(view);
     m_rdwaResourceModel->setList(context()->rdwaResources());
     view->sortByColumn(0, Qt::AscendingOrder);
 

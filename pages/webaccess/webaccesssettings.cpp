@@ -16,6 +16,7 @@
 
 #include "webaccess/QAllowListDataModel.h"
 #include "webaccess/QServerConfig.h"
+#include "tableviews.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -274,10 +275,7 @@ void WebAccessPage::rdwaUpdateAllowList()
     if (!m_rdwaAllowListModel) {
         m_rdwaAllowListModel = new QAllowListDataModel(allowList, this);
     } else {
-        if (QItemSelectionModel* selection = view->selectionModel()) {
-            for (const QModelIndex& index : selection->selectedRows(0))
-                rows << index.row();
-        }
+        rows = selectedRowNumbers(view);
         m_rdwaAllowListModel->setAllowList(allowList);
     }
     if (view->model() != m_rdwaAllowListModel)

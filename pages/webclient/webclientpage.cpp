@@ -18,7 +18,6 @@
 #include "webclient/QWebClientStatistics.h"
 
 #include <QTabWidget>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QTimer>

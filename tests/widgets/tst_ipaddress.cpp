@@ -161,6 +161,8 @@ void IpAddressTest::labelsWholeWhenOpened()
     QFETCH(bool, eitherFamily);
     QFETCH(int, pointSize);
     const QFont before = QApplication::font();
+    // A failed check returns early: the font goes back all the same.
+    const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
     QFont font = before;
     font.setPointSize(pointSize);
     QApplication::setFont(font);
@@ -181,7 +183,6 @@ void IpAddressTest::labelsWholeWhenOpened()
         }
         QCOMPARE(reasons, 1);
     }
-    QApplication::setFont(before);
 }
 
 QTEST_MAIN(IpAddressTest)

@@ -124,6 +124,10 @@ void TwoFactorPage::rdauUpdateConfig()
     // Not blocked: a change of state runs rdauAuthenticatorEnabled, which
     // enables or disables the users tab (and writes back the value read).
     ui()->serverAuthenticatorEnabledGroupBox->setChecked(config->enabled());
+    // The box may already show the value (the session end unchecks it
+    // quietly), and then no slot runs: the users tab follows the value read,
+    // whatever the box showed before.
+    emit authenticatorEnabledChanged(config->enabled());
 
     writeQuietly(ui()->serverAuthenticatorAutoRegistrationCheckBox,
                  [&](QCheckBox* box) { box->setChecked(config->autoRegistration()); });

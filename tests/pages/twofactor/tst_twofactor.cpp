@@ -153,6 +153,7 @@ private slots:
     void numberFields();
     void saveStaysOffWhileATextIsRefused();
     void mainSwitchFollowsToTheUsersTab();
+    void usersTabFollowsTheNextServer();
     void secretHiddenUntilShown();
     void sessionEndLeavesNothingOfTheServer();
 
@@ -338,6 +339,39 @@ void TwoFactorTest::mainSwitchFollowsToTheUsersTab()
     QVERIFY(saveToStandin());
     QCOMPARE(standin().data().serverconfig.customAppPath, std::string("/srv/custom-2fa"));
     QVERIFY(standin().data().serverconfig.customApp);
+}
+
+// The session end unchecks the box without its slot; the next fill sets the
+// users tab from the value read, whatever the box showed before.
+void TwoFactorTest::usersTabFollowsTheNextServer()
+{
+    auto* box = widget<QGroupBox>("serverAuthenticatorEnabledGroupBox");
+    QTabWidget* tabs = widget<QTabWidget>("m_serverTabWidget");
+    const int usersTab = tabs->indexOf(widget<QWidget>("serverAuthenticatorUserTab"));
+    QVERIFY(box->isChecked());
+    QVERIFY(tabs->isTabEnabled(usersTab));
+
+    // From a server with two-factor on to one with it off.
+    m_window->disconnect();
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY(!box->isChecked());
+    auto data = standin().data();
+    data.serverconfig.__set_enabled(false);
+    standin().setData(data);
+    QVERIFY(connectWindow());
+    QVERIFY(!ctx()->rdauServerConfig()->enabled());
+    QVERIFY(!box->isChecked());
+    QVERIFY(!tabs->isTabEnabled(usersTab));
+    QVERIFY(!saveButton()->isEnabled());
+
+    // And back to one with it on.
+    m_window->disconnect();
+    data.serverconfig.__set_enabled(true);
+    standin().setData(data);
+    QVERIFY(connectWindow());
+    QVERIFY(box->isChecked());
+    QVERIFY(tabs->isTabEnabled(usersTab));
+    QVERIFY(!saveButton()->isEnabled());
 }
 
 void TwoFactorTest::secretHiddenUntilShown()

@@ -499,9 +499,12 @@ void ServerPage::rdauSetTabsVisible(bool visible)
 {
     m_twoFactorUsersPage->setTabShown(visible);
     // Whether the server offers NPS is for the two-factor settings to say;
-    // without two-factor support the tab goes too.
-    if (!visible)
+    // without two-factor support the three two-factor tabs go, as the fill
+    // hides them (the "2FA" tab would take edits that go nowhere).
+    if (!visible) {
+        m_twoFactorPage->setTabShown(false);
         m_npsPage->setTabShown(false);
+    }
 }
 
 void ServerPage::showConnected(bool connected)

@@ -245,7 +245,7 @@ private slots:
                  QStringLiteral("m_userManagementWindowsInfo"));
 
         auto* tabs = widget<QTabWidget>("m_serverTabWidget");
-        QVERIFY(tabs->isTabVisible(tabs->indexOf(widget<QWidget>("serverAuthenticatorTab"))));
+        QVERIFY(!tabs->isTabVisible(tabs->indexOf(widget<QWidget>("serverAuthenticatorTab"))));
         QVERIFY(!tabs->isTabVisible(tabs->indexOf(widget<QWidget>("serverAuthenticatorUserTab"))));
         QVERIFY(!tabs->isTabVisible(tabs->indexOf(widget<QWidget>("serverNPSTab"))));
         auto* advanced = widget<QTabWidget>("serverAdvancedTabWidget");

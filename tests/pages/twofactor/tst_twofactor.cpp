@@ -8,6 +8,7 @@
 #include "twofactoruserspage.h"
 
 #include "authenticator/AuthenticatorStandin.h"
+#include "main/MainStandin.h"
 #include "authenticatorqrcodedialog.h"
 #include "authenticatoruserdialog.h"
 #include "qrcodewidget.h"
@@ -33,6 +34,7 @@
 #include <memory>
 
 using quorvane::standin::AuthenticatorStandin;
+using quorvane::standin::MainStandin;
 using veltrano::data::rdauthenticator::QAuthenticatorUserPtr;
 using veltrano::gui::MainWindow;
 using veltrano::gui::UserGroupSelectionDialog;
@@ -154,6 +156,7 @@ private slots:
     void saveStaysOffWhileATextIsRefused();
     void mainSwitchFollowsToTheUsersTab();
     void usersTabFollowsTheNextServer();
+    void serverWithoutTwoFactorHidesItsTabs();
     void secretHiddenUntilShown();
     void sessionEndLeavesNothingOfTheServer();
 
@@ -372,6 +375,33 @@ void TwoFactorTest::usersTabFollowsTheNextServer()
     QVERIFY(box->isChecked());
     QVERIFY(tabs->isTabEnabled(usersTab));
     QVERIFY(!saveButton()->isEnabled());
+}
+
+// A server without two-factor support: none of the three tabs is shown (the
+// "2FA" tab would take edits that go nowhere); the next server with it shows
+// them again.
+void TwoFactorTest::serverWithoutTwoFactorHidesItsTabs()
+{
+    QTabWidget* tabs = widget<QTabWidget>("m_serverTabWidget");
+    const char* const twoFactorTabs[] = {"serverAuthenticatorTab", "serverAuthenticatorUserTab", "serverNPSTab"};
+    auto& main = m_session.service<MainStandin>("qv");
+
+    m_window->disconnect();
+    const auto supported = main.versionInfo();
+    auto without = supported;
+    without.__set_isMFASupported(false);
+    main.setVersionInfo(without);
+    QVERIFY(connectWindow());
+    QVERIFY(!ctx()->isMFASupported());
+    for (const char* tab : twoFactorTabs)
+        QVERIFY2(!tabs->isTabVisible(tabs->indexOf(widget<QWidget>(tab))), tab);
+    QVERIFY(!saveButton()->isEnabled());
+
+    m_window->disconnect();
+    main.setVersionInfo(supported);
+    QVERIFY(connectWindow());
+    for (const char* tab : twoFactorTabs)
+        QVERIFY2(tabs->isTabVisible(tabs->indexOf(widget<QWidget>(tab))), tab);
 }
 
 void TwoFactorTest::secretHiddenUntilShown()

@@ -43,6 +43,16 @@ qint64 parseCount(const QString& text, qint64 minimum, qint64 maximum)
     return static_cast<qint64>(value);
 }
 
+// When the editing of "Number of backups to keep" ends (focus leaves the
+// field, or Enter) on a 0, the field reads 1: what its slot stored at once.
+void showZeroBackupsAsOne(QLineEdit* field)
+{
+    if (parseCount(field->text(), 0, 0) != 0)
+        return;
+    const QSignalBlocker blocker(field);
+    field->setText(QStringLiteral("1"));
+}
+
 } // namespace
 
 void ServerPage::initBackupTab()
@@ -55,6 +65,8 @@ void ServerPage::initBackupTab()
                      &ServerPage::automaticBackupIntervalChanged);
     QObject::connect(ui()->serverAdvancedBackupAutomaticNumberLineEdit, &QLineEdit::textChanged, this,
                      &ServerPage::automaticBackupMaxFilesChanged);
+    QLineEdit* const number = ui()->serverAdvancedBackupAutomaticNumberLineEdit;
+    QObject::connect(number, &QLineEdit::editingFinished, this, [number]() { showZeroBackupsAsOne(number); });
     QObject::connect(ui()->serverAdvancedBackupCreateManualPushButton, &QPushButton::clicked, this,
                      &ServerPage::doManualBackup);
     QObject::connect(ui()->serverAdvancedBackupShowAllBackupsPushButton, &QPushButton::clicked, this,
@@ -125,14 +137,15 @@ void ServerPage::automaticBackupEnabledCheckBox(int p_state)
 
 void ServerPage::automaticBackupIntervalChanged(const QString& p_text)
 {
-    // 0 days would mean a backup without pause; more than kMaxIntervalDays
-    // does not fit the field in seconds.
-    const qint64 days = parseCount(p_text, 1, kMaxIntervalDays);
+    // 0 days is accepted and stored as 0 seconds (Part 8.111; a stored
+    // interval under a day shows as 0 and can be typed back); more than
+    // kMaxIntervalDays does not fit the field in seconds.
+    const qint64 days = parseCount(p_text, 0, kMaxIntervalDays);
     const auto cfg = context()->serverConfig();
     if (days < 0 || !cfg) {
         host().rejectedInput().reject(ui()->serverAdvancedBackupAutomaticIntervalLineEdit,
                                       ui()->serverAdvancedBackupAutomaticIntervalLabel,
-                                      tr("The backup interval must be a number of days from 1 to %1.")
+                                      tr("The backup interval must be a number of days from 0 to %1.")
                                           .arg(kMaxIntervalDays));
         host().updateSaveEnabled();
         return;
@@ -155,11 +168,11 @@ void ServerPage::automaticBackupMaxFilesChanged(const QString& p_text)
         return;
     }
     host().rejectedInput().accept(ui()->serverAdvancedBackupAutomaticNumberLineEdit);
-    if (number == 0) {
-        const QSignalBlocker blocker(ui()->serverAdvancedBackupAutomaticNumberLineEdit);
-        ui()->serverAdvancedBackupAutomaticNumberLineEdit->setText(QStringLiteral("1"));
+    // 0 backups to keep means 1, in the configuration at once. The field
+    // keeps the text while it is being typed (the 0 of "05" is no value of
+    // its own); it reads 1 when the editing ends.
+    if (number == 0)
         number = 1;
-    }
     cfg->setAutomaticBackupMaxFiles(static_cast<qint32>(number));
     host().updateSaveEnabled();
 }

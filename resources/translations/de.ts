@@ -6183,7 +6183,7 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The backup interval must be a number of days from 1 to %1.</source>
+        <source>The backup interval must be a number of days from 0 to %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -109,6 +109,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("a week") << 604800 << "7";
         QTest::newRow("rounded down") << 100000 << "1";
+        QTest::newRow("under a day") << 3600 << "0";
+        QTest::newRow("none") << 0 << "0";
         QTest::newRow("largest") << 2147472000 << "24855";
     }
 
@@ -132,7 +134,8 @@ private slots:
         QTest::newRow("two weeks") << "14" << 14 * 86400;
         QTest::newRow("one day") << "1" << 86400;
         QTest::newRow("largest that fits") << "24855" << 24855 * 86400;
-        QTest::newRow("zero") << "0" << -1;
+        // Part 8.111: 0 days is accepted and stored as 0 seconds.
+        QTest::newRow("zero") << "0" << 0;
         QTest::newRow("too large") << "24856" << -1;
         QTest::newRow("far too large") << "99999999999999999999" << -1;
         QTest::newRow("empty") << "" << -1;
@@ -161,13 +164,30 @@ private slots:
         QCOMPARE(intervalField()->text(), typed);
     }
 
+    // A stored interval under a day shows as 0, and 0 typed back is what
+    // was loaded: nothing to save; 0 is stored as 0 seconds.
+    void intervalUnderADayTypedBack()
+    {
+        loadChanged([](auto& data) { data.serverConfig.__set_automaticBackupInterval(0); });
+        QCOMPARE(intervalField()->text(), QStringLiteral("0"));
+        intervalField()->setText("2");
+        QVERIFY(saveButton()->isEnabled());
+        intervalField()->setText("0");
+        QVERIFY(widget<QLabel>("serverAdvancedBackupAutomaticIntervalLabel")->styleSheet().isEmpty());
+        QVERIFY(!saveButton()->isEnabled());
+        intervalField()->setText("1");
+        QCOMPARE(save().automaticBackupInterval, 86400);
+        intervalField()->setText("0");
+        QCOMPARE(save().automaticBackupInterval, 0);
+    }
+
     void intervalBackToLoadedTurnsSaveOff()
     {
         intervalField()->setText("14");
         QVERIFY(saveButton()->isEnabled());
         // 14 days are still pending, but the field holds what it does not
         // store: Save waits for a usable number.
-        intervalField()->setText("0");
+        intervalField()->setText("");
         QVERIFY(!saveButton()->isEnabled());
         intervalField()->setText("14");
         QVERIFY(saveButton()->isEnabled());
@@ -181,7 +201,9 @@ private slots:
         QTest::addColumn<int>("stored"); // -1: refused, the loaded 7 kept
         QTest::addColumn<QString>("shown");
         QTest::newRow("three") << "3" << 3 << "3";
-        QTest::newRow("zero becomes one") << "0" << 1 << "1";
+        // The field keeps a 0 while it is edited; it reads 1 when the
+        // editing ends (numberOfBackupsTyped).
+        QTest::newRow("zero means one") << "0" << 1 << "0";
         QTest::newRow("largest") << "2147483647" << 2147483647 << "2147483647";
         QTest::newRow("too large") << "2147483648" << -1 << "2147483648";
         QTest::newRow("empty") << "" << -1 << "";
@@ -201,6 +223,52 @@ private slots:
         }
         QCOMPARE(ctx()->serverConfig()->automaticBackupMaxFiles(), stored);
         QCOMPARE(save().automaticBackupMaxFiles, stored);
+    }
+
+    // Typed by keyboard: a leading 0 is no value of its own ("05" is 5, not
+    // 15); 0 means 1 in the configuration at once, and the field reads 1
+    // once the editing ends (focus leaves the field, or Enter).
+    void numberOfBackupsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter"); // false: Tab to the next field
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("05, Tab") << "05" << false << 5 << "05";
+        QTest::newRow("008, Enter") << "008" << true << 8 << "008";
+        QTest::newRow("0, Tab") << "0" << false << 1 << "1";
+        QTest::newRow("0, Enter") << "0" << true << 1 << "1";
+        QTest::newRow("00, Tab") << "00" << false << 1 << "1";
+        QTest::newRow("10, Enter") << "10" << true << 10 << "10";
+    }
+
+    void numberOfBackupsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(int, stored);
+        QFETCH(QString, shown);
+        QVERIFY(m_session.showActive());
+        QVERIFY(m_window->switchToPage(veltrano::gui::ServerAdvancedBackup));
+        QLineEdit* field = numberField();
+        QVERIFY(field->isVisible() && field->isEnabled());
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        // While typing the field shows what was typed; the configuration
+        // holds the number (0 as 1) at once.
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(ctx()->serverConfig()->automaticBackupMaxFiles(), stored);
+        QVERIFY(saveButton()->isEnabled());
+
+        QTest::keyClick(field, enter ? Qt::Key_Return : Qt::Key_Tab);
+        if (!enter)
+            QTRY_VERIFY(!field->hasFocus());
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(ctx()->serverConfig()->automaticBackupMaxFiles(), stored);
+        QCOMPARE(save().automaticBackupMaxFiles, stored);
+        QCOMPARE(field->text(), QString::number(stored));
     }
 
     void switchesEnableTheirParts()

@@ -215,7 +215,9 @@ private slots:
         QTest::newRow("port 8443") << port << "serverPortLabel" << "8443" << true;
         QTest::newRow("key of 31") << key << "cookiesha256Label" << QString(31, QLatin1Char('k')) << false;
         QTest::newRow("key of 32") << key << "cookiesha256Label" << QString(32, QLatin1Char('k')) << true;
-        QTest::newRow("interval 0") << interval << "serverAdvancedBackupAutomaticIntervalLabel" << "0" << false;
+        // Part 8.111: 0 days is accepted and stored as 0 seconds.
+        QTest::newRow("interval 0") << interval << "serverAdvancedBackupAutomaticIntervalLabel" << "0" << true;
+        QTest::newRow("interval emptied") << interval << "serverAdvancedBackupAutomaticIntervalLabel" << "" << false;
         QTest::newRow("interval 14") << interval << "serverAdvancedBackupAutomaticIntervalLabel" << "14" << true;
         QTest::newRow("backups too many") << backups << "serverAdvancedBackupAutomaticNumberLabel" << "2147483648"
                                           << false;
@@ -284,12 +286,13 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("group");
-        QTest::newRow("NPS") << "npsTimeoutEdit" << "npsTimeoutLabel" << "npsEnabledGroupBox";
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("NPS") << "npsTimeoutEdit" << "npsTimeoutLabel" << "npsEnabledGroupBox" << "0";
         QTest::newRow("2FA") << "serverAuthenticatorTimoutLineEdit" << "serverAuthenticatorTimeoutLabel"
-                             << "serverAuthenticatorEnabledGroupBox";
+                             << "serverAuthenticatorEnabledGroupBox" << "0";
         QTest::newRow("automatic backups") << "serverAdvancedBackupAutomaticIntervalLineEdit"
                                            << "serverAdvancedBackupAutomaticIntervalLabel"
-                                           << "serverAdvancedBackupEnableAutomaticCheckBox";
+                                           << "serverAdvancedBackupEnableAutomaticCheckBox" << "";
     }
 
     void switchedOffGroupReleasesItsFields()
@@ -297,7 +300,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, label);
         QFETCH(QString, group);
-        widget<QLineEdit>(qPrintable(field))->setText(QStringLiteral("0"));
+        QFETCH(QString, refused);
+        widget<QLineEdit>(qPrintable(field))->setText(refused);
         QVERIFY(!saveButton()->isEnabled());
         if (auto* box = qobject_cast<QGroupBox*>(widget<QWidget>(qPrintable(group))))
             box->setChecked(false);

@@ -1,6 +1,7 @@
 // The advanced user and group search over the stand-in's directory: the
 // preselected location, what a search sends, the selection it hands back,
-// and the round of credentials after a refused search.
+// and the round of credentials after a refused search (kept for the later
+// searches of the dialog, wiped when it closes).
 
 #include "PickerTestSupport.h"
 #include "directory/QUserGroupInfoModel.h"
@@ -265,15 +266,29 @@ void TestPickerSearch::credentialsRound()
     QCOMPARE(text(calls[3].arguments[4]), secret);
     QCOMPARE(view->model()->rowCount(), 4);
 
-    // The credentials served that search only: the next one asks again, and
-    // a cancel keeps the rows found before.
-    answer({{QString(), QString(), false}});
+    // The credentials stay for every later search in this dialog: the next
+    // one is sent with them and asks nothing (Part 6.112).
     QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
     calls = journal.calls("gw:getUserGroupsInfo");
     QCOMPARE(calls.size(), size_t(5));
-    QCOMPARE(text(calls[4].arguments[3]), QString());
-    QCOMPARE(text(calls[4].arguments[4]), QString());
+    QCOMPARE(text(calls[4].arguments[3]), QStringLiteral("reader"));
+    QCOMPARE(text(calls[4].arguments[4]), secret);
     QCOMPARE(view->model()->rowCount(), 4);
+    QCOMPARE(titles.size(), 3);
+
+    // Closing the dialog wipes them: a search after it (the dialog is not
+    // opened again, but nothing may still hold them) goes without them and
+    // is refused; a cancel keeps the rows found before.
+    const int rows = view->model()->rowCount();
+    search.reject();
+    QVERIFY(!search.isVisible());
+    answer({{QString(), QString(), false}});
+    search.search();
+    calls = journal.calls("gw:getUserGroupsInfo");
+    QCOMPARE(calls.size(), size_t(6));
+    QCOMPARE(text(calls[5].arguments[3]), QString());
+    QCOMPARE(text(calls[5].arguments[4]), QString());
+    QCOMPARE(view->model()->rowCount(), rows);
     QCOMPARE(titles.size(), 4);
 
     QVERIFY(!missed);

@@ -120,8 +120,8 @@ void UserGroupSelectionAdvancedDialogBase::search()
             m_password = credentials.password();
         }
     }
-    // Credentials serve the one search they were asked for.
-    forgetCredentials();
+    // The credentials stay for every later search in this dialog (Part
+    // 6.112); they are wiped when it closes.
 }
 
 void UserGroupSelectionAdvancedDialogBase::selectionChanged(const QItemSelection& selected,
@@ -159,10 +159,22 @@ void UserGroupSelectionAdvancedDialogBase::cancel()
     reject();
 }
 
+void UserGroupSelectionAdvancedDialogBase::done(int result)
+{
+    // Closed in any way (OK, Cancel, a double click, Escape, the end of the
+    // session): nothing later searches with the credentials.
+    forgetCredentials();
+    QDialog::done(result);
+}
+
 void UserGroupSelectionAdvancedDialogBase::forgetCredentials()
 {
-    m_username.clear();
-    m_password.clear();
+    // Overwritten where this dialog holds the only copy, then released.
+    for (QString* secret : {&m_username, &m_password}) {
+        if (secret->isDetached())
+            secret->fill(QChar(0));
+        secret->clear();
+    }
 }
 
 UserGroupSelectionAdvancedDialog::UserGroupSelectionAdvancedDialog(QString location, int objectType,

@@ -26,8 +26,8 @@ namespace veltrano::gui {
 // picked accounts back as domain-qualified names separated by ";". Where the
 // domains come from and how the search runs is up to the subclass. When the
 // directory refuses a search for lack of rights, the dialog asks for
-// directory credentials and searches again with them; they are dropped once
-// that search is done.
+// directory credentials and searches again with them; they serve every later
+// search of this dialog and are wiped when it closes.
 class UserGroupSelectionAdvancedDialogBase : public QDialog {
     Q_OBJECT
 
@@ -48,6 +48,9 @@ public:
     int objectType() const { return m_objectType; }
     bool multiSelection() const { return m_multiSelection; }
     Ui::UserGroupSelectionAdvancedDialog* form() const { return m_ui.get(); }
+
+    // Wipes the credentials, then closes as QDialog::done does.
+    void done(int result) override;
 
 public slots:
     void save();
@@ -70,7 +73,8 @@ protected:
     QString m_location;
     veltrano::user::QUserGroupInfoModel* m_model = nullptr;
     QSortFilterProxyModel* m_proxyModel = nullptr;
-    // Directory credentials, set only for the search they were asked for.
+    // Directory credentials, from the first search the directory refused
+    // until the dialog closes.
     QString m_username;
     QString m_password;
     bool m_multiSelection;

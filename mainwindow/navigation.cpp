@@ -112,13 +112,15 @@ bool MainWindow::switchToPage(MainWindowRoute route)
         page = WebClientPage;
 
     // The page opens the tab of the route: it is built first if it has not
-    // been shown yet.
+    // been shown yet. Checking the side-bar entry runs the page's slot (the
+    // entry's toggled connection); the slot is called here only when the
+    // entry was not checked by this (already checked, or off), so the page
+    // is activated once and fetches its shown tab's list once.
     Page* target = m_sideBarPages[page];
-    if (target) {
+    if (target)
         target->ensureBuilt();
+    if (!ui->m_sideBar->selectActionAt(page) && target)
         target->activate(true);
-    }
-    ui->m_sideBar->selectActionAt(page);
     return target && target->showRoute(route);
 }
 

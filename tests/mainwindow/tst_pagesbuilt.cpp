@@ -183,6 +183,42 @@ private slots:
         QCOMPARE(int(gatewayStandin().config().serverConfig.maxConnections), 222);
     }
 
+    // A route to another page activates that page once: its shown tab's
+    // list is fetched once (not once by the route and once more through the
+    // side-bar entry it checks), as the stand-in's journal shows.
+    void routeFetchesTheShownTabOnce()
+    {
+        auto& journal = m_session.server().journal();
+        auto calls = [&journal](const char* call) { return int(journal.calls(call).size()); };
+
+        // The monitoring tab is the gateway page's shown tab; another page
+        // is shown.
+        QVERIFY(m_window->switchToPage(veltrano::gui::GatewayMonitoring));
+        QVERIFY(m_window->switchToPage(veltrano::gui::ServerSettings));
+        QCOMPARE(shownPage(), page(MainWindow::ServerPage));
+
+        journal.clear();
+        QVERIFY(m_window->switchToPage(veltrano::gui::GatewayMonitoring));
+        QCOMPARE(shownPage(), page(MainWindow::GatewayPage));
+        QCOMPARE(calls("gw:getConnectionStatistics"), 1);
+        QCOMPARE(calls("gw:getServerStatistic"), 0);
+
+        // To another tab of the page from elsewhere: the shown tab's list
+        // once (the page's slot, Part 8.104), then the route's tab's.
+        QVERIFY(m_window->switchToPage(veltrano::gui::ServerSettings));
+        journal.clear();
+        QVERIFY(m_window->switchToPage(veltrano::gui::GatewayOverview));
+        QCOMPARE(calls("gw:getConnectionStatistics"), 1);
+        QCOMPARE(calls("gw:getServerStatistic"), 1);
+
+        // Through the side-bar entry, as a click does: once as well.
+        QVERIFY(selectEntry(MainWindow::ServerPage));
+        journal.clear();
+        QVERIFY(selectEntry(MainWindow::GatewayPage));
+        QCOMPARE(calls("gw:getServerStatistic"), 1);
+        QCOMPARE(calls("gw:getConnectionStatistics"), 0);
+    }
+
 private:
     void save()
     {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPropertyAnimation>
 #include <QStringList>
 #include <QTimer>
 
@@ -190,8 +191,25 @@ void MainWindow::checkConnection()
     context()->ping();
 }
 
+void MainWindow::releaseLayoutAnimations()
+{
+    // Each layout pass of the window has QMainWindow's layout move the
+    // central widget through a QPropertyAnimation of its own, zero-length
+    // (the window does not animate), made a child of the central widget and
+    // left to deleteLater once stopped: it goes only when control returns to
+    // the event loop, so connects run one after the other without that
+    // (scripted, in tests) pile them up, about 8 KB each. A stopped one has
+    // done its work; the layout keeps only a guarded pointer to it.
+    QWidget* const central = ui->centralWidget;
+    for (auto* animation : central->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (animation->state() == QAbstractAnimation::Stopped && animation->targetObject() == central)
+            delete animation;
+    }
+}
+
 void MainWindow::setConnected(bool connected)
 {
+    releaseLayoutAnimations();
     const bool ending = m_connected && !connected;
     m_connected = connected;
     ui->m_stackedWidget->setCurrentIndex(ServerPage);

@@ -163,6 +163,8 @@ private:
     // Steps of connectToServer: the logon, then the connected window.
     bool openSession(const QString& host, int port, const QString& account, const QString& password);
     void enterSession(const QString& host);
+    // Deletes the stopped layout animations of the central widget.
+    void releaseLayoutAnimations();
     // Connect step: asks the update endpoint when the server sent its
     // update information.
     void startUpdateCheck();

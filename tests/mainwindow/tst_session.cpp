@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -630,6 +631,35 @@ private slots:
         QCOMPARE(entries->model()->rowCount(), 0);
         QCOMPARE(warnings->model()->rowCount(), 0);
         QVERIFY(!saveButton()->isEnabled());
+    }
+
+    // Each Connect left a stopped, zero-length QPropertyAnimation on the
+    // central widget (about 8 KB each), made by the window's layout and left
+    // to a deleteLater that only a return to the event loop carries out: the
+    // window's objects do not grow across reconnects made one after the
+    // other, and after a disconnect no such animation is left.
+    void reconnectsLeaveNoObjectsBehind()
+    {
+        ModalWatcher watcher;
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        auto* central = widget<QWidget>("centralWidget");
+        const auto animations = [central]() { return central->findChildren<QPropertyAnimation*>().size(); };
+        const auto objects = [this]() { return m_window->findChildren<QObject*>().size(); };
+        QVERIFY(connectWindow());
+        QCoreApplication::processEvents();
+        m_window->disconnect();
+        QCoreApplication::processEvents();
+        const int before = objects();
+        for (int round = 0; round < 8; ++round) {
+            QVERIFY(connectWindow());
+            QCoreApplication::processEvents();
+            m_window->disconnect();
+            QCoreApplication::processEvents();
+            QCOMPARE(animations(), 0);
+        }
+        QVERIFY2(objects() <= before, qPrintable(QStringLiteral("%1 objects, %2 before").arg(objects()).arg(before)));
+        m_window->hide();
     }
 
     void sessionLossDisconnects()

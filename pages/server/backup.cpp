@@ -137,7 +137,7 @@ void ServerPage::automaticBackupEnabledCheckBox(int p_state)
 
 void ServerPage::automaticBackupIntervalChanged(const QString& p_text)
 {
-    // 0 days is accepted and stored as 0 seconds (Part 8.111; a stored
+    // 0 days is accepted and stored as 0 seconds (a stored
     // interval under a day shows as 0 and can be typed back); more than
     // kMaxIntervalDays does not fit the field in seconds.
     const qint64 days = parseCount(p_text, 0, kMaxIntervalDays);

@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(calls("gw:getServerStatistic"), 0);
 
         // To another tab of the page from elsewhere: the shown tab's list
-        // once (the page's slot, Part 8.104), then the route's tab's.
+        // once (the page's slot), then the route's tab's.
         QVERIFY(m_window->switchToPage(veltrano::gui::ServerSettings));
         journal.clear();
         QVERIFY(m_window->switchToPage(veltrano::gui::GatewayOverview));

@@ -267,7 +267,7 @@ void TestPickerSearch::credentialsRound()
     QCOMPARE(view->model()->rowCount(), 4);
 
     // The credentials stay for every later search in this dialog: the next
-    // one is sent with them and asks nothing (Part 6.112).
+    // one is sent with them and asks nothing.
     QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
     calls = journal.calls("gw:getUserGroupsInfo");
     QCOMPARE(calls.size(), size_t(5));

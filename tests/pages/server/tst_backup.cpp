@@ -134,7 +134,7 @@ private slots:
         QTest::newRow("two weeks") << "14" << 14 * 86400;
         QTest::newRow("one day") << "1" << 86400;
         QTest::newRow("largest that fits") << "24855" << 24855 * 86400;
-        // Part 8.111: 0 days is accepted and stored as 0 seconds.
+        // 0 days is accepted and stored as 0 seconds.
         QTest::newRow("zero") << "0" << 0;
         QTest::newRow("too large") << "24856" << -1;
         QTest::newRow("far too large") << "99999999999999999999" << -1;

@@ -215,7 +215,7 @@ private slots:
         QTest::newRow("port 8443") << port << "serverPortLabel" << "8443" << true;
         QTest::newRow("key of 31") << key << "cookiesha256Label" << QString(31, QLatin1Char('k')) << false;
         QTest::newRow("key of 32") << key << "cookiesha256Label" << QString(32, QLatin1Char('k')) << true;
-        // Part 8.111: 0 days is accepted and stored as 0 seconds.
+        // 0 days is accepted and stored as 0 seconds.
         QTest::newRow("interval 0") << interval << "serverAdvancedBackupAutomaticIntervalLabel" << "0" << true;
         QTest::newRow("interval emptied") << interval << "serverAdvancedBackupAutomaticIntervalLabel" << "" << false;
         QTest::newRow("interval 14") << interval << "serverAdvancedBackupAutomaticIntervalLabel" << "14" << true;

@@ -252,38 +252,39 @@ QString rdpFileProblem(const QResourceDataPtr& resource)
     return QString();
 }
 
-QString rdpFileFailure(const QResourceDataPtr& resource, const QString& error)
+// Asks the server for the RDP file of the resource through `call` (given
+// the resource's two servers and a place for the reason), after
+// rdpFileProblem; false with the reason in `failure`.
+template <typename Call>
+bool askForRdpFile(const QResourceDataPtr& resource, QString& failure, Call call)
 {
-    return ResourcesTab::tr("\"%1\": %2")
-        .arg(resource->title(), error.isEmpty() ? ResourcesTab::tr("The RDP file could not be created.") : error);
+    failure = rdpFileProblem(resource);
+    if (!failure.isEmpty())
+        return false;
+    QString error;
+    if (call(context()->rdwaTerminalServerOfResource(resource), context()->rdwaGatewayServerOfResource(resource),
+             &error))
+        return true;
+    failure = ResourcesTab::tr("\"%1\": %2")
+                  .arg(resource->title(),
+                       error.isEmpty() ? ResourcesTab::tr("The RDP file could not be created.") : error);
+    return false;
 }
 
 } // namespace
 
 bool ResourcesTab::exportResource(const QResourceDataPtr& resource, const QString& path, QString& failure)
 {
-    failure = rdpFileProblem(resource);
-    if (!failure.isEmpty())
-        return false;
-    QString error;
-    if (context()->rdwaGetRDPFileforResource(resource, context()->rdwaTerminalServerOfResource(resource),
-                                             context()->rdwaGatewayServerOfResource(resource), path, &error))
-        return true;
-    failure = rdpFileFailure(resource, error);
-    return false;
+    return askForRdpFile(resource, failure, [&](const auto& terminalServer, const auto& gatewayServer, QString* error) {
+        return context()->rdwaGetRDPFileforResource(resource, terminalServer, gatewayServer, path, error);
+    });
 }
 
 bool ResourcesTab::fetchRdpFile(const QResourceDataPtr& resource, QByteArray* text, QString& failure)
 {
-    failure = rdpFileProblem(resource);
-    if (!failure.isEmpty())
-        return false;
-    QString error;
-    if (context()->rdwaGetRDPFileText(resource, context()->rdwaTerminalServerOfResource(resource),
-                                      context()->rdwaGatewayServerOfResource(resource), text, &error))
-        return true;
-    failure = rdpFileFailure(resource, error);
-    return false;
+    return askForRdpFile(resource, failure, [&](const auto& terminalServer, const auto& gatewayServer, QString* error) {
+        return context()->rdwaGetRDPFileText(resource, terminalServer, gatewayServer, text, error);
+    });
 }
 
 void ResourcesTab::reportExport(const QStringList& failures, const QStringList& written)
@@ -354,7 +355,7 @@ void ResourcesTab::rdwaStartDownloadResource()
                 written.append(tr("%1 (of \"%2\")").arg(QDir::toNativeSeparators(path), resource->title()));
                 continue;
             }
-            failure = rdpFileFailure(resource, error);
+            failure = tr("\"%1\": %2").arg(resource->title(), error);
         }
         failures.append(failure);
         if (!context()->isLoggedIn()) {

@@ -229,7 +229,7 @@ private slots:
     }
 
     void listShowsTheFeed();
-    void oversizedIconIsNotDecoded();
+    void craftedIconsAreBounded();
     void addRemoteApplicationWithANewServer();
     void contextMenu();
     void singleEditWithoutChange();
@@ -562,19 +562,31 @@ void ResourcesTest::duplicateGivesNewResources()
     QCOMPARE(copy.customSettings, storedResource(saved, "res-1")->customSettings);
 }
 
-void ResourcesTest::oversizedIconIsNotDecoded()
+void ResourcesTest::craftedIconsAreBounded()
 {
-    // An icon of a few hundred bytes that claims 16000 x 16000 pixels.
+    // An icon of a few hundred bytes that claims 16000 x 16000 pixels, and a
+    // 16 x 16 one carrying 135 text chunks that inflate to 7.9 MB each.
     const QByteArray bomb = webaccessico::claimedPng(16000, 16000);
+    const QByteArray texts =
+        webaccessico::pngWithTextChunks(webaccessico::png(16, 16, Qt::cyan), "zTXt", 135, 7900000);
     wire::AllData data = standin().data();
     data.resources.at(1).icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_PNG_256);
     data.resources.at(1).icon.__set_data(bomb.toStdString());
+    data.resources.at(2).icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_PNG_16);
+    data.resources.at(2).icon.__set_data(texts.toStdString());
     standin().setData(data);
+    const long peakBefore = webaccessico::peakMemoryKb();
     QVERIFY(connectWindow());
 
     view()->show();
     const QPixmap painted = view()->grab();
     QVERIFY(!painted.isNull());
+    const long grown = webaccessico::peakMemoryKb() - peakBefore;
+    QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
+    // The text chunks were dropped, the picture is shown.
+    const QImage editorIcon =
+        view()->model()->index(rowOf(QStringLiteral("Editor")), 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    QCOMPARE(editorIcon.pixelColor(editorIcon.width() / 2, editorIcon.height() / 2), QColor(Qt::cyan));
     const int row = rowOf(QStringLiteral("Rechnungswesen – Buchhaltung"));
     const QPixmap shown = view()->model()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>();
     QVERIFY(!shown.isNull());

@@ -523,8 +523,17 @@ public:
                                               bool& finished, int& futureResultId, int& error, QString& errorText);
     bool rdwaGetFutureVLWorkStationResult(int futureResultId, bool& finished, int& error, QString& errorText);
     bool rdwaCancelVLWorkStationResult(int futureResultId);
-    // False when the server refused the request, the call failed, or the
-    // answer could not be written to the file (errorText then says why).
+    // The RDP file the server composes for the resource, as it sent it. False
+    // when the server refused the request or the call failed (errorText then
+    // says why).
+    bool rdwaGetRDPFileText(const QSharedPointer<veltrano::data::rdwebaccess::QResourceData>& resource,
+                            const QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData>& terminalServer,
+                            const QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData>& gatewayServer,
+                            QByteArray* text, QString* errorText = nullptr);
+    // That file written to `path`, replacing a file of that name only once
+    // the new one is complete. False when the server refused the request, the
+    // call failed, or the file could not be written (errorText then says
+    // why).
     bool rdwaGetRDPFileforResource(const QSharedPointer<veltrano::data::rdwebaccess::QResourceData>& resource,
                                    const QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData>& terminalServer,
                                    const QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData>& gatewayServer,

@@ -8,7 +8,7 @@
 #include "RDWebAccessAdminService.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QSaveFile>
 
 namespace veltrano::kmqquorvane {
 
@@ -74,10 +74,10 @@ bool AppContextQuorvaneAdmin::rdwaCancelVLWorkStationResult(int futureResultId)
     });
 }
 
-bool AppContextQuorvaneAdmin::rdwaGetRDPFileforResource(
+bool AppContextQuorvaneAdmin::rdwaGetRDPFileText(
     const QSharedPointer<veltrano::data::rdwebaccess::QResourceData>& resource,
     const QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData>& terminalServer,
-    const QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData>& gatewayServer, const QString& path,
+    const QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData>& gatewayServer, QByteArray* text,
     QString* errorText)
 {
     using namespace veltrano::data::rdwebaccess;
@@ -107,17 +107,30 @@ bool AppContextQuorvaneAdmin::rdwaGetRDPFileforResource(
                                                                "The connection to the server failed.");
         return false;
     }
-    // Written as the server sent it, bytes unchanged.
-    QFile file(path);
-    const QByteArray bytes = QByteArray::fromStdString(answer);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
-        || !file.flush()) {
+    *text = QByteArray::fromStdString(answer);
+    return true;
+}
+
+bool AppContextQuorvaneAdmin::rdwaGetRDPFileforResource(
+    const QSharedPointer<veltrano::data::rdwebaccess::QResourceData>& resource,
+    const QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData>& terminalServer,
+    const QSharedPointer<veltrano::data::rdwebaccess::QGatewayServerData>& gatewayServer, const QString& path,
+    QString* errorText)
+{
+    QByteArray bytes;
+    if (!rdwaGetRDPFileText(resource, terminalServer, gatewayServer, &bytes, errorText))
+        return false;
+    // Written as the server sent it, bytes unchanged. The file is written
+    // beside the chosen one and takes its place only when complete, so a
+    // failed write leaves an existing file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (errorText)
             *errorText = QCoreApplication::translate("AppContextQuorvaneAdmin", "The file %1 could not be written: %2")
                              .arg(path, file.errorString());
+        file.cancelWriting();
         return false;
     }
-    file.close();
     return true;
 }
 

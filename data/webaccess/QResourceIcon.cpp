@@ -1,5 +1,6 @@
 #include "webaccess/QResourceIcon.h"
 
+#include "QImageBounds.h"
 #include "webaccess/QResourceData.h"
 
 #include <QBuffer>
@@ -8,15 +9,12 @@
 #include <QPixmap>
 #include <QVector>
 
-#include <climits>
-
 namespace veltrano::data::rdwebaccess {
 
 namespace {
 
 // An ICO file with more images than this is not an icon anyone made.
 constexpr int kMaxIcoImages = 64;
-const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // The colour depth the file states for the reader's current image. Qt's ICO
 // reader hands out every image as 32-bit ARGB and tells the stored depth
@@ -50,135 +48,32 @@ QByteArray bytesOf(const std::string& data)
     return QByteArray::fromRawData(data.data(), static_cast<int>(data.size()));
 }
 
-quint32 littleEndian(const QByteArray& data, int at, int bytes)
+// The one walk of icon data: its byte budget, then its structure.
+ImageBounds boundIconData(const QByteArray& data, const char* format)
 {
-    quint32 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | quint8(data.at(at + i));
-    return value;
-}
-
-quint32 bigEndian(const QByteArray& data, int at)
-{
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value = (value << 8) | quint8(data.at(at + i));
-    return value;
-}
-
-// The image sizes of an ICO file from its directory and the header each
-// entry's data starts with (a bitmap header counts the mask in its height;
-// an embedded PNG states its own size, whatever the directory says).
-bool icoImageSizes(const QByteArray& data, QVector<QSize>* sizes)
-{
-    if (data.size() < 6 || littleEndian(data, 0, 2) != 0)
-        return false;
-    const quint32 kind = littleEndian(data, 2, 2);
-    const int count = int(littleEndian(data, 4, 2));
-    if ((kind != 1 && kind != 2) || count == 0 || 6 + 16 * count > data.size())
-        return false;
-    for (int i = 0; i < count; ++i) {
-        const int entry = 6 + 16 * i;
-        const quint32 offset = littleEndian(data, entry + 12, 4);
-        if (offset > quint32(data.size()) || data.size() - int(offset) < 24)
-            return false;
-        const int at = int(offset);
-        if (data.mid(at, kPngSignature.size()) == kPngSignature) {
-            sizes->append(QSize(int(qMin<quint32>(bigEndian(data, at + 16), INT_MAX)),
-                                int(qMin<quint32>(bigEndian(data, at + 20), INT_MAX))));
-        } else {
-            const qint64 width = qint32(littleEndian(data, at + 4, 4));
-            const qint64 height = qint32(littleEndian(data, at + 8, 4));
-            sizes->append(QSize(int(qMin<qint64>(qAbs(width), INT_MAX)), int(qMin<qint64>(qAbs(height) / 2, INT_MAX))));
-        }
+    if (data.size() > kMaxIconBytes) {
+        ImageBounds bounds;
+        bounds.outcome = ImageBounds::Outcome::Refused;
+        bounds.reason = QCoreApplication::translate("QResourceIcon", "The icon data is larger than %1 KB.")
+                            .arg(kMaxIconBytes / 1024);
+        return bounds;
     }
-    return true;
+    return boundImageData(data, format, kMaxIconSide, kMaxIcoImages);
 }
 
-QString refusalText(const char* text)
-{
-    return QCoreApplication::translate("QResourceIcon", text);
-}
-
-} // namespace
-
-bool iconImageSizes(const QByteArray& data, const char* format, QVector<QSize>* sizes)
-{
-    sizes->clear();
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    // ICO files: their own directory, also when the format is told by the
-    // content.
-    const QByteArray detected = format ? QByteArray(format) : QImageReader::imageFormat(&buffer);
-    if (detected.compare("ICO", Qt::CaseInsensitive) == 0)
-        return icoImageSizes(data, sizes);
-
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(format == nullptr);
-    if (!reader.canRead())
-        return false;
-    sizes->append(reader.size());
-    return true;
-}
-
-QString iconRefusal(const QByteArray& data, const char* format, bool* unreadable)
-{
-    if (unreadable)
-        *unreadable = false;
-    if (data.size() > kMaxIconBytes)
-        return refusalText("The icon data is larger than %1 KB.").arg(kMaxIconBytes / 1024);
-    QVector<QSize> sizes;
-    if (!iconImageSizes(data, format, &sizes) || sizes.isEmpty()) {
-        if (unreadable)
-            *unreadable = true;
-        return refusalText("The sizes of the icon's images cannot be read.");
-    }
-    if (sizes.size() > kMaxIcoImages)
-        return refusalText("The icon holds more than %1 images.").arg(kMaxIcoImages);
-    for (const QSize& size : sizes) {
-        if (!size.isValid())
-            return refusalText("The size of the icon's image cannot be read.");
-        if (!withinIconLimits(size))
-            return refusalText("The icon's image of %1 x %2 pixels is larger than %3 x %3 pixels.")
-                .arg(size.width())
-                .arg(size.height())
-                .arg(kMaxIconSide);
-    }
-    return QString();
-}
-
-QVector<IconFileImage> decodeIconImages(const QByteArray& data, const char* format)
+// The walked images decoded, each from the bytes the walk kept of it.
+QVector<IconFileImage> decodeBounded(const ImageBounds& bounds)
 {
     QVector<IconFileImage> images;
-    if (!iconRefusal(data, format).isEmpty())
+    if (bounds.outcome != ImageBounds::Outcome::Fine)
         return images;
-    QVector<QSize> sizes;
-    if (!iconImageSizes(data, format, &sizes))
-        return images;
-
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return images;
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(format == nullptr);
-    const bool ico = reader.format().compare("ico", Qt::CaseInsensitive) == 0;
-    // Every image of an ICO file, as its directory lists them; the first of
-    // any other file.
-    if (ico && reader.imageCount() != sizes.size())
-        return images;
-    const int count = ico ? sizes.size() : 1;
-    for (int i = 0; i < count; ++i) {
-        if (ico && !reader.jumpToImage(i))
+    for (const BoundedImage& bounded : bounds.images) {
+        QBuffer buffer;
+        buffer.setData(bounded.bytes);
+        if (!buffer.open(QIODevice::ReadOnly))
             return {};
-        // What the reader would make: the size the headers stated, never
-        // more. The reader's own figure comes from the directory entry (at
-        // most 256), the stated one from the image's header.
-        const QSize claimed = reader.size();
-        if (!withinIconLimits(sizes.at(i)) || (claimed.isValid() && !withinIconLimits(claimed)))
-            return {};
+        QImageReader reader(&buffer, bounded.format);
+        reader.setAutoDetectImageFormat(false);
         const QImage::Format reported = reader.imageFormat();
         const QImage image = reader.read();
         if (image.isNull())
@@ -190,12 +85,14 @@ QVector<IconFileImage> decodeIconImages(const QByteArray& data, const char* form
     return images;
 }
 
-QImage bestIcoImage(const QByteArray& icoData)
+// The image of the greatest colour depth, among those the tallest; the
+// first of equals.
+QImage bestImage(const QVector<IconFileImage>& images)
 {
     QImage best;
     int bestDepth = -1;
     int bestHeight = -1;
-    for (const IconFileImage& candidate : decodeIconImages(icoData, "ICO")) {
+    for (const IconFileImage& candidate : images) {
         if (candidate.depth > bestDepth || (candidate.depth == bestDepth && candidate.image.height() > bestHeight)) {
             best = candidate.image;
             bestDepth = candidate.depth;
@@ -203,6 +100,29 @@ QImage bestIcoImage(const QByteArray& icoData)
         }
     }
     return best;
+}
+
+} // namespace
+
+QString iconRefusal(const QByteArray& data, const char* format, bool* unreadable)
+{
+    const ImageBounds bounds = boundIconData(data, format);
+    if (unreadable)
+        *unreadable = bounds.outcome == ImageBounds::Outcome::Unreadable;
+    return bounds.reason;
+}
+
+QVector<IconFileImage> decodeIconImages(const QByteArray& data, const char* format, QString* refusal)
+{
+    const ImageBounds bounds = boundIconData(data, format);
+    if (refusal)
+        *refusal = bounds.reason;
+    return decodeBounded(bounds);
+}
+
+QImage bestIcoImage(const QByteArray& icoData)
+{
+    return bestImage(decodeIconImages(icoData, "ICO"));
 }
 
 QImage standardResourceIcon(bool remoteApp)
@@ -256,15 +176,13 @@ ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data)
         return result;
     // Data that cannot be read holds no picture; data too large for an icon
     // is refused. Neither is decoded.
-    bool unreadable = false;
-    if (!iconRefusal(bytesOf(data), format, &unreadable).isEmpty()) {
-        result.refused = !unreadable;
+    const ImageBounds bounds = boundIconData(bytesOf(data), format);
+    if (bounds.outcome != ImageBounds::Outcome::Fine) {
+        result.refused = bounds.outcome == ImageBounds::Outcome::Refused;
         return result;
     }
-    if (iconType == 3)
-        result.image = bestIcoImage(bytesOf(data));
-    else
-        result.image = decodeIconImages(bytesOf(data), format).value(0).image;
+    const QVector<IconFileImage> images = decodeBounded(bounds);
+    result.image = iconType == 3 ? bestImage(images) : images.value(0).image;
     return result;
 }
 

@@ -2,12 +2,16 @@
 
 // The icon of a web-access resource as the resource list shows it.
 //
-// Icon data comes from the server (or an icon file) and is checked before
-// anything is decoded: a file beyond kMaxIconBytes, or an image the file
-// states to be wider or taller than kMaxIconSide pixels, is refused, so that
-// a small file claiming a huge picture costs nothing; so is data whose image
-// sizes cannot all be read. A refused icon shows the standard picture of the
-// resource's kind, unreadable data none; the bytes are kept as they are.
+// Icon data comes from the server (or an icon file) and is walked before
+// anything is decoded (QImageBounds.h): a file beyond kMaxIconBytes, an image
+// the file states to be wider or taller than kMaxIconSide pixels, and a PNG
+// whose compressed picture data exceeds what its size can need are refused,
+// so that a small file claiming a huge picture costs nothing; data that is
+// cut, malformed or of another format than PNG, ICO or BMP is not decoded
+// either. A decoder sees only the chunks a picture needs: text and other
+// extra chunks of a PNG, alone or inside an ICO file, are dropped unread. A
+// refused icon shows the standard picture of the resource's kind, unreadable
+// data none; the bytes are kept as they are.
 
 #include <QByteArray>
 #include <QImage>
@@ -28,16 +32,9 @@ class QResourceData;
 inline constexpr int kMaxIconSide = 256;
 inline constexpr int kMaxIconBytes = 1024 * 1024;
 
-// The pixel sizes of the images the data holds, read from the headers
-// without decoding a picture: every image of an ICO file (format "ICO", from
-// the bitmap header or the PNG header each entry starts with), or the one
-// image of any other format Qt reads. False when the data is not of that
-// format or its directory points outside the data.
-bool iconImageSizes(const QByteArray& data, const char* format, QVector<QSize>* sizes);
-
 // Empty when the data may be decoded; otherwise why not ("larger than 256 x
-// 256 pixels", ...). Data whose image sizes cannot all be read from its
-// headers is refused as well, since nothing then bounds what a decoder would
+// 256 pixels", ...). Data that cannot be walked (cut, malformed, another
+// format) is refused as well, since nothing then bounds what a decoder would
 // make of it; `unreadable` tells that case apart (such data holds no picture
 // the console shows).
 QString iconRefusal(const QByteArray& data, const char* format, bool* unreadable = nullptr);
@@ -48,13 +45,13 @@ struct IconFileImage {
     int depth = 0;
 };
 
-// The images of the data in file order: every image of ICO data, the first
-// image of any other format (told by the content when `format` is null).
-// Nothing is decoded of data iconRefusal refuses, and each image's size is
-// checked again right before it is decoded: an image the reader finds of
-// another size than the file's headers state ends the reading with an empty
+// The images of the data in file order: every image of ICO data, the one
+// image of a PNG or BMP (the format told by the content when `format` is
+// null). The data is walked once; nothing is decoded of data iconRefusal
+// refuses (its reason in `refusal` when given), and each decoded image's size
+// is checked again: one larger than the limits ends the reading with an empty
 // result. Images that fail to decode are left out.
-QVector<IconFileImage> decodeIconImages(const QByteArray& data, const char* format);
+QVector<IconFileImage> decodeIconImages(const QByteArray& data, const char* format, QString* refusal = nullptr);
 
 // The best image of an ICO file: the one of the greatest colour depth (as the
 // file's directory states it), among those the tallest; the first of equals.

@@ -6,15 +6,12 @@ namespace veltrano::gui::rdwebaccess {
 
 QImage iconPreviewImage(const QByteArray& data, const char* format, QString* refusal)
 {
-    // Sizes first: nothing is decoded of data too large for an icon or of
-    // data whose sizes cannot be read.
-    if (refusal)
-        *refusal = veltrano::data::rdwebaccess::iconRefusal(data, format);
-
+    // The data is walked first: nothing is decoded of data too large for an
+    // icon or of data that cannot be walked.
     QImage chosen;
     int bestDepth = 0;
     int bestHeight = 0;
-    for (const auto& candidate : veltrano::data::rdwebaccess::decodeIconImages(data, format)) {
+    for (const auto& candidate : veltrano::data::rdwebaccess::decodeIconImages(data, format, refusal)) {
         if (chosen.isNull() || (candidate.depth >= bestDepth && candidate.image.height() >= bestHeight)) {
             chosen = candidate.image;
             bestDepth = candidate.depth;

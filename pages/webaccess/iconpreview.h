@@ -14,7 +14,7 @@ namespace veltrano::gui::rdwebaccess {
 // and height are both at least those of the image chosen before it; the first
 // image when no later one qualifies. A null image when the data holds no
 // readable image, and for data refused before decoding: too large for an
-// icon, or of sizes that cannot be read (iconRefusal of QResourceIcon.h; its
+// icon, or data that cannot be walked (iconRefusal of QResourceIcon.h; its
 // reason in `refusal` when given).
 QImage iconPreviewImage(const QByteArray& data, const char* format = nullptr, QString* refusal = nullptr);
 

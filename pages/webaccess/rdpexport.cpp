@@ -5,11 +5,17 @@
 #include "AppContextQuorvaneAdmin.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopedPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace veltrano::gui::webaccess {
 
@@ -22,23 +28,90 @@ QString getFilenameNormalized(const QString& text)
     return name;
 }
 
-QString rdpExportFileName(const QString& title, QSet<QString>& taken)
+namespace {
+
+// The title as a plain file name without its ending: "/" and "\" become
+// "_", control and format characters (NUL, U+202E, U+200B, ...) go, leading
+// dots become "_", an empty title becomes "unnamed".
+QString rdpExportBaseName(const QString& title)
 {
-    QString base = getFilenameNormalized(title);
-    base.replace(QLatin1Char('/'), QLatin1Char('_'));
-    base.replace(QLatin1Char('\\'), QLatin1Char('_'));
-    // A NUL would cut the name short where the path meets the file system.
-    base.replace(QChar(0), QLatin1Char('_'));
+    const QVector<uint> characters = getFilenameNormalized(title).toUcs4();
+    QString base;
+    for (const uint c : characters) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
+            continue;
+        if (c == '/' || c == '\\')
+            base += QLatin1Char('_');
+        else
+            base += QString::fromUcs4(&c, 1);
+    }
     for (int i = 0; i < base.size() && base.at(i) == QLatin1Char('.'); ++i)
         base[i] = QLatin1Char('_');
     if (base.isEmpty())
         base = QStringLiteral("unnamed");
+    return base;
+}
 
-    QString name = fittingFileName(base, QStringLiteral(".rdp"));
+// The n-th name for a base: "base.rdp", then "base (2).rdp", ...
+QString numberedRdpName(const QString& base, int n)
+{
+    return n < 2 ? fittingFileName(base, QStringLiteral(".rdp"))
+                 : fittingFileName(base, QStringLiteral(" (%1).rdp").arg(n));
+}
+
+// How many numbered names a title may take before its export gives up.
+constexpr int kMaxNumberedNames = 1000;
+
+} // namespace
+
+QString rdpExportFileName(const QString& title, QSet<QString>& taken)
+{
+    const QString base = rdpExportBaseName(title);
+    QString name = numberedRdpName(base, 1);
     for (int n = 2; taken.contains(name.toCaseFolded()); ++n)
-        name = fittingFileName(base, QStringLiteral(" (%1).rdp").arg(n));
+        name = numberedRdpName(base, n);
     taken.insert(name.toCaseFolded());
     return name;
+}
+
+bool writeNewRdpFile(const QDir& directory, const QString& title, const QByteArray& text, QSet<QString>& taken,
+                     QString* written, QString* error)
+{
+    const QString base = rdpExportBaseName(title);
+    for (int n = 1; n <= kMaxNumberedNames; ++n) {
+        const QString name = numberedRdpName(base, n);
+        if (taken.contains(name.toCaseFolded()))
+            continue;
+        const QString path = directory.filePath(name);
+        // A new file only: never one that exists, never through a link.
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            taken.insert(name.toCaseFolded());
+            continue;
+        }
+        if (fd < 0) {
+            *error = RdpExport::tr("The file %1 could not be created: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+            return false;
+        }
+        taken.insert(name.toCaseFolded());
+        QFile file;
+        const bool done = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+            && file.write(text) == text.size() && file.flush();
+        const QString reason = file.errorString();
+        file.close();
+        if (!done) {
+            // Nothing half written stays behind.
+            QFile::remove(path);
+            *error = RdpExport::tr("The file %1 could not be written: %2").arg(path, reason);
+            return false;
+        }
+        *written = path;
+        return true;
+    }
+    *error = RdpExport::tr("No free file name for \"%1\" in %2.").arg(base, directory.path());
+    return false;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "webaccess/QStandardSettingsData.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSet>
 #include <QString>
 
@@ -34,11 +35,22 @@ QString getFilenameNormalized(const QString& text);
 // The file name (with ".rdp") of one resource in an export into a chosen
 // directory. The name never leaves the directory: "/" and "\" become "_",
 // leading dots become "_" (no ".", ".." or hidden file), an empty title
-// becomes "unnamed". A name already in `taken` (compared ignoring case) gets
-// a number: "title (2).rdp", "title (3).rdp", ...; the result is added to
-// `taken`. A name longer than a file name may be (kFileNameBytes in UTF-8)
-// is shortened before its suffix (fittingFileName).
+// becomes "unnamed"; control and format characters (NUL, U+202E, U+200B and
+// the rest of Unicode's Cf class) are left out, so the name reads as it is.
+// A name already in `taken` (compared ignoring case) gets a number: "title
+// (2).rdp", "title (3).rdp", ...; the result is added to `taken`. A name
+// longer than a file name may be (kFileNameBytes in UTF-8) is shortened
+// before its suffix (fittingFileName).
 QString rdpExportFileName(const QString& title, QSet<QString>& taken);
+
+// Writes `text` into a new file of `directory` named for `title` as
+// rdpExportFileName names it. The file is created new: a name that exists
+// already (a file, a link, anything) is never opened, the next numbered name
+// is taken instead. True with the path in `written`; otherwise false with
+// the reason in `error`, and no file left behind. The name is added to
+// `taken`.
+bool writeNewRdpFile(const QDir& directory, const QString& title, const QByteArray& text, QSet<QString>& taken,
+                     QString* written, QString* error);
 
 // The folder an export starts in: the folder of the last export, else the
 // user's documents folder (the home folder when there is none).

@@ -233,37 +233,71 @@ void ResourcesTab::rdwaDuplicateResource()
 
 // ---- RDP file export ------------------------------------------------------------
 
-bool ResourcesTab::exportResource(const QResourceDataPtr& resource, const QString& path, QString& failure)
+namespace {
+
+// Why the RDP file of the resource cannot be asked for: it has no terminal
+// server, or a value that becomes a line of the file holds a line break (the
+// server writes each value into a line: one with a break would add lines of
+// its own). Empty when it can.
+QString rdpFileProblem(const QResourceDataPtr& resource)
 {
     const auto terminalServer = context()->rdwaTerminalServerOfResource(resource);
-    if (!terminalServer) {
-        failure = tr("\"%1\": it has no Remote Desktop Server.").arg(resource->title());
+    if (!terminalServer)
+        return ResourcesTab::tr("\"%1\": it has no Remote Desktop Server.").arg(resource->title());
+    const QString problem = RdpExport::lineBreakProblem(*resource, terminalServer,
+                                                        context()->rdwaGatewayServerOfResource(resource),
+                                                        context()->rdwaStandardSettings());
+    if (!problem.isEmpty())
+        return ResourcesTab::tr("\"%1\": %2").arg(resource->title(), problem);
+    return QString();
+}
+
+// Asks the server for the RDP file of the resource through `call` (given
+// the resource's two servers and a place for the reason), after
+// rdpFileProblem; false with the reason in `failure`.
+template <typename Call>
+bool askForRdpFile(const QResourceDataPtr& resource, QString& failure, Call call)
+{
+    failure = rdpFileProblem(resource);
+    if (!failure.isEmpty())
         return false;
-    }
-    const auto gatewayServer = context()->rdwaGatewayServerOfResource(resource);
-    // The server writes each value into a line of the file: one with a line
-    // break would add lines of its own.
-    const QString problem =
-        RdpExport::lineBreakProblem(*resource, terminalServer, gatewayServer, context()->rdwaStandardSettings());
-    if (!problem.isEmpty()) {
-        failure = tr("\"%1\": %2").arg(resource->title(), problem);
-        return false;
-    }
     QString error;
-    if (context()->rdwaGetRDPFileforResource(resource, terminalServer, gatewayServer, path, &error))
+    if (call(context()->rdwaTerminalServerOfResource(resource), context()->rdwaGatewayServerOfResource(resource),
+             &error))
         return true;
-    failure = tr("\"%1\": %2").arg(resource->title(),
-                                   error.isEmpty() ? tr("The RDP file could not be created.") : error);
+    failure = ResourcesTab::tr("\"%1\": %2")
+                  .arg(resource->title(),
+                       error.isEmpty() ? ResourcesTab::tr("The RDP file could not be created.") : error);
     return false;
 }
 
-void ResourcesTab::reportExportFailures(const QStringList& failures)
+} // namespace
+
+bool ResourcesTab::exportResource(const QResourceDataPtr& resource, const QString& path, QString& failure)
 {
-    if (failures.isEmpty())
+    return askForRdpFile(resource, failure, [&](const auto& terminalServer, const auto& gatewayServer, QString* error) {
+        return context()->rdwaGetRDPFileforResource(resource, terminalServer, gatewayServer, path, error);
+    });
+}
+
+bool ResourcesTab::fetchRdpFile(const QResourceDataPtr& resource, QByteArray* text, QString& failure)
+{
+    return askForRdpFile(resource, failure, [&](const auto& terminalServer, const auto& gatewayServer, QString* error) {
+        return context()->rdwaGetRDPFileText(resource, terminalServer, gatewayServer, text, error);
+    });
+}
+
+void ResourcesTab::reportExport(const QStringList& failures, const QStringList& written)
+{
+    QStringList parts;
+    if (!failures.isEmpty())
+        parts.append(tr("These RDP files could not be exported:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+    if (!written.isEmpty())
+        parts.append(tr("These RDP files were written:") + QLatin1Char('\n') + written.join(QLatin1Char('\n')));
+    if (parts.isEmpty())
         return;
-    QMessageBox box(QMessageBox::Warning, tr("Export"),
-                    tr("These RDP files could not be exported:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')),
-                    QMessageBox::Ok, m_host.dialogParent());
+    QMessageBox box(failures.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, tr("Export"),
+                    parts.join(QStringLiteral("\n\n")), QMessageBox::Ok, m_host.dialogParent());
     // Titles and paths are shown as typed.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -279,7 +313,8 @@ void ResourcesTab::rdwaStartDownloadResource()
     if (resources.size() == 1) {
         const QResourceDataPtr& resource = resources.first();
         // The title comes from the server: it names the file only as a plain
-        // name, in the folder the console chose.
+        // name, in the folder the console chose. The file dialog asks before
+        // an existing file is replaced.
         QSet<QString> none;
         const QString proposed = QDir(rdpExportFolder()).filePath(rdpExportFileName(resource->title(), none));
         const QString path =
@@ -290,7 +325,7 @@ void ResourcesTab::rdwaStartDownloadResource()
         QString failure;
         if (!exportResource(resource, path, failure))
             failures.append(failure);
-        reportExportFailures(failures);
+        reportExport(failures, {});
         return;
     }
 
@@ -302,15 +337,26 @@ void ResourcesTab::rdwaStartDownloadResource()
     const QDir directory(chooser.selectedFiles().first());
     rememberRdpExportFolder(directory.absolutePath());
 
-    // Every name is a plain file name inside the chosen directory, and no
-    // resource of this export overwrites another's file.
+    // Every name is a plain file name inside the chosen directory, and every
+    // file is created new: no resource of this export overwrites another's
+    // file, nor a file that was there before, nor anything a link points to.
     QSet<QString> taken;
+    QStringList written;
     for (int i = 0; i < resources.size(); ++i) {
         const QResourceDataPtr& resource = resources.at(i);
-        const QString path = directory.filePath(rdpExportFileName(resource->title(), taken));
+        QByteArray text;
         QString failure;
-        if (exportResource(resource, path, failure))
-            continue;
+        if (fetchRdpFile(resource, &text, failure)) {
+            QString path;
+            QString error;
+            if (writeNewRdpFile(directory, resource->title(), text, taken, &path, &error)) {
+                // The path first: a title's own writing direction reaches
+                // only what follows it on the line.
+                written.append(tr("%1 (of \"%2\")").arg(QDir::toNativeSeparators(path), resource->title()));
+                continue;
+            }
+            failure = tr("\"%1\": %2").arg(resource->title(), error);
+        }
         failures.append(failure);
         if (!context()->isLoggedIn()) {
             for (int rest = i + 1; rest < resources.size(); ++rest)
@@ -318,7 +364,7 @@ void ResourcesTab::rdwaStartDownloadResource()
             break;
         }
     }
-    reportExportFailures(failures);
+    reportExport(failures, written);
 }
 
 } // namespace veltrano::gui::webaccess

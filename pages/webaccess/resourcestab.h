@@ -67,10 +67,17 @@ public slots:
 private:
     void setEditButtonsEnabled(bool enabled);
     static void fitIconColumn(QTableView* view);
-    // Writes the RDP file of one resource; false with the reason on failure.
+    // Writes the RDP file of one resource to the path the administrator
+    // confirmed; false with the reason on failure.
     bool exportResource(const veltrano::data::rdwebaccess::QResourceDataPtr& resource, const QString& path,
                         QString& failure);
-    void reportExportFailures(const QStringList& failures);
+    // The RDP file of one resource as the server composes it; false with the
+    // reason on failure.
+    bool fetchRdpFile(const veltrano::data::rdwebaccess::QResourceDataPtr& resource, QByteArray* text,
+                      QString& failure);
+    // The end message of an export: what could not be exported, and what was
+    // written where.
+    void reportExport(const QStringList& failures, const QStringList& written);
 
     veltrano::gui::PageHost& m_host;
     Ui::WebAccessPage* m_form;

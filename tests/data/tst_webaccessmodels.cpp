@@ -25,6 +25,8 @@
 #include <QTest>
 
 using namespace veltrano::data::rdwebaccess;
+using webaccessico::peakMemoryKb;
+using webaccessico::png;
 using webaccesssamples::sampleData;
 
 namespace {
@@ -34,17 +36,6 @@ const auto kTesterMode = QAbstractItemModelTester::FailureReportingMode::QtTest;
 std::string bytes(const QByteArray& data)
 {
     return std::string(data.constData(), static_cast<std::size_t>(data.size()));
-}
-
-QByteArray png(int width, int height, const QColor& colour)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
 }
 
 QResourceDataPtr resourceWithIcon(int iconType, const QByteArray& data)
@@ -87,6 +78,8 @@ private slots:
     void resourceIconOnMainWindow();
     void craftedIcons_data();
     void craftedIcons();
+    void iconFileFormats_data();
+    void iconFileFormats();
     void iconPictureMadeOnce();
 
     void serverCells();
@@ -343,6 +336,29 @@ void TestWebAccessModels::craftedIcons_data()
     QTest::newRow("ico: good png, then a broken entry") << 3 << icoWithBrokenSecondEntry(valid) << "none";
     QTest::newRow("truncated png") << 48 << valid.left(valid.size() / 2) << "none";
     QTest::newRow("ico holding a truncated png") << 3 << icoWithPng(valid.left(valid.size() / 2)) << "none";
+
+    // Text chunks that inflate to 7.9 MB each: dropped before decoding, the
+    // picture is shown. 135 of them make a file of about 1 MB.
+    const int inflated = 7900000;
+    const QByteArray small = png(16, 16, Qt::cyan);
+    const QByteArray zText = pngWithTextChunks(small, "zTXt", 135, inflated);
+    QTest::newRow("png with 135 zTXt chunks") << 16 << zText << "shown";
+    QTest::newRow("png with 135 iTXt chunks") << 16 << pngWithTextChunks(small, "iTXt", 135, inflated) << "shown";
+    QTest::newRow("ico holding the png with zTXt chunks") << 3 << icoWithPng(zText) << "shown";
+    QTest::newRow("77 KB png with 10 zTXt chunks") << 16 << pngWithTextChunks(small, "zTXt", 10, inflated) << "shown";
+    // A chunk list that is cut or whose chunks fail their CRC: nothing is
+    // decoded. Picture data beyond what 16 x 16 pixels can need is refused.
+    QTest::newRow("png cut among its text chunks") << 16 << zText.left(zText.size() / 2) << "none";
+    QByteArray badCrc = small;
+    for (const PngChunk& chunk : pngChunks(small)) {
+        if (chunk.type == "IDAT")
+            badCrc[chunk.at + 8] = char(badCrc.at(chunk.at + 8) ^ 0x55);
+    }
+    QTest::newRow("png with a wrong chunk CRC") << 16 << badCrc << "none";
+    QTest::newRow("png without its end chunk") << 16 << small.left(small.size() - 12) << "none";
+    const QByteArray oversized = pngWithChunk(small, "IDAT", QByteArray(64 * 1024, 'x'));
+    QTest::newRow("png with oversized picture data") << 16 << oversized << "refused";
+    QTest::newRow("ico holding a png with oversized picture data") << 3 << icoWithPng(oversized) << "refused";
 }
 
 void TestWebAccessModels::craftedIcons()
@@ -350,6 +366,7 @@ void TestWebAccessModels::craftedIcons()
     QFETCH(int, iconType);
     QFETCH(QByteArray, data);
     QFETCH(QString, outcome);
+    const long peakBefore = peakMemoryKb();
 
     // As the server sends it: the type and bytes of a remote application.
     veltrano::thrift::rdwebaccess::Resource wire;
@@ -373,6 +390,56 @@ void TestWebAccessModels::craftedIcons()
     }
     // The bytes stay as the server sent them.
     QCOMPARE(resource->iconData(), bytes(data));
+    // Whatever the data, decoding it costs no more than a small picture.
+    const long grown = peakMemoryKb() - peakBefore;
+    QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
+}
+
+void TestWebAccessModels::iconFileFormats_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("decoded");
+
+    auto saved = [](const char* format) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::cyan);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return data;
+    };
+    // Formats whose headers are walked before decoding.
+    QTest::newRow("png") << png(20, 20, Qt::cyan) << true;
+    QTest::newRow("ico") << webaccessico::ico({{16, 32, Qt::cyan}}) << true;
+    const QByteArray bmp = saved("BMP");
+    QTest::newRow("bmp") << bmp << true;
+    QByteArray hugeBmp = bmp;
+    hugeBmp.replace(18, 8, QByteArray("\x60\xea\x00\x00\x60\xea\x00\x00", 8)); // 60000 x 60000
+    QTest::newRow("bmp claiming 60000 x 60000") << hugeBmp << false;
+    // Any other format the installed readers know is not decoded.
+    QTest::newRow("jpeg") << saved("JPEG") << false;
+    QTest::newRow("xpm") << saved("XPM") << false;
+    QTest::newRow("ppm") << saved("PPM") << false;
+    QTest::newRow("svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+                                       "<rect width=\"20\" height=\"20\" fill=\"cyan\"/></svg>")
+                         << false;
+    QTest::newRow("gif") << QByteArray("GIF89a\x14\x00\x14\x00\x00\x00\x00;", 14) << false;
+}
+
+void TestWebAccessModels::iconFileFormats()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, decoded);
+
+    // An icon file as the icon selector reads it: the format told by the
+    // content.
+    QString refusal;
+    const QVector<IconFileImage> images = decodeIconImages(data, nullptr, &refusal);
+    QCOMPARE(images.size(), decoded ? 1 : 0);
+    QCOMPARE(refusal.isEmpty(), decoded);
+    if (decoded)
+        QCOMPARE(images.first().image.pixelColor(8, 8), QColor(Qt::cyan));
 }
 
 void TestWebAccessModels::iconPictureMadeOnce()

@@ -2,14 +2,27 @@
 
 // Small ICO files built in memory: each image a solid colour, stored as an
 // uncompressed bitmap of the given size and bit depth (8, 24 or 32). And
-// icon bombs: a PNG header claiming a huge picture in a few bytes, alone or
-// inside an ICO file.
+// icon bombs: a PNG header claiming a huge picture in a few bytes, a small
+// PNG carrying text chunks that inflate to megabytes, alone or inside an ICO
+// file.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QList>
 
+#include <sys/resource.h>
+
 namespace webaccessico {
+
+// The most memory the process has held so far, in KB.
+inline long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 struct Image {
     int size;
@@ -134,6 +147,68 @@ inline QByteArray claimedPng(quint32 width, quint32 height)
     pngChunk(out, "IDAT", qCompress(QByteArray(int(qMin<quint32>(width, 4096)) + 1, '\0')).mid(4));
     pngChunk(out, "IEND", QByteArray());
     return out;
+}
+
+// A PNG file of one colour, as Qt writes it.
+inline QByteArray png(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// The chunks of a PNG file after its signature: offset, length and type.
+struct PngChunk {
+    int at;
+    int length;
+    QByteArray type;
+};
+
+inline QList<PngChunk> pngChunks(const QByteArray& png)
+{
+    QList<PngChunk> chunks;
+    for (int at = 8; at + 12 <= png.size();) {
+        const int length = int(quint8(png.at(at))) << 24 | int(quint8(png.at(at + 1))) << 16
+            | int(quint8(png.at(at + 2))) << 8 | int(quint8(png.at(at + 3)));
+        chunks.append({at, length, png.mid(at + 4, 4)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// `png` with `count` compressed text chunks of `kind` ("zTXt" or "iTXt")
+// after its header, each inflating to `inflated` bytes: every one small,
+// together a few hundred megabytes or gigabytes for a decoder that reads
+// them.
+inline QByteArray pngWithTextChunks(const QByteArray& png, const QByteArray& kind, int count, int inflated)
+{
+    // keyword, NUL, then for iTXt the compression flag, method, and the empty
+    // language tag and translated keyword; for zTXt the method.
+    QByteArray body = kind == "iTXt" ? QByteArray("Comment\0\1\0\0\0", 12) : QByteArray("Comment\0\0", 9);
+    // qCompress puts the length in front of the zlib stream.
+    body += qCompress(QByteArray(inflated, 'A'), 9).mid(4);
+    const int afterHeader = 8 + 12 + 13;
+    QByteArray out = png.left(afterHeader);
+    for (int i = 0; i < count; ++i)
+        pngChunk(out, kind, body);
+    return out + png.mid(afterHeader);
+}
+
+// `png` with the chunk of `type` replaced by `data` (its CRC made anew).
+inline QByteArray pngWithChunk(const QByteArray& png, const QByteArray& type, const QByteArray& data)
+{
+    for (const PngChunk& chunk : pngChunks(png)) {
+        if (chunk.type == type) {
+            QByteArray replaced;
+            pngChunk(replaced, type, data);
+            return png.left(chunk.at) + replaced + png.mid(chunk.at + 12 + chunk.length);
+        }
+    }
+    return png;
 }
 
 // An ICO file of one entry holding `png`; its directory claims 256 x 256.

@@ -810,27 +810,39 @@ void TestResourceEditor::serverCombos()
 
 void TestResourceEditor::icon_data()
 {
-    using webaccessico::ico;
+    using namespace webaccessico;
+    QTest::addColumn<int>("iconType");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QColor>("shown");
     QTest::newRow("deep small before shallow large")
-        << ico({{16, 32, Qt::red}, {48, 8, Qt::green}}) << QColor(Qt::red);
+        << 3 << ico({{16, 32, Qt::red}, {48, 8, Qt::green}}) << QColor(Qt::red);
     QTest::newRow("shallow large before deep small")
-        << ico({{48, 8, Qt::green}, {16, 32, Qt::red}}) << QColor(Qt::green);
-    QTest::newRow("same depth: the larger") << ico({{16, 32, Qt::red}, {48, 32, Qt::blue}}) << QColor(Qt::blue);
+        << 3 << ico({{48, 8, Qt::green}, {16, 32, Qt::red}}) << QColor(Qt::green);
+    QTest::newRow("same depth: the larger")
+        << 3 << ico({{16, 32, Qt::red}, {48, 32, Qt::blue}}) << QColor(Qt::blue);
+    // Text chunks inflating to 7.9 MB each are dropped unread.
+    const QByteArray texts = pngWithTextChunks(png(16, 16, Qt::cyan), "zTXt", 135, 7900000);
+    QTest::newRow("png with 135 zTXt chunks") << 16 << texts << QColor(Qt::cyan);
+    QTest::newRow("ico holding that png") << 3 << icoWithPng(texts) << QColor(Qt::cyan);
+    QTest::newRow("png with 135 iTXt chunks")
+        << 16 << pngWithTextChunks(png(16, 16, Qt::cyan), "iTXt", 135, 7900000) << QColor(Qt::cyan);
 }
 
 void TestResourceEditor::icon()
 {
+    QFETCH(int, iconType);
     QFETCH(QByteArray, data);
     QFETCH(QColor, shown);
+    const long peakBefore = webaccessico::peakMemoryKb();
     QResourceData resource = validResource();
-    resource.setIconType(3);
+    resource.setIconType(static_cast<qint16>(iconType));
     resource.setIconData(data.toStdString());
     ResourceEditDialog dialog(&resource, false, false);
     const QPixmap pixmap = child<QLabel>(&dialog, "icon_label")->pixmap(Qt::ReturnByValue);
     QVERIFY(!pixmap.isNull());
     QCOMPARE(centreColour(pixmap), shown);
+    const long grown = webaccessico::peakMemoryKb() - peakBefore;
+    QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
 }
 
 void TestResourceEditor::differentIcons()

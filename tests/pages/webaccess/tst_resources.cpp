@@ -229,7 +229,7 @@ private slots:
     }
 
     void listShowsTheFeed();
-    void oversizedIconIsNotDecoded();
+    void craftedIconsAreBounded();
     void addRemoteApplicationWithANewServer();
     void contextMenu();
     void singleEditWithoutChange();
@@ -242,6 +242,7 @@ private slots:
     void exportOne();
     void exportSeveralStaysInsideTheDirectory();
     void exportFailuresAreReported();
+    void exportKeepsExistingFilesAndLinks();
     void exportStopsWhenTheSessionEnds();
     void exportRefusesLineBreaks_data();
     void exportRefusesLineBreaks();
@@ -561,19 +562,31 @@ void ResourcesTest::duplicateGivesNewResources()
     QCOMPARE(copy.customSettings, storedResource(saved, "res-1")->customSettings);
 }
 
-void ResourcesTest::oversizedIconIsNotDecoded()
+void ResourcesTest::craftedIconsAreBounded()
 {
-    // An icon of a few hundred bytes that claims 16000 x 16000 pixels.
+    // An icon of a few hundred bytes that claims 16000 x 16000 pixels, and a
+    // 16 x 16 one carrying 135 text chunks that inflate to 7.9 MB each.
     const QByteArray bomb = webaccessico::claimedPng(16000, 16000);
+    const QByteArray texts =
+        webaccessico::pngWithTextChunks(webaccessico::png(16, 16, Qt::cyan), "zTXt", 135, 7900000);
     wire::AllData data = standin().data();
     data.resources.at(1).icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_PNG_256);
     data.resources.at(1).icon.__set_data(bomb.toStdString());
+    data.resources.at(2).icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_PNG_16);
+    data.resources.at(2).icon.__set_data(texts.toStdString());
     standin().setData(data);
+    const long peakBefore = webaccessico::peakMemoryKb();
     QVERIFY(connectWindow());
 
     view()->show();
     const QPixmap painted = view()->grab();
     QVERIFY(!painted.isNull());
+    const long grown = webaccessico::peakMemoryKb() - peakBefore;
+    QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
+    // The text chunks were dropped, the picture is shown.
+    const QImage editorIcon =
+        view()->model()->index(rowOf(QStringLiteral("Editor")), 0).data(Qt::DecorationRole).value<QPixmap>().toImage();
+    QCOMPARE(editorIcon.pixelColor(editorIcon.width() / 2, editorIcon.height() / 2), QColor(Qt::cyan));
     const int row = rowOf(QStringLiteral("Rechnungswesen – Buchhaltung"));
     const QPixmap shown = view()->model()->index(row, 0).data(Qt::DecorationRole).value<QPixmap>();
     QVERIFY(!shown.isNull());
@@ -599,6 +612,13 @@ void ResourcesTest::exportOne_data()
     QTest::newRow("plain title") << "Büro-Desktop" << "Büro-Desktop.rdp";
     QTest::newRow("absolute path") << "/home/u/.bash_aliases" << "_home_u_.bash_aliases.rdp";
     QTest::newRow("relative path") << "../../x" << "___.._x.rdp";
+    // Format characters would make the name read otherwise than it is.
+    QTest::newRow("right-to-left override") << QString::fromUtf8("Invoice\u202Eexe.pdf") << "Invoiceexe.pdf.rdp";
+    QTest::newRow("zero-width space, byte-order mark, soft hyphen")
+        << QString::fromUtf8("Pay\u200Broll\uFEFF\u00AD") << "Payroll.rdp";
+    QTest::newRow("isolates and a tag beyond the first plane")
+        << QString::fromUtf8("\u2066Tag\u2069\U000E0001") << "Tag.rdp";
+    QTest::newRow("format characters only") << QString::fromUtf8("\u202E\u200B") << "unnamed.rdp";
 }
 
 void ResourcesTest::exportOne()
@@ -664,7 +684,9 @@ void ResourcesTest::exportSeveralStaysInsideTheDirectory()
     view()->selectAll();
     QStringList boxes;
     QVERIFY(exportInto(directory, &boxes));
-    QCOMPARE(boxes, QStringList());
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(!boxes.first().contains(QStringLiteral("could not be exported")), qPrintable(boxes.first()));
+    QVERIFY(boxes.first().contains(QDir::toNativeSeparators(QDir(directory).filePath(QStringLiteral("a_b.rdp")))));
 
     QStringList written = QDir(directory).entryList(QDir::Files | QDir::Hidden);
     written.sort();
@@ -699,12 +721,70 @@ void ResourcesTest::exportFailuresAreReported()
     QStringList boxes;
     QVERIFY(exportInto(dir.path(), &boxes));
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(boxes.first().contains(QStringLiteral("\"Wartungskonsole (unvollständig)\"")));
-    QVERIFY(!boxes.first().contains(QStringLiteral("Editor")));
+    // What failed, then what was written where.
+    const QStringList parts = boxes.first().split(QStringLiteral("These RDP files were written:"));
+    QCOMPARE(parts.size(), 2);
+    QVERIFY(parts.first().contains(QStringLiteral("\"Wartungskonsole (unvollständig)\"")));
+    QVERIFY(!parts.first().contains(QStringLiteral("Editor")));
+    QVERIFY(parts.last().contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("Editor.rdp")))));
     QVERIFY(ctx()->isLoggedIn());
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Büro-Desktop.rdp"))));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Editor.rdp"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Wartungskonsole (unvollständig).rdp"))));
+}
+
+void ResourcesTest::exportKeepsExistingFilesAndLinks()
+{
+    wire::AllData data = standin().data();
+    wire::Resource& invoice = data.resources.at(0);
+    invoice.__set_title(QString::fromUtf8("Invoice\u202Eexe.pdf").toStdString());
+    standin().setData(data);
+    QVERIFY(connectWindow());
+
+    // The administrator's own file and a link out of the folder, under the
+    // names the export would take.
+    QTemporaryDir outer;
+    const QDir folder(outer.filePath(QStringLiteral("export")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString victim = outer.filePath(QStringLiteral("victim.txt"));
+    const QByteArray mine("the administrator's own file\n");
+    for (const QString& path : {victim, folder.filePath(QStringLiteral("Invoiceexe.pdf.rdp"))}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(mine);
+    }
+    const QString nowhere = outer.filePath(QStringLiteral("nowhere.txt"));
+    QVERIFY(QFile::link(victim, folder.filePath(QStringLiteral("Editor.rdp"))));
+    QVERIFY(QFile::link(nowhere, folder.filePath(QStringLiteral("Editor (2).rdp"))));
+
+    selectTitles({QString::fromUtf8("Invoice\u202Eexe.pdf"), QStringLiteral("Editor")});
+    QStringList boxes;
+    QVERIFY(exportInto(folder.path(), &boxes));
+
+    // Both stay untouched; the files go under the next free numbers.
+    for (const QString& path : {victim, folder.filePath(QStringLiteral("Invoiceexe.pdf.rdp"))}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), mine);
+    }
+    QCOMPARE(QFileInfo(folder.filePath(QStringLiteral("Editor.rdp"))).symLinkTarget(), victim);
+    QVERIFY(!QFile::exists(nowhere));
+    const QString invoicePath = folder.filePath(QStringLiteral("Invoiceexe.pdf (2).rdp"));
+    const QString editorPath = folder.filePath(QStringLiteral("Editor (3).rdp"));
+    QStringList names = folder.entryList(QDir::Files | QDir::System | QDir::Hidden);
+    names.sort();
+    QCOMPARE(names, QStringList({"Editor (2).rdp", "Editor (3).rdp", "Editor.rdp", "Invoiceexe.pdf (2).rdp",
+                                 "Invoiceexe.pdf.rdp"}));
+    QFile written(editorPath);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().toStdString(), expectedRdpFile(cached(QStringLiteral("res-3"))));
+    QVERIFY(!QFileInfo(invoicePath).isSymLink());
+
+    // The end message tells where each file went.
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(!boxes.first().contains(QStringLiteral("could not be exported")), qPrintable(boxes.first()));
+    QVERIFY(boxes.first().contains(QDir::toNativeSeparators(invoicePath)));
+    QVERIFY(boxes.first().contains(QDir::toNativeSeparators(editorPath)));
 }
 
 void ResourcesTest::exportStopsWhenTheSessionEnds()

@@ -6,11 +6,14 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "gatewaytabnames.h"
 #include "messagetabs.h"
+#include "monitoringtab.h"
 #include "monitoringtabs.h"
 #include "policytabs.h"
 #include "ui_gatewaypage.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -27,13 +30,24 @@ namespace {
 
 // The stored logon message holds at most this many UTF-16 code units.
 constexpr int kMaxLogonMessageLength = 65535;
+
+// The page's tab bar: the tabs of its form and the tabs it shares with the
+// RD Web Client page, which it inserts, in their order.
+const FormTabBar kTabBars[] = {
+    {0,
+     {QT_TRANSLATE_NOOP("GatewayPage", "Overview"), QT_TRANSLATE_NOOP("GatewayPage", "Client Policies"),
+      QT_TRANSLATE_NOOP("GatewayPage", "Server Policies"), QT_TRANSLATE_NOOP("GatewayPage", "Monitoring"),
+      QT_TRANSLATE_NOOP("GatewayPage", "Settings"), QT_TRANSLATE_NOOP("GatewayPage", "Logon Message"),
+      QT_TRANSLATE_NOOP("GatewayPage", "System Message"), nullptr}},
+};
+enum TabIndex { MonitoringIndex = 3 };
 } // namespace
 
 GatewayPage::GatewayPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::GatewayPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kFormTabBars);
+    setFormTabBars(kFormTabBarsContext, kTabBars);
 }
 
 void GatewayPage::refill()
@@ -49,6 +63,10 @@ void GatewayPage::refill()
 void GatewayPage::build()
 {
     m_ui->setupUi(this);
+    m_monitoringTab = new MonitoringTab(host(), kGatewayMonitoringNames);
+    for (const auto& [index, tab] : {std::pair<int, QWidget*>{MonitoringIndex, m_monitoringTab}})
+        m_ui->tabWidget->insertTab(index, tab,
+                                   QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
     setUpBanner(m_ui->m_header_gateway, QStringLiteral(":/icons/gateway.svg"), QStringLiteral("RD Gateway"));
     setFocusChainSegment(kFormTabStops);
 
@@ -97,17 +115,9 @@ void GatewayPage::initStatusTabs()
     connect(form->page1_CFGStatus_viewResourcePolicies, &QPushButton::clicked, this,
             &GatewayPage::rdgwSwitch2ServerPolicies);
 
-    MonitoringTabWidgets widgets;
+    MonitoringTabWidgets widgets = m_monitoringTab->widgets();
     widgets.tabs = form->tabWidget;
     widgets.overviewTab = form->serverOverView;
-    widgets.monitoringTab = form->monitoring;
-    widgets.list = form->page5_monitoringList;
-    widgets.details = form->m_monitoringStackedWidget;
-    widgets.targetComputer = form->m_targetComputer;
-    widgets.targetPort = form->m_targetPort;
-    widgets.sentToServer = form->m_kBSent;
-    widgets.sentToClient = form->m_kBRec;
-    widgets.connectionType = form->m_connectionType;
 
     m_rdgwClientStatisticsModel = new QClientStatisticsModel(this);
     MonitoringSource source;
@@ -560,7 +570,7 @@ bool GatewayPage::showRoute(MainWindowRoute route)
     case GatewayOverview: return selectTab(form->tabWidget, form->serverOverView);
     case GatewayClientPolicies: return selectTab(form->tabWidget, form->CapList);
     case GatewayServerPolicies: return selectTab(form->tabWidget, form->RapList);
-    case GatewayMonitoring: return selectTab(form->tabWidget, form->monitoring);
+    case GatewayMonitoring: return selectTab(form->tabWidget, m_monitoringTab);
     case GatewaySettings: return selectTab(form->tabWidget, form->settingsTab);
     case GatewayLogonMessage: return selectTab(form->tabWidget, form->consentMessageTab);
     case GatewaySystemMessage: return selectTab(form->tabWidget, form->systemMessageTab);

@@ -27,6 +27,7 @@ class QTimer;
 
 namespace veltrano::gui {
 class MessageTabs;
+class MonitoringTab;
 class MonitoringTabs;
 class PolicyTabs;
 } // namespace veltrano::gui
@@ -131,7 +132,10 @@ private:
     void settingsChanged();
 
     veltrano::data::rdgateway::QClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
-    // The Overview's timer and the Monitoring tab (a child of the page).
+    // The Monitoring tab, shared with the RD Web Client page (in the tab
+    // widget), and the Overview's timer and the tab's driver (children of
+    // the page).
+    MonitoringTab* m_monitoringTab = nullptr;
     MonitoringTabs* m_monitoring = nullptr;
     // The client and server policy tabs, and the logon and system message
     // tabs (children of the page).

@@ -10,13 +10,16 @@
 #include "PageHost.h"
 #include "tableviews.h"
 #include "ui_webclientpage.h"
+#include "webclienttabnames.h"
 
 #include "messagetabs.h"
+#include "monitoringtab.h"
 #include "monitoringtabs.h"
 #include "policytabs.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QWebClientStatistics.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
@@ -27,11 +30,29 @@ namespace veltrano::gui::webclient {
 using veltrano::data::rdwebclient::QServerConfigPtr;
 using veltrano::data::rdwebclient::QServerStatisticPtr;
 
+namespace {
+
+// The page's tab bars: the tabs of its form and the tabs it shares with the
+// RD Gateway page, which it inserts, in their order; then the settings' tabs.
+const FormTabBar kTabBars[] = {
+    {0,
+     {QT_TRANSLATE_NOOP("WebClientPage", "Overview"), QT_TRANSLATE_NOOP("WebClientPage", "Client Policies"),
+      QT_TRANSLATE_NOOP("WebClientPage", "Server Policies"), QT_TRANSLATE_NOOP("WebClientPage", "Monitoring"),
+      QT_TRANSLATE_NOOP("WebClientPage", "Settings"), QT_TRANSLATE_NOOP("WebClientPage", "Logon Message"),
+      QT_TRANSLATE_NOOP("WebClientPage", "System Message"), QT_TRANSLATE_NOOP("WebClientPage", "Custom Integration"),
+      nullptr}},
+    {1,
+     {QT_TRANSLATE_NOOP("WebClientPage", "General"), QT_TRANSLATE_NOOP("WebClientPage", "Webapps"),
+      QT_TRANSLATE_NOOP("WebClientPage", "Security"), QT_TRANSLATE_NOOP("WebClientPage", "Logging"), nullptr}},
+};
+
+} // namespace
+
 WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::WebClientPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kFormTabBars);
+    setFormTabBars(kFormTabBarsContext, kTabBars);
 }
 
 void WebClientPage::refill()
@@ -48,6 +69,10 @@ void WebClientPage::refill()
 void WebClientPage::build()
 {
     m_ui->setupUi(this);
+    m_monitoringTab = new veltrano::gui::MonitoringTab(host(), kWebClientMonitoringNames);
+    for (const auto& [index, tab] : {std::pair<int, QWidget*>{MonitoringTab, m_monitoringTab}})
+        m_ui->webclientTabWidget->insertTab(
+            index, tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
     setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
     setFocusChainSegment(kFormTabStops);
 
@@ -202,7 +227,7 @@ bool WebClientPage::showRoute(MainWindowRoute route)
     case WebClientOverview: return selectTab(tabs, form->webclientServerOverViewTab);
     case WebClientClientPolicies: return selectTab(tabs, form->webclientClientPoliciesTab);
     case WebClientServerPolicies: return selectTab(tabs, form->webclientServerPoliciesTab);
-    case WebClientMonitoring: return selectTab(tabs, form->webclientMonitoring);
+    case WebClientMonitoring: return selectTab(tabs, m_monitoringTab);
     case WebClientGeneralSettings: return settingsTab(form->webclientSettingsGeneralWidget);
     case WebClientWebAppSettings: return settingsTab(form->webclientSettingsWebAppsWidget);
     case WebClientSecuritySettings: return settingsTab(form->webclientSettingsSecurityWidget);

@@ -39,6 +39,7 @@ class QServerPolicy;
 
 namespace veltrano::gui {
 class MessageTabs;
+class MonitoringTab;
 class MonitoringTabs;
 class PolicyTabs;
 } // namespace veltrano::gui
@@ -229,7 +230,10 @@ private:
     QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken> tokenAt(const QModelIndex& proxyIndex) const;
 
     veltrano::data::rdwebclient::QProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
-    // The Overview's timer and the Monitoring tab (a child of the page).
+    // The Monitoring tab, shared with the RD Gateway page (in the tab
+    // widget), and the Overview's timer and the tab's driver (children of
+    // the page).
+    veltrano::gui::MonitoringTab* m_monitoringTab = nullptr;
     MonitoringTabs* m_monitoring = nullptr;
 
     QStringListModel m_rdwcOriginsModel;

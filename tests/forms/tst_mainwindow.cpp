@@ -8,15 +8,18 @@
 // on the real window (tests/mainwindow).
 
 #include "gatewaypage_objects.h"
+#include "gatewaytabnames.h"
 #include "mainwindow_objects.h"
 #include "securitypage_objects.h"
 #include "serverpage_objects.h"
 #include "usermanagementpage_objects.h"
 #include "webaccesspage_objects.h"
 #include "webclientpage_objects.h"
+#include "webclienttabnames.h"
 #include "ui_certificatepage.h"
 #include "ui_gatewaypage.h"
 #include "ui_mainwindow.h"
+#include "ui_monitoringtab.h"
 #include "ui_npspage.h"
 #include "ui_overviewtab.h"
 #include "ui_securitypage.h"
@@ -44,7 +47,10 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -66,10 +72,15 @@ struct Form
     Ui::UserManagementPage users;
     Ui::SecurityPage security;
     Ui::WebClientPage webClient;
+    // The tabs the gateway and web-client pages share, each named as on its
+    // page: the gateway's, then the web client's.
+    Ui::MonitoringTab monitoring[2];
     // The stack's pages, in the side bar's order; children of the stack.
     QWidget* pages[6] = {};
     // The server page's tabs above, in that order; children of its tab widgets.
     QWidget* serverTabs[7] = {};
+    // The shared tabs above, in that order.
+    QWidget* sharedTabs[2] = {};
 
     Form()
     {
@@ -94,7 +105,31 @@ struct Form
         users.setupUi(pages[3]);
         security.setupUi(pages[4]);
         webClient.setupUi(pages[5]);
+        // At their places among the pages' tabs, as the pages put them.
+        using namespace veltrano::gui;
+        QTabWidget* gatewayTabs = gateway.tabWidget;
+        QTabWidget* webClientTabs = webClient.webclientTabWidget;
+        sharedTabs[0] = insertSharedTab(monitoring[0], gateway::kGatewayMonitoringNames, gatewayTabs, 3, "Monitoring");
+        sharedTabs[1] =
+            insertSharedTab(monitoring[1], webclient::kWebClientMonitoringNames, webClientTabs, 3, "Monitoring");
         ui.m_stackedWidget->setCurrentIndex(0);
+    }
+
+    // A tab two pages share, named as on the page. The parts the page does
+    // not have stay in place unnamed (the page deletes them), so that
+    // retranslateUi still finds every widget of the form.
+    template <typename TabForm, std::size_t N>
+    static QWidget* insertSharedTab(TabForm& form, const veltrano::gui::TabObjectName (&names)[N], QTabWidget* tabs,
+                                    int index, const char* title)
+    {
+        auto* tab = new QWidget;
+        form.setupUi(tab);
+        std::vector<veltrano::gui::TabObjectName> named;
+        std::copy_if(std::begin(names), std::end(names), std::back_inserter(named),
+                     [](const veltrano::gui::TabObjectName& name) { return name.page != nullptr; });
+        veltrano::gui::nameTabObjects(tab, named.data(), named.size());
+        tabs->insertTab(index, tab, QString::fromLatin1(title));
+        return tab;
     }
 
     template <typename TabForm>
@@ -122,6 +157,8 @@ struct Form
         users.retranslateUi(pages[3]);
         security.retranslateUi(pages[4]);
         webClient.retranslateUi(pages[5]);
+        monitoring[0].retranslateUi(sharedTabs[0]);
+        monitoring[1].retranslateUi(sharedTabs[1]);
     }
 };
 

@@ -58,7 +58,7 @@ static const FormObject kGatewayPageObjects[] = {
     {"page4_ceateRapsFrame", "QFrame"},
     {"horizontalLayout_5", "QHBoxLayout"},
     {"page4_createRapButton", "QPushButton"},
-    {"monitoring", "QWidget"},
+    {"monitoring", "veltrano::gui::MonitoringTab"},
     {"verticalLayout_15", "QVBoxLayout"},
     {"page5_monitoringList", "veltrano::gui::DeselectingTableView"},
     {"page4_monitoringInfoFrame", "QFrame"},

@@ -61,7 +61,7 @@ static const FormObject kWebClientPageObjects[] = {
     {"webclientServerPoliciesFrame", "QFrame"},
     {"horizontalLayout_39", "QHBoxLayout"},
     {"webclientServerPoliciesCreatePushButton", "QPushButton"},
-    {"webclientMonitoring", "QWidget"},
+    {"webclientMonitoring", "veltrano::gui::MonitoringTab"},
     {"verticalLayout_81", "QVBoxLayout"},
     {"webclientMonitoringList", "veltrano::gui::DeselectingTableView"},
     {"webclientMonitoringInfoFrame", "QFrame"},

@@ -12,10 +12,14 @@
 #include "ui_webclientpage.h"
 #include "webclienttabnames.h"
 
+#include "clientpoliciestab.h"
+#include "logonmessagetab.h"
 #include "messagetabs.h"
 #include "monitoringtab.h"
 #include "monitoringtabs.h"
 #include "policytabs.h"
+#include "serverpoliciestab.h"
+#include "systemmessagetab.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QWebClientStatistics.h"
 
@@ -69,8 +73,15 @@ void WebClientPage::refill()
 void WebClientPage::build()
 {
     m_ui->setupUi(this);
+    m_clientPoliciesTab = new veltrano::gui::ClientPoliciesTab(host(), kWebClientClientPoliciesNames);
+    m_serverPoliciesTab = new veltrano::gui::ServerPoliciesTab(host(), kWebClientServerPoliciesNames);
     m_monitoringTab = new veltrano::gui::MonitoringTab(host(), kWebClientMonitoringNames);
-    for (const auto& [index, tab] : {std::pair<int, QWidget*>{MonitoringTab, m_monitoringTab}})
+    m_logonMessageTab = new veltrano::gui::LogonMessageTab(host(), kWebClientLogonMessageNames);
+    m_systemMessageTab = new veltrano::gui::SystemMessageTab(host(), kWebClientSystemMessageNames);
+    for (const auto& [index, tab] :
+         {std::pair<int, QWidget*>{ClientPoliciesTab, m_clientPoliciesTab}, {ServerPoliciesTab, m_serverPoliciesTab},
+          {MonitoringTab, m_monitoringTab}, {LogonMessageTab, m_logonMessageTab},
+          {SystemMessageTab, m_systemMessageTab}})
         m_ui->webclientTabWidget->insertTab(
             index, tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
     setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
@@ -225,15 +236,15 @@ bool WebClientPage::showRoute(MainWindowRoute route)
     };
     switch (route) {
     case WebClientOverview: return selectTab(tabs, form->webclientServerOverViewTab);
-    case WebClientClientPolicies: return selectTab(tabs, form->webclientClientPoliciesTab);
-    case WebClientServerPolicies: return selectTab(tabs, form->webclientServerPoliciesTab);
+    case WebClientClientPolicies: return selectTab(tabs, m_clientPoliciesTab);
+    case WebClientServerPolicies: return selectTab(tabs, m_serverPoliciesTab);
     case WebClientMonitoring: return selectTab(tabs, m_monitoringTab);
     case WebClientGeneralSettings: return settingsTab(form->webclientSettingsGeneralWidget);
     case WebClientWebAppSettings: return settingsTab(form->webclientSettingsWebAppsWidget);
     case WebClientSecuritySettings: return settingsTab(form->webclientSettingsSecurityWidget);
     case WebClientLoggingSettings: return settingsTab(form->webclientSettingsLoggingWidget);
-    case WebClientLogonMessage: return selectTab(tabs, form->webclientConsentMessageTab);
-    case WebClientSystemMessage: return selectTab(tabs, form->webclientSystemMessageTab);
+    case WebClientLogonMessage: return selectTab(tabs, m_logonMessageTab);
+    case WebClientSystemMessage: return selectTab(tabs, m_systemMessageTab);
     case WebClientCustomIntegration: return selectTab(tabs, form->webclientCustomIntegrationTab);
     default: return false;
     }

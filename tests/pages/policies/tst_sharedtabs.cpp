@@ -52,7 +52,15 @@ void SharedTabsTest::tabIsTheSharedClassOnBothPages_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("gatewayTab");
     QTest::addColumn<QString>("webClientTab");
+    QTest::newRow("client policies") << "veltrano::gui::ClientPoliciesTab" << 1 << "CapList"
+                                     << "webclientClientPoliciesTab";
+    QTest::newRow("server policies") << "veltrano::gui::ServerPoliciesTab" << 2 << "RapList"
+                                     << "webclientServerPoliciesTab";
     QTest::newRow("monitoring") << "veltrano::gui::MonitoringTab" << 3 << "monitoring" << "webclientMonitoring";
+    QTest::newRow("logon message") << "veltrano::gui::LogonMessageTab" << 5 << "consentMessageTab"
+                                   << "webclientConsentMessageTab";
+    QTest::newRow("system message") << "veltrano::gui::SystemMessageTab" << 6 << "systemMessageTab"
+                                    << "webclientSystemMessageTab";
 }
 
 void SharedTabsTest::tabIsTheSharedClassOnBothPages()

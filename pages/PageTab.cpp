@@ -3,6 +3,8 @@
 #include "AppContextQuorvaneAdmin.h"
 
 #include <QLatin1String>
+#include <QPointer>
+#include <QVector>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -54,6 +56,25 @@ void PageTab::setTabEnabled(bool enabled)
 {
     if (QTabWidget* tabs = tabWidget())
         tabs->setTabEnabled(tabs->indexOf(this), enabled);
+}
+
+void nameTabObjects(QWidget* tab, const TabObjectName* names, std::size_t count)
+{
+    QVector<QPointer<QObject>> objects;
+    objects.reserve(static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const QLatin1String form(names[i].form);
+        objects.append(tab->objectName() == form ? tab : tab->findChild<QObject*>(form));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        QObject* object = objects.at(static_cast<int>(i));
+        if (!object)
+            continue;
+        if (names[i].page)
+            object->setObjectName(QLatin1String(names[i].page));
+        else if (object->isWidgetType() && object != tab)
+            delete object;
+    }
 }
 
 veltrano::kmqquorvane::AppContextQuorvaneAdmin* PageTab::context()

@@ -22,6 +22,18 @@ namespace veltrano::gui {
 
 class PageHost;
 
+// An object of a tab's form that two pages share, and the name the page
+// gives it (null: the page has no such part, and the widget goes).
+struct TabObjectName {
+    const char* form;
+    const char* page;
+};
+
+// Gives the objects of `tab` (a shared tab's form set up on it, the tab
+// itself included) the names of its page, and deletes the widgets the page
+// does not have. Every object is looked up before any is renamed.
+void nameTabObjects(QWidget* tab, const TabObjectName* names, std::size_t count);
+
 class PageTab : public QWidget
 {
     Q_OBJECT

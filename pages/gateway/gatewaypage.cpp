@@ -4,14 +4,22 @@
 #include "gatewaypage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "clientpoliciestab.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "gatewaytabnames.h"
+#include "logonmessagetab.h"
 #include "messagetabs.h"
+#include "monitoringtab.h"
 #include "monitoringtabs.h"
 #include "policytabs.h"
+#include "serverpoliciestab.h"
+#include "systemmessagetab.h"
 #include "ui_gatewaypage.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -27,13 +35,30 @@ namespace {
 
 // The stored logon message holds at most this many UTF-16 code units.
 constexpr int kMaxLogonMessageLength = 65535;
+
+// The page's tab bar: the tabs of its form and the tabs it shares with the
+// RD Web Client page, which it inserts, in their order.
+const FormTabBar kTabBars[] = {
+    {0,
+     {QT_TRANSLATE_NOOP("GatewayPage", "Overview"), QT_TRANSLATE_NOOP("GatewayPage", "Client Policies"),
+      QT_TRANSLATE_NOOP("GatewayPage", "Server Policies"), QT_TRANSLATE_NOOP("GatewayPage", "Monitoring"),
+      QT_TRANSLATE_NOOP("GatewayPage", "Settings"), QT_TRANSLATE_NOOP("GatewayPage", "Logon Message"),
+      QT_TRANSLATE_NOOP("GatewayPage", "System Message"), nullptr}},
+};
+enum TabIndex {
+    ClientPoliciesIndex = 1,
+    ServerPoliciesIndex = 2,
+    MonitoringIndex = 3,
+    LogonMessageIndex = 5,
+    SystemMessageIndex = 6,
+};
 } // namespace
 
 GatewayPage::GatewayPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::GatewayPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kFormTabBars);
+    setFormTabBars(kFormTabBarsContext, kTabBars);
 }
 
 void GatewayPage::refill()
@@ -49,6 +74,17 @@ void GatewayPage::refill()
 void GatewayPage::build()
 {
     m_ui->setupUi(this);
+    m_clientPoliciesTab = new ClientPoliciesTab(host(), kGatewayClientPoliciesNames);
+    m_serverPoliciesTab = new ServerPoliciesTab(host(), kGatewayServerPoliciesNames);
+    m_monitoringTab = new MonitoringTab(host(), kGatewayMonitoringNames);
+    m_logonMessageTab = new LogonMessageTab(host(), kGatewayLogonMessageNames);
+    m_systemMessageTab = new SystemMessageTab(host(), kGatewaySystemMessageNames);
+    for (const auto& [index, tab] :
+         {std::pair<int, QWidget*>{ClientPoliciesIndex, m_clientPoliciesTab}, {ServerPoliciesIndex, m_serverPoliciesTab},
+          {MonitoringIndex, m_monitoringTab}, {LogonMessageIndex, m_logonMessageTab},
+          {SystemMessageIndex, m_systemMessageTab}})
+        m_ui->tabWidget->insertTab(index, tab,
+                                   QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
     setUpBanner(m_ui->m_header_gateway, QStringLiteral(":/icons/gateway.svg"), QStringLiteral("RD Gateway"));
     setFocusChainSegment(kFormTabStops);
 
@@ -63,19 +99,9 @@ GatewayPage::~GatewayPage() = default;
 
 void GatewayPage::initPolicyTabs()
 {
-    auto* form = ui();
     PolicyTabWidgets widgets;
-    widgets.clientList = form->page3_capsListe;
-    widgets.clientSummary = form->page3_capSummary;
-    widgets.createClient = form->page3_createCapButton;
-    widgets.serverList = form->page4_rapsListe;
-    widgets.createServer = form->page4_createRapButton;
-    widgets.serverDetails = form->page4_statusFrame;
-    widgets.serverUserGroups = form->page4_userGroupList;
-    widgets.serverStatus = form->page4_statusText;
-    widgets.serverDescription = form->page4_descriptionText;
-    widgets.serverPorts = form->page4_allowedPortText;
-    widgets.serverAddresses = form->page4_resourcesPortText;
+    m_clientPoliciesTab->addTo(widgets);
+    m_serverPoliciesTab->addTo(widgets);
 
     PolicySource source;
     source.clientPolicies = [] { return context()->rdgwClientPolicies(); };
@@ -97,17 +123,9 @@ void GatewayPage::initStatusTabs()
     connect(form->page1_CFGStatus_viewResourcePolicies, &QPushButton::clicked, this,
             &GatewayPage::rdgwSwitch2ServerPolicies);
 
-    MonitoringTabWidgets widgets;
+    MonitoringTabWidgets widgets = m_monitoringTab->widgets();
     widgets.tabs = form->tabWidget;
     widgets.overviewTab = form->serverOverView;
-    widgets.monitoringTab = form->monitoring;
-    widgets.list = form->page5_monitoringList;
-    widgets.details = form->m_monitoringStackedWidget;
-    widgets.targetComputer = form->m_targetComputer;
-    widgets.targetPort = form->m_targetPort;
-    widgets.sentToServer = form->m_kBSent;
-    widgets.sentToClient = form->m_kBRec;
-    widgets.connectionType = form->m_connectionType;
 
     m_rdgwClientStatisticsModel = new QClientStatisticsModel(this);
     MonitoringSource source;
@@ -148,8 +166,8 @@ void GatewayPage::initSettingsTabs()
 {
     auto* form = ui();
 
-    connect(form->m_enableSystemMessaging, &QCheckBox::stateChanged, this, &GatewayPage::rdgwMessagingCheckbox);
-    connect(form->m_enableLogonMessage, &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentCheckbox);
+    connect(m_systemMessageTab->enable(), &QCheckBox::stateChanged, this, &GatewayPage::rdgwMessagingCheckbox);
+    connect(m_logonMessageTab->enable(), &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentCheckbox);
     connect(form->m_forceMessaging, &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentForceCheckbox);
     connect(form->m_accessLog, &QCheckBox::stateChanged, this, &GatewayPage::rdgwAccessLogCheckbox);
     connect(form->m_accessLogWindowsEventLog, &QCheckBox::stateChanged, this,
@@ -157,16 +175,8 @@ void GatewayPage::initSettingsTabs()
     connect(form->maxConnections, &QLineEdit::textChanged, this, &GatewayPage::rdgwMaxConnections);
 
     MessageTabWidgets widgets;
-    widgets.logonEdit = form->m_logonMessageTextEdit;
-    widgets.systemEdit = form->m_SystemMessage;
-    widgets.startDate = form->m_startDate;
-    widgets.startTime = form->m_startTime;
-    widgets.endDate = form->m_endDate;
-    widgets.endTime = form->m_endTime;
-    widgets.endLabel = form->m_endLabel;
-    widgets.warning = form->m_dateWarning;
-    widgets.logonPreview = form->m_logonMessagePreview;
-    widgets.systemPreview = form->m_systemMessagePreview;
+    m_logonMessageTab->addTo(widgets);
+    m_systemMessageTab->addTo(widgets);
     m_messages = new MessageTabs(
         host(), widgets,
         messageFieldsOf<veltrano::data::rdgateway::QRDGatewayServerConfigData>(
@@ -242,13 +252,13 @@ void GatewayPage::rdgwSwitch2ClientStats()
 void GatewayPage::rdgwSwitch2ClientPolicies()
 {
     rdgwUpdateClientPolicyList();
-    ui()->tabWidget->setCurrentWidget(ui()->CapList);
+    ui()->tabWidget->setCurrentWidget(m_clientPoliciesTab);
 }
 
 void GatewayPage::rdgwSwitch2ServerPolicies()
 {
     rdgwUpdateServerPolicyList();
-    ui()->tabWidget->setCurrentWidget(ui()->RapList);
+    ui()->tabWidget->setCurrentWidget(m_serverPoliciesTab);
 }
 
 // ---- client and server policies -------------------------------------------------
@@ -404,15 +414,15 @@ void GatewayPage::rdgwUpdateConfig()
     host().rejectedInput().acceptWithin(form->settingsTab);
 
     {
-        const QSignalBlocker blockEnable(form->m_enableSystemMessaging);
-        const QSignalBlocker blockConsent(form->m_enableLogonMessage);
+        const QSignalBlocker blockEnable(m_systemMessageTab->enable());
+        const QSignalBlocker blockConsent(m_logonMessageTab->enable());
         const QSignalBlocker blockForce(form->m_forceMessaging);
         const QSignalBlocker blockMax(form->maxConnections);
         const QSignalBlocker blockAccessLog(form->m_accessLog);
         const QSignalBlocker blockEventLog(form->m_accessLogWindowsEventLog);
 
-        form->m_enableSystemMessaging->setChecked(config->serviceMessageEnabled());
-        form->m_enableLogonMessage->setChecked(config->consentEnabled());
+        m_systemMessageTab->enable()->setChecked(config->serviceMessageEnabled());
+        m_logonMessageTab->enable()->setChecked(config->consentEnabled());
         form->m_forceMessaging->setChecked(config->consentForced());
         form->maxConnections->setText(QString::number(static_cast<quint16>(config->maxConnections())));
         form->m_accessLog->setChecked(config->accessLogEnabled());
@@ -495,15 +505,15 @@ void GatewayPage::rdgwMessagingCheckbox(int p_state)
 
 void GatewayPage::rdgwConsentEnabled(bool p_enabled)
 {
-    ui()->m_logonMessagePreview->setEnabled(p_enabled);
-    ui()->m_logonMessageTextEdit->setEnabled(p_enabled);
+    m_logonMessageTab->preview()->setEnabled(p_enabled);
+    m_logonMessageTab->edit()->setEnabled(p_enabled);
 }
 
 void GatewayPage::rdgwMessagingEnabled(bool p_enabled)
 {
-    ui()->m_systemMessagePreview->setEnabled(p_enabled);
-    ui()->m_systemMessageBox->setEnabled(p_enabled);
-    ui()->m_SystemMessage->setEnabled(p_enabled);
+    m_systemMessageTab->preview()->setEnabled(p_enabled);
+    m_systemMessageTab->period()->setEnabled(p_enabled);
+    m_systemMessageTab->edit()->setEnabled(p_enabled);
 }
 
 void GatewayPage::rdgwConsentText()
@@ -558,12 +568,12 @@ bool GatewayPage::showRoute(MainWindowRoute route)
     Ui::GatewayPage* form = ui();
     switch (route) {
     case GatewayOverview: return selectTab(form->tabWidget, form->serverOverView);
-    case GatewayClientPolicies: return selectTab(form->tabWidget, form->CapList);
-    case GatewayServerPolicies: return selectTab(form->tabWidget, form->RapList);
-    case GatewayMonitoring: return selectTab(form->tabWidget, form->monitoring);
+    case GatewayClientPolicies: return selectTab(form->tabWidget, m_clientPoliciesTab);
+    case GatewayServerPolicies: return selectTab(form->tabWidget, m_serverPoliciesTab);
+    case GatewayMonitoring: return selectTab(form->tabWidget, m_monitoringTab);
     case GatewaySettings: return selectTab(form->tabWidget, form->settingsTab);
-    case GatewayLogonMessage: return selectTab(form->tabWidget, form->consentMessageTab);
-    case GatewaySystemMessage: return selectTab(form->tabWidget, form->systemMessageTab);
+    case GatewayLogonMessage: return selectTab(form->tabWidget, m_logonMessageTab);
+    case GatewaySystemMessage: return selectTab(form->tabWidget, m_systemMessageTab);
     default: return false;
     }
 }

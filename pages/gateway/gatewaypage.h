@@ -26,9 +26,14 @@ class QTime;
 class QTimer;
 
 namespace veltrano::gui {
+class ClientPoliciesTab;
+class LogonMessageTab;
 class MessageTabs;
+class MonitoringTab;
 class MonitoringTabs;
 class PolicyTabs;
+class ServerPoliciesTab;
+class SystemMessageTab;
 } // namespace veltrano::gui
 
 namespace Ui {
@@ -131,10 +136,18 @@ private:
     void settingsChanged();
 
     veltrano::data::rdgateway::QClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
-    // The Overview's timer and the Monitoring tab (a child of the page).
+    // The Monitoring tab, shared with the RD Web Client page (in the tab
+    // widget), and the Overview's timer and the tab's driver (children of
+    // the page).
+    MonitoringTab* m_monitoringTab = nullptr;
     MonitoringTabs* m_monitoring = nullptr;
-    // The client and server policy tabs, and the logon and system message
-    // tabs (children of the page).
+    // The client and server policy tabs and the logon and system message
+    // tabs, shared with the RD Web Client page (in the tab widget), and
+    // their drivers (children of the page).
+    ClientPoliciesTab* m_clientPoliciesTab = nullptr;
+    ServerPoliciesTab* m_serverPoliciesTab = nullptr;
+    LogonMessageTab* m_logonMessageTab = nullptr;
+    SystemMessageTab* m_systemMessageTab = nullptr;
     PolicyTabs* m_policies = nullptr;
     MessageTabs* m_messages = nullptr;
 protected:

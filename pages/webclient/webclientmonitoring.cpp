@@ -6,6 +6,7 @@
 #include "webclientpage.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "monitoringtab.h"
 #include "monitoringtabs.h"
 #include "ui_webclientpage.h"
 #include "webclient/QWebClientStatistics.h"
@@ -18,16 +19,9 @@ using veltrano::data::rdwebclient::QProxyStatisticPtr;
 void WebClientPage::initMonitoring()
 {
     auto* form = ui();
-    MonitoringTabWidgets widgets;
+    MonitoringTabWidgets widgets = m_monitoringTab->widgets();
     widgets.tabs = form->webclientTabWidget;
     widgets.overviewTab = form->webclientServerOverViewTab;
-    widgets.monitoringTab = form->webclientMonitoring;
-    widgets.list = form->webclientMonitoringList;
-    widgets.details = form->webclientMonitoringInfoFrameStackedWidget;
-    widgets.targetComputer = form->webclientMonitoringTargetComputerTextLabel;
-    widgets.targetPort = form->webclientMonitoringTargetPortTextLabel;
-    widgets.sentToServer = form->webclientMonitoringSentToServerTextLabel;
-    widgets.sentToClient = form->webclientMonitoringSentToClientTextLabel;
 
     m_rdwcProxyStatisticModel = new QProxyStatisticModel(this);
     MonitoringSource source;

@@ -10,13 +10,20 @@
 #include "PageHost.h"
 #include "tableviews.h"
 #include "ui_webclientpage.h"
+#include "webclienttabnames.h"
 
+#include "clientpoliciestab.h"
+#include "logonmessagetab.h"
 #include "messagetabs.h"
+#include "monitoringtab.h"
 #include "monitoringtabs.h"
 #include "policytabs.h"
+#include "serverpoliciestab.h"
+#include "systemmessagetab.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QWebClientStatistics.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
@@ -27,11 +34,29 @@ namespace veltrano::gui::webclient {
 using veltrano::data::rdwebclient::QServerConfigPtr;
 using veltrano::data::rdwebclient::QServerStatisticPtr;
 
+namespace {
+
+// The page's tab bars: the tabs of its form and the tabs it shares with the
+// RD Gateway page, which it inserts, in their order; then the settings' tabs.
+const FormTabBar kTabBars[] = {
+    {0,
+     {QT_TRANSLATE_NOOP("WebClientPage", "Overview"), QT_TRANSLATE_NOOP("WebClientPage", "Client Policies"),
+      QT_TRANSLATE_NOOP("WebClientPage", "Server Policies"), QT_TRANSLATE_NOOP("WebClientPage", "Monitoring"),
+      QT_TRANSLATE_NOOP("WebClientPage", "Settings"), QT_TRANSLATE_NOOP("WebClientPage", "Logon Message"),
+      QT_TRANSLATE_NOOP("WebClientPage", "System Message"), QT_TRANSLATE_NOOP("WebClientPage", "Custom Integration"),
+      nullptr}},
+    {1,
+     {QT_TRANSLATE_NOOP("WebClientPage", "General"), QT_TRANSLATE_NOOP("WebClientPage", "Webapps"),
+      QT_TRANSLATE_NOOP("WebClientPage", "Security"), QT_TRANSLATE_NOOP("WebClientPage", "Logging"), nullptr}},
+};
+
+} // namespace
+
 WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::WebClientPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kFormTabBars);
+    setFormTabBars(kFormTabBarsContext, kTabBars);
 }
 
 void WebClientPage::refill()
@@ -48,6 +73,17 @@ void WebClientPage::refill()
 void WebClientPage::build()
 {
     m_ui->setupUi(this);
+    m_clientPoliciesTab = new veltrano::gui::ClientPoliciesTab(host(), kWebClientClientPoliciesNames);
+    m_serverPoliciesTab = new veltrano::gui::ServerPoliciesTab(host(), kWebClientServerPoliciesNames);
+    m_monitoringTab = new veltrano::gui::MonitoringTab(host(), kWebClientMonitoringNames);
+    m_logonMessageTab = new veltrano::gui::LogonMessageTab(host(), kWebClientLogonMessageNames);
+    m_systemMessageTab = new veltrano::gui::SystemMessageTab(host(), kWebClientSystemMessageNames);
+    for (const auto& [index, tab] :
+         {std::pair<int, QWidget*>{ClientPoliciesTab, m_clientPoliciesTab}, {ServerPoliciesTab, m_serverPoliciesTab},
+          {MonitoringTab, m_monitoringTab}, {LogonMessageTab, m_logonMessageTab},
+          {SystemMessageTab, m_systemMessageTab}})
+        m_ui->webclientTabWidget->insertTab(
+            index, tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
     setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
     setFocusChainSegment(kFormTabStops);
 
@@ -200,15 +236,15 @@ bool WebClientPage::showRoute(MainWindowRoute route)
     };
     switch (route) {
     case WebClientOverview: return selectTab(tabs, form->webclientServerOverViewTab);
-    case WebClientClientPolicies: return selectTab(tabs, form->webclientClientPoliciesTab);
-    case WebClientServerPolicies: return selectTab(tabs, form->webclientServerPoliciesTab);
-    case WebClientMonitoring: return selectTab(tabs, form->webclientMonitoring);
+    case WebClientClientPolicies: return selectTab(tabs, m_clientPoliciesTab);
+    case WebClientServerPolicies: return selectTab(tabs, m_serverPoliciesTab);
+    case WebClientMonitoring: return selectTab(tabs, m_monitoringTab);
     case WebClientGeneralSettings: return settingsTab(form->webclientSettingsGeneralWidget);
     case WebClientWebAppSettings: return settingsTab(form->webclientSettingsWebAppsWidget);
     case WebClientSecuritySettings: return settingsTab(form->webclientSettingsSecurityWidget);
     case WebClientLoggingSettings: return settingsTab(form->webclientSettingsLoggingWidget);
-    case WebClientLogonMessage: return selectTab(tabs, form->webclientConsentMessageTab);
-    case WebClientSystemMessage: return selectTab(tabs, form->webclientSystemMessageTab);
+    case WebClientLogonMessage: return selectTab(tabs, m_logonMessageTab);
+    case WebClientSystemMessage: return selectTab(tabs, m_systemMessageTab);
     case WebClientCustomIntegration: return selectTab(tabs, form->webclientCustomIntegrationTab);
     default: return false;
     }

@@ -38,9 +38,14 @@ class QServerPolicy;
 } // namespace veltrano::data
 
 namespace veltrano::gui {
+class ClientPoliciesTab;
+class LogonMessageTab;
 class MessageTabs;
+class MonitoringTab;
 class MonitoringTabs;
 class PolicyTabs;
+class ServerPoliciesTab;
+class SystemMessageTab;
 } // namespace veltrano::gui
 
 namespace veltrano::data::rdwebclient {
@@ -229,13 +234,21 @@ private:
     QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken> tokenAt(const QModelIndex& proxyIndex) const;
 
     veltrano::data::rdwebclient::QProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
-    // The Overview's timer and the Monitoring tab (a child of the page).
+    // The Monitoring tab, shared with the RD Gateway page (in the tab
+    // widget), and the Overview's timer and the tab's driver (children of
+    // the page).
+    veltrano::gui::MonitoringTab* m_monitoringTab = nullptr;
     MonitoringTabs* m_monitoring = nullptr;
 
     QStringListModel m_rdwcOriginsModel;
 
-    // The client and server policy tabs, and the logon and system message
-    // tabs (children of the page).
+    // The client and server policy tabs and the logon and system message
+    // tabs, shared with the RD Gateway page (in the tab widget), and their
+    // drivers (children of the page).
+    veltrano::gui::ClientPoliciesTab* m_clientPoliciesTab = nullptr;
+    veltrano::gui::ServerPoliciesTab* m_serverPoliciesTab = nullptr;
+    veltrano::gui::LogonMessageTab* m_logonMessageTab = nullptr;
+    veltrano::gui::SystemMessageTab* m_systemMessageTab = nullptr;
     PolicyTabs* m_policies = nullptr;
     MessageTabs* m_messages = nullptr;
 

@@ -9,9 +9,17 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "clientpoliciestab.h"
 #include "policytabs.h"
+#include "serverpoliciestab.h"
 #include "ui_webclientpage.h"
 #include "webclient/QServerConfig.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextBrowser>
 
 namespace veltrano::gui::webclient {
 
@@ -30,19 +38,11 @@ bool isChecked(int state)
 
 void WebClientPage::initPolicies()
 {
-    auto* form = ui();
     PolicyTabWidgets widgets;
-    widgets.clientList = form->webclientClientPoliciesList;
-    widgets.clientSummary = form->webclientClientPoliciesSummary;
-    widgets.createClient = form->webclientClientPoliciesCreatePushButton;
-    widgets.serverList = form->webclientServerPoliciesList;
-    widgets.createServer = form->webclientServerPoliciesCreatePushButton;
-    widgets.serverDetails = form->webclientServerPoliciesStatusFrame;
-    widgets.serverUserGroups = form->webclientServerPoliciesUserGroupList;
-    widgets.serverStatus = form->webclientServerPoliciesStatusTextLabel;
-    widgets.serverDescription = form->webclientServerPoliciesDescriptionTextLabel;
-    widgets.serverPorts = form->webclientServerPoliciesAllowedPortTextLabel;
-    widgets.serverAddresses = form->webclientServerPoliciesAllowedServerTextLabel;
+    m_clientPoliciesTab->addTo(widgets);
+    m_serverPoliciesTab->addTo(widgets);
+    // The details sit 11 pixels in on this page.
+    m_serverPoliciesTab->fieldsLayout()->setContentsMargins(11, 0, 11, 0);
 
     PolicySource source;
     source.clientPolicies = [] { return context()->rdwcClientPolicies(); };
@@ -55,9 +55,9 @@ void WebClientPage::initPolicies()
     source.canCreate = [] { return !config().isNull(); };
     m_policies = new PolicyTabs(host(), widgets, std::move(source), QStringLiteral("rdwc"), this);
 
-    connect(form->webclientClientPoliciesUseGatewayCheckBox, &QCheckBox::stateChanged, this,
+    connect(m_clientPoliciesTab->useGateway(), &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcClientPoliciesUseGatewayCheckbox);
-    connect(form->webclientServerPoliciesUseGatewayCheckBox, &QCheckBox::stateChanged, this,
+    connect(m_serverPoliciesTab->useGateway(), &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcServerPoliciesUseGatewayCheckbox);
 }
 
@@ -85,16 +85,16 @@ void WebClientPage::rdwcServerPoliciesUseGatewayCheckbox(int state)
 
 void WebClientPage::rdwcClientPoliciesUseGateway(bool enabled)
 {
-    ui()->webclientClientPoliciesList->setEnabled(enabled);
-    ui()->webclientClientPoliciesSummary->setEnabled(enabled);
-    ui()->webclientClientPoliciesCreatePushButton->setEnabled(enabled);
+    m_clientPoliciesTab->list()->setEnabled(enabled);
+    m_clientPoliciesTab->summary()->setEnabled(enabled);
+    m_clientPoliciesTab->createButton()->setEnabled(enabled);
 }
 
 void WebClientPage::rdwcServerPoliciesUseGateway(bool enabled)
 {
-    ui()->webclientServerPoliciesList->setEnabled(enabled);
-    ui()->webclientServerPoliciesStatusFrame->setEnabled(enabled);
-    ui()->webclientServerPoliciesCreatePushButton->setEnabled(enabled);
+    m_serverPoliciesTab->list()->setEnabled(enabled);
+    m_serverPoliciesTab->details()->setEnabled(enabled);
+    m_serverPoliciesTab->createButton()->setEnabled(enabled);
 }
 
 // ---- the shared tabs ---------------------------------------------------------------------

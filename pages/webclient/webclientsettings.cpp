@@ -8,13 +8,18 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "clientpoliciestab.h"
 #include "listeditdialog.h"
+#include "logonmessagetab.h"
 #include "messagetabs.h"
+#include "systemmessagetab.h"
+#include "serverpoliciestab.h"
 #include "ui_webclientpage.h"
 #include "webclient/QServerConfig.h"
 
 #include <QIntValidator>
 #include <QSignalBlocker>
+#include <QTextEdit>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -115,26 +120,16 @@ void WebClientPage::initSettings()
 void WebClientPage::initMessages()
 {
     auto* form = ui();
-    connect(form->webclientSystemMessageCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcMessagingCheckbox);
-    connect(form->webclientSystemMessageUseGatewayCheckBox, &QCheckBox::stateChanged, this,
+    connect(m_systemMessageTab->enable(), &QCheckBox::stateChanged, this, &WebClientPage::rdwcMessagingCheckbox);
+    connect(m_systemMessageTab->useGateway(), &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcMessagingUseGatewayCheckbox);
-    connect(form->webclientConsentMessageEnableCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcConsentCheckbox);
-    connect(form->webclientConsentMessageUseGatewayCheckBox, &QCheckBox::stateChanged, this,
+    connect(m_logonMessageTab->enable(), &QCheckBox::stateChanged, this, &WebClientPage::rdwcConsentCheckbox);
+    connect(m_logonMessageTab->useGateway(), &QCheckBox::stateChanged, this,
             &WebClientPage::rdwcConsentMessageUseGatewayCheckbox);
 
     MessageTabWidgets widgets;
-    widgets.logonEdit = form->webclientConsentMessageTextEdit;
-    widgets.systemEdit = form->webclientSystemMessageTextEdit;
-    widgets.startDate = form->webclientSystemMessageStartDateEdit;
-    widgets.startTime = form->webclientSystemMessageStartTimeEdit;
-    widgets.endDate = form->webclientSystemMessageEndDateEdit;
-    widgets.endTime = form->webclientSystemMessageEndTimeEdit;
-    widgets.endLabel = form->webclientSystemMessageEndLabel;
-    widgets.warning = form->webclientSystemMessageWarningLabel;
-    widgets.logonPreview = form->webclientConsentMessagePreviewPushButton;
-    widgets.systemPreview = form->webclientSystemMessagePreviewPushButton;
+    m_logonMessageTab->addTo(widgets);
+    m_systemMessageTab->addTo(widgets);
     MessageFields fields = messageFieldsOf<QServerConfig>([] { return config(); });
     // The web client's own system message, switched on.
     fields.systemMessageInUse = [] {
@@ -157,8 +152,8 @@ void WebClientPage::rdwcUpdateConfig()
 
     // The message texts and the system message's period.
     m_messages->fill();
-    quietly(form->webclientSystemMessageCheckBox, [&](QCheckBox* w) { w->setChecked(cfg->serviceMessageEnabled()); });
-    quietly(form->webclientConsentMessageEnableCheckBox,
+    quietly(m_systemMessageTab->enable(), [&](QCheckBox* w) { w->setChecked(cfg->serviceMessageEnabled()); });
+    quietly(m_logonMessageTab->enable(),
             [&](QCheckBox* w) { w->setChecked(cfg->consentMessageEnabled()); });
 
     quietly(form->webclientSettingsClientDisabledCheckBox,
@@ -182,17 +177,17 @@ void WebClientPage::rdwcUpdateConfig()
             [&](QCheckBox* w) { w->setChecked(cfg->windowsEventLog()); });
 
     // Logon message.
-    quietly(form->webclientConsentMessagePreviewPushButton,
+    quietly(m_logonMessageTab->preview(),
             [&](QPushButton* w) { w->setEnabled(!cfg->consentMessage().isEmpty()); });
 
     // The web client's own policies and messages, or the gateway's.
-    quietly(form->webclientClientPoliciesUseGatewayCheckBox,
+    quietly(m_clientPoliciesTab->useGateway(),
             [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayClientPolicies()); });
-    quietly(form->webclientServerPoliciesUseGatewayCheckBox,
+    quietly(m_serverPoliciesTab->useGateway(),
             [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayServerPolicies()); });
-    quietly(form->webclientConsentMessageUseGatewayCheckBox,
+    quietly(m_logonMessageTab->useGateway(),
             [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayConsentMessage()); });
-    quietly(form->webclientSystemMessageUseGatewayCheckBox,
+    quietly(m_systemMessageTab->useGateway(),
             [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayServiceMessage()); });
 
     quietly(form->webclientSettingsCoreCustomWebAppCheckBox,
@@ -543,9 +538,9 @@ void WebClientPage::rdwcConsentMessageUseGatewayCheckbox(int state)
 
 void WebClientPage::rdwcConsentMessageUseGateway(bool custom)
 {
-    ui()->webclientConsentMessageEnableCheckBox->setEnabled(custom);
-    ui()->webclientConsentMessageFrame->setEnabled(custom);
-    ui()->webclientConsentMessageTextEdit->setEnabled(custom);
+    m_logonMessageTab->enable()->setEnabled(custom);
+    m_logonMessageTab->buttonFrame()->setEnabled(custom);
+    m_logonMessageTab->edit()->setEnabled(custom);
 }
 
 void WebClientPage::rdwcConsentCheckbox(int state)
@@ -560,9 +555,9 @@ void WebClientPage::rdwcConsentCheckbox(int state)
 
 void WebClientPage::rdwcConsentEnabled(bool enabled)
 {
-    ui()->webclientConsentMessagePreviewPushButton->setEnabled(enabled);
-    ui()->webclientConsentMessageTextEdit->setEnabled(enabled);
-    ui()->webclientConsentMessageLabel->setEnabled(enabled);
+    m_logonMessageTab->preview()->setEnabled(enabled);
+    m_logonMessageTab->edit()->setEnabled(enabled);
+    m_logonMessageTab->hint()->setEnabled(enabled);
 }
 
 void WebClientPage::rdwcConsentText()
@@ -591,10 +586,10 @@ void WebClientPage::rdwcMessagingUseGatewayCheckbox(int state)
 
 void WebClientPage::rdwcMessagingUseGateway(bool custom)
 {
-    ui()->webclientSystemMessageCheckBox->setEnabled(custom);
-    ui()->webclientSystemMessageLabel->setEnabled(custom);
-    ui()->webclientSystemMessageTextEdit->setEnabled(custom);
-    ui()->webclientSystemMessageFrame->setEnabled(custom);
+    m_systemMessageTab->enable()->setEnabled(custom);
+    m_systemMessageTab->hint()->setEnabled(custom);
+    m_systemMessageTab->edit()->setEnabled(custom);
+    m_systemMessageTab->period()->setEnabled(custom);
 }
 
 void WebClientPage::rdwcMessagingCheckbox(int state)
@@ -610,8 +605,8 @@ void WebClientPage::rdwcMessagingCheckbox(int state)
 
 void WebClientPage::rdwcMessagingEnabled(bool enabled)
 {
-    ui()->webclientSystemMessagePreviewPushButton->setEnabled(enabled);
-    ui()->webclientSystemMessageTextEdit->setEnabled(enabled);
+    m_systemMessageTab->preview()->setEnabled(enabled);
+    m_systemMessageTab->edit()->setEnabled(enabled);
 }
 
 void WebClientPage::rdwcMessagingText()

@@ -8,19 +8,26 @@
 // on the real window (tests/mainwindow).
 
 #include "gatewaypage_objects.h"
+#include "gatewaytabnames.h"
 #include "mainwindow_objects.h"
 #include "securitypage_objects.h"
 #include "serverpage_objects.h"
 #include "usermanagementpage_objects.h"
 #include "webaccesspage_objects.h"
 #include "webclientpage_objects.h"
+#include "webclienttabnames.h"
 #include "ui_certificatepage.h"
+#include "ui_clientpoliciestab.h"
 #include "ui_gatewaypage.h"
+#include "ui_logonmessagetab.h"
 #include "ui_mainwindow.h"
+#include "ui_monitoringtab.h"
 #include "ui_npspage.h"
 #include "ui_overviewtab.h"
 #include "ui_securitypage.h"
 #include "ui_serverpage.h"
+#include "ui_serverpoliciestab.h"
+#include "ui_systemmessagetab.h"
 #include "ui_twofactorpage.h"
 #include "ui_twofactoruserspage.h"
 #include "ui_usermanagementpage.h"
@@ -44,7 +51,10 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -66,10 +76,19 @@ struct Form
     Ui::UserManagementPage users;
     Ui::SecurityPage security;
     Ui::WebClientPage webClient;
+    // The tabs the gateway and web-client pages share, each named as on its
+    // page: the gateway's, then the web client's.
+    Ui::ClientPoliciesTab clientPolicies[2];
+    Ui::ServerPoliciesTab serverPolicies[2];
+    Ui::MonitoringTab monitoring[2];
+    Ui::LogonMessageTab logonMessage[2];
+    Ui::SystemMessageTab systemMessage[2];
     // The stack's pages, in the side bar's order; children of the stack.
     QWidget* pages[6] = {};
     // The server page's tabs above, in that order; children of its tab widgets.
     QWidget* serverTabs[7] = {};
+    // The shared tabs above, in that order.
+    QWidget* sharedTabs[10] = {};
 
     Form()
     {
@@ -94,7 +113,47 @@ struct Form
         users.setupUi(pages[3]);
         security.setupUi(pages[4]);
         webClient.setupUi(pages[5]);
+        // At their places among the pages' tabs, as the pages put them.
+        using namespace veltrano::gui;
+        QTabWidget* gatewayTabs = gateway.tabWidget;
+        QTabWidget* webClientTabs = webClient.webclientTabWidget;
+        sharedTabs[0] =
+            insertSharedTab(clientPolicies[0], gateway::kGatewayClientPoliciesNames, gatewayTabs, 1, "Client Policies");
+        sharedTabs[1] = insertSharedTab(clientPolicies[1], webclient::kWebClientClientPoliciesNames, webClientTabs, 1,
+                                        "Client Policies");
+        sharedTabs[2] =
+            insertSharedTab(serverPolicies[0], gateway::kGatewayServerPoliciesNames, gatewayTabs, 2, "Server Policies");
+        sharedTabs[3] = insertSharedTab(serverPolicies[1], webclient::kWebClientServerPoliciesNames, webClientTabs, 2,
+                                        "Server Policies");
+        sharedTabs[4] = insertSharedTab(monitoring[0], gateway::kGatewayMonitoringNames, gatewayTabs, 3, "Monitoring");
+        sharedTabs[5] =
+            insertSharedTab(monitoring[1], webclient::kWebClientMonitoringNames, webClientTabs, 3, "Monitoring");
+        sharedTabs[6] =
+            insertSharedTab(logonMessage[0], gateway::kGatewayLogonMessageNames, gatewayTabs, 5, "Logon Message");
+        sharedTabs[7] =
+            insertSharedTab(logonMessage[1], webclient::kWebClientLogonMessageNames, webClientTabs, 5, "Logon Message");
+        sharedTabs[8] =
+            insertSharedTab(systemMessage[0], gateway::kGatewaySystemMessageNames, gatewayTabs, 6, "System Message");
+        sharedTabs[9] = insertSharedTab(systemMessage[1], webclient::kWebClientSystemMessageNames, webClientTabs, 6,
+                                        "System Message");
         ui.m_stackedWidget->setCurrentIndex(0);
+    }
+
+    // A tab two pages share, named as on the page. The parts the page does
+    // not have stay in place unnamed (the page deletes them), so that
+    // retranslateUi still finds every widget of the form.
+    template <typename TabForm, std::size_t N>
+    static QWidget* insertSharedTab(TabForm& form, const veltrano::gui::TabObjectName (&names)[N], QTabWidget* tabs,
+                                    int index, const char* title)
+    {
+        auto* tab = new QWidget;
+        form.setupUi(tab);
+        std::vector<veltrano::gui::TabObjectName> named;
+        std::copy_if(std::begin(names), std::end(names), std::back_inserter(named),
+                     [](const veltrano::gui::TabObjectName& name) { return name.page != nullptr; });
+        veltrano::gui::nameTabObjects(tab, named.data(), named.size());
+        tabs->insertTab(index, tab, QString::fromLatin1(title));
+        return tab;
     }
 
     template <typename TabForm>
@@ -122,6 +181,16 @@ struct Form
         users.retranslateUi(pages[3]);
         security.retranslateUi(pages[4]);
         webClient.retranslateUi(pages[5]);
+        clientPolicies[0].retranslateUi(sharedTabs[0]);
+        clientPolicies[1].retranslateUi(sharedTabs[1]);
+        serverPolicies[0].retranslateUi(sharedTabs[2]);
+        serverPolicies[1].retranslateUi(sharedTabs[3]);
+        monitoring[0].retranslateUi(sharedTabs[4]);
+        monitoring[1].retranslateUi(sharedTabs[5]);
+        logonMessage[0].retranslateUi(sharedTabs[6]);
+        logonMessage[1].retranslateUi(sharedTabs[7]);
+        systemMessage[0].retranslateUi(sharedTabs[8]);
+        systemMessage[1].retranslateUi(sharedTabs[9]);
     }
 };
 
@@ -559,16 +628,16 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     server.cookiesha256LineEdit->setText("secret-cookie-key");
     form.nps.npsSecretEdit->setText("radius secret");
     webClient.webclientSettingsCoreCustomWebAppLineEdit->setText("/srv/core");
-    gateway.m_logonMessageTextEdit->setPlainText("Be nice.");
-    webClient.webclientConsentMessageTextEdit->setPlainText("Be nicer.");
-    gateway.m_startDate->setDate(QDate(2030, 1, 2));
-    gateway.m_endTime->setTime(QTime(17, 45));
+    form.logonMessage[0].logonMessageRichEdit->setPlainText("Be nice.");
+    form.logonMessage[1].logonMessagePlainEdit->setPlainText("Be nicer.");
+    form.systemMessage[0].startDate->setDate(QDate(2030, 1, 2));
+    form.systemMessage[0].endTime->setTime(QTime(17, 45));
     server.tls12CheckBox->setChecked(true);
     security.bastorinACMEEnableGroupBox->setChecked(true);
     form.nps.npsEnabledGroupBox->setChecked(false);
     server.adminIpRangeRemove->setEnabled(true);
     ui.warningErrorLabel->setVisible(false);
-    gateway.page4_statusText->setText("page text");
+    form.serverPolicies[0].statusText->setText("page text");
     ui.m_stackedWidget->setCurrentIndex(4);
     security.bastorinTabWidget->setCurrentIndex(3);
     form.overview.overviewStackedWidget->setCurrentIndex(0);
@@ -588,9 +657,10 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     }
 
     // The texts themselves are back, and titles stay with their pages.
-    QCOMPARE(gateway.page4_statusText->text(), QString("TextLabel"));
+    QCOMPARE(form.serverPolicies[0].statusText->text(), QString("TextLabel"));
     QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(gateway.serverOverView)), QString("Overview"));
-    QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(gateway.CapList)), QString("Client Policies"));
+    QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(find<QWidget>(form.window, "CapList"))),
+             QString("Client Policies"));
     QCOMPARE(webAccess.webAccessTabWidget->count(), 6);
     QCOMPARE(webAccess.webAccessTabWidget->tabText(webAccess.webAccessTabWidget->indexOf(webAccess.ResourcesTab)),
              QString("Remote Connections"));

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QScopeGuard>
 
 #include <map>
 #include <utility>
@@ -183,6 +184,8 @@ private slots:
     void cancelledEditorChangesNothing();
     void serverPolicyEditsReachTheServer();
     void summaryAndDetailsShowTextNotMarkup();
+    void hiddenTableShowsTheLatestList_data();
+    void hiddenTableShowsTheLatestList();
 };
 
 void GatewayPoliciesTest::clientPolicyEditsReachTheServer()
@@ -469,6 +472,47 @@ void GatewayPoliciesTest::summaryAndDetailsShowTextNotMarkup()
     QCOMPARE(m_window.widget<QLabel>("page4_allowedPortText")->text(), QStringLiteral("any"));
     QCOMPARE(m_window.widget<QListView>("page4_userGroupList")->model()->index(0, 0).data().toString(),
              QStringLiteral("EXAMPLE\\<u>Team</u>"));
+}
+
+
+void GatewayPoliciesTest::hiddenTableShowsTheLatestList_data()
+{
+    QTest::addColumn<bool>("refresh");
+    QTest::newRow("shown, hidden, refreshed, shown again") << true;
+    QTest::newRow("first shown after a reconnect") << false;
+}
+
+// A table whose tab is hidden while a load fills it shows the loaded list
+// when the tab is shown: after a Refresh, and after a Disconnect and a
+// Connect in the same window.
+void GatewayPoliciesTest::hiddenTableShowsTheLatestList()
+{
+    QFETCH(bool, refresh);
+    QVERIFY(m_window.showActive());
+    const auto hide = qScopeGuard([this] { m_window.window()->hide(); });
+    if (refresh) {
+        QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayClientPolicies));
+        QVERIFY(clientView()->isVisible());
+        QVERIFY(rowOf(clientView(), 1, QStringLiteral("Externe Dienstleister")) >= 0);
+    }
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewaySettings));
+    QVERIFY(!clientView()->isVisible());
+
+    auto config = m_window.standin().config();
+    config.connectionAuthorizations.push_back(clientPolicy(399, "Neu hinzugefügt", 9));
+    m_window.standin().setConfig(config);
+    if (refresh) {
+        m_window.window()->loadFullConfig();
+    } else {
+        m_window.disconnect();
+        QVERIFY(m_window.connectWindow());
+    }
+    QVERIFY(!clientView()->isVisible());
+
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayClientPolicies));
+    QVERIFY(clientView()->isVisible());
+    QCOMPARE(clientView()->model()->rowCount(), int(config.connectionAuthorizations.size()));
+    QVERIFY(rowOf(clientView(), 1, QStringLiteral("Neu hinzugefügt")) >= 0);
 }
 
 QTEST_MAIN(GatewayPoliciesTest)

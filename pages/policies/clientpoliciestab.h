@@ -1,0 +1,57 @@
+#pragma once
+
+// The Client Policies tab the RD Gateway and the RD Web Client pages share:
+// the table of the page's client policies, the summary of the current one
+// and the button that creates one; on the web client also the switch
+// between its own policies and the gateway's. PolicyTabs drives it.
+// Its form is one for both pages; each page passes the names its objects
+// bear on it, and a part it gives no name is not on its tab.
+
+#include "PageTab.h"
+
+#include <QPointer>
+
+#include <cstddef>
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class QTableView;
+class QTextBrowser;
+
+namespace Ui {
+class ClientPoliciesTab;
+}
+
+namespace veltrano::gui {
+
+struct PolicyTabWidgets;
+
+class ClientPoliciesTab : public PageTab
+{
+    Q_OBJECT
+
+public:
+    ClientPoliciesTab(PageHost& host, const TabObjectName* names, std::size_t count, QWidget* parent = nullptr);
+    template <std::size_t N>
+    ClientPoliciesTab(PageHost& host, const TabObjectName (&names)[N], QWidget* parent = nullptr)
+        : ClientPoliciesTab(host, names, N, parent)
+    {
+    }
+    ~ClientPoliciesTab() override;
+
+    // Its widgets into what the shared driver takes.
+    void addTo(PolicyTabWidgets& widgets) const;
+
+    QTableView* list() const;
+    QTextBrowser* summary() const;
+    QPushButton* createButton() const;
+    // The switch to the page's own policies; null on a page without.
+    QCheckBox* useGateway() const;
+
+private:
+    std::unique_ptr<Ui::ClientPoliciesTab> m_ui;
+    QPointer<QCheckBox> m_useGateway;
+};
+
+} // namespace veltrano::gui

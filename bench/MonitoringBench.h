@@ -1,20 +1,33 @@
 #pragma once
 
 // What the monitoring pages' benchmarks share: the console's window logged
-// on to a stand-in the benchmark has seeded, and the median of a run's times.
+// on to a stand-in the benchmark has seeded, the median of a run's times, a
+// clock that waits for a table's repaint, and the baseline of a tick: a plain
+// table model over the same records, refilled and painted the same way.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "Painted.h"
+#include "SideBySide.h"
 #include "StandinServer.h"
 #include "mainwindow.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScopedPointer>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace quorvane::bench {
@@ -75,6 +88,151 @@ inline veltrano::gui::MainWindow* logOnMonitoringWindow(quorvane::standin::Stand
     window->resize(1280, 800);
     window->show();
     return window;
+}
+
+// The baseline of a monitoring tick: a plain table model over the same
+// shared records, in a plain QTableView set up as the console's (its size,
+// row height, column widths, selection by rows), refilled as the console
+// refills its table: the new list sorted by the connection's id (the
+// console's default sort), a model reset, the remembered connection looked up
+// by its key and selected, its record read for the details, the scroll
+// positions put back; then painted.
+template <typename Ptr, typename Key>
+class PlainConnectionTable {
+public:
+    using Cell = std::function<QVariant(const Ptr& record, int column, int role)>;
+
+    PlainConnectionTable(const QTableView* like, Cell cell, std::function<Key(const Ptr&)> keyOf,
+                         std::function<qint64(const Ptr&)> idOf)
+        : model_(std::move(cell), like->model())
+        , keyOf_(std::move(keyOf))
+        , idOf_(std::move(idOf))
+    {
+        view_.setModel(&model_);
+        view_.verticalHeader()->hide();
+        view_.verticalHeader()->setDefaultSectionSize(like->verticalHeader()->defaultSectionSize());
+        view_.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view_.setSelectionMode(like->selectionMode());
+        view_.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view_.setAlternatingRowColors(like->alternatingRowColors());
+        view_.setFont(like->font());
+        view_.horizontalHeader()->setStretchLastSection(true);
+        for (int column = 0; column < model_.columnCount(); ++column)
+            view_.setColumnWidth(column, like->columnWidth(column));
+        view_.resize(like->size());
+        view_.show();
+    }
+
+    QTableView& view() { return view_; }
+
+    // One tick; `read` reads the selected record as the details pane does.
+    void refill(QList<Ptr> list, const std::function<void(const Ptr&)>& read)
+    {
+        const int vertical = view_.verticalScrollBar()->value();
+        const int horizontal = view_.horizontalScrollBar()->value();
+        const QModelIndex current = view_.currentIndex();
+        const bool picked = current.isValid();
+        const Key key = picked ? keyOf_(model_.rows.at(current.row())) : Key();
+        std::stable_sort(list.begin(), list.end(), [this](const Ptr& a, const Ptr& b) { return idOf_(a) < idOf_(b); });
+        model_.setRows(std::move(list));
+        int row = -1;
+        for (int i = 0; picked && i < model_.rows.size(); ++i) {
+            if (keyOf_(model_.rows.at(i)) == key) {
+                row = i;
+                break;
+            }
+        }
+        if (row >= 0) {
+            view_.selectionModel()->setCurrentIndex(model_.index(row, 0), QItemSelectionModel::ClearAndSelect
+                                                                              | QItemSelectionModel::Rows);
+            read(model_.rows.at(row));
+        } else {
+            view_.selectionModel()->clear();
+        }
+        view_.verticalScrollBar()->setValue(vertical);
+        view_.horizontalScrollBar()->setValue(horizontal);
+    }
+
+private:
+    struct Model : QAbstractTableModel {
+        Model(Cell c, const QAbstractItemModel* titles)
+            : cell(std::move(c))
+        {
+            for (int column = 0; column < titles->columnCount(); ++column)
+                headers << titles->headerData(column, Qt::Horizontal).toString();
+        }
+        void setRows(QList<Ptr> list)
+        {
+            beginResetModel();
+            rows = std::move(list);
+            endResetModel();
+        }
+        int rowCount(const QModelIndex& parent = QModelIndex()) const override
+        {
+            return parent.isValid() ? 0 : rows.size();
+        }
+        int columnCount(const QModelIndex& parent = QModelIndex()) const override
+        {
+            return parent.isValid() ? 0 : headers.size();
+        }
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            return index.isValid() ? cell(rows.at(index.row()), index.column(), role) : QVariant();
+        }
+        QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+        {
+            if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
+                return headers.at(section);
+            return QAbstractTableModel::headerData(section, orientation, role);
+        }
+
+        Cell cell;
+        QStringList headers;
+        QList<Ptr> rows;
+    };
+
+    Model model_;
+    QTableView view_;
+    std::function<Key(const Ptr&)> keyOf_;
+    std::function<qint64(const Ptr&)> idOf_;
+};
+
+// The ticks side by side: each pair refills the console's table (through
+// `consoleRefill`, the page's own refill) and the plain one with the next
+// list, each clock running until its table's viewport has painted. Before
+// each side's tick, untimed: the context's worker is idle (as in the two
+// seconds between ticks) and pending events have run.
+template <typename Ptr, typename Key>
+SideBySideTimes runMonitoringTicks(int ticks, const std::vector<QList<Ptr>>& lists, QTableView* consoleView,
+                                   const std::function<void(const QList<Ptr>&)>& consoleRefill,
+                                   PlainConnectionTable<Ptr, Key>& plain, const std::function<void(const Ptr&)>& read)
+{
+    auto* ctx = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+    auto settle = [ctx] {
+        ctx->waitForRetiredData();
+        QApplication::processEvents();
+    };
+    size_t consoleTick = 0;
+    size_t plainTick = 0;
+    const std::function<double()> console = [&] {
+        const QList<Ptr>& list = lists[++consoleTick % lists.size()];
+        settle();
+        return elapsedMs([&] {
+            consoleRefill(list);
+            if (!runUntilPainted(consoleView->viewport()))
+                std::fprintf(stderr, "the console's table did not repaint\n");
+        });
+    };
+    const std::function<double()> baseline = [&] {
+        const QList<Ptr>& list = lists[++plainTick % lists.size()];
+        settle();
+        return elapsedMs([&] {
+            plain.refill(list, read);
+            if (!runUntilPainted(plain.view().viewport()))
+                std::fprintf(stderr, "the plain table did not repaint\n");
+        });
+    };
+    return runSideBySide(ticks, 3, console, baseline);
 }
 
 } // namespace quorvane::bench

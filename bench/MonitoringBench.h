@@ -13,6 +13,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopedPointer>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,6 +126,14 @@ public:
     }
 
     QTableView& view() { return view_; }
+
+    // Untimed: the first list shown with `row` selected, and painted.
+    void showFirst(const QList<Ptr>& list, int row)
+    {
+        refill(list, [](const Ptr&) {});
+        view_.selectRow(row);
+        runUntilPainted(view_.viewport());
+    }
 
     // One tick; `read` reads the selected record as the details pane does.
     void refill(QList<Ptr> list, const std::function<void(const Ptr&)>& read)
@@ -233,6 +243,20 @@ SideBySideTimes runMonitoringTicks(int ticks, const std::vector<QList<Ptr>>& lis
         });
     };
     return runSideBySide(ticks, 3, console, baseline);
+}
+
+// The figures of runMonitoringTicks, with a line about the remote call
+// (`callNote`) and whether the console kept the selected connection.
+inline void printMonitoringTicks(const std::string& title, const SideBySideTimes& times, const std::string& callNote,
+                                 bool kept)
+{
+    std::printf("%s, refill until the table has repainted, %zu pairs (%s)\n", title.c_str(), times.ratio.size(),
+                qPrintable(QGuiApplication::platformName()));
+    printSideBySide("console table", "plain table", times);
+    std::printf("  share of the 2000 ms interval: %.2f %% (median)\n", spreadOf(times.subject).median / 20.0);
+    std::printf("  %s\n", callNote.c_str());
+    std::printf("  selection kept: %s\n", kept ? "yes" : "NO");
+    printMachineLoad();
 }
 
 } // namespace quorvane::bench

@@ -19,7 +19,6 @@
 #include "mainwindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -28,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -130,9 +130,7 @@ int main(int argc, char** argv)
         },
         [](const QClientStatisticPtr& c) { return c->connectionCookie(); },
         [](const QClientStatisticPtr& c) { return qint64(uint(c->connectionID())); });
-    plain.refill(lists[0], [](const QClientStatisticPtr&) {});
-    plain.view().selectRow(n / 2);
-    quorvane::bench::runUntilPainted(plain.view().viewport());
+    plain.showFirst(lists[0], n / 2);
 
     volatile qint64 sink = 0;
     const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<QClientStatisticPtr, QString>(
@@ -140,14 +138,11 @@ int main(int argc, char** argv)
         plain, [&sink](const QClientStatisticPtr& c) { sink = sink + c->byteSent() + c->port(); });
     const bool kept = view->model()->index(view->currentIndex().row(), 0).data().toString() == selected;
 
-    const quorvane::bench::Spread console = quorvane::bench::spreadOf(times.subject);
-    std::printf("RD Gateway monitoring tick, refill until the table has repainted: N = %d connections, %d pairs (%s)\n",
-                n, ticks, qPrintable(QGuiApplication::platformName()));
-    quorvane::bench::printSideBySide("console table", "plain table", times);
-    std::printf("  share of the 2000 ms interval: %.2f %% (median)\n", console.median / 20.0);
-    std::printf("  remote call %.2f ms (median, not part of the tick)\n", quorvane::bench::medianMs(fetchTimes));
-    std::printf("  selection kept: %s\n", kept ? "yes" : "NO");
-    quorvane::bench::printMachineLoad();
+    char note[160];
+    std::snprintf(note, sizeof note, "remote call %.2f ms (median, not part of the tick)",
+                  quorvane::bench::medianMs(fetchTimes));
+    quorvane::bench::printMonitoringTicks("RD Gateway monitoring tick at " + std::to_string(n) + " connections", times,
+                                          note, kept);
 
     ctx->disconnectServer();
     server.stop();

@@ -21,13 +21,13 @@
 #include "webclientpage.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -132,9 +132,7 @@ int main(int argc, char** argv)
         },
         [](const QProxyStatisticPtr& s) { return s->connectionID(); },
         [](const QProxyStatisticPtr& s) { return qint64(uint(s->connectionID())); });
-    plain.refill(lists[0], [](const QProxyStatisticPtr&) {});
-    plain.view().selectRow(n / 2);
-    quorvane::bench::runUntilPainted(plain.view().viewport());
+    plain.showFirst(lists[0], n / 2);
 
     volatile qint64 sink = 0;
     const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<QProxyStatisticPtr, qint32>(
@@ -142,15 +140,11 @@ int main(int argc, char** argv)
         plain, [&sink](const QProxyStatisticPtr& s) { sink = sink + s->byteSent() + s->targetComputerPort(); });
     const bool kept = page->currentSession() && page->currentSession()->connectionID() == selected;
 
-    const quorvane::bench::Spread console = quorvane::bench::spreadOf(times.subject);
-    std::printf("RD Web Client monitoring tick, refill until the table has repainted: N = %d sessions, %d pairs (%s)\n",
-                n, ticks, qPrintable(QGuiApplication::platformName()));
-    quorvane::bench::printSideBySide("console table", "plain table", times);
-    std::printf("  share of the 2000 ms interval: %.2f %% (median)\n", console.median / 20.0);
-    std::printf("  remote call %.2f ms, whole tick as the timer runs it %.2f ms (medians, not side by side)\n",
-                quorvane::bench::medianMs(fetchTimes), quorvane::bench::medianMs(tickTimes));
-    std::printf("  selection kept: %s\n", kept ? "yes" : "NO");
-    quorvane::bench::printMachineLoad();
+    char note[160];
+    std::snprintf(note, sizeof note, "remote call %.2f ms, whole tick as the timer runs it %.2f ms (medians)",
+                  quorvane::bench::medianMs(fetchTimes), quorvane::bench::medianMs(tickTimes));
+    quorvane::bench::printMonitoringTicks("RD Web Client monitoring tick at " + std::to_string(n) + " sessions", times,
+                                          note, kept);
 
     ctx->disconnectServer();
     server.stop();

@@ -109,7 +109,7 @@ void GatewayPage::initStatusTabs()
     widgets.sentToClient = form->m_kBRec;
     widgets.connectionType = form->m_connectionType;
 
-    m_rdgwClientStatisticsModel = new QClientStatisticsModel(this);
+    m_rdgwClientStatisticsModel = new veltrano::data::rdgateway::QSortedClientStatisticsModel(this);
     MonitoringSource source;
     source.sessionAt = [this](const QModelIndex& index) -> std::optional<MonitoredSession> {
         const QClientStatisticPtr connection = m_rdgwClientStatisticsModel->itemAt(index);

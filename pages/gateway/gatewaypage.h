@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "gateway/QGatewayStatistics.h"
+#include "QSortedConnectionModels.h"
 #include "gateway/QPolicies.h"
 #include "gateway/QRDGatewayServerConfigData.h"
 
@@ -130,7 +130,7 @@ private:
     // Save re-evaluated after a change of the settings.
     void settingsChanged();
 
-    veltrano::data::rdgateway::QClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
+    veltrano::data::rdgateway::QSortedClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
     // The Overview's timer and the Monitoring tab (a child of the page).
     MonitoringTabs* m_monitoring = nullptr;
     // The client and server policy tabs, and the logon and system message

@@ -8,7 +8,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "monitoringtabs.h"
 #include "ui_webclientpage.h"
-#include "webclient/QWebClientStatistics.h"
+#include "QSortedConnectionModels.h"
 
 namespace veltrano::gui::webclient {
 
@@ -29,7 +29,7 @@ void WebClientPage::initMonitoring()
     widgets.sentToServer = form->webclientMonitoringSentToServerTextLabel;
     widgets.sentToClient = form->webclientMonitoringSentToClientTextLabel;
 
-    m_rdwcProxyStatisticModel = new QProxyStatisticModel(this);
+    m_rdwcProxyStatisticModel = new veltrano::data::rdwebclient::QSortedProxyStatisticModel(this);
     MonitoringSource source;
     source.sessionAt = [this](const QModelIndex& index) -> std::optional<MonitoredSession> {
         const QProxyStatisticPtr statistic = m_rdwcProxyStatisticModel->itemAt(index);

@@ -15,7 +15,7 @@
 #include "monitoringtabs.h"
 #include "policytabs.h"
 #include "webclient/QCustomIntegrationToken.h"
-#include "webclient/QWebClientStatistics.h"
+#include "QSortedConnectionModels.h"
 
 #include <QTabWidget>
 #include <QItemSelectionModel>

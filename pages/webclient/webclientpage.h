@@ -46,6 +46,7 @@ class PolicyTabs;
 namespace veltrano::data::rdwebclient {
 class QProxyStatistic;
 class QProxyStatisticModel;
+class QSortedProxyStatisticModel;
 class QCustomIntegrationToken;
 class QCustomIntegrationTokenModel;
 class QCustomIntegrationTokenFilterProxyModel;
@@ -228,7 +229,7 @@ private:
 
     QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken> tokenAt(const QModelIndex& proxyIndex) const;
 
-    veltrano::data::rdwebclient::QProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
+    veltrano::data::rdwebclient::QSortedProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
     // The Overview's timer and the Monitoring tab (a child of the page).
     MonitoringTabs* m_monitoring = nullptr;
 

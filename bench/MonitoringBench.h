@@ -96,9 +96,9 @@ inline veltrano::gui::MainWindow* logOnMonitoringWindow(quorvane::standin::Stand
 // shared records, in a plain QTableView set up as the console's (its size,
 // row height, column widths, selection by rows), refilled as the console
 // refills its table: the new list sorted by the connection's id (the
-// console's default sort), a model reset, the remembered connection looked up
-// by its key and selected, its record read for the details, the scroll
-// positions put back; then painted.
+// console's default sort; each id read once), a model reset, the remembered
+// connection looked up by its key and selected, its record read for the
+// details, the scroll positions put back; then painted.
 template <typename Ptr, typename Key>
 class PlainConnectionTable {
 public:
@@ -143,8 +143,18 @@ public:
         const QModelIndex current = view_.currentIndex();
         const bool picked = current.isValid();
         const Key key = picked ? keyOf_(model_.rows.at(current.row())) : Key();
-        std::stable_sort(list.begin(), list.end(), [this](const Ptr& a, const Ptr& b) { return idOf_(a) < idOf_(b); });
-        model_.setRows(std::move(list));
+        // Each row's id read once, then one sort of the ids.
+        std::vector<std::pair<qint64, int>> ids;
+        ids.reserve(size_t(list.size()));
+        for (int i = 0; i < list.size(); ++i)
+            ids.emplace_back(idOf_(list.at(i)), i);
+        std::stable_sort(ids.begin(), ids.end(),
+                         [](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) { return a.first < b.first; });
+        QList<Ptr> sorted;
+        sorted.reserve(list.size());
+        for (const auto& id : ids)
+            sorted.append(list.at(id.second));
+        model_.setRows(std::move(sorted));
         int row = -1;
         for (int i = 0; picked && i < model_.rows.size(); ++i) {
             if (keyOf_(model_.rows.at(i)) == key) {

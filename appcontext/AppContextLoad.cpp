@@ -2,7 +2,8 @@
 // call, converts the answer and replaces its members; any failure ends the
 // session and makes the load answer false. Within loadAllAreas the replaced
 // members and the answers are let go on a worker thread after the load
-// (RetiredData); a load of its own lets them go at once.
+// (RetiredData), but for the web-access resources, whose pictures go on this
+// thread; a load of its own lets them go at once.
 
 #include "AppContextCall.h"
 #include "MainWindowInterface.h"
@@ -75,7 +76,10 @@ bool AppContextQuorvaneAdmin::loadWebAccessConfig()
         using namespace veltrano::data::rdwebaccess;
         veltrano::thrift::rdwebaccess::AllData data;
         client.getAllData(data, authToken_, veltrano::thrift::common::ResourceType::TYPE_ICON);
-        retired_.replace(rdwaResources_, QResourceData::fromThriftList(data.resources));
+        // Not handed to the worker: a resource keeps the list's picture (a
+        // QPixmap), which goes on this thread with the last holder of the
+        // resource (the cache here, or the list's model at its refill).
+        rdwaResources_ = QResourceData::fromThriftList(data.resources);
         retired_.replace(rdwaTerminalServers_, QTerminalServerData::fromThriftList(data.terminalServers));
         retired_.replace(rdwaGatewayServers_, QGatewayServerData::fromThriftList(data.gatewayServers));
         retired_.replace(rdwaStandardSettings_, QStandardSettingsData::fromThriftList(data.stdValues));

@@ -7,7 +7,8 @@
 // the real window, 1280 x 800 and shown: MainWindow::connectToServer (the TLS
 // connect, the version, the logon, the load of every area and every page's
 // filler, with the calls the fillers make themselves), then the events the
-// fill left behind and one paint of the shown page. The bare side makes a new
+// fill left behind until the window's own paint of the filled page has
+// ended (the clock forces no paint of its own). The bare side makes a new
 // TLS connection and the same calls: getVersion, logon, the load's calls and
 // the fillers' calls, keeping the answers. Before timing, one Connect of each
 // side is recorded by the stand-in: the run stops unless both made the same
@@ -33,6 +34,7 @@
 
 #include "BareClient.h"
 #include "ConsoleWindow.h"
+#include "Painted.h"
 #include "SideBySide.h"
 #include "TickBench.h"
 
@@ -97,8 +99,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the console's Connect failed\n");
             std::exit(2);
         }
-        QApplication::processEvents();
-        window->repaint();
+        // The window's own paint of the filled pages, and no other.
+        if (!runUntilPainted(window))
+            std::fprintf(stderr, "the window did not paint after Connect\n");
     };
     auto consoleAfter = [&] { console.disconnect(); };
     consoleAfter();

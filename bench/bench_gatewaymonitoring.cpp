@@ -1,8 +1,9 @@
 // Monitoring tick benchmark of the RD Gateway page: the refill of the
 // connection table (model, sort by id, selection kept on its connection,
-// details, scroll position) and the repaint that follows, without the remote
-// call, against the 2000 ms refresh interval. The remote call is timed on
-// its own for comparison.
+// details, scroll position) until the table has repainted, without the remote
+// call, side by side with a plain table model over the same records refilled
+// and painted the same way (MonitoringBench.h); the per-pair ratio as min,
+// median and max. The remote call is timed on its own for comparison.
 //
 //   bench_gatewaymonitoring [N] [ticks]   (defaults: 5000, 50)
 //
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -114,25 +116,33 @@ int main(int argc, char** argv)
     }
 
     page->rdgwRefillClientStatistics(lists[0]); // warm-up
-    QApplication::processEvents();
+    quorvane::bench::runUntilPainted(view->viewport());
     const QString selected = view->model()->index(view->currentIndex().row(), 0).data().toString();
-    std::vector<double> refills;
-    std::vector<double> times;
-    for (int t = 1; t <= ticks; ++t) {
-        clock.start();
-        page->rdgwRefillClientStatistics(lists[t]);
-        refills.push_back(clock.nsecsElapsed() / 1e6);
-        QApplication::processEvents(); // layout and repaint of the view
-        times.push_back(clock.nsecsElapsed() / 1e6);
-    }
+
+    // The baseline: the same records in a plain table of the same size.
+    using Plain = quorvane::bench::PlainConnectionTable<QClientStatisticPtr, QString>;
+    Plain plain(
+        view,
+        [](const QClientStatisticPtr& c, int column, int role) {
+            return veltrano::data::connectionCell(column, role, c->connectionID(), c->userName(), c->clientIP(),
+                                                  c->countryCodeClient(), c->connectedOnSeconds(),
+                                                  c->connectionDuration(), c->inactiveDuration());
+        },
+        [](const QClientStatisticPtr& c) { return c->connectionCookie(); },
+        [](const QClientStatisticPtr& c) { return qint64(uint(c->connectionID())); });
+    plain.showFirst(lists[0], n / 2);
+
+    volatile qint64 sink = 0;
+    const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<QClientStatisticPtr, QString>(
+        ticks, lists, view, [page](const QList<QClientStatisticPtr>& list) { page->rdgwRefillClientStatistics(list); },
+        plain, [&sink](const QClientStatisticPtr& c) { sink = sink + c->byteSent() + c->port(); });
     const bool kept = view->model()->index(view->currentIndex().row(), 0).data().toString() == selected;
 
-    const double refill = quorvane::bench::medianMs(times);
-    std::printf("N = %d connections, %d ticks (median)\n", n, ticks);
-    std::printf("refill             %8.2f ms\n", quorvane::bench::medianMs(refills));
-    std::printf("refill + repaint   %8.2f ms  (%.2f%% of the 2000 ms interval)\n", refill, refill / 20.0);
-    std::printf("remote call        %8.2f ms  (not part of the refill)\n", quorvane::bench::medianMs(fetchTimes));
-    std::printf("selection kept     %8s\n", kept ? "yes" : "NO");
+    char note[160];
+    std::snprintf(note, sizeof note, "remote call %.2f ms (median, not part of the tick)",
+                  quorvane::bench::medianMs(fetchTimes));
+    quorvane::bench::printMonitoringTicks("RD Gateway monitoring tick at " + std::to_string(n) + " connections", times,
+                                          note, kept);
 
     ctx->disconnectServer();
     server.stop();

@@ -1,7 +1,9 @@
 // Start-up benchmark: the console's window against an empty QMainWindow, each
 // from the start of its process until its first frame is painted.
 //
-//   bench_startup [runs]        (default 15; offscreen unless QT_QPA_PLATFORM is set)
+//   bench_startup [runs]        (default 15; under this session's X display, or
+//                               an Xvfb of the run without one; QT_QPA_PLATFORM
+//                               chooses another platform, offscreen say)
 //   bench_startup --console --phases
 //                               one console start-up, printing when each of
 //                               its steps ended (since the process started),
@@ -163,11 +165,45 @@ double startUpMs(const QString& program, const QStringList& arguments, const QPr
 
 } // namespace
 
+// The display the children start under: the one of this session (xcb), else
+// an Xvfb of this run, which `server` keeps running until it is destroyed;
+// offscreen only where QT_QPA_PLATFORM asks for it, or where no X server can
+// be had. Sets QT_QPA_PLATFORM (and DISPLAY) in `environment`.
+void chooseDisplay(QProcessEnvironment& environment, QProcess& server)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return;
+    }
+    // Xvfb picks a free display and writes its number on standard output
+    // once it accepts clients.
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray number;
+    if (server.waitForStarted(5000)) {
+        while (!number.contains('\n') && server.waitForReadyRead(10000))
+            number += server.readAllStandardOutput();
+    }
+    number = number.trimmed();
+    if (number.isEmpty()) {
+        std::fprintf(stderr, "no X server to be had (Xvfb): offscreen\n");
+        server.kill();
+        server.waitForFinished(2000);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return;
+    }
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+}
+
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && std::strcmp(argv[1], "--console") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         g_phases = argc > 2 && std::strcmp(argv[2], "--phases") == 0;
         return runConsole(argc, argv);
     }
@@ -185,12 +221,21 @@ int main(int argc, char** argv)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
     environment.insert(QStringLiteral("XDG_DATA_HOME"), settings.path());
+    QProcess display;
+    chooseDisplay(environment, display);
 
     const SideBySideTimes times = runSideBySide(
         runs, 2, [&] { return startUpMs(self, {QStringLiteral("--console")}, environment); },
         [&] { return startUpMs(empty, {}, environment); });
-    std::printf("start-up to the first frame (%s), %d pairs\n", qgetenv("QT_QPA_PLATFORM").constData(), runs);
+    std::printf("start-up to the first frame (%s%s), %d pairs\n",
+                qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))),
+                display.state() == QProcess::Running ? ", an Xvfb of this run" : "", runs);
     printSideBySide("console window", "empty QMainWindow", times);
     printMachineLoad();
+    if (display.state() == QProcess::Running) {
+        display.terminate();
+        if (!display.waitForFinished(5000))
+            display.kill();
+    }
     return 0;
 }

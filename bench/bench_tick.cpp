@@ -12,8 +12,9 @@
 // it for the details; "paint" also repaints the view's visible rows within
 // the tick. The console's model keeps the selection on its connection by
 // itself; the plain side looks the connection up by its key and selects it.
-// The console's side sorts through the proxy the monitoring pages use and
-// fits the id column to the ids in view as they do on every tick; the plain
+// The console's side sorts as the monitoring pages do (the model orders its
+// rows by typed keys, the proxy keeps that order) and fits the id column to
+// the ids in view as they do on every tick; the plain
 // side sorts through a plain QSortFilterProxyModel and sets the id column's
 // width. As the context and the pages, the console's side hands the wire
 // records and the rows its model replaced to a worker thread (the context's
@@ -22,11 +23,9 @@
 
 #include "TickBench.h"
 
-#include "QSortKeyProxyModel.h"
+#include "QSortedConnectionModels.h"
 #include "RetiredData.h"
-#include "gateway/QGatewayStatistics.h"
 #include "tableviews.h"
-#include "webclient/QWebClientStatistics.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -50,7 +49,7 @@ public:
     MonitoringTable(QAbstractItemModel* model, bool console, bool paint, int sortColumn, Qt::SortOrder order)
         : console_(console)
         , paint_(paint)
-        , proxyOwner_(console ? new veltrano::data::QSortKeyProxyModel : new QSortFilterProxyModel)
+        , proxyOwner_(console ? new veltrano::data::QSourceSortProxyModel : new QSortFilterProxyModel)
         , proxy_(*proxyOwner_)
     {
         proxy_.setSortCaseSensitivity(Qt::CaseInsensitive);

@@ -1,9 +1,10 @@
 // Monitoring tick benchmark of the RD Web Client page, after the pattern of
 // the gateway's: the refill of the session table (model, the sort in force,
 // the selection kept on its session by connection id, details, scroll
-// positions) and the repaint that follows, without the remote call, against
-// the 2000 ms refresh interval. The remote call is timed on its own, and so
-// is the whole tick as the timer runs it (call and refill).
+// positions) until the table has repainted, without the remote call, side by
+// side with a plain table model over the same records refilled and painted
+// the same way (MonitoringBench.h). The remote call is timed on its own, and
+// so is the whole tick as the timer runs it (call and refill).
 //
 //   bench_webclientmonitoring [N] [ticks]   (defaults: 5000, 50)
 //
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -117,26 +119,32 @@ int main(int argc, char** argv)
     }
 
     page->rdwcShowClientStatistics(lists[0]); // warm-up
-    QApplication::processEvents();
-    std::vector<double> refills;
-    std::vector<double> times;
-    for (int t = 1; t <= ticks; ++t) {
-        clock.start();
-        page->rdwcShowClientStatistics(lists[t]);
-        refills.push_back(clock.nsecsElapsed() / 1e6);
-        QApplication::processEvents(); // layout and repaint of the view
-        times.push_back(clock.nsecsElapsed() / 1e6);
-    }
+    quorvane::bench::runUntilPainted(view->viewport());
+
+    // The baseline: the same records in a plain table of the same size.
+    using Plain = quorvane::bench::PlainConnectionTable<QProxyStatisticPtr, qint32>;
+    Plain plain(
+        view,
+        [](const QProxyStatisticPtr& s, int column, int role) {
+            return veltrano::data::connectionCell(column, role, s->connectionID(), s->userName(), s->clientComputer(),
+                                                  s->countryCodeClient(), s->connectedOnSeconds(),
+                                                  s->connectionDuration(), s->inactivityDuration());
+        },
+        [](const QProxyStatisticPtr& s) { return s->connectionID(); },
+        [](const QProxyStatisticPtr& s) { return qint64(uint(s->connectionID())); });
+    plain.showFirst(lists[0], n / 2);
+
+    volatile qint64 sink = 0;
+    const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<QProxyStatisticPtr, qint32>(
+        ticks, lists, view, [page](const QList<QProxyStatisticPtr>& list) { page->rdwcShowClientStatistics(list); },
+        plain, [&sink](const QProxyStatisticPtr& s) { sink = sink + s->byteSent() + s->targetComputerPort(); });
     const bool kept = page->currentSession() && page->currentSession()->connectionID() == selected;
 
-    const double refill = quorvane::bench::medianMs(times);
-    const double tick = quorvane::bench::medianMs(tickTimes);
-    std::printf("N = %d sessions, %d ticks (median)\n", n, ticks);
-    std::printf("refill             %8.2f ms\n", quorvane::bench::medianMs(refills));
-    std::printf("refill + repaint   %8.2f ms  (%.2f%% of the 2000 ms interval)\n", refill, refill / 20.0);
-    std::printf("remote call        %8.2f ms  (not part of the refill)\n", quorvane::bench::medianMs(fetchTimes));
-    std::printf("whole tick         %8.2f ms  (%.2f%% of the interval; call, refill, repaint)\n", tick, tick / 20.0);
-    std::printf("selection kept     %8s\n", kept ? "yes" : "NO");
+    char note[160];
+    std::snprintf(note, sizeof note, "remote call %.2f ms, whole tick as the timer runs it %.2f ms (medians)",
+                  quorvane::bench::medianMs(fetchTimes), quorvane::bench::medianMs(tickTimes));
+    quorvane::bench::printMonitoringTicks("RD Web Client monitoring tick at " + std::to_string(n) + " sessions", times,
+                                          note, kept);
 
     ctx->disconnectServer();
     server.stop();

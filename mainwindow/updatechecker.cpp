@@ -1,14 +1,20 @@
 #include "updatechecker.h"
+#include "updatecheckstart.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QWidget>
+
+#include <utility>
 
 namespace veltrano::gui {
 
@@ -20,6 +26,61 @@ const QString kUpdateHostKey = QStringLiteral("updateHost");
 
 // Members of the answer that must be present.
 const char* const kRequiredAnswerKeys[] = {"version", "branch", "url", "checksumAlgorithm", "checksum"};
+
+// A start waiting for a window's next frame: the child of the checker that
+// starts the check. It sees the window's update request (the frame's paint)
+// and starts once that event has been handled; at the latest after
+// kPaintWaitMs. Deleted once it has started, and by cancelCurrent().
+const char* const kPaintWatchName = "startAfterNextPaint";
+constexpr int kPaintWaitMs = 1000;
+
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(UpdateChecker* checker, QWidget* window, std::function<void()> start)
+        : QObject(checker)
+        , m_window(window)
+        , m_start(std::move(start))
+    {
+        setObjectName(QLatin1String(kPaintWatchName));
+        window->installEventFilter(this);
+        QTimer::singleShot(kPaintWaitMs, this, [this] { startNow(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && !m_seen
+            && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint)) {
+            m_seen = true;
+            QMetaObject::invokeMethod(this, [this] { startNow(); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void startNow()
+    {
+        const std::function<void()> start = std::exchange(m_start, {});
+        if (m_window)
+            m_window->removeEventFilter(this);
+        // No longer waiting: a cancel from within the start finds it no more.
+        setObjectName(QString());
+        deleteLater();
+        if (start)
+            start();
+    }
+
+    QPointer<QWidget> m_window;
+    std::function<void()> m_start;
+    bool m_seen = false;
+};
+
+void dropWaitingStart(UpdateChecker* checker)
+{
+    for (QObject* watch : checker->findChildren<QObject*>(QLatin1String(kPaintWatchName), Qt::FindDirectChildrenOnly))
+        delete watch;
+}
 
 } // namespace
 
@@ -120,7 +181,18 @@ void UpdateChecker::checkForUpdate(const QUrl& p_domain, bool p_ignoreSSLErrors,
 
 void UpdateChecker::cancelCurrent()
 {
+    dropWaitingStart(this);
     dropCurrentReply();
+}
+
+void startAfterNextPaint(UpdateChecker& checker, QWidget* window, std::function<void()> start)
+{
+    dropWaitingStart(&checker);
+    if (!window || !window->isVisible() || window->isMinimized()) {
+        start();
+        return;
+    }
+    new PaintWatch(&checker, window, std::move(start));
 }
 
 void UpdateChecker::dropCurrentReply()

@@ -2,6 +2,7 @@
 // checker. The main window's slots that show it are defined here as well.
 
 #include "updatenotice.h"
+#include "updatecheckstart.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "mainwindow.h"
@@ -143,11 +144,15 @@ void MainWindow::startUpdateCheck()
     const bool ignoreSslErrors = settings->value(QStringLiteral("ignore-ssl-errors"), 0).toInt() > 0;
     settings->endGroup();
 
-    m_updateChecker.checkForUpdate(QUrl(server + uri, QUrl::TolerantMode), ignoreSslErrors, config->hashedOSID(),
-                                   config->software(), config->vendor(), config->kernelType(),
-                                   config->kernelVersion(), config->platform(), config->platformVersion(),
-                                   config->arch(), config->branch(), config->updateVersion(),
-                                   config->productDate(), config->filterBranches());
+    // After the window's next frame: the administrator waits for that one.
+    const QUrl address(server + uri, QUrl::TolerantMode);
+    startAfterNextPaint(m_updateChecker, this, [this, address, ignoreSslErrors, config] {
+        m_updateChecker.checkForUpdate(address, ignoreSslErrors, config->hashedOSID(), config->software(),
+                                       config->vendor(), config->kernelType(), config->kernelVersion(),
+                                       config->platform(), config->platformVersion(), config->arch(),
+                                       config->branch(), config->updateVersion(), config->productDate(),
+                                       config->filterBranches());
+    });
 }
 
 void MainWindow::updateUpdateInformation(bool p_error, QString p_errorString, bool p_upToDate, QString p_version,

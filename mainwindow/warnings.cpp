@@ -6,11 +6,80 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "ui_mainwindow.h"
 
+#include <QEvent>
+#include <QGridLayout>
 #include <QPalette>
+#include <QResizeEvent>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace veltrano::gui {
+
+namespace {
+
+// The summary line's room in the window's grid, kept whether the line is
+// shown or not: one line of text high, as wide as the window lets it be. The
+// line lies inside it without a layout, so that showing, hiding or
+// rewording it asks no layout above for a new geometry (a child shown in a
+// layout makes every layout up to the window lay out at once).
+class SummaryStrip : public QWidget {
+public:
+    SummaryStrip(QLabel* line, QWidget* parent)
+        : QWidget(parent)
+        , m_line(line)
+    {
+        setObjectName(QStringLiteral("warningErrorStrip"));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        line->installEventFilter(this);
+        fitHeight();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        m_line->setGeometry(QRect(QPoint(0, 0), event->size()));
+        QWidget::resizeEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_line && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+            fitHeight();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void fitHeight()
+    {
+        const QMargins margins = m_line->contentsMargins();
+        setFixedHeight(m_line->fontMetrics().height() + 2 * m_line->margin() + margins.top() + margins.bottom());
+    }
+
+    QLabel* m_line;
+};
+
+// Puts the summary line into its strip, at the line's place in the grid,
+// once.
+void keepSummaryRoom(QLabel* line)
+{
+    QWidget* holder = line->parentWidget();
+    if (!holder || dynamic_cast<SummaryStrip*>(holder))
+        return;
+    auto* grid = qobject_cast<QGridLayout*>(holder->layout());
+    if (!grid)
+        return;
+    const bool shown = !line->isHidden();
+    auto* strip = new SummaryStrip(line, holder);
+    if (!grid->replaceWidget(line, strip)) {
+        delete strip;
+        return;
+    }
+    line->setParent(strip);
+    line->setGeometry(strip->rect());
+    line->setVisible(shown);
+}
+
+} // namespace
 
 void MainWindow::detectWarningsErrors()
 {
@@ -29,6 +98,7 @@ void MainWindow::updateWarningsErrorsSummary()
     int errors = 0;
     context()->countWarningsErrors(warnings, errors);
     QLabel* label = ui->warningErrorLabel;
+    keepSummaryRoom(label);
     if (warnings == 0 && errors == 0) {
         label->hide();
         return;

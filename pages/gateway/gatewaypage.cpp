@@ -127,7 +127,7 @@ void GatewayPage::initStatusTabs()
     widgets.tabs = form->tabWidget;
     widgets.overviewTab = form->serverOverView;
 
-    m_rdgwClientStatisticsModel = new QClientStatisticsModel(this);
+    m_rdgwClientStatisticsModel = new veltrano::data::rdgateway::QSortedClientStatisticsModel(this);
     MonitoringSource source;
     source.sessionAt = [this](const QModelIndex& index) -> std::optional<MonitoredSession> {
         const QClientStatisticPtr connection = m_rdgwClientStatisticsModel->itemAt(index);

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "gateway/QGatewayStatistics.h"
+#include "QSortedConnectionModels.h"
 #include "gateway/QPolicies.h"
 #include "gateway/QRDGatewayServerConfigData.h"
 
@@ -135,7 +135,7 @@ private:
     // Save re-evaluated after a change of the settings.
     void settingsChanged();
 
-    veltrano::data::rdgateway::QClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
+    veltrano::data::rdgateway::QSortedClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
     // The Monitoring tab, shared with the RD Web Client page (in the tab
     // widget), and the Overview's timer and the tab's driver (children of
     // the page).

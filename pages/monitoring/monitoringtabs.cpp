@@ -2,7 +2,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "QSortKeyProxyModel.h"
+#include "QSelfSortingModel.h"
 #include "adminmessage.h"
 #include "bytestext.h"
 #include "tableviews.h"
@@ -81,7 +81,8 @@ MonitoringTabs::MonitoringTabs(PageHost& host, const MonitoringTabWidgets& widge
     connect(m_overviewTimer, &QTimer::timeout, this, [this] { m_source.updateOverview(); });
     connect(m_widgets.tabs, &QTabWidget::currentChanged, this, &MonitoringTabs::currentTabChanged);
 
-    m_proxy = new veltrano::data::QSortKeyProxyModel(this);
+    // The model orders its rows itself (QSelfSortingModel).
+    m_proxy = new veltrano::data::QSourceSortProxyModel(this);
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     // Dates and durations sort by time, not by their text.
     m_proxy->setSortRole(sortRole);

@@ -9,7 +9,7 @@
 #include "monitoringtab.h"
 #include "monitoringtabs.h"
 #include "ui_webclientpage.h"
-#include "webclient/QWebClientStatistics.h"
+#include "QSortedConnectionModels.h"
 
 namespace veltrano::gui::webclient {
 
@@ -23,7 +23,7 @@ void WebClientPage::initMonitoring()
     widgets.tabs = form->webclientTabWidget;
     widgets.overviewTab = form->webclientServerOverViewTab;
 
-    m_rdwcProxyStatisticModel = new QProxyStatisticModel(this);
+    m_rdwcProxyStatisticModel = new veltrano::data::rdwebclient::QSortedProxyStatisticModel(this);
     MonitoringSource source;
     source.sessionAt = [this](const QModelIndex& index) -> std::optional<MonitoredSession> {
         const QProxyStatisticPtr statistic = m_rdwcProxyStatisticModel->itemAt(index);

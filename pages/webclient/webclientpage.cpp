@@ -21,7 +21,7 @@
 #include "serverpoliciestab.h"
 #include "systemmessagetab.h"
 #include "webclient/QCustomIntegrationToken.h"
-#include "webclient/QWebClientStatistics.h"
+#include "QSortedConnectionModels.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>

@@ -51,6 +51,7 @@ class SystemMessageTab;
 namespace veltrano::data::rdwebclient {
 class QProxyStatistic;
 class QProxyStatisticModel;
+class QSortedProxyStatisticModel;
 class QCustomIntegrationToken;
 class QCustomIntegrationTokenModel;
 class QCustomIntegrationTokenFilterProxyModel;
@@ -233,7 +234,7 @@ private:
 
     QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken> tokenAt(const QModelIndex& proxyIndex) const;
 
-    veltrano::data::rdwebclient::QProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
+    veltrano::data::rdwebclient::QSortedProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
     // The Monitoring tab, shared with the RD Gateway page (in the tab
     // widget), and the Overview's timer and the tab's driver (children of
     // the page).

@@ -6,6 +6,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
 #include "RetiredData.h"
+#include "webaccess/QResourceData.h"
 #include "gateway/QPolicyModels.h"
 #include "StandinTestSupport.h"
 #include "gateway/GatewayStandin.h"
@@ -44,6 +45,7 @@ private slots:
     void reloadReplacesObjects();
     void reloadKeepsShownDataValid();
     void retiredDataGoesBeforeStopReturns();
+    void reloadLetsPicturesGoOnThisThread();
     void capabilitiesOff_data();
     void capabilitiesOff();
     void failedLoadLogsOut_data();
@@ -312,6 +314,22 @@ void TestLoad::retiredDataGoesBeforeStopReturns()
     retired.stop();
     QVERIFY(where != std::thread::id());
     QVERIFY(where != std::this_thread::get_id());
+}
+
+void TestLoad::reloadLetsPicturesGoOnThisThread()
+{
+    QVERIFY(ctx()->loadAllAreas());
+    QVERIFY(!ctx()->rdwaResources().isEmpty());
+    // A resource of the first load with the resource list's picture made,
+    // as the list's paint leaves it; the cache is its only holder.
+    QWeakPointer<veltrano::data::rdwebaccess::QResourceData> first = ctx()->rdwaResources().first();
+    QVERIFY(!first.toStrongRef()->iconPixmap(1.0).isNull());
+
+    // The reload replaces it: it goes here, with its picture, before the
+    // load returns (never on the worker, which runs on after the load).
+    QVERIFY(ctx()->loadAllAreas());
+    QVERIFY(first.isNull());
+    ctx()->waitForRetiredData();
 }
 
 void TestLoad::capabilitiesOff_data()

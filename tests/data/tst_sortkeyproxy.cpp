@@ -1,16 +1,23 @@
 // The sorting proxy that reads each row's sort value once: it must order
 // every kind of value exactly as QSortFilterProxyModel does, and see every
-// change of its source.
+// change of its source. A connection table that orders its rows itself
+// (typed keys, one sort per refill) must give that order as well.
 
 #include "QSortKeyProxyModel.h"
+#include "QSortedConnectionModels.h"
 
 #include <QAbstractItemModelTester>
 #include <QDate>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QItemSelectionModel>
 #include <QTest>
 
 using veltrano::data::QSortKeyProxyModel;
+using veltrano::data::QSourceSortProxyModel;
+using veltrano::data::rdgateway::QClientStatisticPtr;
+using veltrano::data::rdgateway::QClientStatisticsModel;
+using veltrano::data::rdgateway::QSortedClientStatisticsModel;
 
 Q_DECLARE_METATYPE(QList<QVariant>)
 
@@ -76,6 +83,8 @@ private slots:
     void sameOrder_data();
     void sameOrder();
     void followsTheSource();
+    void connectionTableOrdersItself_data();
+    void connectionTableOrdersItself();
 };
 
 void TestSortKeyProxy::sameOrder_data()
@@ -162,6 +171,97 @@ void TestSortKeyProxy::followsTheSource()
     pair.proxy.setSourceModel(&other);
     QCOMPARE(order(pair.proxy), (QList<int>{1, 2, 0}));
     QCOMPARE(order(pair.proxy), order(pair.reference));
+}
+
+namespace {
+
+QClientStatisticPtr connection(const QString& cookie, qint32 id, const QString& user, const QString& address,
+                               qint64 duration)
+{
+    auto c = QClientStatisticPtr::create();
+    c->setConnectionCookie(cookie);
+    c->setConnectionID(id);
+    c->setUserName(user);
+    c->setClientIP(address);
+    c->setConnectedOnSeconds(1700000000 - duration);
+    c->setConnectionDuration(duration);
+    c->setInactiveDuration(duration % 7);
+    return c;
+}
+
+// The cookies of the rows in the order a proxy shows them.
+QStringList cookies(const QAbstractProxyModel& proxy)
+{
+    QStringList shown;
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        const auto entry = proxy.index(row, 0).data(QClientStatisticsModel::StatisticRole).value<QClientStatisticPtr>();
+        shown << (entry ? entry->connectionCookie() : QStringLiteral("(none)"));
+    }
+    return shown;
+}
+
+} // namespace
+
+void TestSortKeyProxy::connectionTableOrdersItself_data()
+{
+    QTest::addColumn<int>("column");
+    for (int column = 0; column < 6; ++column)
+        QTest::addRow("column %d", column) << column;
+}
+
+// The monitoring tables: the model sorts each new list itself and the proxy
+// over it keeps the model's order, which is the order a plain proxy gives
+// over the same sort values, equal keys (names that differ in case only,
+// equal durations, an address shown without its IPv4-mapped prefix) in the
+// order the server sent them, ascending and descending alike. Sorting by
+// another column keeps the selected connection selected.
+void TestSortKeyProxy::connectionTableOrdersItself()
+{
+    QFETCH(int, column);
+    const QList<QClientStatisticPtr> first{
+        connection("{A}", 4, "EXAMPLE\\bert", "198.51.100.2", 60),
+        connection("{B}", -1, "EXAMPLE\\anna", "::ffff:198.51.100.2", 600),
+        connection("{C}", 2, "example\\BERT", "198.51.100.10", 60),
+        QClientStatisticPtr(),
+        connection("{D}", 9, "EXAMPLE\\Bert", "2001:db8::1", 5),
+    };
+    const QList<QClientStatisticPtr> second{
+        first.at(4), connection("{E}", 3, "EXAMPLE\\carl", "198.51.100.2", 60), first.at(2), first.at(0),
+        first.at(1), connection("{F}", 7, "example\\anna", "::FFFF:198.51.100.2", 5)};
+
+    for (const Qt::SortOrder sortOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        QSortedClientStatisticsModel model;
+        QSourceSortProxyModel proxy;
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QClientStatisticsModel plain;
+        QSortFilterProxyModel reference;
+        for (QSortFilterProxyModel* p : {static_cast<QSortFilterProxyModel*>(&proxy), &reference}) {
+            p->setSortCaseSensitivity(Qt::CaseInsensitive);
+            p->setSortRole(QClientStatisticsModel::SortRole);
+        }
+        proxy.setSourceModel(&model);
+        reference.setSourceModel(&plain);
+        proxy.sort(column, sortOrder);
+        reference.sort(column, sortOrder);
+        QCOMPARE(model.sortColumn(), column);
+
+        for (const QList<QClientStatisticPtr>& list : {first, second}) {
+            model.setList(list);
+            plain.setList(list);
+            QCOMPARE(cookies(proxy), cookies(reference));
+            // The rows come in the model's order: the proxy sorts nothing.
+            for (int row = 0; row < proxy.rowCount(); ++row)
+                QCOMPARE(proxy.mapToSource(proxy.index(row, 0)).row(), row);
+        }
+
+        QItemSelectionModel selection(&proxy);
+        selection.setCurrentIndex(proxy.index(cookies(proxy).indexOf(QStringLiteral("{E}")), 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        proxy.sort((column + 1) % 6, sortOrder);
+        reference.sort((column + 1) % 6, sortOrder);
+        QCOMPARE(cookies(proxy), cookies(reference));
+        QCOMPARE(selection.currentIndex().row(), cookies(proxy).indexOf(QStringLiteral("{E}")));
+    }
 }
 
 QTEST_MAIN(TestSortKeyProxy)

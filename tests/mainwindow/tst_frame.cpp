@@ -350,7 +350,14 @@ private slots:
             list << finding(QWarningError::Warning, QStringLiteral("warning"), 30);
         for (int i = 0; i < errors; ++i)
             list << finding(QWarningError::Error, QStringLiteral("error"), 58);
+        // The line keeps its room: shown or hidden (by the row before), it
+        // moves nothing else.
+        QApplication::processEvents();
+        auto* pages = widget<QStackedWidget>("m_stackedWidget");
+        const QRect pagesBefore = pages->geometry();
         setFindings(list);
+        QApplication::processEvents();
+        QCOMPARE(pages->geometry(), pagesBefore);
 
         auto* label = widget<QLabel>("warningErrorLabel");
         QCOMPARE(widget<QListView>("warningErrorTabListView")->model()->rowCount(), list.size());
@@ -360,6 +367,7 @@ private slots:
         }
         QVERIFY(!label->isHidden());
         QCOMPARE(label->text(), text);
+        QVERIFY(label->height() >= label->fontMetrics().height());
         QVERIFY(label->autoFillBackground());
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             QCOMPARE(label->palette().color(group, QPalette::Window), colour);

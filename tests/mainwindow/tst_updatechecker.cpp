@@ -10,6 +10,7 @@
 #include "main/MainStandin.h"
 #include "qclickablelabel.h"
 #include "updatechecker.h"
+#include "updatecheckstart.h"
 #include "updatenotice.h"
 
 #include <QDesktopServices>
@@ -172,6 +173,7 @@ private slots:
     void cancelWhileTheAnswerIsSlowNeverReports();
     void cancelWhileTheResultIsQueuedNeverReports();
     void aNewCheckReplacesTheOneInFlight();
+    void startsAfterTheWindowsNextFrame();
 
     void connectingChecksAndShowsTheNotice();
     void ignoreSslErrorsSetting_data();
@@ -536,6 +538,45 @@ void UpdateCheckerTest::aNewCheckReplacesTheOneInFlight()
     const Report report = reportAt(spy, 0);
     QVERIFY(!report.error);
     QVERIFY(report.upToDate);
+}
+
+void UpdateCheckerTest::startsAfterTheWindowsNextFrame()
+{
+    // Counts the frames it paints.
+    struct Window : QWidget {
+        int frames = 0;
+        void paintEvent(QPaintEvent*) override { ++frames; }
+    };
+    UpdateChecker checker;
+    int started = 0;
+    int framesBefore = -1;
+
+    // A window not shown: at once.
+    Window hidden;
+    startAfterNextPaint(checker, &hidden, [&] { ++started; });
+    QCOMPARE(started, 1);
+
+    Window window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.frames > 0);
+    const int shownFrames = window.frames;
+    window.update();
+    startAfterNextPaint(checker, &window, [&] {
+        ++started;
+        framesBefore = window.frames;
+    });
+    QCOMPARE(started, 1);
+    QTRY_COMPARE(started, 2);
+    QVERIFY(framesBefore > shownFrames);
+
+    // Disconnecting while the start waits: it never comes.
+    window.update();
+    startAfterNextPaint(checker, &window, [&] { ++started; });
+    checker.cancelCurrent();
+    QTest::qWait(1500);
+    QCOMPARE(started, 2);
 }
 
 veltrano::gui::MainWindow* UpdateCheckerTest::window()

@@ -54,6 +54,22 @@ void StandinFaults::slowReply(const std::string& serviceMethod, std::chrono::mil
     add(serviceMethod, std::move(fault));
 }
 
+void StandinFaults::steadyReply(const std::string& serviceMethod, uint32_t bytes, std::chrono::milliseconds interval,
+                                int times)
+{
+    Fault fault = ofKind(Fault::Kind::SlowReply, times);
+    fault.trickle = interval;
+    fault.trickleBytes = bytes;
+    add(serviceMethod, std::move(fault));
+}
+
+void StandinFaults::withholdAnswer(const std::string& serviceMethod, std::chrono::milliseconds atMost, int times)
+{
+    Fault fault = ofKind(Fault::Kind::Withhold, times);
+    fault.delay = atMost;
+    add(serviceMethod, std::move(fault));
+}
+
 void StandinFaults::renegotiate(const std::string& serviceMethod, int times)
 {
     add(serviceMethod, ofKind(Fault::Kind::Renegotiate, times));

@@ -619,9 +619,11 @@ void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, con
             unknown << discarded.takeFirst();
     }
     QStringList note;
-    if (!saved.isEmpty())
-        note << tr("The changes to %1 were saved; reading the configuration back failed: connect again from the "
-                   "Server menu to see the server's state.")
+    if (!saved.isEmpty() && isSaveCall(what))
+        note << tr("The changes to %1 were saved.").arg(listOfAreas(saved));
+    else if (!saved.isEmpty())
+        note << tr("The changes to %1 were saved, but reading the configuration back failed: connect again from "
+                   "the Server menu to see the server's state.")
                     .arg(listOfAreas(saved));
     if (!unknown.isEmpty())
         note << tr("It is not known whether the changes to %1 were saved: the server may have stored them. "

@@ -6,14 +6,14 @@
 // state.
 
 #include "AppContextCall.h"
-
-#include <QtDebug>
 #include "QueryPermission.h"
 
 #include "directory/QUserGroupInfo.h"
 
 #include "RDGatewayService.h"
 #include "RDWebAccessAdminService.h"
+
+#include <QtDebug>
 
 namespace veltrano::kmqquorvane {
 

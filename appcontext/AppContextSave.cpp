@@ -5,8 +5,6 @@
 
 #include "AppContextCall.h"
 
-#include <QtDebug>
-
 #include "QuorvaneAuthenticatorAdminService.h"
 #include "QuorvaneService.h"
 #include "RDGatewayService.h"
@@ -15,6 +13,7 @@
 #include "RDWebClientAdminService.h"
 
 #include <QCoreApplication>
+#include <QtDebug>
 
 namespace veltrano::kmqquorvane {
 

@@ -6,11 +6,11 @@
 
 #include "AppContextCall.h"
 
-#include <QtDebug>
-
 #include "QDataConversions.h"
 
 #include "RDSecurityAdminService.h"
+
+#include <QtDebug>
 
 namespace veltrano::kmqquorvane {
 

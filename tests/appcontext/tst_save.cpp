@@ -299,7 +299,7 @@ void TestSave::outcomeToldWhenTheLinkFails_data()
     QTest::newRow("reload after the save hangs")
         << "reload hangs"
         << QStringList{QStringLiteral("The changes to the RD Gateway settings and the security settings were "
-                                      "saved; reading the configuration back failed")};
+                                      "saved, but reading the configuration back failed")};
 }
 
 // When the link fails during a save or its reload, what is known of each

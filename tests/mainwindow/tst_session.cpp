@@ -493,7 +493,7 @@ private slots:
         const QString line = widget<QLabel>("connectionLostLabel")->text();
         QVERIFY2(line.contains(QStringLiteral("It is not known whether the changes to the RD WebAccess settings were "
                                               "saved"))
-                     && !line.contains(QStringLiteral("server settings")),
+                     && line.contains(QStringLiteral("The changes to the server settings were saved.")),
                  qPrintable(line));
     }
 

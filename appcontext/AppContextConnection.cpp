@@ -328,6 +328,7 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
     socketFactory_->setLimits(limits);
     std::shared_ptr<TSSLSocket> socket = socketFactory_->createSocket(latin1Host, socketPort);
     tlsSocket_ = std::dynamic_pointer_cast<KmqQuorvaneSSLSocket>(socket);
+    applyPeriodicCalls();
     callStarting();
     httpTransport_ = std::make_shared<KmqQuorvaneHttpClient>(socket, hostValue, "/thrift/binary", limits);
 

@@ -12,6 +12,14 @@ Fault ofKind(Fault::Kind kind, int times)
     return fault;
 }
 
+// A fault whose `delay` is how long it waits or holds the connection.
+Fault withDelay(Fault::Kind kind, std::chrono::milliseconds delay, int times)
+{
+    Fault fault = ofKind(kind, times);
+    fault.delay = delay;
+    return fault;
+}
+
 } // namespace
 
 void StandinFaults::throwDeclared(const std::string& serviceMethod, int16_t exceptionId,
@@ -35,23 +43,17 @@ void StandinFaults::closeConnection(const std::string& serviceMethod, int times)
 
 void StandinFaults::delay(const std::string& serviceMethod, std::chrono::milliseconds delay, int times)
 {
-    Fault fault = ofKind(Fault::Kind::Delay, times);
-    fault.delay = delay;
-    add(serviceMethod, std::move(fault));
+    add(serviceMethod, withDelay(Fault::Kind::Delay, delay, times));
 }
 
 void StandinFaults::stall(const std::string& serviceMethod, std::chrono::milliseconds atMost, int times)
 {
-    Fault fault = ofKind(Fault::Kind::Stall, times);
-    fault.delay = atMost;
-    add(serviceMethod, std::move(fault));
+    add(serviceMethod, withDelay(Fault::Kind::Stall, atMost, times));
 }
 
 void StandinFaults::slowReply(const std::string& serviceMethod, std::chrono::milliseconds interval, int times)
 {
-    Fault fault = ofKind(Fault::Kind::SlowReply, times);
-    fault.trickle = interval;
-    add(serviceMethod, std::move(fault));
+    steadyReply(serviceMethod, 1, interval, times);
 }
 
 void StandinFaults::steadyReply(const std::string& serviceMethod, uint32_t bytes, std::chrono::milliseconds interval,
@@ -65,9 +67,7 @@ void StandinFaults::steadyReply(const std::string& serviceMethod, uint32_t bytes
 
 void StandinFaults::withholdAnswer(const std::string& serviceMethod, std::chrono::milliseconds atMost, int times)
 {
-    Fault fault = ofKind(Fault::Kind::Withhold, times);
-    fault.delay = atMost;
-    add(serviceMethod, std::move(fault));
+    add(serviceMethod, withDelay(Fault::Kind::Withhold, atMost, times));
 }
 
 void StandinFaults::renegotiate(const std::string& serviceMethod, int times)

@@ -10,8 +10,18 @@
 #include <QLoggingCategory>
 #include <QTranslator>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 int main(int argc, char* argv[])
 {
+    // The process holds the logon token, passwords and the server's keys:
+    // no core dump writes them to disk, and no other process of the user
+    // may read its memory (ptrace) on that ground.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+
     // Any LANG / LC_* the desktop passes on: what this machine lacks falls
     // back to C.UTF-8 before anything reads it.
     veltrano::kmqquorvane::prepareProcessLocale();

@@ -15,6 +15,7 @@ Result AppContextQuorvaneAdmin::guardedCall(const char* what, const ClientPtr& c
     // session ended, a timer that fired late) gets the failure value.
     if (!loggedIn_ || !client)
         return failure;
+    callStarting();
     // The call keeps its client: a nested call that ends the session releases
     // the members, not the objects this call still uses.
     const ClientPtr keep = client;

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QSslCertificate>
 
 namespace veltrano::kmqquorvane {
@@ -514,10 +513,23 @@ QStringList AppContextQuorvaneAdmin::unsavedAreaNames() const
     return names;
 }
 
+QStringList AppContextQuorvaneAdmin::savedAreaNames() const
+{
+    QStringList names;
+    const auto& areas = saveAreas();
+    for (size_t i = 0; i < areas.size(); ++i) {
+        if (savedAreas_ & (1u << i))
+            names << QCoreApplication::translate("AppContextQuorvaneAdmin", areas[i].name);
+    }
+    return names;
+}
+
 bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
-    const auto forgetSaved = qScopeGuard([this] { savedAreas_ = 0; });
+    // What this save stores stays known until its user action ends, so that
+    // a reload that fails afterwards does not count it as discarded.
+    savedAreas_ = 0;
     QString databaseReason;
     bool result = true;
     const auto& areas = saveAreas();

@@ -17,7 +17,11 @@
 #include "RDWebClientAdminService.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 #include <QtDebug>
 
@@ -25,6 +29,7 @@
 
 #include <openssl/crypto.h>
 
+#include <cstring>
 #include <memory>
 
 using apache::thrift::TException;
@@ -34,6 +39,8 @@ using apache::thrift::protocol::TProtocol;
 using apache::thrift::transport::KmqQuorvaneHttpClient;
 using apache::thrift::transport::KmqQuorvaneInsecureServerException;
 using apache::thrift::transport::KmqQuorvaneSSLSocket;
+using apache::thrift::transport::KmqQuorvaneTimeLimit;
+using apache::thrift::transport::KmqQuorvaneTimeLimitException;
 using apache::thrift::transport::KmqQuorvaneTransportLimits;
 using apache::thrift::transport::KmqQuorvaneUntrustedCertificateException;
 using apache::thrift::transport::TSSLSocket;
@@ -43,9 +50,121 @@ namespace veltrano::kmqquorvane {
 namespace {
 
 // Set only while a failed call logs out (see sessionFailure() and
-// sessionDiscardedAreas()).
+// sessionChangesNote()); the note stays until the next call.
 QString g_sessionFailure;
-QStringList g_sessionDiscardedAreas;
+QString g_sessionChangesNote;
+// Why the last remote call failed when no answer of the server said it.
+QString g_lastCallFailure;
+// The timers whose timeout is running, innermost last (see PollTimerRestarter).
+QList<QPointer<QTimer>> g_firingTimers;
+
+// A repeating timer whose timeout runs a poll starts again when the poll
+// ends: the next run comes one interval after the end of this one, not at
+// once because the interval ran out while the window waited for the server.
+// It sits in front of every timer event of the GUI thread to know which
+// timer's timeout is running.
+class PollTimerRestarter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer)
+            return false;
+        auto* timer = qobject_cast<QTimer*>(watched);
+        if (!timer || static_cast<QTimerEvent*>(event)->timerId() != timer->timerId())
+            return false;
+        g_firingTimers.append(timer);
+        const auto done = qScopeGuard([] { g_firingTimers.removeLast(); });
+        static_cast<QObject*>(timer)->event(event);
+        return true;
+    }
+};
+
+// At the end of a poll: the timer whose timeout ran it starts again.
+void restartFiringTimer()
+{
+    if (g_firingTimers.isEmpty())
+        return;
+    QTimer* timer = g_firingTimers.last();
+    if (timer && timer->isActive() && !timer->isSingleShot())
+        timer->start();
+}
+
+void installPollTimerRestarter()
+{
+    static QPointer<PollTimerRestarter> restarter;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (restarter || !application)
+        return;
+    restarter = new PollTimerRestarter(application);
+    application->installEventFilter(restarter);
+}
+
+// "a", "a and b", "a, b and c"
+QString listOfAreas(const QStringList& areas)
+{
+    if (areas.size() < 2)
+        return areas.join(QString());
+    return QCoreApplication::translate("AppContextQuorvaneAdmin", "%1 and %2")
+        .arg(areas.mid(0, areas.size() - 1).join(QStringLiteral(", ")), areas.last());
+}
+
+// The administrator's words for a call ended by a time limit, with the
+// setting that changes it.
+QString timeLimitFailure(const KmqQuorvaneTimeLimitException& e, const KmqQuorvaneTransportLimits& limits)
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
+    const QString seconds = QString::number(double(e.length().count()) / 1000.0);
+    const bool begun = e.answerBegun();
+    switch (e.limit()) {
+    case KmqQuorvaneTimeLimit::Connect:
+        return tr("connecting took longer than %1 s; the setting \"connection/connectTimeoutSeconds\" gives more "
+                  "time")
+            .arg(seconds);
+    case KmqQuorvaneTimeLimit::Call:
+        return (begun ? tr("the server's answer was still arriving after %1 s, the limit of one call; the setting "
+                           "\"connection/callTimeoutSeconds\" gives more time")
+                      : tr("the server did not answer within %1 s, the limit of one call; the setting "
+                           "\"connection/callTimeoutSeconds\" gives more time"))
+            .arg(seconds);
+    case KmqQuorvaneTimeLimit::Action:
+        return (begun ? tr("the server's answer was still arriving when the %1 s that one action may take ran "
+                           "out; the setting \"connection/callTimeoutSeconds\" gives more time")
+                      : tr("the server had not answered when the %1 s that one action may take ran out; the "
+                           "setting \"connection/callTimeoutSeconds\" gives more time"))
+            .arg(seconds);
+    case KmqQuorvaneTimeLimit::Poll:
+        return (begun ? tr("the server's answer was still arriving when the %1 s that a status refresh may take "
+                           "ran out; the setting \"connection/pollTimeoutSeconds\" gives more time")
+                      : tr("the server had not answered when the %1 s that a status refresh may take ran out; "
+                           "the setting \"connection/pollTimeoutSeconds\" gives more time"))
+            .arg(seconds);
+    case KmqQuorvaneTimeLimit::Silence:
+        return tr("the server sent nothing for %1 s during a status refresh; the setting "
+                  "\"connection/pollSilenceSeconds\" gives more time")
+            .arg(seconds);
+    case KmqQuorvaneTimeLimit::Rate:
+        return tr("the server's answer came more slowly than %1 bytes in %2 s, the least an answer must bring; "
+                  "the settings \"connection/minimumRateBytes\" and \"connection/minimumRateSeconds\" change it")
+            .arg(QString::number(limits.minimumRateBytes), seconds);
+    }
+    return tr("the server did not answer in time");
+}
+
+// The calls that save an area's changes.
+bool isSaveCall(const char* what)
+{
+    static const char* const saves[] = {"saveServerConfig",        "saveGatewayConfig",  "saveWebAccessConfig",
+                                        "saveUserDatabase",        "saveAuthenticatorConfig",
+                                        "saveSecurityConfig",      "saveWebClientConfig"};
+    for (const char* save : saves) {
+        if (std::strcmp(what, save) == 0)
+            return true;
+    }
+    return false;
+}
 
 // A whole number from the settings within [lowest, highest]; the fallback
 // when it is missing or out of range.
@@ -78,6 +197,15 @@ KmqQuorvaneTransportLimits transportLimits(int maxMessageSizeOverride)
     limits.pollSilence = std::chrono::seconds(
         limitSetting(*settings, "connection/pollSilenceSeconds",
                      KmqQuorvaneTransportLimits::kDefaultPollSilenceSeconds, 1, 3600));
+    limits.pollTimeout = std::chrono::seconds(
+        limitSetting(*settings, "connection/pollTimeoutSeconds",
+                     KmqQuorvaneTransportLimits::kDefaultPollTimeoutSeconds, 1, 3600));
+    limits.minimumRateBytes = uint32_t(limitSetting(*settings, "connection/minimumRateBytes",
+                                                    int(KmqQuorvaneTransportLimits::kDefaultMinimumRateBytes), 0,
+                                                    1024 * 1024));
+    limits.minimumRateWindow = std::chrono::seconds(
+        limitSetting(*settings, "connection/minimumRateSeconds",
+                     KmqQuorvaneTransportLimits::kDefaultMinimumRateSeconds, 1, 3600));
     limits.maxReplyBytes = uint32_t(limitSetting(*settings, "connection/maxReplyMegabytes",
                                                  int(KmqQuorvaneTransportLimits::kDefaultMaxReplyMegabytes), 1, 2047))
                            * 1024u * 1024u;
@@ -90,9 +218,13 @@ KmqQuorvaneTransportLimits transportLimits(int maxMessageSizeOverride)
 
 QString AppContextQuorvaneAdmin::httpHostValue(const QString& host, int port)
 {
+    // An IPv6 literal goes in brackets, as in a URL: its colons are not a port.
+    const QString name = host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))
+        ? QLatin1Char('[') + host + QLatin1Char(']')
+        : host;
     if (port == 443)
-        return host;
-    return host + QLatin1Char(':') + QString::number(port);
+        return name;
+    return name + QLatin1Char(':') + QString::number(port);
 }
 
 void AppContextQuorvaneAdmin::setTransportPortForTesting(int port)
@@ -108,20 +240,58 @@ void AppContextQuorvaneAdmin::setMaxMessageSize(int bytes)
 AppContextQuorvaneAdmin::PeriodicCall::PeriodicCall(AppContextQuorvaneAdmin& context)
     : context_(context)
 {
-    ++context_.periodicCalls_;
+    // The poll's time runs from its first call to the end of its last.
+    if (context_.periodicCalls_++ == 0 && context_.tlsSocket_)
+        context_.pollDeadline_ = std::chrono::steady_clock::now() + context_.tlsSocket_->limits().pollTimeout;
     context_.applyPeriodicCalls();
 }
 
 AppContextQuorvaneAdmin::PeriodicCall::~PeriodicCall()
 {
-    --context_.periodicCalls_;
+    if (--context_.periodicCalls_ == 0) {
+        context_.pollDeadline_.reset();
+        restartFiringTimer();
+    }
     context_.applyPeriodicCalls();
 }
 
 void AppContextQuorvaneAdmin::applyPeriodicCalls()
 {
-    if (tlsSocket_)
-        tlsSocket_->setPeriodic(periodicCalls_ > 0);
+    if (!tlsSocket_)
+        return;
+    tlsSocket_->setPeriodic(periodicCalls_ > 0);
+    tlsSocket_->setPollDeadline(pollDeadline_);
+    tlsSocket_->setActionDeadline(actionDeadline_);
+}
+
+void AppContextQuorvaneAdmin::callStarting()
+{
+    g_lastCallFailure.clear();
+    g_sessionChangesNote.clear();
+    if (periodicCalls_ > 0 || actionDeadline_ || !tlsSocket_)
+        return;
+    actionDeadline_ = std::chrono::steady_clock::now() + tlsSocket_->limits().callTimeout;
+    applyPeriodicCalls();
+    // The action lasts while the window is busy with it: it ends as soon as
+    // the event loop runs again (a dialog's too).
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        const unsigned action = ++actionNumber_;
+        QMetaObject::invokeMethod(
+            application,
+            [this, action] {
+                if (action == actionNumber_)
+                    endAction();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void AppContextQuorvaneAdmin::endAction()
+{
+    ++actionNumber_;
+    actionDeadline_.reset();
+    savedAreas_ = 0;
+    applyPeriodicCalls();
 }
 
 ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int port)
@@ -132,6 +302,9 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
         setLoggedIn(false);
     releaseTransport();
     forgetAuthToken();
+    // A connect starts a user action of its own, whatever ran before.
+    endAction();
+    installPollTimerRestarter();
 
     hostname_ = host;
     port_ = port;
@@ -156,6 +329,7 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
     std::shared_ptr<TSSLSocket> socket = socketFactory_->createSocket(latin1Host, socketPort);
     tlsSocket_ = std::dynamic_pointer_cast<KmqQuorvaneSSLSocket>(socket);
     applyPeriodicCalls();
+    callStarting();
     httpTransport_ = std::make_shared<KmqQuorvaneHttpClient>(socket, hostValue, "/thrift/binary", limits);
 
     auto binary = std::make_shared<KmqQuorvaneBinaryProtocol>(httpTransport_, limits);
@@ -244,6 +418,7 @@ bool AppContextQuorvaneAdmin::checkVersion(bool& noValidAnswer)
     noValidAnswer = true;
     if (!qvClient_)
         return false;
+    callStarting();
     try {
         veltrano::thrift::VersionInfo info;
         qvClient_->getVersion(info);
@@ -282,8 +457,13 @@ bool AppContextQuorvaneAdmin::logon(const QString& userName, const QString& doma
 {
     if (!qvClient_)
         return false;
+    callStarting();
+    veltrano::thrift::common::LoginAuthInfo info;
+    const auto forgetPassword = qScopeGuard([&info] {
+        if (!info.password.empty())
+            OPENSSL_cleanse(&info.password[0], info.password.size());
+    });
     try {
-        veltrano::thrift::common::LoginAuthInfo info;
         info.useOtherAuthInfo = false;
         info.userName = userName.toStdString();
         info.domain = domain.toStdString();
@@ -322,6 +502,7 @@ void AppContextQuorvaneAdmin::setLoggedIn(bool value)
 {
     loggedIn_ = value;
     if (!value) {
+        endAction();
         // The session is over, whatever ended it: its connection goes, and
         // its token is of no use to anyone but a thief. A later call (a page
         // built afterwards, a timer) finds no client and sends nothing, and
@@ -372,50 +553,90 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TExceptio
     using apache::thrift::transport::TTransportException;
     const char* kind = "remote failure";
     QString failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server reported an error");
+    // Whether the server may have carried out the call: it had the whole
+    // request, and no answer of its own says otherwise.
+    bool requestSent = false;
     if (dynamic_cast<const veltrano::thrift::common::Unauthorized*>(&e)) {
         kind = "session not authorised";
         failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server no longer accepts the session");
     } else if (const auto* transport = dynamic_cast<const TTransportException*>(&e)) {
         kind = "transport failure";
-        switch (transport->getType()) {
-        case TTransportException::TIMED_OUT:
-            failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server did not answer in time");
-            break;
-        case TTransportException::END_OF_FILE:
-            failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server closed the connection");
-            break;
-        case TTransportException::CORRUPTED_DATA:
-            failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server's answer was damaged");
-            break;
-        default:
-            failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the network connection failed");
-            break;
+        const auto* http = dynamic_cast<const KmqQuorvaneHttpClient*>(httpTransport_.get());
+        requestSent = http && http->requestSent();
+        if (const auto* limit = dynamic_cast<const KmqQuorvaneTimeLimitException*>(transport)) {
+            kind = "time limit";
+            failure = timeLimitFailure(*limit, tlsSocket_ ? tlsSocket_->limits() : KmqQuorvaneTransportLimits());
+        } else {
+            switch (transport->getType()) {
+            case TTransportException::TIMED_OUT:
+                failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server did not answer in time");
+                break;
+            case TTransportException::END_OF_FILE:
+                failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server closed the connection");
+                break;
+            case TTransportException::CORRUPTED_DATA:
+                failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server's answer was damaged");
+                break;
+            default:
+                failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the network connection failed");
+                break;
+            }
         }
+        g_lastCallFailure = failure;
     } else if (dynamic_cast<const apache::thrift::protocol::TProtocolException*>(&e)) {
         kind = "protocol failure";
         failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server's answer could not be read");
+        requestSent = true;
+        g_lastCallFailure = failure;
     } else if (dynamic_cast<const apache::thrift::TApplicationException*>(&e)) {
         kind = "application failure";
         failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server could not carry out a request");
     }
     qWarning().noquote() << QString::fromLatin1(what) << "failed:" << kind << "- logged out";
-    endSessionAfterFailure(failure);
+    endSessionAfterFailure(failure, what, requestSent);
 }
 
 void AppContextQuorvaneAdmin::remoteCallFailed(const char* what)
 {
     qWarning().noquote() << QString::fromLatin1(what) << "failed - logged out";
-    endSessionAfterFailure(QCoreApplication::translate("AppContextQuorvaneAdmin", "an unexpected error"));
+    endSessionAfterFailure(QCoreApplication::translate("AppContextQuorvaneAdmin", "an unexpected error"), what,
+                           true);
 }
 
-void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure)
+void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, const char* what, bool requestSent)
 {
+    auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
     g_sessionFailure = failure;
-    // Read before the logout resets the cache.
-    g_sessionDiscardedAreas = loggedIn_ ? unsavedAreaNames() : QStringList();
+    // Read before the logout resets the cache: what the running action has
+    // saved, the area whose save was cut off after the server had it all
+    // (the first one not saved), and the rest.
+    QStringList saved;
+    QStringList unknown;
+    QStringList discarded;
+    if (loggedIn_) {
+        saved = savedAreaNames();
+        discarded = unsavedAreaNames();
+        if (requestSent && isSaveCall(what) && !discarded.isEmpty())
+            unknown << discarded.takeFirst();
+    }
+    QStringList note;
+    if (!saved.isEmpty() && isSaveCall(what))
+        note << tr("The changes to %1 were saved.").arg(listOfAreas(saved));
+    else if (!saved.isEmpty())
+        note << tr("The changes to %1 were saved, but reading the configuration back failed: connect again from "
+                   "the Server menu to see the server's state.")
+                    .arg(listOfAreas(saved));
+    if (!unknown.isEmpty())
+        note << tr("It is not known whether the changes to %1 were saved: the server may have stored them. "
+                   "Connect again from the Server menu and check them before making them again.")
+                    .arg(listOfAreas(unknown));
+    if (!discarded.isEmpty())
+        note << tr("The unsaved changes to %1 were discarded: connect again from the Server menu and make them "
+                   "again.")
+                    .arg(listOfAreas(discarded));
+    g_sessionChangesNote = note.join(QLatin1Char(' '));
     setLoggedIn(false);
     g_sessionFailure.clear();
-    g_sessionDiscardedAreas.clear();
 }
 
 QString sessionFailure()
@@ -423,9 +644,14 @@ QString sessionFailure()
     return g_sessionFailure;
 }
 
-QStringList sessionDiscardedAreas()
+QString sessionChangesNote()
 {
-    return g_sessionDiscardedAreas;
+    return g_sessionChangesNote;
+}
+
+QString lastCallFailure()
+{
+    return g_lastCallFailure;
 }
 
 } // namespace veltrano::kmqquorvane

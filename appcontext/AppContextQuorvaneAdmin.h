@@ -41,9 +41,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,9 +131,13 @@ public:
     // While one lives, the remote calls of the context are periodic (status
     // polls, monitoring refreshes, the connection check): besides the call
     // limit, each fails when the server sends nothing for the silence limit
-    // (setting "connection/pollSilenceSeconds"), so that a server that stops
-    // answering holds the window for seconds, not for the whole call limit.
-    // Loads, saves and commands run without one and keep the call limit.
+    // (setting "connection/pollSilenceSeconds"), and all of them together
+    // within the poll limit ("connection/pollTimeoutSeconds"), so that a
+    // server that stops answering or answers slowly holds the window for
+    // seconds, not for the whole call limit. A timer whose timeout ran the
+    // poll starts again when it ends: the next run comes an interval after
+    // the end of this one. Loads, saves and commands run without one: the
+    // calls of one user action share the call limit (see callStarting).
     class PeriodicCall {
     public:
         explicit PeriodicCall(AppContextQuorvaneAdmin& context);
@@ -562,16 +568,27 @@ private:
     AppContextQuorvaneAdmin();
 
     // Ends the session with `failure` readable through sessionFailure() and
-    // the unsaved areas through sessionDiscardedAreas() meanwhile.
-    void endSessionAfterFailure(const QString& failure);
+    // what became of the unsaved changes through sessionChangesNote()
+    // meanwhile. `requestSent`: the failed call's request reached the server
+    // whole, so a save it carried may have been stored.
+    void endSessionAfterFailure(const QString& failure, const char* what, bool requestSent);
     // The names of the areas holding changes not yet saved to the server,
     // in the save order; an area the running saveAll has saved is not one.
     QStringList unsavedAreaNames() const;
+    // The names of the areas saveAll has saved in the running user action.
+    QStringList savedAreaNames() const;
     // The areas in the save order, with how each is tested and saved.
     struct SaveArea;
     static const std::vector<SaveArea>& saveAreas();
-    // Marks the calls over the socket periodic while any PeriodicCall lives.
+    // Marks the calls over the socket periodic while any PeriodicCall lives,
+    // and gives it the deadlines of the running poll and user action.
     void applyPeriodicCalls();
+    // Before every remote call. Outside a poll, the first call while no user
+    // action runs starts one: its calls together have the call limit, until
+    // the event loop runs again (the window is no longer busy), the next
+    // connect or the session end.
+    void callStarting();
+    void endAction();
 
     // Ends the session after a failed remote call; `what` names the call.
     // Logs the call's name and the kind of failure, never the exception's
@@ -626,8 +643,12 @@ private:
     std::shared_ptr<apache::thrift::transport::THttpClient> httpTransport_;
     std::shared_ptr<apache::thrift::transport::KmqQuorvaneSSLSocket> tlsSocket_;
     int periodicCalls_ = 0;
-    // The areas saveAll has saved so far while it runs (bits of the save
-    // order), so that a session it ends does not count them as unsaved.
+    std::optional<std::chrono::steady_clock::time_point> pollDeadline_;
+    std::optional<std::chrono::steady_clock::time_point> actionDeadline_;
+    unsigned actionNumber_ = 0;
+    // The areas saveAll has saved (bits of the save order) in the running
+    // user action, so that a session the save or its reload ends does not
+    // count them as unsaved.
     unsigned savedAreas_ = 0;
     veltrano::gui::MainWindowInterface* mainWindow_ = nullptr;
     QSharedPointer<veltrano::data::QServerConfigData> serverConfig_;

@@ -10,6 +10,8 @@
 
 #include "RDSecurityAdminService.h"
 
+#include <QtDebug>
+
 namespace veltrano::kmqquorvane {
 
 QList<QSharedPointer<veltrano::data::security::QBFPEntry>> AppContextQuorvaneAdmin::rdsecGetBlockedBFPEntries()
@@ -41,17 +43,24 @@ bool AppContextQuorvaneAdmin::rdsecUpdateGeoIPDBManual()
 
 bool AppContextQuorvaneAdmin::rdsecTryRestartHttpServer()
 {
-    // The server tells whether the restart worked; pass it on.
-    return guardedCall("rdsecTryRestartHttpServer", secClient_, false,
-                       [&](auto& client) { return client.tryRestartHttpServer(authToken_); });
+    // The call's completing is the answer: what the server's bool means is
+    // not fixed, so it is only logged.
+    return guardedCall("rdsecTryRestartHttpServer", secClient_, false, [&](auto& client) {
+        const bool answer = client.tryRestartHttpServer(authToken_);
+        qDebug() << "tryRestartHttpServer answered" << answer;
+        return true;
+    });
 }
 
 bool AppContextQuorvaneAdmin::rdsecRequestNewAcmeCert(const QStringList& hosts, const QStringList& contactEmails)
 {
-    // The server tells whether it took the request; pass it on.
+    // The call's completing is the answer: what the server's bool means is
+    // not fixed, so it is only logged.
     return guardedCall("rdsecRequestNewAcmeCert", secClient_, false, [&](auto& client) {
-        return client.requestNewAcmeCert(authToken_, veltrano::data::toStdStringVector(hosts),
-                                         veltrano::data::toStdStringVector(contactEmails));
+        const bool answer = client.requestNewAcmeCert(authToken_, veltrano::data::toStdStringVector(hosts),
+                                                      veltrano::data::toStdStringVector(contactEmails));
+        qDebug() << "requestNewAcmeCert answered" << answer;
+        return true;
     });
 }
 

@@ -3,7 +3,6 @@
 // Why the session ended, while the window hears of it.
 
 #include <QString>
-#include <QStringList>
 
 namespace veltrano::kmqquorvane {
 
@@ -13,9 +12,18 @@ namespace veltrano::kmqquorvane {
 // Disconnect or a refused connect step.
 QString sessionFailure();
 
-// At the same time: the areas whose unsaved changes the session end
-// discarded, by the names the administrator knows them by ("the RD Gateway
-// settings"), in the save order. Empty at any other time.
-QStringList sessionDiscardedAreas();
+// At the same time, and afterwards until the next remote call: what became
+// of the changes not saved when the session ended, in sentences for the
+// administrator: saved (and reading them back failed), not known (the
+// server had the save's request when the connection failed), or discarded,
+// each with the areas by the names the administrator knows them by ("the RD
+// Gateway settings"). Empty when there were none.
+QString sessionChangesNote();
+
+// Why the last remote call failed, in words for the administrator, when the
+// server gave no answer of its own (no answer in time, a closed connection,
+// an answer that could not be read); empty after a call that succeeded or
+// that the server refused. Kept until the next call.
+QString lastCallFailure();
 
 } // namespace veltrano::kmqquorvane

@@ -132,8 +132,14 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
         loggedOn = ctx->logon(userName, domain, password);
     }
     if (!loggedOn) {
-        showPlainMessage(tr("The username and password may be wrong, or the user is not member of the local "
-                            "Administrators group!"));
+        // Only the server's refusal speaks of the account.
+        const QString failure = veltrano::kmqquorvane::lastCallFailure();
+        showPlainMessage(failure.isEmpty()
+                             ? tr("The username and password may be wrong, or the user is not member of the local "
+                                  "Administrators group!")
+                             : tr("The server did not answer the logon (%1); the username and password were not "
+                                  "checked.")
+                                   .arg(failure));
         return false;
     }
     return true;
@@ -258,7 +264,7 @@ void MainWindow::sessionEnded(bool loaded)
     // before discarding anything).
     const QString failure = veltrano::kmqquorvane::sessionFailure();
     if (loaded && !failure.isEmpty())
-        showConnectionLost(failure, veltrano::kmqquorvane::sessionDiscardedAreas());
+        showConnectionLost(failure, veltrano::kmqquorvane::sessionChangesNote());
 }
 
 void MainWindow::initConnectionLostLine()
@@ -286,22 +292,10 @@ void MainWindow::initConnectionLostLine()
     m_connectionLostLabel = line;
 }
 
-void MainWindow::showConnectionLost(const QString& reason, const QStringList& discardedAreas)
+void MainWindow::showConnectionLost(const QString& reason, const QString& changesNote)
 {
-    QString text;
-    if (discardedAreas.isEmpty()) {
-        text = tr("The connection to %1 was lost (%2). Connect again from the Server menu.")
-                   .arg(context()->hostname(), reason);
-    } else {
-        // "a", "a and b", "a, b and c"
-        QString areas = discardedAreas.last();
-        if (discardedAreas.size() > 1)
-            areas = tr("%1 and %2").arg(discardedAreas.mid(0, discardedAreas.size() - 1).join(QStringLiteral(", ")),
-                                       areas);
-        text = tr("The connection to %1 was lost (%2). The unsaved changes to %3 were discarded: connect again "
-                  "from the Server menu and make them again.")
-                   .arg(context()->hostname(), reason, areas);
-    }
+    QString text = tr("The connection to %1 was lost (%2).").arg(context()->hostname(), reason);
+    text += QLatin1Char(' ') + (changesNote.isEmpty() ? tr("Connect again from the Server menu.") : changesNote);
     m_connectionLostLabel->setText(text);
     m_connectionLostLabel->show();
 }

@@ -7,6 +7,7 @@
 #include "BusyCursor.h"
 #include "RejectedInput.h"
 #include "ServerRestart.h"
+#include "SessionFailure.h"
 #include "serverpage.h"
 #include "ui_mainwindow.h"
 
@@ -91,11 +92,15 @@ void MainWindow::saveModifiedAreas()
 
     if (!ctx->isLoggedIn()) {
         // The save ended the session, and the session end has emptied the
-        // window with the changes not saved (the lost-connection line names
-        // their areas); the next connection loads every area afresh.
+        // window; what became of each area's changes (saved, not known or
+        // discarded) is told here and on the lost-connection line. The next
+        // connection loads every area afresh.
+        const QString note = veltrano::kmqquorvane::sessionChangesNote();
         QMessageBox box;
         box.setWindowTitle(QStringLiteral("Error while saving config!"));
-        box.setText(tr("The configuration was not saved: the connection to the server was lost."));
+        box.setText(note.isEmpty() ? tr("The configuration was not saved: the connection to the server was lost.")
+                                   : tr("The connection to the server was lost while saving.") + QStringLiteral("\n\n")
+                                         + note);
         box.setIcon(QMessageBox::Warning);
         box.setDetailedText(errorText);
         box.exec();

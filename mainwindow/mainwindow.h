@@ -157,8 +157,8 @@ private:
     // The session ended, whatever ended it: rejected input and the pages'
     // server data go; a failed call is told in the frame's line.
     void sessionEnded(bool loaded);
-    // The lost-connection line: why, and which areas lost unsaved changes.
-    void showConnectionLost(const QString& reason, const QStringList& discardedAreas);
+    // The lost-connection line: why, and what became of the unsaved changes.
+    void showConnectionLost(const QString& reason, const QString& changesNote);
 
     // Steps of connectToServer: the logon, then the connected window.
     bool openSession(const QString& host, int port, const QString& account, const QString& password);

@@ -12,6 +12,14 @@ Fault ofKind(Fault::Kind kind, int times)
     return fault;
 }
 
+// A fault whose `delay` is how long it waits or holds the connection.
+Fault withDelay(Fault::Kind kind, std::chrono::milliseconds delay, int times)
+{
+    Fault fault = ofKind(kind, times);
+    fault.delay = delay;
+    return fault;
+}
+
 } // namespace
 
 void StandinFaults::throwDeclared(const std::string& serviceMethod, int16_t exceptionId,
@@ -35,23 +43,31 @@ void StandinFaults::closeConnection(const std::string& serviceMethod, int times)
 
 void StandinFaults::delay(const std::string& serviceMethod, std::chrono::milliseconds delay, int times)
 {
-    Fault fault = ofKind(Fault::Kind::Delay, times);
-    fault.delay = delay;
-    add(serviceMethod, std::move(fault));
+    add(serviceMethod, withDelay(Fault::Kind::Delay, delay, times));
 }
 
 void StandinFaults::stall(const std::string& serviceMethod, std::chrono::milliseconds atMost, int times)
 {
-    Fault fault = ofKind(Fault::Kind::Stall, times);
-    fault.delay = atMost;
-    add(serviceMethod, std::move(fault));
+    add(serviceMethod, withDelay(Fault::Kind::Stall, atMost, times));
 }
 
 void StandinFaults::slowReply(const std::string& serviceMethod, std::chrono::milliseconds interval, int times)
 {
+    steadyReply(serviceMethod, 1, interval, times);
+}
+
+void StandinFaults::steadyReply(const std::string& serviceMethod, uint32_t bytes, std::chrono::milliseconds interval,
+                                int times)
+{
     Fault fault = ofKind(Fault::Kind::SlowReply, times);
     fault.trickle = interval;
+    fault.trickleBytes = bytes;
     add(serviceMethod, std::move(fault));
+}
+
+void StandinFaults::withholdAnswer(const std::string& serviceMethod, std::chrono::milliseconds atMost, int times)
+{
+    add(serviceMethod, withDelay(Fault::Kind::Withhold, atMost, times));
 }
 
 void StandinFaults::renegotiate(const std::string& serviceMethod, int times)

@@ -23,7 +23,9 @@ struct Fault {
         RawResponse,       // write `rawBody` straight onto the connection, below HTTP
         Stall,             // keep the connection open and send nothing: until the
                            // client hangs up or `delay` has passed, then close it
-        SlowReply,         // the normal answer, one byte every `trickle`
+        SlowReply,         // the normal answer, `trickleBytes` every `trickle`
+        Withhold,          // carry out the call, then send nothing of the answer:
+                           // until the client hangs up or `delay` has passed
         Renegotiate,       // under TLS 1.2, ask for a renegotiation before
                            // answering; answer only once it is done
     };
@@ -39,6 +41,7 @@ struct Fault {
     // RawResponse: with an interval, one byte at a time that far apart;
     // then `fillerBytes` zero bytes, for as long as the client reads them.
     std::chrono::milliseconds trickle{0};
+    uint32_t trickleBytes = 1;
     uint64_t fillerBytes = 0;
     // How many calls it hits; Always for every call.
     int times = 1;
@@ -59,6 +62,14 @@ public:
     // The right answer over a slow link: one byte of the HTTP response at a
     // time, `interval` apart.
     void slowReply(const std::string& serviceMethod, std::chrono::milliseconds interval, int times = 1);
+    // The right answer over a slow but steady link: `bytes` of the HTTP
+    // response at a time, `interval` apart.
+    void steadyReply(const std::string& serviceMethod, uint32_t bytes, std::chrono::milliseconds interval,
+                     int times = 1);
+    // A server that carries out the call and then sends no answer, keeping
+    // the connection open (as when the answer is lost on the way).
+    void withholdAnswer(const std::string& serviceMethod,
+                        std::chrono::milliseconds atMost = std::chrono::minutes(5), int times = 1);
     // A server that asks the client for a TLS renegotiation in the middle
     // of the call (TLS 1.2 and older only) and answers only after it; a
     // client that refuses gets the connection closed instead.

@@ -409,6 +409,13 @@ public:
             case Fault::Kind::Stall:
                 stall(*out, fault->delay);
                 return false;
+            case Fault::Kind::Withhold: {
+                auto replay = std::make_shared<TBinaryProtocol>(copy);
+                inner_->process(replay, std::make_shared<TBinaryProtocol>(std::make_shared<TMemoryBuffer>()),
+                                connectionContext);
+                stall(*out, fault->delay);
+                return false;
+            }
             case Fault::Kind::SlowReply: {
                 // The answer the service gives, sent as one HTTP response
                 // a byte at a time.
@@ -449,8 +456,9 @@ private:
         try {
             const auto* bytes = reinterpret_cast<const uint8_t*>(fault.rawBody.data());
             if (fault.trickle.count() > 0) {
-                for (size_t i = 0; i < fault.rawBody.size(); ++i) {
-                    connection.write(bytes + i, 1);
+                const size_t step = std::max<uint32_t>(fault.trickleBytes, 1);
+                for (size_t i = 0; i < fault.rawBody.size(); i += step) {
+                    connection.write(bytes + i, static_cast<uint32_t>(std::min(step, fault.rawBody.size() - i)));
                     connection.flush();
                     std::this_thread::sleep_for(fault.trickle);
                 }

@@ -89,7 +89,14 @@ uint32_t KmqQuorvaneBinaryProtocol::readString_virt(std::string& str)
     if (size > 15) {
         claimMemory("string", static_cast<uint64_t>(size) + 1);
     }
-    return result + readStringBody(str, size);
+    // Straight into the string: the library's staging buffer would keep a
+    // copy of the last long string read (a logon token, a secret) in memory
+    // that is never wiped.
+    str.resize(static_cast<size_t>(size));
+    if (size > 0) {
+        trans_->readAll(reinterpret_cast<uint8_t*>(&str[0]), static_cast<uint32_t>(size));
+    }
+    return result + static_cast<uint32_t>(size);
 }
 
 uint32_t KmqQuorvaneBinaryProtocol::readBinary_virt(std::string& str)

@@ -2,6 +2,8 @@
 
 #include "KmqQuorvaneSSLSocketFactory.h"
 
+#include <openssl/crypto.h>
+
 #include <thrift/TConfiguration.h>
 #include <thrift/transport/TVirtualTransport.h>
 
@@ -54,6 +56,36 @@ bool endsWithText(const std::string& text, const char* suffix)
 {
     const size_t length = std::strlen(suffix);
     return text.size() >= length && sameText(text.substr(text.size() - length), suffix);
+}
+
+// Overwrites the whole storage of a memory buffer and empties it.
+void wipe(TMemoryBuffer& buffer) noexcept
+{
+    buffer.resetBuffer();
+    const uint32_t size = buffer.available_write();
+    if (size > 0) {
+        OPENSSL_cleanse(buffer.getWritePtr(size), size);
+    }
+}
+
+// Makes room for `more` bytes beyond what the buffer holds unread. A buffer
+// grows by moving to a larger block; the old one is wiped before it goes.
+void reserveWiped(TMemoryBuffer& buffer, uint32_t more)
+{
+    if (buffer.available_write() >= more) {
+        return;
+    }
+    uint8_t* data = nullptr;
+    uint32_t held = 0;
+    buffer.getBuffer(&data, &held);
+    std::string kept(reinterpret_cast<const char*>(data), held);
+    wipe(buffer);
+    const uint64_t size = std::max<uint64_t>(1024, 2 * (uint64_t(held) + more));
+    buffer.resetBuffer(static_cast<uint32_t>(std::min<uint64_t>(size, 0xffffffffu)));
+    buffer.write(reinterpret_cast<const uint8_t*>(kept.data()), held);
+    if (!kept.empty()) {
+        OPENSSL_cleanse(&kept[0], kept.size());
+    }
 }
 
 // Chunk lines of a chunked body beyond its data, at most.
@@ -128,12 +160,32 @@ KmqQuorvaneHttpClient::KmqQuorvaneHttpClient(std::shared_ptr<TTransport> transpo
     budget_ = std::static_pointer_cast<KmqQuorvaneReplyBudget>(transport_);
 }
 
-KmqQuorvaneHttpClient::~KmqQuorvaneHttpClient() = default;
+KmqQuorvaneHttpClient::~KmqQuorvaneHttpClient()
+{
+    wipeBuffers();
+}
+
+void KmqQuorvaneHttpClient::wipeBuffers() noexcept
+{
+    wipe(writeBuffer_);
+    wipe(readBuffer_);
+    if (httpBuf_ != nullptr) {
+        OPENSSL_cleanse(httpBuf_, httpBufSize_);
+    }
+    httpPos_ = 0;
+    httpBufLen_ = 0;
+}
 
 void KmqQuorvaneHttpClient::open()
 {
     THttpClient::open();
     exchange_ = Exchange::Idle;
+}
+
+void KmqQuorvaneHttpClient::close()
+{
+    wipeBuffers();
+    THttpClient::close();
 }
 
 void KmqQuorvaneHttpClient::checkUsable()
@@ -157,6 +209,7 @@ void KmqQuorvaneHttpClient::checkUsable()
 void KmqQuorvaneHttpClient::beginExchange()
 {
     exchange_ = Exchange::Request;
+    requestSent_ = false;
     if (socket_) {
         socket_->beginCall();
     }
@@ -166,7 +219,7 @@ void KmqQuorvaneHttpClient::breakExchange() noexcept
 {
     exchange_ = Exchange::Broken;
     bodyComplete_ = true;
-    readBuffer_.resetBuffer();
+    wipeBuffers();
     setRemainingMessageSize(0);
     try {
         transport_->close();
@@ -180,6 +233,7 @@ void KmqQuorvaneHttpClient::write_virt(const uint8_t* buf, uint32_t len)
     if (exchange_ == Exchange::Idle) {
         beginExchange();
     }
+    reserveWiped(writeBuffer_, len);
     THttpTransport::write(buf, len);
 }
 
@@ -205,6 +259,8 @@ void KmqQuorvaneHttpClient::flush()
         breakExchange();
         throw;
     }
+    requestSent_ = true;
+    wipe(writeBuffer_);
     exchange_ = Exchange::Reply;
     updateRemaining();
 }
@@ -286,7 +342,7 @@ uint32_t KmqQuorvaneHttpClient::fetchBody()
     }
     if (!chunked_) {
         // Content-Length was checked against the limit with the header.
-        const uint32_t size = readContent(contentLength_);
+        const uint32_t size = readContentWiped(contentLength_);
         readHeaders_ = true;
         bodyReceived_ += size;
         bodyComplete_ = true;
@@ -302,11 +358,25 @@ uint32_t KmqQuorvaneHttpClient::fetchBody()
         throw TTransportException(TTransportException::CORRUPTED_DATA,
                                   "The reply is larger than the limit of " + describeBytes(limits_.replyBytes()));
     }
-    readContent(static_cast<uint32_t>(size));
+    readContentWiped(static_cast<uint32_t>(size));
     // The line break after the chunk's data.
     readLine();
     bodyReceived_ += size;
     return static_cast<uint32_t>(size);
+}
+
+uint32_t KmqQuorvaneHttpClient::readContentWiped(uint32_t size)
+{
+    // Piece by piece, so that the buffer grows with what arrives, not with
+    // what the header claims.
+    constexpr uint32_t kPiece = 64 * 1024;
+    for (uint32_t left = size; left > 0;) {
+        const uint32_t piece = std::min(left, kPiece);
+        reserveWiped(readBuffer_, piece);
+        readContent(piece);
+        left -= piece;
+    }
+    return size;
 }
 
 uint64_t KmqQuorvaneHttpClient::chunkSize(const char* line) const
@@ -382,6 +452,7 @@ uint32_t KmqQuorvaneHttpClient::readEnd()
         throw;
     }
     exchange_ = Exchange::Idle;
+    wipeBuffers();
     if (socket_) {
         socket_->endCall();
     }

@@ -17,6 +17,9 @@
 //   a byte budget below the HTTP parser.
 // - An exchange that fails half-way drops the connection: nothing of a
 //   broken reply can be taken for the answer to a later call.
+// - The request and reply buffers are wiped after each exchange and when the
+//   transport goes: they carry the session token and whatever secrets the
+//   calls carry.
 
 #include "KmqQuorvaneTransportLimits.h"
 
@@ -39,7 +42,12 @@ public:
 
     const KmqQuorvaneTransportLimits& limits() const { return limits_; }
 
+    // True once the request of the running (or last) exchange was written
+    // whole: a call that fails after that may have been carried out.
+    bool requestSent() const { return requestSent_; }
+
     void open() override;
+    void close() override;
     void flush() override;
     uint32_t readEnd() override;
 
@@ -65,14 +73,19 @@ private:
     // Reads the headers when a reply starts, then its whole body or its
     // next chunk into the read buffer; the bytes added.
     uint32_t fetchBody();
+    // readContent into a read buffer that is wiped whenever it grows.
+    uint32_t readContentWiped(uint32_t size);
     uint64_t chunkSize(const char* line) const;
     void updateRemaining();
+    // Overwrites everything the HTTP buffers hold or held.
+    void wipeBuffers() noexcept;
 
     KmqQuorvaneTransportLimits limits_;
     std::shared_ptr<KmqQuorvaneReplyBudget> budget_;
     std::shared_ptr<KmqQuorvaneSSLSocket> socket_;
     Exchange exchange_ = Exchange::Idle;
     bool bodyComplete_ = false;
+    bool requestSent_ = false;
     uint64_t bodyReceived_ = 0;
 };
 

@@ -369,11 +369,14 @@ void KmqQuorvaneSSLSocket::applyWaitLimits()
 void KmqQuorvaneSSLSocket::beginCall()
 {
     callDeadline_ = Clock::now() + limits_.callTimeout;
+    answerBegun_ = false;
+    rateWindowBytes_ = 0;
 }
 
 void KmqQuorvaneSSLSocket::endCall()
 {
     callDeadline_.reset();
+    answerBegun_ = false;
     disarmTimer();
 }
 
@@ -407,23 +410,90 @@ void KmqQuorvaneSSLSocket::disarmTimer()
     armed_.reset();
 }
 
-void KmqQuorvaneSSLSocket::timedOut(bool connecting)
+void KmqQuorvaneSSLSocket::timedOut(KmqQuorvaneTimeLimit limit)
 {
-    close();
-    if (connecting) {
-        throw TTransportException(TTransportException::TIMED_OUT,
-                                  "Connecting to " + getHost() + ":" + std::to_string(getPort())
-                                      + " took longer than " + describe(limits_.connectTimeout));
+    const bool begun = answerBegun_;
+    const std::string arriving = begun ? "The server's answer was still arriving after "
+                                       : "The server did not answer within ";
+    std::chrono::milliseconds length = limits_.callTimeout;
+    std::string message;
+    switch (limit) {
+    case KmqQuorvaneTimeLimit::Connect:
+        length = limits_.connectTimeout;
+        message = "Connecting to " + getHost() + ":" + std::to_string(getPort()) + " took longer than "
+            + describe(length);
+        break;
+    case KmqQuorvaneTimeLimit::Call:
+        message = arriving + describe(length) + ", the limit of one call";
+        break;
+    case KmqQuorvaneTimeLimit::Action:
+        message = arriving + describe(length) + ", the limit of all calls of one action together";
+        break;
+    case KmqQuorvaneTimeLimit::Poll:
+        length = limits_.pollTimeout;
+        message = arriving + describe(length) + ", the limit of a periodic call";
+        break;
+    case KmqQuorvaneTimeLimit::Silence:
+        length = limits_.pollSilence;
+        message = "The server sent nothing for " + describe(length);
+        break;
+    case KmqQuorvaneTimeLimit::Rate:
+        length = limits_.minimumRateWindow;
+        message = "The server's answer brought less than " + std::to_string(limits_.minimumRateBytes)
+            + " bytes in " + describe(length);
+        break;
     }
-    throw TTransportException(TTransportException::TIMED_OUT,
-                              "The server did not complete the call within " + describe(limits_.callTimeout));
+    close();
+    throw KmqQuorvaneTimeLimitException(limit, length, begun, message);
 }
 
-void KmqQuorvaneSSLSocket::fellSilent()
+std::optional<KmqQuorvaneSSLSocket::Due> KmqQuorvaneSSLSocket::nextDeadline(bool connecting) const
 {
-    close();
-    throw TTransportException(TTransportException::TIMED_OUT,
-                              "The server sent nothing for " + describe(limits_.pollSilence));
+    std::optional<Due> next;
+    auto consider = [&next](const std::optional<Clock::time_point>& at, KmqQuorvaneTimeLimit limit) {
+        if (at && (!next || *at < next->at)) {
+            next = Due{*at, limit};
+        }
+    };
+    consider(callDeadline_, KmqQuorvaneTimeLimit::Call);
+    consider(actionDeadline_, KmqQuorvaneTimeLimit::Action);
+    if (periodic_) {
+        consider(pollDeadline_, KmqQuorvaneTimeLimit::Poll);
+    }
+    if (connecting) {
+        consider(connectDeadline_, KmqQuorvaneTimeLimit::Connect);
+    } else if (answerBegun_ && callDeadline_ && limits_.minimumRateBytes > 0) {
+        consider(rateWindowStart_ + limits_.minimumRateWindow, KmqQuorvaneTimeLimit::Rate);
+    }
+    return next;
+}
+
+bool KmqQuorvaneSSLSocket::nextRateWindow()
+{
+    if (rateWindowBytes_ < limits_.minimumRateBytes) {
+        return false;
+    }
+    rateWindowStart_ = Clock::now();
+    rateWindowBytes_ = 0;
+    return true;
+}
+
+void KmqQuorvaneSSLSocket::noteAnswerBytes(uint32_t bytes)
+{
+    if (!callDeadline_ || bytes == 0) {
+        return;
+    }
+    if (!answerBegun_) {
+        answerBegun_ = true;
+        rateWindowStart_ = Clock::now();
+        rateWindowBytes_ = bytes;
+        return;
+    }
+    if (limits_.minimumRateBytes > 0 && Clock::now() >= rateWindowStart_ + limits_.minimumRateWindow
+        && !nextRateWindow()) {
+        timedOut(KmqQuorvaneTimeLimit::Rate);
+    }
+    rateWindowBytes_ += bytes;
 }
 
 template <class Operation>
@@ -436,33 +506,41 @@ auto KmqQuorvaneSSLSocket::withinDeadline(Operation&& operation) -> decltype(ope
     if (connecting && ssl_ == nullptr && connectDeadline_ && Clock::now() >= *connectDeadline_) {
         connectDeadline_ = Clock::now() + limits_.connectTimeout;
     }
-    std::optional<Clock::time_point> deadline = callDeadline_;
-    if (connecting && connectDeadline_ && (!deadline || *connectDeadline_ < *deadline)) {
-        deadline = connectDeadline_;
-    }
-    if (!deadline) {
-        disarmTimer();
-        return operation();
-    }
-    if (Clock::now() >= *deadline) {
-        timedOut(connecting);
-    }
-    armTimer(*deadline);
-    try {
-        return operation();
-    } catch (const KmqQuorvaneUntrustedCertificateException&) {
-        throw;
-    } catch (const TTransportException& e) {
-        // An interrupted wait, or any failure once the time is up.
-        if (Clock::now() >= *deadline) {
-            timedOut(connecting);
+    for (;;) {
+        const std::optional<Due> due = nextDeadline(connecting);
+        if (!due) {
+            disarmTimer();
+            return operation();
         }
-        if (connecting) {
-            refuseInsecureServer();
-        } else if (periodic_ && e.getType() == TTransportException::TIMED_OUT) {
-            fellSilent();
+        if (Clock::now() >= due->at) {
+            if (due->limit == KmqQuorvaneTimeLimit::Rate && nextRateWindow()) {
+                continue;
+            }
+            timedOut(due->limit);
         }
-        throw;
+        armTimer(due->at);
+        try {
+            return operation();
+        } catch (const KmqQuorvaneUntrustedCertificateException&) {
+            throw;
+        } catch (const TTransportException& e) {
+            // An interrupted wait, or any failure once the time is up.
+            if (Clock::now() >= due->at) {
+                // A wait cut at the end of a rate window that brought enough
+                // goes on: nothing was read by the interrupted operation.
+                if (due->limit == KmqQuorvaneTimeLimit::Rate && e.getType() == TTransportException::INTERRUPTED
+                    && nextRateWindow()) {
+                    continue;
+                }
+                timedOut(due->limit);
+            }
+            if (connecting) {
+                refuseInsecureServer();
+            } else if (periodic_ && e.getType() == TTransportException::TIMED_OUT) {
+                timedOut(KmqQuorvaneTimeLimit::Silence);
+            }
+            throw;
+        }
     }
 }
 
@@ -505,13 +583,13 @@ void KmqQuorvaneSSLSocket::open()
         TSSLSocket::open();
     } catch (const TTransportException&) {
         if (Clock::now() >= *connectDeadline_) {
-            timedOut(true);
+            timedOut(KmqQuorvaneTimeLimit::Connect);
         }
         throw;
     }
     // Several addresses of one name are tried in turn, each with the limit.
     if (Clock::now() >= *connectDeadline_) {
-        timedOut(true);
+        timedOut(KmqQuorvaneTimeLimit::Connect);
     }
 }
 
@@ -538,7 +616,9 @@ bool KmqQuorvaneSSLSocket::peek()
 
 uint32_t KmqQuorvaneSSLSocket::read(uint8_t* buf, uint32_t len)
 {
-    return withinDeadline([&] { return TSSLSocket::read(buf, len); });
+    const uint32_t got = withinDeadline([&] { return TSSLSocket::read(buf, len); });
+    noteAnswerBytes(got);
+    return got;
 }
 
 void KmqQuorvaneSSLSocket::write(const uint8_t* buf, uint32_t len)
@@ -610,7 +690,9 @@ KmqQuorvaneSSLSocketFactory::KmqQuorvaneSSLSocketFactory(SSLProtocol protocol)
         || SSL_CTX_set_cipher_list(context, kForwardSecretCiphers) != 1) {
         throw TSSLException("Cannot restrict the TLS settings: " + openSslErrorText());
     }
-    SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION);
+    // Decrypted answers (the logon token among them) are wiped from the TLS
+    // layer's buffers once handed over, not kept until overwritten.
+    SSL_CTX_set_options(context, SSL_OP_NO_RENEGOTIATION | SSL_OP_CLEANSE_PLAINTEXT);
     SSL_CTX_set_info_callback(context, &noteAlert);
 }
 

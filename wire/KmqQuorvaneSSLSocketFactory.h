@@ -32,7 +32,11 @@
 // is closed. While the socket is marked periodic (setPeriodic), every single
 // wait for the server also ends after the silence limit: a server that sends
 // nothing for that long fails the call the same way, while bytes that keep
-// coming leave only the call deadline.
+// coming leave only the call deadline. The owner may set two deadlines beyond
+// the call's own, the one of the user action and the one of the poll the
+// calls belong to; the earliest of all holds. Once a call's answer has begun,
+// it must keep the minimum rate as well. Whichever limit ends a call, the
+// failure is a KmqQuorvaneTimeLimitException that names it.
 
 #include "KmqQuorvaneTransportLimits.h"
 #include "TrustedFingerprintStore.h"
@@ -138,6 +142,11 @@ public:
     void setPeriodic(bool periodic);
     bool isPeriodic() const { return periodic_; }
 
+    // The deadline of the running user action, and of the running poll (set
+    // while it is periodic); none when unset.
+    void setActionDeadline(std::optional<Clock::time_point> deadline) { actionDeadline_ = deadline; }
+    void setPollDeadline(std::optional<Clock::time_point> deadline) { pollDeadline_ = deadline; }
+
     // Starts the deadline of one remote call: the call limit from now.
     void beginCall();
     // Ends it (the reply was read completely).
@@ -156,10 +165,21 @@ protected:
 
 private:
     // Runs one operation of the TLS layer under the running deadline.
+    struct Due {
+        Clock::time_point at;
+        KmqQuorvaneTimeLimit limit;
+    };
+    // The earliest deadline that holds now, if any.
+    std::optional<Due> nextDeadline(bool connecting) const;
     template <class Operation>
     auto withinDeadline(Operation&& operation) -> decltype(operation());
-    [[noreturn]] void timedOut(bool connecting);
-    [[noreturn]] void fellSilent();
+    [[noreturn]] void timedOut(KmqQuorvaneTimeLimit limit);
+    // Counts the bytes of the answer read; fails the call when the minimum
+    // rate window just ended short.
+    void noteAnswerBytes(uint32_t bytes);
+    // At the end of a rate window: true (and the next window started) when
+    // it brought enough.
+    bool nextRateWindow();
     // The receive and send waits of the TLS layer: the call limit, or the
     // silence limit while periodic.
     void applyWaitLimits();
@@ -175,7 +195,14 @@ private:
     std::shared_ptr<THRIFT_SOCKET> timer_;
     std::optional<Clock::time_point> connectDeadline_;
     std::optional<Clock::time_point> callDeadline_;
+    std::optional<Clock::time_point> actionDeadline_;
+    std::optional<Clock::time_point> pollDeadline_;
     std::optional<Clock::time_point> armed_;
+    // The answer of the running call: whether any of it arrived, and the
+    // bytes of the current window of the minimum rate.
+    bool answerBegun_ = false;
+    Clock::time_point rateWindowStart_;
+    uint64_t rateWindowBytes_ = 0;
     bool periodic_ = false;
 };
 

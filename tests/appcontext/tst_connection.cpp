@@ -3,6 +3,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
+#include "SessionFailure.h"
 #include "StandinTestSupport.h"
 #include "StandinCertificates.h"
 #include "main/MainStandin.h"
@@ -11,9 +12,19 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
+#include <openssl/crypto.h>
 #include <openssl/ssl.h>
+
+#include <cstring>
+#include <vector>
 
 using quorvane::standin::MainStandin;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -32,6 +43,7 @@ private slots:
     void changedCertificate();
     void hostValue_data();
     void hostValue();
+    void hostValueOfAnIpv6Server();
     void versionMismatch();
     void versionWithoutFlags();
     void transportFailureDuringVersion();
@@ -39,12 +51,18 @@ private slots:
     void logonSendsAccount();
     void badLogonDropsToken();
     void disconnectDropsToken();
+    void tokenLeavesNoTraceInTheHeap();
     void nothingSentBeforeTheLogon();
     void lostSessionLeavesNothingForTheNextServer();
     void outdatedServerIsRefusedWithReason_data();
     void outdatedServerIsRefusedWithReason();
     void periodicCallsEndOnSilence_data();
     void periodicCallsEndOnSilence();
+    void timeLimitsNameTheLimit_data();
+    void timeLimitsNameTheLimit();
+    void oneBudgetPerAction();
+    void pollTimerRunsAnIntervalAfterThePoll();
+    void unansweredLogonIsNotBlamedOnThePassword();
     void renegotiationIsRefused();
 
 private:
@@ -52,6 +70,20 @@ private:
     MainStandin& qv() { return fixture_->server().service<MainStandin>("qv"); }
     // Trusts the stand-in for 127.0.0.1:<port> and connects.
     void connectTrusted(int port = -1);
+    // Connects, logs on and ends the user action of that, as the event
+    // loop does when the window is idle again.
+    void connectAndLogOn();
+    // Sets connection limits for the running test; the guard takes them back.
+    static auto setLimits(const QVariantMap& limits)
+    {
+        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        for (auto it = limits.begin(); it != limits.end(); ++it)
+            settings->setValue(QStringLiteral("connection/") + it.key(), it.value());
+        return qScopeGuard([] {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->remove(QStringLiteral("connection"));
+        });
+    }
 
     std::unique_ptr<quorvane::testsupport::StandinFixture> fixture_;
     QString host_ = QStringLiteral("127.0.0.1");
@@ -93,6 +125,13 @@ void TestConnection::connectTrusted(int port)
         result = ctx()->connectServer(host_, target);
     }
     QCOMPARE(result.status, ConnectResult::Connected);
+}
+
+void TestConnection::connectAndLogOn()
+{
+    connectTrusted();
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QCoreApplication::processEvents();
 }
 
 void TestConnection::untrustedThenTrusted()
@@ -184,6 +223,9 @@ void TestConnection::hostValue()
              QStringLiteral("srv.example.org"));
     QCOMPARE(AppContextQuorvaneAdmin::httpHostValue(QStringLiteral("srv.example.org"), 8443),
              QStringLiteral("srv.example.org:8443"));
+    // An IPv6 literal in brackets, with a port or without.
+    QCOMPARE(AppContextQuorvaneAdmin::httpHostValue(QStringLiteral("::1"), 50391), QStringLiteral("[::1]:50391"));
+    QCOMPARE(AppContextQuorvaneAdmin::httpHostValue(QStringLiteral("fe80::1"), 443), QStringLiteral("[fe80::1]"));
 
     // The stand-in cannot listen on 443: the socket goes to its port while
     // the context believes it talks to 443.
@@ -203,6 +245,29 @@ void TestConnection::hostValue()
     QCOMPARE(entry.requestLine, std::string("POST /thrift/binary HTTP/1.1"));
     const std::string expected = as443 ? "127.0.0.1" : "127.0.0.1:" + std::to_string(fixture_->port());
     QCOMPARE(entry.host, expected);
+}
+
+// The Host header of a connect to an IPv6 literal names it in brackets.
+void TestConnection::hostValueOfAnIpv6Server()
+{
+    quorvane::standin::StandinOptions options;
+    options.bindAddress = "::1";
+    std::unique_ptr<quorvane::testsupport::StandinFixture> ipv6;
+    try {
+        ipv6 = std::make_unique<quorvane::testsupport::StandinFixture>(options);
+    } catch (const std::exception& e) {
+        QSKIP(qPrintable(QStringLiteral("no IPv6 loopback here: %1").arg(QString::fromUtf8(e.what()))));
+    }
+    const QString host = QStringLiteral("::1");
+    ConnectResult result = ctx()->connectServer(host, ipv6->port());
+    if (!result) {
+        QVERIFY(ctx()->trustServerCertificate(result.certificate));
+        result = ctx()->connectServer(host, ipv6->port());
+    }
+    QCOMPARE(result.status, ConnectResult::Connected);
+    bool noValidAnswer = true;
+    QVERIFY(ctx()->checkVersion(noValidAnswer));
+    QCOMPARE(ipv6->server().journal().last("qv:getVersion").host, "[::1]:" + std::to_string(ipv6->port()));
 }
 
 void TestConnection::versionMismatch()
@@ -311,6 +376,90 @@ void TestConnection::disconnectDropsToken()
     QVERIFY(!ctx()->isLoggedIn());
 }
 
+namespace {
+
+// How often the bytes whose complement is `flipped` stand in the heap of
+// this process. The test keeps only the complement, so that its own copy is
+// not counted; the plain bytes exist on the stack during the scan only (and
+// the maps text read for it holds none).
+int heapCopies(const std::string& flipped)
+{
+    char needle[256];
+    if (flipped.empty() || flipped.size() > sizeof needle)
+        return -1;
+    const size_t length = flipped.size();
+    for (size_t i = 0; i < length; ++i)
+        needle[i] = char(~flipped[i]);
+    int copies = 0;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (!line.endsWith("[heap]"))
+            continue;
+        const QList<QByteArray> range = line.split(' ').value(0).split('-');
+        const auto* begin = reinterpret_cast<const char*>(range.value(0).toULongLong(nullptr, 16));
+        const auto* end = reinterpret_cast<const char*>(range.value(1).toULongLong(nullptr, 16));
+        for (const char* at = begin; at + length <= end;) {
+            const void* hit = memmem(at, size_t(end - at), needle, length);
+            if (!hit)
+                break;
+            ++copies;
+            at = static_cast<const char*>(hit) + 1;
+        }
+    }
+    OPENSSL_cleanse(needle, length);
+    return copies;
+}
+
+} // namespace
+
+// The logon token is wiped wherever the console held it: after Disconnect
+// no copy is left in the heap (the request and reply buffers of every call
+// carried it). The stand-in runs as a process of its own here, so that its
+// copies are not this process's.
+void TestConnection::tokenLeavesNoTraceInTheHeap()
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../../standin/quorvane-standin");
+    QVERIFY2(QFileInfo::exists(program), qPrintable(program));
+    QProcess standin;
+    standin.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--user"),
+                            QStringLiteral("admin"), QStringLiteral("--domain"), QStringLiteral("QUORVANE"),
+                            QStringLiteral("--password"), QStringLiteral("Corr3ct-Horse")});
+    QVERIFY(standin.waitForStarted());
+    const auto stop = qScopeGuard([&standin] {
+        standin.terminate();
+        if (!standin.waitForFinished(5000))
+            standin.kill();
+        standin.waitForFinished();
+    });
+    const QRegularExpression listening(QStringLiteral("listening on https://[^\\s]+:(\\d+)"));
+    QByteArray output;
+    int port = 0;
+    for (int tries = 0; port == 0 && tries < 100; ++tries) {
+        standin.waitForReadyRead(200);
+        output += standin.readAllStandardOutput();
+        const auto match = listening.match(QString::fromUtf8(output));
+        if (match.hasMatch())
+            port = match.captured(1).toInt();
+    }
+    QVERIFY2(port > 0, output.constData());
+
+    connectTrusted(port);
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(ctx()->loadServerConfig());
+    ctx()->ping();
+    QVERIFY(ctx()->isLoggedIn());
+    std::string flipped;
+    for (char c : ctx()->authToken())
+        flipped += char(~c);
+    QVERIFY(flipped.size() >= 16);
+    QVERIFY(heapCopies(flipped) > 0);
+
+    ctx()->disconnectServer();
+    QCOMPARE(heapCopies(flipped), 0);
+}
+
 void TestConnection::nothingSentBeforeTheLogon()
 {
     connectTrusted();
@@ -414,34 +563,52 @@ void TestConnection::periodicCallsEndOnSilence_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("wrapper");
+    QTest::addColumn<bool>("pollFirst");
     QTest::addColumn<bool>("succeeds");
     // The silence limit is 1 s, the call limit 30 s.
-    QTest::newRow("status poll of a stalled server") << "stall" << "gw:getServerStatistic" << false;
-    QTest::newRow("connection check of a stalled server") << "stall" << "qv:ping" << false;
-    QTest::newRow("blocked-clients poll of a stalled server") << "stall" << "sec:getBlockedBFPEntries" << false;
-    QTest::newRow("connection check over a slow link") << "slow" << "qv:ping" << true;
-    QTest::newRow("load after 2 s of silence") << "delay" << "qv:getAllData" << true;
+    QTest::newRow("status poll of a stalled server")
+        << "stall" << "gw:getServerStatistic" << "rdgwGetServerStatistic" << false << false;
+    QTest::newRow("connection check of a stalled server") << "stall" << "qv:ping" << "ping" << false << false;
+    QTest::newRow("blocked-clients poll of a stalled server")
+        << "stall" << "sec:getBlockedBFPEntries" << "rdsecGetBlockedBFPEntries" << false << false;
+    QTest::newRow("security status poll of a stalled server")
+        << "stall" << "sec:getAllData" << "loadSecurityStatus" << false << false;
+    QTest::newRow("connection check over a slow link") << "slow" << "qv:ping" << "ping" << false << true;
+    QTest::newRow("load after 2 s of silence") << "delay" << "qv:getAllData" << "loadServerConfig" << false << true;
+    // The security load shares its wrapper with the status poll.
+    QTest::newRow("security load after 2 s of silence")
+        << "delay" << "sec:getAllData" << "loadSecurityConfig" << false << true;
+    QTest::newRow("load after 2 s of silence, after a connection check")
+        << "delay" << "qv:getAllData" << "loadServerConfig" << true << true;
+    QTest::newRow("security load after 2 s of silence, after a status poll")
+        << "delay" << "sec:getAllData" << "loadSecurityConfig" << true << true;
 }
 
 // A periodic call fails when the server sends nothing for the silence limit,
-// like any failed call; bytes that keep coming, and loads, keep the call
-// limit.
+// like any failed call; bytes that keep coming, and loads (also those after
+// a poll on the same connection), keep the call limit.
 void TestConnection::periodicCallsEndOnSilence()
 {
     QFETCH(QString, fault);
     QFETCH(QString, call);
+    QFETCH(QString, wrapper);
+    QFETCH(bool, pollFirst);
     QFETCH(bool, succeeds);
-    {
-        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-        settings->setValue(QStringLiteral("connection/pollSilenceSeconds"), 1);
-        settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), 30);
+    const auto forgetLimits = setLimits({{QStringLiteral("pollSilenceSeconds"), 1},
+                                         {QStringLiteral("callTimeoutSeconds"), 30}});
+    connectAndLogOn();
+
+    if (pollFirst) {
+        // The poll of the same area when there is one, else the connection check.
+        if (call.startsWith(QLatin1String("sec:")))
+            QVERIFY(ctx()->loadSecurityConfig(true));
+        else
+            ctx()->ping();
+        QVERIFY(ctx()->isLoggedIn());
+        QCoreApplication::processEvents();
     }
-    auto forgetLimits = qScopeGuard([] {
-        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-        settings->remove(QStringLiteral("connection"));
-    });
-    connectTrusted();
-    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    fixture_->server().journal().clear();
 
     auto& faults = fixture_->server().faults();
     const std::string method = call.toStdString();
@@ -454,12 +621,16 @@ void TestConnection::periodicCallsEndOnSilence()
 
     QElapsedTimer timer;
     timer.start();
-    if (call == QLatin1String("gw:getServerStatistic"))
+    if (wrapper == QLatin1String("rdgwGetServerStatistic"))
         QCOMPARE(bool(ctx()->rdgwGetServerStatistic()), succeeds);
-    else if (call == QLatin1String("sec:getBlockedBFPEntries"))
+    else if (wrapper == QLatin1String("rdsecGetBlockedBFPEntries"))
         ctx()->rdsecGetBlockedBFPEntries();
-    else if (call == QLatin1String("qv:ping"))
+    else if (wrapper == QLatin1String("ping"))
         ctx()->ping();
+    else if (wrapper == QLatin1String("loadSecurityStatus"))
+        QCOMPARE(ctx()->loadSecurityConfig(true), succeeds);
+    else if (wrapper == QLatin1String("loadSecurityConfig"))
+        QCOMPARE(ctx()->loadSecurityConfig(false), succeeds);
     else
         QCOMPARE(ctx()->loadServerConfig(), succeeds);
     const qint64 elapsed = timer.elapsed();
@@ -471,8 +642,142 @@ void TestConnection::periodicCallsEndOnSilence()
     } else {
         QVERIFY(ctx()->authToken().empty());
         // Ended by the silence, long before the call limit.
-        QVERIFY2(elapsed >= 900 && elapsed < 20000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(veltrano::kmqquorvane::lastCallFailure().contains(QLatin1String("pollSilenceSeconds")),
+                 qPrintable(veltrano::kmqquorvane::lastCallFailure()));
     }
+}
+
+void TestConnection::timeLimitsNameTheLimit_data()
+{
+    QTest::addColumn<QVariantMap>("limits");
+    QTest::addColumn<QString>("call");
+    // "slow": one byte every 20 ms; "steady <n>": n bytes every 100 ms.
+    QTest::addColumn<QString>("pace");
+    // Empty: the call succeeds; else what the failure names.
+    QTest::addColumn<QStringList>("failure");
+
+    const QStringList arrivingPoll{QStringLiteral("still arriving"), QStringLiteral("pollTimeoutSeconds")};
+    QTest::newRow("status poll answered steadily past the poll limit")
+        << QVariantMap{{QStringLiteral("pollTimeoutSeconds"), 1}} << "gw:getServerStatistic" << "steady 8"
+        << arrivingPoll;
+    QTest::newRow("connection check answered steadily past the poll limit")
+        << QVariantMap{{QStringLiteral("pollTimeoutSeconds"), 1}} << "qv:ping" << "steady 4" << arrivingPoll;
+    QTest::newRow("load answered steadily past the call limit")
+        << QVariantMap{{QStringLiteral("callTimeoutSeconds"), 1}} << "qv:getAllData" << "steady 64"
+        << QStringList{QStringLiteral("still arriving"), QStringLiteral("callTimeoutSeconds")};
+    QTest::newRow("load trickling below the minimum rate")
+        << QVariantMap{{QStringLiteral("minimumRateSeconds"), 1}} << "qv:getAllData" << "slow"
+        << QStringList{QStringLiteral("minimumRateBytes")};
+    QTest::newRow("load over a slow but steady link")
+        << QVariantMap{{QStringLiteral("minimumRateSeconds"), 1}} << "qv:getAllData" << "steady 300"
+        << QStringList();
+}
+
+// A call that meets a time limit ends the session with words that name the
+// limit and its setting; an answer that keeps a steady pace is served.
+void TestConnection::timeLimitsNameTheLimit()
+{
+    QFETCH(QVariantMap, limits);
+    QFETCH(QString, call);
+    QFETCH(QString, pace);
+    QFETCH(QStringList, failure);
+    const auto forgetLimits = setLimits(limits);
+    connectAndLogOn();
+
+    auto& faults = fixture_->server().faults();
+    const std::string method = call.toStdString();
+    if (pace == QLatin1String("slow"))
+        faults.slowReply(method, std::chrono::milliseconds(20));
+    else
+        faults.steadyReply(method, pace.section(QLatin1Char(' '), 1).toUInt(), std::chrono::milliseconds(100));
+
+    bool answered = false;
+    if (call == QLatin1String("gw:getServerStatistic"))
+        answered = bool(ctx()->rdgwGetServerStatistic());
+    else if (call == QLatin1String("qv:ping"))
+        ctx()->ping();
+    else
+        answered = ctx()->loadServerConfig();
+
+    QCOMPARE(fixture_->server().journal().calls(method).size(), size_t(1));
+    QCOMPARE(ctx()->isLoggedIn(), failure.isEmpty());
+    const QString reason = veltrano::kmqquorvane::lastCallFailure();
+    if (failure.isEmpty()) {
+        QVERIFY(answered);
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    }
+    for (const QString& part : failure)
+        QVERIFY2(reason.contains(part), qPrintable(reason));
+}
+
+// The calls of one user action share the call limit; the next action, once
+// the event loop has run, has it anew.
+void TestConnection::oneBudgetPerAction()
+{
+    const auto forgetLimits = setLimits({{QStringLiteral("callTimeoutSeconds"), 2}});
+    auto& faults = fixture_->server().faults();
+
+    // Two loads of 1.2 s each, in two actions: both are served.
+    connectAndLogOn();
+    faults.delay("qv:getAllData", std::chrono::milliseconds(1200));
+    faults.delay("sec:getAllData", std::chrono::milliseconds(1200));
+    QVERIFY(ctx()->loadServerConfig());
+    QCoreApplication::processEvents();
+    QVERIFY(ctx()->loadSecurityConfig(false));
+    QVERIFY(ctx()->isLoggedIn());
+
+    // The same in one action: the second meets the action's limit.
+    QCoreApplication::processEvents();
+    faults.delay("qv:getAllData", std::chrono::milliseconds(1200));
+    faults.delay("sec:getAllData", std::chrono::milliseconds(1200));
+    QVERIFY(ctx()->loadServerConfig());
+    QVERIFY(!ctx()->loadSecurityConfig(false));
+    QVERIFY(!ctx()->isLoggedIn());
+    const QString reason = veltrano::kmqquorvane::lastCallFailure();
+    QVERIFY2(reason.contains(QLatin1String("one action")) && reason.contains(QLatin1String("callTimeoutSeconds")),
+             qPrintable(reason));
+}
+
+// A repeating timer whose timeout ran a poll that outlasted its interval
+// runs next an interval after the poll's end, not at once.
+void TestConnection::pollTimerRunsAnIntervalAfterThePoll()
+{
+    connectAndLogOn();
+    fixture_->server().faults().delay("qv:ping", std::chrono::milliseconds(600));
+
+    QTimer timer;
+    timer.setInterval(200);
+    int runs = 0;
+    int remainingAfterPoll = -1;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        ++runs;
+        ctx()->ping();
+        remainingAfterPoll = timer.remainingTime();
+        timer.stop();
+    });
+    timer.start();
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(ctx()->isLoggedIn());
+    // Started again by the poll's end: not due at once.
+    QVERIFY2(remainingAfterPoll > 0, qPrintable(QString::number(remainingAfterPoll)));
+}
+
+// A logon the server never answers is told as such; only the server's
+// refusal speaks of the account.
+void TestConnection::unansweredLogonIsNotBlamedOnThePassword()
+{
+    const auto forgetLimits = setLimits({{QStringLiteral("callTimeoutSeconds"), 1}});
+    connectTrusted();
+    QVERIFY(!ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("wrong")));
+    QVERIFY(veltrano::kmqquorvane::lastCallFailure().isEmpty());
+
+    connectTrusted();
+    fixture_->server().faults().stall("qv:logon", std::chrono::seconds(60));
+    QVERIFY(!ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(!ctx()->isLoggedIn());
+    const QString reason = veltrano::kmqquorvane::lastCallFailure();
+    QVERIFY2(reason.contains(QLatin1String("not answered")) || reason.contains(QLatin1String("did not answer")),
+             qPrintable(reason));
 }
 
 // A TLS 1.2 server that asks for a renegotiation in the middle of a call is

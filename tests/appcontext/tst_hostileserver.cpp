@@ -206,6 +206,8 @@ private:
             QVERIFY(contexttest::connectAndLogon(fixture));
             QVERIFY(ctx()->loadServerConfig());
             const auto loaded = ctx()->serverConfig();
+            // The connect's user action ends; the faulty call starts its own.
+            QCoreApplication::processEvents();
 
             auto& faults = fixture.server().faults();
             switch (fault) {

@@ -3,17 +3,24 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
+#include "HostileRepliesTestSupport.h"
+#include "SessionFailure.h"
 #include "StandinTestSupport.h"
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
 #include "webaccess/WebAccessStandin.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <functional>
 
 #include <algorithm>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+Q_DECLARE_METATYPE(std::function<bool()>)
 
 class TestSave : public QObject {
     Q_OBJECT
@@ -25,12 +32,16 @@ private slots:
 
     void loadLeavesNothingModified();
     void gatewayPolicyEditSavesOnlyGateway();
-    void gatewayRefusalIsAFailure();
+    void gatewayAnswerIsNotRead();
+    void commandAnswersAreNotRead_data();
+    void commandAnswersAreNotRead();
     void recordsAsSent();
     void everyAreaInSaveOrder();
     void unsupportedAreaIsNotSent();
     void userDatabaseRejectionKeepsLogon();
     void lostSessionStopsTheSave();
+    void outcomeToldWhenTheLinkFails_data();
+    void outcomeToldWhenTheLinkFails();
     void staleAreaNeverReachesAnotherServer();
 
 private:
@@ -124,19 +135,51 @@ void TestSave::gatewayPolicyEditSavesOnlyGateway()
     QVERIFY(!ctx()->isAnyConfigModified());
 }
 
-void TestSave::gatewayRefusalIsAFailure()
+void TestSave::gatewayAnswerIsNotRead()
 {
-    // The stand-in, like the server, answers false for a policy without a
-    // name: the save failed although the call returned.
+    // The stand-in answers false for a policy without a name; what that
+    // bool means is not the console's to judge: the call completed, so the
+    // save is done.
     const auto policy = ctx()->rdgwClientPolicies().first();
     policy->setPolicyName(QString());
     policy->setLastUpdated(0);
 
     QString errorText;
-    QVERIFY(!ctx()->saveAll(errorText));
-    QVERIFY(!errorText.isEmpty());
+    QVERIFY(ctx()->saveAll(errorText));
+    QVERIFY2(errorText.isEmpty(), qPrintable(errorText));
     QVERIFY(ctx()->isLoggedIn());
     QCOMPARE(journal().calls("gw:saveConfig").size(), size_t(1));
+}
+
+void TestSave::commandAnswersAreNotRead_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<std::function<bool()>>("call");
+    QTest::newRow("Wake-on-LAN test") << "gw:testWoL" << std::function<bool()>([] {
+        return AppContextQuorvaneAdmin::instance()->testWoL(QStringLiteral("00:11:22:33:44:55"), QString());
+    });
+    QTest::newRow("HTTP server restart") << "sec:tryRestartHttpServer" << std::function<bool()>([] {
+        return AppContextQuorvaneAdmin::instance()->rdsecTryRestartHttpServer();
+    });
+    QTest::newRow("new ACME certificate") << "sec:requestNewAcmeCert" << std::function<bool()>([] {
+        return AppContextQuorvaneAdmin::instance()->rdsecRequestNewAcmeCert({QStringLiteral("qv.example.org")},
+                                                                           {QStringLiteral("a@example.org")});
+    });
+}
+
+// A command whose bool answer has no fixed meaning is done when the call
+// completes, whatever it answers.
+void TestSave::commandAnswersAreNotRead()
+{
+    QFETCH(QString, method);
+    QFETCH(std::function<bool()>, call);
+    const std::string name = method.section(QLatin1Char(':'), 1).toStdString();
+    namespace hostile = quorvane::testsupport::hostile;
+    fixture_->server().faults().rawReply(method.toStdString(),
+                                         hostile::message(name).field(hostile::tBool, 0).i8(0).stop().data());
+    QVERIFY(call());
+    QVERIFY(ctx()->isLoggedIn());
+    QCOMPARE(journal().calls(method.toStdString()).size(), size_t(1));
 }
 
 void TestSave::recordsAsSent()
@@ -243,6 +286,70 @@ void TestSave::lostSessionStopsTheSave()
     QCOMPARE(saveCalls(), std::vector<std::string>{"gw:saveConfig"});
     QCOMPARE(errorText.split(QLatin1Char('\n'), Qt::SkipEmptyParts).last(),
              QStringLiteral("The connection to the server was lost."));
+}
+
+void TestSave::outcomeToldWhenTheLinkFails_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("answer to the gateway save withheld")
+        << "withheld"
+        << QStringList{QStringLiteral("It is not known whether the changes to the RD Gateway settings were saved"),
+                       QStringLiteral("The unsaved changes to the security settings were discarded")};
+    QTest::newRow("reload after the save hangs")
+        << "reload hangs"
+        << QStringList{QStringLiteral("The changes to the RD Gateway settings and the security settings were "
+                                      "saved, but reading the configuration back failed")};
+}
+
+// When the link fails during a save or its reload, what is known of each
+// area's changes is told: saved, not known, or discarded; the stand-in
+// holds what it was sent.
+void TestSave::outcomeToldWhenTheLinkFails()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, told);
+    {
+        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), 2);
+    }
+    const auto forgetLimits = qScopeGuard([] {
+        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->remove(QStringLiteral("connection"));
+    });
+    ctx()->disconnectServer();
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    QVERIFY(ctx()->loadAllAreas());
+    QCoreApplication::processEvents();
+
+    // Gateway first, security later in the save order.
+    const auto policy = ctx()->rdgwClientPolicies().first();
+    policy->setPolicyName(QStringLiteral("Renamed before the link failed"));
+    policy->setLastUpdated(0);
+    ctx()->rdsecServerConfig()->setBfpEnabled(!ctx()->rdsecServerConfig()->bfpEnabled());
+
+    auto& faults = fixture_->server().faults();
+    QString errorText;
+    if (fault == QLatin1String("withheld")) {
+        faults.withholdAnswer("gw:saveConfig", std::chrono::seconds(60));
+        QVERIFY(!ctx()->saveAll(errorText));
+        QVERIFY(journal().calls("sec:saveAllData").empty());
+    } else {
+        // The save and its reload are one action, as in the window.
+        faults.stall("qv:getAllData", std::chrono::seconds(60));
+        QVERIFY(ctx()->saveAll(errorText));
+        QVERIFY(!ctx()->loadAllAreas());
+    }
+    QVERIFY(!ctx()->isLoggedIn());
+    const QString note = veltrano::kmqquorvane::sessionChangesNote();
+    for (const QString& part : told)
+        QVERIFY2(note.contains(part), qPrintable(note));
+    QVERIFY2(!note.contains(QLatin1String("RD Gateway settings were discarded")), qPrintable(note));
+
+    // The server had the gateway's changes in both cases.
+    const auto stored = fixture_->server().service<quorvane::standin::GatewayStandin>("gw").config();
+    QVERIFY(std::any_of(stored.connectionAuthorizations.begin(), stored.connectionAuthorizations.end(),
+                        [](const auto& p) { return p.policyName == "Renamed before the link failed"; }));
 }
 
 // Server A's unsaved two-factor edit, dropped by disconnecting, never reaches

@@ -43,7 +43,7 @@ const char kVersionMismatch[] =
     "Version mismatch between the server and the admin gui, please use a proper admin gui to manage the server!";
 const char kLogonRefused[] =
     "The username and password may be wrong, or the user is not member of the local Administrators group!";
-const char kNotSaved[] = "The configuration was not saved: the connection to the server was lost.";
+const char kLostWhileSaving[] = "The connection to the server was lost while saving.";
 
 // A port of 127.0.0.1 on which nothing listens.
 int closedPort()
@@ -465,15 +465,20 @@ private slots:
 
         saveButton()->click();
         QCOMPARE(watcher.boxes.size(), 1);
-        QCOMPARE(watcher.boxes[0].text, QString::fromLatin1(kNotSaved));
+        // The server had the whole request when it hung up: whether it
+        // stored the changes is not known.
+        const QString unknown = QStringLiteral("It is not known whether the changes to the server settings were saved");
+        QVERIFY2(watcher.boxes[0].text.startsWith(QString::fromLatin1(kLostWhileSaving))
+                     && watcher.boxes[0].text.contains(unknown),
+                 qPrintable(watcher.boxes[0].text));
         QCOMPARE(watcher.boxes[0].title, QStringLiteral("Error while saving config!"));
         QCOMPARE(m_session.server().journal().calls("qv:getAllData").size(), loadsBefore);
         QVERIFY(!mainService().allData().serverConfig.webAccessDisabled);
         verifyDisconnected();
-        QVERIFY(widget<QLabel>("connectionLostLabel")->text().contains(QStringLiteral("to the server settings were discarded")));
+        QVERIFY(widget<QLabel>("connectionLostLabel")->text().contains(unknown));
     }
 
-    // An area the failing save had sent before is not among the discarded.
+    // An area the failing save had sent before is not among the unsaved.
     void failedSaveNamesOnlyWhatWasNotSaved()
     {
         ModalWatcher watcher;
@@ -486,9 +491,11 @@ private slots:
         QCOMPARE(watcher.boxes.size(), 1);
         QVERIFY(mainService().allData().serverConfig.webAccessDisabled);
         verifyDisconnected();
-        QVERIFY2(widget<QLabel>("connectionLostLabel")->text().contains(
-                     QStringLiteral("The unsaved changes to the RD WebAccess settings were discarded")),
-                 qPrintable(widget<QLabel>("connectionLostLabel")->text()));
+        const QString line = widget<QLabel>("connectionLostLabel")->text();
+        QVERIFY2(line.contains(QStringLiteral("It is not known whether the changes to the RD WebAccess settings were "
+                                              "saved"))
+                     && line.contains(QStringLiteral("The changes to the server settings were saved.")),
+                 qPrintable(line));
     }
 
     // A new connection after a lost session has nothing to save.

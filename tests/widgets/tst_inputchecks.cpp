@@ -4,6 +4,17 @@
 
 using veltrano::gui::InputCheck;
 
+namespace {
+
+// An empty expected part: the text is accepted; otherwise the reason names
+// the part.
+bool meetsExpectation(const QString& reason, const QString& reasonPart)
+{
+    return reasonPart.isEmpty() ? reason.isEmpty() : reason.contains(reasonPart);
+}
+
+} // namespace
+
 class InputChecksTest : public QObject
 {
     Q_OBJECT
@@ -107,10 +118,7 @@ void InputChecksTest::hosts()
     QFETCH(QString, host);
     QFETCH(QString, reasonPart);
     const QString reason = InputCheck::hostProblem(host);
-    if (reasonPart.isEmpty())
-        QVERIFY2(reason.isEmpty(), qPrintable(reason));
-    else
-        QVERIFY2(reason.contains(reasonPart), qPrintable(reason));
+    QVERIFY2(meetsExpectation(reason, reasonPart), qPrintable(reason));
 }
 
 void InputChecksTest::urls_data()
@@ -155,10 +163,7 @@ void InputChecksTest::urls()
     QFETCH(QString, url);
     QFETCH(QString, reasonPart);
     const QString reason = InputCheck::urlProblem(url);
-    if (reasonPart.isEmpty())
-        QVERIFY2(reason.isEmpty(), qPrintable(reason));
-    else
-        QVERIFY2(reason.contains(reasonPart), qPrintable(reason));
+    QVERIFY2(meetsExpectation(reason, reasonPart), qPrintable(reason));
 }
 
 // A format character is refused by every check, with the reason naming it.
@@ -219,10 +224,8 @@ void InputChecksTest::serviceHosts()
     QFETCH(int, port);
     QFETCH(QString, reasonPart);
     const QString reason = InputCheck::serviceHostProblem(host, port);
-    if (reasonPart.isEmpty())
-        QVERIFY2(reason.isEmpty(), qPrintable(reason));
-    else
-        QVERIFY2(reason.contains(reasonPart) && reason.startsWith(QLatin1String("No link")), qPrintable(reason));
+    QVERIFY2(meetsExpectation(reason, reasonPart), qPrintable(reason));
+    QVERIFY2(reason.isEmpty() || reason.startsWith(QLatin1String("No link")), qPrintable(reason));
 }
 
 QTEST_GUILESS_MAIN(InputChecksTest)

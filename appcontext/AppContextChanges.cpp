@@ -740,55 +740,82 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
 
 // ---- addresses ----------------------------------------------------------------
 
+QString AppContextQuorvaneAdmin::certificateHostName(const QSslCertificate& certificate)
+{
+    const QStringList commonNames = certificate.subjectInfo(QSslCertificate::CommonName);
+    if (!commonNames.isEmpty() && !commonNames.first().isEmpty())
+        return commonNames.first();
+    // The map gives the names of one kind newest first: the certificate's
+    // first name is the last value.
+    const auto alternatives = certificate.subjectAlternativeNames();
+    for (const QSsl::AlternativeNameEntryType type : {QSsl::DnsEntry, QSsl::IpAddressEntry}) {
+        const QStringList names = alternatives.values(type);
+        if (!names.isEmpty() && !names.last().isEmpty())
+            return names.last();
+    }
+    return QString();
+}
+
+AppContextQuorvaneAdmin::ServiceHost AppContextQuorvaneAdmin::serviceHost() const
+{
+    if (serverConfig_ && serverConfig_->overwriteHostnameIsSet() && !serverConfig_->overwriteHostname().isEmpty())
+        return {serverConfig_->overwriteHostname(), serverConfig_->port()};
+    if (serverCertificate_)
+        return {certificateHostName(*serverCertificate_), serverConfig_ ? serverConfig_->port() : port_};
+    return {hostname_, port_};
+}
+
+QUrl AppContextQuorvaneAdmin::httpsAddress(const QString& host, int port, const QString& path)
+{
+    if (host.isEmpty() || port < 1 || port > 65535)
+        return QUrl();
+    QUrl address;
+    address.setScheme(QStringLiteral("https"));
+    address.setHost(host, QUrl::StrictMode);
+    if (port != 443)
+        address.setPort(port);
+    address.setPath(path, QUrl::StrictMode);
+    return address.isValid() && !address.host().isEmpty() ? address : QUrl();
+}
+
+namespace {
+
+QString addressText(const AppContextQuorvaneAdmin& context, const QString& path)
+{
+    const AppContextQuorvaneAdmin::ServiceHost service = context.serviceHost();
+    return AppContextQuorvaneAdmin::httpsAddress(service.host, service.port, path).toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
 QString AppContextQuorvaneAdmin::serviceBaseUrl() const
 {
-    QString host;
-    int port = port_;
-    if (serverConfig_ && serverConfig_->overwriteHostnameIsSet() && !serverConfig_->overwriteHostname().isEmpty()) {
-        host = serverConfig_->overwriteHostname();
-        port = serverConfig_->port();
-    } else if (serverCertificate_) {
-        const QStringList commonNames = serverCertificate_->subjectInfo(QSslCertificate::CommonName);
-        if (!commonNames.isEmpty())
-            host = commonNames.first();
-        const auto alternatives = serverCertificate_->subjectAlternativeNames();
-        if (host.isEmpty())
-            host = alternatives.value(QSsl::DnsEntry);
-        if (host.isEmpty())
-            host = alternatives.value(QSsl::IpAddressEntry);
-        port = serverConfig_ ? serverConfig_->port() : port_;
-    } else {
-        host = hostname_;
-    }
-    QString address = QStringLiteral("https://") + host;
-    if (port != 443)
-        address += QLatin1Char(':') + QString::number(port);
-    return address;
+    return addressText(*this, QString());
 }
 
 QString AppContextQuorvaneAdmin::webAccessUrl() const
 {
-    return serviceBaseUrl() + QStringLiteral("/webaccess");
+    return addressText(*this, QStringLiteral("/webaccess"));
 }
 
 QString AppContextQuorvaneAdmin::pindleUrl() const
 {
-    return serviceBaseUrl() + QStringLiteral("/pindle");
+    return addressText(*this, QStringLiteral("/pindle"));
 }
 
 QString AppContextQuorvaneAdmin::webClientUrl() const
 {
-    return serviceBaseUrl() + QStringLiteral("/webclient");
+    return addressText(*this, QStringLiteral("/webclient"));
 }
 
 QString AppContextQuorvaneAdmin::webPortalUrl() const
 {
-    return serviceBaseUrl() + QStringLiteral("/webportal");
+    return addressText(*this, QStringLiteral("/webportal"));
 }
 
 QString AppContextQuorvaneAdmin::customIntegrationQuickstartUrl() const
 {
-    return serviceBaseUrl() + QStringLiteral("/webCustomIntegration/quickstart.html");
+    return addressText(*this, QStringLiteral("/webCustomIntegration/quickstart.html"));
 }
 
 // ---- build date ---------------------------------------------------------------

@@ -40,6 +40,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <chrono>
 #include <cstdint>
@@ -383,8 +384,27 @@ public:
     bool saveServerConfig();
     // Rebuilds warningsErrors from the cached configuration (no remote call).
     void collectWarningsErrors();
-    // "https://" + host (+ ":" port unless 443) of the server's web
-    // applications, and the addresses below it.
+    // The host and port the addresses of the server's web applications are
+    // made of: the overwrite host name (when set and not empty) with the
+    // configured port, else the certificate's host (certificateHostName)
+    // with the configured port, else the host and port connected to. The
+    // host is the server's: show a link only when it passes the host check.
+    struct ServiceHost {
+        QString host;
+        int port = 443;
+    };
+    ServiceHost serviceHost() const;
+    // The host a certificate names: its first common name, else its first
+    // DNS alternative name, else its first IP-address alternative name, in
+    // the certificate's order; empty when it names none.
+    static QString certificateHostName(const QSslCertificate& certificate);
+    // "https://", the host (an IPv6 address in brackets), ":" and the port
+    // unless it is 443, then the path, put together by QUrl from its parts.
+    // An empty QUrl for an empty host, a port outside 1 to 65535 or a host
+    // QUrl does not take.
+    static QUrl httpsAddress(const QString& host, int port, const QString& path);
+    // The server's web applications: httpsAddress of serviceHost, as text
+    // (empty when there is no address); the others below it.
     QString serviceBaseUrl() const;
     QString webAccessUrl() const;
     QString pindleUrl() const;

@@ -14,7 +14,9 @@ HostDialog::HostDialog(QString* result, QWidget* parent, Qt::WindowFlags flags)
         const QString problem = veltrano::gui::InputCheck::certificateHostProblem(name);
         if (!problem.isEmpty())
             return problem;
-        return name.contains(QLatin1Char('.')) ? QString() : HostDialog::tr("Please enter a valid domain name");
+        // A dot between two parts; a fully qualified name's last dot is none.
+        const QString parts = name.endsWith(QLatin1Char('.')) ? name.chopped(1) : name;
+        return parts.contains(QLatin1Char('.')) ? QString() : HostDialog::tr("Please enter a valid domain name");
     });
 }
 

@@ -53,14 +53,6 @@ void showPlainMessage(const QString& text)
     box.exec();
 }
 
-QString firstAlternativeName(const QSslCertificate& certificate, QSsl::AlternativeNameEntryType type)
-{
-    // The map keeps the entries of one type newest first: the certificate's
-    // first entry is the last value.
-    const QList<QString> names = certificate.subjectAlternativeNames().values(type);
-    return names.isEmpty() ? QString() : names.last();
-}
-
 } // namespace
 
 QString webFeedHost(bool overwriteHostnameIsSet, const QString& overwriteHostname,
@@ -68,13 +60,7 @@ QString webFeedHost(bool overwriteHostnameIsSet, const QString& overwriteHostnam
 {
     if (overwriteHostnameIsSet && !overwriteHostname.isEmpty())
         return overwriteHostname;
-    const QStringList commonNames = certificate.subjectInfo(QSslCertificate::CommonName);
-    if (!commonNames.isEmpty() && !commonNames.first().isEmpty())
-        return commonNames.first();
-    const QString dnsName = firstAlternativeName(certificate, QSsl::DnsEntry);
-    if (!dnsName.isEmpty())
-        return dnsName;
-    return firstAlternativeName(certificate, QSsl::IpAddressEntry);
+    return AppContextQuorvaneAdmin::certificateHostName(certificate);
 }
 
 QString webFeedUrl(const QString& host, int port)

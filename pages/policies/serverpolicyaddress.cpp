@@ -4,7 +4,6 @@
 #include "refusalline.h"
 #include "ui_serverpolicyaddress.h"
 
-#include <QHostAddress>
 #include <QPushButton>
 
 using veltrano::gui::InputCheck;
@@ -48,8 +47,8 @@ QString ServerPolicyAddress::problem(const QString& p_text)
     const QString text = p_text.trimmed();
     if (text.isEmpty())
         return tr("Enter an IP address or network, a NetBIOS name or a DNS name.");
-    if (QHostAddress::parseSubnet(text).second > 0)
-        return QString();
+    // A network is an address with "/" and its prefix length; anything else
+    // is one host, under the host check every field shares.
     if (text.contains(QLatin1Char('/')))
         return InputCheck::ipProblem(text, true);
     return InputCheck::hostProblem(text);

@@ -1,6 +1,7 @@
 #include "overviewtab.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "inputchecks.h"
 #include "ui_overviewtab.h"
 
 #include <QGridLayout>
@@ -18,8 +19,16 @@ QString componentTitle(const QString& prefix, bool disabled)
 }
 
 // One link and nothing else; the label opens it in the desktop's browser.
-void setLink(QLabel* label, const QString& address, const QString& text)
+// With a reason instead of an address, the reason as plain text in its place.
+void setLink(QLabel* label, const QString& address, const QString& text, const QString& refusal)
 {
+    if (!refusal.isEmpty() || address.isEmpty()) {
+        label->setOpenExternalLinks(false);
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setText(refusal);
+        return;
+    }
     label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()));
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -57,8 +66,12 @@ void OverviewTab::updateOverview()
 
     ui()->gatewayGroupBox->setTitle(componentTitle(tr("RD Gateway - "), info->gatewayDisabled()));
     ui()->webaccessGroupBox->setTitle(componentTitle(tr("RD WebAccess - "), info->webAccessDisabled()));
-    setLink(ui()->waLinkLabel, ctx->webAccessUrl(), tr("Start RD WebAccess webapp"));
-    setLink(ui()->qrLinkLabel, ctx->pindleUrl(), tr("Start Pindle webapp"));
+    // The host comes from the server: no link from a host the host check
+    // refuses.
+    const AppContextQuorvaneAdmin::ServiceHost service = ctx->serviceHost();
+    const QString refusal = InputCheck::serviceHostProblem(service.host, service.port);
+    setLink(ui()->waLinkLabel, ctx->webAccessUrl(), tr("Start RD WebAccess webapp"), refusal);
+    setLink(ui()->qrLinkLabel, ctx->pindleUrl(), tr("Start Pindle webapp"), refusal);
 
     ui()->bastorinGroupBox->setVisible(ctx->isBastorinSupported());
     if (ctx->isRDWebClientSupported()) {

@@ -9,6 +9,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "clientpoliciestab.h"
+#include "inputchecks.h"
 #include "listeditdialog.h"
 #include "logonmessagetab.h"
 #include "messagetabs.h"
@@ -49,9 +50,20 @@ void quietly(Widget* widget, Set set)
     set(widget);
 }
 
-QString link(const QString& url, const QString& text)
+// A link to one of the server's web applications; with a reason why there
+// is none, the reason as text in its place.
+QString link(const QString& url, const QString& text, const QString& refusal)
 {
+    if (!refusal.isEmpty() || url.isEmpty())
+        return refusal.toHtmlEscaped();
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+// Why the server's web applications get no links; empty when they do.
+QString linkRefusal(const AppContextQuorvaneAdmin& context)
+{
+    const AppContextQuorvaneAdmin::ServiceHost service = context.serviceHost();
+    return veltrano::gui::InputCheck::serviceHostProblem(service.host, service.port);
 }
 
 void showLinks(QLabel* label)
@@ -163,8 +175,11 @@ void WebClientPage::rdwcUpdateConfig()
     quietly(form->webclientSettingsCustomIntegrationDisabledCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->customIntegrationDisabled()); });
 
-    form->webclientSettingsClientLinkLabel->setText(link(ctx->webClientUrl(), tr("Start client webapp")));
-    form->webclientSettingsPortalLinkLabel->setText(link(ctx->webPortalUrl(), tr("Start portal webapp")));
+    // The host comes from the server: no link from a host the host check
+    // refuses.
+    const QString refusal = linkRefusal(*ctx);
+    form->webclientSettingsClientLinkLabel->setText(link(ctx->webClientUrl(), tr("Start client webapp"), refusal));
+    form->webclientSettingsPortalLinkLabel->setText(link(ctx->webPortalUrl(), tr("Start portal webapp"), refusal));
 
     quietly(form->webclientSettingsMaxConnectionsLineEdit,
             [&](QLineEdit* w) { w->setText(QString::number(cfg->maxConnections())); });
@@ -219,7 +234,7 @@ void WebClientPage::rdwcUpdateConfig()
 
     quietly(form->webclientCustomIntegrationText, [&](QLabel* w) {
         w->setText(QStringLiteral("<br/>") + tr("To get started please use our ")
-                   + link(ctx->customIntegrationQuickstartUrl(), tr("QuickStart")) + tr(" documentation.")
+                   + link(ctx->customIntegrationQuickstartUrl(), tr("QuickStart"), refusal) + tr(" documentation.")
                    + QStringLiteral("<br/><br/>"));
     });
 
@@ -492,7 +507,11 @@ void WebClientPage::rdwcUpdateSettingsOrigins()
     if (!cfg)
         return;
     QStringList origins = cfg->extraCORSOrigins();
-    origins.prepend(context()->serviceBaseUrl());
+    // The server's own origin first; a reason in its place when the host
+    // the server gives is refused.
+    const QString refusal = linkRefusal(*context());
+    const QString own = context()->serviceBaseUrl();
+    origins.prepend(refusal.isEmpty() ? own : refusal);
     m_rdwcOriginsModel.setStringList(origins);
     ui()->webclientSettingsOriginsListView->setModel(&m_rdwcOriginsModel);
 }

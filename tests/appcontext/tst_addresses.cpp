@@ -3,7 +3,9 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
+#include "StandinCertificates.h"
 #include "StandinTestSupport.h"
+#include "main/MainStandin.h"
 
 #include <QApplication>
 #include <QSet>
@@ -21,6 +23,10 @@ private slots:
 
     void orderOfPreference();
     void addressesBelowTheBase();
+    void certificateNameInTheAddress_data();
+    void certificateNameInTheAddress();
+    void linkBuilder_data();
+    void linkBuilder();
     void randomStrings();
     void buildDate_data();
     void buildDate();
@@ -96,6 +102,93 @@ void TestAddresses::addressesBelowTheBase()
     QCOMPARE(ctx()->webClientUrl(), base + "/webclient");
     QCOMPARE(ctx()->webPortalUrl(), base + "/webportal");
     QCOMPARE(ctx()->customIntegrationQuickstartUrl(), base + "/webCustomIntegration/quickstart.html");
+}
+
+// The certificate's first name of a kind, in the certificate's order, as the
+// certificate and web-access pages show it.
+void TestAddresses::certificateNameInTheAddress_data()
+{
+    QTest::addColumn<QString>("commonName");
+    QTest::addColumn<QStringList>("dnsNames");
+    QTest::addColumn<QStringList>("ipAddresses");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("common name") << "cn.example" << QStringList{"first.example", "second.example"}
+                                 << QStringList{"10.0.0.1"} << "https://cn.example";
+    QTest::newRow("no common name: first DNS name") << "" << QStringList{"first.example", "second.example"}
+                                                    << QStringList{"10.0.0.1"} << "https://first.example";
+    QTest::newRow("no DNS name: first IP address") << "" << QStringList{} << QStringList{"10.0.0.1", "10.0.0.2"}
+                                                   << "https://10.0.0.1";
+}
+
+void TestAddresses::certificateNameInTheAddress()
+{
+    QFETCH(QString, commonName);
+    QFETCH(QStringList, dnsNames);
+    QFETCH(QStringList, ipAddresses);
+    QFETCH(QString, address);
+
+    quorvane::standin::CertificateRequest request;
+    request.commonName = commonName.toStdString();
+    request.dnsNames.clear();
+    for (const QString& name : qAsConst(dnsNames))
+        request.dnsNames.push_back(name.toStdString());
+    request.ipAddresses.clear();
+    for (const QString& ip : qAsConst(ipAddresses))
+        request.ipAddresses.push_back(ip.toStdString());
+    const auto made = quorvane::standin::createCertificate(request);
+    auto& mainService = fixture_->server().service<quorvane::standin::MainStandin>("qv");
+    mainService.setCertificate({made.certificatePem, made.privateKeyPem, std::string()});
+    const auto restore = qScopeGuard([&] { fixture_->server().reset(); });
+
+    if (!ctx()->isLoggedIn())
+        QVERIFY(contexttest::connectAndLogon(*fixture_));
+    QVERIFY(ctx()->loadServerConfig());
+    QVERIFY(ctx()->serverCertificate());
+    ctx()->serverConfig()->setOverwriteHostnameIsSet(false);
+    ctx()->serverConfig()->setPort(443);
+    QCOMPARE(ctx()->serviceBaseUrl(), address);
+    QCOMPARE(ctx()->webClientUrl(), address + "/webclient");
+}
+
+// Addresses are put together from their parts: a host that is no host
+// gives no address, and an IPv6 address is bracketed.
+void TestAddresses::linkBuilder_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("address");  // empty: none
+    QTest::newRow("name, port 443") << "qv.example.org" << 443 << "/webaccess" << "https://qv.example.org/webaccess";
+    QTest::newRow("name, other port") << "qv.example.org" << 8443 << "/pindle"
+                                      << "https://qv.example.org:8443/pindle";
+    QTest::newRow("base without path") << "qv.example.org" << 10443 << "" << "https://qv.example.org:10443";
+    QTest::newRow("fully qualified name as typed")
+        << "rdp.example.com." << 443 << "/webclient" << "https://rdp.example.com./webclient";
+    QTest::newRow("ipv4") << "10.0.0.5" << 8443 << "/webportal" << "https://10.0.0.5:8443/webportal";
+    QTest::newRow("ipv6 in brackets") << "fe80::1" << 8443 << "/webaccess" << "https://[fe80::1]:8443/webaccess";
+    QTest::newRow("ipv6 loopback, port 443") << "::1" << 443 << "" << "https://[::1]";
+    QTest::newRow("user and path in the host")
+        << "admin-portal.corp.example@evil.example/phish?" << 50000 << "/webaccess" << "";
+    QTest::newRow("port in the host") << "qv.example.org:444" << 443 << "/webaccess" << "";
+    QTest::newRow("no host") << "" << 8443 << "/webaccess" << "";
+    QTest::newRow("port 0") << "qv.example.org" << 0 << "/webaccess" << "";
+    QTest::newRow("port beyond 65535") << "qv.example.org" << 65536 << "/webaccess" << "";
+}
+
+void TestAddresses::linkBuilder()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, path);
+    QFETCH(QString, address);
+    const QUrl built = AppContextQuorvaneAdmin::httpsAddress(host, port, path);
+    QCOMPARE(built.toString(QUrl::FullyEncoded), address);
+    QCOMPARE(built.isValid(), !address.isEmpty());
+    if (!address.isEmpty()) {
+        // What the browser opens is the host it was given.
+        QCOMPARE(built.host(), host);
+        QCOMPARE(built.port(443), port);
+    }
 }
 
 void TestAddresses::randomStrings()

@@ -20,6 +20,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include <clocale>
+#include <langinfo.h>
 
 namespace {
 
@@ -43,6 +44,9 @@ int probe(int argc, char** argv)
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     out << "window=" << window.name() << '\n';
+    // The C library's character set: what its text functions and the
+    // conversions of file names take text as.
+    out << "codeset=" << nl_langinfo(CODESET) << '\n';
     out << "path=" << QByteArray::fromStdString(boost::filesystem::path(kWideName).string()).toHex() << '\n';
     out << "qtname=" << QFile::encodeName(QString::fromWCharArray(kWideName)).toHex() << '\n';
     out << "date=" << veltrano::data::formatDateTime(QDateTime(QDate(2026, 12, 14), QTime(10, 5))) << '\n';
@@ -80,6 +84,8 @@ private slots:
                                          << "en_US";
         QTest::newRow("Brazilian time beside C.UTF-8")
             << QStringList{"LANG=C.UTF-8", "LC_TIME=pt_BR.UTF-8"} << QStringList{"pt_BR.UTF-8"} << "C";
+        QTest::newRow("character type alone unknown")
+            << QStringList{"LANG=C.UTF-8", "LC_CTYPE=xx_YY.UTF-8"} << QStringList{"xx_YY.UTF-8"} << "C";
         QTest::newRow("French LC_ALL") << QStringList{"LC_ALL=fr_FR.UTF-8", "LANG=C.UTF-8"}
                                        << QStringList{"fr_FR.UTF-8"} << "C";
         // German texts are not finished: English texts, English dates.
@@ -122,6 +128,8 @@ private slots:
             missing = missing || !generatedHere(name);
         QCOMPARE(errors.count(QLatin1String(kFallbackLine)), missing ? 1 : 0);
 
+        // The C library reads and writes text as UTF-8, whatever fell back.
+        QCOMPARE(got.value("codeset"), QStringLiteral("UTF-8"));
         // File names stay UTF-8 in Boost's paths and in Qt's.
         QCOMPARE(got.value("path"), QString::fromLatin1(QByteArray(kUtf8Name).toHex()));
         QCOMPARE(got.value("qtname"), QString::fromLatin1(QByteArray(kUtf8Name).toHex()));

@@ -74,6 +74,7 @@ void ListEditTest::entryPatterns_data()
     QTest::newRow("host wildcard") << 2 << "*.example.com" << true;
     QTest::newRow("host single label") << 2 << "localhost" << false;
     QTest::newRow("host dot at end") << 2 << "host." << false;
+    QTest::newRow("host fully qualified") << 2 << "host.example." << true;
     QTest::newRow("host with blank") << 2 << "pc new.example" << false;
     QTest::newRow("host with sign") << 2 << "bad!.example" << false;
     QTest::newRow("host blanks around") << 2 << " host.example " << true;

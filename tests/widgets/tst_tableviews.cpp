@@ -56,8 +56,11 @@ void TableViewsTest::fitMeasuresTheFirstScreenful()
     fitColumnsToContents(&view, 0);
     QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
 
-    // One far below it does not: the fit reads no more than a screenful.
-    fill(model, 3000, 2500, longText);
+    // One below it does not: the fit reads no more than a screenful. The
+    // row lies within the thousand rows a hint reads by default, so a limit
+    // the table does not read shows here.
+    QVERIFY(screenful < 500);
+    fill(model, 3000, 500, longText);
     fitColumnsToContents(&view, 0);
     QVERIFY(view.columnWidth(0) >= textWidth(view, QStringLiteral("ab0")));
     QVERIFY(view.columnWidth(0) < textWidth(view, longText));
@@ -69,18 +72,21 @@ void TableViewsTest::narrowColumnFitsTheShownRows()
 {
     const QString longText = QStringLiteral("123456789012345678");
     QStandardItemModel model;
-    fill(model, 3000, 2995, longText);
+    // Below the view, but within the thousand rows a hint reads by default.
+    const int longRow = 500;
+    fill(model, 3000, longRow, longText);
     QTableView view;
     view.setModel(&model);
     view.resize(400, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.rowAt(view.viewport()->height()) < longRow);
 
     fitNarrowColumn(&view, 0, 10);
     QVERIFY(view.columnWidth(0) < textWidth(view, longText));
 
-    // Scrolled to the end, the long id is shown and the column takes it.
-    view.scrollToBottom();
+    // Scrolled to it, the long id is shown and the column takes it.
+    view.scrollTo(model.index(longRow, 0), QAbstractItemView::PositionAtCenter);
     fitNarrowColumn(&view, 0, 10);
     QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
     widenToContents(&view, 0, 10);

@@ -461,6 +461,11 @@ void PolicyDialogsTest::serverAddressForms_data()
     QTest::newRow("prefix 0") << "10.0.0.0/0" << false;
     QTest::newRow("prefix too long") << "10.0.0.0/33" << false;
     QTest::newRow("name with prefix") << "ts01/24" << false;
+    QTest::newRow("ipv6 address") << "fe80::1" << true;
+    QTest::newRow("label starting with dash") << "-ts09" << false;
+    QTest::newRow("ipv6 zone id") << "fe80::1%eth0" << false;
+    QTest::newRow("ipv6 network with zone id") << "fe80::1%eth0/64" << false;
+    QTest::newRow("ipv4 in hex") << "0x7f.0.0.1" << false;
 }
 
 void PolicyDialogsTest::serverAddressForms()

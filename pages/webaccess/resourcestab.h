@@ -65,7 +65,6 @@ public slots:
     void rdwaStartDownloadResource();
 
 private:
-    void setEditButtonsEnabled(bool enabled);
     static void fitIconColumn(QTableView* view);
     // Writes the RDP file of one resource; false with the reason on failure.
     bool exportResource(const veltrano::data::rdwebaccess::QResourceDataPtr& resource, const QString& path,

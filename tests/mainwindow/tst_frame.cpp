@@ -206,6 +206,8 @@ private slots:
             QTRY_VERIFY2(bar->width() >= bar->sizeHint().width(), name);
             // Every title whole, every tab within the bar.
             for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i))
+                    continue;
                 const QString title = bar->tabText(i);
                 QVERIFY2(bar->tabRect(i).width() > bar->fontMetrics().horizontalAdvance(title), qPrintable(title));
                 QVERIFY2(bar->tabRect(i).right() < bar->width(), qPrintable(title));

@@ -170,7 +170,10 @@ void MainWindow::enterSession(const QString& host)
     // information.
     startUpdateCheck();
 
-    setWindowTitle(tr("Quorvane Manager - Connected to '%1'").arg(host));
+    // Two servers on one host differ by their port: the title names it (an
+    // IPv6 address in brackets, as it is written with a port).
+    const QString server = host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2");
+    setWindowTitle(tr("Quorvane Manager - Connected to '%1'").arg(server.arg(host, QString::number(ctx->port()))));
     activateOverview(true);
     m_sessionLoaded = true;
     // A page built later fills itself from the cache of this session.

@@ -185,6 +185,10 @@ MainWindow::MainWindow(QWidget* parent)
     initSideBar();
 
     ui->saveButton->setEnabled(false);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && ui->m_stackedWidget->isAncestorOf(now))
+            m_lastPageField = now;
+    });
     QObject::connect(ui->saveButton, &QPushButton::clicked, this, &MainWindow::save);
     QObject::connect(ui->exitButton, &QPushButton::clicked, this, &MainWindow::exit);
     QObject::connect(ui->refreshButton, &QPushButton::clicked, this, &MainWindow::refresh);
@@ -415,6 +419,15 @@ void MainWindow::setSaveEnabled(bool enabled)
     // A field holding input that was not stored keeps Save off, and Save
     // tells why.
     const bool blocked = m_rejectedInput && !m_rejectedInput->isEmpty();
+    // Save turning itself off would hand its focus on to Exit, where the
+    // next Space quits: it goes back to the field edited last (or to
+    // Refresh) instead.
+    if (!(enabled && !blocked) && ui->saveButton->hasFocus()) {
+        QWidget* back = m_lastPageField;
+        if (!back || !back->isVisible() || !back->isEnabled() || back->focusPolicy() == Qt::NoFocus)
+            back = ui->refreshButton;
+        back->setFocus(Qt::OtherFocusReason);
+    }
     ui->saveButton->setEnabled(enabled && !blocked);
     // Save names every field that holds such input, where it sits and why.
     ui->saveButton->setToolTip(

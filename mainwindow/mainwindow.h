@@ -18,6 +18,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -219,6 +220,9 @@ private:
     // Each side-bar entry's toggle to its page.
     QMetaObject::Connection m_sideBarConnections[PageCount];
     RejectedInput* m_rejectedInput = nullptr;
+    // The field of a page that had the focus last: where the focus goes
+    // back when Save, pressed by keyboard, turns itself off.
+    QPointer<QWidget> m_lastPageField;
 };
 
 } // namespace veltrano::gui

@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QFrame>
 #include <QLatin1String>
-#include <QHash>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -211,51 +210,81 @@ QWidget* focusTarget(QWidget* w)
     return w->isAncestorOf(proxy) ? proxy : w;
 }
 
-// setupUi links its form's tab stops too, but a compound widget (a tab
-// widget with its tab bar, a date edit with its line edit) that ends up apart
-// from the widget it hands the focus to would take a forward Tab out of the
-// chain at its own place (Tab from a tab's last field would jump back to the
-// tab bar instead of going on to the window's buttons). Each widget is
-// therefore put into the chain as a whole: a compound widget brings its focus
-// target along, and the next widget follows that target.
+// setupUi links its form's tab stops too, but Qt links a compound widget (a
+// tab widget with its tab bar, a date edit with its line edit, any widget
+// whose focus proxy lies inside it) as a block: the widget, its proxy and
+// whatever of it follows the proxy in the chain. Where the widget and its
+// proxy ended up apart, that block runs over other widgets (a tab widget
+// holds every field of its tabs), and linking the next widget behind it
+// tore the chain into loops (Tab went round between two fields of a tab of
+// the advanced settings). Every widget is therefore linked as a plain one,
+// its proxy cleared for the time: a compound widget is followed by its focus
+// target, the next widget follows that. Tab passes over a widget with a
+// focus proxy, so the compound widget itself is never a stop.
 void linkFocusChain(const QList<QWidget*>& widgets)
 {
     // A child that hands its focus to its parent (a scroll area's viewport)
     // makes Qt move the parent's chain up to that child and insert behind
     // it, wherever the child sits in the chain; the child takes no focus of
-    // its own. Each widget is linked without such children, right behind the
-    // one before it, and then its children right behind it: a child left
-    // elsewhere in the chain is where Shift+Tab would reach its parent (from
-    // the side bar Shift+Tab went into a message field, not to the last
-    // button of its tab).
-    QList<QWidget*> handing;
-    QHash<QWidget*, QList<QWidget*>> handingOf;
+    // its own. It is linked right behind its parent: a child left elsewhere
+    // in the chain is where Shift+Tab would reach its parent (from the side
+    // bar Shift+Tab went into a message field, not to the last button of
+    // its tab).
+    struct Proxied {
+        QWidget* widget;
+        QWidget* proxy;
+    };
+    QList<Proxied> cleared;
+    QList<QWidget*> noFocus;
+    QList<QWidget*> chain;
     for (QWidget* w : widgets) {
         if (!w)
             continue;
+        QList<QWidget*> handing;
         for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (child->focusProxy() == w) {
-                handing.append(child);
-                handingOf[w].append(child);
+                cleared.append(Proxied{child, w});
                 child->setFocusProxy(nullptr);
+                handing.append(child);
+                // Qt links no widget that takes no focus: for the time it
+                // takes some (its proxy is cleared, so this stays its own).
+                if (child->focusPolicy() == Qt::NoFocus) {
+                    child->setFocusPolicy(Qt::TabFocus);
+                    noFocus.append(child);
+                }
             }
         }
-    }
-    QWidget* previous = nullptr;
-    for (QWidget* w : widgets) {
-        if (!w)
-            continue;
         QWidget* target = focusTarget(w);
-        if (previous && previous != target)
-            QWidget::setTabOrder(previous, w);
-        previous = target;
-        for (QWidget* child : handingOf.value(w)) {
-            QWidget::setTabOrder(previous, child);
-            previous = child;
+        chain.append(w);
+        if (target != w) {
+            // Every proxy from the widget down to its target goes for the time.
+            for (QWidget* step = w; step != target;) {
+                QWidget* next = step->focusProxy();
+                cleared.append(Proxied{step, next});
+                step->setFocusProxy(nullptr);
+                step = next;
+            }
+            chain.append(target);
         }
+        chain += handing;
     }
-    for (QWidget* child : qAsConst(handing))
-        child->setFocusProxy(child->parentWidget());
+    // Qt links no widget that takes no focus (a viewport may take none):
+    // linking the next one behind it would leave that one where it was.
+    QWidget* previous = nullptr;
+    for (QWidget* w : qAsConst(chain)) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous && previous != w)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    // The policies first: a widget hands a new policy on to its proxy.
+    for (QWidget* child : qAsConst(noFocus))
+        child->setFocusPolicy(Qt::NoFocus);
+    // Restored in the reverse order, so that a chain of proxies comes back
+    // as it was.
+    for (int i = cleared.size() - 1; i >= 0; --i)
+        cleared.at(i).widget->setFocusProxy(cleared.at(i).proxy);
 }
 
 } // namespace veltrano::gui

@@ -8,6 +8,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -134,24 +138,56 @@ void CertificateTrustDialog::build(const QSslCertificate& certificate, const QSt
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    // A changed certificate must never be trusted by a hasty Enter.
-    QPushButton* defaultButton = (m_changed || !m_canTrust) ? m_cancelButton : m_trustButton;
-    m_trustButton->setAutoDefault(defaultButton == m_trustButton);
-    m_cancelButton->setAutoDefault(defaultButton == m_cancelButton);
-    defaultButton->setDefault(true);
-    defaultButton->setFocus(Qt::OtherFocusReason);
+    // No certificate is ever trusted by a hasty Enter: Enter cancels, only
+    // the trust button itself trusts.
+    m_trustButton->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(true);
+    m_cancelButton->setDefault(true);
+    m_cancelButton->setFocus(Qt::OtherFocusReason);
+
+    // The details (the issuer's rows last) scroll when the screen cannot
+    // show them whole.
+    m_detailsArea = new QScrollArea(this);
+    m_detailsArea->setObjectName(QStringLiteral("detailsArea"));
+    m_detailsArea->setFrameShape(QFrame::NoFrame);
+    m_detailsArea->setWidgetResizable(true);
+    m_detailsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_detailsArea->setFocusPolicy(Qt::NoFocus);
+    m_detailsArea->setWidget(m_detailsLabel);
+    m_detailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* top = new QHBoxLayout;
     top->addWidget(icon);
     auto* text = new QVBoxLayout;
     text->addWidget(m_messageLabel);
-    text->addWidget(m_detailsLabel);
+    text->addWidget(m_detailsArea, 1);
     top->addLayout(text, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buttons);
     setMinimumWidth(560);
+}
+
+void CertificateTrustDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // The details area asks for the height its text takes at the width it
+    // got, as far as the screen holds the dialog; what does not fit scrolls.
+    const int width = m_detailsArea->viewport()->width();
+    const int needed = m_detailsLabel->heightForWidth(width > 0 ? width : m_detailsLabel->width());
+    const QScreen* shown = screen();
+    const int available = shown ? shown->availableGeometry().height() : needed;
+    const int others = height() - m_detailsArea->height();
+    const int frame = frameGeometry().height() - geometry().height();
+    const int room = qMax(m_detailsLabel->fontMetrics().height() * 4, available - others - frame);
+    const int wanted = qMin(needed, room);
+    if (wanted > m_detailsArea->height()) {
+        m_detailsArea->setMinimumHeight(wanted);
+        adjustSize();
+    }
 }
 
 } // namespace gui

@@ -5,16 +5,18 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace veltrano {
 namespace gui {
 
 // Asks the administrator whether to trust a server certificate that did not
 // verify against the trusted roots, and connect. It shows the server, the
-// certificate's subject, issuer, validity and SHA-256 fingerprint. A
-// certificate that replaces one trusted earlier for the same server gets a
-// clear warning and Cancel as its default button. Only an explicit yes
-// (Accepted) means trust; closing or Escape refuses.
+// certificate's subject, issuer, validity and SHA-256 fingerprint (scrolling
+// when the screen cannot show them whole). A certificate that replaces one
+// trusted earlier for the same server gets a clear warning. Cancel is the
+// default button: only the trust button itself (Accepted) means trust;
+// Enter, closing or Escape refuses.
 class CertificateTrustDialog : public QDialog
 {
     Q_OBJECT
@@ -44,8 +46,12 @@ public:
 
     QLabel* messageLabel() const { return m_messageLabel; }
     QLabel* detailsLabel() const { return m_detailsLabel; }
+    QScrollArea* detailsArea() const { return m_detailsArea; }
     QPushButton* trustButton() const { return m_trustButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build(const QSslCertificate& certificate, const QString& host, int port);
@@ -55,6 +61,7 @@ private:
     bool m_canTrust;
     QLabel* m_messageLabel;
     QLabel* m_detailsLabel;
+    QScrollArea* m_detailsArea = nullptr;
     QPushButton* m_trustButton;
     QPushButton* m_cancelButton;
 };

@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTabBar>
+#include <QTabWidget>
 
 namespace veltrano::gui {
 
@@ -32,6 +33,12 @@ public:
     }
 };
 
+// A tab bar too narrow for its tabs even at the compact spacing (a large
+// font on a small screen) takes a smaller font, down to this share of the
+// one it inherits, before it would scroll and cut a title at its arrows.
+constexpr qreal kSmallestFontShare = 0.7;
+constexpr qreal kFontStep = 0.5;
+
 class TabBarFit : public QObject
 {
 public:
@@ -46,10 +53,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_bar && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            && !isTabBarCompact(m_bar) && m_bar->isVisible() && m_bar->width() > 0
-            && m_bar->sizeHint().width() > m_bar->width())
-            makeCompact();
+        const QEvent::Type type = event->type();
+        if (watched == m_bar && !m_fitting
+            && (type == QEvent::Resize || type == QEvent::Show || type == QEvent::FontChange)
+            && m_bar->isVisible() && m_bar->width() > 0) {
+            m_fitting = true;
+            if (!isTabBarCompact(m_bar) && m_bar->sizeHint().width() > m_bar->width())
+                makeCompact();
+            if (isTabBarCompact(m_bar))
+                fitFont();
+            m_fitting = false;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -65,7 +79,34 @@ private:
         m_bar->updateGeometry();
     }
 
+    // The width the bar may take: its tab widget's, or its own.
+    int roomForTabs() const
+    {
+        const auto* tabs = qobject_cast<const QTabWidget*>(m_bar->parentWidget());
+        return tabs ? tabs->width() : m_bar->width();
+    }
+
+    // The inherited font while the tabs fit with it, else the largest smaller
+    // one (not below kSmallestFontShare of it) with which they fit.
+    void fitFont()
+    {
+        const int room = roomForTabs();
+        if (m_bar->testAttribute(Qt::WA_SetFont))
+            m_bar->setFont(QFont());
+        const qreal inherited = m_bar->font().pointSizeF();
+        if (inherited <= 0 || m_bar->sizeHint().width() <= room)
+            return;
+        QFont smaller;
+        for (qreal size = inherited - kFontStep; size >= inherited * kSmallestFontShare; size -= kFontStep) {
+            smaller.setPointSizeF(size);
+            m_bar->setFont(smaller);
+            if (m_bar->sizeHint().width() <= room)
+                break;
+        }
+    }
+
     QTabBar* m_bar;
+    bool m_fitting = false;
 };
 
 } // namespace

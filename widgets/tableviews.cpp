@@ -17,6 +17,9 @@ void setUpTableView(QTableView* view, std::optional<QAbstractItemView::Selection
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->horizontalHeader()->setHighlightSections(false);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab and Shift+Tab go on to the next field, not from cell to cell (the
+    // arrow keys move along the rows).
+    view->setTabKeyNavigation(false);
 }
 
 int rowsInView(const QTableView* view)
@@ -70,23 +73,29 @@ void fitColumnsOnFirstFill(QTableView* view, int firstColumn)
     QAbstractItemModel* model = view->model();
     if (!model)
         return;
-    if (model->rowCount() > 0) {
+    const bool empty = model->rowCount() == 0;
+    if (!empty)
         fitColumnsToContents(view, firstColumn);
-        return;
-    }
-    // Dropped after the first fit: a context object whose connections end
-    // with it.
+    // Watches the model while it is the view's: a context object whose
+    // connections end with it; it remembers whether the list was empty.
     auto* guard = new QObject(view);
+    guard->setProperty("empty", empty);
     const QPointer<QTableView> target(view);
     auto fit = [guard, model, target, firstColumn]() {
-        if (!target || target->model() != model || model->rowCount() == 0)
+        if (!target || target->model() != model) {
+            QObject::disconnect(model, nullptr, guard, nullptr);
+            guard->deleteLater();
             return;
-        QObject::disconnect(model, nullptr, guard, nullptr);
-        guard->deleteLater();
-        fitColumnsToContents(target, firstColumn);
+        }
+        const bool wasEmpty = guard->property("empty").toBool();
+        const bool empty = model->rowCount() == 0;
+        guard->setProperty("empty", empty);
+        if (wasEmpty && !empty)
+            fitColumnsToContents(target, firstColumn);
     };
     QObject::connect(model, &QAbstractItemModel::modelReset, guard, fit);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, guard, fit);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, guard, fit);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, guard, fit);
 }
 
@@ -141,6 +150,105 @@ QList<int> selectedRowNumbers(const QAbstractItemView* view)
             rows << index.row();
     }
     return rows;
+}
+
+namespace {
+
+// Watches the selection of a view for enableWithSelection. A view gets a new
+// selection model with every new model; the watcher follows it the next time
+// it looks.
+class SelectionButtons : public QObject
+{
+public:
+    static constexpr const char* kName = "quorvane-selection-buttons";
+
+    explicit SelectionButtons(QAbstractItemView* view)
+        : QObject(view)
+        , m_view(view)
+    {
+        setObjectName(QLatin1String(kName));
+        view->installEventFilter(this);
+    }
+
+    void add(const QList<QWidget*>& buttons)
+    {
+        for (QWidget* button : buttons)
+            m_buttons.append(button);
+    }
+
+    void update()
+    {
+        follow();
+        const bool selected = m_selection && !m_selection->selectedRows(0).isEmpty();
+        for (const QPointer<QWidget>& button : qAsConst(m_buttons)) {
+            if (button)
+                button->setEnabled(selected);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Show)
+            update();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        QItemSelectionModel* selection = m_view->selectionModel();
+        QAbstractItemModel* model = selection ? selection->model() : nullptr;
+        if (selection == m_selection && model == m_model)
+            return;
+        for (const QMetaObject::Connection& connection : qAsConst(m_connections))
+            QObject::disconnect(connection);
+        m_connections.clear();
+        m_selection = selection;
+        m_model = model;
+        const auto again = [this] { update(); };
+        if (selection) {
+            m_connections << connect(selection, &QItemSelectionModel::selectionChanged, this, again)
+                          << connect(selection, &QItemSelectionModel::modelChanged, this, again);
+        }
+        // A reset (and a new layout) may leave the selection changed without
+        // a signal of the selection model.
+        if (model) {
+            m_connections << connect(model, &QAbstractItemModel::modelReset, this, again)
+                          << connect(model, &QAbstractItemModel::layoutChanged, this, again)
+                          << connect(model, &QAbstractItemModel::rowsRemoved, this, again);
+        }
+    }
+
+    QAbstractItemView* m_view;
+    QList<QPointer<QWidget>> m_buttons;
+    QPointer<QItemSelectionModel> m_selection;
+    QPointer<QAbstractItemModel> m_model;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+SelectionButtons* selectionButtons(const QAbstractItemView* view)
+{
+    // Found by its name: the class has no meta-object of its own.
+    return static_cast<SelectionButtons*>(
+        view->findChild<QObject*>(QLatin1String(SelectionButtons::kName), Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
+void enableWithSelection(QAbstractItemView* view, const QList<QWidget*>& buttons)
+{
+    SelectionButtons* watcher = selectionButtons(view);
+    if (!watcher)
+        watcher = new SelectionButtons(view);
+    watcher->add(buttons);
+    watcher->update();
+}
+
+void updateSelectionButtons(QAbstractItemView* view)
+{
+    if (SelectionButtons* watcher = selectionButtons(view))
+        watcher->update();
 }
 
 void selectRowsAgain(QTableView* view, const QList<int>& rows)

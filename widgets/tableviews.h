@@ -19,7 +19,7 @@ namespace veltrano::gui {
 
 // The set-up every list table gets: sorting by header click, no row header,
 // whole rows, no editing, no highlighted header sections, a custom context
-// menu. `mode` sets the selection mode; without it the form's stays.
+// menu, Tab leaving the table (no moving from cell to cell). `mode` sets the selection mode; without it the form's stays.
 void setUpTableView(QTableView* view, std::optional<QAbstractItemView::SelectionMode> mode = std::nullopt);
 
 // ---- column widths ------------------------------------------------------------
@@ -27,10 +27,12 @@ void setUpTableView(QTableView* view, std::optional<QAbstractItemView::Selection
 // Left alone, every column but the stretched last one stays at the header's
 // default width, and names, addresses and dates show as "EXAMPLE\D..." while
 // the last column takes the rest. fitColumnsOnFirstFill sizes the columns
-// from `firstColumn` up to the one before the last to their contents once,
-// when the view's model first has rows, measuring the first screenful of
-// rows; later refills (the monitoring ticks among them) keep the widths, and
-// so what the administrator dragged.
+// from `firstColumn` up to the one before the last to their contents when
+// the view's model first has rows, and again whenever it gets rows after it
+// was empty (the next server's session after a disconnect), measuring the
+// first screenful of rows; refills of a list that was not emptied (the
+// monitoring ticks among them) keep the widths, and so what the
+// administrator dragged.
 
 // Widest a fitted column gets, in device-independent pixels.
 constexpr int kFittedColumnMaxWidth = 320;
@@ -95,6 +97,15 @@ QList<int> selectedRowNumbers(const QAbstractItemView* view);
 // selection (a model whose entries have keys keeps it on them).
 void selectRowsAgain(QTableView* view, const QList<int>& rows);
 
+// The buttons that act on the selected rows of `view` (Edit, Delete): they
+// are enabled exactly while a row is selected, whatever changed the
+// selection: a click, a refill, a model emptied at the end of a session (a
+// reset clears the selection without a word), a new model, an editor that
+// closed. Call once the buttons exist; the view keeps watching them.
+void enableWithSelection(QAbstractItemView* view, const QList<QWidget*>& buttons);
+// Sets the buttons of `view` (enableWithSelection) after its selection now.
+void updateSelectionButtons(QAbstractItemView* view);
+
 // The model and its filter proxy of a list table are made on the first fill
 // and later only get the new list, keeping the administrator's sort. A
 // model whose entries have a key keeps the selection on them; others select
@@ -120,6 +131,7 @@ void fillListTable(QTableView* view, Model*& model, Proxy*& proxy, typename Mode
     }
     selectRowsAgain(view, rows);
     view->horizontalHeader()->setStretchLastSection(true);
+    updateSelectionButtons(view);
 }
 
 // The source index of the view's current row; invalid without one.

@@ -23,7 +23,9 @@ QString QLogonHoursModel::restrictionText(quint8 logonType)
     case QLogonHours::CustomHours:
         return QStringLiteral("custom");
     default:
-        return QString();
+        // A type this console does not know reads as such, with the number
+        // the server stores (a signed byte), never as one it knows.
+        return QStringLiteral("unknown (%1)").arg(int(static_cast<qint8>(logonType)));
     }
 }
 

@@ -49,18 +49,35 @@ std::vector<CustomIntegrationToken> QCustomIntegrationToken::toThriftList(const 
 
 namespace {
 
-// Only enough of the secret to tell the tokens apart: its first 8 and, when
-// it is long enough to keep some hidden, its last 6 characters (tokens of
-// one server often share their start).
-QString shownToken(const QString& token)
+// A token as the list shows it: whole when it fits the column, else its
+// first 8 and last characters around "...", with as many last characters as
+// it takes to tell it from every other token of the list (tokens of one
+// server often share their start, and may share their end).
+constexpr int kWholeTokenLength = 20;
+
+QString shownToken(const QString& token, const QList<QCustomIntegrationTokenPtr>& list)
 {
     constexpr int kHead = 8;
     constexpr int kTail = 6;
-    constexpr int kHidden = 6;
+    if (token.size() <= kWholeTokenLength)
+        return token;
+    const QStringRef head = token.leftRef(kHead);
+    int tail = kTail;
+    for (const QCustomIntegrationTokenPtr& other : list) {
+        if (!other || other->token() == token)
+            continue;
+        const QString& text = other->token();
+        // The other is shown whole, or its start differs: nothing to tell apart.
+        if (text.size() <= kWholeTokenLength || !text.startsWith(head))
+            continue;
+        while (kHead + tail < token.size() && text.rightRef(tail) == token.rightRef(tail))
+            ++tail;
+    }
+    // Shortened no shorter than whole: whole.
     const QString dots = QStringLiteral("...");
-    if (token.size() < kHead + kHidden + kTail)
-        return token.left(kHead) + dots;
-    return token.left(kHead) + dots + token.right(kTail);
+    if (kHead + dots.size() + tail >= token.size())
+        return token;
+    return token.left(kHead) + dots + token.right(tail);
 }
 
 } // namespace
@@ -74,7 +91,7 @@ QVariant QCustomIntegrationTokenModel::itemData(const QCustomIntegrationTokenPtr
         case 0:
             return token->enabled() ? tr("Enabled") : tr("Disabled");
         case 1:
-            return shownToken(token->token());
+            return shownToken(token->token(), list());
         case 2:
             return token->tokenDescription();
         default:

@@ -6,6 +6,8 @@
 #include "ui_logonhoursdialog.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -43,6 +45,16 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
         m_ui->allowRadioButton->setChecked(true);
         break;
     default:
+        // No button stands for it: the editor says what OK does with it.
+        m_unknownTypeLabel = new QLabel(
+            tr("The stored type of these logon hours (%1) is unknown to this console. It is kept as it is "
+               "until you choose one of the types below.")
+                .arg(int(static_cast<qint8>(m_logonHours->logonType()))),
+            this);
+        m_unknownTypeLabel->setObjectName(QStringLiteral("unknownTypeLabel"));
+        m_unknownTypeLabel->setWordWrap(true);
+        m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->indexOf(m_ui->allowRadioButton),
+                                           m_unknownTypeLabel);
         break;
     }
     connect(m_ui->allowRadioButton, &QRadioButton::clicked, this, &LogonHoursDialog::updateType);
@@ -84,6 +96,10 @@ QList<LogonHoursDialog::DayRow> LogonHoursDialog::dayRows() const
 void LogonHoursDialog::updateType()
 {
     m_ui->customTimeWidget->setEnabled(m_ui->customTimeRadioButton->isChecked());
+    if (m_unknownTypeLabel) {
+        m_unknownTypeLabel->setVisible(!m_ui->allowRadioButton->isChecked() && !m_ui->denyRadioButton->isChecked()
+                                       && !m_ui->customTimeRadioButton->isChecked());
+    }
     checkForError();
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QTimeEdit;
 
 namespace Ui {
@@ -60,6 +61,9 @@ private:
 
     std::unique_ptr<Ui::logonHoursDialog> m_ui;
     std::unique_ptr<FieldRefusals> m_refusals;
+    // Says that a stored type this editor does not know stays until a type
+    // is chosen; null for the types it knows.
+    QLabel* m_unknownTypeLabel = nullptr;
     veltrano::data::security::QLogonHours* m_logonHours;
     // The times each day's edits showed when the dialog opened: a time left
     // as it was is not written back, so a stored value the edit cannot show

@@ -174,6 +174,16 @@ QString LogonHoursInfoDialog::describeLogonHours(const QLogonHoursPtr& logonHour
         return group ? tr("Group members of group <b>%1</b> are <b>NOT</b> allowed to logon!").arg(name)
                      : tr("User <b>%1</b> is <b>NOT</b> allowed to logon!").arg(name);
     }
+    if (rule.logonType() != QLogonHours::CustomHours) {
+        // Its hours may mean anything: none are listed.
+        const QString type = QString::number(static_cast<qint8>(rule.logonType()));
+        return group ? tr("The logon hours of group <b>%1</b> are of a type unknown to this console (%2): it "
+                          "cannot tell when its members are allowed to logon.")
+                           .arg(name, type)
+                     : tr("The logon hours of user <b>%1</b> are of a type unknown to this console (%2): it cannot "
+                          "tell when the user is allowed to logon.")
+                           .arg(name, type);
+    }
 
     QString text = group ? tr("Group members of group <b>%1</b> are allowed to logon on:<br>").arg(name)
                          : tr("User <b>%1</b> is allowed to logon on:<br>").arg(name);

@@ -62,6 +62,7 @@ void SecurityPage::initIpListTabs()
     rdsecUpdateDenyIpRangeList();
     connect(form->bastorinDenyListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SecurityPage::rdsecDenyIpRangeSelectionChanged);
+    enableWithSelection(form->bastorinDenyListList, {form->bastorinDenyListRemove});
 
     setUpTableView(form->bastorinAllowListList);
     connect(form->bastorinAllowListList, &QWidget::customContextMenuRequested, this,
@@ -84,6 +85,7 @@ void SecurityPage::initIpListTabs()
     rdsecUpdateAllowIpRangeList();
     connect(form->bastorinAllowListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SecurityPage::rdsecAllowIpRangeSelectionChanged);
+    enableWithSelection(form->bastorinAllowListList, {form->bastorinAllowListRemove, form->bastorinAllowListEdit});
 }
 
 // ---- fills ----------------------------------------------------------------------
@@ -162,15 +164,15 @@ void SecurityPage::rdsecDenyIpRangeRemove()
     const QIPorRangeEntryPtr entry = currentIpEntry(ui()->bastorinDenyListList);
     if (!entry)
         return;
-    ui()->bastorinDenyListRemove->setEnabled(false);
     entry->setLastUpdated(-1);
     rdsecUpdateDenyIpRangeList();
+    updateSelectionButtons(ui()->bastorinDenyListList);
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecDenyIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection&)
+void SecurityPage::rdsecDenyIpRangeSelectionChanged(const QItemSelection&, const QItemSelection&)
 {
-    ui()->bastorinDenyListRemove->setEnabled(!selected.isEmpty());
+    updateSelectionButtons(ui()->bastorinDenyListList);
 }
 
 void SecurityPage::rdsecDenyIpRangeContextMenu(const QPoint&)
@@ -228,16 +230,15 @@ void SecurityPage::rdsecAllowIpRangeRemove()
     const QIPorRangeEntryPtr entry = currentIpEntry(ui()->bastorinAllowListList);
     if (!entry)
         return;
-    ui()->bastorinAllowListRemove->setEnabled(false);
     entry->setLastUpdated(-1);
     rdsecUpdateAllowIpRangeList();
+    updateSelectionButtons(ui()->bastorinAllowListList);
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecAllowIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection&)
+void SecurityPage::rdsecAllowIpRangeSelectionChanged(const QItemSelection&, const QItemSelection&)
 {
-    ui()->bastorinAllowListRemove->setEnabled(!selected.isEmpty());
-    ui()->bastorinAllowListEdit->setEnabled(!selected.isEmpty());
+    updateSelectionButtons(ui()->bastorinAllowListList);
 }
 
 void SecurityPage::rdsecAllowIpRangeContextMenu(const QPoint&)

@@ -86,8 +86,7 @@ void SecurityPage::initLogonHoursTab()
     rdsecUpdateLogonHoursList();
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SecurityPage::rdsecLogonHoursSelectionChanged);
-    form->bastorinLogonHoursRemovePushButton->setEnabled(false);
-    form->bastorinLogonHoursEditPushButton->setEnabled(false);
+    enableWithSelection(view, {form->bastorinLogonHoursRemovePushButton, form->bastorinLogonHoursEditPushButton});
     connect(form->bastorinLogonHoursShowLogonHoursPushButton, &QPushButton::clicked, this,
             &SecurityPage::rdsecLogonHoursCheckUser);
     // The summary is rich text with the names escaped.
@@ -132,14 +131,11 @@ void SecurityPage::rdsecLogonHoursEnabled(bool checked)
 void SecurityPage::rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection&)
 {
     auto* form = ui();
+    updateSelectionButtons(form->bastorinLogonHoursListView);
     if (selected.isEmpty()) {
-        form->bastorinLogonHoursRemovePushButton->setEnabled(false);
-        form->bastorinLogonHoursEditPushButton->setEnabled(false);
         form->bastorinLogonHoursInfoLabel->setText(tr("Select a user or a group."));
         return;
     }
-    form->bastorinLogonHoursRemovePushButton->setEnabled(true);
-    form->bastorinLogonHoursEditPushButton->setEnabled(true);
     if (const QLogonHoursPtr rule = currentLogonHours())
         form->bastorinLogonHoursInfoLabel->setText(LogonHoursInfoDialog::describeLogonHours(rule));
 }
@@ -201,8 +197,6 @@ void SecurityPage::rdsecLogonHoursRemove()
     const QLogonHoursPtr rule = currentLogonHours();
     if (!rule)
         return;
-    ui()->bastorinLogonHoursRemovePushButton->setEnabled(false);
-    ui()->bastorinLogonHoursEditPushButton->setEnabled(false);
     rule->setLastUpdated(-1);
     rdsecUpdateLogonHoursList();
     host().updateSaveEnabled();

@@ -22,6 +22,11 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 namespace veltrano::gui::security {
 
 namespace {
@@ -58,9 +63,12 @@ void SecurityPage::build()
 {
     m_ui->setupUi(this);
     setUpBanner(m_ui->header_bastorin, QStringLiteral(":/icons/bastorin.svg"), QStringLiteral("Bastorin"));
-    setFocusChainSegment(kFormTabStops);
-
     initGeoIPTab();
+    // "Show" beside the access token follows it in the chain.
+    std::vector<const char*> tabStops(std::begin(kFormTabStops), std::end(kFormTabStops));
+    tabStops.insert(std::find(tabStops.begin(), tabStops.end(), std::string_view("bastorinGeoIPAccessTokenLineEdit")) + 1,
+                    "bastorinGeoIPAccessTokenShowCheckBox");
+    setFocusChainSegment(tabStops.data(), tabStops.size());
 
     auto makeTimer = [this](const char* name, bool singleShot) {
         auto* timer = new QTimer(this);

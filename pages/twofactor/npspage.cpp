@@ -27,7 +27,11 @@
 #include <QSpacerItem>
 #include <QStringListModel>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -50,8 +54,12 @@ NpsPage::NpsPage(PageHost& host, QWidget* parent)
     , m_ui(std::make_unique<Ui::NpsPage>())
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
     rdauInitNPSTab();
+    // "Show" beside the secret follows it in the chain.
+    std::vector<const char*> tabStops(std::begin(kFormTabStops), std::end(kFormTabStops));
+    tabStops.insert(std::find(tabStops.begin(), tabStops.end(), std::string_view("npsSecretEdit")) + 1,
+                    "npsSecretShowCheckBox");
+    setFocusChainSegment(tabStops.data(), tabStops.size());
 }
 
 NpsPage::~NpsPage() = default;

@@ -62,6 +62,8 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->horizontalHeader()->setHighlightSections(false);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab and Shift+Tab go on to the next field, not from cell to cell.
+    view->setTabKeyNavigation(false);
     QObject::connect(view, &QWidget::customContextMenuRequested, this, &WakeOnLanPage::contextMenuWOLEntries);
 
     // The first fill gives the view its model and selection model.
@@ -78,8 +80,7 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
     QObject::connect(view, &QAbstractItemView::doubleClicked, this, &WakeOnLanPage::editWOLEntrySpecific);
     m_fillWhenShown = new FillWhenShown(view, [this] { updateWOLEntryList(); });
 
-    ui()->serverWOLEntriesFrameDeleteButton->setEnabled(false);
-    ui()->serverWOLEntriesFrameEditButton->setEnabled(false);
+    enableWithSelection(view, {ui()->serverWOLEntriesFrameDeleteButton, ui()->serverWOLEntriesFrameEditButton});
 
     m_addAction = new QAction(tr("Add"), this);
     m_deleteAction = new QAction(tr("Delete"), this);
@@ -184,11 +185,9 @@ void WakeOnLanPage::enabledWOL(bool p_enabled)
     ui()->serverWOLProxiesWidget->setEnabled(p_enabled);
 }
 
-void WakeOnLanPage::selectionChangedWOLEntry(const QItemSelection& p_selection, const QItemSelection&)
+void WakeOnLanPage::selectionChangedWOLEntry(const QItemSelection&, const QItemSelection&)
 {
-    const bool selected = !p_selection.isEmpty();
-    ui()->serverWOLEntriesFrameDeleteButton->setEnabled(selected);
-    ui()->serverWOLEntriesFrameEditButton->setEnabled(selected);
+    updateSelectionButtons(ui()->serverWOLEntriesTableView);
 }
 
 void WakeOnLanPage::contextMenuWOLEntries(const QPoint&)
@@ -244,9 +243,8 @@ void WakeOnLanPage::deleteWOLEntry()
     if (!entry)
         return;
     entry->setLastUpdated(-1);
-    ui()->serverWOLEntriesFrameDeleteButton->setEnabled(false);
-    ui()->serverWOLEntriesFrameEditButton->setEnabled(false);
     context()->refreshWolEntriesIfModified();
+    updateSelectionButtons(ui()->serverWOLEntriesTableView);
 }
 
 void WakeOnLanPage::importWOL()

@@ -1,5 +1,7 @@
 #include "wolproxiesdialog.h"
 
+#include "refusalline.h"
+#include "tableviews.h"
 #include "wolproxydialog.h"
 
 #include "ui_wolproxiesdialog.h"
@@ -68,8 +70,8 @@ WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent
     connect(m_deleteAction, &QAction::triggered, this, &WOLProxiesDialog::deleteProxy);
     connect(m_editAction, &QAction::triggered, this, &WOLProxiesDialog::editProxy);
 
-    m_ui->rdgwWOLProxiesFrameDeleteButton->setEnabled(false);
-    m_ui->rdgwWOLProxiesFrameEditButton->setEnabled(false);
+    enableWithSelection(table, {m_ui->rdgwWOLProxiesFrameDeleteButton, m_ui->rdgwWOLProxiesFrameEditButton});
+    m_refusal = std::make_unique<RefusalLine>(this, m_ui->wolProxiesButtonBox->button(QDialogButtonBox::Ok));
     updateOKButton();
 }
 
@@ -86,10 +88,9 @@ bool WOLProxiesDialog::isModified() const
 
 void WOLProxiesDialog::refill()
 {
-    // A reset drops the selection without a signal: the buttons follow.
+    // A reset drops the selection without a signal: the buttons follow it
+    // all the same (enableWithSelection).
     m_model->setList(m_proxies);
-    m_ui->rdgwWOLProxiesFrameDeleteButton->setEnabled(false);
-    m_ui->rdgwWOLProxiesFrameEditButton->setEnabled(false);
     updateOKButton();
 }
 
@@ -103,14 +104,13 @@ QWOLProxyPtr WOLProxiesDialog::proxyAt(const QModelIndex& p_index) const
 
 void WOLProxiesDialog::updateOKButton()
 {
-    m_ui->wolProxiesButtonBox->button(QDialogButtonBox::Ok)->setEnabled(isModified());
+    m_refusal->show(isModified() ? QString()
+                                 : tr("Nothing to take over yet: no proxy was added, changed or deleted."));
 }
 
-void WOLProxiesDialog::selectionChanged(const QItemSelection& p_selection, const QItemSelection&)
+void WOLProxiesDialog::selectionChanged(const QItemSelection&, const QItemSelection&)
 {
-    const bool selected = !p_selection.isEmpty();
-    m_ui->rdgwWOLProxiesFrameDeleteButton->setEnabled(selected);
-    m_ui->rdgwWOLProxiesFrameEditButton->setEnabled(selected);
+    updateSelectionButtons(m_ui->rdgwWOLProxiesTableView);
 }
 
 void WOLProxiesDialog::customContextMenu(const QPoint&)

@@ -29,6 +29,8 @@ class QWOLProxyFilterProxyModel;
 
 namespace veltrano::gui {
 
+class RefusalLine;
+
 class WOLProxiesDialog : public QDialog
 {
     Q_OBJECT
@@ -63,6 +65,8 @@ private:
     QAction* m_addAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAction* m_editAction = nullptr;
+    // Why OK is off: nothing changed in the list yet.
+    std::unique_ptr<RefusalLine> m_refusal;
 };
 
 } // namespace veltrano::gui

@@ -27,7 +27,8 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
 {
     m_ui->setupUi(this);
     setWindowFlags(kEditorWindowFlags);
-    m_refusal = std::make_unique<RefusalLine>(this);
+    // The reasons stand while the fields are typed, and keep Save off.
+    m_refusal = std::make_unique<RefusalLine>(this, m_ui->saveButton);
 
     connect(m_ui->saveButton, &QPushButton::clicked, this, &GatewayServerEditDialog::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &GatewayServerEditDialog::reject);
@@ -62,6 +63,10 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
         m_ui->rdWebClientConfigGroupBox->setEnabled(false);
         m_ui->rdWebClientConfigIgnoreCheckBox->setChecked(false);
     }
+
+    for (QLineEdit* edit : {m_ui->nameEdit, m_ui->hostEdit, m_ui->portEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { checkInput(); });
+    checkInput();
 }
 
 GatewayServerEditDialog::~GatewayServerEditDialog() = default;
@@ -77,14 +82,10 @@ bool GatewayServerEditDialog::checkInput()
     markLabel(m_ui->hostLabel, hostProblem.isEmpty());
     if (!hostProblem.isEmpty())
         reasons << hostProblem;
-    bool port = true;
-    if (m_ui->portEdit->text().isEmpty()) {
-        m_ui->portEdit->setText(QString::number(kDefaultPort));
-    } else {
-        port = readPort(m_ui->portEdit->text());
-        if (!port)
-            reasons << tr("Port: enter a number from 1 to 65535.");
-    }
+    // An empty port is the default one (Save writes it into the field).
+    const bool port = m_ui->portEdit->text().isEmpty() || readPort(m_ui->portEdit->text());
+    if (!port)
+        reasons << tr("Port: enter a number from 1 to 65535.");
     markLabel(m_ui->portLabel, port);
     m_refusal->show(reasons);
     return reasons.isEmpty();
@@ -92,6 +93,8 @@ bool GatewayServerEditDialog::checkInput()
 
 void GatewayServerEditDialog::save()
 {
+    if (m_ui->portEdit->text().isEmpty())
+        m_ui->portEdit->setText(QString::number(kDefaultPort));
     if (!checkInput() || !m_server)
         return;
     m_server->setTitle(m_ui->nameEdit->text());

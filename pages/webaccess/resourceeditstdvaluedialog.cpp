@@ -6,6 +6,7 @@
 #include "stdvalueeditdialog.h"
 #include "webaccess/QStandardSettingsDataModel.h"
 
+#include "tableviews.h"
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -78,8 +79,7 @@ ResourceEditStdValueDialog::ResourceEditStdValueDialog(QString title, QList<QSta
     connect(m_deleteAction, &QAction::triggered, this, &ResourceEditStdValueDialog::startDelete);
 
     m_ui->label->setText(m_title);
-    m_ui->StdValueDeleteButton->setEnabled(false);
-    m_ui->StdValueEditButton->setEnabled(false);
+    enableWithSelection(m_ui->stdValueView, {m_ui->StdValueDeleteButton, m_ui->StdValueEditButton});
 }
 
 ResourceEditStdValueDialog::~ResourceEditStdValueDialog() = default;
@@ -105,10 +105,9 @@ void ResourceEditStdValueDialog::customMenuRequested(QPoint p_pos)
     m_menu->popup(m_ui->stdValueView->viewport()->mapToGlobal(p_pos));
 }
 
-void ResourceEditStdValueDialog::selectionChanged(const QItemSelection& p_selection)
+void ResourceEditStdValueDialog::selectionChanged(const QItemSelection&)
 {
-    m_ui->StdValueDeleteButton->setEnabled(!p_selection.isEmpty());
-    m_ui->StdValueEditButton->setEnabled(!p_selection.isEmpty());
+    updateSelectionButtons(m_ui->stdValueView);
 }
 
 bool ResourceEditStdValueDialog::editSetting(QStandardSettingsData& setting, bool isEdit)

@@ -71,7 +71,7 @@ ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, Ui::WebAccessPage* for
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResourcesTab::rdwaSelectionChangedResource);
     connect(view, &QAbstractItemView::doubleClicked, this, &ResourcesTab::rdwaStartEditResource);
-    setEditButtonsEnabled(false);
+    enableWithSelection(view, {ui->ResourceEditButton, ui->ResourceDeleteButton});
     connect(ui->ResourceAddButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartAddResource);
     connect(ui->ResourceDeleteButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartDeleteResource);
     connect(ui->ResourceEditButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartEditResource);
@@ -95,12 +95,6 @@ void ResourcesTab::fitIconColumn(QTableView* view)
     view->setColumnWidth(0, qMax(kIconCellWidth, view->horizontalHeader()->sectionSizeHint(0)));
 }
 
-void ResourcesTab::setEditButtonsEnabled(bool enabled)
-{
-    m_form->ResourceEditButton->setEnabled(enabled);
-    m_form->ResourceDeleteButton->setEnabled(enabled);
-}
-
 void ResourcesTab::rdwaUpdateResourceList()
 {
     DeselectingTableView* view = m_form->resourceView;
@@ -122,7 +116,6 @@ void ResourcesTab::rdwaUpdateResourceList()
 void ResourcesTab::clearList()
 {
     m_rdwaResourceModel->setList({});
-    setEditButtonsEnabled(false);
 }
 
 QList<QResourceDataPtr> ResourcesTab::selectedResources() const
@@ -142,9 +135,9 @@ QList<QResourceDataPtr> ResourcesTab::selectedResources() const
     return resources;
 }
 
-void ResourcesTab::rdwaSelectionChangedResource(const QItemSelection& selected, const QItemSelection&)
+void ResourcesTab::rdwaSelectionChangedResource(const QItemSelection&, const QItemSelection&)
 {
-    setEditButtonsEnabled(!selected.isEmpty());
+    updateSelectionButtons(m_form->resourceView);
 }
 
 void ResourcesTab::rdwaResourceCustomMenuInit()
@@ -201,7 +194,8 @@ void ResourcesTab::rdwaStartEditResource()
         rdwaApplyResourceMultiEdit(edit, resources);
         context()->rdwaRefreshResourcesIfModified();
     }
-    setEditButtonsEnabled(false);
+    // The edited rows stay selected: Edit and Delete stay with them.
+    updateSelectionButtons(m_form->resourceView);
     m_host.updateSaveEnabled();
 }
 
@@ -209,8 +203,8 @@ void ResourcesTab::rdwaStartDeleteResource()
 {
     for (const QResourceDataPtr& resource : selectedResources())
         resource->setLastUpdated(-1);
-    setEditButtonsEnabled(false);
     context()->rdwaRefreshResourcesIfModified();
+    updateSelectionButtons(m_form->resourceView);
     m_host.updateSaveEnabled();
 }
 
@@ -226,8 +220,8 @@ void ResourcesTab::rdwaDuplicateResource()
         copy.setId(QString());
         context()->rdwaAddResource(copy);
     }
-    setEditButtonsEnabled(false);
     context()->rdwaRefreshResourcesIfModified();
+    updateSelectionButtons(m_form->resourceView);
     m_host.updateSaveEnabled();
 }
 

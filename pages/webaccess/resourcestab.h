@@ -65,7 +65,6 @@ public slots:
     void rdwaStartDownloadResource();
 
 private:
-    void setEditButtonsEnabled(bool enabled);
     static void fitIconColumn(QTableView* view);
     // Writes the RDP file of one resource to the path the administrator
     // confirmed; false with the reason on failure.

@@ -8,6 +8,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "webaccess/QStandardSettingsDataModel.h"
 
+#include "tableviews.h"
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
@@ -64,8 +65,7 @@ StdValueDialog::StdValueDialog(QString title, QWidget* parent, Qt::WindowFlags f
     connect(m_deleteAction, &QAction::triggered, this, &StdValueDialog::startDelete);
 
     m_ui->label->setText(m_title);
-    m_ui->StdValueDeleteButton->setEnabled(false);
-    m_ui->StdValueEditButton->setEnabled(false);
+    enableWithSelection(m_ui->stdValueView, {m_ui->StdValueDeleteButton, m_ui->StdValueEditButton});
 }
 
 StdValueDialog::~StdValueDialog() = default;
@@ -94,11 +94,9 @@ void StdValueDialog::customMenuRequested(QPoint p_pos)
     m_menu->popup(m_ui->stdValueView->viewport()->mapToGlobal(p_pos));
 }
 
-void StdValueDialog::selectionChanged(QItemSelection p_selection)
+void StdValueDialog::selectionChanged(QItemSelection)
 {
-    const bool selected = !p_selection.isEmpty();
-    m_ui->StdValueDeleteButton->setEnabled(selected);
-    m_ui->StdValueEditButton->setEnabled(selected);
+    updateSelectionButtons(m_ui->stdValueView);
 }
 
 void StdValueDialog::startAdd()

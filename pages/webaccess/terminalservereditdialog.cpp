@@ -10,16 +10,11 @@ using veltrano::data::rdwebaccess::QTerminalServerData;
 
 namespace {
 
-// The port rule of the editors: an empty port is the default one, anything
-// else must be a port number.
-bool checkPortField(QLineEdit* edit, QLabel* label, int defaultPort, const QString& field, QStringList& reasons)
+// The port rule of the editors: an empty port is the default one (Save
+// writes it into the field), anything else must be a port number.
+bool checkPortField(QLineEdit* edit, QLabel* label, QStringList& reasons, const QString& field)
 {
-    if (edit->text().isEmpty()) {
-        edit->setText(QString::number(defaultPort));
-        markLabel(label, true);
-        return true;
-    }
-    const bool valid = readPort(edit->text());
+    const bool valid = edit->text().isEmpty() || readPort(edit->text());
     markLabel(label, valid);
     if (!valid)
         reasons << TerminalServerEditDialog::tr("%1: enter a number from 1 to 65535.").arg(field);
@@ -46,7 +41,8 @@ TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, 
 {
     m_ui->setupUi(this);
     setWindowFlags(kEditorWindowFlags);
-    m_refusal = std::make_unique<RefusalLine>(this);
+    // The reasons stand while the fields are typed, and keep Save off.
+    m_refusal = std::make_unique<RefusalLine>(this, m_ui->saveButton);
 
     connect(m_ui->saveButton, &QPushButton::clicked, this, &TerminalServerEditDialog::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &TerminalServerEditDialog::reject);
@@ -71,6 +67,11 @@ TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, 
     const ServerAddress secondary = m_alternateAddress.load(alternate);
     m_ui->alternateHostEdit->setText(secondary.host);
     m_ui->alternatePortEdit->setText(secondary.port);
+
+    for (QLineEdit* edit : {m_ui->nameEdit, m_ui->hostEdit, m_ui->portEdit, m_ui->alternateHostEdit,
+                            m_ui->alternatePortEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { checkInput(); });
+    checkInput();
 }
 
 TerminalServerEditDialog::~TerminalServerEditDialog() = default;
@@ -88,6 +89,7 @@ void TerminalServerEditDialog::advancedSettingsValueChanged(int state)
         m_ui->alternateAddressGroupBox->hide();
         m_alternateFollowsPrimary = true;
     }
+    checkInput();
     adjustSize();
 }
 
@@ -100,13 +102,12 @@ bool TerminalServerEditDialog::checkInput()
         reasons << tr("Name: enter a name.");
     bool valid = checkHostField(m_address, m_ui->hostEdit, m_ui->portEdit, m_ui->hostLabel, tr("Server"), reasons)
         && name;
-    valid = checkPortField(m_ui->portEdit, m_ui->portLabel, kDefaultPort, tr("Port"), reasons) && valid;
+    valid = checkPortField(m_ui->portEdit, m_ui->portLabel, reasons, tr("Port")) && valid;
     if (!m_alternateFollowsPrimary) {
         valid = checkHostField(m_alternateAddress, m_ui->alternateHostEdit, m_ui->alternatePortEdit,
                                m_ui->alternateHostLabel, tr("Alternate server"), reasons)
             && valid;
-        valid = checkPortField(m_ui->alternatePortEdit, m_ui->alternatePortLabel, kDefaultPort, tr("Alternate port"),
-                               reasons)
+        valid = checkPortField(m_ui->alternatePortEdit, m_ui->alternatePortLabel, reasons, tr("Alternate port"))
             && valid;
     }
     m_refusal->show(reasons);
@@ -115,6 +116,11 @@ bool TerminalServerEditDialog::checkInput()
 
 void TerminalServerEditDialog::save()
 {
+    // An empty port is the default one, and is saved as it.
+    for (QLineEdit* port : {m_ui->portEdit, m_ui->alternatePortEdit}) {
+        if (port->text().isEmpty())
+            port->setText(QString::number(kDefaultPort));
+    }
     if (!checkInput() || !m_server)
         return;
     m_server->setTitle(m_ui->nameEdit->text());

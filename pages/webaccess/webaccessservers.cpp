@@ -48,8 +48,7 @@ void WebAccessPage::initTerminalServerTab()
             &WebAccessPage::rdwaSelectionChangedTerminalServer);
     connect(form->terminalServerView, &QAbstractItemView::doubleClicked, this,
             &WebAccessPage::rdwaStartEditTerminalServer);
-    form->TerminalServerDeleteButton->setEnabled(false);
-    form->TerminalServerEditButton->setEnabled(false);
+    enableWithSelection(form->terminalServerView, {form->TerminalServerDeleteButton, form->TerminalServerEditButton});
     connect(form->TerminalServerAddButton, &QPushButton::clicked, this, &WebAccessPage::rdwaStartAddTerminalServer);
     connect(form->TerminalServerDeleteButton, &QPushButton::clicked, this,
             &WebAccessPage::rdwaStartDeleteTerminalServer);
@@ -73,8 +72,7 @@ void WebAccessPage::initGatewayServerTab()
             &WebAccessPage::rdwaSelectionChangedGatewayServer);
     connect(form->gatewayServerView, &QAbstractItemView::doubleClicked, this,
             &WebAccessPage::rdwaStartEditGatewayServer);
-    form->GatewayServerDeleteButton->setEnabled(false);
-    form->GatewayServerEditButton->setEnabled(false);
+    enableWithSelection(form->gatewayServerView, {form->GatewayServerDeleteButton, form->GatewayServerEditButton});
     connect(form->GatewayServerAddButton, &QPushButton::clicked, this, &WebAccessPage::rdwaStartAddGatewayServer);
     connect(form->GatewayServerDeleteButton, &QPushButton::clicked, this,
             &WebAccessPage::rdwaStartDeleteGatewayServer);
@@ -96,10 +94,9 @@ void WebAccessPage::rdwaUpdateTerminalServerList()
     rdwaUpdateOverview();
 }
 
-void WebAccessPage::rdwaSelectionChangedTerminalServer(const QItemSelection& selected, const QItemSelection&)
+void WebAccessPage::rdwaSelectionChangedTerminalServer(const QItemSelection&, const QItemSelection&)
 {
-    ui()->TerminalServerDeleteButton->setEnabled(!selected.isEmpty());
-    ui()->TerminalServerEditButton->setEnabled(!selected.isEmpty());
+    updateSelectionButtons(ui()->terminalServerView);
 }
 
 void WebAccessPage::rdwaTerminalServerCustomMenuInit()
@@ -172,10 +169,9 @@ void WebAccessPage::rdwaStartDeleteTerminalServer()
                         .arg(server->title().toHtmlEscaped(), titles));
         return;
     }
-    ui()->TerminalServerDeleteButton->setEnabled(false);
-    ui()->TerminalServerEditButton->setEnabled(false);
     server->setLastUpdated(-1);
     context()->rdwaRefreshTerminalServersIfModified();
+    updateSelectionButtons(ui()->terminalServerView);
     host().updateSaveEnabled();
 }
 
@@ -188,10 +184,9 @@ void WebAccessPage::rdwaUpdateGatewayServerList()
     rdwaUpdateOverview();
 }
 
-void WebAccessPage::rdwaSelectionChangedGatewayServer(const QItemSelection& selected, const QItemSelection&)
+void WebAccessPage::rdwaSelectionChangedGatewayServer(const QItemSelection&, const QItemSelection&)
 {
-    ui()->GatewayServerDeleteButton->setEnabled(!selected.isEmpty());
-    ui()->GatewayServerEditButton->setEnabled(!selected.isEmpty());
+    updateSelectionButtons(ui()->gatewayServerView);
 }
 
 void WebAccessPage::rdwaGatewayServerCustomMenuInit()
@@ -268,9 +263,8 @@ void WebAccessPage::rdwaStartDeleteGatewayServer()
         return;
     }
     server->setLastUpdated(-1);
-    ui()->GatewayServerDeleteButton->setEnabled(false);
-    ui()->GatewayServerEditButton->setEnabled(false);
     context()->rdwaRefreshGatewayServersIfModified();
+    updateSelectionButtons(ui()->gatewayServerView);
     host().updateSaveEnabled();
 }
 

@@ -33,8 +33,8 @@ void WebAccessPage::initWorkstationTab()
             &WebAccessPage::rdwaSelectionChangedVLWSAgent);
     connect(form->WorkStationAddonView, &QAbstractItemView::doubleClicked, this,
             &WebAccessPage::rdwaStartEditVLWSAgent);
-    form->WorkStationAddonDeleteButton->setEnabled(false);
-    form->WorkStationAddonEditButton->setEnabled(false);
+    enableWithSelection(form->WorkStationAddonView,
+                        {form->WorkStationAddonDeleteButton, form->WorkStationAddonEditButton});
     connect(form->WorkStationAddonCheckBox, &QCheckBox::stateChanged, this, &WebAccessPage::rdwaVLWSPluginCheckbox);
     connect(form->WorkStationAddonAddButton, &QPushButton::clicked, this, &WebAccessPage::rdwaStartAddVLWSAgent);
     connect(form->WorkStationAddonDeleteButton, &QPushButton::clicked, this,
@@ -109,10 +109,9 @@ void WebAccessPage::rdwaVLWSAgentCustomMenuRequested(const QPoint& p_pos)
     m_rdwaVLWSAgentMenu->popup(view->viewport()->mapToGlobal(p_pos));
 }
 
-void WebAccessPage::rdwaSelectionChangedVLWSAgent(const QItemSelection& selected, const QItemSelection&)
+void WebAccessPage::rdwaSelectionChangedVLWSAgent(const QItemSelection&, const QItemSelection&)
 {
-    ui()->WorkStationAddonDeleteButton->setEnabled(!selected.isEmpty());
-    ui()->WorkStationAddonEditButton->setEnabled(!selected.isEmpty());
+    updateSelectionButtons(ui()->WorkStationAddonView);
 }
 
 void WebAccessPage::rdwaStartAddVLWSAgent()

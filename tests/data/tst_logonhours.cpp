@@ -206,9 +206,10 @@ void TestLogonHours::restrictionCells_data()
     QTest::newRow("allowed") << 1 << "allowed";
     QTest::newRow("denied") << 2 << "denied";
     QTest::newRow("custom") << 3 << "custom";
-    QTest::newRow("0") << 0 << "";
-    QTest::newRow("4") << 4 << "";
-    QTest::newRow("255") << 255 << "";
+    // A type this console does not know, by the number the server stores.
+    QTest::newRow("0") << 0 << "unknown (0)";
+    QTest::newRow("7") << 7 << "unknown (7)";
+    QTest::newRow("255") << 255 << "unknown (-1)";
 }
 
 void TestLogonHours::restrictionCells()

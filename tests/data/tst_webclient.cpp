@@ -83,6 +83,8 @@ private slots:
     void tokenConversions();
     void tokenEquality();
     void tokenModel();
+    void tokenColumn_data();
+    void tokenColumn();
 };
 
 void TestWebClient::configDefaults()
@@ -273,10 +275,10 @@ void TestWebClient::tokenModel()
     QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Description"));
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Disabled"));
     QCOMPARE(model.index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
-    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("abc..."));
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("abc"));
     QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Enabled"));
     QVERIFY(!model.index(1, 0).data(Qt::ForegroundRole).isValid());
-    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("01234567...efghij"));
+    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("0123456789abcdefghij"));
     QCOMPARE(model.index(1, 2).data().toString(), QStringLiteral("for 0123456789abcdefghij"));
     QCOMPARE(model.index(0, 2).data(QCustomIntegrationTokenModel::TokenRole).value<QCustomIntegrationTokenPtr>(),
              shortToken);
@@ -289,19 +291,48 @@ void TestWebClient::tokenModel()
     proxy.setSourceModel(&model);
     QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(proxy.rowCount(), 2);
-    QCOMPARE(proxy.index(1, 1).data().toString(), QStringLiteral("01234567...efghij"));
+    QCOMPARE(proxy.index(1, 1).data().toString(), QStringLiteral("0123456789abcdefghij"));
+}
 
-    // Tokens of one server share their start: the column tells them apart
-    // all the same, and never shows a whole token.
-    QCustomIntegrationTokenModel alike({token("CIT-3F9A-0000-0000-0000-0000-7C21D0", true, 0),
-                                        token("CIT-3F9A-0000-0000-0000-0000-19E4B2", true, 0),
-                                        token("CIT-3F9A-0000-0000-0000-0000-A0F3C7", true, 0),
-                                        token("CIT-3F9A-0123456789", true, 0)},
-                                       nullptr);
-    QStringList shown;
-    for (int row = 0; row < alike.rowCount(); ++row)
-        shown << alike.index(row, 1).data().toString();
-    QCOMPARE(shown, QStringList({"CIT-3F9A...7C21D0", "CIT-3F9A...19E4B2", "CIT-3F9A...A0F3C7", "CIT-3F9A..."}));
+void TestWebClient::tokenColumn_data()
+{
+    QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("short tokens whole")
+        << QStringList{"CIT-3F9A-0001", "CIT-3F9A-0002", "CIT-3F9A-0003", "CIT-PEER-0001"}
+        << QStringList{"CIT-3F9A-0001", "CIT-3F9A-0002", "CIT-3F9A-0003", "CIT-PEER-0001"};
+    QTest::newRow("20 characters whole, 21 shortened")
+        << QStringList{"0123456789abcdefghij", "0123456789abcdefghijk"}
+        << QStringList{"0123456789abcdefghij", "01234567...fghijk"};
+    QTest::newRow("long tokens sharing their start")
+        << QStringList{"CIT-3F9A-0000-0000-0000-0000-7C21D0", "CIT-3F9A-0000-0000-0000-0000-19E4B2",
+                       "CIT-3F9A-0000-0000-0000-0000-A0F3C7", "CIT-3F9A-0123456789"}
+        << QStringList{"CIT-3F9A...7C21D0", "CIT-3F9A...19E4B2", "CIT-3F9A...A0F3C7", "CIT-3F9A-0123456789"};
+    // The end shown grows until it tells the tokens apart.
+    QTest::newRow("long tokens sharing start and end")
+        << QStringList{"CIT-3F9A-0000-1111-0000-0000-7C21D0", "CIT-3F9A-0000-2222-0000-0000-7C21D0",
+                       "CIT-3F9A-0000-0000-0000-0000-19E4B2", "OTHER-00-0000-1111-0000-0000-7C21D0"}
+        << QStringList{"CIT-3F9A...1-0000-0000-7C21D0", "CIT-3F9A...2-0000-0000-7C21D0", "CIT-3F9A...19E4B2",
+                       "OTHER-00...7C21D0"};
+    // Told apart only near the start: shortened would be no shorter.
+    QTest::newRow("differing in the middle")
+        << QStringList{"ABCDEFGH-1-1234567890ab", "ABCDEFGH-2-1234567890ab"}
+        << QStringList{"ABCDEFGH-1-1234567890ab", "ABCDEFGH-2-1234567890ab"};
+}
+
+// The Token column never shows two different tokens alike.
+void TestWebClient::tokenColumn()
+{
+    QFETCH(QStringList, tokens);
+    QFETCH(QStringList, shown);
+    QList<QCustomIntegrationTokenPtr> list;
+    for (const QString& text : tokens)
+        list << token(text, true, 0);
+    QCustomIntegrationTokenModel model(list, nullptr);
+    QStringList column;
+    for (int row = 0; row < model.rowCount(); ++row)
+        column << model.index(row, 1).data().toString();
+    QCOMPARE(column, shown);
 }
 
 QTEST_MAIN(TestWebClient)

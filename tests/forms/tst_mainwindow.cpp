@@ -601,15 +601,15 @@ void TestMainWindowForm::saveButtonIsGreenOnlyWhileEnabled()
     // The refresh button next to it keeps the platform look.
     QVERIFY(leftEdgeColour(form.ui.refreshButton) != QColor("#28a745"));
 
-    // The keyboard's focus draws a border in the palette's highlight colour
-    // round the green.
+    // The keyboard's focus draws a border in the palette's text colour round
+    // the green (the highlight colour hardly shows on a dark palette).
     save->setEnabled(true);
     QApplication::setActiveWindow(&form.window);
     QVERIFY(QTest::qWaitForWindowActive(&form.window));
     save->setFocus(Qt::TabFocusReason);
     QVERIFY(save->hasFocus());
     const QImage focused = save->grab().toImage();
-    QCOMPARE(focused.pixelColor(1, focused.height() / 2), save->palette().color(QPalette::Highlight));
+    QCOMPARE(focused.pixelColor(1, focused.height() / 2), save->parentWidget()->palette().color(QPalette::WindowText));
     QCOMPARE(leftEdgeColour(save), QColor("#28a745"));
 }
 

@@ -6,9 +6,11 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 using veltrano::gui::MainWindowRoute;
@@ -91,6 +93,73 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), segment.last());
     }
 
+    // Each tab of the advanced settings is one chain in reading order: Tab
+    // from its tab bar runs over every field and button that takes input,
+    // on to the side bar; Shift+Tab runs back the same way to the tab bar and
+    // the page's tab bar. (Buttons that act on a selected row are off.)
+    void advancedSettingsTabsRunInOneChain_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("allowed manager") << int(veltrano::gui::ServerAdvancedAllowedManager)
+                                         << QStringList{"adminIpRangeList", "adminIpRangeAdd"};
+        QTest::newRow("authentication") << int(veltrano::gui::ServerAdvancedAuthentication)
+                                        << QStringList{"cookiesha256LineEdit", "cookiesha256GeneratePushButton"};
+        QTest::newRow("ssl") << int(veltrano::gui::ServerAdvancedSSL) << QStringList{"tls10CheckBox", "tls11CheckBox"};
+        QTest::newRow("web application") << int(veltrano::gui::ServerAdvancedWebApp)
+                                         << QStringList{"serverAdvancedWebAppLogonCustomCheckBox"};
+        QTest::newRow("reverse proxy")
+            << int(veltrano::gui::ServerAdvancedReverseProxy)
+            << QStringList{"serverAdvancedReverseProxyList", "serverAdvancedReverseProxyAdd"};
+        QTest::newRow("wol") << int(veltrano::gui::ServerAdvancedWOL)
+                             << QStringList{"serverWOLEnableCheckBox", "serverWOLProxiesPushButton",
+                                            "serverWOLEntriesTableView", "serverWOLEntriesFrameAddButton",
+                                            "serverWOLEntriesFrameImportCSVPushButton"};
+        QTest::newRow("backup") << int(veltrano::gui::ServerAdvancedBackup)
+                                << QStringList{"serverAdvancedBackupEnabledCheckBox",
+                                               "serverAdvancedBackupEnableAutomaticCheckBox",
+                                               "serverAdvancedBackupAutomaticIntervalLineEdit",
+                                               "serverAdvancedBackupAutomaticNumberLineEdit",
+                                               "serverAdvancedBackupShowAllBackupsPushButton",
+                                               "serverAdvancedBackupCreateManualPushButton"};
+        // The proxy's status shows while the proxy is on (it is off).
+        QTest::newRow("kdc proxy") << int(veltrano::gui::ServerAdvancedKDC)
+                                   << QStringList{"serverAdvancedKDCProxyCheckBox"};
+    }
+
+    void advancedSettingsTabsRunInOneChain()
+    {
+        QFETCH(int, route);
+        QFETCH(QStringList, fields);
+        veltrano::gui::MainWindow* window = m_session.window();
+        QVERIFY(window->switchToPage(static_cast<MainWindowRoute>(route)));
+        auto* tabs = windowtest::child<QTabWidget>(window, "serverAdvancedTabWidget");
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), tabs->tabBar());
+        const auto name = [](QWidget* focus) {
+            return qobject_cast<QTabBar*>(focus) ? focus->parentWidget()->objectName() : focus->objectName();
+        };
+
+        const QStringList forward = fields + QStringList{"m_sideBar"};
+        QStringList reached;
+        for (int i = 0; i < forward.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << name(QApplication::focusWidget());
+        }
+        QCOMPARE(reached, forward);
+
+        QStringList backward;
+        for (auto it = fields.crbegin(); it != fields.crend(); ++it)
+            backward << *it;
+        backward << "serverAdvancedTabWidget" << "m_serverTabWidget";
+        reached.clear();
+        for (int i = 0; i < backward.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            reached << name(QApplication::focusWidget());
+        }
+        QCOMPARE(reached, backward);
+    }
+
     // The message fields pass Tab on to the next field and Shift+Tab back,
     // typing no tab into the message.
     void messageFieldsPassTabOn_data()
@@ -162,12 +231,35 @@ private slots:
             "authenticatorCustomCheckBox", "authenticatorCustomLineEdit", "serverAuthenticatorUsersView",
             "serverAuthenticatorUsersAddButton", "serverAuthenticatorUsersDeleteButton",
             "serverAuthenticatorUsersEditButton", "npsEnabledGroupBox", "npsHostEdit", "npsPortEdit", "npsTimeoutEdit",
-            "npsSecretEdit", "npsRDGatewayEnabledCheckBox", "npsRDLogonEnabledCheckBox",
+            "npsSecretEdit", "npsSecretShowCheckBox", "npsRDGatewayEnabledCheckBox", "npsRDLogonEnabledCheckBox",
             "npsRDWebClientConnectionEnabledCheckBox", "npsRelaxedTimeLineEdit", "npsUserGroupsList",
             "npsUserGroupsAdd", "npsUserGroupsRemove", "m_serverLoggingNetworkGroupBox",
             "m_serverLoggingNetworkSuccessCheckBox", "m_serverLoggingNetworkErrorsCheckBox",
             "warningErrorTabGotoSettingPushButton", "warningErrorTabListView"};
         QCOMPARE(names, expected);
+    }
+
+    // Save pressed by keyboard turns itself off: the focus goes back to the
+    // field edited last, not on to Exit (where the next Space would quit).
+    void saveByKeyboardKeepsTheFocusOnTheField()
+    {
+        veltrano::gui::MainWindow* window = m_session.window();
+        QVERIFY(window->switchToPage(veltrano::gui::ServerLogging));
+        auto* box = windowtest::child<QCheckBox>(window, "m_serverLoggingNetworkSuccessCheckBox");
+        auto* save = windowtest::child<QPushButton>(window, "saveButton");
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(save->isEnabled());
+        save->setFocus(Qt::BacktabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), save);
+        {
+            windowtest::ModalWatcher watcher;
+            QTest::keyClick(save, Qt::Key_Space);
+            QVERIFY(watcher.boxes.isEmpty());
+        }
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), box);
     }
 
     // Shift+Tab from Refresh reaches the side bar, its mark on the page shown;

@@ -162,16 +162,19 @@ private slots:
     void firstSizeShowsEveryTabBar_data()
     {
         QTest::addColumn<int>("pointSize");
-        QTest::newRow("10 pt") << 10;
-        QTest::newRow("11 pt") << 11;
-        QTest::newRow("12 pt") << 12;
+        for (int size = 9; size <= 14; ++size)
+            QTest::addRow("%d pt", size) << size;
     }
 
     void firstSizeShowsEveryTabBar()
     {
         QFETCH(int, pointSize);
-        const QFont before = QApplication::font();
-        QFont font = before;
+        // The font goes back even when a check fails.
+        struct FontBack {
+            QFont font = QApplication::font();
+            ~FontBack() { QApplication::setFont(font); }
+        } back;
+        QFont font = back.font;
         font.setPointSize(pointSize);
         QApplication::setFont(font);
         const QSize screen(1280, 800);
@@ -199,11 +202,19 @@ private slots:
                     outer->setCurrentWidget(page);
             }
             QTRY_VERIFY(tabs->isVisible());
-            QTRY_VERIFY2(tabs->tabBar()->width() >= tabs->tabBar()->sizeHint().width(), name);
+            QTabBar* bar = tabs->tabBar();
+            QTRY_VERIFY2(bar->width() >= bar->sizeHint().width(), name);
+            // Every title whole, every tab within the bar.
+            for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i))
+                    continue;
+                const QString title = bar->tabText(i);
+                QVERIFY2(bar->tabRect(i).width() > bar->fontMetrics().horizontalAdvance(title), qPrintable(title));
+                QVERIFY2(bar->tabRect(i).right() < bar->width(), qPrintable(title));
+            }
         }
         pages->setCurrentIndex(shown);
         m_window->hide();
-        QApplication::setFont(before);
     }
 
     // Every side-bar entry shows and activates a page of the window, every page stops

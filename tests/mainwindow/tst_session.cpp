@@ -140,7 +140,9 @@ private slots:
         QVERIFY(connectWindow());
         QCOMPARE(watcher.trustPrompts, 2);
         QVERIFY(!watcher.lastTrustPromptChanged);
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quorvane Manager - Connected to '127.0.0.1'"));
+        // The port tells two servers on one host apart.
+        QCOMPARE(m_window->windowTitle(),
+                 QStringLiteral("Quorvane Manager - Connected to '127.0.0.1:%1'").arg(m_session.port()));
         QVERIFY(widget<QWidget>("centralWidget")->isEnabled());
         QCOMPARE(widget<QStackedWidget>("overviewStackedWidget")->currentIndex(), 0);
         QCOMPARE(widget<QStackedWidget>("m_stackedWidget")->currentIndex(), 0);

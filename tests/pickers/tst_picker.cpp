@@ -92,7 +92,12 @@ void TestPicker::objectTypeAndLocations()
     picker.init();
     QCOMPARE(picker.windowTitle(), QStringLiteral("Select ") + typeText);
     QCOMPARE(picker.form()->objectTypeEdit->text(), typeText);
+    // OK is off with its reason, in the red line and its tool tip.
     QVERIFY(!picker.form()->oKButton->isEnabled());
+    const auto* reason = picker.findChild<QLabel*>(QStringLiteral("refusalLabel"));
+    QVERIFY(reason && !reason->isHidden());
+    QCOMPARE(reason->text(), QStringLiteral("Type one or more names and press \"Check Name\"."));
+    QCOMPARE(picker.form()->oKButton->toolTip(), reason->text());
 
     // The local domain is offered by its NetBIOS name, the others by DNS name.
     const QComboBox* box = picker.form()->locationComboBox;
@@ -163,6 +168,12 @@ void TestPicker::checkShowsAnswer()
     QCOMPARE(marked(picker.form()->objectTextEdit), shown);
     QCOMPARE(picker.form()->oKButton->isEnabled(), okEnabled);
     QCOMPARE(picker.selectedUserGroups().size(), sent.size());
+    // A refused check names what was not found; a good one leaves no reason.
+    const auto* reason = picker.findChild<QLabel*>(QStringLiteral("refusalLabel"));
+    QCOMPARE(reason->isVisible(), !okEnabled);
+    QCOMPARE(picker.form()->oKButton->toolTip().isEmpty(), okEnabled);
+    if (!okEnabled)
+        QVERIFY(reason->text().startsWith(QStringLiteral("Not found (in red): ")));
 
     // What is shown is what the next check sends, character for character.
     const QString plain = picker.form()->objectTextEdit->toPlainText();

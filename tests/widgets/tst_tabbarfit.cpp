@@ -1,6 +1,6 @@
 // A tab bar narrower than its tabs at the style's spacing closes the tabs up
-// around their whole titles instead of scrolling; one wide enough keeps the
-// style's look.
+// around their whole titles instead of scrolling, and takes a smaller font
+// when even that is not enough; one wide enough keeps the style's look.
 
 #include "tabbarfit.h"
 
@@ -38,9 +38,11 @@ private slots:
         QTest::addColumn<int>("shortfall");
         QTest::addColumn<bool>("compact");
         QTest::addColumn<bool>("scrolling");
-        QTest::newRow("room for every tab") << -20 << false << false;
-        QTest::newRow("a little short") << 40 << true << false;
-        QTest::newRow("far too narrow") << 600 << true << true;
+        QTest::addColumn<bool>("smallerFont");
+        QTest::newRow("room for every tab") << -20 << false << false << false;
+        QTest::newRow("a little short") << 40 << true << false << false;
+        QTest::newRow("short even of the compact spacing") << 150 << true << false << true;
+        QTest::newRow("far too narrow") << 600 << true << true << true;
     }
 
     void fit()
@@ -48,6 +50,7 @@ private slots:
         QFETCH(int, shortfall);
         QFETCH(bool, compact);
         QFETCH(bool, scrolling);
+        QFETCH(bool, smallerFont);
         QTabWidget tabs;
         for (const QString& title : kTitles)
             tabs.addTab(new QWidget, title);
@@ -61,6 +64,9 @@ private slots:
 
         QTRY_COMPARE(isTabBarCompact(bar), compact);
         QTRY_COMPARE(scrolls(bar), scrolling);
+        QCOMPARE(bar->font().pointSizeF() < tabs.font().pointSizeF(), smallerFont);
+        // Never below 70 % of the font the bar would inherit.
+        QVERIFY(bar->font().pointSizeF() >= tabs.font().pointSizeF() * 0.7);
         // Every title whole, and, short of the scroll arrows, every tab
         // within the bar.
         for (int i = 0; i < kTitles.size(); ++i) {

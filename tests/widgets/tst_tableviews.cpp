@@ -6,6 +6,7 @@
 
 #include "tableviews.h"
 
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QtTest>
@@ -41,6 +42,8 @@ private slots:
     void fitMeasuresTheFirstScreenful();
     void narrowColumnFitsTheShownRows();
     void hiddenTableIsFilledWhenShown();
+    void columnsFitAgainAfterTheListWasEmptied();
+    void buttonsFollowTheSelection();
 };
 
 void TableViewsTest::fitMeasuresTheFirstScreenful()
@@ -139,6 +142,68 @@ void TableViewsTest::hiddenTableIsFilledWhenShown()
     waiting->cancel();
     tabs.setCurrentWidget(view);
     QCOMPARE(fills, 3);
+}
+
+// A refill keeps what the administrator dragged; a list filled again after
+// it was emptied (the next server's session) is fitted to its new texts.
+void TableViewsTest::columnsFitAgainAfterTheListWasEmptied()
+{
+    const QString longText = QStringLiteral("EXAMPLE\\a longer account");
+    QStandardItemModel model;
+    QTableView view;
+    view.setModel(&model);
+    fitColumnsOnFirstFill(&view, 0);
+    fill(model, 3, -1, QString());
+    QVERIFY(view.columnWidth(0) >= textWidth(view, QStringLiteral("ab0")));
+
+    // Dragged by the administrator: a refill keeps it.
+    const int dragged = textWidth(view, longText) / 2;
+    view.setColumnWidth(0, dragged);
+    model.item(1, 0)->setText(longText);
+    model.appendRow({new QStandardItem(longText), new QStandardItem(), new QStandardItem()});
+    QCOMPARE(view.columnWidth(0), dragged);
+
+    model.removeRows(0, model.rowCount());
+    fill(model, 3, 0, longText);
+    QVERIFY2(view.columnWidth(0) >= textWidth(view, longText),
+             qPrintable(QStringLiteral("%1 < %2").arg(view.columnWidth(0)).arg(textWidth(view, longText))));
+}
+
+// The row buttons are on exactly while a row is selected, also when a
+// reset of the model drops the selection without a signal, and when the
+// view gets a new model.
+void TableViewsTest::buttonsFollowTheSelection()
+{
+    QStandardItemModel model;
+    fill(model, 3, -1, QString());
+    QTableView view;
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setModel(&model);
+    QPushButton edit;
+    QPushButton remove;
+    enableWithSelection(&view, {&edit, &remove});
+    QVERIFY(!edit.isEnabled() && !remove.isEnabled());
+
+    view.selectRow(1);
+    QVERIFY(edit.isEnabled() && remove.isEnabled());
+    // Something else switched them off (an editor that closed): they follow
+    // the row that is still selected again.
+    edit.setEnabled(false);
+    updateSelectionButtons(&view);
+    QVERIFY(edit.isEnabled());
+
+    fill(model, 3, -1, QString());
+    QVERIFY(!view.selectionModel()->hasSelection());
+    QVERIFY(!edit.isEnabled() && !remove.isEnabled());
+
+    QStandardItemModel other;
+    fill(other, 2, -1, QString());
+    view.setModel(&other);
+    view.selectRow(0);
+    updateSelectionButtons(&view);
+    QVERIFY(edit.isEnabled());
+    view.clearSelection();
+    QVERIFY(!edit.isEnabled() && !remove.isEnabled());
 }
 
 QTEST_MAIN(TableViewsTest)

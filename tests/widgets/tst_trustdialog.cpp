@@ -5,6 +5,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using veltrano::gui::CertificateTrustDialog;
@@ -31,6 +34,8 @@ private slots:
     void refusals_data();
     void refusals();
     void cannotTrustWhatDoesNotMatch();
+    void everyRowOfTheIssuerCanBeRead_data();
+    void everyRowOfTheIssuerCanBeRead();
 
 private:
     QSslCertificate m_first;
@@ -66,9 +71,14 @@ void TrustDialogTest::newCertificate()
     QVERIFY(details.contains(m_first.expiryDate().toString(Qt::TextDate)));
     QVERIFY(details.contains(QLatin1String("Issuer")));
 
+    // Enter does not trust; only the trust button does.
     QVERIFY(dialog.trustButton()->isEnabled());
-    QVERIFY(dialog.trustButton()->isDefault());
-    QCOMPARE(execPressing(dialog, Qt::Key_Return), int(QDialog::Accepted));
+    QVERIFY(dialog.cancelButton()->isDefault());
+    QVERIFY(!dialog.trustButton()->isDefault());
+    QCOMPARE(execPressing(dialog, Qt::Key_Return), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+    QTimer::singleShot(0, dialog.trustButton(), &QPushButton::click);
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
 }
 
 void TrustDialogTest::changedCertificate()
@@ -135,6 +145,46 @@ void TrustDialogTest::cannotTrustWhatDoesNotMatch()
             dialog->accept();
     });
     QVERIFY(!CertificateTrustDialog::askTrust(QByteArray(), QStringLiteral("host"), 443, QString(), false));
+}
+
+void TrustDialogTest::everyRowOfTheIssuerCanBeRead_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("9 pt") << 9;
+    QTest::newRow("14 pt") << 14;
+}
+
+// The details end with the issuer's e-mail address: shown whole, or within
+// reach of the scroll bar, and the dialog stays on the screen.
+void TrustDialogTest::everyRowOfTheIssuerCanBeRead()
+{
+    QFETCH(int, pointSize);
+    // The font goes back even when a check fails.
+    struct FontBack {
+        QFont font = QApplication::font();
+        ~FontBack() { QApplication::setFont(font); }
+    } back;
+    QFont larger = back.font;
+    larger.setPointSize(pointSize);
+    QApplication::setFont(larger);
+    const QSslCertificate full(QByteArray(kFullNameCertificate), QSsl::Pem);
+    QVERIFY(!full.isNull());
+    {
+        CertificateTrustDialog dialog(full, QStringLiteral("host"), 443, QString(), true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLabel* details = dialog.detailsLabel();
+        QVERIFY(details->text().contains(QLatin1String("Email Address")));
+        QVERIFY(details->text().contains(QLatin1String("hostmaster@quorvane.example")));
+        QScrollArea* area = dialog.detailsArea();
+        const int needed = details->heightForWidth(area->viewport()->width());
+        QVERIFY(details->height() >= needed);
+        QVERIFY2(area->viewport()->height() + area->verticalScrollBar()->maximum() >= needed,
+                 qPrintable(QStringLiteral("%1 + %2 < %3").arg(area->viewport()->height())
+                                .arg(area->verticalScrollBar()->maximum()).arg(needed)));
+        QVERIFY(dialog.height() <= dialog.screen()->availableGeometry().height());
+        dialog.close();
+    }
 }
 
 QTEST_MAIN(TrustDialogTest)

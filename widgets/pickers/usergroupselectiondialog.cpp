@@ -1,8 +1,12 @@
 #include "usergroupselectiondialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "refusalline.h"
 #include "ui_usergroupselectiondialog.h"
 #include "usergroupselectionadvanceddialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
 
 #include <memory>
 
@@ -25,6 +29,20 @@ UserGroupSelectionDialogBase::UserGroupSelectionDialogBase(int objectType, bool 
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::cancel);
     connect(m_ui->checkName, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::resolve);
     connect(m_ui->advancedButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::advanced);
+
+    // The reason OK is off stands right above the buttons.
+    auto* grid = m_ui->gridLayout;
+    int buttonsRow = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    grid->getItemPosition(grid->indexOf(m_ui->frame), &buttonsRow, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(m_ui->frame);
+    auto* reason = new QLabel(this);
+    reason->setObjectName(QStringLiteral("refusalLabel"));
+    grid->addWidget(reason, buttonsRow, 0, 1, grid->columnCount());
+    grid->addWidget(m_ui->frame, buttonsRow + 1, column, rowSpan, columnSpan);
+    m_refusal = std::make_unique<RefusalLine>(reason, m_ui->oKButton);
 }
 
 UserGroupSelectionDialogBase::~UserGroupSelectionDialogBase() = default;
@@ -37,7 +55,7 @@ void UserGroupSelectionDialogBase::init()
         m_ui->locationComboBox->addItem(name, name);
     }
 
-    m_ui->oKButton->setEnabled(false);
+    m_refusal->show(tr("Type one or more names and press \"Check Name\"."));
 
     QString typeText;
     switch (m_objectType) {
@@ -64,6 +82,7 @@ void UserGroupSelectionDialogBase::resolve()
     // show, and be checked again, exactly as it is.
     QString html;
     bool unresolved = false;
+    QStringList notFound;
     for (int i = 0; i < m_resolvedUserGroups.size(); ++i) {
         if (i > 0 && !m_multiSelection)
             break;
@@ -74,6 +93,7 @@ void UserGroupSelectionDialogBase::resolve()
             html += QLatin1String("<u>") + entry.nameResolved().toHtmlEscaped() + QLatin1String("</u>");
         } else {
             unresolved = true;
+            notFound << (entry.name2resolve().isEmpty() ? tr("an empty name") : entry.name2resolve());
             html += QLatin1String("<font color=\"red\">") + entry.name2resolve().toHtmlEscaped()
                 + QLatin1String("</font>");
         }
@@ -85,8 +105,13 @@ void UserGroupSelectionDialogBase::resolve()
     m_ui->objectTextEdit->setHtml(QLatin1String("<span style=\"white-space:pre-wrap\">") + html
                                   + QLatin1String("</span>"));
 
-    if (!names.isEmpty())
-        m_ui->oKButton->setEnabled(!unresolved);
+    if (names.isEmpty())
+        return;
+    if (!unresolved)
+        m_refusal->show(QString());
+    else
+        m_refusal->show(tr("Not found (in red): %1. Correct the names and press \"Check Name\" again.")
+                            .arg(notFound.join(QStringLiteral("; "))));
 }
 
 void UserGroupSelectionDialogBase::save()

@@ -15,6 +15,7 @@ class UserGroupSelection;
 
 namespace veltrano::gui {
 
+class RefusalLine;
 class UserGroupSelectionAdvancedDialogBase;
 
 // Picks users and groups by name. The administrator types names separated by
@@ -70,6 +71,8 @@ protected:
 
 private:
     std::unique_ptr<Ui::UserGroupSelection> m_ui;
+    // Why OK is off: nothing checked yet, or names that did not resolve.
+    std::unique_ptr<RefusalLine> m_refusal;
 };
 
 // The picker over the server's directory, through the application context.

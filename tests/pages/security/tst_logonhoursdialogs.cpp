@@ -105,6 +105,15 @@ private slots:
                                         "<b>erin</b> stays connected, but <b>cannot reconnect</b>.";
         QTest::newRow("name escaped") << rule("<img src=x>&Co", false, QLogonHours::AlwaysDenied)
                                       << "User <b>&lt;img src=x&gt;&amp;Co</b> is <b>NOT</b> allowed to logon!";
+        // A type this console does not know lists no hours it cannot read.
+        QTest::newRow("unknown type, user")
+            << rule("frank", false, 7, "xxxxxxx", QTime(0, 0), QTime(23, 59))
+            << "The logon hours of user <b>frank</b> are of a type unknown to this console (7): it cannot tell when "
+               "the user is allowed to logon.";
+        QTest::newRow("unknown type, group")
+            << rule("Night", true, 0)
+            << "The logon hours of group <b>Night</b> are of a type unknown to this console (0): it cannot tell "
+               "when its members are allowed to logon.";
     }
 
     void summaries()
@@ -237,8 +246,14 @@ private slots:
         for (const char* button : {"allowRadioButton", "denyRadioButton", "customTimeRadioButton"})
             QVERIFY2(!child<QRadioButton>(&dialog, button)->isChecked(), button);
         QVERIFY(!child<QWidget>(&dialog, "customTimeWidget")->isEnabled());
-        if (!picked.isEmpty())
+        // The editor says that the stored type stays until one is chosen.
+        auto* note = child<QLabel>(&dialog, "unknownTypeLabel");
+        QVERIFY(note->isVisibleTo(&dialog));
+        QVERIFY(note->text().contains(QStringLiteral("(%1)").arg(int(static_cast<qint8>(stored)))));
+        if (!picked.isEmpty()) {
             child<QRadioButton>(&dialog, qPrintable(picked))->click();
+            QVERIFY(!note->isVisibleTo(&dialog));
+        }
         child<QCheckBox>(&dialog, "disconnectSessionCheckBox")->setChecked(true);
         okButton(dialog)->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

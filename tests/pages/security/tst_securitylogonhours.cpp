@@ -259,7 +259,12 @@ private slots:
         QVERIFY(saveButton()->isEnabled());
         QCOMPARE(summary->text(),
                  LogonHoursInfoDialog::describeLogonHours(ruleNamed(s->config()->logonHours(), name)));
-        QVERIFY(summary->text() != summaryBefore);
+        // A rule of a type this console does not know says so, whatever
+        // else it holds; a known one shows the change.
+        if (storedType >= 0)
+            QVERIFY(summary->text().contains(QStringLiteral("unknown to this console (%1)").arg(storedType)));
+        else
+            QVERIFY(summary->text() != summaryBefore);
         saveButton()->click();
         QTRY_VERIFY(!saveButton()->isEnabled());
 

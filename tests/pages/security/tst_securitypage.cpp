@@ -514,6 +514,10 @@ private slots:
     {
         showTab(veltrano::gui::BastorinAutomaticCertificate);
         QVERIFY(!s->widget<QLineEdit>("bastorinACMEHostNamesLineEdit")->text().isEmpty());
+        denyView()->selectRow(0);
+        allowView()->selectRow(0);
+        QVERIFY(s->widget<QPushButton>("bastorinDenyListRemove")->isEnabled());
+        QVERIFY(s->widget<QPushButton>("bastorinAllowListEdit")->isEnabled());
         s->window()->disconnect();
         QVERIFY(!s->ctx()->isLoggedIn());
         for (const char* name : {"bastorinGeoIPAccessTokenLineEdit", "bastorinBFPRetriesLineEdit",
@@ -531,6 +535,14 @@ private slots:
         QVERIFY(s->connect());
         s->reload();
         QCOMPARE(s->widget<QLineEdit>("bastorinBFPRetriesLineEdit")->text(), QStringLiteral("10"));
+        // The lists are filled again with no row selected: the buttons that
+        // act on a row are off.
+        for (DeselectingTableView* view : {denyView(), allowView()}) {
+            QVERIFY(view->model()->rowCount() > 0);
+            QVERIFY(!view->selectionModel()->hasSelection());
+        }
+        for (const char* name : {"bastorinDenyListRemove", "bastorinAllowListRemove", "bastorinAllowListEdit"})
+            QVERIFY2(!s->widget<QPushButton>(name)->isEnabled(), name);
     }
 
 private:

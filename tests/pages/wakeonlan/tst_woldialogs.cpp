@@ -280,7 +280,12 @@ private slots:
         WOLProxiesDialog dialog(proxies);
         QPushButton* ok = okButton(&dialog, "wolProxiesButtonBox");
         auto* table = child<QTableView>(&dialog, "rdgwWOLProxiesTableView");
+        // Off with its reason in the red line and OK's tool tip.
         QVERIFY(!ok->isEnabled());
+        auto* reason = child<QLabel>(&dialog, "refusalLabel");
+        QVERIFY(!reason->isHidden());
+        QVERIFY(reason->text().startsWith(QStringLiteral("Nothing to take over yet")));
+        QCOMPARE(ok->toolTip(), reason->text());
 
         // Edit confirmed without a change: nothing is marked.
         windowtest::onNextDialog([](QDialog* d) { okButton(d, "wolProxyButtonBox")->click(); });
@@ -305,6 +310,7 @@ private slots:
         QCOMPARE(table->model()->rowCount(), 3);
         QCOMPARE(table->model()->index(2, 0).data().toString(), QStringLiteral("relay-c"));
         QVERIFY(ok->isEnabled());
+        QVERIFY(reason->isHidden() && ok->toolTip().isEmpty());
 
         // Deleting the new proxy hides it; the list stays modified.
         table->setCurrentIndex(table->model()->index(2, 0));

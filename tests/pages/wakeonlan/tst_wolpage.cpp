@@ -255,6 +255,28 @@ private slots:
         QCOMPARE(view()->model()->rowCount(), 3);
     }
 
+    // Edit and Delete follow the highlighted row: on after an editor closes
+    // with the row still highlighted, off when a new session fills the list
+    // with nothing selected.
+    void buttonsFollowTheHighlightedRow()
+    {
+        auto* editButton = widget<QPushButton>("serverWOLEntriesFrameEditButton");
+        auto* deleteButton = widget<QPushButton>("serverWOLEntriesFrameDeleteButton");
+        view()->selectRow(0);
+        windowtest::onNextDialog([](QDialog* d) { fillEntryDialog(d, QString(), "a4bb6d129f98"); });
+        editButton->click();
+        QCOMPARE(cachedEntry("192.0.2.41")->lastUpdated(), qint64(0));
+        QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(editButton->isEnabled() && deleteButton->isEnabled());
+
+        m_session.disconnect();
+        QVERIFY(!editButton->isEnabled() && !deleteButton->isEnabled());
+        QVERIFY(m_session.connect());
+        QCOMPARE(view()->model()->rowCount(), 3);
+        QVERIFY(!view()->selectionModel()->hasSelection());
+        QVERIFY(!editButton->isEnabled() && !deleteButton->isEnabled());
+    }
+
     void actionsNeedAnEntry()
     {
         const auto before = ctx()->wolEntries();

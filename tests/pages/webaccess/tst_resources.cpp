@@ -401,10 +401,10 @@ void ResourcesTest::singleEditWithoutChange()
     editWith([](ResourceEditDialog* dialog) { child<QPushButton>(dialog, "okButton")->click(); });
     QVERIFY(!saveButton()->isEnabled());
     QVERIFY(cached(QStringLiteral("res-3"))->lastUpdated() != 0);
-    // The rows stay selected, the buttons wait for a new selection.
+    // The row stays highlighted, and Edit and Delete stay with it.
     QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
-    QVERIFY(!editButton()->isEnabled());
-    QVERIFY(!deleteButton()->isEnabled());
+    QVERIFY(editButton()->isEnabled());
+    QVERIFY(deleteButton()->isEnabled());
 }
 
 void ResourcesTest::untouchedFieldsSurviveAnEdit()
@@ -430,6 +430,13 @@ void ResourcesTest::untouchedFieldsSurviveAnEdit()
         okUntouched<RemoteAudioDialog>(dialog, "remoteAudioPushButton");
         child<QPushButton>(dialog, "okButton")->click();
     });
+    // The edited row, refilled under its new title, stays highlighted with
+    // Edit and Delete on.
+    const QModelIndexList rows = view()->selectionModel()->selectedRows(1);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().data().toString(), QStringLiteral("Editor (neu)"));
+    QVERIFY(editButton()->isEnabled());
+    QVERIFY(deleteButton()->isEnabled());
     QVERIFY(saveToStandin());
 
     const wire::AllData stored = standin().data();

@@ -221,6 +221,11 @@ private slots:
         QCOMPARE(edit(&dialog, "portEdit")->text(), QStringLiteral("3389"));
         QVERIFY(!child<QCheckBox>(&dialog, "alternateAdvancedCheckBox")->isChecked());
         QVERIFY(child<QGroupBox>(&dialog, "alternateAddressGroupBox")->isHidden());
+        // The reasons stand from the opening on, and Save waits for them.
+        auto* save = child<QPushButton>(&dialog, "saveButton");
+        QVERIFY(!save->isEnabled());
+        QVERIFY2(save->toolTip().contains(QStringLiteral("Name: enter a name.")), qPrintable(save->toolTip()));
+        QVERIFY(isRed(&dialog, "nameLabel"));
 
         edit(&dialog, "portEdit")->setText(QStringLiteral("65536"));
         child<QPushButton>(&dialog, "saveButton")->click();
@@ -239,6 +244,7 @@ private slots:
         QVERIFY(!isRed(&dialog, "nameLabel"));
 
         edit(&dialog, "portEdit")->setText(QStringLiteral("3390"));
+        QVERIFY(save->isEnabled() && save->toolTip().isEmpty());
         child<QPushButton>(&dialog, "saveButton")->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(server.title(), QStringLiteral(" RDSH 03 "));

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 namespace {
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+const Qt::WindowFlags kIpAddressDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 }
 
 IpAddress::IpAddress(QWidget* parent, Qt::WindowFlags flags)
@@ -17,7 +17,7 @@ IpAddress::IpAddress(QWidget* parent, Qt::WindowFlags flags)
     , m_ui(std::make_unique<Ui::IpAddressDiag>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(kDialogFlags);
+    setWindowFlags(kIpAddressDialogFlags);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &IpAddress::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &IpAddress::cancelInput);
     connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &IpAddress::textChanged);

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 namespace {
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+const Qt::WindowFlags kIpv4OrV6DialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 }
 
 Ipv4Orv6::Ipv4Orv6(QWidget* parent, Qt::WindowFlags flags)
@@ -18,7 +18,7 @@ Ipv4Orv6::Ipv4Orv6(QWidget* parent, Qt::WindowFlags flags)
     , m_ui(std::make_unique<Ui::Ipv4Orv6Diag>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(kDialogFlags);
+    setWindowFlags(kIpv4OrV6DialogFlags);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &Ipv4Orv6::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &Ipv4Orv6::cancelInput);
     connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &Ipv4Orv6::textChanged);

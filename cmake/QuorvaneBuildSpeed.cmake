@@ -1,0 +1,51 @@
+# What keeps a cold build of the project short. Most of a compile here is
+# spent parsing the same Qt, Thrift and standard headers again, and writing
+# debug information for them:
+# - each library is compiled in batches of its files (a unity build): the
+#   headers they share are parsed once a batch;
+# - the test programs and benchmarks carry line tables only (file and line in
+#   every backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full
+#   debug information for stepping through a test in a debugger.
+# Precompiled headers were measured too: with debug information on, GCC spent
+# more writing it for everything in the header than the header saved.
+#
+# Included from the top-level CMakeLists.txt; quorvane_speed_up_build() runs
+# after every folder is added and walks the targets of the tree.
+
+option(QUORVANE_UNITY_BUILD "Compile each library in batches of its files" ON)
+set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files of a library compiled together")
+# The libraries compiled in batches. The others' files are written to be
+# compiled one by one: the stand-in's areas each open the namespace of their
+# own interface file, whose records share names with the others'; the page
+# libraries' dialogs and tabs each keep constants of the same names (the
+# window flags, the generated focus chain) in their own file.
+set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire
+  pages_certificates pages_monitoring testsupport keystoresupport pageobjectstestsupport)
+option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
+
+# Every target defined in <dir> and the folders below it.
+function(_quorvane_targets_below dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _quorvane_targets_below("${sub}" more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(quorvane_speed_up_build)
+  _quorvane_targets_below("${CMAKE_SOURCE_DIR}" targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_target_property(dir ${t} SOURCE_DIR)
+    if(type STREQUAL "STATIC_LIBRARY" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
+      set_target_properties(${t} PROPERTIES
+        UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})
+    elseif(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)"
+           AND NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
+      target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+    endif()
+  endforeach()
+endfunction()

@@ -276,6 +276,10 @@
         <source>The connection to the server was lost.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AuthDetail</name>
@@ -721,6 +725,21 @@
     </message>
 </context>
 <context>
+    <name>ClientPoliciesTab</name>
+    <message>
+        <source>Define custom RD WebClient client policies instead of using RD Gateway client policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Please select a client policy to see details.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create New Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ConnectDialog</name>
     <message>
         <source>Connect to Quorvane</source>
@@ -992,67 +1011,7 @@ Do you want to restart the Quorvane in order to process?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Please select a client policy to see details.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create New Policy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Associated Groups:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Description:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Servers:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Port:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Monitoring</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Target Computer Connection:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;No connection is selected. To view connection details, you have to select a connection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Target Computer:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Target Port:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Connection Type:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent to Server:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent to Client:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1080,45 +1039,7 @@ Do you want to restart the Quorvane in order to process?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enable logon message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create a message, such a legal notice, to display to users each time they log on to a
-remote computer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>System Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable system messaging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create a message to display to users who are logged on to a remote computer,
-such as a system maintenance notification.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start Time:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>HH:mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>End Time:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>End Time has to be before Start Time!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1275,15 +1196,7 @@ RD Gateway server.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&quot;%1&quot; has an empty part: a host name has no &quot;.&quot; at its start or end, nor two in a row.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; has a part of %2 characters: each part between dots has at most %3.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not an IPv4 address: four numbers from 0 to 255 separated by &quot;.&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1324,6 +1237,50 @@ RD Gateway server.</source>
     </message>
     <message>
         <source>&quot;%1&quot; is not a port from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a &quot;%&quot; that is not followed by two hexadecimal digits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds an encoded line break, control or invisible character in its path: give the path without it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An IPv6 address with a zone id (&quot;%&quot; and a network interface) names an interface of this computer, which means nothing to the server: give the address alone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds &quot;%2&quot;, a letter beyond a to z: a host name has only ASCII letters (an international name in its &quot;xn--&quot; form).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has an empty part: a host name has no &quot;.&quot; at its start, nor two in a row.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has the part &quot;%2&quot;: a part of a host name neither starts nor ends with &quot;-&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv4 address: four numbers from 0 to 255 in decimal, without leading zeros, separated by &quot;.&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text holds the invisible format character U+%1, which can make a text read otherwise than it is: type it without.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No link: neither an overwrite host name nor the server&apos;s certificate names a host for the server&apos;s web applications.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No link: the host the server gives for its web applications is refused. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No link: the server&apos;s port %1 is not from 1 to 65535.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1525,6 +1482,26 @@ Example IPv6:
     </message>
 </context>
 <context>
+    <name>LogonMessageTab</name>
+    <message>
+        <source>Define custom RD WebClient logon message instead of using RD Gateway logon message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable logon message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a message, such a legal notice, to display to users each time they log on to a
+remote computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -1548,6 +1525,41 @@ Example IPv6:
     </message>
     <message>
         <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MonitoringTab</name>
+    <message>
+        <source>Target Computer Connection:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;No connection is selected. To view connection details, you have to select a connection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Computer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent to Server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent to Client:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1942,6 +1954,13 @@ Do you want to restart the Quorvane server in order to process ?</source>
     </message>
 </context>
 <context>
+    <name>QResourceIcon</name>
+    <message>
+        <source>The icon data is larger than %1 KB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RdpExport</name>
     <message>
         <source>Title</source>
@@ -2001,6 +2020,18 @@ Do you want to restart the Quorvane server in order to process ?</source>
     </message>
     <message>
         <source>%1 holds a line break or another control character; correct it before the export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 could not be created: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No free file name for &quot;%1&quot; in %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2877,6 +2908,41 @@ system security policy.</source>
     </message>
 </context>
 <context>
+    <name>ServerPoliciesTab</name>
+    <message>
+        <source>Define custom RD WebClient server policies instead of using RD Gateway server policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Associated Groups:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Servers:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create New Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ServerPolicyAddress</name>
     <message>
         <source>Server Policy Address</source>
@@ -2968,6 +3034,42 @@ Example DNS name:
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemMessageTab</name>
+    <message>
+        <source>Define custom RD WebClient system message instead of using RD Gateway system message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable system messaging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a message to display to users who are logged on to a remote computer,
+such as a system maintenance notification.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HH:mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time has to be before Start Time!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3644,71 +3746,7 @@ Example DNS name:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Define custom RD WebClient client policies instead of using RD Gateway client policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:8pt;&quot;&gt;Please select a client policy to see details.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create New Policy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Define custom RD WebClient server policies instead of using RD Gateway server policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Associated Groups:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Description:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Servers:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Port:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Monitoring</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Target Computer Connection:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;No connection is selected. To view connection details, you have to select a connection.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Target Port:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Target Computer:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent to Server:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent to Client:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3820,53 +3858,7 @@ Example DNS name:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Define custom RD WebClient logon message instead of using RD Gateway logon message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable logon message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create a message, such a legal notice, to display to users each time they log on to a
-remote computer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>System Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Define custom RD WebClient system message instead of using RD Gateway system message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable system messaging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create a message to display to users who are logged on to a remote computer,
-such as a system maintenance notification.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start Time:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>HH:mm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>End Time:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>End Time has to be before Start Time!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4895,10 +4887,6 @@ https://192.168.0.1:8181</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The connection to %1 was lost (%2). Connect again from the Server menu.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Cannot save:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4909,11 +4897,19 @@ Would you like to reload the config from the server?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 and %2</source>
+        <source>The server did not answer the logon (%1); the username and password were not checked.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The connection to %1 was lost (%2). The unsaved changes to %3 were discarded: connect again from the Server menu and make them again.</source>
+        <source>The connection to %1 was lost (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect again from the Server menu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the server was lost while saving.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5124,6 +5120,18 @@ Would you like to reload the config from the server?</source>
         <source>Select </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Type one or more names and press &quot;Check Name&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an empty name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not found (in red): %1. Correct the names and press &quot;Check Name&quot; again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::WOLEntryDialog</name>
@@ -5199,6 +5207,10 @@ Would you like to reload the config from the server?</source>
     </message>
     <message>
         <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to take over yet: no proxy was added, changed or deleted.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5896,6 +5908,10 @@ Log File: </source>
         <source>The allowed hours must end after they start (a day cannot end at 00:00). Check: %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The stored type of these logon hours (%1) is unknown to this console. It is kept as it is until you choose one of the types below.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::security::LogonHoursInfoDialog</name>
@@ -5977,6 +5993,14 @@ Log File: </source>
     </message>
     <message>
         <source>&lt;b&gt;%1&lt;/b&gt; stays connected, but &lt;b&gt;cannot reconnect&lt;/b&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The logon hours of group &lt;b&gt;%1&lt;/b&gt; are of a type unknown to this console (%2): it cannot tell when its members are allowed to logon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The logon hours of user &lt;b&gt;%1&lt;/b&gt; are of a type unknown to this console (%2): it cannot tell when the user is allowed to logon.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6435,6 +6459,14 @@ Log File: </source>
         <source>&quot;%1&quot;: not exported, the session has ended.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>These RDP files were written:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (of &quot;%2&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::webaccess::WebAccessPage</name>
@@ -6602,6 +6634,68 @@ Log File: </source>
     </message>
     <message>
         <source>%1 is ticked: type its root folder on the server, or untick it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::kmqquorvane</name>
+    <message>
+        <source>connecting took longer than %1 s; the setting &quot;connection/connectTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer was still arriving after %1 s, the limit of one call; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server did not answer within %1 s, the limit of one call; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer was still arriving when the %1 s that one action may take ran out; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server had not answered when the %1 s that one action may take ran out; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer was still arriving when the %1 s that a status refresh may take ran out; the setting &quot;connection/pollTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server had not answered when the %1 s that a status refresh may take ran out; the setting &quot;connection/pollTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server sent nothing for %1 s during a status refresh; the setting &quot;connection/pollSilenceSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer came more slowly than %1 bytes in %2 s, the least an answer must bring; the settings &quot;connection/minimumRateBytes&quot; and &quot;connection/minimumRateSeconds&quot; change it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server did not answer in time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::kmqquorvane::AppContextQuorvaneAdmin</name>
+    <message>
+        <source>The changes to %1 were saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The changes to %1 were saved, but reading the configuration back failed: connect again from the Server menu to see the server&apos;s state.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not known whether the changes to %1 were saved: the server may have stored them. Connect again from the Server menu and check them before making them again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The unsaved changes to %1 were discarded: connect again from the Server menu and make them again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -328,6 +328,27 @@ private slots:
         QVERIFY(rows().first().startsWith(QStringLiteral("EXAMPLE\\Accounting=")));
         s->window()->hide();
     }
+
+    // A fill left waiting for the hidden tab when the session ends, then a
+    // Connect in the same window: the tab still shows the rules of the new
+    // session when it is first opened.
+    void hiddenTabFillsAfterAReconnect()
+    {
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinDenyList));
+        s->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s->window()));
+        QVERIFY(!view()->isVisible());
+        s->reload();
+        s->window()->disconnect();
+        QVERIFY(s->connect());
+        const int stored = int(s->standin().config().logonHours.size());
+        QVERIFY(stored > 0);
+
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinLogonHours));
+        QVERIFY(view()->isVisible());
+        QCOMPARE(view()->model()->rowCount(), stored);
+        s->window()->hide();
+    }
 };
 
 QTEST_MAIN(SecurityLogonHoursTest)

@@ -475,16 +475,17 @@ void ResourceEditDialog::updateIcon()
         return;
     // The resource's picture as decoded with its data; ICO data shows the
     // image the editor prefers. A refused icon shows the standard picture.
+    // Other than ICO data, the one decode also tells whether it was refused,
+    // so the data is walked once.
     QPixmap pixmap;
-    if (m_resource->iconRefused()) {
-        label->setToolTip(tr("The stored icon is too large to be shown; it is kept as it is."));
-        pixmap = QPixmap::fromImage(m_resource->iconImage());
-    } else if (m_resource->iconType() == 3) {
+    if (m_resource->iconType() == 3 && !m_resource->iconRefused()) {
         const std::string& data = m_resource->iconData();
         pixmap = QPixmap::fromImage(
             iconPreviewImage(QByteArray::fromRawData(data.data(), static_cast<int>(data.size())), "ICO"));
     } else {
         pixmap = QPixmap::fromImage(m_resource->iconImage());
+        if (m_resource->iconRefused())
+            label->setToolTip(tr("The stored icon is too large to be shown; it is kept as it is."));
     }
     if (pixmap.isNull())
         return;

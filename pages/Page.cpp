@@ -94,8 +94,11 @@ void Page::sessionStarted() {}
 
 void Page::sessionEnded()
 {
-    for (PageTab* tab : findChildren<PageTab*>())
-        tab->sessionEnded();
+    // A tab not built yet shows nothing of the session.
+    for (PageTab* tab : findChildren<PageTab*>()) {
+        if (tab->isBuilt())
+            tab->sessionEnded();
+    }
 }
 
 bool Page::prepareSave()
@@ -109,9 +112,41 @@ void Page::showFirstTabs()
         tabs->setCurrentIndex(0);
 }
 
+void Page::ensureTabsBuilt()
+{
+    ensureBuilt();
+    // A tab's form may hold tabs of their own: until every one is built.
+    for (;;) {
+        bool builtOne = false;
+        for (PageTab* tab : findChildren<PageTab*>()) {
+            if (!tab->isBuilt()) {
+                tab->ensureBuilt();
+                builtOne = true;
+            }
+        }
+        if (!builtOne)
+            break;
+    }
+}
+
 void Page::build() {}
 
 void Page::refill() {}
+
+void Page::refillBuiltTabs()
+{
+    for (PageTab* tab : findChildren<PageTab*>()) {
+        if (tab->isBuilt())
+            tab->refill();
+    }
+}
+
+void Page::tabBuilt()
+{
+    // Before the page's build set its segment up, that will take the tab in.
+    if (m_focusChainNames)
+        linkFocusChainSegment();
+}
 
 void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
 {
@@ -132,10 +167,18 @@ void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
 
 void Page::setFocusChainSegment(const char* const* names, std::size_t count)
 {
+    m_focusChainNames = names;
+    m_focusChainNameCount = count;
+    linkFocusChainSegment();
+}
+
+void Page::linkFocusChainSegment()
+{
     QList<QWidget*> widgets;
     m_focusChain.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        QWidget* w = objectName() == QLatin1String(names[i]) ? this : findChild<QWidget*>(QLatin1String(names[i]));
+    for (std::size_t i = 0; i < m_focusChainNameCount; ++i) {
+        const QLatin1String name(m_focusChainNames[i]);
+        QWidget* w = objectName() == name ? this : findChild<QWidget*>(name);
         if (!w)
             continue;
         widgets.append(w);

@@ -97,6 +97,11 @@ public:
     // Every tab widget of the page back to its first tab.
     void showFirstTabs();
 
+    // Builds the page and every tab of it that is a class of its own
+    // (PageTab), the tabs inside them too: for code that needs every widget
+    // of the page at once. A tab is otherwise built when first shown.
+    void ensureTabsBuilt();
+
 signals:
     // The page has just been built; its refill runs next.
     void built();
@@ -110,13 +115,17 @@ protected:
     // ensureBuilt on a page built while a session is loaded; the page has
     // missed the fills of the loads before it was built.
     virtual void refill();
+    // For refill(): refills the page's tabs of their own that are built; a
+    // tab not built yet fills itself when it is.
+    void refillBuiltTabs();
 
     // Helpers for build(): the banner at the top of the page, and the page's
     // segment of the focus chain in the order of the form's tab stops (a tab
     // widget takes part through its tab bar, a date edit through its line
     // edit). The segment of each tab that is a class of its own (PageTab)
     // goes to its tab's place: the chain follows the tabs of every tab
-    // widget in their order.
+    // widget in their order. A tab built later joins the chain at its place
+    // then.
     void setUpBanner(QFrame* frame, const QString& logo, const QString& title);
     void setFocusChainSegment(const char* const* names, std::size_t count);
     template <std::size_t N>
@@ -151,6 +160,15 @@ protected:
     static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();
 
 private:
+    friend class PageTab;
+
+    // A tab of the page has just been built: its widgets join the page's
+    // segment of the focus chain.
+    void tabBuilt();
+    // Links the page's segment of the focus chain: the form's tab stops and
+    // the built tabs' own, at their tabs' places.
+    void linkFocusChainSegment();
+
     // Where w sits among the page's tabs: the index of each tab that holds
     // it, outermost first (empty outside every tab).
     QVector<int> tabPlace(const QWidget* w) const;
@@ -159,6 +177,8 @@ private:
     bool m_built = false;
     bool m_building = false;
     QList<QPointer<QWidget>> m_focusChain;
+    const char* const* m_focusChainNames = nullptr;
+    std::size_t m_focusChainNameCount = 0;
     const char* m_formTabBarsContext = nullptr;
     const FormTabBar* m_formTabBars = nullptr;
     std::size_t m_formTabBarCount = 0;

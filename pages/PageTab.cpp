@@ -1,12 +1,15 @@
 #include "PageTab.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "Page.h"
+#include "PageHost.h"
 
 #include <QLatin1String>
 #include <QPointer>
-#include <QVector>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QVector>
 
 namespace veltrano::gui {
 
@@ -17,6 +20,42 @@ PageTab::PageTab(PageHost& host, QWidget* parent)
 }
 
 PageTab::~PageTab() = default;
+
+void PageTab::ensureBuilt()
+{
+    if (m_built || m_building)
+        return;
+    m_building = true;
+    build();
+    // Widgets created on a tab already on the screen stay hidden until they
+    // are shown: a tab built while shown shows its form as one built before
+    // it was shown does (what the form hides stays hidden).
+    if (isVisible()) {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+    }
+    m_built = true;
+    m_building = false;
+    if (Page* holder = page())
+        holder->tabBuilt();
+    emit built();
+    // The fillers of the loads so far passed the tab by: it shows what the
+    // cache holds now, of the server connected now.
+    if (m_host.sessionLoaded())
+        refill();
+}
+
+void PageTab::build() {}
+
+void PageTab::refill() {}
+
+void PageTab::showEvent(QShowEvent* event)
+{
+    ensureBuilt();
+    QWidget::showEvent(event);
+}
 
 void PageTab::sessionEnded() {}
 
@@ -44,6 +83,15 @@ QTabWidget* PageTab::tabWidget() const
     // A tab's widget sits in the tab widget's stack.
     QWidget* stack = parentWidget();
     return stack && qobject_cast<QStackedWidget*>(stack) ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+}
+
+Page* PageTab::page() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* holder = qobject_cast<Page*>(w))
+            return holder;
+    }
+    return nullptr;
 }
 
 void PageTab::setTabShown(bool shown)

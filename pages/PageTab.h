@@ -1,10 +1,12 @@
 #pragma once
 
-// A tab of a page that is a class of its own, with its own form beside it
-// (the server page's Overview, Certificate, WOL, two-factor, NPS and
-// warnings tabs): the page creates it when it is built and inserts it into
-// its tab widget. It owns its models, actions and timers as Qt children like
-// a page, and reaches the window through the page interface only.
+// A tab of a page that is a class of its own, with its own form beside it:
+// the page creates it (an empty widget carrying the tab's object name) when
+// the page is built and inserts it into its tab widget; the tab sets its form
+// up the first time it is shown (ensureBuilt), then fills itself from the
+// context's cache when a session is loaded. It owns its models, actions and
+// timers as Qt children like a page, and reaches the window through the page
+// interface only.
 
 #include <QList>
 #include <QPointer>
@@ -12,6 +14,7 @@
 
 #include <cstddef>
 
+class QShowEvent;
 class QTabWidget;
 
 namespace veltrano::kmqquorvane {
@@ -20,6 +23,7 @@ class AppContextQuorvaneAdmin;
 
 namespace veltrano::gui {
 
+class Page;
 class PageHost;
 
 // An object of a tab's form that two pages share, and the name the page
@@ -42,8 +46,16 @@ public:
     explicit PageTab(PageHost& host, QWidget* parent = nullptr);
     ~PageTab() override;
 
+    // Sets the tab's form up on it and wires it (build()), once, and puts
+    // its widgets into its page's focus chain; while a session is loaded,
+    // the tab then fills itself from the context's cache (refill()). Runs
+    // when the tab is first shown; code that needs the tab's widgets before
+    // that (a route to one of its fields) calls it.
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
+
     // The session ended: the tab drops what only made sense while connected.
-    // Its page passes this on (Page::sessionEnded).
+    // Its page passes this on to its built tabs (Page::sessionEnded).
     virtual void sessionEnded();
 
     // The tab's widgets of the window's focus chain (its form's tab stops),
@@ -54,8 +66,24 @@ public:
     void setTabShown(bool shown);
     void setTabEnabled(bool enabled);
 
+signals:
+    // The tab has just been built; its refill runs next.
+    void built();
+
 protected:
-    // Helper for the constructor, after the form is set up: the tab's
+    // Sets up the tab's form on the tab and wires its widgets. Run once, by
+    // ensureBuilt.
+    virtual void build();
+    // Fills the built tab from the context's cache, as the fillers of a load
+    // do. Run by ensureBuilt on a tab built while a session is loaded, and
+    // by its page's refill (Page::refillBuiltTabs).
+    virtual void refill();
+    // For a tab whose constructor sets its form up: it counts as built.
+    void markBuilt() { m_built = true; }
+
+    void showEvent(QShowEvent* event) override;
+
+    // Helper for build(), after the form is set up: the tab's
     // widgets of the focus chain, in the order of the form's tab stops.
     void setFocusChainSegment(const char* const* names, std::size_t count);
     template <std::size_t N>
@@ -68,10 +96,16 @@ protected:
     static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();
 
 private:
+    friend class Page;
+
     // The tab widget whose tab this is, or null before it is inserted.
     QTabWidget* tabWidget() const;
+    // The page that holds the tab, or null before it is inserted.
+    Page* page() const;
 
     PageHost& m_host;
+    bool m_built = false;
+    bool m_building = false;
     QList<QPointer<QWidget>> m_focusChain;
 };
 

@@ -96,6 +96,7 @@ CertificatePage::CertificatePage(PageHost& host, QWidget* parent)
     , m_ui(std::make_unique<Ui::CertificatePage>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
     QObject::connect(ui()->certDetailsPushButton, &QPushButton::clicked, this,
                      &CertificatePage::showDetailCertificate);

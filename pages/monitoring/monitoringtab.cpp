@@ -12,6 +12,7 @@ MonitoringTab::MonitoringTab(PageHost& host, const TabObjectName* names, std::si
     , m_ui(std::make_unique<Ui::MonitoringTab>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
     m_connectionType = m_ui->connectionTypeText;
     nameTabObjects(this, names, count);

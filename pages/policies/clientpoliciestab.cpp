@@ -12,6 +12,7 @@ ClientPoliciesTab::ClientPoliciesTab(PageHost& host, const TabObjectName* names,
     , m_ui(std::make_unique<Ui::ClientPoliciesTab>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
     m_useGateway = m_ui->clientPoliciesUseGateway;
     nameTabObjects(this, names, count);

@@ -12,6 +12,7 @@ LogonMessageTab::LogonMessageTab(PageHost& host, const TabObjectName* names, std
     , m_ui(std::make_unique<Ui::LogonMessageTab>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
     m_useGateway = m_ui->logonMessageUseGateway;
     m_richEdit = m_ui->logonMessageRichEdit;

@@ -12,6 +12,7 @@ ServerPoliciesTab::ServerPoliciesTab(PageHost& host, const TabObjectName* names,
     , m_ui(std::make_unique<Ui::ServerPoliciesTab>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
     m_useGateway = m_ui->serverPoliciesUseGateway;
     nameTabObjects(this, names, count);

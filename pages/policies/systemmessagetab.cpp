@@ -12,6 +12,7 @@ SystemMessageTab::SystemMessageTab(PageHost& host, const TabObjectName* names, s
     , m_ui(std::make_unique<Ui::SystemMessageTab>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
     m_useGateway = m_ui->systemMessageUseGateway;
     nameTabObjects(this, names, count);

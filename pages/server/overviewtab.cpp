@@ -42,6 +42,7 @@ OverviewTab::OverviewTab(PageHost& host, QWidget* parent)
     , m_ui(std::make_unique<Ui::OverviewTab>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     // The web-app links stand apart from the web-feed address at the right
     // of their box, however long the address is.
     if (auto* grid = qobject_cast<QGridLayout*>(ui()->webaccessGroupBox->layout())) {

@@ -17,6 +17,7 @@ WarningsTab::WarningsTab(PageHost& host, QWidget* parent)
     , m_ui(std::make_unique<Ui::WarningsTab>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
 
     QListView* view = ui()->warningErrorTabListView;

@@ -54,6 +54,7 @@ NpsPage::NpsPage(PageHost& host, QWidget* parent)
     , m_ui(std::make_unique<Ui::NpsPage>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     rdauInitNPSTab();
     // "Show" beside the secret follows it in the chain.
     std::vector<const char*> tabStops(std::begin(kFormTabStops), std::end(kFormTabStops));

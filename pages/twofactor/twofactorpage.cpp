@@ -51,6 +51,7 @@ TwoFactorPage::TwoFactorPage(PageHost& host, QWidget* parent)
     , m_ui(std::make_unique<Ui::TwoFactorPage>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
 
     QObject::connect(ui()->serverAuthenticatorEnabledGroupBox, &QGroupBox::toggled, this,

@@ -40,6 +40,7 @@ TwoFactorUsersPage::TwoFactorUsersPage(PageHost& host, QWidget* parent)
     , m_ui(std::make_unique<Ui::TwoFactorUsersPage>())
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
     rdauInitUsersTab();
 }

@@ -51,6 +51,7 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
     , m_entryProxyModel(new QWOLEntryFilterProxyModel(this))
 {
     m_ui->setupUi(this);
+    markBuilt();
     setFocusChainSegment(kFormTabStops);
     m_entryProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_entryProxyModel->setSourceModel(m_entryModel);

@@ -81,6 +81,10 @@ private:
     T* widget(const QString& name)
     {
         T* found = m_window->findChild<T*>(name);
+        if (!found) {
+            windowtest::buildTabsUnder(m_window);
+            found = m_window->findChild<T*>(name);
+        }
         if (!found)
             qFatal("no widget %s", qPrintable(name));
         return found;

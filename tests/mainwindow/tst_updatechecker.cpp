@@ -194,6 +194,10 @@ private:
     T* widget(const char* name)
     {
         T* found = window()->findChild<T*>(QLatin1String(name));
+        if (!found) {
+            windowtest::buildTabsUnder(window());
+            found = window()->findChild<T*>(QLatin1String(name));
+        }
         if (!found)
             qFatal("no widget %s", name);
         return found;

@@ -7,6 +7,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "Page.h"
+#include "PageTab.h"
 #include "StandinTestSupport.h"
 #include "certificatetrustdialog.h"
 #include "mainwindow.h"
@@ -158,12 +159,37 @@ private:
     QList<QMessageBox::StandardButton> m_answers;
 };
 
+// Builds the tabs of every built page under `parent` (and of `parent`
+// itself): a page's tab sets its widgets up when it is first shown, and a
+// test that finds a widget by name finds it whether or not its tab was shown.
+inline void buildTabsUnder(const QObject* parent)
+{
+    auto* object = const_cast<QObject*>(parent);
+    if (auto* tab = qobject_cast<veltrano::gui::PageTab*>(object))
+        tab->ensureBuilt();
+    if (auto* page = qobject_cast<veltrano::gui::Page*>(object)) {
+        if (page->isBuilt())
+            page->ensureTabsBuilt();
+    }
+    for (veltrano::gui::Page* page : object->findChildren<veltrano::gui::Page*>()) {
+        if (page->isBuilt())
+            page->ensureTabsBuilt();
+    }
+    for (veltrano::gui::PageTab* tab : object->findChildren<veltrano::gui::PageTab*>())
+        tab->ensureBuilt();
+}
+
 // A widget of `parent` by object name; the test program stops when it is
 // missing (a renamed widget is a fault of the test set-up, not a failure).
+// A widget of a tab not shown yet is found too (the tab is built for it).
 template <typename T>
 T* child(const QObject* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QLatin1String(name));
+    if (!found) {
+        buildTabsUnder(parent);
+        found = parent->findChild<T*>(QLatin1String(name));
+    }
     if (!found)
         qFatal("no widget %s", name);
     return found;
@@ -291,7 +317,8 @@ public:
     QString password() const { return QString::fromStdString(m_fixture->server().adminAccount().password); }
 
     // The window's page (or page part) of class P (pages/<area>/), for the
-    // slots a test calls directly; a page is built first.
+    // slots a test calls directly; a page is built first, with its tabs (a
+    // test reaches their widgets directly).
     template <class P>
     P* page() const
     {
@@ -299,7 +326,9 @@ public:
         if (!found)
             qFatal("no page %s", P::staticMetaObject.className());
         if (auto* built = qobject_cast<veltrano::gui::Page*>(found))
-            built->ensureBuilt();
+            built->ensureTabsBuilt();
+        if (auto* tab = qobject_cast<veltrano::gui::PageTab*>(found))
+            tab->ensureBuilt();
         return found;
     }
 

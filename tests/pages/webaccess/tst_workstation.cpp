@@ -91,6 +91,10 @@ private:
     T* widget(const char* name)
     {
         T* found = m_window->findChild<T*>(QLatin1String(name));
+        if (!found) {
+            windowtest::buildTabsUnder(m_window);
+            found = m_window->findChild<T*>(QLatin1String(name));
+        }
         if (!found)
             qFatal("no widget %s", name);
         return found;

@@ -1,0 +1,259 @@
+// Tabs of a page that are classes of their own: each sets its form up the
+// first time it is shown, joins the page's focus chain at its place then,
+// fills itself from the cache when a session is loaded, and only built tabs
+// hear a refill or the end of a session.
+
+#include "Page.h"
+#include "PageHost.h"
+#include "PageTab.h"
+#include "RejectedInput.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+using veltrano::gui::MainWindowInterface;
+using veltrano::gui::MainWindowRoute;
+using veltrano::gui::Page;
+using veltrano::gui::PageHost;
+using veltrano::gui::PageTab;
+using veltrano::gui::RejectedInput;
+
+namespace {
+
+class FakeHost : public PageHost
+{
+public:
+    QWidget* dialogParent() override { return nullptr; }
+    MainWindowInterface& fillers() override
+    {
+        qFatal("the tabs under test ask for no filler");
+        std::abort();
+    }
+    bool sessionLoaded() const override { return loaded; }
+    void updateSaveEnabled() override {}
+    RejectedInput& rejectedInput() override { return rejected; }
+    void flashCopied(QPushButton*) override {}
+    bool switchToPage(MainWindowRoute) override { return false; }
+    QString routeText(MainWindowRoute) const override { return QString(); }
+
+    bool loaded = false;
+    RejectedInput rejected;
+};
+
+// A tab whose form is a field and a button, named after the tab.
+class ProbeTab : public PageTab
+{
+public:
+    ProbeTab(PageHost& host, const QString& name)
+        : PageTab(host)
+    {
+        setObjectName(name);
+    }
+
+    int refills = 0;
+    int sessionEnds = 0;
+    QString shown;
+    QString* cache = nullptr;
+
+    void sessionEnded() override
+    {
+        ++sessionEnds;
+        findChild<QLineEdit*>()->clear();
+    }
+
+protected:
+    void build() override
+    {
+        auto* layout = new QVBoxLayout(this);
+        auto* field = new QLineEdit(this);
+        field->setObjectName(objectName() + QStringLiteral("Field"));
+        auto* button = new QPushButton(QStringLiteral("Go"), this);
+        button->setObjectName(objectName() + QStringLiteral("Button"));
+        layout->addWidget(field);
+        layout->addWidget(button);
+        m_names[0] = (objectName() + QStringLiteral("Field")).toLatin1();
+        m_names[1] = (objectName() + QStringLiteral("Button")).toLatin1();
+        m_pointers[0] = m_names[0].constData();
+        m_pointers[1] = m_names[1].constData();
+        setFocusChainSegment(m_pointers, 2);
+    }
+    void refill() override
+    {
+        ++refills;
+        if (cache)
+            findChild<QLineEdit*>()->setText(*cache);
+    }
+
+private:
+    QByteArray m_names[2];
+    const char* m_pointers[2] = {};
+};
+
+const char* const kPageTabStops[] = {"probeTabs"};
+
+// A page of three such tabs; what follows it in the window is `after`.
+class ProbePage : public Page
+{
+public:
+    ProbePage(PageHost& host, QWidget* parent)
+        : Page(host, parent)
+    {
+        setObjectName(QStringLiteral("probePage"));
+    }
+
+    QTabWidget* tabs = nullptr;
+    ProbeTab* tab[3] = {};
+    QString cache;
+
+    using Page::refillBuiltTabs;
+
+protected:
+    void build() override
+    {
+        auto* layout = new QVBoxLayout(this);
+        tabs = new QTabWidget(this);
+        tabs->setObjectName(QStringLiteral("probeTabs"));
+        layout->addWidget(tabs);
+        const char* names[] = {"first", "second", "third"};
+        for (int i = 0; i < 3; ++i) {
+            tab[i] = new ProbeTab(host(), QLatin1String(names[i]));
+            tab[i]->cache = &cache;
+            tabs->addTab(tab[i], QLatin1String(names[i]));
+        }
+        setFocusChainSegment(kPageTabStops);
+    }
+    void refill() override { refillBuiltTabs(); }
+};
+
+} // namespace
+
+class PageTabTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A window with the page and a button behind it, the page built and
+    // shown.
+    struct Window {
+        QWidget top;
+        ProbePage* page = nullptr;
+        QPushButton* after = nullptr;
+    };
+    void setUp(Window& w, FakeHost& host)
+    {
+        auto* layout = new QVBoxLayout(&w.top);
+        w.page = new ProbePage(host, &w.top);
+        w.after = new QPushButton(QStringLiteral("After"), &w.top);
+        w.after->setObjectName(QStringLiteral("after"));
+        layout->addWidget(w.page);
+        layout->addWidget(w.after);
+        w.page->ensureBuilt();
+        QWidget::setTabOrder(w.page->tabs, w.after);
+        w.top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+    }
+
+    static QStringList chainFrom(QWidget* start, int steps)
+    {
+        QStringList names;
+        QWidget* w = start;
+        for (int i = 0; i < steps; ++i) {
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || !w->isEnabled())
+                w = w->nextInFocusChain();
+            names.append(w->objectName());
+        }
+        return names;
+    }
+
+private slots:
+    void builtWhenFirstShown()
+    {
+        FakeHost host;
+        Window w;
+        setUp(w, host);
+        // Only the current tab has its widgets.
+        QVERIFY(w.page->tab[0]->isBuilt());
+        QVERIFY(!w.page->tab[1]->isBuilt());
+        QVERIFY(!w.page->tab[2]->isBuilt());
+        QVERIFY(!w.page->findChild<QLineEdit*>(QStringLiteral("thirdField")));
+
+        w.page->tabs->setCurrentIndex(2);
+        QVERIFY(w.page->tab[2]->isBuilt());
+        QVERIFY(!w.page->tab[1]->isBuilt());
+        auto* field = w.page->findChild<QLineEdit*>(QStringLiteral("thirdField"));
+        QVERIFY(field);
+        QVERIFY(field->isVisible());
+    }
+
+    // A tab built later takes its place in the chain: Tab goes from the
+    // tab bar through the current tab's widgets and on to what follows the
+    // page, whichever tabs were built in between.
+    void builtTabJoinsTheFocusChain()
+    {
+        FakeHost host;
+        Window w;
+        setUp(w, host);
+        w.page->tabs->setCurrentIndex(2);
+        QWidget* bar = focusTargetOf(w.page->tabs);
+        QCOMPARE(chainFrom(bar, 3), (QStringList{"thirdField", "thirdButton", "after"}));
+        w.page->tabs->setCurrentIndex(0);
+        QCOMPARE(chainFrom(bar, 3), (QStringList{"firstField", "firstButton", "after"}));
+        w.page->tabs->setCurrentIndex(1);
+        QCOMPARE(chainFrom(bar, 3), (QStringList{"secondField", "secondButton", "after"}));
+    }
+
+    // Built while a session is loaded, a tab fills itself from the cache as
+    // it stands then: a tab first shown after connecting to another server
+    // shows that server's data only. A refill and the end of a session reach
+    // built tabs only.
+    void fillsFromTheCacheOfTheSessionWhenBuilt()
+    {
+        FakeHost host;
+        Window w;
+        setUp(w, host);
+        host.loaded = true;
+        w.page->cache = QStringLiteral("server A");
+        w.page->refillBuiltTabs();
+        QCOMPARE(w.page->tab[0]->refills, 1);
+        QCOMPARE(w.page->tab[1]->refills, 0);
+
+        w.page->sessionEnded();
+        host.loaded = false;
+        QCOMPARE(w.page->tab[0]->sessionEnds, 1);
+        QCOMPARE(w.page->tab[1]->sessionEnds, 0);
+
+        host.loaded = true;
+        w.page->cache = QStringLiteral("server B");
+        w.page->tabs->setCurrentIndex(1);
+        QCOMPARE(w.page->tab[1]->refills, 1);
+        QCOMPARE(w.page->findChild<QLineEdit*>(QStringLiteral("secondField"))->text(), QStringLiteral("server B"));
+        QVERIFY(!w.page->tab[2]->isBuilt());
+    }
+
+    void ensureTabsBuiltBuildsEveryTab()
+    {
+        FakeHost host;
+        Window w;
+        setUp(w, host);
+        w.page->ensureTabsBuilt();
+        for (ProbeTab* tab : w.page->tab)
+            QVERIFY(tab->isBuilt());
+        // Hidden tabs keep their widgets hidden until shown.
+        QVERIFY(!w.page->findChild<QLineEdit*>(QStringLiteral("thirdField"))->isVisible());
+        w.page->tabs->setCurrentIndex(2);
+        QVERIFY(w.page->findChild<QLineEdit*>(QStringLiteral("thirdField"))->isVisible());
+    }
+
+private:
+    static QWidget* focusTargetOf(QTabWidget* tabs) { return veltrano::gui::focusTarget(tabs); }
+};
+
+QTEST_MAIN(PageTabTest)
+#include "tst_pagetab.moc"

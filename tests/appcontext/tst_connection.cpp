@@ -63,6 +63,7 @@ private slots:
     void timeLimitsNameTheLimit();
     void oneBudgetPerAction();
     void pollTimerRunsAnIntervalAfterThePoll();
+    void pollsLeaveTheWindowARest();
     void unansweredLogonIsNotBlamedOnThePassword();
     void renegotiationIsRefused();
 
@@ -834,6 +835,72 @@ void TestConnection::pollTimerRunsAnIntervalAfterThePoll()
     QVERIFY(ctx()->isLoggedIn());
     // Started again by the poll's end: not due at once.
     QVERIFY2(remainingAfterPoll > 0, qPrintable(QString::number(remainingAfterPoll)));
+}
+
+// Two polls that come due together (a monitoring refresh and the
+// connection check) against a server that answers slowly, a byte at a time:
+// the second does not freeze the window again at once, but waits for the
+// end of the first timer's interval, while the window handles its events
+// (a short heartbeat timer keeps ticking); each timer has its turns. The same
+// after a user action that held the window.
+void TestConnection::pollsLeaveTheWindowARest()
+{
+    connectAndLogOn();
+    fixture_->server().faults().slowReply("qv:ping", std::chrono::milliseconds(5),
+                                          quorvane::standin::Fault::Always);
+    int heartbeats = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(50);
+    connect(&heartbeat, &QTimer::timeout, this, [&heartbeats] { ++heartbeats; });
+    struct Poll {
+        char timer;
+        int heartbeatsBefore;
+        int heartbeatsAfter;
+    };
+    QList<Poll> polls;
+    auto poll = [&](char timer) {
+        polls.append({timer, heartbeats, 0});
+        ctx()->ping();
+        polls.last().heartbeatsAfter = heartbeats;
+    };
+    QTimer monitoring;
+    QTimer check;
+    monitoring.setInterval(1000);
+    check.setInterval(1000);
+    connect(&monitoring, &QTimer::timeout, this, [&poll] { poll('m'); });
+    connect(&check, &QTimer::timeout, this, [&poll] { poll('c'); });
+    heartbeat.start();
+    monitoring.start();
+    check.start();
+    QTRY_VERIFY_WITH_TIMEOUT(polls.size() >= 5, 60000);
+    monitoring.stop();
+    check.stop();
+
+    QVERIFY(ctx()->isLoggedIn());
+    QString order;
+    for (const Poll& p : polls)
+        order += QLatin1Char(p.timer);
+    QVERIFY2(order.count(QLatin1Char('m')) >= 2 && order.count(QLatin1Char('c')) >= 2, qPrintable(order));
+    for (int i = 1; i < polls.size(); ++i) {
+        const int between = polls.at(i).heartbeatsBefore - polls.at(i - 1).heartbeatsAfter;
+        QVERIFY2(between >= 3, qPrintable(QStringLiteral("%1: %2 heartbeats before poll %3").arg(order).arg(between).arg(i)));
+    }
+
+    // A user action that held the window (a load the server is slow to
+    // answer) is followed by a rest as well.
+    polls.clear();
+    fixture_->server().faults().clear();
+    fixture_->server().faults().delay("qv:getAllData", std::chrono::milliseconds(1500));
+    int afterAction = -1;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(ctx()->loadServerConfig());
+        afterAction = heartbeats;
+    });
+    monitoring.start();
+    QTRY_VERIFY_WITH_TIMEOUT(afterAction >= 0 && !polls.isEmpty(), 30000);
+    monitoring.stop();
+    QVERIFY2(polls.first().heartbeatsBefore - afterAction >= 3,
+             qPrintable(QStringLiteral("%1 heartbeats").arg(polls.first().heartbeatsBefore - afterAction)));
 }
 
 // A logon the server never answers is told as such; only the server's

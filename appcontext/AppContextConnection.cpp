@@ -72,12 +72,14 @@ constexpr int kPollTimerMinimumMs = 1000;
 // ends: the next run comes one interval after the end of this one, not at
 // once because the interval ran out while the window waited for the server.
 // After a poll, and after a user action that called the server, the window
-// rests for the shortest interval of the
-// poll timers before a poll starts: a poll timer that came due meanwhile
-// (the connection check during a slow monitoring refresh) waits for the end
-// of the rest instead of freezing the window again at once. Poll timers
-// that wait run one per rest, in the order they came due, so that none is
-// left waiting for good.
+// rests before the next poll: a poll timer that came due meanwhile (the
+// connection check during a slow monitoring refresh) waits until the rest
+// is over for it instead of freezing the window again at once. A timer's
+// rest is its own interval, or the shortest interval of the timers that ran
+// polls when that is shorter (the connection check waits as long as the
+// monitoring refresh). Waiting timers run one per rest, the one whose rest
+// ends first before the others, and in the order they came due where their
+// rests end together, so that none is left waiting for good.
 // It sits in front of every timer event of the GUI thread to know which
 // timer's timeout is running.
 class PollTimerRestarter : public QObject {
@@ -98,13 +100,11 @@ public:
         startRest();
     }
 
-    // The window rests from now on: no poll starts before the rest is over.
+    // The window rests from now on.
     void startRest()
     {
-        const int rest = shortestPollMs_ > 0 ? shortestPollMs_ : kPollTimerMinimumMs;
-        restEnd_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(rest);
-        if (!waiting_.isEmpty())
-            release_.start(rest);
+        restStart_ = std::chrono::steady_clock::now();
+        armRelease();
     }
 
 protected:
@@ -121,12 +121,10 @@ protected:
             g_actionHeldTheWindow = false;
             startRest();
         }
-        if (isPollTimer(timer) && (!waiting_.isEmpty() || restLeftMs() > 0)) {
-            // Timers that came due earlier go first.
+        if (isPollTimer(timer) && (!waiting_.isEmpty() || restLeftMs(timer) > 0)) {
             if (!waiting_.contains(timer))
                 waiting_.append(timer);
-            if (!release_.isActive())
-                release_.start(restLeftMs());
+            armRelease();
             return true;
         }
         run(timer, event);
@@ -139,13 +137,35 @@ private:
         return !timer->isSingleShot() && timer->interval() >= kPollTimerMinimumMs;
     }
 
-    int restLeftMs() const
+    int restLeftMs(const QTimer* timer) const
     {
-        if (!restEnd_)
+        if (!restStart_)
             return 0;
+        const int rest = shortestPollMs_ > 0 ? std::min(shortestPollMs_, timer->interval()) : timer->interval();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            *restEnd_ - std::chrono::steady_clock::now());
+            *restStart_ + std::chrono::milliseconds(rest) - std::chrono::steady_clock::now());
         return int(std::max<qint64>(0, left.count()));
+    }
+
+    // The waiting timer to run next: the one whose rest ends first (the
+    // earliest come where several end together); null when none waits.
+    QTimer* nextWaiting()
+    {
+        waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                      [](const QPointer<QTimer>& timer) { return timer.isNull(); }),
+                       waiting_.end());
+        QTimer* next = nullptr;
+        for (const QPointer<QTimer>& timer : waiting_) {
+            if (!next || restLeftMs(timer) < restLeftMs(next))
+                next = timer;
+        }
+        return next;
+    }
+
+    void armRelease()
+    {
+        if (QTimer* next = nextWaiting())
+            release_.start(restLeftMs(next));
     }
 
     static void run(QTimer* timer, QEvent* event)
@@ -155,13 +175,17 @@ private:
         static_cast<QObject*>(timer)->event(event);
     }
 
-    // The rest is over: the first waiting timer runs (a poll starts the next
-    // rest); one that polls nothing lets the next run at once.
+    // A rest is over: the timer it was for runs (a poll starts the next
+    // rest); one that polls nothing lets the next whose rest is over run.
     void releaseNext()
     {
-        while (!waiting_.isEmpty()) {
-            const QPointer<QTimer> timer = waiting_.takeFirst();
-            if (!timer || !timer->isActive())
+        while (QTimer* timer = nextWaiting()) {
+            if (restLeftMs(timer) > 0) {
+                armRelease();
+                return;
+            }
+            waiting_.removeOne(timer);
+            if (!timer->isActive())
                 continue;
             polled_ = false;
             QTimerEvent due(timer->timerId());
@@ -173,7 +197,7 @@ private:
 
     QTimer release_;
     QList<QPointer<QTimer>> waiting_;
-    std::optional<std::chrono::steady_clock::time_point> restEnd_;
+    std::optional<std::chrono::steady_clock::time_point> restStart_;
     int shortestPollMs_ = 0;
     bool polled_ = false;
 };

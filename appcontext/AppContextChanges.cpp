@@ -5,6 +5,9 @@
 // AppContextSave.cpp.
 
 #include "AppContextCall.h"
+#include "WireSecrets.h"
+
+#include <QScopeGuard>
 
 #include "MainWindowInterface.h"
 #include "QuorvaneService.h"
@@ -442,7 +445,13 @@ bool AppContextQuorvaneAdmin::saveServerConfig()
         return true;
     return guardedCall("saveServerConfig", qvClient_, false, [&](auto& client) {
         veltrano::thrift::AllData data;
-        data.__set_serverConfig(veltrano::data::QServerConfigData::toThrift(serverConfig_, isBackupSupported_));
+        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
+        // Swapped in: a copy would leave the cookie key in freed memory.
+        veltrano::thrift::ServerConfig config =
+            veltrano::data::QServerConfigData::toThrift(serverConfig_, isBackupSupported_);
+        using std::swap;
+        swap(data.serverConfig, config);
+        data.__isset.serverConfig = true;
         data.serverConfig.__set_lastUpdated(0);
         data.__set_wolEntries(veltrano::data::QWOLEntry::toThriftList(wolEntries_));
         data.__set_wolProxies(veltrano::data::QWOLProxy::toThriftList(wolProxies_));

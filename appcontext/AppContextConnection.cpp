@@ -29,8 +29,11 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 using apache::thrift::TException;
 using apache::thrift::protocol::KmqQuorvaneBinaryProtocol;
@@ -57,15 +60,52 @@ QString g_sessionChangesNote;
 QString g_lastCallFailure;
 // The timers whose timeout is running, innermost last (see PollTimerRestarter).
 QList<QPointer<QTimer>> g_firingTimers;
+// A user action called the server and the window has not rested since.
+bool g_actionHeldTheWindow = false;
+
+// Repeating timers at least this long may run polls (the monitoring and
+// status refreshes, the connection check); shorter ones (a cursor's blink,
+// an animation) are never held back.
+constexpr int kPollTimerMinimumMs = 1000;
 
 // A repeating timer whose timeout runs a poll starts again when the poll
 // ends: the next run comes one interval after the end of this one, not at
 // once because the interval ran out while the window waited for the server.
+// After a poll, and after a user action that called the server, the window
+// rests before the next poll: a poll timer that came due meanwhile (the
+// connection check during a slow monitoring refresh) waits until the rest
+// is over for it instead of freezing the window again at once. A timer's
+// rest is its own interval, or the shortest interval of the timers that ran
+// polls when that is shorter (the connection check waits as long as the
+// monitoring refresh). Waiting timers run one per rest, the one whose rest
+// ends first before the others, and in the order they came due where their
+// rests end together, so that none is left waiting for good.
 // It sits in front of every timer event of the GUI thread to know which
 // timer's timeout is running.
 class PollTimerRestarter : public QObject {
 public:
-    using QObject::QObject;
+    explicit PollTimerRestarter(QObject* parent)
+        : QObject(parent)
+    {
+        release_.setSingleShot(true);
+        connect(&release_, &QTimer::timeout, this, [this] { releaseNext(); });
+    }
+
+    // At the end of a poll, run by `timer` (null when no timer ran it).
+    void pollEnded(QTimer* timer)
+    {
+        polled_ = true;
+        if (timer)
+            shortestPollMs_ = shortestPollMs_ > 0 ? std::min(shortestPollMs_, timer->interval()) : timer->interval();
+        startRest();
+    }
+
+    // The window rests from now on.
+    void startRest()
+    {
+        restStart_ = std::chrono::steady_clock::now();
+        armRelease();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -75,31 +115,113 @@ protected:
         auto* timer = qobject_cast<QTimer*>(watched);
         if (!timer || static_cast<QTimerEvent*>(event)->timerId() != timer->timerId())
             return false;
+        // A timer due when the action's calls are over, before the event
+        // loop has ended the action.
+        if (isPollTimer(timer) && g_actionHeldTheWindow) {
+            g_actionHeldTheWindow = false;
+            startRest();
+        }
+        if (isPollTimer(timer) && (!waiting_.isEmpty() || restLeftMs(timer) > 0)) {
+            if (!waiting_.contains(timer))
+                waiting_.append(timer);
+            armRelease();
+            return true;
+        }
+        run(timer, event);
+        return true;
+    }
+
+private:
+    static bool isPollTimer(const QTimer* timer)
+    {
+        return !timer->isSingleShot() && timer->interval() >= kPollTimerMinimumMs;
+    }
+
+    int restLeftMs(const QTimer* timer) const
+    {
+        if (!restStart_)
+            return 0;
+        const int rest = shortestPollMs_ > 0 ? std::min(shortestPollMs_, timer->interval()) : timer->interval();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            *restStart_ + std::chrono::milliseconds(rest) - std::chrono::steady_clock::now());
+        return int(std::max<qint64>(0, left.count()));
+    }
+
+    // The waiting timer to run next: the one whose rest ends first (the
+    // earliest come where several end together); null when none waits.
+    QTimer* nextWaiting()
+    {
+        waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
+                                      [](const QPointer<QTimer>& timer) { return timer.isNull(); }),
+                       waiting_.end());
+        QTimer* next = nullptr;
+        for (const QPointer<QTimer>& timer : waiting_) {
+            if (!next || restLeftMs(timer) < restLeftMs(next))
+                next = timer;
+        }
+        return next;
+    }
+
+    void armRelease()
+    {
+        if (QTimer* next = nextWaiting())
+            release_.start(restLeftMs(next));
+    }
+
+    static void run(QTimer* timer, QEvent* event)
+    {
         g_firingTimers.append(timer);
         const auto done = qScopeGuard([] { g_firingTimers.removeLast(); });
         static_cast<QObject*>(timer)->event(event);
-        return true;
     }
+
+    // A rest is over: the timer it was for runs (a poll starts the next
+    // rest); one that polls nothing lets the next whose rest is over run.
+    void releaseNext()
+    {
+        while (QTimer* timer = nextWaiting()) {
+            if (restLeftMs(timer) > 0) {
+                armRelease();
+                return;
+            }
+            waiting_.removeOne(timer);
+            if (!timer->isActive())
+                continue;
+            polled_ = false;
+            QTimerEvent due(timer->timerId());
+            run(timer, &due);
+            if (polled_)
+                return;
+        }
+    }
+
+    QTimer release_;
+    QList<QPointer<QTimer>> waiting_;
+    std::optional<std::chrono::steady_clock::time_point> restStart_;
+    int shortestPollMs_ = 0;
+    bool polled_ = false;
 };
 
-// At the end of a poll: the timer whose timeout ran it starts again.
+QPointer<PollTimerRestarter> g_restarter;
+
+// At the end of a poll: the timer whose timeout ran it starts again, and the
+// window rests for its interval.
 void restartFiringTimer()
 {
-    if (g_firingTimers.isEmpty())
-        return;
-    QTimer* timer = g_firingTimers.last();
+    QTimer* timer = g_firingTimers.isEmpty() ? nullptr : g_firingTimers.last().data();
     if (timer && timer->isActive() && !timer->isSingleShot())
         timer->start();
+    if (g_restarter)
+        g_restarter->pollEnded(timer && timer->isActive() && !timer->isSingleShot() ? timer : nullptr);
 }
 
 void installPollTimerRestarter()
 {
-    static QPointer<PollTimerRestarter> restarter;
     QCoreApplication* application = QCoreApplication::instance();
-    if (restarter || !application)
+    if (g_restarter || !application)
         return;
-    restarter = new PollTimerRestarter(application);
-    application->installEventFilter(restarter);
+    g_restarter = new PollTimerRestarter(application);
+    application->installEventFilter(g_restarter);
 }
 
 // "a", "a and b", "a, b and c"
@@ -271,6 +393,7 @@ void AppContextQuorvaneAdmin::callStarting()
     if (periodicCalls_ > 0 || actionDeadline_ || !tlsSocket_)
         return;
     actionDeadline_ = std::chrono::steady_clock::now() + tlsSocket_->limits().callTimeout;
+    g_actionHeldTheWindow = true;
     applyPeriodicCalls();
     // The action lasts while the window is busy with it: it ends as soon as
     // the event loop runs again (a dialog's too).
@@ -288,6 +411,10 @@ void AppContextQuorvaneAdmin::callStarting()
 
 void AppContextQuorvaneAdmin::endAction()
 {
+    // A user action that called the server held the window: it rests now.
+    if (g_actionHeldTheWindow && g_restarter)
+        g_restarter->startRest();
+    g_actionHeldTheWindow = false;
     ++actionNumber_;
     actionDeadline_.reset();
     savedAreas_ = 0;

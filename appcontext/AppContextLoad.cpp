@@ -7,6 +7,7 @@
 
 #include "AppContextCall.h"
 #include "MainWindowInterface.h"
+#include "WireSecrets.h"
 
 #include "QuorvaneService.h"
 #include "RDGatewayService.h"
@@ -26,6 +27,8 @@ bool AppContextQuorvaneAdmin::loadServerConfig()
 {
     const bool loaded = guardedCall("loadServerConfig", qvClient_, false, [&](auto& client) {
         veltrano::thrift::AllData data;
+        // Also when the answer breaks off half-way.
+        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
         client.getAllData(data, authToken_);
 
         retired_.replace(serverConfig_, veltrano::data::QServerConfigData::fromThrift(data.serverConfig));
@@ -41,6 +44,7 @@ bool AppContextQuorvaneAdmin::loadServerConfig()
         kdcProxyInfo_ = isKDCProxySupported_ ? veltrano::data::QKDCProxyInfo::fromThrift(data.kdcProxyInfo)
                                              : veltrano::data::QKDCProxyInfoPtr::create();
         retired_.replace(serverConfigBaseline_, veltrano::data::QServerConfigDataPtr::create(*serverConfig_));
+        wipeWireSecrets(data);
         retired_.keepContents(data);
         return true;
     });
@@ -160,6 +164,8 @@ bool AppContextQuorvaneAdmin::loadWebClientConfig()
 {
     return guardedCall("loadWebClientConfig", wcaClient_, false, [&](auto& client) {
         veltrano::thrift::rdwebclient::AllData data;
+        // Also when the answer breaks off half-way.
+        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
         client.getAllData(data, authToken_);
         retired_.replace(rdwcServerConfig_, veltrano::data::rdwebclient::QServerConfig::fromThrift(data.serverConfig));
         retired_.replace(rdwcServerConfigBaseline_,
@@ -169,6 +175,7 @@ bool AppContextQuorvaneAdmin::loadWebClientConfig()
                              data.customIntegrationTokens));
         retired_.replace(rdwcClientPolicies_, veltrano::data::QClientPolicy::fromThriftList(data.clientPolicies));
         retired_.replace(rdwcServerPolicies_, veltrano::data::QServerPolicy::fromThriftList(data.serverPolicies));
+        wipeWireSecrets(data);
         retired_.keepContents(data);
         return true;
     });

@@ -4,6 +4,7 @@
 // the caller reloads afterwards.
 
 #include "AppContextCall.h"
+#include "WireSecrets.h"
 
 #include "QuorvaneAuthenticatorAdminService.h"
 #include "QuorvaneService.h"
@@ -13,6 +14,7 @@
 #include "RDWebClientAdminService.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QtDebug>
 
 namespace veltrano::kmqquorvane {
@@ -115,8 +117,11 @@ bool AppContextQuorvaneAdmin::saveWebClientConfig()
         data.serverConfig.__set_lastUpdated(0);
         data.__set_clientPolicies(veltrano::data::QClientPolicy::toThriftList(rdwcClientPolicies_));
         data.__set_serverPolicies(veltrano::data::QServerPolicy::toThriftList(rdwcServerPolicies_));
-        data.__set_customIntegrationTokens(
-            veltrano::data::rdwebclient::QCustomIntegrationToken::toThriftList(rdwcCustomIntegrationTokens_));
+        // Swapped in: a copy would leave the tokens in freed memory.
+        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
+        auto tokens = veltrano::data::rdwebclient::QCustomIntegrationToken::toThriftList(rdwcCustomIntegrationTokens_);
+        data.customIntegrationTokens.swap(tokens);
+        data.__isset.customIntegrationTokens = true;
         client.saveAllData(authToken_, data);
         return true;
     });

@@ -6,6 +6,9 @@
 #include "AppContextCall.h"
 
 #include "RDWebClientAdminService.h"
+#include "SecretText.h"
+
+#include <QScopeGuard>
 
 namespace veltrano::kmqquorvane {
 
@@ -63,6 +66,7 @@ QString AppContextQuorvaneAdmin::rdwcGenerateCustomIntegrationToken()
 {
     return guardedCall("rdwcGenerateCustomIntegrationToken", wcaClient_, QString(), [&](auto& client) {
         std::string token;
+        const auto forgetToken = qScopeGuard([&token] { veltrano::data::wipeSecret(token); });
         client.generateCustomIntegrationToken(token, authToken_, std::string());
         return fromWire(token);
     });

@@ -1,8 +1,11 @@
 #include "server/QServerConfigData.h"
 
+#include "SecretText.h"
+
 #include <QSettings>
 
 namespace veltrano::data {
+
 
 QString QServerConfigData::defaultCookieKey()
 {
@@ -148,7 +151,8 @@ veltrano::thrift::ServerConfig QServerConfigData::toThrift(const QServerConfigDa
 {
     veltrano::thrift::ServerConfig r;
     r.__set_cipher(c->m_cipher.toStdString());
-    r.__set_cookiesha256key(c->m_cookiesha256key.toStdString());
+    r.cookiesha256key = secretToWire(c->m_cookiesha256key.text());
+    r.__isset.cookiesha256key = true;
     r.__set_port(static_cast<int16_t>(c->m_port));
     r.__set_lastUpdated(toWireTime(c->m_lastUpdated));
     r.__set_gatewayDisabled(c->m_gatewayDisabled);

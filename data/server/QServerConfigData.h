@@ -4,6 +4,7 @@
 // the TLS versions and the update facts flattened into one value.
 
 #include "QDataKit.h"
+#include "SecretText.h"
 
 #include "main_types.h"
 
@@ -19,7 +20,15 @@ using QServerConfigDataPtr = QSharedPointer<QServerConfigData>;
 class QServerConfigData {
     QV_FIELD(QString, serverID, setServerID);
     QV_FIELD(quint16, port, setPort) = 443;
-    QV_FIELD(QString, cookiesha256key, setCookiesha256key) = defaultCookieKey();
+
+public:
+    const QString& cookiesha256key() const { return m_cookiesha256key.text(); }
+    void setCookiesha256key(QString key) { m_cookiesha256key = std::move(key); }
+
+private:
+    // Wiped when replaced and when the configuration goes.
+    WipedString m_cookiesha256key = defaultCookieKey();
+
     QV_FIELD(QString, cipher, setCipher) = QStringLiteral("ALL:+HIGH:!EXPORT:!LOW:!MEDIUM:@SECLEVEL=1");
     QV_FIELD(QDateTime, lastUpdated, setLastUpdated);
     QV_FIELD(bool, webAccessDisabled, setWebAccessDisabled) = false;

@@ -1,10 +1,13 @@
 #include "webclient/QCustomIntegrationToken.h"
 
+#include "SecretText.h"
+
 #include <QColor>
 
 namespace veltrano::data::rdwebclient {
 
 using veltrano::thrift::rdwebclient::CustomIntegrationToken;
+
 
 bool QCustomIntegrationToken::operator==(const QCustomIntegrationToken& o) const
 {
@@ -30,7 +33,8 @@ CustomIntegrationToken QCustomIntegrationToken::toThrift(const QCustomIntegratio
     CustomIntegrationToken r;
     r.__set_lastUpdated(t->m_lastUpdated);
     r.__set_id(t->m_id);
-    r.__set_token(t->m_token.toStdString());
+    r.token = secretToWire(t->m_token.text());
+    r.__isset.token = true;
     r.__set_tokenDescription(t->m_tokenDescription.toStdString());
     r.__set_enabled(t->m_enabled);
     r.__set_allowedIPs(toStdStringVector(t->m_allowedIPs));
@@ -44,7 +48,20 @@ QList<QCustomIntegrationTokenPtr> QCustomIntegrationToken::fromThriftList(const 
 
 std::vector<CustomIntegrationToken> QCustomIntegrationToken::toThriftList(const QList<QCustomIntegrationTokenPtr>& list)
 {
-    return convertToThriftList<QCustomIntegrationToken>(list);
+    // Each record is swapped into its place: the generated records have no
+    // move operations, and a copy would leave the token behind in the
+    // temporary's freed memory.
+    std::vector<CustomIntegrationToken> result;
+    result.reserve(static_cast<std::size_t>(list.size()));
+    for (const QCustomIntegrationTokenPtr& item : list) {
+        if (!item)
+            continue;
+        CustomIntegrationToken record = toThrift(item);
+        result.emplace_back();
+        using std::swap;
+        swap(result.back(), record);
+    }
+    return result;
 }
 
 namespace {

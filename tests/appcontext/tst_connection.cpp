@@ -51,7 +51,8 @@ private slots:
     void logonSendsAccount();
     void badLogonDropsToken();
     void disconnectDropsToken();
-    void tokenLeavesNoTraceInTheHeap();
+    void secretsLeaveNoTraceInMemory_data();
+    void secretsLeaveNoTraceInMemory();
     void nothingSentBeforeTheLogon();
     void lostSessionLeavesNothingForTheNextServer();
     void outdatedServerIsRefusedWithReason_data();
@@ -62,6 +63,7 @@ private slots:
     void timeLimitsNameTheLimit();
     void oneBudgetPerAction();
     void pollTimerRunsAnIntervalAfterThePoll();
+    void pollsLeaveTheWindowARest();
     void unansweredLogonIsNotBlamedOnThePassword();
     void renegotiationIsRefused();
 
@@ -378,26 +380,32 @@ void TestConnection::disconnectDropsToken()
 
 namespace {
 
-// How often the bytes whose complement is `flipped` stand in the heap of
-// this process. The test keeps only the complement, so that its own copy is
-// not counted; the plain bytes exist on the stack during the scan only (and
-// the maps text read for it holds none).
-int heapCopies(const std::string& flipped)
+// How often the bytes whose complement is `flipped` stand in the writable
+// memory of this process that no file backs (the heap, the other threads'
+// arenas, large blocks of their own). The test keeps only the complement, so
+// that its own copy is not counted; the plain bytes exist on this thread's
+// stack during the scan only, which is left out (as is the maps text).
+int memoryCopies(const std::string& flipped)
 {
-    char needle[256];
+    char needle[512];
     if (flipped.empty() || flipped.size() > sizeof needle)
         return -1;
     const size_t length = flipped.size();
-    for (size_t i = 0; i < length; ++i)
-        needle[i] = char(~flipped[i]);
     int copies = 0;
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        if (!line.endsWith("[heap]"))
+    const QList<QByteArray> lines = maps.readAll().split('\n');
+    for (size_t i = 0; i < length; ++i)
+        needle[i] = char(~flipped[i]);
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5 || !fields.at(1).startsWith("rw"))
             continue;
-        const QList<QByteArray> range = line.split(' ').value(0).split('-');
+        const QByteArray path = fields.value(5);
+        if (!path.isEmpty() && path != "[heap]")
+            continue;
+        const QList<QByteArray> range = fields.at(0).split('-');
         const auto* begin = reinterpret_cast<const char*>(range.value(0).toULongLong(nullptr, 16));
         const auto* end = reinterpret_cast<const char*>(range.value(1).toULongLong(nullptr, 16));
         for (const char* at = begin; at + length <= end;) {
@@ -412,14 +420,50 @@ int heapCopies(const std::string& flipped)
     return copies;
 }
 
+// The complements of a secret's text as it may stand in memory: its bytes
+// (wire records, transport buffers) and its UTF-16 form (QStrings). Only the
+// text from its 17th character on is looked for: a block given back to the
+// allocator has its first 16 bytes overwritten, and the rest of the secret
+// there is still a secret.
+QList<std::string> flippedForms(const QString& text)
+{
+    std::string bytes;
+    std::string utf16;
+    for (const QChar c : text.midRef(text.size() >= 32 ? 16 : 0)) {
+        bytes += char(~char(c.unicode()));
+        utf16 += char(~char(c.unicode() & 0xff));
+        utf16 += char(~char(c.unicode() >> 8));
+    }
+    return {bytes, utf16};
+}
+
+int memoryCopies(const QList<std::string>& forms)
+{
+    int copies = 0;
+    for (const std::string& form : forms)
+        copies += memoryCopies(form);
+    return copies;
+}
+
 } // namespace
 
-// The logon token is wiped wherever the console held it: after Disconnect
-// no copy is left in the heap (the request and reply buffers of every call
-// carried it). The stand-in runs as a process of its own here, so that its
-// copies are not this process's.
-void TestConnection::tokenLeavesNoTraceInTheHeap()
+void TestConnection::secretsLeaveNoTraceInMemory_data()
 {
+    QTest::addColumn<QString>("secret");
+    QTest::newRow("logon token") << "token";
+    QTest::newRow("cookie key") << "cookie key";
+    QTest::newRow("custom-integration tokens") << "integration tokens";
+}
+
+// The secrets of a session are wiped wherever the console held them: after
+// Disconnect no copy is left in memory. The logon token went with every
+// request; the cookie key (saved first) and the custom-integration tokens
+// came with the loads (two, so that the first load's objects were let go
+// while the session went on) and sat in the cache. The stand-in runs as a process of
+// its own here, so that its copies are not this process's.
+void TestConnection::secretsLeaveNoTraceInMemory()
+{
+    QFETCH(QString, secret);
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../../standin/quorvane-standin");
     QVERIFY2(QFileInfo::exists(program), qPrintable(program));
     QProcess standin;
@@ -447,17 +491,48 @@ void TestConnection::tokenLeavesNoTraceInTheHeap()
 
     connectTrusted(port);
     QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
-    QVERIFY(ctx()->loadServerConfig());
+    if (secret == QLatin1String("cookie key")) {
+        // A new key, made as the server page's "generate" makes it, saved:
+        // the stand-in's sample key is in this process anyway (the other
+        // tests' stand-in runs in it).
+        QVERIFY(ctx()->loadServerConfig());
+        ctx()->serverConfig()->setCookiesha256key(ctx()->randomString(32));
+        QVERIFY(ctx()->saveServerConfig());
+    }
+    for (int load = 0; load < 2; ++load) {
+        QVERIFY(ctx()->loadServerConfig());
+        QVERIFY(ctx()->loadWebClientConfig());
+        QCoreApplication::processEvents();
+    }
     ctx()->ping();
     QVERIFY(ctx()->isLoggedIn());
-    std::string flipped;
-    for (char c : ctx()->authToken())
-        flipped += char(~c);
-    QVERIFY(flipped.size() >= 16);
-    QVERIFY(heapCopies(flipped) > 0);
+    ctx()->waitForRetiredData();
+
+    // The secrets as the stand-in stores them, as the console received them.
+    QList<QList<std::string>> secrets;
+    if (secret == QLatin1String("token")) {
+        const std::string& token = ctx()->authToken();
+        QVERIFY(token.size() >= 32);
+        std::string flipped;
+        for (size_t i = 16; i < token.size(); ++i)
+            flipped += char(~token[i]);
+        secrets.append(QList<std::string>{flipped});
+    } else if (secret == QLatin1String("cookie key")) {
+        secrets.append(flippedForms(ctx()->serverConfig()->cookiesha256key()));
+    } else {
+        for (const auto& token : ctx()->rdwcCustomIntegrationTokens())
+            secrets.append(flippedForms(token->token()));
+        QCOMPARE(secrets.size(), 2);
+    }
+    for (const auto& forms : secrets) {
+        QVERIFY(forms.first().size() >= 16);
+        QVERIFY(memoryCopies(forms) > 0);
+    }
 
     ctx()->disconnectServer();
-    QCOMPARE(heapCopies(flipped), 0);
+    ctx()->waitForRetiredData();
+    for (const auto& forms : secrets)
+        QCOMPARE(memoryCopies(forms), 0);
 }
 
 void TestConnection::nothingSentBeforeTheLogon()
@@ -760,6 +835,72 @@ void TestConnection::pollTimerRunsAnIntervalAfterThePoll()
     QVERIFY(ctx()->isLoggedIn());
     // Started again by the poll's end: not due at once.
     QVERIFY2(remainingAfterPoll > 0, qPrintable(QString::number(remainingAfterPoll)));
+}
+
+// Two polls that come due together (a monitoring refresh and the
+// connection check) against a server that answers slowly, a byte at a time:
+// the second does not freeze the window again at once, but waits for the
+// end of the first timer's interval, while the window handles its events
+// (a short heartbeat timer keeps ticking); each timer has its turns. The same
+// after a user action that held the window.
+void TestConnection::pollsLeaveTheWindowARest()
+{
+    connectAndLogOn();
+    fixture_->server().faults().slowReply("qv:ping", std::chrono::milliseconds(5),
+                                          quorvane::standin::Fault::Always);
+    int heartbeats = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(50);
+    connect(&heartbeat, &QTimer::timeout, this, [&heartbeats] { ++heartbeats; });
+    struct Poll {
+        char timer;
+        int heartbeatsBefore;
+        int heartbeatsAfter;
+    };
+    QList<Poll> polls;
+    auto poll = [&](char timer) {
+        polls.append({timer, heartbeats, 0});
+        ctx()->ping();
+        polls.last().heartbeatsAfter = heartbeats;
+    };
+    QTimer monitoring;
+    QTimer check;
+    monitoring.setInterval(1000);
+    check.setInterval(1000);
+    connect(&monitoring, &QTimer::timeout, this, [&poll] { poll('m'); });
+    connect(&check, &QTimer::timeout, this, [&poll] { poll('c'); });
+    heartbeat.start();
+    monitoring.start();
+    check.start();
+    QTRY_VERIFY_WITH_TIMEOUT(polls.size() >= 5, 60000);
+    monitoring.stop();
+    check.stop();
+
+    QVERIFY(ctx()->isLoggedIn());
+    QString order;
+    for (const Poll& p : polls)
+        order += QLatin1Char(p.timer);
+    QVERIFY2(order.count(QLatin1Char('m')) >= 2 && order.count(QLatin1Char('c')) >= 2, qPrintable(order));
+    for (int i = 1; i < polls.size(); ++i) {
+        const int between = polls.at(i).heartbeatsBefore - polls.at(i - 1).heartbeatsAfter;
+        QVERIFY2(between >= 3, qPrintable(QStringLiteral("%1: %2 heartbeats before poll %3").arg(order).arg(between).arg(i)));
+    }
+
+    // A user action that held the window (a load the server is slow to
+    // answer) is followed by a rest as well.
+    polls.clear();
+    fixture_->server().faults().clear();
+    fixture_->server().faults().delay("qv:getAllData", std::chrono::milliseconds(1500));
+    int afterAction = -1;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(ctx()->loadServerConfig());
+        afterAction = heartbeats;
+    });
+    monitoring.start();
+    QTRY_VERIFY_WITH_TIMEOUT(afterAction >= 0 && !polls.isEmpty(), 30000);
+    monitoring.stop();
+    QVERIFY2(polls.first().heartbeatsBefore - afterAction >= 3,
+             qPrintable(QStringLiteral("%1 heartbeats").arg(polls.first().heartbeatsBefore - afterAction)));
 }
 
 // A logon the server never answers is told as such; only the server's

@@ -176,18 +176,42 @@ void CertificateTrustDialog::showEvent(QShowEvent* event)
         return;
     // The details area asks for the height its text takes at the width it
     // got, as far as the screen holds the dialog; what does not fit scrolls.
-    const int width = m_detailsArea->viewport()->width();
-    const int needed = m_detailsLabel->heightForWidth(width > 0 ? width : m_detailsLabel->width());
+    // The dialog then takes the height its wrapped texts need at its width
+    // (its minimum height does not count them: the message or the buttons
+    // would be squeezed out) and moves up where it would leave the screen.
+    const int viewportWidth = m_detailsArea->viewport()->width();
+    const int needed = m_detailsLabel->heightForWidth(viewportWidth > 0 ? viewportWidth : m_detailsLabel->width());
+    // The area is held at that height while the dialog is measured (its own
+    // size hint would count otherwise); afterwards it may grow with the
+    // dialog.
+    const int fewestLines = m_detailsLabel->fontMetrics().height() * 4;
+    const int full = qMax(fewestLines, needed);
+    m_detailsArea->setFixedHeight(full);
+    layout()->activate();
+    int total = layout()->totalHeightForWidth(width());
     const QScreen* shown = screen();
-    const int available = shown ? shown->availableGeometry().height() : needed;
-    const int others = height() - m_detailsArea->height();
-    const int frame = frameGeometry().height() - geometry().height();
-    const int room = qMax(m_detailsLabel->fontMetrics().height() * 4, available - others - frame);
-    const int wanted = qMin(needed, room);
-    if (wanted > m_detailsArea->height()) {
-        m_detailsArea->setMinimumHeight(wanted);
-        adjustSize();
+    if (shown && total > 0) {
+        const QRect available = shown->availableGeometry();
+        const int frame = frameGeometry().height() - geometry().height();
+        const int excess = total + frame - available.height();
+        if (excess > 0) {
+            m_detailsArea->setFixedHeight(qMax(fewestLines, full - excess));
+            layout()->activate();
+            total = layout()->totalHeightForWidth(width());
+        }
     }
+    m_detailsArea->setMinimumHeight(fewestLines);
+    m_detailsArea->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (!shown || total <= 0)
+        return;
+    const QRect available = shown->availableGeometry();
+    resize(width(), total);
+    QRect placed = frameGeometry();
+    if (placed.bottom() > available.bottom())
+        placed.moveBottom(available.bottom());
+    if (placed.top() < available.top())
+        placed.moveTop(available.top());
+    move(placed.topLeft());
 }
 
 } // namespace gui

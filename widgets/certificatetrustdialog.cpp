@@ -192,7 +192,11 @@ void CertificateTrustDialog::showEvent(QShowEvent* event)
     const QScreen* shown = screen();
     if (shown && total > 0) {
         const QRect available = shown->availableGeometry();
-        const int frame = frameGeometry().height() - geometry().height();
+        // The window manager's frame may not be known yet while the dialog
+        // is first shown: a title bar's height is kept free then.
+        const int bottomBorder = frameGeometry().bottom() - geometry().bottom();
+        const int frame = qMax(frameGeometry().height() - geometry().height(),
+                               style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + bottomBorder);
         const int excess = total + frame - available.height();
         if (excess > 0) {
             m_detailsArea->setFixedHeight(qMax(fewestLines, full - excess));
@@ -206,12 +210,18 @@ void CertificateTrustDialog::showEvent(QShowEvent* event)
         return;
     const QRect available = shown->availableGeometry();
     resize(width(), total);
-    QRect placed = frameGeometry();
-    if (placed.bottom() > available.bottom())
-        placed.moveBottom(available.bottom());
-    if (placed.top() < available.top())
-        placed.moveTop(available.top());
-    move(placed.topLeft());
+    // Moved up where it would leave the screen, its title bar kept on it.
+    // While the window manager has not framed the dialog yet, a move places
+    // the dialog itself, and the title bar's height is estimated.
+    const int knownTitleBar = geometry().top() - frameGeometry().top();
+    const int titleBar = qMax(knownTitleBar, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const int bottomBorder = frameGeometry().bottom() - geometry().bottom();
+    int top = geometry().top();
+    if (top + height() - 1 + bottomBorder > available.bottom())
+        top = available.bottom() - bottomBorder - height() + 1;
+    if (top - titleBar < available.top())
+        top = available.top() + titleBar;
+    move(frameGeometry().left(), top - knownTitleBar);
 }
 
 } // namespace gui

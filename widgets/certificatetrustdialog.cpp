@@ -176,18 +176,52 @@ void CertificateTrustDialog::showEvent(QShowEvent* event)
         return;
     // The details area asks for the height its text takes at the width it
     // got, as far as the screen holds the dialog; what does not fit scrolls.
-    const int width = m_detailsArea->viewport()->width();
-    const int needed = m_detailsLabel->heightForWidth(width > 0 ? width : m_detailsLabel->width());
+    // The dialog then takes the height its wrapped texts need at its width
+    // (its minimum height does not count them: the message or the buttons
+    // would be squeezed out) and moves up where it would leave the screen.
+    const int viewportWidth = m_detailsArea->viewport()->width();
+    const int needed = m_detailsLabel->heightForWidth(viewportWidth > 0 ? viewportWidth : m_detailsLabel->width());
+    // The area is held at that height while the dialog is measured (its own
+    // size hint would count otherwise); afterwards it may grow with the
+    // dialog.
+    const int fewestLines = m_detailsLabel->fontMetrics().height() * 4;
+    const int full = qMax(fewestLines, needed);
+    m_detailsArea->setFixedHeight(full);
+    layout()->activate();
+    int total = layout()->totalHeightForWidth(width());
     const QScreen* shown = screen();
-    const int available = shown ? shown->availableGeometry().height() : needed;
-    const int others = height() - m_detailsArea->height();
-    const int frame = frameGeometry().height() - geometry().height();
-    const int room = qMax(m_detailsLabel->fontMetrics().height() * 4, available - others - frame);
-    const int wanted = qMin(needed, room);
-    if (wanted > m_detailsArea->height()) {
-        m_detailsArea->setMinimumHeight(wanted);
-        adjustSize();
+    if (shown && total > 0) {
+        const QRect available = shown->availableGeometry();
+        // The window manager's frame may not be known yet while the dialog
+        // is first shown: a title bar's height is kept free then.
+        const int bottomBorder = frameGeometry().bottom() - geometry().bottom();
+        const int frame = qMax(frameGeometry().height() - geometry().height(),
+                               style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + bottomBorder);
+        const int excess = total + frame - available.height();
+        if (excess > 0) {
+            m_detailsArea->setFixedHeight(qMax(fewestLines, full - excess));
+            layout()->activate();
+            total = layout()->totalHeightForWidth(width());
+        }
     }
+    m_detailsArea->setMinimumHeight(fewestLines);
+    m_detailsArea->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (!shown || total <= 0)
+        return;
+    const QRect available = shown->availableGeometry();
+    resize(width(), total);
+    // Moved up where it would leave the screen, its title bar kept on it.
+    // While the window manager has not framed the dialog yet, a move places
+    // the dialog itself, and the title bar's height is estimated.
+    const int knownTitleBar = geometry().top() - frameGeometry().top();
+    const int titleBar = qMax(knownTitleBar, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const int bottomBorder = frameGeometry().bottom() - geometry().bottom();
+    int top = geometry().top();
+    if (top + height() - 1 + bottomBorder > available.bottom())
+        top = available.bottom() - bottomBorder - height() + 1;
+    if (top - titleBar < available.top())
+        top = available.top() + titleBar;
+    move(frameGeometry().left(), top - knownTitleBar);
 }
 
 } // namespace gui

@@ -59,6 +59,9 @@ void makeGrey(QImage& image)
 // far fewer; a bar whose icons keep changing starts afresh past this.
 constexpr int kMaxCachedIcons = 64;
 
+// The icon's height in a row of 70 pixels above two lines of a 9 pt font.
+constexpr int kLeastIconHeight = 30;
+
 } // namespace
 
 SideBar::SideBar(QWidget* parent)
@@ -180,7 +183,10 @@ void SideBar::updateActionHeight(int height)
 void SideBar::updateActionHeightForFont(int least)
 {
     // The rows as paintEvent lays them out: 10 pixels, the icon, two lines.
-    updateActionHeight(qMax(least, 10 + 3 * fontMetrics().height()));
+    // The icon keeps the height it has at the usual font, and is at least a
+    // line high: a larger font makes the rows higher, never the icons smaller.
+    const int line = fontMetrics().height();
+    updateActionHeight(qMax(least, 10 + qMax(kLeastIconHeight, line) + 2 * line));
 }
 
 QSize SideBar::minimumSizeHint() const

@@ -38,8 +38,9 @@ public:
 public slots:
     void selectAction(QAction* action);
     void updateActionHeight(int height);
-    // The same, made higher where the bar's font needs it: the icon at
-    // least one text line high above its two lines of text.
+    // The same, made higher where the bar's font needs it: the icon as high
+    // as at the usual font, and at least one text line, above its two lines
+    // of text.
     void updateActionHeightForFont(int least);
 
 protected:

@@ -66,11 +66,10 @@ std::vector<CustomIntegrationToken> QCustomIntegrationToken::toThriftList(const 
 
 namespace {
 
-// A token as the list shows it: whole when it fits the column, else its
-// first 8 and last characters around "...", with as many last characters as
-// it takes to tell it from every other token of the list (tokens of one
-// server often share their start, and may share their end).
+// Longest token shown whole (the width of the list's column).
 constexpr int kWholeTokenLength = 20;
+
+} // namespace
 
 QString shownToken(const QString& token, const QList<QCustomIntegrationTokenPtr>& list)
 {
@@ -96,8 +95,6 @@ QString shownToken(const QString& token, const QList<QCustomIntegrationTokenPtr>
         return token;
     return token.left(kHead) + dots + token.right(tail);
 }
-
-} // namespace
 
 QVariant QCustomIntegrationTokenModel::itemData(const QCustomIntegrationTokenPtr& token, const QModelIndex& index,
                                                 int role) const

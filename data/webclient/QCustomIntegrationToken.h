@@ -53,6 +53,12 @@ public:
         const QList<QCustomIntegrationTokenPtr>& list);
 };
 
+// A token as the console shows it: whole when it fits (20 characters), else
+// its first 8 and last characters around "...", with as many last characters
+// as it takes to tell it from every other token of `list` (tokens of one
+// server often share their start, and may share their end).
+QString shownToken(const QString& token, const QList<QCustomIntegrationTokenPtr>& list = {});
+
 class QCustomIntegrationTokenModel : public QSharedListTableModel<QCustomIntegrationToken, 3> {
     Q_OBJECT
 

@@ -157,6 +157,11 @@ void AuthenticatorUserDialog::updateAuthenticatorList()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setHighlightSections(false);
+    // The ids are long and elided; their column's title and sort mark stay
+    // whole at any font size.
+    const int titleWidth = table->horizontalHeader()->sectionSizeHint(0);
+    if (table->columnWidth(0) < titleWidth)
+        table->setColumnWidth(0, titleWidth);
 }
 
 QAuthenticatorRegistrationPtr AuthenticatorUserDialog::currentRegistration() const

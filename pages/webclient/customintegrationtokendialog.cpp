@@ -13,12 +13,6 @@
 
 namespace veltrano::gui::webclient {
 
-namespace {
-
-constexpr int kShownTokenLength = 40;
-
-} // namespace
-
 CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
     veltrano::data::rdwebclient::QCustomIntegrationToken* token, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -28,12 +22,9 @@ CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
 
-    // Only a recognisable start of a long secret is shown; "..." only where
-    // something was left out.
-    const QString secret = m_token->token();
-    m_ui->customIntegrationTokenTokenLabel->setText(secret.size() > kShownTokenLength
-                                                        ? secret.left(kShownTokenLength) + QStringLiteral("...")
-                                                        : secret);
+    // The token as the list shows it: whole when it fits, else its start and
+    // end; "Copy to Clipboard" copies it whole.
+    m_ui->customIntegrationTokenTokenLabel->setText(veltrano::data::rdwebclient::shownToken(m_token->token()));
     m_ui->customIntegrationTokenDescriptionLineEdit->setText(m_token->tokenDescription());
     m_ui->customIntegrationTokenEnabledCheckBox->setChecked(m_token->enabled());
     m_ui->allowedIpRangeList->setTextOnEmpty(tr("any"), Qt::AlignLeft | Qt::AlignTop);

@@ -3,6 +3,8 @@
 #include "ui_usergrouppassworddialog.h"
 #include "usergrouppassworddialog.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QtTest>
 
 using veltrano::gui::UserGroupPasswordDialog;
@@ -15,6 +17,8 @@ private slots:
     void showsAccountAsTyped();
     void fieldLimits();
     void okAndCancel();
+    void wideEnoughForItsTitle_data();
+    void wideEnoughForItsTitle();
 };
 
 void TestCredentials::showsAccountAsTyped_data()
@@ -54,6 +58,39 @@ void TestCredentials::fieldLimits()
     QCOMPARE(dialog.password().size(), 512);
     QCOMPARE(dialog.form()->passwordLineEdit->echoMode(), QLineEdit::Password);
     QVERIFY(!dialog.form()->passwordLineEdit->displayText().contains(QLatin1Char('p')));
+}
+
+void TestCredentials::wideEnoughForItsTitle_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("domain");
+    QTest::newRow("9 pt") << 9 << QStringLiteral("QUORVANE");
+    QTest::newRow("12 pt") << 12 << QStringLiteral("QUORVANE");
+    QTest::newRow("12 pt, long domain") << 12 << QStringLiteral("BRANCH-OFFICE.EXAMPLE.ORG");
+}
+
+// The title bar shows the domain whole: the dialog is wider than its bold
+// title, whatever the font.
+void TestCredentials::wideEnoughForItsTitle()
+{
+    QFETCH(int, pointSize);
+    QFETCH(QString, domain);
+    struct FontBack {
+        QFont font = QApplication::font();
+        ~FontBack() { QApplication::setFont(font); }
+    } back;
+    QFont larger = back.font;
+    larger.setPointSize(pointSize);
+    QApplication::setFont(larger);
+
+    UserGroupPasswordDialog dialog(domain);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    QVERIFY(dialog.width() > QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
+    QVERIFY(dialog.width() <= dialog.screen()->availableGeometry().width());
+    dialog.close();
 }
 
 void TestCredentials::okAndCancel()

@@ -285,10 +285,20 @@ void SideBarTest::actionHeight()
     QCOMPARE(bar.actionAt(QPoint(0, 80)), second);
 
     // Made for the font: a large one makes the rows higher, so that the
-    // icon above the two text lines stays at least a line high.
+    // icon above the two text lines stays at least a line high, and never
+    // smaller than at the usual font (30 pixels in a row of 70).
+    QFont font = bar.font();
+    font.setPixelSize(12);
+    bar.setFont(font);
     bar.updateActionHeightForFont(80);
     QCOMPARE(bar.actionHeight(), 80);
-    QFont font = bar.font();
+    for (const int pixels : {12, 16, 20}) {
+        font.setPixelSize(pixels);
+        bar.setFont(font);
+        bar.updateActionHeightForFont(70);
+        QVERIFY2(bar.actionHeight() - 10 - 2 * bar.fontMetrics().height() >= 30,
+                 qPrintable(QStringLiteral("%1 px: row %2").arg(pixels).arg(bar.actionHeight())));
+    }
     font.setPixelSize(40);
     bar.setFont(font);
     bar.updateActionHeightForFont(80);

@@ -155,7 +155,8 @@ void TrustDialogTest::everyRowOfTheIssuerCanBeRead_data()
 }
 
 // The details end with the issuer's e-mail address: shown whole, or within
-// reach of the scroll bar, and the dialog stays on the screen.
+// reach of the scroll bar, and the dialog stays on the screen with its
+// message and buttons whole.
 void TrustDialogTest::everyRowOfTheIssuerCanBeRead()
 {
     QFETCH(int, pointSize);
@@ -183,6 +184,20 @@ void TrustDialogTest::everyRowOfTheIssuerCanBeRead()
                  qPrintable(QStringLiteral("%1 + %2 < %3").arg(area->viewport()->height())
                                 .arg(area->verticalScrollBar()->maximum()).arg(needed)));
         QVERIFY(dialog.height() <= dialog.screen()->availableGeometry().height());
+        QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+        // Nothing squeezed out: the wrapped message at its full height, the
+        // buttons whole inside the dialog and below the details.
+        QLabel* message = dialog.messageLabel();
+        QVERIFY(message->height() >= message->heightForWidth(message->width()));
+        for (QPushButton* button : {dialog.trustButton(), dialog.cancelButton()}) {
+            const QRect inDialog(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            QVERIFY2(dialog.rect().contains(inDialog),
+                     qPrintable(QStringLiteral("button at %1,%2 %3x%4 outside %5x%6")
+                                    .arg(inDialog.x()).arg(inDialog.y()).arg(inDialog.width())
+                                    .arg(inDialog.height()).arg(dialog.width()).arg(dialog.height())));
+            QVERIFY(inDialog.top() >= area->mapTo(&dialog, QPoint(0, area->height())).y());
+            QVERIFY(button->height() >= button->sizeHint().height());
+        }
         dialog.close();
     }
 }

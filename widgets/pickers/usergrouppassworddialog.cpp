@@ -2,6 +2,9 @@
 
 #include "ui_usergrouppassworddialog.h"
 
+#include <QFontMetrics>
+#include <QScreen>
+
 namespace veltrano::gui {
 
 UserGroupPasswordDialog::UserGroupPasswordDialog(QString domain, QWidget* parent, Qt::WindowFlags flags)
@@ -20,6 +23,16 @@ UserGroupPasswordDialog::UserGroupPasswordDialog(QString domain, QWidget* parent
     m_ui->userDomainLabel->setTextFormat(Qt::PlainText);
     setWindowTitle(tr("User credentials for  ") + m_domain);
     m_ui->userDomainLabel->setText(QLatin1Char('@') + m_domain);
+
+    // The title names the domain the credentials are for: the dialog is wide
+    // enough to show it whole beside the title bar's buttons (the title bar
+    // draws it bold), as far as the screen holds the dialog.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    int wanted = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 8 * fontMetrics().height();
+    if (const QScreen* shown = screen())
+        wanted = qMin(wanted, shown->availableGeometry().width());
+    setMinimumWidth(qMax(minimumWidth(), wanted));
 }
 
 UserGroupPasswordDialog::~UserGroupPasswordDialog()

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -74,6 +75,8 @@ private slots:
     void requestNewTokenSet();
     void qrCodeAskedOfTheCaller();
     void removeRegistration();
+    void registrationTitleWhole_data();
+    void registrationTitleWhole();
     void registrationDetails();
 
     void remainingTime_data();
@@ -226,6 +229,35 @@ void TwoFactorDialogsTest::removeRegistration()
     QCOMPARE(selected.first().row(), 1);
     QCOMPARE(selected.first().data().toString(), QStringLiteral("id-c"));
     QVERIFY(!show->isEnabled() && !remove->isEnabled());
+}
+
+void TwoFactorDialogsTest::registrationTitleWhole_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("9 pt") << 9;
+    QTest::newRow("12 pt") << 12;
+    QTest::newRow("16 pt") << 16;
+}
+
+// The registration column's title ("Registration ID" and the sort mark) is
+// never cut, whatever the font.
+void TwoFactorDialogsTest::registrationTitleWhole()
+{
+    QFETCH(int, pointSize);
+    struct FontBack {
+        QFont font = QApplication::font();
+        ~FontBack() { QApplication::setFont(font); }
+    } back;
+    QFont larger = back.font;
+    larger.setPointSize(pointSize);
+    QApplication::setFont(larger);
+
+    QTemporaryDisabled2FAForUserPtr none;
+    QAuthenticatorUser user =
+        userWith({}, 5, {registration("3a29c6fd0b1e4c7f9d2a8e5b6c4f1a0d", "Tablet")});
+    AuthenticatorUserDialog dialog(&user, none);
+    auto* table = child<QTableView>(dialog, "authenticatorsTableView");
+    QVERIFY(table->columnWidth(0) >= table->horizontalHeader()->sectionSizeHint(0));
 }
 
 void TwoFactorDialogsTest::registrationDetails()

@@ -136,13 +136,14 @@ private slots:
         const QCustomIntegrationTokenPtr added = tokens().last();
         const QString secret = added->token();
         QCOMPARE(secret.size(), 48);
-        QCOMPARE(shown, secret.left(40) + QStringLiteral("..."));
         QCOMPARE(added->tokenDescription(), QStringLiteral(" Kiosk "));
         QVERIFY(added->enabled());
         QCOMPARE(added->id(), 0);
         QCOMPARE(table()->model()->rowCount(), 3);
         const int row = selectByDescription(QStringLiteral(" Kiosk "));
         QCOMPARE(table()->model()->index(row, 1).data().toString(), secret.left(8) + QStringLiteral("...") + secret.right(6));
+        // The dialog showed the token as its row does.
+        QCOMPARE(shown, table()->model()->index(row, 1).data().toString());
         // The start of the token is shown whole, not elided further.
         QVERIFY(table()->columnWidth(1) >= static_cast<QAbstractItemView*>(table())->sizeHintForColumn(1));
 

@@ -85,7 +85,7 @@ public:
         view_.horizontalScrollBar()->setValue(horizontal);
         view_.horizontalHeader()->setStretchLastSection(true);
         if (console_)
-            veltrano::gui::fitNarrowColumn(&view_, 0, 38);
+            idColumnFit_.refilled(&view_);
         else
             view_.setColumnWidth(0, 38);
         if (paint_)
@@ -102,6 +102,8 @@ private:
     std::unique_ptr<QSortFilterProxyModel> proxyOwner_;
     QSortFilterProxyModel& proxy_;
     QTableView view_;
+    // The console fits its id column again only when a wider id comes.
+    veltrano::gui::NarrowColumnFit idColumnFit_{0, 38};
 };
 
 // What the details pane reads of a connection; kept so the reads are not

@@ -24,7 +24,9 @@
 //    selection and current row) moves to the row of the entry with its key,
 //    or becomes invalid when that entry is gone, and a sorting proxy sorts
 //    the new rows by its column and order. Without a key, or from or to an
-//    empty list, it is a model reset.
+//    empty list, it is a model reset. A table refilled often (the
+//    monitoring lists) derives from QKeyedListTableModel, whose typed key
+//    is looked up as it is.
 //  - refresh(): dataChanged over the whole table (no signal when it is empty),
 //    for objects changed in place.
 //  - rowCount(): the list's size; columnCount(): the fixed Columns. Both answer
@@ -47,6 +49,9 @@
 #include <QModelIndexList>
 #include <QVector>
 
+#include "QValueField.h"
+
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -87,55 +92,20 @@ public:
             emit this->layoutChanged();
             return previous;
         }
-        // The keys the persistent indexes stand on, then each key's first
-        // row in the new list.
-        std::unordered_map<QVariant, int, KeyHash> rows;
-        QVector<const QVariant*> keyOf(kept.size(), nullptr);
+        // The entries the persistent indexes stand on, then the row of each
+        // one's key in the new list.
+        QVector<const T*> entries(kept.size(), nullptr);
         for (int i = 0; i < kept.size(); ++i) {
             const int row = kept.at(i).row();
-            if (row < 0 || row >= m_list.size() || !m_list.at(row))
-                continue;
-            const QVariant key = itemKey(*m_list.at(row));
-            if (key.isValid())
-                keyOf[i] = &rows.emplace(key, -1).first->first;
+            if (row >= 0 && row < m_list.size() && m_list.at(row))
+                entries[i] = m_list.at(row).data();
         }
-        // The search ends once every key has its row. A few keys (the
-        // selected and current rows, the usual case) are compared as they
-        // are, not hashed; a key not found by that walk is not in the list.
-        std::size_t unfound = rows.size();
-        if (rows.size() <= kFewKeys) {
-            std::pair<const QVariant*, int*> few[kFewKeys];
-            std::size_t count = 0;
-            for (auto& entry : rows)
-                few[count++] = {&entry.first, &entry.second};
-            for (int row = 0; row < list.size() && unfound > 0; ++row) {
-                if (!list.at(row))
-                    continue;
-                const QVariant key = itemKey(*list.at(row));
-                for (std::size_t i = 0; i < count; ++i) {
-                    if (*few[i].second < 0 && sameKey(key, *few[i].first)) {
-                        *few[i].second = row;
-                        --unfound;
-                        break;
-                    }
-                }
-            }
-        } else {
-            for (int row = 0; row < list.size() && unfound > 0; ++row) {
-                if (!list.at(row))
-                    continue;
-                const auto found = rows.find(itemKey(*list.at(row)));
-                if (found != rows.end() && found->second < 0) {
-                    found->second = row;
-                    --unfound;
-                }
-            }
-        }
+        const QVector<int> rows = rowsWithKeys(entries, list);
         previous = std::exchange(m_list, std::move(list));
         QModelIndexList moved;
         moved.reserve(kept.size());
         for (int i = 0; i < kept.size(); ++i) {
-            const int row = keyOf[i] ? rows.find(*keyOf[i])->second : -1;
+            const int row = rows.at(i);
             moved << (row >= 0 ? this->createIndex(row, kept.at(i).column()) : QModelIndex());
         }
         this->changePersistentIndexList(kept, moved);
@@ -199,6 +169,81 @@ protected:
         return QVariant();
     }
 
+    // For each of `entries` (entries of the current list, or null), the first
+    // row of `list` whose entry has the same key; -1 for a null entry, one
+    // without a key, or a key `list` does not hold. This one compares the
+    // QVariant keys of itemKey; a model with a typed key
+    // (QKeyedListTableModel) looks its keys up as they are.
+    virtual QVector<int> rowsWithKeys(const QVector<const T*>& entries, const List& list) const
+    {
+        return rowsByKey<QVariant>(
+            entries, list, [this](const T& item) { return itemKey(item); },
+            [](const QVariant& key) { return key.isValid(); }, KeyHash(), &sameKey);
+    }
+
+    // rowsWithKeys for keys of type Key: keyOf gives an entry's key, valid
+    // tells a key from none, hash and equal hash and compare two keys. The
+    // few keys views hold (the selected and current rows, the usual case)
+    // are compared in one walk of the list; more are looked up by hash. The
+    // walk ends once every key has its row.
+    template <typename Key, typename KeyOf, typename Valid, typename Hash, typename Equal>
+    static QVector<int> rowsByKey(const QVector<const T*>& entries, const List& list, KeyOf keyOf, Valid valid,
+                                  Hash hash, Equal equal)
+    {
+        // The distinct keys, each with its row once found.
+        std::unordered_map<Key, int, Hash, Equal> wanted(entries.size(), hash, equal);
+        for (const T* entry : entries) {
+            if (!entry)
+                continue;
+            Key key = keyOf(*entry);
+            if (valid(key))
+                wanted.emplace(std::move(key), -1);
+        }
+        std::size_t unfound = wanted.size();
+        if (unfound > 0 && unfound <= kFewKeys) {
+            std::pair<const Key*, int*> few[kFewKeys];
+            std::size_t count = 0;
+            for (auto& entry : wanted)
+                few[count++] = {&entry.first, &entry.second};
+            for (int row = 0; row < list.size() && unfound > 0; ++row) {
+                if (!list.at(row))
+                    continue;
+                const auto& key = keyOf(*list.at(row));
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (*few[i].second < 0 && equal(key, *few[i].first)) {
+                        *few[i].second = row;
+                        --unfound;
+                        break;
+                    }
+                }
+            }
+        } else {
+            for (int row = 0; row < list.size() && unfound > 0; ++row) {
+                if (!list.at(row))
+                    continue;
+                const auto found = wanted.find(keyOf(*list.at(row)));
+                if (found != wanted.end() && found->second < 0) {
+                    found->second = row;
+                    --unfound;
+                }
+            }
+        }
+        QVector<int> rows(entries.size(), -1);
+        for (int i = 0; i < entries.size(); ++i) {
+            if (!entries.at(i))
+                continue;
+            const auto& key = keyOf(*entries.at(i));
+            if (!valid(key))
+                continue;
+            const auto found = wanted.find(key);
+            if (found != wanted.end())
+                rows[i] = found->second;
+        }
+        return rows;
+    }
+
+    static constexpr std::size_t kFewKeys = 4;
+
 private:
     struct KeyHash {
         std::size_t operator()(const QVariant& key) const
@@ -213,8 +258,6 @@ private:
             }
         }
     };
-
-    static constexpr std::size_t kFewKeys = 4;
 
     // As the key map compares keys: texts as texts, else as QVariant.
     static bool sameKey(const QVariant& a, const QVariant& b)
@@ -282,6 +325,32 @@ public:
 protected:
     // The column title, through the concrete class's tr.
     virtual QString headerTitle(int section) const = 0;
+};
+
+// A table whose entries are known across refills by a key of type Key (a
+// text, a number) that entryKey gives: a refill finds the entries views hold
+// on to by that key as it is, through a hash of Key, without a QVariant for
+// every row.
+template <typename T, int Columns, typename Key>
+class QKeyedListTableModel : public QSharedListTableModel<T, Columns> {
+public:
+    using QSharedListTableModel<T, Columns>::QSharedListTableModel;
+    using typename QSharedListTableModel<T, Columns>::List;
+
+protected:
+    virtual detail::FieldGetter<Key> entryKey(const T& item) const = 0;
+
+    QVariant itemKey(const T& item) const override { return QVariant::fromValue(Key(entryKey(item))); }
+
+    QVector<int> rowsWithKeys(const QVector<const T*>& entries, const List& list) const override
+    {
+        struct Hash {
+            std::size_t operator()(const Key& key) const { return qHash(key); }
+        };
+        return this->template rowsByKey<Key>(
+            entries, list, [this](const T& item) -> detail::FieldGetter<Key> { return entryKey(item); },
+            [](const Key&) { return true; }, Hash(), std::equal_to<Key>());
+    }
 };
 
 // One-column list of shared objects (QAbstractListModel); no header titles.

@@ -2,8 +2,10 @@
 
 #include <QAbstractItemModel>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
+#include <QVector>
 
 namespace veltrano::gui {
 
@@ -117,6 +119,37 @@ void widenToContents(QTableView* view, int column, int minimum)
 void fitNarrowColumn(QTableView* view, int column, int minimum)
 {
     view->setColumnWidth(column, neededColumnWidth(view, column, minimum));
+}
+
+int widestTextInView(const QTableView* view, int column)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return 0;
+    const int first = qMax(0, view->rowAt(0));
+    const int end = qMin(model->rowCount(), first + rowsInView(view));
+    // Measuring a text lays it out; texts of the same length are measured
+    // once (a narrow column holds numbers, whose digits are of one width).
+    const QFontMetrics metrics(view->font());
+    QVector<int> measuredLengths;
+    int widest = 0;
+    for (int row = first; row < end; ++row) {
+        const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
+        if (measuredLengths.contains(text.size()))
+            continue;
+        measuredLengths.append(text.size());
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    }
+    return widest;
+}
+
+void NarrowColumnFit::refilled(QTableView* view)
+{
+    const int widest = widestTextInView(view, m_column);
+    if (widest <= m_fittedText)
+        return;
+    fitNarrowColumn(view, m_column, m_minimum);
+    m_fittedText = widest;
 }
 
 FillWhenShown::FillWhenShown(QWidget* view, std::function<void()> fill)

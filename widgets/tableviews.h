@@ -61,6 +61,37 @@ void widenToContents(QTableView* view, int column, int minimum);
 // an id) that is never cut and never wider than its texts.
 void fitNarrowColumn(QTableView* view, int column, int minimum);
 
+// The widest display text of `column` among the rows in view (rowsInView,
+// from the first row shown), in pixels of the view's font; 0 without rows.
+// Reads each row's text only: a cheap test of whether a refill brought a
+// value wider than the column was fitted to.
+int widestTextInView(const QTableView* view, int column);
+
+// A narrow column (fitNarrowColumn) kept fitting across refills: fitted on
+// the first refill and again only when a text wider than any fitted before
+// comes into view (widestTextInView). A refill that brings nothing wider
+// measures no cell and keeps the width, also one the administrator dragged.
+class NarrowColumnFit {
+public:
+    NarrowColumnFit(int column, int minimum)
+        : m_column(column)
+        , m_minimum(minimum)
+    {
+    }
+
+    // After each refill of the view's model.
+    void refilled(QTableView* view);
+    // The next refill fits the column afresh (a new session's list).
+    void reset() { m_fittedText = -1; }
+    void setMinimum(int minimum) { m_minimum = minimum; }
+
+private:
+    int m_column;
+    int m_minimum;
+    // The widest text the column was fitted to; -1 before the first fit.
+    int m_fittedText = -1;
+};
+
 // ---- filling a hidden table -------------------------------------------------------
 
 // A table on a tab the administrator does not see is filled when it is shown:

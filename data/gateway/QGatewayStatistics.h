@@ -70,7 +70,7 @@ public:
         const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list);
 };
 
-class QClientStatisticsModel : public QSharedListTableModel<QClientStatistic, 6> {
+class QClientStatisticsModel : public QKeyedListTableModel<QClientStatistic, 6, QString> {
     Q_OBJECT
 
 public:
@@ -79,13 +79,13 @@ public:
         SortRole = ConnectionSortRole, // what the proxy sorts by
     };
 
-    using QSharedListTableModel::QSharedListTableModel;
+    using QKeyedListTableModel::QKeyedListTableModel;
 
 protected:
     QVariant itemData(const QClientStatisticPtr& statistic, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
     // A connection is the same across refreshes by its cookie.
-    QVariant itemKey(const QClientStatistic& statistic) const override { return statistic.connectionCookie(); }
+    const QString& entryKey(const QClientStatistic& statistic) const override { return statistic.connectionCookie(); }
 };
 
 } // namespace veltrano::data::rdgateway

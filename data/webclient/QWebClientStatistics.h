@@ -61,7 +61,7 @@ public:
     static QList<QProxyStatisticPtr> fromThriftList(const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& list);
 };
 
-class QProxyStatisticModel : public QSharedListTableModel<QProxyStatistic, 6> {
+class QProxyStatisticModel : public QKeyedListTableModel<QProxyStatistic, 6, qint32> {
     Q_OBJECT
 
 public:
@@ -70,12 +70,12 @@ public:
         SortRole = ConnectionSortRole, // what the proxy sorts by
     };
 
-    using QSharedListTableModel::QSharedListTableModel;
+    using QKeyedListTableModel::QKeyedListTableModel;
 
 protected:
     QVariant itemData(const QProxyStatisticPtr& statistic, const QModelIndex& index, int role) const override;
     QString headerTitle(int section) const override;
-    QVariant itemKey(const QProxyStatistic& statistic) const override { return statistic.connectionID(); }
+    qint32 entryKey(const QProxyStatistic& statistic) const override { return statistic.connectionID(); }
 };
 
 } // namespace veltrano::data::rdwebclient

@@ -183,13 +183,21 @@ void MonitoringTabs::refill(const std::function<void()>& setList)
     // The proxy keeps the column and order the administrator sorted by.
     setList();
 
+    // A model whose entries have keys has moved the current row along with
+    // the picked session (or dropped it with the session): checked once.
+    // Any other model is searched for the session's key.
     QModelIndex restored;
     if (picked) {
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            const QModelIndex source = m_model->index(row, column);
-            if (m_source.keyAt(source) == picked->key) {
-                restored = m_proxy->mapFromSource(source);
-                break;
+        const QModelIndex current = currentSourceIndex();
+        if (current.isValid() && m_source.keyAt(current) == picked->key) {
+            restored = view->currentIndex();
+        } else {
+            for (int row = 0; row < m_model->rowCount(); ++row) {
+                const QModelIndex source = m_model->index(row, column);
+                if (m_source.keyAt(source) == picked->key) {
+                    restored = m_proxy->mapFromSource(source);
+                    break;
+                }
             }
         }
     }
@@ -204,12 +212,14 @@ void MonitoringTabs::refill(const std::function<void()>& setList)
     view->horizontalScrollBar()->setValue(horizontal);
     view->horizontalHeader()->setStretchLastSection(true);
     // The id column is as wide as its header and ids need: a cut id names
-    // no session.
-    fitNarrowColumn(view, 0, static_cast<int>(kIdColumnWidth * m_host.dialogParent()->devicePixelRatioF()));
+    // no session. Fitted again only when a wider id comes into view.
+    m_idColumnFit.setMinimum(static_cast<int>(kIdColumnWidth * m_host.dialogParent()->devicePixelRatioF()));
+    m_idColumnFit.refilled(view);
 }
 
 void MonitoringTabs::clear()
 {
+    m_idColumnFit.reset();
     m_widgets.details->setCurrentIndex(0);
     for (QLabel* label : {m_widgets.targetComputer, m_widgets.targetPort, m_widgets.sentToServer,
                           m_widgets.sentToClient, m_widgets.connectionType}) {

@@ -12,6 +12,8 @@
 // particular to its kind of session, and keeps the slots of its own names as
 // thin forwarders. Its overview counters stay with the page.
 
+#include "tableviews.h"
+
 #include <QObject>
 #include <QModelIndex>
 #include <QString>
@@ -137,6 +139,9 @@ private:
     QAbstractItemModel* m_model = nullptr;
     QSortFilterProxyModel* m_proxy = nullptr;
     MonitoringSource m_source;
+
+    // The id column; its least width follows the screen (set at each refill).
+    NarrowColumnFit m_idColumnFit{0, 0};
 
     QTimer* m_sessionsTimer = nullptr;
     QTimer* m_overviewTimer = nullptr;

@@ -55,6 +55,21 @@ protected:
     QVariant itemKey(const Row& item) const override { return item.name; }
 };
 
+// The same rows known by their name as a typed key, as the monitoring tables
+// know their connections.
+class TypedKeyRowModel : public QKeyedListTableModel<Row, 1, QString> {
+public:
+    using QKeyedListTableModel::QKeyedListTableModel;
+
+protected:
+    QVariant itemData(const RowPtr& row, const QModelIndex&, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(row->name) : QVariant();
+    }
+    QString headerTitle(int) const override { return QStringLiteral("Name"); }
+    const QString& entryKey(const Row& item) const override { return item.name; }
+};
+
 // A record converted on whatever thread its slice runs on.
 struct Converted {
     int value = 0;
@@ -92,6 +107,8 @@ private slots:
     void proxyHidesDeletedRows();
     void modelBase();
     void refillKeepsSortAndSelection();
+    void typedKeysFollowTheirRows_data();
+    void typedKeysFollowTheirRows();
     void longListsConvertInOrder();
     void routeMetaType();
 };
@@ -402,6 +419,48 @@ void TestKit::refillKeepsSortAndSelection()
     model.setList({row("anna", 1)});
     QCOMPARE(reset.count(), 2);
     QCOMPARE(shown(), QStringList{"anna"});
+}
+
+void TestKit::typedKeysFollowTheirRows_data()
+{
+    QTest::addColumn<int>("selected");
+    // A few keys are looked for in one walk, more through a hash.
+    QTest::newRow("few keys") << 3;
+    QTest::newRow("many keys") << 6;
+}
+
+// A refill with new objects in reverse order, the first one gone: the
+// selected rows follow their names, the current row goes with its entry.
+void TestKit::typedKeysFollowTheirRows()
+{
+    QFETCH(int, selected);
+    QStringList names;
+    TypedKeyRowModel::List list;
+    for (int i = 0; i < 12; ++i) {
+        names << QStringLiteral("row%1").arg(i, 2, 10, QLatin1Char('0'));
+        list << row(names.last(), 1);
+    }
+    TypedKeyRowModel model(list, nullptr);
+    QItemSelectionModel selection(&model);
+    QStringList expected;
+    // Every other row, so that each is a selection range of its own.
+    for (int i = 0; i < selected; ++i) {
+        selection.select(model.index(2 * i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (i > 0)
+            expected << names.at(2 * i);
+    }
+    selection.setCurrentIndex(model.index(0, 0), QItemSelectionModel::NoUpdate);
+
+    TypedKeyRowModel::List next;
+    for (int i = 11; i >= 1; --i)
+        next << row(names.at(i), 1);
+    model.setList(next);
+    QStringList kept;
+    for (const QModelIndex& index : selection.selectedRows(0))
+        kept << index.data().toString();
+    kept.sort();
+    QCOMPARE(kept, expected);
+    QVERIFY(!selection.currentIndex().isValid());
 }
 
 void TestKit::longListsConvertInOrder()

@@ -213,7 +213,8 @@ void TestSortKeyProxy::connectionTableOrdersItself_data()
 // over it keeps the model's order, which is the order a plain proxy gives
 // over the same sort values, equal keys (names that differ in case only,
 // equal durations, an address shown without its IPv4-mapped prefix) in the
-// order the server sent them, ascending and descending alike. Sorting by
+// order the server sent them (also two connections of the same id), ascending
+// and descending alike. Sorting by
 // another column keeps the selected connection selected.
 void TestSortKeyProxy::connectionTableOrdersItself()
 {
@@ -227,7 +228,7 @@ void TestSortKeyProxy::connectionTableOrdersItself()
     };
     const QList<QClientStatisticPtr> second{
         first.at(4), connection("{E}", 3, "EXAMPLE\\carl", "198.51.100.2", 60), first.at(2), first.at(0),
-        first.at(1), connection("{F}", 7, "example\\anna", "::FFFF:198.51.100.2", 5)};
+        first.at(1), connection("{F}", 3, "example\\anna", "::FFFF:198.51.100.2", 5)};
 
     for (const Qt::SortOrder sortOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         QSortedClientStatisticsModel model;

@@ -248,13 +248,6 @@ void SecurityPage::sessionStarted()
     m_rdsecAcmePersistentDnsAsked = false;
 }
 
-void SecurityPage::sessionEnded()
-{
-    // Nothing of the server that was connected stays on show for the next
-    // one: every built tab lets go of its entries and texts.
-    Page::sessionEnded();
-}
-
 // ---- the fill -------------------------------------------------------------------
 
 void SecurityPage::rdsecUpdateConfig(bool statusOnly)

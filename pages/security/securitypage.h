@@ -62,7 +62,6 @@ public:
     void activate(bool checked) override;
     void stopTimers() override;
     void sessionStarted() override;
-    void sessionEnded() override;
     // A change of the ACME settings that moves the persistent DNS record
     // asks for the new records before anything is written.
     bool prepareSave() override;

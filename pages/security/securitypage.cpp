@@ -1,43 +1,43 @@
-// The frame of the security page: its wiring, the side-bar entry, the tab
+// The frame of the security page: its tabs, the side-bar entry, the tab
 // changes that start and stop the polls, and the fill from the cache.
 
 #include "securitypage.h"
 
-#include "securitypage_tabbars.h"
 #include "securitypage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "RejectedInput.h"
-#include "deselectingtableview.h"
-#include "security/QLogonHoursModel.h"
-#include "security/QSecurityListModels.h"
-#include "tableviews.h"
+#include "acmepersistentdnsdialog.h"
+#include "acmetab.h"
+#include "allowlisttab.h"
+#include "blockedclientstab.h"
+#include "bruteforcetab.h"
+#include "denylisttab.h"
+#include "geoiptab.h"
+#include "logonhourstab.h"
 #include "ui_securitypage.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QSignalBlocker>
 #include <QTimer>
 
-#include <algorithm>
 #include <iterator>
-#include <string_view>
-#include <vector>
 
 namespace veltrano::gui::security {
 
 namespace {
 
-// Sets a widget from the cache without running its change slot.
-template <typename Widget, typename Setter>
-void setBlocked(Widget* widget, Setter set)
-{
-    const QSignalBlocker blocker(widget);
-    set(widget);
-}
+// The titles of the page's tabs, in their order (translated as the page
+// form's texts): the window opens wide enough for them before the page is
+// built.
+const FormTabBar kTabBars[] = {
+    {0,
+     {QT_TRANSLATE_NOOP("SecurityPage", "Deny-List"), QT_TRANSLATE_NOOP("SecurityPage", "Allow-List"),
+      QT_TRANSLATE_NOOP("SecurityPage", "GeoIP Protection"), QT_TRANSLATE_NOOP("SecurityPage", "Brute Force Protection"),
+      QT_TRANSLATE_NOOP("SecurityPage", "BFP - Blocked Clients"), QT_TRANSLATE_NOOP("SecurityPage", "Logon Hours"),
+      QT_TRANSLATE_NOOP("SecurityPage", "Automatic Certificate (ACME)"), nullptr}},
+};
+const char* const kTabBarsContext = "SecurityPage";
 
 } // namespace
 
@@ -45,30 +45,31 @@ SecurityPage::SecurityPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::SecurityPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kFormTabBars);
+    setFormTabBars(kTabBarsContext, kTabBars);
 }
 
-void SecurityPage::refill()
-{
-    // The whole configuration; the blocked clients are asked for when their
-    // tab is shown.
-    if (!context()->isBastorinSupported())
-        return;
-    rdsecUpdateConfig(false);
-    rdsecUpdateDenyIpRangeList();
-    rdsecUpdateAllowIpRangeList();
-}
+SecurityPage::~SecurityPage() = default;
 
 void SecurityPage::build()
 {
     m_ui->setupUi(this);
     setUpBanner(m_ui->header_bastorin, QStringLiteral(":/icons/bastorin.svg"), QStringLiteral("Bastorin"));
-    initGeoIPTab();
-    // "Show" beside the access token follows it in the chain.
-    std::vector<const char*> tabStops(std::begin(kFormTabStops), std::end(kFormTabStops));
-    tabStops.insert(std::find(tabStops.begin(), tabStops.end(), std::string_view("bastorinGeoIPAccessTokenLineEdit")) + 1,
-                    "bastorinGeoIPAccessTokenShowCheckBox");
-    setFocusChainSegment(tabStops.data(), tabStops.size());
+
+    // Each tab sets its form up when it is first shown.
+    m_denyListTab = new DenyListTab(host());
+    m_allowListTab = new AllowListTab(host());
+    m_geoIPTab = new GeoIPTab(host(), *this);
+    m_bruteForceTab = new BruteForceTab(host());
+    m_blockedClientsTab = new BlockedClientsTab(host());
+    m_logonHoursTab = new LogonHoursTab(host());
+    m_acmeTab = new AcmeTab(host(), *this);
+    QWidget* const tabs[] = {m_denyListTab,       m_allowListTab,  m_geoIPTab, m_bruteForceTab,
+                             m_blockedClientsTab, m_logonHoursTab, m_acmeTab};
+    QTabWidget* tabWidget = m_ui->bastorinTabWidget;
+    for (std::size_t i = 0; i < std::size(tabs); ++i)
+        tabWidget->addTab(tabs[i], QCoreApplication::translate(kTabBarsContext, kTabBars[0].titles[i]));
+    tabWidget->setCurrentIndex(0);
+    setFocusChainSegment(kFormTabStops);
 
     auto makeTimer = [this](const char* name, bool singleShot) {
         auto* timer = new QTimer(this);
@@ -80,20 +81,33 @@ void SecurityPage::build()
     m_rdsecGeoIPTimer = makeTimer("rdsecGeoIPTimer", true);
     m_rdsecAcmeServerTimer = makeTimer("rdsecAcmeServerTimer", true);
     m_rdsecAcmeTimer = makeTimer("rdsecAcmeTimer", true);
-    connect(m_rdsecGeoIPTimer, &QTimer::timeout, this, &SecurityPage::rdsecGeoIPCheckForResults);
-
-    initIpListTabs();
-    initBruteForceTabs();
     m_rdsecBFPTimer = makeTimer("rdsecBFPTimer", false);
-
-    connect(ui()->bastorinTabWidget, &QTabWidget::currentChanged, this, &SecurityPage::rdsecCurrentTabChanged);
+    // A poll runs while its tab is shown, so its tab is built; the checks
+    // keep a tick of a tab not built from touching it.
+    connect(m_rdsecGeoIPTimer, &QTimer::timeout, this, [this] {
+        if (m_geoIPTab->isBuilt())
+            m_geoIPTab->rdsecGeoIPCheckForResults();
+    });
+    connect(m_rdsecAcmeServerTimer, &QTimer::timeout, this, [this] {
+        if (m_acmeTab->isBuilt())
+            m_acmeTab->rdsecAcmeServerCheckForResults();
+    });
+    connect(m_rdsecAcmeTimer, &QTimer::timeout, this, [this] {
+        if (m_acmeTab->isBuilt())
+            m_acmeTab->rdsecAcmeCheckForResults();
+    });
     connect(m_rdsecBFPTimer, &QTimer::timeout, this, &SecurityPage::rdsecUpdateBFPBlockedClientsList);
-
-    initLogonHoursTab();
-    initAcmeTab();
+    connect(tabWidget, &QTabWidget::currentChanged, this, &SecurityPage::rdsecCurrentTabChanged);
 }
 
-SecurityPage::~SecurityPage() = default;
+void SecurityPage::refill()
+{
+    // The whole configuration, in the tabs built so far; the blocked clients
+    // are asked for when their tab is shown.
+    if (!context()->isBastorinSupported())
+        return;
+    refillBuiltTabs();
+}
 
 // ---- showing the page and its polls ---------------------------------------------
 
@@ -117,18 +131,9 @@ void SecurityPage::activateBastorin(bool checked)
     rdsecStopTimers();
 }
 
-int SecurityPage::tabIndex(Tab tab) const
+bool SecurityPage::isShowing(const QWidget* tab) const
 {
-    QWidget* const tabs[] = {ui()->bastorinDenyList,          ui()->bastorinAllowList,    ui()->bastorinGeoIPTab,
-                             ui()->bastorinBFPTab,            ui()->bastorinBFPBlockedClientsTab,
-                             ui()->bastorinLogonHoursTab,     ui()->bastorinACMETab};
-    return ui()->bastorinTabWidget->indexOf(tabs[tab]);
-}
-
-bool SecurityPage::isShowing(Tab tab) const
-{
-    return isCurrentPage()
-        && ui()->bastorinTabWidget->currentIndex() == tabIndex(tab);
+    return isCurrentPage() && ui()->bastorinTabWidget->currentWidget() == tab;
 }
 
 void SecurityPage::rdsecCurrentTabChanged(int index)
@@ -139,8 +144,11 @@ void SecurityPage::rdsecCurrentTabChanged(int index)
         rdsecStopTimers();
         return;
     }
+    QWidget* const current = ui()->bastorinTabWidget->widget(index);
 
-    if (index == tabIndex(BlockedClientsTab)) {
+    if (current == m_blockedClientsTab) {
+        // The tab is the one shown: it is built for its list.
+        m_blockedClientsTab->ensureBuilt();
         rdsecUpdateBFPBlockedClientsList();
         m_rdsecBFPTimer->start(PollInterval);
         m_rdsecGeoIPTimer->stop();
@@ -150,7 +158,7 @@ void SecurityPage::rdsecCurrentTabChanged(int index)
     }
     m_rdsecBFPTimer->stop();
 
-    if (index == tabIndex(GeoIPTab)) {
+    if (current == m_geoIPTab) {
         m_rdsecGeoIPCheckCount = 0;
         const int status = context()->rdsecGeoipUpdateStatus();
         if (status == 2 || status == 4) {
@@ -163,7 +171,7 @@ void SecurityPage::rdsecCurrentTabChanged(int index)
     m_rdsecGeoIPTimer->stop();
     m_rdsecGeoIPCheckCount = 0;
 
-    if (index == tabIndex(AcmeTab)) {
+    if (current == m_acmeTab) {
         // The polls of a running request go on; a finished one needs none.
         if (context()->rdsecAcmeLogFinished())
             return;
@@ -190,124 +198,176 @@ void SecurityPage::rdsecStopTimers()
     stopAcmePolls();
 }
 
-void SecurityPage::sessionStarted()
+void SecurityPage::resetPollCount(Poll poll)
 {
-    m_geoIPTokenShowCheckBox->setChecked(false);
-    m_rdsecAcmePersistentDnsAsked = false;
+    switch (poll) {
+    case Poll::GeoIP: m_rdsecGeoIPCheckCount = 0; break;
+    case Poll::AcmeServer: m_rdsecAcmeServerCheckCount = 0; break;
+    case Poll::Acme: m_rdsecAcmeCheckCount = 0; break;
+    }
 }
 
-void SecurityPage::sessionEnded()
+void SecurityPage::pollAgain(Poll poll)
 {
-    m_geoIPTokenShowCheckBox->setChecked(false);
+    QTimer* timer = nullptr;
+    int* count = nullptr;
+    int limit = 0;
+    const QWidget* tab = nullptr;
+    switch (poll) {
+    case Poll::GeoIP:
+        timer = m_rdsecGeoIPTimer, count = &m_rdsecGeoIPCheckCount, limit = GeoIPPollLimit, tab = m_geoIPTab;
+        break;
+    case Poll::AcmeServer:
+        timer = m_rdsecAcmeServerTimer, count = &m_rdsecAcmeServerCheckCount, limit = AcmeServerPollLimit,
+        tab = m_acmeTab;
+        break;
+    case Poll::Acme:
+        timer = m_rdsecAcmeTimer, count = &m_rdsecAcmeCheckCount, limit = AcmePollLimit, tab = m_acmeTab;
+        break;
+    }
+    if (isShowing(tab) && *count < limit) {
+        timer->start(PollInterval);
+        ++*count;
+    }
+}
 
-    // Nothing of the server that was connected stays on show for the next
-    // one: the lists let go of its entries, the fields and labels of its
-    // texts (the next load fills them again).
-    auto* form = ui();
-    m_rdsecDenyListModel->setList({});
-    m_rdsecAllowListModel->setList({});
-    m_rdsecBFPModel->setList({});
-    m_rdsecLogonHoursModel->setList({});
-    m_rdsecLogonHoursFillWhenShown->cancel();
-    for (QLineEdit* edit : {form->bastorinGeoIPAccessTokenLineEdit, form->bastorinBFPRetriesLineEdit,
-                            form->bastorinBFPTimeDaysLineEdit, form->bastorinBFPTimeHoursLineEdit,
-                            form->bastorinBFPTimeMinutesLineEdit, form->bastorinACMEHostNamesLineEdit,
-                            form->bastorinACMEContactEmailLineEdit, form->bastorinACMEProviderLineEdit}) {
-        const QSignalBlocker blocker(edit);
-        edit->clear();
+void SecurityPage::startPollAfterReset(Poll poll)
+{
+    resetPollCount(poll);
+    switch (poll) {
+    case Poll::GeoIP: m_rdsecGeoIPTimer->start(PollInterval); break;
+    case Poll::AcmeServer: m_rdsecAcmeServerTimer->start(PollInterval); break;
+    case Poll::Acme: m_rdsecAcmeTimer->start(PollInterval); break;
     }
-    for (QLabel* label : {form->bastorinGeoIPCurrentConnectionStatusLabel, form->bastorinGeoIPSelectedCountriesLabel,
-                          form->bastorinACMECurrentStatusLabel,
-                          form->bastorinACMEHttpCurrentStatusLabel, form->bastorinACMEPeristentDNSCurrentStatusLabel}) {
-        label->clear();
-        label->setStyleSheet(QString());
-    }
-    form->bastorinLogonHoursInfoLabel->setText(tr("Select a user or a group."));
+}
+
+void SecurityPage::sessionStarted()
+{
+    if (m_geoIPTab->isBuilt())
+        m_geoIPTab->hideToken();
+    m_rdsecAcmePersistentDnsAsked = false;
 }
 
 // ---- the fill -------------------------------------------------------------------
 
 void SecurityPage::rdsecUpdateConfig(bool statusOnly)
 {
-    if (!context()->isBastorinSupported())
+    if (!context()->isBastorinSupported() || !context()->rdsecServerConfig())
         return;
-    const auto config = context()->rdsecServerConfig();
-    if (!config)
-        return;
-
-    rdsecUpdateGeoIPStatus(config->geoipEnabled());
-    rdsecACMEUpdateHttpServerStatus(config->acmeEnabled());
-    rdsecACMEUpdateCertificateStatus();
-    rdsecAcmeUpdatePersistentDNS(config->acmePersistentChallengeInstalled());
+    if (m_geoIPTab->isBuilt())
+        m_geoIPTab->updateConfig(statusOnly);
+    if (m_acmeTab->isBuilt())
+        m_acmeTab->updateConfig(statusOnly);
     if (statusOnly)
         return;
+    if (m_bruteForceTab->isBuilt())
+        m_bruteForceTab->updateConfig();
+    if (m_logonHoursTab->isBuilt())
+        m_logonHoursTab->updateConfig();
+}
 
-    // Every field shows the cache again: none holds refused input any more.
-    host().rejectedInput().acceptWithin(this);
+void SecurityPage::rdsecUpdateDenyIpRangeList()
+{
+    if (m_denyListTab->isBuilt())
+        m_denyListTab->rdsecUpdateDenyIpRangeList();
+}
 
-    setBlocked(ui()->bastorinGeoIPEnabledGroupBox, [&](auto* w) { w->setChecked(config->geoipEnabled()); });
-    rdsecUpdateGeoIPMaxMindGroupBox(config->geoipEnabled());
-    setBlocked(ui()->bastorinGeoIPAutoUpdateCheckBox, [&](auto* w) { w->setChecked(config->geoipAutoUpdate()); });
-    {
-        const QSignalBlocker lite(ui()->bastorinGeoIPLiteRadioButton);
-        const QSignalBlocker full(ui()->bastorinGeoIPFullRadioButton);
-        if (config->geoipLite())
-            ui()->bastorinGeoIPLiteRadioButton->setChecked(true);
-        else
-            ui()->bastorinGeoIPFullRadioButton->setChecked(true);
-    }
-    setBlocked(ui()->bastorinGeoIPAccessTokenLineEdit, [&](auto* w) { w->setText(config->geoipToken()); });
-    rdsecUpdateGeoIPSelectedCountries();
+void SecurityPage::rdsecUpdateAllowIpRangeList()
+{
+    if (m_allowListTab->isBuilt())
+        m_allowListTab->rdsecUpdateAllowIpRangeList();
+}
 
-    setBlocked(ui()->bastorinBFPEnableGroupBox, [&](auto* w) { w->setChecked(config->bfpEnabled()); });
-    setBlocked(ui()->bastorinBFPRetriesLineEdit,
-               [&](auto* w) { w->setText(QString::number(quint32(config->bfpMaxFailedLogins()))); });
-    setBlocked(ui()->bastorinLogonHoursEnableGroupBox, [&](auto* w) { w->setChecked(config->logonHoursEnabled()); });
-    rdsecUpdateBFPTime();
-    rdsecUpdateLogonHoursList();
-    fillAcmeTab(*config);
+void SecurityPage::rdsecUpdateBFPBlockedClientsList()
+{
+    // The server is asked only for a tab that shows the list.
+    if (m_blockedClientsTab->isBuilt())
+        m_blockedClientsTab->rdsecUpdateBFPBlockedClientsList();
 }
 
 bool SecurityPage::hasUnsavedSecurityEdits() const
 {
     if (context()->isSecurityConfigModified())
         return true;
-    const RejectedInput& rejected = host().rejectedInput();
-    QList<const QWidget*> fields;
-    for (const QLineEdit* field : bfpTimeFields())
-        fields.append(field);
-    fields << ui()->bastorinBFPRetriesLineEdit << ui()->bastorinACMEEditHostnamesPushButton
-           << ui()->bastorinACMEEditEmailsPushButton;
-    for (const QWidget* field : qAsConst(fields)) {
-        if (rejected.isRejected(field))
-            return true;
-    }
-    return false;
+    return m_bruteForceTab->holdsRejectedInput() || m_acmeTab->holdsRejectedInput();
 }
 
 void SecurityPage::refillAfterReload()
 {
     // The reload replaced every entry object: the list views take the new
     // ones, so that later edits reach the configuration that Save writes.
-    rdsecUpdateConfig(false);
-    rdsecUpdateDenyIpRangeList();
-    rdsecUpdateAllowIpRangeList();
+    refillBuiltTabs();
 }
 
 bool SecurityPage::showRoute(MainWindowRoute route)
 {
-    Ui::SecurityPage* form = ui();
-    QTabWidget* tabs = form->bastorinTabWidget;
+    QTabWidget* tabs = ui()->bastorinTabWidget;
     switch (route) {
-    case BastorinDenyList: return selectTab(tabs, form->bastorinDenyList);
-    case BastorinAllowList: return selectTab(tabs, form->bastorinAllowList);
-    case BastorinGeoIPProtection: return selectTab(tabs, form->bastorinGeoIPTab);
-    case BastorinBruteForceProtection: return selectTab(tabs, form->bastorinBFPTab);
-    case BastorinBlockedClients: return selectTab(tabs, form->bastorinBFPBlockedClientsTab);
-    case BastorinLogonHours: return selectTab(tabs, form->bastorinLogonHoursTab);
-    case BastorinAutomaticCertificate: return selectTab(tabs, form->bastorinACMETab);
+    case BastorinDenyList: return selectTab(tabs, m_denyListTab);
+    case BastorinAllowList: return selectTab(tabs, m_allowListTab);
+    case BastorinGeoIPProtection: return selectTab(tabs, m_geoIPTab);
+    case BastorinBruteForceProtection: return selectTab(tabs, m_bruteForceTab);
+    case BastorinBlockedClients: return selectTab(tabs, m_blockedClientsTab);
+    case BastorinLogonHours: return selectTab(tabs, m_logonHoursTab);
+    case BastorinAutomaticCertificate: return selectTab(tabs, m_acmeTab);
     default: return false;
     }
+}
+
+// ---- slots of the tabs called on the page ----------------------------------------
+
+void SecurityPage::rdsecBFPEnabled(bool state)
+{
+    m_bruteForceTab->ensureBuilt();
+    m_bruteForceTab->rdsecBFPEnabled(state);
+}
+
+void SecurityPage::rdsecBFPUnblock()
+{
+    m_blockedClientsTab->ensureBuilt();
+    m_blockedClientsTab->rdsecBFPUnblock();
+}
+
+void SecurityPage::rdsecGeoIPUpdateManual()
+{
+    m_geoIPTab->ensureBuilt();
+    m_geoIPTab->rdsecGeoIPUpdateManual();
+}
+
+bool SecurityPage::rdsecACMEHostEmailsUpdateStatus()
+{
+    m_acmeTab->ensureBuilt();
+    return m_acmeTab->rdsecACMEHostEmailsUpdateStatus();
+}
+
+// Before Save writes: a change of the ACME settings that moves the persistent
+// DNS record the administrator publishes asks for the new records, whatever
+// tab is shown; a change of the account drops the confirmation and looks at
+// the request again.
+bool SecurityPage::prepareSave()
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config || !context()->isSecurityConfigModified() || m_rdsecAcmePersistentDnsAsked || !config->acmeEnabled())
+        return true;
+    bool pending = false;
+    QStringList hosts;
+    QString accountURL;
+    QString caaIdentity;
+    if (!context()->rdsecAcmePersistentDnsPending(pending, hosts, accountURL, caaIdentity))
+        return true;
+    if (pending && !accountURL.isEmpty() && !caaIdentity.isEmpty()) {
+        AcmePersistentDNSDialog dialog(hosts, accountURL, caaIdentity, false, host().dialogParent());
+        dialog.exec();
+        m_rdsecAcmePersistentDnsAsked = true;
+        config->setAcmePersistentChallengeInstalled(dialog.isConfirmed());
+        return true;
+    }
+    config->setAcmePersistentChallengeInstalled(false);
+    // An ACME tab not built yet polls the request's log once it is shown.
+    if (!isBuilt() || !m_acmeTab->isBuilt())
+        return true;
+    startPollAfterReset(Poll::Acme);
+    return true;
 }
 
 } // namespace veltrano::gui::security

@@ -16,9 +16,16 @@
 #include "webaccesspage_objects.h"
 #include "webclientpage_objects.h"
 #include "webclienttabnames.h"
+#include "ui_acmetab.h"
+#include "ui_allowlisttab.h"
+#include "ui_blockedclientstab.h"
+#include "ui_bruteforcetab.h"
 #include "ui_certificatepage.h"
 #include "ui_clientpoliciestab.h"
+#include "ui_denylisttab.h"
 #include "ui_gatewaypage.h"
+#include "ui_geoiptab.h"
+#include "ui_logonhourstab.h"
 #include "ui_logonmessagetab.h"
 #include "ui_mainwindow.h"
 #include "ui_monitoringtab.h"
@@ -75,6 +82,15 @@ struct Form
     Ui::WebAccessPage webAccess;
     Ui::UserManagementPage users;
     Ui::SecurityPage security;
+    // The security page's tabs, each a form of its own, in their order.
+    Ui::DenyListTab denyList;
+    Ui::AllowListTab allowList;
+    Ui::GeoIPTab geoIP;
+    Ui::BruteForceTab bruteForce;
+    Ui::BlockedClientsTab blockedClients;
+    Ui::LogonHoursTab logonHours;
+    Ui::AcmeTab acme;
+    QWidget* securityTabs[7] = {};
     Ui::WebClientPage webClient;
     // The tabs the gateway and web-client pages share, each named as on its
     // page: the gateway's, then the web client's.
@@ -112,6 +128,16 @@ struct Form
         webAccess.setupUi(pages[2]);
         users.setupUi(pages[3]);
         security.setupUi(pages[4]);
+        // The security page's tabs with their titles, as the page adds them.
+        QTabWidget* securityTabWidget = security.bastorinTabWidget;
+        securityTabs[0] = addTitledTab(denyList, securityTabWidget, "Deny-List");
+        securityTabs[1] = addTitledTab(allowList, securityTabWidget, "Allow-List");
+        securityTabs[2] = addTitledTab(geoIP, securityTabWidget, "GeoIP Protection");
+        securityTabs[3] = addTitledTab(bruteForce, securityTabWidget, "Brute Force Protection");
+        securityTabs[4] = addTitledTab(blockedClients, securityTabWidget, "BFP - Blocked Clients");
+        securityTabs[5] = addTitledTab(logonHours, securityTabWidget, "Logon Hours");
+        securityTabs[6] = addTitledTab(acme, securityTabWidget, "Automatic Certificate (ACME)");
+        securityTabWidget->setCurrentIndex(0);
         webClient.setupUi(pages[5]);
         // At their places among the pages' tabs, as the pages put them.
         using namespace veltrano::gui;
@@ -165,6 +191,15 @@ struct Form
         return tab;
     }
 
+    template <typename TabForm>
+    static QWidget* addTitledTab(TabForm& form, QTabWidget* tabs, const char* title)
+    {
+        auto* tab = new QWidget;
+        form.setupUi(tab);
+        tabs->addTab(tab, QString::fromLatin1(title));
+        return tab;
+    }
+
     void retranslate()
     {
         ui.retranslateUi(&window);
@@ -180,6 +215,13 @@ struct Form
         webAccess.retranslateUi(pages[2]);
         users.retranslateUi(pages[3]);
         security.retranslateUi(pages[4]);
+        denyList.retranslateUi(securityTabs[0]);
+        allowList.retranslateUi(securityTabs[1]);
+        geoIP.retranslateUi(securityTabs[2]);
+        bruteForce.retranslateUi(securityTabs[3]);
+        blockedClients.retranslateUi(securityTabs[4]);
+        logonHours.retranslateUi(securityTabs[5]);
+        acme.retranslateUi(securityTabs[6]);
         webClient.retranslateUi(pages[5]);
         clientPolicies[0].retranslateUi(sharedTabs[0]);
         clientPolicies[1].retranslateUi(sharedTabs[1]);
@@ -633,7 +675,7 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     form.systemMessage[0].startDate->setDate(QDate(2030, 1, 2));
     form.systemMessage[0].endTime->setTime(QTime(17, 45));
     server.tls12CheckBox->setChecked(true);
-    security.bastorinACMEEnableGroupBox->setChecked(true);
+    form.acme.bastorinACMEEnableGroupBox->setChecked(true);
     form.nps.npsEnabledGroupBox->setChecked(false);
     server.adminIpRangeRemove->setEnabled(true);
     ui.warningErrorLabel->setVisible(false);

@@ -142,6 +142,7 @@ private slots:
         QCOMPARE(shownPage(), page(MainWindow::BastorinPage));
         QCOMPARE(qobject_cast<QTabWidget*>(find("bastorinTabWidget"))->currentWidget(),
                  find("bastorinLogonHoursTab"));
+        windowtest::buildTabsUnder(m_window);
         QCOMPARE(qobject_cast<QLineEdit*>(find("bastorinBFPRetriesLineEdit"))->text(),
                  QString::number(quint32(ctx()->rdsecServerConfig()->bfpMaxFailedLogins())));
     }

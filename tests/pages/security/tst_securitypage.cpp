@@ -302,6 +302,7 @@ private slots:
         QFETCH(int, retries);
         QFETCH(int, seconds);
         QFETCH(QString, reason);
+        windowtest::buildTabsUnder(s->window());
         auto* edit = s->window()->findChild<QLineEdit*>(QStringLiteral("bastorinBFP%1LineEdit").arg(field));
         QVERIFY(edit);
         edit->setText(text);

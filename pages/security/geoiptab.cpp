@@ -1,20 +1,24 @@
-// The GeoIP Protection tab: the country filter, the database edition and the
-// account's access token, the state of the server's database with its manual
-// update, and the allowed countries.
-
-#include "securitypage.h"
+#include "geoiptab.h"
 #include "statuscolours.h"
+
+#include "geoiptab_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "RejectedInput.h"
 #include "countryselectdialog.h"
-#include "ui_securitypage.h"
+#include "securitypage.h"
+#include "ui_geoiptab.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QSignalBlocker>
-#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 namespace veltrano::gui::security {
 
@@ -32,19 +36,29 @@ enum GeoIPState {
 
 } // namespace
 
-void SecurityPage::initGeoIPTab()
+GeoIPTab::GeoIPTab(PageHost& host, SecurityPage& page, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::GeoIPTab>())
+    , m_page(page)
 {
+    setObjectName(QStringLiteral("bastorinGeoIPTab"));
+}
+
+GeoIPTab::~GeoIPTab() = default;
+
+void GeoIPTab::build()
+{
+    m_ui->setupUi(this);
     auto* form = ui();
-    connect(form->bastorinGeoIPEnabledGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecGeoIPEnabled);
+    connect(form->bastorinGeoIPEnabledGroupBox, &QGroupBox::toggled, this, &GeoIPTab::rdsecGeoIPEnabled);
     connect(form->bastorinGeoIPAutoUpdateCheckBox, &QCheckBox::stateChanged, this,
-            &SecurityPage::rdsecGeoIPAutoUpdateEnabled);
-    connect(form->bastorinGeoIPLiteRadioButton, &QRadioButton::clicked, this, &SecurityPage::rdsecGeoIPLiteSelected);
-    connect(form->bastorinGeoIPFullRadioButton, &QRadioButton::clicked, this, &SecurityPage::rdsecGeoIPFullSelected);
-    connect(form->bastorinGeoIPAccessTokenLineEdit, &QLineEdit::textChanged, this,
-            &SecurityPage::rdsecGeoIPTokenChanged);
+            &GeoIPTab::rdsecGeoIPAutoUpdateEnabled);
+    connect(form->bastorinGeoIPLiteRadioButton, &QRadioButton::clicked, this, &GeoIPTab::rdsecGeoIPLiteSelected);
+    connect(form->bastorinGeoIPFullRadioButton, &QRadioButton::clicked, this, &GeoIPTab::rdsecGeoIPFullSelected);
+    connect(form->bastorinGeoIPAccessTokenLineEdit, &QLineEdit::textChanged, this, &GeoIPTab::rdsecGeoIPTokenChanged);
     connect(form->bastorinGeoIPSelectedCountriesPushButton, &QPushButton::clicked, this,
-            &SecurityPage::rdsecGeoIPSelectCountries);
-    connect(form->bastorinManualUpdatePushButton, &QPushButton::clicked, this, &SecurityPage::rdsecGeoIPUpdateManual);
+            &GeoIPTab::rdsecGeoIPSelectCountries);
+    connect(form->bastorinManualUpdatePushButton, &QPushButton::clicked, this, &GeoIPTab::rdsecGeoIPUpdateManual);
 
     // The server's texts are shown as they are, never as markup.
     form->bastorinGeoIPCurrentConnectionStatusLabel->setTextFormat(Qt::PlainText);
@@ -62,11 +76,78 @@ void SecurityPage::initGeoIPTab()
     }
     connect(m_geoIPTokenShowCheckBox, &QCheckBox::toggled, token,
             [token](bool show) { token->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password); });
+
+    // "Show" beside the access token follows it in the chain.
+    std::vector<const char*> tabStops(std::begin(kFormTabStops), std::end(kFormTabStops));
+    tabStops.insert(std::find(tabStops.begin(), tabStops.end(), std::string_view("bastorinGeoIPAccessTokenLineEdit")) + 1,
+                    "bastorinGeoIPAccessTokenShowCheckBox");
+    setFocusChainSegment(tabStops.data(), tabStops.size());
+}
+
+void GeoIPTab::refill()
+{
+    if (context()->isBastorinSupported() && context()->rdsecServerConfig())
+        updateConfig(false);
+}
+
+void GeoIPTab::hideToken()
+{
+    m_geoIPTokenShowCheckBox->setChecked(false);
+}
+
+void GeoIPTab::sessionEnded()
+{
+    hideToken();
+    auto* form = ui();
+    {
+        const QSignalBlocker blocker(form->bastorinGeoIPAccessTokenLineEdit);
+        form->bastorinGeoIPAccessTokenLineEdit->clear();
+    }
+    for (QLabel* label : {form->bastorinGeoIPCurrentConnectionStatusLabel, form->bastorinGeoIPSelectedCountriesLabel}) {
+        label->clear();
+        label->setStyleSheet(QString());
+    }
+}
+
+void GeoIPTab::updateConfig(bool statusOnly)
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    rdsecUpdateGeoIPStatus(config->geoipEnabled());
+    if (statusOnly)
+        return;
+
+    // Every field shows the cache again: none holds refused input any more.
+    host().rejectedInput().acceptWithin(this);
+    auto* form = ui();
+    {
+        const QSignalBlocker blocker(form->bastorinGeoIPEnabledGroupBox);
+        form->bastorinGeoIPEnabledGroupBox->setChecked(config->geoipEnabled());
+    }
+    rdsecUpdateGeoIPMaxMindGroupBox(config->geoipEnabled());
+    {
+        const QSignalBlocker blocker(form->bastorinGeoIPAutoUpdateCheckBox);
+        form->bastorinGeoIPAutoUpdateCheckBox->setChecked(config->geoipAutoUpdate());
+    }
+    {
+        const QSignalBlocker lite(form->bastorinGeoIPLiteRadioButton);
+        const QSignalBlocker full(form->bastorinGeoIPFullRadioButton);
+        if (config->geoipLite())
+            form->bastorinGeoIPLiteRadioButton->setChecked(true);
+        else
+            form->bastorinGeoIPFullRadioButton->setChecked(true);
+    }
+    {
+        const QSignalBlocker blocker(form->bastorinGeoIPAccessTokenLineEdit);
+        form->bastorinGeoIPAccessTokenLineEdit->setText(config->geoipToken());
+    }
+    rdsecUpdateGeoIPSelectedCountries();
 }
 
 // ---- settings -------------------------------------------------------------------
 
-void SecurityPage::rdsecGeoIPEnabled(bool state)
+void GeoIPTab::rdsecGeoIPEnabled(bool state)
 {
     if (const auto config = context()->rdsecServerConfig())
         config->setGeoipEnabled(state);
@@ -75,35 +156,35 @@ void SecurityPage::rdsecGeoIPEnabled(bool state)
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecGeoIPAutoUpdateEnabled(int state)
+void GeoIPTab::rdsecGeoIPAutoUpdateEnabled(int state)
 {
     if (const auto config = context()->rdsecServerConfig())
         config->setGeoipAutoUpdate(state == Qt::Checked);
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecGeoIPLiteSelected()
+void GeoIPTab::rdsecGeoIPLiteSelected()
 {
     if (const auto config = context()->rdsecServerConfig())
         config->setGeoipLite(true);
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecGeoIPFullSelected()
+void GeoIPTab::rdsecGeoIPFullSelected()
 {
     if (const auto config = context()->rdsecServerConfig())
         config->setGeoipLite(false);
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecGeoIPTokenChanged(const QString& text)
+void GeoIPTab::rdsecGeoIPTokenChanged(const QString& text)
 {
     if (const auto config = context()->rdsecServerConfig())
         config->setGeoipToken(text);
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecUpdateGeoIPMaxMindGroupBox(bool state)
+void GeoIPTab::rdsecUpdateGeoIPMaxMindGroupBox(bool state)
 {
     // Black and grey on a light window; beside a dark one the active title
     // takes the window's text colour (black would not read on it).
@@ -117,7 +198,7 @@ void SecurityPage::rdsecUpdateGeoIPMaxMindGroupBox(bool state)
 
 // ---- countries ------------------------------------------------------------------
 
-void SecurityPage::rdsecGeoIPSelectCountries()
+void GeoIPTab::rdsecGeoIPSelectCountries()
 {
     const auto config = context()->rdsecServerConfig();
     if (!config)
@@ -130,7 +211,7 @@ void SecurityPage::rdsecGeoIPSelectCountries()
     rdsecUpdateGeoIPSelectedCountries();
 }
 
-void SecurityPage::rdsecUpdateGeoIPSelectedCountries()
+void GeoIPTab::rdsecUpdateGeoIPSelectedCountries()
 {
     const auto config = context()->rdsecServerConfig();
     QStringList codes = config ? config->geoipAllowedIsos().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
@@ -147,7 +228,7 @@ void SecurityPage::rdsecUpdateGeoIPSelectedCountries()
 
 // ---- database state -------------------------------------------------------------
 
-void SecurityPage::rdsecUpdateGeoIPStatus(bool enabled)
+void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
 {
     QLabel* label = ui()->bastorinGeoIPCurrentConnectionStatusLabel;
     const QSignalBlocker blocker(label);
@@ -165,7 +246,7 @@ void SecurityPage::rdsecUpdateGeoIPStatus(bool enabled)
     case Unchecked:
         label->setText(tr("Unchecked"));
         label->setStyleSheet(orange);
-        m_rdsecGeoIPCheckCount = 0;
+        m_page.resetPollCount(SecurityPage::Poll::GeoIP);
         break;
     case Checking:
         label->setText(tr("Checking ..."));
@@ -185,48 +266,46 @@ void SecurityPage::rdsecUpdateGeoIPStatus(bool enabled)
     case UpToDate:
         label->setText(tr("Up to Date"));
         label->setStyleSheet(green);
-        m_rdsecGeoIPCheckCount = 0;
+        m_page.resetPollCount(SecurityPage::Poll::GeoIP);
         break;
     case Failed:
         label->setText(context()->rdsecGeoipConnectionError());
         label->setStyleSheet(veltrano::gui::errorStyleSheet());
-        m_rdsecGeoIPCheckCount = 0;
+        m_page.resetPollCount(SecurityPage::Poll::GeoIP);
         break;
     default:
-        m_rdsecGeoIPCheckCount = 0;
+        m_page.resetPollCount(SecurityPage::Poll::GeoIP);
         break;
     }
     ui()->bastorinManualUpdatePushButton->setVisible(updateShown);
 
     // A busy database is looked at again while the tab is shown, at most
     // GeoIPPollLimit times after a reset.
-    if (poll && isShowing(GeoIPTab) && m_rdsecGeoIPCheckCount < GeoIPPollLimit) {
-        m_rdsecGeoIPTimer->start(PollInterval);
-        ++m_rdsecGeoIPCheckCount;
-    }
+    if (poll)
+        m_page.pollAgain(SecurityPage::Poll::GeoIP);
 }
 
-void SecurityPage::rdsecGeoIPCheckForResults()
+void GeoIPTab::rdsecGeoIPCheckForResults()
 {
     context()->loadSecurityConfig(true);
-    rdsecUpdateConfig(true);
+    m_page.rdsecUpdateConfig(true);
     host().fillers().detectWarningsErrors();
     host().fillers().updateWarningsErrors();
 }
 
-void SecurityPage::rdsecGeoIPUpdateManual()
+void GeoIPTab::rdsecGeoIPUpdateManual()
 {
     context()->rdsecUpdateGeoIPDBManual();
-    m_rdsecGeoIPCheckCount = 0;
-    if (hasUnsavedSecurityEdits()) {
+    m_page.resetPollCount(SecurityPage::Poll::GeoIP);
+    if (m_page.hasUnsavedSecurityEdits()) {
         // The edits stay: only the database state is read again.
         context()->loadSecurityConfig(true);
-        rdsecUpdateConfig(true);
+        m_page.rdsecUpdateConfig(true);
         return;
     }
     if (!context()->loadSecurityConfig(false))
         return;
-    refillAfterReload();
+    m_page.refillAfterReload();
 }
 
 } // namespace veltrano::gui::security

@@ -2,7 +2,9 @@
 // user or group, edited in the logon-hours dialog, and the check of the hours
 // that take effect for a user.
 
-#include "securitypage.h"
+#include "logonhourstab.h"
+
+#include "logonhourstab_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
@@ -11,13 +13,14 @@
 #include "logonhoursinfodialog.h"
 #include "deselectingtableview.h"
 #include "security/QLogonHoursModel.h"
-#include "ui_securitypage.h"
+#include "ui_logonhourstab.h"
 #include "usergroupselectiondialog.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSignalBlocker>
 
 namespace veltrano::gui::security {
 
@@ -55,24 +58,35 @@ QLogonHoursPtr defaultRule(const QString& name, bool isGroup)
 
 } // namespace
 
-void SecurityPage::initLogonHoursTab()
+LogonHoursTab::LogonHoursTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::LogonHoursTab>())
 {
+    setObjectName(QStringLiteral("bastorinLogonHoursTab"));
+}
+
+LogonHoursTab::~LogonHoursTab() = default;
+
+void LogonHoursTab::build()
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
     auto* form = ui();
-    connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecLogonHoursEnabled);
+    connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &LogonHoursTab::rdsecLogonHoursEnabled);
     DeselectingTableView* view = form->bastorinLogonHoursListView;
     setUpTableView(view);
-    connect(view, &QWidget::customContextMenuRequested, this, &SecurityPage::rdsecLogonHoursContextMenu);
-    connect(form->bastorinLogonHoursAddPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecLogonHoursAdd);
-    connect(form->bastorinLogonHoursEditPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecLogonHoursEdit);
+    connect(view, &QWidget::customContextMenuRequested, this, &LogonHoursTab::rdsecLogonHoursContextMenu);
+    connect(form->bastorinLogonHoursAddPushButton, &QPushButton::clicked, this, &LogonHoursTab::rdsecLogonHoursAdd);
+    connect(form->bastorinLogonHoursEditPushButton, &QPushButton::clicked, this, &LogonHoursTab::rdsecLogonHoursEdit);
     connect(form->bastorinLogonHoursRemovePushButton, &QPushButton::clicked, this,
-            &SecurityPage::rdsecLogonHoursRemove);
-    connect(view, &QAbstractItemView::doubleClicked, this, &SecurityPage::rdsecLogonHoursEdit);
+            &LogonHoursTab::rdsecLogonHoursRemove);
+    connect(view, &QAbstractItemView::doubleClicked, this, &LogonHoursTab::rdsecLogonHoursEdit);
     m_rdsecLogonHoursAddAction = new QAction(tr("Add"), this);
     m_rdsecLogonHoursEditAction = new QAction(tr("Edit"), this);
     m_rdsecLogonHoursDeleteAction = new QAction(tr("Deletes"), this);
-    connect(m_rdsecLogonHoursAddAction, &QAction::triggered, this, &SecurityPage::rdsecLogonHoursAdd);
-    connect(m_rdsecLogonHoursEditAction, &QAction::triggered, this, &SecurityPage::rdsecLogonHoursEdit);
-    connect(m_rdsecLogonHoursDeleteAction, &QAction::triggered, this, &SecurityPage::rdsecLogonHoursRemove);
+    connect(m_rdsecLogonHoursAddAction, &QAction::triggered, this, &LogonHoursTab::rdsecLogonHoursAdd);
+    connect(m_rdsecLogonHoursEditAction, &QAction::triggered, this, &LogonHoursTab::rdsecLogonHoursEdit);
+    connect(m_rdsecLogonHoursDeleteAction, &QAction::triggered, this, &LogonHoursTab::rdsecLogonHoursRemove);
 
     m_rdsecLogonHoursModel =
         new QLogonHoursModel(QList<QLogonHoursPtr>(), this, host().dialogParent()->devicePixelRatioF());
@@ -82,24 +96,46 @@ void SecurityPage::initLogonHoursTab()
     view->setModel(m_rdsecLogonHoursProxyModel);
     // Later fills keep the column and order the administrator sorted by.
     m_rdsecLogonHoursProxyModel->sort(0, Qt::AscendingOrder);
-    m_rdsecLogonHoursFillWhenShown = new FillWhenShown(view, [this] { rdsecUpdateLogonHoursList(); });
-    rdsecUpdateLogonHoursList();
+    // Without a session the list shows its columns as they fit; a session's
+    // rules come with the refill that follows the build.
+    if (!host().sessionLoaded())
+        rdsecUpdateLogonHoursList();
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &SecurityPage::rdsecLogonHoursSelectionChanged);
+            &LogonHoursTab::rdsecLogonHoursSelectionChanged);
     enableWithSelection(view, {form->bastorinLogonHoursRemovePushButton, form->bastorinLogonHoursEditPushButton});
     connect(form->bastorinLogonHoursShowLogonHoursPushButton, &QPushButton::clicked, this,
-            &SecurityPage::rdsecLogonHoursCheckUser);
+            &LogonHoursTab::rdsecLogonHoursCheckUser);
     // The summary is rich text with the names escaped.
     form->bastorinLogonHoursInfoLabel->setTextFormat(Qt::RichText);
 }
 
-void SecurityPage::rdsecUpdateLogonHoursList()
+void LogonHoursTab::refill()
+{
+    if (context()->isBastorinSupported())
+        updateConfig();
+}
+
+void LogonHoursTab::updateConfig()
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    {
+        const QSignalBlocker blocker(ui()->bastorinLogonHoursEnableGroupBox);
+        ui()->bastorinLogonHoursEnableGroupBox->setChecked(config->logonHoursEnabled());
+    }
+    rdsecUpdateLogonHoursList();
+}
+
+void LogonHoursTab::sessionEnded()
+{
+    m_rdsecLogonHoursModel->setList({});
+    ui()->bastorinLogonHoursInfoLabel->setText(tr("Select a user or a group."));
+}
+
+void LogonHoursTab::rdsecUpdateLogonHoursList()
 {
     DeselectingTableView* view = ui()->bastorinLogonHoursListView;
-    // The rules of the hidden tab wait until it is shown (opening the page
-    // need not sort thousands of rules nobody looks at).
-    if (m_rdsecLogonHoursFillWhenShown->postpone())
-        return;
     const auto config = context()->rdsecServerConfig();
     const QList<int> selectedRows = selectedRowNumbers(view);
     m_rdsecLogonHoursModel->setList(config ? config->logonHours() : QList<QLogonHoursPtr>());
@@ -112,7 +148,7 @@ void SecurityPage::rdsecUpdateLogonHoursList()
     rdsecLogonHoursSelectionChanged(view->selectionModel()->selection(), QItemSelection());
 }
 
-QLogonHoursPtr SecurityPage::currentLogonHours() const
+QLogonHoursPtr LogonHoursTab::currentLogonHours() const
 {
     const QModelIndex source =
         m_rdsecLogonHoursProxyModel->mapToSource(ui()->bastorinLogonHoursListView->currentIndex());
@@ -121,14 +157,14 @@ QLogonHoursPtr SecurityPage::currentLogonHours() const
     return m_rdsecLogonHoursModel->data(source, QLogonHoursModel::RuleRole).value<QLogonHoursPtr>();
 }
 
-void SecurityPage::rdsecLogonHoursEnabled(bool checked)
+void LogonHoursTab::rdsecLogonHoursEnabled(bool checked)
 {
     if (const auto config = context()->rdsecServerConfig())
         config->setLogonHoursEnabled(checked);
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection&)
+void LogonHoursTab::rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection&)
 {
     auto* form = ui();
     updateSelectionButtons(form->bastorinLogonHoursListView);
@@ -140,7 +176,7 @@ void SecurityPage::rdsecLogonHoursSelectionChanged(const QItemSelection& selecte
         form->bastorinLogonHoursInfoLabel->setText(LogonHoursInfoDialog::describeLogonHours(rule));
 }
 
-void SecurityPage::rdsecLogonHoursAdd()
+void LogonHoursTab::rdsecLogonHoursAdd()
 {
     UserGroupSelectionDialog picker(kPickUsersAndGroups, false, host().dialogParent());
     picker.init();
@@ -177,7 +213,7 @@ void SecurityPage::rdsecLogonHoursAdd()
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecLogonHoursEdit()
+void LogonHoursTab::rdsecLogonHoursEdit()
 {
     const QLogonHoursPtr rule = currentLogonHours();
     if (!rule)
@@ -192,7 +228,7 @@ void SecurityPage::rdsecLogonHoursEdit()
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecLogonHoursRemove()
+void LogonHoursTab::rdsecLogonHoursRemove()
 {
     const QLogonHoursPtr rule = currentLogonHours();
     if (!rule)
@@ -202,7 +238,7 @@ void SecurityPage::rdsecLogonHoursRemove()
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecLogonHoursContextMenu(const QPoint&)
+void LogonHoursTab::rdsecLogonHoursContextMenu(const QPoint&)
 {
     QMenu menu(host().dialogParent());
     const bool onRow = ui()->bastorinLogonHoursListView->currentIndex().isValid();
@@ -214,7 +250,7 @@ void SecurityPage::rdsecLogonHoursContextMenu(const QPoint&)
     menu.exec(QCursor::pos());
 }
 
-void SecurityPage::rdsecLogonHoursCheckUser()
+void LogonHoursTab::rdsecLogonHoursCheckUser()
 {
     UserGroupSelectionDialog picker(kPickUsers, false, host().dialogParent());
     picker.init();

@@ -3,8 +3,10 @@
 // and the certificate request with their polls, the persistent DNS records,
 // and the check that Save runs before it writes.
 
-#include "securitypage.h"
+#include "acmetab.h"
 #include "statuscolours.h"
+
+#include "acmetab_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
@@ -16,10 +18,10 @@
 #include "acmepersistentdnsdialog.h"
 #include "acmeproviderdialog.h"
 #include "listeditdialog.h"
-#include "ui_securitypage.h"
+#include "securitypage.h"
+#include "ui_acmetab.h"
 
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -70,23 +72,39 @@ bool sameProviders(const QList<QACMEProviderPtr>& a, const QList<QACMEProviderPt
 
 } // namespace
 
-void SecurityPage::initAcmeTab()
+AcmeTab::AcmeTab(PageHost& host, SecurityPage& page, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::AcmeTab>())
+    , m_page(page)
 {
+    setObjectName(QStringLiteral("bastorinACMETab"));
+}
+
+AcmeTab::~AcmeTab() = default;
+
+void AcmeTab::build()
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+    // The fill that follows the build shows what the loads showed: the
+    // loads ran while the tab was not shown, so it starts no poll (the tab
+    // change that shows the tab does).
+    m_holdPolls = host().sessionLoaded();
     auto* form = ui();
-    connect(form->bastorinACMEEnableGroupBox, &QGroupBox::toggled, this, &SecurityPage::rdsecACMEEnabled);
-    connect(form->bastorinACMEEditHostnamesPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMEHostsEdit);
+    connect(form->bastorinACMEEnableGroupBox, &QGroupBox::toggled, this, &AcmeTab::rdsecACMEEnabled);
+    connect(form->bastorinACMEEditHostnamesPushButton, &QPushButton::clicked, this, &AcmeTab::rdsecACMEHostsEdit);
     connect(form->bastorinACMERestartHttpServerPushButton, &QPushButton::clicked, this,
-            &SecurityPage::rdsecACMERestartHTTPServer);
-    connect(form->bastorinACMERecreatePushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMERequestNewCert);
-    connect(form->bastorinACMEEditEmailsPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMEEmailsEdit);
-    connect(form->bastorinACMEShowLogsPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMEShowDetailLog);
+            &AcmeTab::rdsecACMERestartHTTPServer);
+    connect(form->bastorinACMERecreatePushButton, &QPushButton::clicked, this, &AcmeTab::rdsecACMERequestNewCert);
+    connect(form->bastorinACMEEditEmailsPushButton, &QPushButton::clicked, this, &AcmeTab::rdsecACMEEmailsEdit);
+    connect(form->bastorinACMEShowLogsPushButton, &QPushButton::clicked, this, &AcmeTab::rdsecACMEShowDetailLog);
     connect(form->bastorinACMEProviderPushButton, &QPushButton::clicked, this,
-            &SecurityPage::rdsecACMESelectAndConfigProvider);
+            &AcmeTab::rdsecACMESelectAndConfigProvider);
     connect(form->bastorinACMEChallengeTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &SecurityPage::rdsecACMERequestTypeCurrentIndexChanged);
+            &AcmeTab::rdsecACMERequestTypeCurrentIndexChanged);
     connect(form->bastorinACMEPeristentDNSSetStatusPushButton, &QPushButton::clicked, this,
-            &SecurityPage::rdsecACMESetPeristentDNSStatus);
-    connect(form->bastorinACMEGotoCertPushButton, &QPushButton::clicked, this, &SecurityPage::rdsecACMEGotoCert);
+            &AcmeTab::rdsecACMESetPeristentDNSStatus);
+    connect(form->bastorinACMEGotoCertPushButton, &QPushButton::clicked, this, &AcmeTab::rdsecACMEGotoCert);
 
     {
         QComboBox* types = form->bastorinACMEChallengeTypeComboBox;
@@ -105,12 +123,55 @@ void SecurityPage::initAcmeTab()
     // Server texts (the request log, the HTTP server's message) as they are.
     form->bastorinACMECurrentStatusLabel->setTextFormat(Qt::PlainText);
     form->bastorinACMEHttpCurrentStatusLabel->setTextFormat(Qt::PlainText);
-
-    connect(m_rdsecAcmeServerTimer, &QTimer::timeout, this, &SecurityPage::rdsecAcmeServerCheckForResults);
-    connect(m_rdsecAcmeTimer, &QTimer::timeout, this, &SecurityPage::rdsecAcmeCheckForResults);
 }
 
-void SecurityPage::fillAcmeTab(const QServerConfig& config)
+void AcmeTab::refill()
+{
+    if (context()->isBastorinSupported() && context()->rdsecServerConfig())
+        updateConfig(false);
+    m_holdPolls = false;
+}
+
+void AcmeTab::updateConfig(bool statusOnly)
+{
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+    rdsecACMEUpdateHttpServerStatus(config->acmeEnabled());
+    rdsecACMEUpdateCertificateStatus();
+    rdsecAcmeUpdatePersistentDNS(config->acmePersistentChallengeInstalled());
+    if (statusOnly)
+        return;
+    // Every field shows the cache again: none holds refused input any more.
+    host().rejectedInput().acceptWithin(this);
+    fillAcmeTab(*config);
+}
+
+bool AcmeTab::holdsRejectedInput() const
+{
+    if (!isBuilt())
+        return false;
+    const RejectedInput& rejected = host().rejectedInput();
+    return rejected.isRejected(ui()->bastorinACMEEditHostnamesPushButton)
+        || rejected.isRejected(ui()->bastorinACMEEditEmailsPushButton);
+}
+
+void AcmeTab::sessionEnded()
+{
+    auto* form = ui();
+    for (QLineEdit* edit : {form->bastorinACMEHostNamesLineEdit, form->bastorinACMEContactEmailLineEdit,
+                            form->bastorinACMEProviderLineEdit}) {
+        const QSignalBlocker blocker(edit);
+        edit->clear();
+    }
+    for (QLabel* label : {form->bastorinACMECurrentStatusLabel, form->bastorinACMEHttpCurrentStatusLabel,
+                          form->bastorinACMEPeristentDNSCurrentStatusLabel}) {
+        label->clear();
+        label->setStyleSheet(QString());
+    }
+}
+
+void AcmeTab::fillAcmeTab(const QServerConfig& config)
 {
     auto* form = ui();
     {
@@ -142,14 +203,14 @@ void SecurityPage::fillAcmeTab(const QServerConfig& config)
 
 // ---- completeness -----------------------------------------------------------------
 
-bool SecurityPage::rdsecACMEHostEmailsUpdateStatus()
+bool AcmeTab::rdsecACMEHostEmailsUpdateStatus()
 {
     return acmeCompleteness(true);
 }
 
 // Certificates need host names and contact addresses. An edit that leaves
 // either missing holds Save with the reason; a fill only shows it.
-bool SecurityPage::acmeCompleteness(bool blockSave)
+bool AcmeTab::acmeCompleteness(bool blockSave)
 {
     const auto config = context()->rdsecServerConfig();
     if (!config)
@@ -179,7 +240,7 @@ bool SecurityPage::acmeCompleteness(bool blockSave)
     return missingHosts || missingEmails;
 }
 
-bool SecurityPage::acmeRequestAllowed(const QServerConfig& config) const
+bool AcmeTab::acmeRequestAllowed(const QServerConfig& config) const
 {
     // A request without host names or contact addresses cannot succeed. The
     // HTTP challenge needs the server's listener on port 80; the DNS
@@ -194,7 +255,7 @@ bool SecurityPage::acmeRequestAllowed(const QServerConfig& config) const
 
 // ---- settings ---------------------------------------------------------------------
 
-void SecurityPage::rdsecACMEEnabled(bool checked)
+void AcmeTab::rdsecACMEEnabled(bool checked)
 {
     const auto config = context()->rdsecServerConfig();
     if (!config)
@@ -214,10 +275,10 @@ void SecurityPage::rdsecACMEEnabled(bool checked)
     rdsecACMEUpdateCertificateStatus();
     host().fillers().detectWarningsErrors();
     host().fillers().updateWarningsErrors();
-    m_rdsecAcmePersistentDnsAsked = false;
+    m_page.setAcmePersistentDnsAsked(false);
 }
 
-void SecurityPage::rdsecACMERequestTypeCurrentIndexChanged(int index)
+void AcmeTab::rdsecACMERequestTypeCurrentIndexChanged(int index)
 {
     const auto config = context()->rdsecServerConfig();
     if (!config)
@@ -229,10 +290,10 @@ void SecurityPage::rdsecACMERequestTypeCurrentIndexChanged(int index)
     rdsecACMEUpdateGuiForType(type);
     host().fillers().detectWarningsErrors();
     host().fillers().updateWarningsErrors();
-    m_rdsecAcmePersistentDnsAsked = false;
+    m_page.setAcmePersistentDnsAsked(false);
 }
 
-void SecurityPage::rdsecACMEUpdateGuiForType(int type)
+void AcmeTab::rdsecACMEUpdateGuiForType(int type)
 {
     auto* form = ui();
     const bool http = type == QServerConfig::HttpChallenge;
@@ -246,7 +307,7 @@ void SecurityPage::rdsecACMEUpdateGuiForType(int type)
         widget->setVisible(http);
 }
 
-void SecurityPage::rdsecACMEUpdateGuiDNSPersistentSupported(bool supported)
+void AcmeTab::rdsecACMEUpdateGuiDNSPersistentSupported(bool supported)
 {
     auto* form = ui();
     for (QWidget* widget : {static_cast<QWidget*>(form->bastorinACMEChallengeTypeLabel),
@@ -257,17 +318,17 @@ void SecurityPage::rdsecACMEUpdateGuiDNSPersistentSupported(bool supported)
         widget->setVisible(supported);
 }
 
-void SecurityPage::rdsecACMEHostsEdit()
+void AcmeTab::rdsecACMEHostsEdit()
 {
     editAcmeList(ListEditDialog::HostMode);
 }
 
-void SecurityPage::rdsecACMEEmailsEdit()
+void AcmeTab::rdsecACMEEmailsEdit()
 {
     editAcmeList(ListEditDialog::EmailMode);
 }
 
-void SecurityPage::editAcmeList(int mode)
+void AcmeTab::editAcmeList(int mode)
 {
     const auto config = context()->rdsecServerConfig();
     if (!config)
@@ -286,13 +347,13 @@ void SecurityPage::editAcmeList(int mode)
             config->setAcmeContactEmails(list);
         const QSignalBlocker blocker(edit);
         edit->setText(list.join(QLatin1Char(';')));
-        m_rdsecAcmePersistentDnsAsked = false;
+        m_page.setAcmePersistentDnsAsked(false);
     }
     rdsecACMEHostEmailsUpdateStatus();
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecACMESelectAndConfigProvider()
+void AcmeTab::rdsecACMESelectAndConfigProvider()
 {
     const auto config = context()->rdsecServerConfig();
     if (!config)
@@ -310,20 +371,20 @@ void SecurityPage::rdsecACMESelectAndConfigProvider()
         const QACMEProviderPtr current = config->currentAcmeProvider();
         const QSignalBlocker blocker(ui()->bastorinACMEProviderLineEdit);
         ui()->bastorinACMEProviderLineEdit->setText(current ? current->description() : QString());
-        m_rdsecAcmePersistentDnsAsked = false;
+        m_page.setAcmePersistentDnsAsked(false);
     }
     rdsecACMEHostEmailsUpdateStatus();
     host().updateSaveEnabled();
 }
 
-void SecurityPage::rdsecACMEGotoCert()
+void AcmeTab::rdsecACMEGotoCert()
 {
     host().switchToPage(veltrano::gui::ServerCertificate);
 }
 
 // ---- the HTTP server on port 80 ---------------------------------------------------
 
-void SecurityPage::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
+void AcmeTab::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
 {
     auto* form = ui();
     QLabel* label = form->bastorinACMEHttpCurrentStatusLabel;
@@ -360,36 +421,33 @@ void SecurityPage::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
     form->bastorinACMERecreatePushButton->setEnabled(config && acmeRequestAllowed(*config));
 }
 
-void SecurityPage::rdsecACMEHttpServerStatus()
+void AcmeTab::rdsecACMEHttpServerStatus()
 {
     const int state = context()->rdsecHttpServerStatus();
-    rdsecUpdateConfig(true);
+    m_page.rdsecUpdateConfig(true);
     if (state == Running) {
-        m_rdsecAcmeServerCheckCount = 0;
+        m_page.resetPollCount(SecurityPage::Poll::AcmeServer);
         return;
     }
-    if (isShowing(AcmeTab) && m_rdsecAcmeServerCheckCount < AcmeServerPollLimit) {
-        m_rdsecAcmeServerTimer->start(PollInterval);
-        ++m_rdsecAcmeServerCheckCount;
-    }
+    m_page.pollAgain(SecurityPage::Poll::AcmeServer);
 }
 
-void SecurityPage::rdsecAcmeServerCheckForResults()
+void AcmeTab::rdsecAcmeServerCheckForResults()
 {
     context()->loadSecurityConfig(true);
     rdsecACMEHttpServerStatus();
 }
 
-void SecurityPage::rdsecACMERestartHTTPServer()
+void AcmeTab::rdsecACMERestartHTTPServer()
 {
     context()->rdsecTryRestartHttpServer();
-    m_rdsecAcmeServerCheckCount = 0;
+    m_page.resetPollCount(SecurityPage::Poll::AcmeServer);
     rdsecACMEHttpServerStatus();
 }
 
 // ---- the certificate request -------------------------------------------------------
 
-void SecurityPage::rdsecACMEUpdateCertificateStatus()
+void AcmeTab::rdsecACMEUpdateCertificateStatus()
 {
     const auto config = context()->rdsecServerConfig();
     if (!config)
@@ -411,7 +469,7 @@ void SecurityPage::rdsecACMEUpdateCertificateStatus()
                                                                         : kOrange);
             label->setText(last->message());
         }
-        m_rdsecAcmeCheckCount = 0;
+        m_page.resetPollCount(SecurityPage::Poll::Acme);
         // The request may have installed a new certificate.
         context()->downloadCertificate();
         host().fillers().updateCertificateInfo();
@@ -420,13 +478,11 @@ void SecurityPage::rdsecACMEUpdateCertificateStatus()
     }
     label->setStyleSheet(kOrange);
     label->setText(last ? last->message() : QString());
-    if (isShowing(AcmeTab) && m_rdsecAcmeCheckCount < AcmePollLimit) {
-        m_rdsecAcmeTimer->start(PollInterval);
-        ++m_rdsecAcmeCheckCount;
-    }
+    if (!m_holdPolls)
+        m_page.pollAgain(SecurityPage::Poll::Acme);
 }
 
-void SecurityPage::rdsecAcmeCheckForResults()
+void AcmeTab::rdsecAcmeCheckForResults()
 {
     context()->loadSecurityConfig(true);
     const auto config = context()->rdsecServerConfig();
@@ -438,15 +494,15 @@ void SecurityPage::rdsecAcmeCheckForResults()
     rdsecAcmeUpdatePersistentDNS(config->acmePersistentChallengeInstalled());
     if (context()->rdsecAcmeLogFinished()) {
         if (!config->acmePersistentChallengeInstalled()
-            && config->acmeRequestType() == QServerConfig::PersistentDnsChallenge && !m_rdsecAcmePersistentDnsAsked
+            && config->acmeRequestType() == QServerConfig::PersistentDnsChallenge && !m_page.acmePersistentDnsAsked()
             && config->acmeEnabled() && acmeDnsRecordsKnown())
             rdsecACMESetPeristentDNSStatus();
         ui()->bastorinACMERecreatePushButton->setEnabled(acmeRequestAllowed(*config));
     }
-    emit rdsecRefreshDetailDialog();
+    emit m_page.rdsecRefreshDetailDialog();
 }
 
-void SecurityPage::rdsecACMERequestNewCert()
+void AcmeTab::rdsecACMERequestNewCert()
 {
     const auto config = context()->rdsecServerConfig();
     if (!config)
@@ -454,28 +510,27 @@ void SecurityPage::rdsecACMERequestNewCert()
     const QStringList hosts =
         ui()->bastorinACMEHostNamesLineEdit->text().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     context()->rdsecRequestNewAcmeCert(hosts, config->acmeContactEmails());
-    if (hasUnsavedSecurityEdits()) {
+    if (m_page.hasUnsavedSecurityEdits()) {
         // The edits stay: only the state of the request is read.
         context()->loadSecurityConfig(true);
     } else if (context()->loadSecurityConfig(false)) {
-        refillAfterReload();
+        m_page.refillAfterReload();
     }
-    rdsecUpdateConfig(true);
+    m_page.rdsecUpdateConfig(true);
     host().updateSaveEnabled();
-    m_rdsecAcmeCheckCount = 0;
-    m_rdsecAcmeTimer->start(PollInterval);
+    m_page.startPollAfterReset(SecurityPage::Poll::Acme);
 }
 
-void SecurityPage::rdsecACMEShowDetailLog()
+void AcmeTab::rdsecACMEShowDetailLog()
 {
     AcmeLogDialog dialog(host().dialogParent());
-    connect(this, &SecurityPage::rdsecRefreshDetailDialog, &dialog, &AcmeLogDialog::refresh);
+    connect(&m_page, &SecurityPage::rdsecRefreshDetailDialog, &dialog, &AcmeLogDialog::refresh);
     dialog.exec();
 }
 
 // ---- persistent DNS records ----------------------------------------------------------
 
-void SecurityPage::rdsecAcmeUpdatePersistentDNS(bool installed)
+void AcmeTab::rdsecAcmeUpdatePersistentDNS(bool installed)
 {
     auto* form = ui();
     const auto config = context()->rdsecServerConfig();
@@ -487,14 +542,14 @@ void SecurityPage::rdsecAcmeUpdatePersistentDNS(bool installed)
     button->setEnabled(acmeDnsRecordsKnown() && config && config->acmeEnabled());
 }
 
-bool SecurityPage::acmeDnsRecordsKnown() const
+bool AcmeTab::acmeDnsRecordsKnown() const
 {
     // A record is the CAA identity and the account address together; one of
     // them empty gives "; accounturi=", which no zone should hold.
     return !context()->rdsecAcmeCAAIdentity().isEmpty() && !context()->rdsecAcmeAccountURL().isEmpty();
 }
 
-void SecurityPage::rdsecACMESetPeristentDNSStatus()
+void AcmeTab::rdsecACMESetPeristentDNSStatus()
 {
     const auto config = context()->rdsecServerConfig();
     if (!config || !acmeDnsRecordsKnown())
@@ -508,38 +563,7 @@ void SecurityPage::rdsecACMESetPeristentDNSStatus()
         rdsecAcmeUpdatePersistentDNS(config->acmePersistentChallengeInstalled());
         host().updateSaveEnabled();
     }
-    m_rdsecAcmePersistentDnsAsked = true;
-}
-
-// Before Save writes: a change of the ACME settings that moves the persistent
-// DNS record the administrator publishes asks for the new records, whatever
-// tab is shown; a change of the account drops the confirmation and looks at
-// the request again.
-bool SecurityPage::prepareSave()
-{
-    const auto config = context()->rdsecServerConfig();
-    if (!config || !context()->isSecurityConfigModified() || m_rdsecAcmePersistentDnsAsked || !config->acmeEnabled())
-        return true;
-    bool pending = false;
-    QStringList hosts;
-    QString accountURL;
-    QString caaIdentity;
-    if (!context()->rdsecAcmePersistentDnsPending(pending, hosts, accountURL, caaIdentity))
-        return true;
-    if (pending && !accountURL.isEmpty() && !caaIdentity.isEmpty()) {
-        AcmePersistentDNSDialog dialog(hosts, accountURL, caaIdentity, false, host().dialogParent());
-        dialog.exec();
-        m_rdsecAcmePersistentDnsAsked = true;
-        config->setAcmePersistentChallengeInstalled(dialog.isConfirmed());
-        return true;
-    }
-    config->setAcmePersistentChallengeInstalled(false);
-    // A page not built yet polls the request's log once its tab is shown.
-    if (!isBuilt())
-        return true;
-    m_rdsecAcmeCheckCount = 0;
-    m_rdsecAcmeTimer->start(PollInterval);
-    return true;
+    m_page.setAcmePersistentDnsAsked(true);
 }
 
 } // namespace veltrano::gui::security

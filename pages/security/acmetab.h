@@ -1,0 +1,83 @@
+#pragma once
+
+// The Automatic Certificate (ACME) tab of the security page: the switch, the
+// challenge type, the host names and contact addresses, the provider, the
+// HTTP server on port 80 and the certificate request with their polls (the
+// page's timers), and the persistent DNS records.
+
+#include "PageTab.h"
+
+#include <memory>
+
+namespace veltrano::data::security {
+class QServerConfig;
+}
+
+namespace Ui {
+class AcmeTab;
+}
+
+namespace veltrano::gui::security {
+
+class SecurityPage;
+
+class AcmeTab : public veltrano::gui::PageTab
+{
+    Q_OBJECT
+
+    std::unique_ptr<Ui::AcmeTab> m_ui;
+
+public:
+    AcmeTab(PageHost& host, SecurityPage& page, QWidget* parent = nullptr);
+    ~AcmeTab() override;
+
+    Ui::AcmeTab* ui() const { return m_ui.get(); }
+
+    // Filler: the three status rows, and unless statusOnly every field.
+    void updateConfig(bool statusOnly);
+    // A field of the tab holds input that was refused (not stored).
+    bool holdsRejectedInput() const;
+    void sessionEnded() override;
+
+public slots:
+    void rdsecACMEEnabled(bool checked);
+    void rdsecACMERequestTypeCurrentIndexChanged(int index);
+    void rdsecACMEHostsEdit();
+    void rdsecACMEEmailsEdit();
+    void rdsecACMESelectAndConfigProvider();
+    void rdsecACMERequestNewCert();
+    void rdsecACMERestartHTTPServer();
+    void rdsecACMEShowDetailLog();
+    void rdsecACMESetPeristentDNSStatus();
+    void rdsecACMEGotoCert();
+    void rdsecAcmeServerCheckForResults();
+    void rdsecAcmeCheckForResults();
+    void rdsecACMEHttpServerStatus();
+    // True when host names or contact addresses are missing; an edit that
+    // leaves them missing holds Save.
+    bool rdsecACMEHostEmailsUpdateStatus();
+    void rdsecACMEUpdateGuiForType(int type);
+    void rdsecACMEUpdateGuiDNSPersistentSupported(bool supported);
+    void rdsecAcmeUpdatePersistentDNS(bool installed);
+    // The server named the account and CAA identity the records are made of.
+    bool acmeDnsRecordsKnown() const;
+
+protected:
+    void build() override;
+    void refill() override;
+
+private:
+    void fillAcmeTab(const veltrano::data::security::QServerConfig& config);
+    bool acmeCompleteness(bool blockSave);
+    // "Recreate certificate" can be asked for.
+    bool acmeRequestAllowed(const veltrano::data::security::QServerConfig& config) const;
+    void editAcmeList(int mode);
+    void rdsecACMEUpdateHttpServerStatus(bool acmeEnabled);
+    void rdsecACMEUpdateCertificateStatus();
+
+    SecurityPage& m_page;
+    // No poll starts from the fill that follows the tab's build.
+    bool m_holdPolls = false;
+};
+
+} // namespace veltrano::gui::security

@@ -1,0 +1,151 @@
+#include "allowlisttab.h"
+
+#include "allowlisttab_tabstops.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "deselectingtableview.h"
+#include "iplisttab.h"
+#include "iporrangedialog.h"
+#include "security/QSecurityListModels.h"
+#include "tableviews.h"
+#include "ui_allowlisttab.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace veltrano::gui::security {
+
+using veltrano::data::security::QIPorRangeEntry;
+using veltrano::data::security::QIPorRangeEntryAllowFilterProxyModel;
+using veltrano::data::security::QIPorRangeEntryAllowModel;
+using veltrano::data::security::QIPorRangeEntryPtr;
+
+AllowListTab::AllowListTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::AllowListTab>())
+{
+    setObjectName(QStringLiteral("bastorinAllowList"));
+}
+
+AllowListTab::~AllowListTab() = default;
+
+void AllowListTab::build()
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+    auto* form = ui();
+
+    setUpTableView(form->bastorinAllowListList);
+    connect(form->bastorinAllowListList, &QWidget::customContextMenuRequested, this,
+            &AllowListTab::rdsecAllowIpRangeContextMenu);
+    connect(form->bastorinAllowListAdd, &QPushButton::clicked, this, &AllowListTab::rdsecAllowIpRangeAdd);
+    connect(form->bastorinAllowListEdit, &QPushButton::clicked, this, &AllowListTab::rdsecAllowIpRangeEdit);
+    connect(form->bastorinAllowListRemove, &QPushButton::clicked, this, &AllowListTab::rdsecAllowIpRangeRemove);
+    connect(form->bastorinAllowListList, &QAbstractItemView::doubleClicked, this,
+            &AllowListTab::rdsecAllowIpRangeEdit);
+    m_rdsecAllowListAddAction = new QAction(tr("Add"), this);
+    m_rdsecAllowListEditAction = new QAction(tr("Edit"), this);
+    m_rdsecAllowListDeleteAction = new QAction(tr("Delete"), this);
+    connect(m_rdsecAllowListAddAction, &QAction::triggered, this, &AllowListTab::rdsecAllowIpRangeAdd);
+    connect(m_rdsecAllowListEditAction, &QAction::triggered, this, &AllowListTab::rdsecAllowIpRangeEdit);
+    connect(m_rdsecAllowListDeleteAction, &QAction::triggered, this, &AllowListTab::rdsecAllowIpRangeRemove);
+    m_rdsecAllowListModel = new QIPorRangeEntryAllowModel(this);
+    m_rdsecAllowListProxyModel = new QIPorRangeEntryAllowFilterProxyModel(this);
+    m_rdsecAllowListProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_rdsecAllowListProxyModel->setSourceModel(m_rdsecAllowListModel);
+    // The list shows its columns from the start, with or without a session.
+    rdsecUpdateAllowIpRangeList();
+    connect(form->bastorinAllowListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &AllowListTab::rdsecAllowIpRangeSelectionChanged);
+    enableWithSelection(form->bastorinAllowListList, {form->bastorinAllowListRemove, form->bastorinAllowListEdit});
+}
+
+void AllowListTab::refill()
+{
+    if (context()->isBastorinSupported())
+        rdsecUpdateAllowIpRangeList();
+}
+
+void AllowListTab::sessionEnded()
+{
+    m_rdsecAllowListModel->setList({});
+}
+
+void AllowListTab::rdsecUpdateAllowIpRangeList()
+{
+    const auto config = context()->rdsecServerConfig();
+    fillIpList(ui()->bastorinAllowListList, m_rdsecAllowListProxyModel, [&] {
+        m_rdsecAllowListModel->setList(config ? config->allowList() : QList<QIPorRangeEntryPtr>());
+    });
+}
+
+void AllowListTab::rdsecAllowIpRangeAdd()
+{
+    QIPorRangeEntryPtr entry(new QIPorRangeEntry(QString(),
+                                                 QIPorRangeEntry::GeoIP | QIPorRangeEntry::BruteForceProtection));
+    IpOrRange dialog(entry.data(), true, false, host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const auto config = context()->rdsecServerConfig();
+    if (!config)
+        return;
+
+    QList<QIPorRangeEntryPtr> list = config->allowList();
+    if (const QIPorRangeEntryPtr existing = findIpEntry(list, entry->ipOrRange())) {
+        // The listed (or deleted) entry takes the chosen services.
+        existing->setOptionsMask(entry->optionsMask());
+        existing->setLastUpdated(0);
+    } else {
+        list.append(entry);
+        config->setAllowList(list);
+    }
+    rdsecUpdateAllowIpRangeList();
+    host().updateSaveEnabled();
+}
+
+void AllowListTab::rdsecAllowIpRangeEdit()
+{
+    const QIPorRangeEntryPtr entry = currentIpEntry(ui()->bastorinAllowListList);
+    if (!entry)
+        return;
+    QIPorRangeEntry copy(*entry);
+    IpOrRange dialog(&copy, true, true, host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted || copy == *entry)
+        return;
+    *entry = copy;
+    entry->setLastUpdated(0);
+    rdsecUpdateAllowIpRangeList();
+    host().updateSaveEnabled();
+}
+
+void AllowListTab::rdsecAllowIpRangeRemove()
+{
+    const QIPorRangeEntryPtr entry = currentIpEntry(ui()->bastorinAllowListList);
+    if (!entry)
+        return;
+    entry->setLastUpdated(-1);
+    rdsecUpdateAllowIpRangeList();
+    updateSelectionButtons(ui()->bastorinAllowListList);
+    host().updateSaveEnabled();
+}
+
+void AllowListTab::rdsecAllowIpRangeSelectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    updateSelectionButtons(ui()->bastorinAllowListList);
+}
+
+void AllowListTab::rdsecAllowIpRangeContextMenu(const QPoint&)
+{
+    QMenu menu(host().dialogParent());
+    const bool onRow = ui()->bastorinAllowListList->currentIndex().isValid();
+    m_rdsecAllowListEditAction->setEnabled(onRow);
+    m_rdsecAllowListDeleteAction->setEnabled(onRow);
+    menu.addAction(m_rdsecAllowListAddAction);
+    menu.addAction(m_rdsecAllowListEditAction);
+    menu.addAction(m_rdsecAllowListDeleteAction);
+    menu.exec(QCursor::pos());
+}
+
+} // namespace veltrano::gui::security

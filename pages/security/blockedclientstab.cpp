@@ -1,0 +1,151 @@
+#include "blockedclientstab.h"
+
+#include "blockedclientstab_tabstops.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "QSortKeyProxyModel.h"
+#include "deselectingtableview.h"
+#include "security/QSecurityListModels.h"
+#include "tableviews.h"
+#include "ui_blockedclientstab.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSet>
+#include <QSortFilterProxyModel>
+
+namespace veltrano::gui::security {
+
+using veltrano::data::security::QBFPEntryModel;
+using veltrano::data::security::QBFPEntryPtr;
+
+namespace {
+
+QBFPEntryPtr entryAt(const QSortFilterProxyModel* proxy, const QModelIndex& proxyIndex)
+{
+    const QModelIndex source = proxy->mapToSource(proxyIndex);
+    if (!source.isValid())
+        return QBFPEntryPtr();
+    return source.data(QBFPEntryModel::EntryRole).value<QBFPEntryPtr>();
+}
+
+} // namespace
+
+BlockedClientsTab::BlockedClientsTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::BlockedClientsTab>())
+{
+    setObjectName(QStringLiteral("bastorinBFPBlockedClientsTab"));
+}
+
+BlockedClientsTab::~BlockedClientsTab() = default;
+
+void BlockedClientsTab::build()
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+    auto* form = ui();
+    m_rdsecBFPUnblockAction = new QAction(tr("Unblock"), this);
+    connect(m_rdsecBFPUnblockAction, &QAction::triggered, this, &BlockedClientsTab::rdsecBFPUnblock);
+    connect(form->bastorinBFPBlockedClientsUnblockPushButton, &QPushButton::clicked, this,
+            &BlockedClientsTab::rdsecBFPUnblock);
+    setUpTableView(form->bastorinBFPBlockedClientsTableView);
+    connect(form->bastorinBFPBlockedClientsTableView, &QWidget::customContextMenuRequested, this,
+            &BlockedClientsTab::rdsecBFPBlockedClientsContextMenu);
+    m_rdsecBFPModel = new QBFPEntryModel(this);
+    m_rdsecBFPProxy = new veltrano::data::QSortKeyProxyModel(this);
+    m_rdsecBFPProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_rdsecBFPProxy->setSourceModel(m_rdsecBFPModel);
+    form->bastorinBFPBlockedClientsTableView->setModel(m_rdsecBFPProxy);
+    fitColumnsOnFirstFill(form->bastorinBFPBlockedClientsTableView, 0);
+    form->bastorinBFPBlockedClientsTableView->sortByColumn(0, Qt::AscendingOrder);
+    // The list is asked for when the tab is shown (the page's tab change),
+    // not when the tab is built.
+    connect(form->bastorinBFPBlockedClientsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                rdsecBFPBlockedClientsSelectionChanged(selected);
+            });
+    form->bastorinBFPBlockedClientsUnblockPushButton->setEnabled(false);
+}
+
+void BlockedClientsTab::sessionEnded()
+{
+    m_rdsecBFPModel->setList({});
+}
+
+
+void BlockedClientsTab::rdsecUpdateBFPBlockedClientsList()
+{
+    DeselectingTableView* view = ui()->bastorinBFPBlockedClientsTableView;
+    QItemSelectionModel* selection = view->selectionModel();
+
+    // The selection follows the clients, not the row numbers: the list may
+    // come back in another order or without some of them.
+    QSet<QString> selectedClients;
+    QString currentClient;
+    int currentColumn = 0;
+    for (const QModelIndex& index : selection->selectedRows(0)) {
+        if (const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, index))
+            selectedClients.insert(entry->ip());
+    }
+    if (const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, view->currentIndex())) {
+        currentClient = entry->ip();
+        currentColumn = view->currentIndex().column();
+    }
+
+    // The proxy keeps the column and order the administrator sorted by.
+    m_rdsecBFPModel->setList(context()->rdsecGetBlockedBFPEntries());
+
+    QItemSelection reselected;
+    QModelIndex current;
+    const int lastColumn = m_rdsecBFPProxy->columnCount() - 1;
+    for (int row = 0; row < m_rdsecBFPProxy->rowCount(); ++row) {
+        const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, m_rdsecBFPProxy->index(row, 0));
+        if (!entry)
+            continue;
+        if (selectedClients.contains(entry->ip()))
+            reselected.select(m_rdsecBFPProxy->index(row, 0), m_rdsecBFPProxy->index(row, lastColumn));
+        if (!currentClient.isEmpty() && entry->ip() == currentClient)
+            current = m_rdsecBFPProxy->index(row, currentColumn);
+    }
+    if (current.isValid())
+        selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    if (!reselected.isEmpty())
+        selection->select(reselected, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui()->bastorinBFPBlockedClientsUnblockPushButton->setEnabled(!reselected.isEmpty());
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
+void BlockedClientsTab::rdsecBFPBlockedClientsSelectionChanged(const QItemSelection& selection)
+{
+    ui()->bastorinBFPBlockedClientsUnblockPushButton->setEnabled(!selection.isEmpty());
+}
+
+void BlockedClientsTab::rdsecBFPBlockedClientsContextMenu(const QPoint&)
+{
+    QMenu menu(host().dialogParent());
+    m_rdsecBFPUnblockAction->setEnabled(ui()->bastorinBFPBlockedClientsTableView->currentIndex().isValid());
+    menu.addAction(m_rdsecBFPUnblockAction);
+    menu.exec(QCursor::pos());
+}
+
+void BlockedClientsTab::rdsecBFPUnblock()
+{
+    DeselectingTableView* view = ui()->bastorinBFPBlockedClientsTableView;
+    const QModelIndex current = view->currentIndex();
+    // Only the client of the current row, and only while that row is
+    // selected: the one the administrator picked.
+    if (!current.isValid() || !view->selectionModel()->isRowSelected(current.row(), current.parent()))
+        return;
+    const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, current);
+    if (!entry)
+        return;
+    context()->rdsecUnblockBFPClient(entry->ip());
+    ui()->bastorinBFPBlockedClientsUnblockPushButton->setEnabled(false);
+    rdsecUpdateBFPBlockedClientsList();
+}
+
+} // namespace veltrano::gui::security

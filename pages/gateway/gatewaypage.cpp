@@ -5,6 +5,9 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "clientpoliciestab.h"
+#include "currenttab.h"
+#include "gatewayoverviewtab.h"
+#include "gatewaysettingstab.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "gatewaytabnames.h"
@@ -15,7 +18,9 @@
 #include "policytabs.h"
 #include "serverpoliciestab.h"
 #include "systemmessagetab.h"
+#include "ui_gatewayoverviewtab.h"
 #include "ui_gatewaypage.h"
+#include "ui_gatewaysettingstab.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -36,21 +41,14 @@ namespace {
 // The stored logon message holds at most this many UTF-16 code units.
 constexpr int kMaxLogonMessageLength = 65535;
 
-// The page's tab bar: the tabs of its form and the tabs it shares with the
-// RD Web Client page, which it inserts, in their order.
+// The page's tab bar: its tabs, each a class of its own (some shared with the
+// RD Web Client page), which it inserts, in their order.
 const FormTabBar kTabBars[] = {
     {0,
      {QT_TRANSLATE_NOOP("GatewayPage", "Overview"), QT_TRANSLATE_NOOP("GatewayPage", "Client Policies"),
       QT_TRANSLATE_NOOP("GatewayPage", "Server Policies"), QT_TRANSLATE_NOOP("GatewayPage", "Monitoring"),
       QT_TRANSLATE_NOOP("GatewayPage", "Settings"), QT_TRANSLATE_NOOP("GatewayPage", "Logon Message"),
       QT_TRANSLATE_NOOP("GatewayPage", "System Message"), nullptr}},
-};
-enum TabIndex {
-    ClientPoliciesIndex = 1,
-    ServerPoliciesIndex = 2,
-    MonitoringIndex = 3,
-    LogonMessageIndex = 5,
-    SystemMessageIndex = 6,
 };
 } // namespace
 
@@ -63,7 +61,8 @@ GatewayPage::GatewayPage(PageHost& host, QWidget* parent)
 
 void GatewayPage::refill()
 {
-    // The lists and settings; the monitoring tabs ask the server when shown.
+    // The lists and settings of the built tabs; the monitoring tabs ask the
+    // server when shown.
     if (!context()->isGatewaySupported())
         return;
     rdgwUpdateClientPolicyList();
@@ -71,23 +70,35 @@ void GatewayPage::refill()
     rdgwUpdateConfig();
 }
 
+bool GatewayPage::fillsTabs() const
+{
+    return host().sessionLoaded() && context()->isGatewaySupported();
+}
+
 void GatewayPage::build()
 {
     m_ui->setupUi(this);
+    m_overviewTab = new GatewayOverviewTab(host());
     m_clientPoliciesTab = new ClientPoliciesTab(host(), kGatewayClientPoliciesNames);
     m_serverPoliciesTab = new ServerPoliciesTab(host(), kGatewayServerPoliciesNames);
     m_monitoringTab = new MonitoringTab(host(), kGatewayMonitoringNames);
+    m_settingsTab = new GatewaySettingsTab(host());
     m_logonMessageTab = new LogonMessageTab(host(), kGatewayLogonMessageNames);
     m_systemMessageTab = new SystemMessageTab(host(), kGatewaySystemMessageNames);
-    for (const auto& [index, tab] :
-         {std::pair<int, QWidget*>{ClientPoliciesIndex, m_clientPoliciesTab}, {ServerPoliciesIndex, m_serverPoliciesTab},
-          {MonitoringIndex, m_monitoringTab}, {LogonMessageIndex, m_logonMessageTab},
-          {SystemMessageIndex, m_systemMessageTab}})
-        m_ui->tabWidget->insertTab(index, tab,
-                                   QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
+    PageTab* const tabs[] = {m_overviewTab, m_clientPoliciesTab, m_serverPoliciesTab, m_monitoringTab,
+                             m_settingsTab, m_logonMessageTab,   m_systemMessageTab};
+    int index = 0;
+    for (PageTab* tab : tabs) {
+        m_ui->tabWidget->addTab(tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
+        layOutWhenBuilt(tab);
+        ++index;
+    }
     setUpBanner(m_ui->m_header_gateway, QStringLiteral(":/icons/gateway.svg"), QStringLiteral("RD Gateway"));
     setFocusChainSegment(kFormTabStops);
+    // Before the refresh timers hear of a new current tab.
+    buildTabsWhenCurrent(m_ui->tabWidget);
 
+    // Each tab is wired and filled when it is built (first shown).
     initPolicyTabs();
     initStatusTabs();
     initSettingsTabs();
@@ -99,10 +110,6 @@ GatewayPage::~GatewayPage() = default;
 
 void GatewayPage::initPolicyTabs()
 {
-    PolicyTabWidgets widgets;
-    m_clientPoliciesTab->addTo(widgets);
-    m_serverPoliciesTab->addTo(widgets);
-
     PolicySource source;
     source.clientPolicies = [] { return context()->rdgwClientPolicies(); };
     source.addClientPolicy = [](const veltrano::data::QClientPolicyPtr& p) { context()->rdgwAddClientPolicy(p); };
@@ -110,22 +117,47 @@ void GatewayPage::initPolicyTabs()
     source.serverPolicies = [] { return context()->rdgwServerPolicies(); };
     source.addServerPolicy = [](const QServerPolicyPtr& p) { context()->rdgwAddServerPolicy(p); };
     source.refreshServerPolicies = [] { context()->rdgwRefreshServerPoliciesIfModified(); };
-    m_policies = new PolicyTabs(host(), widgets, std::move(source), QStringLiteral("rdgw"), this);
+    m_policies = new PolicyTabs(host(), std::move(source), QStringLiteral("rdgw"), this);
+
+    connect(m_clientPoliciesTab, &PageTab::built, this, [this] {
+        PolicyTabWidgets widgets;
+        m_clientPoliciesTab->addTo(widgets);
+        m_policies->attachClientTab(widgets);
+        if (fillsTabs())
+            rdgwUpdateClientPolicyList();
+    });
+    connect(m_serverPoliciesTab, &PageTab::built, this, [this] {
+        PolicyTabWidgets widgets;
+        m_serverPoliciesTab->addTo(widgets);
+        m_policies->attachServerTab(widgets);
+        if (fillsTabs())
+            rdgwUpdateServerPolicyList();
+    });
 }
 
 void GatewayPage::initStatusTabs()
 {
-    auto* form = ui();
+    connect(m_overviewTab, &PageTab::built, this, [this] {
+        Ui::GatewayOverviewTab* overview = m_overviewTab->ui();
+        connect(overview->page1_ConStatus_Monitor, &QPushButton::clicked, this, &GatewayPage::rdgwSwitch2ClientStats);
+        connect(overview->page1_CFGStatus_viewConnectionPolicies, &QPushButton::clicked, this,
+                &GatewayPage::rdgwSwitch2ClientPolicies);
+        connect(overview->page1_CFGStatus_viewResourcePolicies, &QPushButton::clicked, this,
+                &GatewayPage::rdgwSwitch2ServerPolicies);
+    });
 
-    connect(form->page1_ConStatus_Monitor, &QPushButton::clicked, this, &GatewayPage::rdgwSwitch2ClientStats);
-    connect(form->page1_CFGStatus_viewConnectionPolicies, &QPushButton::clicked, this,
-            &GatewayPage::rdgwSwitch2ClientPolicies);
-    connect(form->page1_CFGStatus_viewResourcePolicies, &QPushButton::clicked, this,
-            &GatewayPage::rdgwSwitch2ServerPolicies);
-
-    MonitoringTabWidgets widgets = m_monitoringTab->widgets();
-    widgets.tabs = form->tabWidget;
-    widgets.overviewTab = form->serverOverView;
+    // The Monitoring tab's list and details join the driver when it is built.
+    MonitoringTabWidgets widgets;
+    widgets.tabs = ui()->tabWidget;
+    widgets.overviewTab = m_overviewTab;
+    widgets.monitoringTab = m_monitoringTab;
+    connect(m_monitoringTab, &PageTab::built, this, [this] {
+        m_monitoring->setSessionWidgets(m_monitoringTab->widgets());
+        // Made current, the tab asks the server as the tab changes; built for
+        // code that needs its widgets, it shows what the load's fill would.
+        if (fillsTabs() && ui()->tabWidget->currentWidget() != m_monitoringTab)
+            rdgwUpdateClientStatistics();
+    });
 
     m_rdgwClientStatisticsModel = new veltrano::data::rdgateway::QSortedClientStatisticsModel(this);
     MonitoringSource source;
@@ -164,24 +196,37 @@ void GatewayPage::initStatusTabs()
 
 void GatewayPage::initSettingsTabs()
 {
-    auto* form = ui();
+    m_messages = new MessageTabs(host(),
+                                 messageFieldsOf<veltrano::data::rdgateway::QRDGatewayServerConfigData>(
+                                     [] { return context()->rdgwServerConfig(); }),
+                                 kMaxLogonMessageLength, this);
 
-    connect(m_systemMessageTab->enable(), &QCheckBox::stateChanged, this, &GatewayPage::rdgwMessagingCheckbox);
-    connect(m_logonMessageTab->enable(), &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentCheckbox);
-    connect(form->m_forceMessaging, &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentForceCheckbox);
-    connect(form->m_accessLog, &QCheckBox::stateChanged, this, &GatewayPage::rdgwAccessLogCheckbox);
-    connect(form->m_accessLogWindowsEventLog, &QCheckBox::stateChanged, this,
-            &GatewayPage::rdgwAccessLogWindowsCheckbox);
-    connect(form->maxConnections, &QLineEdit::textChanged, this, &GatewayPage::rdgwMaxConnections);
-
-    MessageTabWidgets widgets;
-    m_logonMessageTab->addTo(widgets);
-    m_systemMessageTab->addTo(widgets);
-    m_messages = new MessageTabs(
-        host(), widgets,
-        messageFieldsOf<veltrano::data::rdgateway::QRDGatewayServerConfigData>(
-            [] { return context()->rdgwServerConfig(); }),
-        kMaxLogonMessageLength, this);
+    connect(m_settingsTab, &PageTab::built, this, [this] {
+        Ui::GatewaySettingsTab* form = m_settingsTab->ui();
+        connect(form->m_forceMessaging, &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentForceCheckbox);
+        connect(form->m_accessLog, &QCheckBox::stateChanged, this, &GatewayPage::rdgwAccessLogCheckbox);
+        connect(form->m_accessLogWindowsEventLog, &QCheckBox::stateChanged, this,
+                &GatewayPage::rdgwAccessLogWindowsCheckbox);
+        connect(form->maxConnections, &QLineEdit::textChanged, this, &GatewayPage::rdgwMaxConnections);
+        if (fillsTabs())
+            fillSettings();
+    });
+    connect(m_logonMessageTab, &PageTab::built, this, [this] {
+        connect(m_logonMessageTab->enable(), &QCheckBox::stateChanged, this, &GatewayPage::rdgwConsentCheckbox);
+        MessageTabWidgets widgets;
+        m_logonMessageTab->addTo(widgets);
+        m_messages->attachLogonTab(widgets);
+        if (fillsTabs())
+            fillLogonMessage();
+    });
+    connect(m_systemMessageTab, &PageTab::built, this, [this] {
+        connect(m_systemMessageTab->enable(), &QCheckBox::stateChanged, this, &GatewayPage::rdgwMessagingCheckbox);
+        MessageTabWidgets widgets;
+        m_systemMessageTab->addTo(widgets);
+        m_messages->attachSystemTab(widgets);
+        if (fillsTabs())
+            fillSystemMessage();
+    });
 }
 
 void GatewayPage::activate(bool checked)
@@ -197,27 +242,34 @@ void GatewayPage::stopTimers()
 void GatewayPage::sessionEnded()
 {
     // Nothing of the server the console no longer talks to stays behind,
-    // also not in hidden widgets: the next server fills them afresh.
-    auto* form = ui();
+    // also not in hidden widgets: the next server fills them afresh. A tab
+    // not built yet holds nothing.
+    Page::sessionEnded();
     m_rdgwClientStatisticsModel->setList({});
     m_monitoring->clear();
     m_policies->clear();
     m_messages->clear();
-    for (QLabel* label : {form->page1_ConStatus_Number_of_Users,
-                          form->page1_ConStatus_Number_of_Connections, form->page1_CFGStatus_connectionPolicies,
-                          form->page1_CFGStatus_rsourcePolicies, form->page1_ConStatus_Number_of_Resources})
-        label->clear();
-
-    const QSignalBlocker blockMax(form->maxConnections);
-    const QSignalBlocker blockAccessLog(form->m_accessLog);
-    form->maxConnections->clear();
-    form->m_accessLog->setText(tr("Enable Access Log (csv)"));
+    if (m_overviewTab->isBuilt()) {
+        Ui::GatewayOverviewTab* overview = m_overviewTab->ui();
+        for (QLabel* label : {overview->page1_ConStatus_Number_of_Users, overview->page1_ConStatus_Number_of_Connections,
+                              overview->page1_CFGStatus_connectionPolicies, overview->page1_CFGStatus_rsourcePolicies,
+                              overview->page1_ConStatus_Number_of_Resources})
+            label->clear();
+    }
+    if (m_settingsTab->isBuilt()) {
+        Ui::GatewaySettingsTab* form = m_settingsTab->ui();
+        const QSignalBlocker blockMax(form->maxConnections);
+        const QSignalBlocker blockAccessLog(form->m_accessLog);
+        form->maxConnections->clear();
+        form->m_accessLog->setText(tr("Enable Access Log (csv)"));
+    }
 }
 
 void GatewayPage::activateGateway(bool p_checked)
 {
     if (p_checked && context()->isGatewaySupported()) {
         showInStack();
+        buildCurrentTab(ui()->tabWidget);
         rdgwCurrentTabChanged(ui()->tabWidget->currentIndex());
         return;
     }
@@ -352,10 +404,13 @@ void GatewayPage::rdgwServerPolicyContextMenu(const QPoint& p_widgetXY)
 
 void GatewayPage::rdgwUpdateServerStatusPage()
 {
+    // The Overview tab not built yet asks when it is shown.
+    if (!m_overviewTab->isBuilt())
+        return;
     const auto statistic = context()->rdgwGetServerStatistic();
     if (!statistic)
         return;
-    auto* form = ui();
+    Ui::GatewayOverviewTab* form = m_overviewTab->ui();
     form->page1_ConStatus_Number_of_Users->setText(QString::number(static_cast<quint32>(statistic->userConnected())));
     form->page1_ConStatus_Number_of_Connections->setText(
         QString::number(static_cast<quint32>(statistic->totalConnections())));
@@ -368,6 +423,9 @@ void GatewayPage::rdgwUpdateServerStatusPage()
 
 void GatewayPage::rdgwUpdateClientStatistics()
 {
+    // The list of a Monitoring tab not built yet is asked for when it is.
+    if (!m_monitoringTab->isBuilt())
+        return;
     rdgwRefillClientStatistics(context()->rdgwGetConnectionStatistics());
 }
 
@@ -406,33 +464,60 @@ void GatewayPage::rdgwMonitoringContextMenu(const QPoint& p_widgetXY)
 
 void GatewayPage::rdgwUpdateConfig()
 {
+    // The built tabs; a tab built later fills itself.
+    if (m_settingsTab->isBuilt())
+        fillSettings();
+    if (m_logonMessageTab->isBuilt())
+        fillLogonMessage();
+    if (m_systemMessageTab->isBuilt())
+        fillSystemMessage();
+}
+
+void GatewayPage::fillSettings()
+{
     const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
     if (!config)
         return;
-    auto* form = ui();
+    Ui::GatewaySettingsTab* form = m_settingsTab->ui();
     // A refill drops what the fields held and did not store.
-    host().rejectedInput().acceptWithin(form->settingsTab);
+    host().rejectedInput().acceptWithin(m_settingsTab);
 
+    const QSignalBlocker blockForce(form->m_forceMessaging);
+    const QSignalBlocker blockMax(form->maxConnections);
+    const QSignalBlocker blockAccessLog(form->m_accessLog);
+    const QSignalBlocker blockEventLog(form->m_accessLogWindowsEventLog);
+    form->m_forceMessaging->setChecked(config->consentForced());
+    form->maxConnections->setText(QString::number(static_cast<quint16>(config->maxConnections())));
+    form->m_accessLog->setChecked(config->accessLogEnabled());
+    form->m_accessLog->setText(tr("Enable Access Log (csv format)\nLog File: ") + config->accessLogFileName());
+    form->m_accessLogWindowsEventLog->setVisible(config->windowsEventLogSupported());
+    form->m_accessLogWindowsEventLog->setChecked(config->windowsEventLog());
+}
+
+void GatewayPage::fillLogonMessage()
+{
+    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
+    if (!config)
+        return;
+    {
+        const QSignalBlocker blockConsent(m_logonMessageTab->enable());
+        m_logonMessageTab->enable()->setChecked(config->consentEnabled());
+    }
+    m_messages->fillLogon();
+    rdgwConsentEnabled(config->consentEnabled());
+}
+
+void GatewayPage::fillSystemMessage()
+{
+    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
+    if (!config)
+        return;
     {
         const QSignalBlocker blockEnable(m_systemMessageTab->enable());
-        const QSignalBlocker blockConsent(m_logonMessageTab->enable());
-        const QSignalBlocker blockForce(form->m_forceMessaging);
-        const QSignalBlocker blockMax(form->maxConnections);
-        const QSignalBlocker blockAccessLog(form->m_accessLog);
-        const QSignalBlocker blockEventLog(form->m_accessLogWindowsEventLog);
-
         m_systemMessageTab->enable()->setChecked(config->serviceMessageEnabled());
-        m_logonMessageTab->enable()->setChecked(config->consentEnabled());
-        form->m_forceMessaging->setChecked(config->consentForced());
-        form->maxConnections->setText(QString::number(static_cast<quint16>(config->maxConnections())));
-        form->m_accessLog->setChecked(config->accessLogEnabled());
-        form->m_accessLog->setText(tr("Enable Access Log (csv format)\nLog File: ") + config->accessLogFileName());
-        form->m_accessLogWindowsEventLog->setVisible(config->windowsEventLogSupported());
-        form->m_accessLogWindowsEventLog->setChecked(config->windowsEventLog());
     }
-    m_messages->fill();
+    m_messages->fillSystem();
     rdgwMessagingEnabled(config->serviceMessageEnabled());
-    rdgwConsentEnabled(config->consentEnabled());
     // A warning left from edits that the refill dropped goes with them.
     rdgwMessagingUpdateWarning(config);
 }
@@ -444,11 +529,13 @@ void GatewayPage::settingsChanged()
 
 void GatewayPage::rdgwMaxConnections(const QString& p_newVal)
 {
+    m_settingsTab->ensureBuilt();
     const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
     if (!config)
         return;
     const std::optional<quint64> value =
-        host().rejectedInput().checkNumber(ui()->maxConnections, ui()->maxConnectionsLabel, p_newVal, 1, 65535,
+        host().rejectedInput().checkNumber(m_settingsTab->ui()->maxConnections, m_settingsTab->ui()->maxConnectionsLabel,
+                                           p_newVal, 1, 65535,
                                            tr("Max concurrent connections must be a number from 1 to 65535."));
     if (value)
         config->setMaxConnections(static_cast<qint16>(static_cast<quint16>(*value)));
@@ -505,12 +592,16 @@ void GatewayPage::rdgwMessagingCheckbox(int p_state)
 
 void GatewayPage::rdgwConsentEnabled(bool p_enabled)
 {
+    if (!m_logonMessageTab->isBuilt())
+        return;
     m_logonMessageTab->preview()->setEnabled(p_enabled);
     m_logonMessageTab->edit()->setEnabled(p_enabled);
 }
 
 void GatewayPage::rdgwMessagingEnabled(bool p_enabled)
 {
+    if (!m_systemMessageTab->isBuilt())
+        return;
     m_systemMessageTab->preview()->setEnabled(p_enabled);
     m_systemMessageTab->period()->setEnabled(p_enabled);
     m_systemMessageTab->edit()->setEnabled(p_enabled);
@@ -567,11 +658,11 @@ bool GatewayPage::showRoute(MainWindowRoute route)
 {
     Ui::GatewayPage* form = ui();
     switch (route) {
-    case GatewayOverview: return selectTab(form->tabWidget, form->serverOverView);
+    case GatewayOverview: return selectTab(form->tabWidget, m_overviewTab);
     case GatewayClientPolicies: return selectTab(form->tabWidget, m_clientPoliciesTab);
     case GatewayServerPolicies: return selectTab(form->tabWidget, m_serverPoliciesTab);
     case GatewayMonitoring: return selectTab(form->tabWidget, m_monitoringTab);
-    case GatewaySettings: return selectTab(form->tabWidget, form->settingsTab);
+    case GatewaySettings: return selectTab(form->tabWidget, m_settingsTab);
     case GatewayLogonMessage: return selectTab(form->tabWidget, m_logonMessageTab);
     case GatewaySystemMessage: return selectTab(form->tabWidget, m_systemMessageTab);
     default: return false;

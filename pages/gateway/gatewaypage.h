@@ -42,6 +42,9 @@ class GatewayPage;
 
 namespace veltrano::gui::gateway {
 
+class GatewayOverviewTab;
+class GatewaySettingsTab;
+
 class GatewayPage : public veltrano::gui::Page
 {
     Q_OBJECT
@@ -134,12 +137,21 @@ private:
     void initSettingsTabs();
     // Save re-evaluated after a change of the settings.
     void settingsChanged();
+    // The built tabs fill themselves: a session is loaded and has a gateway.
+    bool fillsTabs() const;
+    // The Settings, Logon Message and System Message tabs from the cached
+    // configuration (built tabs only), without running a change slot.
+    void fillSettings();
+    void fillLogonMessage();
+    void fillSystemMessage();
 
     veltrano::data::rdgateway::QSortedClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
     // The Monitoring tab, shared with the RD Web Client page (in the tab
     // widget), and the Overview's timer and the tab's driver (children of
     // the page).
     MonitoringTab* m_monitoringTab = nullptr;
+    GatewayOverviewTab* m_overviewTab = nullptr;
+    GatewaySettingsTab* m_settingsTab = nullptr;
     MonitoringTabs* m_monitoring = nullptr;
     // The client and server policy tabs and the logon and system message
     // tabs, shared with the RD Web Client page (in the tab widget), and

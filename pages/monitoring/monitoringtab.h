@@ -43,8 +43,14 @@ public:
     // overview stay the page's to add).
     MonitoringTabWidgets widgets();
 
+protected:
+    void build() override;
+
 private:
     std::unique_ptr<Ui::MonitoringTab> m_ui;
+    // The names of the page's objects, given to the form's when it is built.
+    const TabObjectName* m_names;
+    std::size_t m_nameCount;
     // Null on a page without a connection type.
     QPointer<QLabel> m_connectionType;
 };

@@ -71,6 +71,7 @@ MonitoringTabs::MonitoringTabs(PageHost& host, const MonitoringTabWidgets& widge
     , m_host(host)
     , m_widgets(widgets)
     , m_model(model)
+    , m_sortRole(sortRole)
     , m_source(std::move(source))
 {
     m_sessionsTimer = new QTimer(this);
@@ -81,11 +82,37 @@ MonitoringTabs::MonitoringTabs(PageHost& host, const MonitoringTabWidgets& widge
     connect(m_overviewTimer, &QTimer::timeout, this, [this] { m_source.updateOverview(); });
     connect(m_widgets.tabs, &QTabWidget::currentChanged, this, &MonitoringTabs::currentTabChanged);
 
+    m_disconnectSessionAction = makeAction(tr("Disconnect this session"), prefix + QStringLiteral("DisconnectSessionAction"),
+                                           &MonitoringTabs::disconnectSession);
+    m_disconnectUserAction = makeAction(tr("Disconnect this user"), prefix + QStringLiteral("DisconnectUserAction"),
+                                        &MonitoringTabs::disconnectUser);
+    m_sendAdminMessageAction = makeAction(tr("Send admin message"), prefix + QStringLiteral("SendAdminMessageAction"),
+                                          &MonitoringTabs::sendAdminMessage);
+    // The Monitoring tab built later hands its widgets over then.
+    if (m_widgets.list)
+        setUpSessionList();
+}
+
+void MonitoringTabs::setSessionWidgets(const MonitoringTabWidgets& widgets)
+{
+    m_widgets.monitoringTab = widgets.monitoringTab;
+    m_widgets.list = widgets.list;
+    m_widgets.details = widgets.details;
+    m_widgets.targetComputer = widgets.targetComputer;
+    m_widgets.targetPort = widgets.targetPort;
+    m_widgets.sentToServer = widgets.sentToServer;
+    m_widgets.sentToClient = widgets.sentToClient;
+    m_widgets.connectionType = widgets.connectionType;
+    setUpSessionList();
+}
+
+void MonitoringTabs::setUpSessionList()
+{
     // The model orders its rows itself (QSelfSortingModel).
     m_proxy = new veltrano::data::QSourceSortProxyModel(this);
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     // Dates and durations sort by time, not by their text.
-    m_proxy->setSortRole(sortRole);
+    m_proxy->setSortRole(m_sortRole);
     m_proxy->setSourceModel(m_model);
     QTableView* view = m_widgets.list;
     setUpTableView(view);
@@ -96,13 +123,6 @@ MonitoringTabs::MonitoringTabs(PageHost& host, const MonitoringTabWidgets& widge
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { sessionSelected(current); });
     connect(view, &QWidget::customContextMenuRequested, this, &MonitoringTabs::contextMenu);
-
-    m_disconnectSessionAction = makeAction(tr("Disconnect this session"), prefix + QStringLiteral("DisconnectSessionAction"),
-                                           &MonitoringTabs::disconnectSession);
-    m_disconnectUserAction = makeAction(tr("Disconnect this user"), prefix + QStringLiteral("DisconnectUserAction"),
-                                        &MonitoringTabs::disconnectUser);
-    m_sendAdminMessageAction = makeAction(tr("Send admin message"), prefix + QStringLiteral("SendAdminMessageAction"),
-                                          &MonitoringTabs::sendAdminMessage);
 
     // Server-supplied names are never read as markup: the target computer
     // is rich text only around its flag.
@@ -174,6 +194,8 @@ void MonitoringTabs::showSessions()
 void MonitoringTabs::refill(const std::function<void()>& setList)
 {
     QTableView* view = m_widgets.list;
+    if (!view)
+        return;
     const int vertical = view->verticalScrollBar()->value();
     const int horizontal = view->horizontalScrollBar()->value();
 
@@ -220,6 +242,8 @@ void MonitoringTabs::refill(const std::function<void()>& setList)
 void MonitoringTabs::clear()
 {
     m_idColumnFit.reset();
+    if (!m_widgets.list)
+        return;
     m_widgets.details->setCurrentIndex(0);
     for (QLabel* label : {m_widgets.targetComputer, m_widgets.targetPort, m_widgets.sentToServer,
                           m_widgets.sentToClient, m_widgets.connectionType}) {
@@ -230,6 +254,8 @@ void MonitoringTabs::clear()
 
 QModelIndex MonitoringTabs::currentSourceIndex() const
 {
+    if (!m_widgets.list)
+        return QModelIndex();
     const QModelIndex index = m_widgets.list->currentIndex();
     if (!index.isValid() || index.model() != m_proxy)
         return QModelIndex();
@@ -248,6 +274,8 @@ std::optional<MonitoredSession> MonitoringTabs::currentSession() const
 
 void MonitoringTabs::sessionSelected(const QModelIndex&)
 {
+    if (!m_widgets.list)
+        return;
     if (!currentSourceIndex().isValid()) {
         m_widgets.details->setCurrentIndex(0);
         return;

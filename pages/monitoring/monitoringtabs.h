@@ -99,6 +99,10 @@ public:
                    MonitoringSource source, const QString& prefix, QObject* parent);
     ~MonitoringTabs() override;
 
+    // The Monitoring tab's widgets (list, details), for a tab built after
+    // the driver: until then the list's refills and actions do nothing.
+    void setSessionWidgets(const MonitoringTabWidgets& widgets);
+
     // Gives the model the sessions (`setList` replaces the model's list) and
     // keeps the picked session selected wherever it moved; a session that
     // went away leaves nothing selected, so that no action reaches a session
@@ -131,12 +135,14 @@ public slots:
     void sendAdminMessage();
 
 private:
+    void setUpSessionList();
     QAction* makeAction(const QString& text, const QString& name, void (MonitoringTabs::*slot)());
     void showTarget(const MonitoredSession& session);
 
     PageHost& m_host;
     MonitoringTabWidgets m_widgets;
     QAbstractItemModel* m_model = nullptr;
+    int m_sortRole;
     QSortFilterProxyModel* m_proxy = nullptr;
     MonitoringSource m_source;
 

@@ -5,17 +5,26 @@
 #include "policytabs.h"
 #include "ui_clientpoliciestab.h"
 
+
 namespace veltrano::gui {
 
 ClientPoliciesTab::ClientPoliciesTab(PageHost& host, const TabObjectName* names, std::size_t count, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::ClientPoliciesTab>())
+    , m_names(names)
+    , m_nameCount(count)
+{
+    // The first row names the tab itself: it carries the page's name before
+    // its form is set up.
+    setObjectName(QLatin1String(names[0].page));
+}
+
+void ClientPoliciesTab::build()
 {
     m_ui->setupUi(this);
-    markBuilt();
     setFocusChainSegment(kFormTabStops);
     m_useGateway = m_ui->clientPoliciesUseGateway;
-    nameTabObjects(this, names, count);
+    nameTabObjects(this, m_names, m_nameCount);
 }
 
 ClientPoliciesTab::~ClientPoliciesTab() = default;

@@ -5,19 +5,28 @@
 #include "messagetabs.h"
 #include "ui_logonmessagetab.h"
 
+
 namespace veltrano::gui {
 
 LogonMessageTab::LogonMessageTab(PageHost& host, const TabObjectName* names, std::size_t count, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::LogonMessageTab>())
+    , m_names(names)
+    , m_nameCount(count)
+{
+    // The first row names the tab itself: it carries the page's name before
+    // its form is set up.
+    setObjectName(QLatin1String(names[0].page));
+}
+
+void LogonMessageTab::build()
 {
     m_ui->setupUi(this);
-    markBuilt();
     setFocusChainSegment(kFormTabStops);
     m_useGateway = m_ui->logonMessageUseGateway;
     m_richEdit = m_ui->logonMessageRichEdit;
     m_plainEdit = m_ui->logonMessagePlainEdit;
-    nameTabObjects(this, names, count);
+    nameTabObjects(this, m_names, m_nameCount);
 }
 
 LogonMessageTab::~LogonMessageTab() = default;

@@ -53,8 +53,14 @@ public:
     // The text's editor: a QTextEdit or a QPlainTextEdit.
     QWidget* edit() const;
 
+protected:
+    void build() override;
+
 private:
     std::unique_ptr<Ui::LogonMessageTab> m_ui;
+    // The names of the page's objects, given to the form's when it is built.
+    const TabObjectName* m_names;
+    std::size_t m_nameCount;
     QPointer<QCheckBox> m_useGateway;
     QPointer<QWidget> m_richEdit;
     QPointer<QWidget> m_plainEdit;

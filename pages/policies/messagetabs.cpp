@@ -54,14 +54,18 @@ int fittingLength(const QString& plain, int limit)
 
 } // namespace
 
-MessageTabs::MessageTabs(PageHost& host, const MessageTabWidgets& widgets, MessageFields fields, int logonLimit,
-                         QObject* parent)
+MessageTabs::MessageTabs(PageHost& host, MessageFields fields, int logonLimit, QObject* parent)
     : QObject(parent)
     , m_host(host)
-    , m_widgets(widgets)
     , m_fields(std::move(fields))
     , m_logonLimit(logonLimit)
 {
+}
+
+void MessageTabs::attachLogonTab(const MessageTabWidgets& widgets)
+{
+    m_widgets.logonEdit = widgets.logonEdit;
+    m_widgets.logonPreview = widgets.logonPreview;
     if (auto* rich = qobject_cast<QTextEdit*>(m_widgets.logonEdit)) {
         // The messages are plain text: typed or pasted markup is stored as
         // typed.
@@ -71,14 +75,26 @@ MessageTabs::MessageTabs(PageHost& host, const MessageTabWidgets& widgets, Messa
         connect(qobject_cast<QPlainTextEdit*>(m_widgets.logonEdit), &QPlainTextEdit::textChanged, this,
                 &MessageTabs::logonTextChanged);
     }
+    connect(m_widgets.logonPreview, &QPushButton::clicked, this, &MessageTabs::previewLogonMessage,
+            Qt::UniqueConnection);
+}
+
+void MessageTabs::attachSystemTab(const MessageTabWidgets& widgets)
+{
+    m_widgets.systemEdit = widgets.systemEdit;
+    m_widgets.startDate = widgets.startDate;
+    m_widgets.startTime = widgets.startTime;
+    m_widgets.endDate = widgets.endDate;
+    m_widgets.endTime = widgets.endTime;
+    m_widgets.endLabel = widgets.endLabel;
+    m_widgets.warning = widgets.warning;
+    m_widgets.systemPreview = widgets.systemPreview;
     m_widgets.systemEdit->setAcceptRichText(false);
     connect(m_widgets.systemEdit, &QTextEdit::textChanged, this, &MessageTabs::systemTextChanged);
     connect(m_widgets.startDate, &QDateEdit::dateChanged, this, &MessageTabs::startDateChanged);
     connect(m_widgets.endDate, &QDateEdit::dateChanged, this, &MessageTabs::endDateChanged);
     connect(m_widgets.startTime, &QTimeEdit::timeChanged, this, &MessageTabs::startTimeChanged);
     connect(m_widgets.endTime, &QTimeEdit::timeChanged, this, &MessageTabs::endTimeChanged);
-    connect(m_widgets.logonPreview, &QPushButton::clicked, this, &MessageTabs::previewLogonMessage,
-            Qt::UniqueConnection);
     connect(m_widgets.systemPreview, &QPushButton::clicked, this, &MessageTabs::previewSystemMessage);
 
     m_widgets.warning->setText(tr("End Time has to be after Start Time!"));
@@ -101,9 +117,21 @@ QString MessageTabs::toStored(QString plain)
 
 void MessageTabs::fill()
 {
-    if (!m_fields.loaded())
+    fillLogon();
+    fillSystem();
+}
+
+void MessageTabs::fillLogon()
+{
+    if (!m_widgets.logonEdit || !m_fields.loaded())
         return;
     setPlainText(m_widgets.logonEdit, forEditor(m_fields.logonMessage()));
+}
+
+void MessageTabs::fillSystem()
+{
+    if (!m_widgets.systemEdit || !m_fields.loaded())
+        return;
     setPlainText(m_widgets.systemEdit, forEditor(m_fields.systemMessage()));
     const QDateTime start = m_fields.start().toLocalTime();
     const QDateTime end = m_fields.end().toLocalTime();
@@ -115,7 +143,10 @@ void MessageTabs::fill()
 
 void MessageTabs::clear()
 {
-    setPlainText(m_widgets.logonEdit, QString());
+    if (m_widgets.logonEdit)
+        setPlainText(m_widgets.logonEdit, QString());
+    if (!m_widgets.systemEdit)
+        return;
     setPlainText(m_widgets.systemEdit, QString());
     for (QDateTimeEdit* edit : std::initializer_list<QDateTimeEdit*>{m_widgets.startDate, m_widgets.startTime,
                                                                       m_widgets.endDate, m_widgets.endTime})
@@ -144,7 +175,7 @@ QString MessageTabs::logonPlainText() const
 
 void MessageTabs::logonTextChanged()
 {
-    if (!m_fields.loaded())
+    if (!m_widgets.logonEdit || !m_fields.loaded())
         return;
     const QString plain = logonPlainText();
     QString stored = toStored(plain);
@@ -167,7 +198,7 @@ void MessageTabs::logonTextChanged()
 
 void MessageTabs::systemTextChanged()
 {
-    if (!m_fields.loaded())
+    if (!m_widgets.systemEdit || !m_fields.loaded())
         return;
     m_fields.setSystemMessage(toStored(m_widgets.systemEdit->toPlainText()));
     m_host.updateSaveEnabled();
@@ -175,7 +206,7 @@ void MessageTabs::systemTextChanged()
 
 void MessageTabs::changePeriod(bool start, const QDate& date, const QTime& time)
 {
-    if (!m_fields.loaded())
+    if (!m_widgets.systemEdit || !m_fields.loaded())
         return;
     // The fields show local time, whatever zone the stored value is kept in.
     QDateTime value = (start ? m_fields.start() : m_fields.end()).toLocalTime();
@@ -213,7 +244,8 @@ void MessageTabs::endTimeChanged(const QTime& time)
 
 void MessageTabs::updateWarning()
 {
-    if (!m_fields.loaded())
+    // The System Message tab not built yet shows its warning when it is.
+    if (!m_widgets.systemEdit || !m_fields.loaded())
         return;
     const bool reversed = m_fields.end() < m_fields.start();
     m_widgets.warning->setVisible(reversed);
@@ -239,7 +271,7 @@ void MessageTabs::previewLogonMessage()
 
 void MessageTabs::previewSystemMessage()
 {
-    if (!m_fields.loaded())
+    if (!m_widgets.systemEdit || !m_fields.loaded())
         return;
     rdgateway::PreviewDialog preview(m_widgets.systemEdit->toPlainText(), tr("System Message"),
                                      m_host.dialogParent(), Qt::WindowFlags());

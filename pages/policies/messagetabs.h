@@ -88,13 +88,21 @@ class MessageTabs : public QObject
 public:
     // `logonLimit`: the most UTF-16 code units the stored logon message may
     // hold (0: no limit); the editor keeps only what is stored.
-    MessageTabs(PageHost& host, const MessageTabWidgets& widgets, MessageFields fields, int logonLimit,
-                QObject* parent);
+    MessageTabs(PageHost& host, MessageFields fields, int logonLimit, QObject* parent);
     ~MessageTabs() override;
+
+    // The widgets of each tab, handed over when the tab is built (the
+    // logon tab's edit and preview; the system tab's other fields). What a
+    // tab not built yet would show waits for it.
+    void attachLogonTab(const MessageTabWidgets& widgets);
+    void attachSystemTab(const MessageTabWidgets& widgets);
 
     // The texts and the period from the configuration, without running a
     // change slot; the warning and the refusal follow the filled period.
+    // Built tabs only.
     void fill();
+    void fillLogon();
+    void fillSystem();
     // Session end: no text of the server stays behind.
     void clear();
 

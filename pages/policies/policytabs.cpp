@@ -106,13 +106,30 @@ QStringList escaped(const QStringList& texts)
 
 } // namespace
 
-PolicyTabs::PolicyTabs(PageHost& host, const PolicyTabWidgets& widgets, PolicySource source,
-                       const QString& actionPrefix, QObject* parent)
+PolicyTabs::PolicyTabs(PageHost& host, PolicySource source, const QString& actionPrefix, QObject* parent)
     : QObject(parent)
     , m_host(host)
-    , m_widgets(widgets)
     , m_source(std::move(source))
 {
+    const QString client = actionPrefix + QStringLiteral("ClientPolicy");
+    const QString server = actionPrefix + QStringLiteral("ServerPolicy");
+    m_clientEditAction = makeAction(tr("Edit"), client + QStringLiteral("EditAction"), &PolicyTabs::editClientPolicy);
+    m_clientDeleteAction =
+        makeAction(tr("Delete"), client + QStringLiteral("DeleteAction"), &PolicyTabs::deleteClientPolicy);
+    m_clientMoveUpAction =
+        makeAction(tr("Move up"), client + QStringLiteral("MoveUpAction"), &PolicyTabs::moveUpClientPolicy);
+    m_clientMoveDownAction =
+        makeAction(tr("Move down"), client + QStringLiteral("MoveDownAction"), &PolicyTabs::moveDownClientPolicy);
+    m_serverEditAction = makeAction(tr("Edit"), server + QStringLiteral("EditAction"), &PolicyTabs::editServerPolicy);
+    m_serverDeleteAction =
+        makeAction(tr("Delete"), server + QStringLiteral("DeleteAction"), &PolicyTabs::deleteServerPolicy);
+}
+
+void PolicyTabs::attachClientTab(const PolicyTabWidgets& widgets)
+{
+    m_widgets.clientList = widgets.clientList;
+    m_widgets.clientSummary = widgets.clientSummary;
+    m_widgets.createClient = widgets.createClient;
     QTableView* clients = m_widgets.clientList;
     m_clientModel = new QClientPolicyModel(this);
     m_clientProxy = new QClientPolicyFilterProxyModel(this);
@@ -122,7 +139,6 @@ PolicyTabs::PolicyTabs(PageHost& host, const PolicyTabWidgets& widgets, PolicySo
     clients->setModel(m_clientProxy);
     fitColumnsOnFirstFill(clients);
     clients->sortByColumn(0, Qt::AscendingOrder);
-    m_clientFill = new FillWhenShown(clients, [this] { updateClientPolicyList(); });
     connect(clients, &QWidget::customContextMenuRequested, this, &PolicyTabs::clientPolicyContextMenu);
     connect(clients, &QAbstractItemView::clicked, this, &PolicyTabs::clientPolicySelected);
     connect(clients, &QAbstractItemView::doubleClicked, this, &PolicyTabs::editClientPolicySpecific);
@@ -133,7 +149,18 @@ PolicyTabs::PolicyTabs(PageHost& host, const PolicyTabWidgets& widgets, PolicySo
     connect(m_widgets.createClient, &QPushButton::clicked, this, &PolicyTabs::createNewClientPolicy);
     // Names and addresses come from the server and from typing: never links.
     m_widgets.clientSummary->setOpenLinks(false);
+}
 
+void PolicyTabs::attachServerTab(const PolicyTabWidgets& widgets)
+{
+    m_widgets.serverList = widgets.serverList;
+    m_widgets.createServer = widgets.createServer;
+    m_widgets.serverDetails = widgets.serverDetails;
+    m_widgets.serverUserGroups = widgets.serverUserGroups;
+    m_widgets.serverStatus = widgets.serverStatus;
+    m_widgets.serverDescription = widgets.serverDescription;
+    m_widgets.serverPorts = widgets.serverPorts;
+    m_widgets.serverAddresses = widgets.serverAddresses;
     QTableView* servers = m_widgets.serverList;
     m_serverModel = new QServerPolicyModel(this);
     m_serverProxy = new QServerPolicyFilterProxyModel(this);
@@ -143,7 +170,6 @@ PolicyTabs::PolicyTabs(PageHost& host, const PolicyTabWidgets& widgets, PolicySo
     servers->setModel(m_serverProxy);
     fitColumnsOnFirstFill(servers, 0);
     servers->sortByColumn(0, Qt::AscendingOrder);
-    m_serverFill = new FillWhenShown(servers, [this] { updateServerPolicyList(); });
     m_widgets.serverUserGroups->setModel(&m_serverUserGroupModel);
     connect(servers, &QWidget::customContextMenuRequested, this, &PolicyTabs::serverPolicyContextMenu);
     connect(servers, &QAbstractItemView::clicked, this, &PolicyTabs::serverPolicySelected);
@@ -157,19 +183,6 @@ PolicyTabs::PolicyTabs(PageHost& host, const PolicyTabWidgets& widgets, PolicySo
     for (QLabel* label :
          {m_widgets.serverStatus, m_widgets.serverDescription, m_widgets.serverPorts, m_widgets.serverAddresses})
         label->setTextFormat(Qt::PlainText);
-
-    const QString client = actionPrefix + QStringLiteral("ClientPolicy");
-    const QString server = actionPrefix + QStringLiteral("ServerPolicy");
-    m_clientEditAction = makeAction(tr("Edit"), client + QStringLiteral("EditAction"), &PolicyTabs::editClientPolicy);
-    m_clientDeleteAction =
-        makeAction(tr("Delete"), client + QStringLiteral("DeleteAction"), &PolicyTabs::deleteClientPolicy);
-    m_clientMoveUpAction =
-        makeAction(tr("Move up"), client + QStringLiteral("MoveUpAction"), &PolicyTabs::moveUpClientPolicy);
-    m_clientMoveDownAction =
-        makeAction(tr("Move down"), client + QStringLiteral("MoveDownAction"), &PolicyTabs::moveDownClientPolicy);
-    m_serverEditAction = makeAction(tr("Edit"), server + QStringLiteral("EditAction"), &PolicyTabs::editServerPolicy);
-    m_serverDeleteAction =
-        makeAction(tr("Delete"), server + QStringLiteral("DeleteAction"), &PolicyTabs::deleteServerPolicy);
 }
 
 PolicyTabs::~PolicyTabs() = default;
@@ -196,9 +209,8 @@ bool PolicyTabs::sessionAlive() const
 
 void PolicyTabs::updateClientPolicyList()
 {
-    // A hidden tab's list waits until the tab is shown (opening the page
-    // need not sort thousands of policies nobody looks at).
-    if (m_clientFill->postpone())
+    // The tab fills itself when it is built.
+    if (!m_widgets.clientList)
         return;
     QTableView* view = m_widgets.clientList;
     QList<QClientPolicyPtr> list = m_source.clientPolicies();
@@ -219,7 +231,7 @@ void PolicyTabs::updateClientPolicyList()
 
 void PolicyTabs::updateServerPolicyList()
 {
-    if (m_serverFill->postpone())
+    if (!m_widgets.serverList)
         return;
     QTableView* view = m_widgets.serverList;
     const QServerPolicyPtr selected = currentServerPolicy();
@@ -232,12 +244,14 @@ void PolicyTabs::updateServerPolicyList()
 
 void PolicyTabs::clear()
 {
-    m_clientFill->cancel();
-    m_serverFill->cancel();
-    m_clientModel->setList({});
+    if (m_widgets.clientList) {
+        m_clientModel->setList({});
+        m_widgets.clientSummary->clear();
+    }
+    if (!m_widgets.serverList)
+        return;
     m_serverModel->setList({});
     m_serverUserGroupModel.setStringList({});
-    m_widgets.clientSummary->clear();
     m_widgets.serverDetails->hide();
     for (QLabel* label :
          {m_widgets.serverStatus, m_widgets.serverDescription, m_widgets.serverPorts, m_widgets.serverAddresses})
@@ -260,11 +274,15 @@ QServerPolicyPtr PolicyTabs::serverPolicyAt(const QModelIndex& proxyIndex) const
 
 QClientPolicyPtr PolicyTabs::currentClientPolicy() const
 {
+    if (!m_widgets.clientList)
+        return {};
     return clientPolicyAt(m_widgets.clientList->currentIndex());
 }
 
 QServerPolicyPtr PolicyTabs::currentServerPolicy() const
 {
+    if (!m_widgets.serverList)
+        return {};
     return serverPolicyAt(m_widgets.serverList->currentIndex());
 }
 
@@ -272,6 +290,8 @@ QServerPolicyPtr PolicyTabs::currentServerPolicy() const
 
 void PolicyTabs::clientPolicySelected(const QModelIndex&)
 {
+    if (!m_widgets.clientList)
+        return;
     const QClientPolicyPtr policy = currentClientPolicy();
     if (!policy) {
         m_widgets.clientSummary->clear();
@@ -295,6 +315,8 @@ void PolicyTabs::clientPolicySelected(const QModelIndex&)
 
 void PolicyTabs::serverPolicySelected(const QModelIndex&)
 {
+    if (!m_widgets.serverList)
+        return;
     const QServerPolicyPtr policy = currentServerPolicy();
     if (!policy) {
         m_serverUserGroupModel.setStringList({});
@@ -307,7 +329,7 @@ void PolicyTabs::serverPolicySelected(const QModelIndex&)
 
 void PolicyTabs::updateSelectedServerPolicy(const QServerPolicyPtr& policy)
 {
-    if (!policy)
+    if (!policy || !m_widgets.serverList)
         return;
     m_widgets.serverStatus->setText(policy->enabled() ? tr("enabled") : tr("disabled"));
     m_widgets.serverDescription->setText(policy->policyDescription());
@@ -383,12 +405,14 @@ void PolicyTabs::editServerPolicySpecific(const QModelIndex& index)
 
 void PolicyTabs::editClientPolicy()
 {
-    editClientPolicySpecific(m_widgets.clientList->currentIndex());
+    if (m_widgets.clientList)
+        editClientPolicySpecific(m_widgets.clientList->currentIndex());
 }
 
 void PolicyTabs::editServerPolicy()
 {
-    editServerPolicySpecific(m_widgets.serverList->currentIndex());
+    if (m_widgets.serverList)
+        editServerPolicySpecific(m_widgets.serverList->currentIndex());
 }
 
 // ---- order and delete -------------------------------------------------------------------

@@ -38,7 +38,6 @@ class QServerPolicyFilterProxyModel;
 
 namespace veltrano::gui {
 
-class FillWhenShown;
 class PageHost;
 
 // The widgets of the two tabs.
@@ -78,9 +77,14 @@ class PolicyTabs : public QObject
 public:
     // `actionPrefix` names the context-menu actions ("rdgw" gives
     // "rdgwClientPolicyEditAction", ...).
-    PolicyTabs(PageHost& host, const PolicyTabWidgets& widgets, PolicySource source, const QString& actionPrefix,
-               QObject* parent);
+    PolicyTabs(PageHost& host, PolicySource source, const QString& actionPrefix, QObject* parent);
     ~PolicyTabs() override;
+
+    // The widgets of each tab, handed over when the tab is built; until then
+    // the fillers and actions of that tab do nothing (it fills itself when
+    // built).
+    void attachClientTab(const PolicyTabWidgets& widgets);
+    void attachServerTab(const PolicyTabWidgets& widgets);
 
     // Fillers: the tables from the cache, the selection kept on its policy.
     void updateClientPolicyList();
@@ -130,9 +134,6 @@ private:
     veltrano::data::QServerPolicyModel* m_serverModel = nullptr;
     veltrano::data::QServerPolicyFilterProxyModel* m_serverProxy = nullptr;
     QStringListModel m_serverUserGroupModel;
-    // The list of a hidden tab is filled when the tab is shown.
-    FillWhenShown* m_clientFill = nullptr;
-    FillWhenShown* m_serverFill = nullptr;
 
     QAction* m_clientEditAction = nullptr;
     QAction* m_clientDeleteAction = nullptr;

@@ -5,17 +5,26 @@
 #include "policytabs.h"
 #include "ui_serverpoliciestab.h"
 
+
 namespace veltrano::gui {
 
 ServerPoliciesTab::ServerPoliciesTab(PageHost& host, const TabObjectName* names, std::size_t count, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::ServerPoliciesTab>())
+    , m_names(names)
+    , m_nameCount(count)
+{
+    // The first row names the tab itself: it carries the page's name before
+    // its form is set up.
+    setObjectName(QLatin1String(names[0].page));
+}
+
+void ServerPoliciesTab::build()
 {
     m_ui->setupUi(this);
-    markBuilt();
     setFocusChainSegment(kFormTabStops);
     m_useGateway = m_ui->serverPoliciesUseGateway;
-    nameTabObjects(this, names, count);
+    nameTabObjects(this, m_names, m_nameCount);
 }
 
 ServerPoliciesTab::~ServerPoliciesTab() = default;

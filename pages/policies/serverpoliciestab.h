@@ -51,8 +51,14 @@ public:
     // The switch to the page's own policies; null on a page without.
     QCheckBox* useGateway() const;
 
+protected:
+    void build() override;
+
 private:
     std::unique_ptr<Ui::ServerPoliciesTab> m_ui;
+    // The names of the page's objects, given to the form's when it is built.
+    const TabObjectName* m_names;
+    std::size_t m_nameCount;
     QPointer<QCheckBox> m_useGateway;
 };
 

@@ -9,6 +9,7 @@
 #include "monitoringtab.h"
 #include "monitoringtabs.h"
 #include "ui_webclientpage.h"
+#include "webclientoverviewtab.h"
 #include "QSortedConnectionModels.h"
 
 namespace veltrano::gui::webclient {
@@ -18,10 +19,18 @@ using veltrano::data::rdwebclient::QProxyStatisticPtr;
 
 void WebClientPage::initMonitoring()
 {
-    auto* form = ui();
-    MonitoringTabWidgets widgets = m_monitoringTab->widgets();
-    widgets.tabs = form->webclientTabWidget;
-    widgets.overviewTab = form->webclientServerOverViewTab;
+    // The Monitoring tab's list and details join the driver when it is built.
+    MonitoringTabWidgets widgets;
+    widgets.tabs = ui()->webclientTabWidget;
+    widgets.overviewTab = m_overviewTab;
+    widgets.monitoringTab = m_monitoringTab;
+    connect(m_monitoringTab, &PageTab::built, this, [this] {
+        m_monitoring->setSessionWidgets(m_monitoringTab->widgets());
+        // Made current, the tab asks the server as the tab changes; built for
+        // code that needs its widgets, it shows what the load's fill would.
+        if (fillsTabs() && ui()->webclientTabWidget->currentWidget() != m_monitoringTab)
+            rdwcUpdateClientStatistics();
+    });
 
     m_rdwcProxyStatisticModel = new veltrano::data::rdwebclient::QSortedProxyStatisticModel(this);
     MonitoringSource source;
@@ -67,6 +76,9 @@ const QTimer* WebClientPage::serverStatusTimer() const
 
 void WebClientPage::rdwcUpdateClientStatistics()
 {
+    // The list of a Monitoring tab not built yet is asked for when it is.
+    if (!m_monitoringTab->isBuilt())
+        return;
     rdwcShowClientStatistics(context()->rdwcGetProxyStatistics());
 }
 

@@ -10,9 +10,24 @@
 #include "PageHost.h"
 #include "tableviews.h"
 #include "ui_webclientpage.h"
+#include "webclientcustomintegrationtab.h"
+#include "webclientgeneraltab.h"
+#include "webclientloggingtab.h"
+#include "webclientoverviewtab.h"
+#include "webclientsecuritytab.h"
+#include "webclientsettingstab.h"
 #include "webclienttabnames.h"
+#include "webclientwebappstab.h"
+#include "ui_webclientcustomintegrationtab.h"
+#include "ui_webclientgeneraltab.h"
+#include "ui_webclientloggingtab.h"
+#include "ui_webclientoverviewtab.h"
+#include "ui_webclientsecuritytab.h"
+#include "ui_webclientsettingstab.h"
+#include "ui_webclientwebappstab.h"
 
 #include "clientpoliciestab.h"
+#include "currenttab.h"
 #include "logonmessagetab.h"
 #include "messagetabs.h"
 #include "monitoringtab.h"
@@ -36,8 +51,9 @@ using veltrano::data::rdwebclient::QServerStatisticPtr;
 
 namespace {
 
-// The page's tab bars: the tabs of its form and the tabs it shares with the
-// RD Gateway page, which it inserts, in their order; then the settings' tabs.
+// The page's tab bars: its tabs, each a class of its own (some shared with
+// the RD Gateway page), which it inserts, in their order; then the settings'
+// tabs, which the Settings tab inserts.
 const FormTabBar kTabBars[] = {
     {0,
      {QT_TRANSLATE_NOOP("WebClientPage", "Overview"), QT_TRANSLATE_NOOP("WebClientPage", "Client Policies"),
@@ -59,9 +75,15 @@ WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     setFormTabBars(kFormTabBarsContext, kTabBars);
 }
 
+bool WebClientPage::fillsTabs() const
+{
+    return host().sessionLoaded() && context()->isRDWebClientSupported();
+}
+
 void WebClientPage::refill()
 {
-    // The lists and settings; the monitoring tabs ask the server when shown.
+    // The lists and settings of the built tabs; the monitoring tabs ask the
+    // server when shown.
     if (!context()->isRDWebClientSupported())
         return;
     rdwcUpdateClientPolicyList();
@@ -73,22 +95,34 @@ void WebClientPage::refill()
 void WebClientPage::build()
 {
     m_ui->setupUi(this);
+    m_overviewTab = new WebClientOverviewTab(host());
     m_clientPoliciesTab = new veltrano::gui::ClientPoliciesTab(host(), kWebClientClientPoliciesNames);
     m_serverPoliciesTab = new veltrano::gui::ServerPoliciesTab(host(), kWebClientServerPoliciesNames);
     m_monitoringTab = new veltrano::gui::MonitoringTab(host(), kWebClientMonitoringNames);
+    m_settingsTab = new WebClientSettingsTab(host());
     m_logonMessageTab = new veltrano::gui::LogonMessageTab(host(), kWebClientLogonMessageNames);
     m_systemMessageTab = new veltrano::gui::SystemMessageTab(host(), kWebClientSystemMessageNames);
-    for (const auto& [index, tab] :
-         {std::pair<int, QWidget*>{ClientPoliciesTab, m_clientPoliciesTab}, {ServerPoliciesTab, m_serverPoliciesTab},
-          {MonitoringTab, m_monitoringTab}, {LogonMessageTab, m_logonMessageTab},
-          {SystemMessageTab, m_systemMessageTab}})
-        m_ui->webclientTabWidget->insertTab(
-            index, tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
+    m_integrationTab = new WebClientCustomIntegrationTab(host());
+    PageTab* const tabs[] = {m_overviewTab,  m_clientPoliciesTab, m_serverPoliciesTab, m_monitoringTab,
+                             m_settingsTab,  m_logonMessageTab,   m_systemMessageTab,  m_integrationTab};
+    int index = 0;
+    for (PageTab* tab : tabs) {
+        m_ui->webclientTabWidget->addTab(tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
+        layOutWhenBuilt(tab);
+        ++index;
+    }
     setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
     setFocusChainSegment(kFormTabStops);
+    // Before the refresh timers hear of a new current tab.
+    buildTabsWhenCurrent(m_ui->webclientTabWidget);
+    connect(m_settingsTab, &WebClientSettingsTab::tabsCreated, this, [this] {
+        buildTabsWhenCurrent(m_settingsTab->tabs());
+        for (PageTab* tab : {static_cast<PageTab*>(m_settingsTab->general()), static_cast<PageTab*>(m_settingsTab->webApps()),
+                             static_cast<PageTab*>(m_settingsTab->security()), static_cast<PageTab*>(m_settingsTab->logging())})
+            layOutWhenBuilt(tab);
+    });
 
-    setUpTableView(ui()->webclientCustomIntegrationList);
-
+    // Each tab is wired and filled when it is built (first shown).
     initPolicies();
     initFrame();
     initMonitoring();
@@ -101,13 +135,67 @@ WebClientPage::~WebClientPage() = default;
 
 void WebClientPage::initFrame()
 {
-    auto* form = ui();
-    connect(form->webclientOverviewMonitoringPushButton, &QPushButton::clicked, this,
-            &WebClientPage::rdwcSwitch2ClientStats);
-    connect(form->webclientOverviewClientPoliciesPushButton, &QPushButton::clicked, this,
-            &WebClientPage::rdwcSwitch2ClientPolicies);
-    connect(form->webclientOverviewServerPoliciesPushButton, &QPushButton::clicked, this,
-            &WebClientPage::rdwcSwitch2ServerPolicies);
+    connect(m_overviewTab, &PageTab::built, this, [this] {
+        Ui::WebClientOverviewTab* form = overviewForm();
+        connect(form->webclientOverviewMonitoringPushButton, &QPushButton::clicked, this,
+                &WebClientPage::rdwcSwitch2ClientStats);
+        connect(form->webclientOverviewClientPoliciesPushButton, &QPushButton::clicked, this,
+                &WebClientPage::rdwcSwitch2ClientPolicies);
+        connect(form->webclientOverviewServerPoliciesPushButton, &QPushButton::clicked, this,
+                &WebClientPage::rdwcSwitch2ServerPolicies);
+    });
+}
+
+// The forms of the page's own tabs. Code that needs a tab's widgets builds
+// the tab (a slot called by its name); the fillers ask isTabBuilt first.
+Ui::WebClientOverviewTab* WebClientPage::overviewForm() const
+{
+    m_overviewTab->ensureBuilt();
+    return m_overviewTab->ui();
+}
+
+namespace {
+
+template <typename Tab>
+auto settingsForm(WebClientSettingsTab* settings, Tab* (WebClientSettingsTab::*tab)() const)
+{
+    settings->ensureBuilt();
+    Tab* inner = (settings->*tab)();
+    inner->ensureBuilt();
+    return inner->ui();
+}
+
+} // namespace
+
+Ui::WebClientGeneralTab* WebClientPage::generalForm() const
+{
+    return settingsForm(m_settingsTab, &WebClientSettingsTab::general);
+}
+
+Ui::WebClientWebAppsTab* WebClientPage::webAppsForm() const
+{
+    return settingsForm(m_settingsTab, &WebClientSettingsTab::webApps);
+}
+
+Ui::WebClientSecurityTab* WebClientPage::securityForm() const
+{
+    return settingsForm(m_settingsTab, &WebClientSettingsTab::security);
+}
+
+Ui::WebClientLoggingTab* WebClientPage::loggingForm() const
+{
+    return settingsForm(m_settingsTab, &WebClientSettingsTab::logging);
+}
+
+Ui::WebClientCustomIntegrationTab* WebClientPage::integrationForm() const
+{
+    m_integrationTab->ensureBuilt();
+    return m_integrationTab->ui();
+}
+
+bool WebClientPage::isTabBuilt(const PageTab* tab)
+{
+    return tab && tab->isBuilt();
 }
 
 QServerConfigPtr WebClientPage::config()
@@ -137,8 +225,9 @@ void WebClientPage::sessionEnded()
     rdwcStopTimers();
 
     // Nothing of the server the console no longer talks to stays behind,
-    // also not in hidden widgets: the next server fills them afresh.
-    auto* form = ui();
+    // also not in hidden widgets: the next server fills them afresh. A tab
+    // not built yet holds nothing.
+    Page::sessionEnded();
     m_rdwcProxyStatisticModel->setList({});
     m_monitoring->clear();
     if (m_rdwcCustomIntegrationTokenModel)
@@ -146,24 +235,37 @@ void WebClientPage::sessionEnded()
     m_rdwcOriginsModel.setStringList({});
     m_policies->clear();
     m_messages->clear();
-    for (QLabel* label :
-         {form->webclientOverviewNumberOfUsersTextLabel, form->webclientOverviewTotalNumberOfConnectionsTextLabel,
-          form->webclientOverviewClientPoliciesCountLabel, form->webclientOverviewServerPoliciesCountLabel,
-          form->webclientOverviewNumberOfServersTextLabel, form->webclientSettingsClientLinkLabel,
-          form->webclientSettingsPortalLinkLabel, form->webclientCustomIntegrationText})
+    QList<QLabel*> labels;
+    QList<QLineEdit*> edits;
+    if (isTabBuilt(m_overviewTab)) {
+        Ui::WebClientOverviewTab* form = overviewForm();
+        labels << form->webclientOverviewNumberOfUsersTextLabel << form->webclientOverviewTotalNumberOfConnectionsTextLabel
+               << form->webclientOverviewClientPoliciesCountLabel << form->webclientOverviewServerPoliciesCountLabel
+               << form->webclientOverviewNumberOfServersTextLabel;
+    }
+    if (isTabBuilt(m_settingsTab->general())) {
+        labels << generalForm()->webclientSettingsClientLinkLabel << generalForm()->webclientSettingsPortalLinkLabel;
+        edits << generalForm()->webclientSettingsMaxConnectionsLineEdit;
+    }
+    if (isTabBuilt(m_settingsTab->webApps())) {
+        Ui::WebClientWebAppsTab* form = webAppsForm();
+        edits << form->webclientSettingsWebAppsIdleTimeoutLineEdit << form->webclientSettingsCoreCustomWebAppLineEdit
+              << form->webclientSettingsClientCustomWebAppLineEdit << form->webclientSettingsPortalCustomWebAppLineEdit
+              << form->webclientSettingsCustomIntegrationCustomWebAppLineEdit;
+    }
+    if (isTabBuilt(m_integrationTab)) {
+        labels << integrationForm()->webclientCustomIntegrationText;
+        edits << integrationForm()->webclientSettingsCustomIntegrationExtraServerLineEdit;
+    }
+    for (QLabel* label : qAsConst(labels))
         label->clear();
-    for (QLineEdit* edit :
-         {form->webclientSettingsMaxConnectionsLineEdit, form->webclientSettingsWebAppsIdleTimeoutLineEdit,
-          form->webclientSettingsCoreCustomWebAppLineEdit, form->webclientSettingsClientCustomWebAppLineEdit,
-          form->webclientSettingsPortalCustomWebAppLineEdit,
-          form->webclientSettingsCustomIntegrationCustomWebAppLineEdit,
-          form->webclientSettingsCustomIntegrationExtraServerLineEdit}) {
+    for (QLineEdit* edit : qAsConst(edits)) {
         const QSignalBlocker blocker(edit);
         edit->clear();
     }
-    {
-        const QSignalBlocker blocker(form->webclientSettingsAccessLogCheckBox);
-        form->webclientSettingsAccessLogCheckBox->setText(tr("Enable Access Log (csv)"));
+    if (isTabBuilt(m_settingsTab->logging())) {
+        const QSignalBlocker blocker(loggingForm()->webclientSettingsAccessLogCheckBox);
+        loggingForm()->webclientSettingsAccessLogCheckBox->setText(tr("Enable Access Log (csv)"));
     }
 }
 
@@ -171,6 +273,7 @@ void WebClientPage::activateRDWebClient(bool checked)
 {
     if (checked && context()->isRDWebClientSupported()) {
         showInStack();
+        buildCurrentTab(ui()->webclientTabWidget);
         rdwcCurrentTabChanged(ui()->webclientTabWidget->currentIndex());
         return;
     }
@@ -191,10 +294,13 @@ void WebClientPage::rdwcStopTimers()
 
 void WebClientPage::rdwcUpdateServerStatusPage()
 {
+    // The Overview tab not built yet asks when it is shown.
+    if (!isTabBuilt(m_overviewTab))
+        return;
     const QServerStatisticPtr statistic = context()->rdwcGetServerStatistic();
     if (!statistic)
         return;
-    auto* form = ui();
+    Ui::WebClientOverviewTab* form = m_overviewTab->ui();
     auto number = [](qint32 value) { return QString::number(static_cast<quint32>(value)); };
     form->webclientOverviewNumberOfUsersTextLabel->setText(number(statistic->userConnected()));
     form->webclientOverviewTotalNumberOfConnectionsTextLabel->setText(number(statistic->totalConnections()));
@@ -229,23 +335,26 @@ void WebClientPage::rdwcSwitch2ClientStats()
 
 bool WebClientPage::showRoute(MainWindowRoute route)
 {
-    Ui::WebClientPage* form = ui();
-    QTabWidget* tabs = form->webclientTabWidget;
-    auto settingsTab = [&](QWidget* inner) {
-        return selectTab(tabs, form->webclientSettingsTab) && selectTab(form->webclientSettingsTabWidget, inner);
+    QTabWidget* tabs = ui()->webclientTabWidget;
+    auto settingsTab = [&](auto inner) {
+        // The Settings tab holds its four tabs once it is built.
+        if (!selectTab(tabs, m_settingsTab))
+            return false;
+        m_settingsTab->ensureBuilt();
+        return selectTab(m_settingsTab->tabs(), (m_settingsTab->*inner)());
     };
     switch (route) {
-    case WebClientOverview: return selectTab(tabs, form->webclientServerOverViewTab);
+    case WebClientOverview: return selectTab(tabs, m_overviewTab);
     case WebClientClientPolicies: return selectTab(tabs, m_clientPoliciesTab);
     case WebClientServerPolicies: return selectTab(tabs, m_serverPoliciesTab);
     case WebClientMonitoring: return selectTab(tabs, m_monitoringTab);
-    case WebClientGeneralSettings: return settingsTab(form->webclientSettingsGeneralWidget);
-    case WebClientWebAppSettings: return settingsTab(form->webclientSettingsWebAppsWidget);
-    case WebClientSecuritySettings: return settingsTab(form->webclientSettingsSecurityWidget);
-    case WebClientLoggingSettings: return settingsTab(form->webclientSettingsLoggingWidget);
+    case WebClientGeneralSettings: return settingsTab(&WebClientSettingsTab::general);
+    case WebClientWebAppSettings: return settingsTab(&WebClientSettingsTab::webApps);
+    case WebClientSecuritySettings: return settingsTab(&WebClientSettingsTab::security);
+    case WebClientLoggingSettings: return settingsTab(&WebClientSettingsTab::logging);
     case WebClientLogonMessage: return selectTab(tabs, m_logonMessageTab);
     case WebClientSystemMessage: return selectTab(tabs, m_systemMessageTab);
-    case WebClientCustomIntegration: return selectTab(tabs, form->webclientCustomIntegrationTab);
+    case WebClientCustomIntegration: return selectTab(tabs, m_integrationTab);
     default: return false;
     }
 }

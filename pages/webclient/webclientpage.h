@@ -43,6 +43,7 @@ class LogonMessageTab;
 class MessageTabs;
 class MonitoringTab;
 class MonitoringTabs;
+class PageTab;
 class PolicyTabs;
 class ServerPoliciesTab;
 class SystemMessageTab;
@@ -60,9 +61,19 @@ class QServerConfig;
 
 namespace Ui {
 class WebClientPage;
+class WebClientOverviewTab;
+class WebClientGeneralTab;
+class WebClientWebAppsTab;
+class WebClientSecurityTab;
+class WebClientLoggingTab;
+class WebClientCustomIntegrationTab;
 }
 
 namespace veltrano::gui::webclient {
+
+class WebClientCustomIntegrationTab;
+class WebClientOverviewTab;
+class WebClientSettingsTab;
 
 class WebClientPage : public veltrano::gui::Page
 {
@@ -213,6 +224,29 @@ public slots:
     void rdwcCustomIntegrationSSOToken();
 
 private:
+    // The forms of the page's own tabs; their widgets exist once the tab is
+    // built (built()).
+    Ui::WebClientOverviewTab* overviewForm() const;
+    Ui::WebClientGeneralTab* generalForm() const;
+    Ui::WebClientWebAppsTab* webAppsForm() const;
+    Ui::WebClientSecurityTab* securityForm() const;
+    Ui::WebClientLoggingTab* loggingForm() const;
+    Ui::WebClientCustomIntegrationTab* integrationForm() const;
+    static bool isTabBuilt(const veltrano::gui::PageTab* tab);
+    // The built tabs fill themselves: a session is loaded and has a web
+    // client.
+    bool fillsTabs() const;
+    // Each tab's part of rdwcUpdateConfig (built tabs only).
+    void fillGeneral(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
+    void fillWebApps(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
+    void fillSecurity(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
+    void fillLogging(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
+    void fillIntegration(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
+    void fillClientPolicySwitch(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
+    void fillServerPolicySwitch(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
+    void fillLogonMessage(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
+    void fillSystemMessage(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
+
     void initFrame();
     void initMonitoring();
     void initSettings();
@@ -239,6 +273,10 @@ private:
     // widget), and the Overview's timer and the tab's driver (children of
     // the page).
     veltrano::gui::MonitoringTab* m_monitoringTab = nullptr;
+    // The page's own tabs.
+    WebClientOverviewTab* m_overviewTab = nullptr;
+    WebClientSettingsTab* m_settingsTab = nullptr;
+    WebClientCustomIntegrationTab* m_integrationTab = nullptr;
     MonitoringTabs* m_monitoring = nullptr;
 
     QStringListModel m_rdwcOriginsModel;

@@ -15,6 +15,7 @@
 #include "ui_webclientpage.h"
 #include "webclient/QServerConfig.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QPushButton>
@@ -38,12 +39,6 @@ bool isChecked(int state)
 
 void WebClientPage::initPolicies()
 {
-    PolicyTabWidgets widgets;
-    m_clientPoliciesTab->addTo(widgets);
-    m_serverPoliciesTab->addTo(widgets);
-    // The details sit 11 pixels in on this page.
-    m_serverPoliciesTab->fieldsLayout()->setContentsMargins(11, 0, 11, 0);
-
     PolicySource source;
     source.clientPolicies = [] { return context()->rdwcClientPolicies(); };
     source.addClientPolicy = [](const QClientPolicyPtr& p) { context()->rdwcAddClientPolicy(p); };
@@ -53,12 +48,33 @@ void WebClientPage::initPolicies()
     source.refreshServerPolicies = [] { context()->rdwcRefreshServerPoliciesIfModified(); };
     // A new policy needs a loaded configuration to belong to.
     source.canCreate = [] { return !config().isNull(); };
-    m_policies = new PolicyTabs(host(), widgets, std::move(source), QStringLiteral("rdwc"), this);
+    m_policies = new PolicyTabs(host(), std::move(source), QStringLiteral("rdwc"), this);
 
-    connect(m_clientPoliciesTab->useGateway(), &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcClientPoliciesUseGatewayCheckbox);
-    connect(m_serverPoliciesTab->useGateway(), &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcServerPoliciesUseGatewayCheckbox);
+    // Each tab is wired and filled when it is built.
+    connect(m_clientPoliciesTab, &PageTab::built, this, [this] {
+        PolicyTabWidgets widgets;
+        m_clientPoliciesTab->addTo(widgets);
+        m_policies->attachClientTab(widgets);
+        connect(m_clientPoliciesTab->useGateway(), &QCheckBox::stateChanged, this,
+                &WebClientPage::rdwcClientPoliciesUseGatewayCheckbox);
+        if (fillsTabs()) {
+            rdwcUpdateClientPolicyList();
+            fillClientPolicySwitch(config());
+        }
+    });
+    connect(m_serverPoliciesTab, &PageTab::built, this, [this] {
+        PolicyTabWidgets widgets;
+        m_serverPoliciesTab->addTo(widgets);
+        // The details sit 11 pixels in on this page.
+        m_serverPoliciesTab->fieldsLayout()->setContentsMargins(11, 0, 11, 0);
+        m_policies->attachServerTab(widgets);
+        connect(m_serverPoliciesTab->useGateway(), &QCheckBox::stateChanged, this,
+                &WebClientPage::rdwcServerPoliciesUseGatewayCheckbox);
+        if (fillsTabs()) {
+            rdwcUpdateServerPolicyList();
+            fillServerPolicySwitch(config());
+        }
+    });
 }
 
 // ---- use the gateway's policies or the own ones -----------------------------------------
@@ -85,6 +101,9 @@ void WebClientPage::rdwcServerPoliciesUseGatewayCheckbox(int state)
 
 void WebClientPage::rdwcClientPoliciesUseGateway(bool enabled)
 {
+    // A tab not built yet shows the cache when it is.
+    if (!isTabBuilt(m_clientPoliciesTab))
+        return;
     m_clientPoliciesTab->list()->setEnabled(enabled);
     m_clientPoliciesTab->summary()->setEnabled(enabled);
     m_clientPoliciesTab->createButton()->setEnabled(enabled);
@@ -92,6 +111,9 @@ void WebClientPage::rdwcClientPoliciesUseGateway(bool enabled)
 
 void WebClientPage::rdwcServerPoliciesUseGateway(bool enabled)
 {
+    // A tab not built yet shows the cache when it is.
+    if (!isTabBuilt(m_serverPoliciesTab))
+        return;
     m_serverPoliciesTab->list()->setEnabled(enabled);
     m_serverPoliciesTab->details()->setEnabled(enabled);
     m_serverPoliciesTab->createButton()->setEnabled(enabled);

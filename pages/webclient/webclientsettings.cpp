@@ -15,7 +15,17 @@
 #include "messagetabs.h"
 #include "systemmessagetab.h"
 #include "serverpoliciestab.h"
-#include "ui_webclientpage.h"
+#include "ui_webclientgeneraltab.h"
+#include "ui_webclientloggingtab.h"
+#include "ui_webclientsecuritytab.h"
+#include "ui_webclientwebappstab.h"
+#include "ui_webclientcustomintegrationtab.h"
+#include "webclientgeneraltab.h"
+#include "webclientloggingtab.h"
+#include "webclientsecuritytab.h"
+#include "webclientsettingstab.h"
+#include "webclientwebappstab.h"
+#include "webclientcustomintegrationtab.h"
 #include "webclient/QServerConfig.h"
 
 #include <QIntValidator>
@@ -77,78 +87,112 @@ void showLinks(QLabel* label)
 
 void WebClientPage::initSettings()
 {
-    auto* form = ui();
-    connect(form->webclientSettingsAccessLogCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcAccessLogCheckbox);
-    connect(form->webclientSettingsMaxConnectionsLineEdit, &QLineEdit::textChanged, this,
-            &WebClientPage::rdwcMaxConnections);
+    connect(m_integrationTab, &PageTab::built, this, [this] {
+        Ui::WebClientCustomIntegrationTab* form = integrationForm();
+        connect(form->webclientSettingsCustomIntegrationExtraServerLineEdit, &QLineEdit::textChanged, this,
+                &WebClientPage::rdwcCustomIntegrationExtraServerChanged);
+        showLinks(form->webclientCustomIntegrationText);
+    });
 
-    connect(form->webclientSettingsCoreCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcCustomCoreWebAppCheckbox);
-    connect(form->webclientSettingsClientCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcCustomClientWebAppCheckbox);
-    connect(form->webclientSettingsPortalCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcCustomPortalWebAppCheckbox);
-    connect(form->webclientSettingsCustomIntegrationCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcCustomCustomIntegrationWebAppCheckbox);
-    connect(form->webclientSettingsCoreCustomWebAppLineEdit, &QLineEdit::textChanged, this,
-            &WebClientPage::rdwcCustomCoreWebAppPathChanged);
-    connect(form->webclientSettingsClientCustomWebAppLineEdit, &QLineEdit::textChanged, this,
-            &WebClientPage::rdwcCustomClientWebAppPathChanged);
-    connect(form->webclientSettingsPortalCustomWebAppLineEdit, &QLineEdit::textChanged, this,
-            &WebClientPage::rdwcCustomPortalWebAppPathChanged);
-    connect(form->webclientSettingsCustomIntegrationCustomWebAppLineEdit, &QLineEdit::textChanged, this,
-            &WebClientPage::rdwcCustomCustomIntegrationWebAppPathChanged);
-
-    form->webclientSettingsWebAppsIdleTimeoutLineEdit->setValidator(new QIntValidator(0, kMaxIdleTimeout, this));
-    connect(form->webclientSettingsWebAppsIdleTimeoutLineEdit, &QLineEdit::textChanged, this,
-            &WebClientPage::rdwcWebAppIdleTimeoutChanged);
-    connect(form->webclientSettingsAccessLogEventLogCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcAccessLogWindowsCheckbox);
-    connect(form->webclientSettingsClientDisabledCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcClientDisabledCheckBox);
-    connect(form->webclientSettingsPortalDisabledCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcPortalDisabledCheckBox);
-    connect(form->webclientSettingsCustomIntegrationDisabledCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcCustomIntegrationDisabledCheckBox);
-    connect(form->webclientSettingsSecurityStrictCertificateCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcStrictCertificateCheckingCheckBox);
-    connect(form->webclientSettingsSecurityStrictAuthenticationCheckBox, &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcStrictUserAuthenticationCheckBox);
-    connect(form->webclientSettingsOriginsConfigurePushButton, &QPushButton::clicked, this,
-            &WebClientPage::rdwcSettingsConfigureOrigins);
-    form->webclientSettingsOriginsListView->setModel(&m_rdwcOriginsModel);
-    form->webclientSettingsOriginsListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    form->webclientSettingsOriginsListView->setSelectionMode(QAbstractItemView::NoSelection);
-
-    connect(form->webclientSettingsCustomIntegrationExtraServerLineEdit, &QLineEdit::textChanged, this,
-            &WebClientPage::rdwcCustomIntegrationExtraServerChanged);
-
-    showLinks(form->webclientSettingsClientLinkLabel);
-    showLinks(form->webclientSettingsPortalLinkLabel);
-    showLinks(form->webclientCustomIntegrationText);
+    // The Settings tab creates its four tabs when it is built; each is wired
+    // and filled when it is built in turn.
+    connect(m_settingsTab, &WebClientSettingsTab::tabsCreated, this, [this] {
+        connect(m_settingsTab->general(), &PageTab::built, this, [this] {
+            Ui::WebClientGeneralTab* form = generalForm();
+            connect(form->webclientSettingsMaxConnectionsLineEdit, &QLineEdit::textChanged, this,
+                    &WebClientPage::rdwcMaxConnections);
+            connect(form->webclientSettingsClientDisabledCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcClientDisabledCheckBox);
+            connect(form->webclientSettingsPortalDisabledCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcPortalDisabledCheckBox);
+            connect(form->webclientSettingsCustomIntegrationDisabledCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcCustomIntegrationDisabledCheckBox);
+            showLinks(form->webclientSettingsClientLinkLabel);
+            showLinks(form->webclientSettingsPortalLinkLabel);
+            if (fillsTabs())
+                fillGeneral(config());
+        });
+        connect(m_settingsTab->webApps(), &PageTab::built, this, [this] {
+            Ui::WebClientWebAppsTab* form = webAppsForm();
+            connect(form->webclientSettingsCoreCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcCustomCoreWebAppCheckbox);
+            connect(form->webclientSettingsClientCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcCustomClientWebAppCheckbox);
+            connect(form->webclientSettingsPortalCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcCustomPortalWebAppCheckbox);
+            connect(form->webclientSettingsCustomIntegrationCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcCustomCustomIntegrationWebAppCheckbox);
+            connect(form->webclientSettingsCoreCustomWebAppLineEdit, &QLineEdit::textChanged, this,
+                    &WebClientPage::rdwcCustomCoreWebAppPathChanged);
+            connect(form->webclientSettingsClientCustomWebAppLineEdit, &QLineEdit::textChanged, this,
+                    &WebClientPage::rdwcCustomClientWebAppPathChanged);
+            connect(form->webclientSettingsPortalCustomWebAppLineEdit, &QLineEdit::textChanged, this,
+                    &WebClientPage::rdwcCustomPortalWebAppPathChanged);
+            connect(form->webclientSettingsCustomIntegrationCustomWebAppLineEdit, &QLineEdit::textChanged, this,
+                    &WebClientPage::rdwcCustomCustomIntegrationWebAppPathChanged);
+            form->webclientSettingsWebAppsIdleTimeoutLineEdit->setValidator(
+                new QIntValidator(0, kMaxIdleTimeout, form->webclientSettingsWebAppsIdleTimeoutLineEdit));
+            connect(form->webclientSettingsWebAppsIdleTimeoutLineEdit, &QLineEdit::textChanged, this,
+                    &WebClientPage::rdwcWebAppIdleTimeoutChanged);
+            if (fillsTabs())
+                fillWebApps(config());
+        });
+        connect(m_settingsTab->security(), &PageTab::built, this, [this] {
+            Ui::WebClientSecurityTab* form = securityForm();
+            connect(form->webclientSettingsSecurityStrictCertificateCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcStrictCertificateCheckingCheckBox);
+            connect(form->webclientSettingsSecurityStrictAuthenticationCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcStrictUserAuthenticationCheckBox);
+            connect(form->webclientSettingsOriginsConfigurePushButton, &QPushButton::clicked, this,
+                    &WebClientPage::rdwcSettingsConfigureOrigins);
+            form->webclientSettingsOriginsListView->setModel(&m_rdwcOriginsModel);
+            form->webclientSettingsOriginsListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            form->webclientSettingsOriginsListView->setSelectionMode(QAbstractItemView::NoSelection);
+            if (fillsTabs())
+                fillSecurity(config());
+        });
+        connect(m_settingsTab->logging(), &PageTab::built, this, [this] {
+            Ui::WebClientLoggingTab* form = loggingForm();
+            connect(form->webclientSettingsAccessLogCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcAccessLogCheckbox);
+            connect(form->webclientSettingsAccessLogEventLogCheckBox, &QCheckBox::stateChanged, this,
+                    &WebClientPage::rdwcAccessLogWindowsCheckbox);
+            if (fillsTabs())
+                fillLogging(config());
+        });
+    });
 }
 
 void WebClientPage::initMessages()
 {
-    auto* form = ui();
-    connect(m_systemMessageTab->enable(), &QCheckBox::stateChanged, this, &WebClientPage::rdwcMessagingCheckbox);
-    connect(m_systemMessageTab->useGateway(), &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcMessagingUseGatewayCheckbox);
-    connect(m_logonMessageTab->enable(), &QCheckBox::stateChanged, this, &WebClientPage::rdwcConsentCheckbox);
-    connect(m_logonMessageTab->useGateway(), &QCheckBox::stateChanged, this,
-            &WebClientPage::rdwcConsentMessageUseGatewayCheckbox);
-
-    MessageTabWidgets widgets;
-    m_logonMessageTab->addTo(widgets);
-    m_systemMessageTab->addTo(widgets);
     MessageFields fields = messageFieldsOf<QServerConfig>([] { return config(); });
     // The web client's own system message, switched on.
     fields.systemMessageInUse = [] {
         const QServerConfigPtr cfg = config();
         return cfg && cfg->serviceMessageEnabled() && !cfg->useGatewayServiceMessage();
     };
-    m_messages = new MessageTabs(host(), widgets, std::move(fields), 0, this);
+    m_messages = new MessageTabs(host(), std::move(fields), 0, this);
+
+    connect(m_logonMessageTab, &PageTab::built, this, [this] {
+        connect(m_logonMessageTab->enable(), &QCheckBox::stateChanged, this, &WebClientPage::rdwcConsentCheckbox);
+        connect(m_logonMessageTab->useGateway(), &QCheckBox::stateChanged, this,
+                &WebClientPage::rdwcConsentMessageUseGatewayCheckbox);
+        MessageTabWidgets widgets;
+        m_logonMessageTab->addTo(widgets);
+        m_messages->attachLogonTab(widgets);
+        if (fillsTabs())
+            fillLogonMessage(config());
+    });
+    connect(m_systemMessageTab, &PageTab::built, this, [this] {
+        connect(m_systemMessageTab->enable(), &QCheckBox::stateChanged, this, &WebClientPage::rdwcMessagingCheckbox);
+        connect(m_systemMessageTab->useGateway(), &QCheckBox::stateChanged, this,
+                &WebClientPage::rdwcMessagingUseGatewayCheckbox);
+        MessageTabWidgets widgets;
+        m_systemMessageTab->addTo(widgets);
+        m_messages->attachSystemTab(widgets);
+        if (fillsTabs())
+            fillSystemMessage(config());
+    });
 }
 
 // ---- fill ---------------------------------------------------------------------------
@@ -158,16 +202,26 @@ void WebClientPage::rdwcUpdateConfig()
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    auto* form = ui();
-    AppContextQuorvaneAdmin* ctx = context();
+    // Only the built tabs: a tab built later fills itself.
     host().rejectedInput().acceptWithin(this);
+    fillLogonMessage(cfg);
+    fillSystemMessage(cfg);
+    fillGeneral(cfg);
+    fillLogging(cfg);
+    fillClientPolicySwitch(cfg);
+    fillServerPolicySwitch(cfg);
+    fillWebApps(cfg);
+    fillSecurity(cfg);
+    fillIntegration(cfg);
+}
 
-    // The message texts and the system message's period.
-    m_messages->fill();
-    quietly(m_systemMessageTab->enable(), [&](QCheckBox* w) { w->setChecked(cfg->serviceMessageEnabled()); });
-    quietly(m_logonMessageTab->enable(),
-            [&](QCheckBox* w) { w->setChecked(cfg->consentMessageEnabled()); });
-
+void WebClientPage::fillGeneral(const QServerConfigPtr& cfg)
+{
+    if (!cfg || !isTabBuilt(m_settingsTab->general()))
+        return;
+    Ui::WebClientGeneralTab* form = generalForm();
+    AppContextQuorvaneAdmin* ctx = context();
+    host().rejectedInput().acceptWithin(m_settingsTab->general());
     quietly(form->webclientSettingsClientDisabledCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->clientWebAppDisabled()); });
     quietly(form->webclientSettingsPortalDisabledCheckBox,
@@ -183,28 +237,73 @@ void WebClientPage::rdwcUpdateConfig()
 
     quietly(form->webclientSettingsMaxConnectionsLineEdit,
             [&](QLineEdit* w) { w->setText(QString::number(cfg->maxConnections())); });
+}
 
+void WebClientPage::fillLogging(const QServerConfigPtr& cfg)
+{
+    if (!cfg || !isTabBuilt(m_settingsTab->logging()))
+        return;
+    Ui::WebClientLoggingTab* form = loggingForm();
     quietly(form->webclientSettingsAccessLogCheckBox, [&](QCheckBox* w) {
         w->setChecked(cfg->accessLogEnabled());
         w->setText(tr("Enable Access Log (csv format)\nLog File: ") + cfg->accessLogFileName());
     });
     quietly(form->webclientSettingsAccessLogEventLogCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->windowsEventLog()); });
+}
 
-    // Logon message.
-    quietly(m_logonMessageTab->preview(),
-            [&](QPushButton* w) { w->setEnabled(!cfg->consentMessage().isEmpty()); });
+void WebClientPage::fillLogonMessage(const QServerConfigPtr& cfg)
+{
+    if (!cfg || !isTabBuilt(m_logonMessageTab))
+        return;
+    m_messages->fillLogon();
+    quietly(m_logonMessageTab->enable(), [&](QCheckBox* w) { w->setChecked(cfg->consentMessageEnabled()); });
+    quietly(m_logonMessageTab->preview(), [&](QPushButton* w) { w->setEnabled(!cfg->consentMessage().isEmpty()); });
+    quietly(m_logonMessageTab->useGateway(), [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayConsentMessage()); });
+    // Enabled states; later calls win where two set the same widget.
+    rdwcConsentEnabled(cfg->consentMessageEnabled());
+    rdwcConsentMessageUseGateway(!cfg->useGatewayConsentMessage());
+}
 
-    // The web client's own policies and messages, or the gateway's.
+void WebClientPage::fillSystemMessage(const QServerConfigPtr& cfg)
+{
+    if (!cfg || !isTabBuilt(m_systemMessageTab))
+        return;
+    // The message text and its period.
+    m_messages->fillSystem();
+    quietly(m_systemMessageTab->enable(), [&](QCheckBox* w) { w->setChecked(cfg->serviceMessageEnabled()); });
+    quietly(m_systemMessageTab->useGateway(), [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayServiceMessage()); });
+    rdwcMessagingEnabled(cfg->serviceMessageEnabled());
+    rdwcMessagingUseGateway(!cfg->useGatewayServiceMessage());
+    // The warning follows the filled period, not one edited before a reload.
+    m_messages->updateWarning();
+}
+
+void WebClientPage::fillClientPolicySwitch(const QServerConfigPtr& cfg)
+{
+    if (!cfg || !isTabBuilt(m_clientPoliciesTab))
+        return;
+    // The web client's own policies, or the gateway's.
     quietly(m_clientPoliciesTab->useGateway(),
             [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayClientPolicies()); });
+    rdwcClientPoliciesUseGateway(!cfg->useGatewayClientPolicies());
+}
+
+void WebClientPage::fillServerPolicySwitch(const QServerConfigPtr& cfg)
+{
+    if (!cfg || !isTabBuilt(m_serverPoliciesTab))
+        return;
     quietly(m_serverPoliciesTab->useGateway(),
             [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayServerPolicies()); });
-    quietly(m_logonMessageTab->useGateway(),
-            [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayConsentMessage()); });
-    quietly(m_systemMessageTab->useGateway(),
-            [&](QCheckBox* w) { w->setChecked(!cfg->useGatewayServiceMessage()); });
+    rdwcServerPoliciesUseGateway(!cfg->useGatewayServerPolicies());
+}
 
+void WebClientPage::fillWebApps(const QServerConfigPtr& cfg)
+{
+    if (!cfg || !isTabBuilt(m_settingsTab->webApps()))
+        return;
+    Ui::WebClientWebAppsTab* form = webAppsForm();
+    host().rejectedInput().acceptWithin(m_settingsTab->webApps());
     quietly(form->webclientSettingsCoreCustomWebAppCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->customCoreWebApp()); });
     quietly(form->webclientSettingsCoreCustomWebAppLineEdit,
@@ -221,37 +320,40 @@ void WebClientPage::rdwcUpdateConfig()
             [&](QCheckBox* w) { w->setChecked(cfg->customCustomIntegrationWebApp()); });
     quietly(form->webclientSettingsCustomIntegrationCustomWebAppLineEdit,
             [&](QLineEdit* w) { w->setText(cfg->customCustomIntegrationWebAppPath()); });
-
     quietly(form->webclientSettingsWebAppsIdleTimeoutLineEdit,
             [&](QLineEdit* w) { w->setText(QString::number(static_cast<quint32>(cfg->webAppIdleTimeout()))); });
+    rdwcUpdateCustomCoreWebApp();
+    rdwcUpdateCustomClientWebApp();
+    rdwcUpdateCustomPortalWebApp();
+    rdwcUpdateCustomCustomIntegrationWebApp();
+}
 
+void WebClientPage::fillSecurity(const QServerConfigPtr& cfg)
+{
+    if (!cfg || !isTabBuilt(m_settingsTab->security()))
+        return;
+    Ui::WebClientSecurityTab* form = securityForm();
     quietly(form->webclientSettingsSecurityStrictCertificateCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->strictCertificateChecking()); });
     quietly(form->webclientSettingsSecurityStrictAuthenticationCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->strictUserAuthentication()); });
+    rdwcUpdateSettingsOrigins();
+}
+
+void WebClientPage::fillIntegration(const QServerConfigPtr& cfg)
+{
+    if (!cfg || !isTabBuilt(m_integrationTab))
+        return;
+    Ui::WebClientCustomIntegrationTab* form = integrationForm();
+    AppContextQuorvaneAdmin* ctx = context();
+    const QString refusal = linkRefusal(*ctx);
     quietly(form->webclientSettingsCustomIntegrationExtraServerLineEdit,
             [&](QLineEdit* w) { w->setText(cfg->customIntegrationExtraServerPath()); });
-
     quietly(form->webclientCustomIntegrationText, [&](QLabel* w) {
         w->setText(QStringLiteral("<br/>") + tr("To get started please use our ")
                    + link(ctx->customIntegrationQuickstartUrl(), tr("QuickStart"), refusal) + tr(" documentation.")
                    + QStringLiteral("<br/><br/>"));
     });
-
-    // Enabled states; later calls win where two set the same widget.
-    rdwcMessagingEnabled(cfg->serviceMessageEnabled());
-    rdwcConsentEnabled(cfg->consentMessageEnabled());
-    rdwcClientPoliciesUseGateway(!cfg->useGatewayClientPolicies());
-    rdwcServerPoliciesUseGateway(!cfg->useGatewayServerPolicies());
-    rdwcConsentMessageUseGateway(!cfg->useGatewayConsentMessage());
-    rdwcMessagingUseGateway(!cfg->useGatewayServiceMessage());
-    rdwcUpdateCustomCoreWebApp();
-    rdwcUpdateCustomClientWebApp();
-    rdwcUpdateCustomPortalWebApp();
-    rdwcUpdateCustomCustomIntegrationWebApp();
-    rdwcUpdateSettingsOrigins();
-    // The warning follows the filled period, not one edited before a reload.
-    m_messages->updateWarning();
 }
 
 // ---- general, webapps, security, logging ---------------------------------------------
@@ -309,7 +411,7 @@ void WebClientPage::rdwcMaxConnections(const QString& text)
     // Kept as it was when refused; a number that does not fit is never
     // wrapped.
     const std::optional<quint64> value = host().rejectedInput().checkNumber(
-        ui()->webclientSettingsMaxConnectionsLineEdit, ui()->webclientSettingsMaxConnectionsLabel, text, 1,
+        generalForm()->webclientSettingsMaxConnectionsLineEdit, generalForm()->webclientSettingsMaxConnectionsLabel, text, 1,
         kMaxConnections, tr("Max concurrent connections must be a number from 1 to %1.").arg(kMaxConnections));
     if (value)
         cfg->setMaxConnections(static_cast<qint16>(*value));
@@ -325,7 +427,7 @@ void WebClientPage::rdwcWebAppIdleTimeoutChanged(const QString& text)
     // another one, and an emptied field is no number: both are refused, the
     // stored value stays.
     const std::optional<quint64> value = host().rejectedInput().checkNumber(
-        ui()->webclientSettingsWebAppsIdleTimeoutLineEdit, ui()->webclientSettingsWebAppsIdleTimeoutLabel, text, 0,
+        webAppsForm()->webclientSettingsWebAppsIdleTimeoutLineEdit, webAppsForm()->webclientSettingsWebAppsIdleTimeoutLabel, text, 0,
         kMaxIdleTimeout, tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
     if (value)
         cfg->setWebAppIdleTimeout(static_cast<qint32>(*value));
@@ -365,9 +467,9 @@ void WebClientPage::rdwcUpdateCustomCoreWebApp()
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    updateCustomWebAppRow(ui()->webclientSettingsCoreCustomWebAppCheckBox,
-                          ui()->webclientSettingsCoreCustomWebAppPathLabel,
-                          ui()->webclientSettingsCoreCustomWebAppLineEdit, cfg->customCoreWebApp());
+    updateCustomWebAppRow(webAppsForm()->webclientSettingsCoreCustomWebAppCheckBox,
+                          webAppsForm()->webclientSettingsCoreCustomWebAppPathLabel,
+                          webAppsForm()->webclientSettingsCoreCustomWebAppLineEdit, cfg->customCoreWebApp());
 }
 
 void WebClientPage::rdwcUpdateCustomClientWebApp()
@@ -375,9 +477,9 @@ void WebClientPage::rdwcUpdateCustomClientWebApp()
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    updateCustomWebAppRow(ui()->webclientSettingsClientCustomWebAppCheckBox,
-                          ui()->webclientSettingsClientCustomWebAppPathLabel,
-                          ui()->webclientSettingsClientCustomWebAppLineEdit, cfg->customClientWebApp());
+    updateCustomWebAppRow(webAppsForm()->webclientSettingsClientCustomWebAppCheckBox,
+                          webAppsForm()->webclientSettingsClientCustomWebAppPathLabel,
+                          webAppsForm()->webclientSettingsClientCustomWebAppLineEdit, cfg->customClientWebApp());
 }
 
 void WebClientPage::rdwcUpdateCustomPortalWebApp()
@@ -385,9 +487,9 @@ void WebClientPage::rdwcUpdateCustomPortalWebApp()
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    updateCustomWebAppRow(ui()->webclientSettingsPortalCustomWebAppCheckBox,
-                          ui()->webclientSettingsPortalCustomWebAppPathLabel,
-                          ui()->webclientSettingsPortalCustomWebAppLineEdit, cfg->customPortalWebApp());
+    updateCustomWebAppRow(webAppsForm()->webclientSettingsPortalCustomWebAppCheckBox,
+                          webAppsForm()->webclientSettingsPortalCustomWebAppPathLabel,
+                          webAppsForm()->webclientSettingsPortalCustomWebAppLineEdit, cfg->customPortalWebApp());
 }
 
 void WebClientPage::rdwcUpdateCustomCustomIntegrationWebApp()
@@ -395,9 +497,9 @@ void WebClientPage::rdwcUpdateCustomCustomIntegrationWebApp()
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    updateCustomWebAppRow(ui()->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
-                          ui()->webclientSettingsCustomIntegrationCustomWebAppPathLabel,
-                          ui()->webclientSettingsCustomIntegrationCustomWebAppLineEdit,
+    updateCustomWebAppRow(webAppsForm()->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
+                          webAppsForm()->webclientSettingsCustomIntegrationCustomWebAppPathLabel,
+                          webAppsForm()->webclientSettingsCustomIntegrationCustomWebAppLineEdit,
                           cfg->customCustomIntegrationWebApp());
 }
 
@@ -406,9 +508,9 @@ void WebClientPage::rdwcCustomCoreWebAppCheckbox(int state)
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomCoreWebApp(isChecked(state));
         rdwcUpdateCustomCoreWebApp();
-        checkCustomWebAppPath(ui()->webclientSettingsCoreCustomWebAppCheckBox,
-                              ui()->webclientSettingsCoreCustomWebAppPathLabel,
-                              ui()->webclientSettingsCoreCustomWebAppLineEdit);
+        checkCustomWebAppPath(webAppsForm()->webclientSettingsCoreCustomWebAppCheckBox,
+                              webAppsForm()->webclientSettingsCoreCustomWebAppPathLabel,
+                              webAppsForm()->webclientSettingsCoreCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -418,9 +520,9 @@ void WebClientPage::rdwcCustomClientWebAppCheckbox(int state)
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomClientWebApp(isChecked(state));
         rdwcUpdateCustomClientWebApp();
-        checkCustomWebAppPath(ui()->webclientSettingsClientCustomWebAppCheckBox,
-                              ui()->webclientSettingsClientCustomWebAppPathLabel,
-                              ui()->webclientSettingsClientCustomWebAppLineEdit);
+        checkCustomWebAppPath(webAppsForm()->webclientSettingsClientCustomWebAppCheckBox,
+                              webAppsForm()->webclientSettingsClientCustomWebAppPathLabel,
+                              webAppsForm()->webclientSettingsClientCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -430,9 +532,9 @@ void WebClientPage::rdwcCustomPortalWebAppCheckbox(int state)
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomPortalWebApp(isChecked(state));
         rdwcUpdateCustomPortalWebApp();
-        checkCustomWebAppPath(ui()->webclientSettingsPortalCustomWebAppCheckBox,
-                              ui()->webclientSettingsPortalCustomWebAppPathLabel,
-                              ui()->webclientSettingsPortalCustomWebAppLineEdit);
+        checkCustomWebAppPath(webAppsForm()->webclientSettingsPortalCustomWebAppCheckBox,
+                              webAppsForm()->webclientSettingsPortalCustomWebAppPathLabel,
+                              webAppsForm()->webclientSettingsPortalCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -442,9 +544,9 @@ void WebClientPage::rdwcCustomCustomIntegrationWebAppCheckbox(int state)
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomCustomIntegrationWebApp(isChecked(state));
         rdwcUpdateCustomCustomIntegrationWebApp();
-        checkCustomWebAppPath(ui()->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
-                              ui()->webclientSettingsCustomIntegrationCustomWebAppPathLabel,
-                              ui()->webclientSettingsCustomIntegrationCustomWebAppLineEdit);
+        checkCustomWebAppPath(webAppsForm()->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
+                              webAppsForm()->webclientSettingsCustomIntegrationCustomWebAppPathLabel,
+                              webAppsForm()->webclientSettingsCustomIntegrationCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -453,9 +555,9 @@ void WebClientPage::rdwcCustomCoreWebAppPathChanged(const QString& text)
 {
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomCoreWebAppPath(text);
-        checkCustomWebAppPath(ui()->webclientSettingsCoreCustomWebAppCheckBox,
-                              ui()->webclientSettingsCoreCustomWebAppPathLabel,
-                              ui()->webclientSettingsCoreCustomWebAppLineEdit);
+        checkCustomWebAppPath(webAppsForm()->webclientSettingsCoreCustomWebAppCheckBox,
+                              webAppsForm()->webclientSettingsCoreCustomWebAppPathLabel,
+                              webAppsForm()->webclientSettingsCoreCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -464,9 +566,9 @@ void WebClientPage::rdwcCustomClientWebAppPathChanged(const QString& text)
 {
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomClientWebAppPath(text);
-        checkCustomWebAppPath(ui()->webclientSettingsClientCustomWebAppCheckBox,
-                              ui()->webclientSettingsClientCustomWebAppPathLabel,
-                              ui()->webclientSettingsClientCustomWebAppLineEdit);
+        checkCustomWebAppPath(webAppsForm()->webclientSettingsClientCustomWebAppCheckBox,
+                              webAppsForm()->webclientSettingsClientCustomWebAppPathLabel,
+                              webAppsForm()->webclientSettingsClientCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -475,9 +577,9 @@ void WebClientPage::rdwcCustomPortalWebAppPathChanged(const QString& text)
 {
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomPortalWebAppPath(text);
-        checkCustomWebAppPath(ui()->webclientSettingsPortalCustomWebAppCheckBox,
-                              ui()->webclientSettingsPortalCustomWebAppPathLabel,
-                              ui()->webclientSettingsPortalCustomWebAppLineEdit);
+        checkCustomWebAppPath(webAppsForm()->webclientSettingsPortalCustomWebAppCheckBox,
+                              webAppsForm()->webclientSettingsPortalCustomWebAppPathLabel,
+                              webAppsForm()->webclientSettingsPortalCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -486,9 +588,9 @@ void WebClientPage::rdwcCustomCustomIntegrationWebAppPathChanged(const QString& 
 {
     if (const QServerConfigPtr cfg = config()) {
         cfg->setCustomCustomIntegrationWebAppPath(text);
-        checkCustomWebAppPath(ui()->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
-                              ui()->webclientSettingsCustomIntegrationCustomWebAppPathLabel,
-                              ui()->webclientSettingsCustomIntegrationCustomWebAppLineEdit);
+        checkCustomWebAppPath(webAppsForm()->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
+                              webAppsForm()->webclientSettingsCustomIntegrationCustomWebAppPathLabel,
+                              webAppsForm()->webclientSettingsCustomIntegrationCustomWebAppLineEdit);
         host().updateSaveEnabled();
     }
 }
@@ -513,7 +615,7 @@ void WebClientPage::rdwcUpdateSettingsOrigins()
     const QString own = context()->serviceBaseUrl();
     origins.prepend(refusal.isEmpty() ? own : refusal);
     m_rdwcOriginsModel.setStringList(origins);
-    ui()->webclientSettingsOriginsListView->setModel(&m_rdwcOriginsModel);
+    securityForm()->webclientSettingsOriginsListView->setModel(&m_rdwcOriginsModel);
 }
 
 void WebClientPage::rdwcSettingsConfigureOrigins()
@@ -536,7 +638,7 @@ void WebClientPage::rdwcSettingsConfigureOrigins()
     if (before != after) {
         // A mere change of order is not stored.
         cfg->setExtraCORSOrigins(edited);
-        const QSignalBlocker blocker(ui()->webclientSettingsOriginsListView);
+        const QSignalBlocker blocker(securityForm()->webclientSettingsOriginsListView);
         rdwcUpdateSettingsOrigins();
     }
     host().updateSaveEnabled();
@@ -557,6 +659,9 @@ void WebClientPage::rdwcConsentMessageUseGatewayCheckbox(int state)
 
 void WebClientPage::rdwcConsentMessageUseGateway(bool custom)
 {
+    // A tab not built yet shows the cache when it is.
+    if (!isTabBuilt(m_logonMessageTab))
+        return;
     m_logonMessageTab->enable()->setEnabled(custom);
     m_logonMessageTab->buttonFrame()->setEnabled(custom);
     m_logonMessageTab->edit()->setEnabled(custom);
@@ -574,6 +679,9 @@ void WebClientPage::rdwcConsentCheckbox(int state)
 
 void WebClientPage::rdwcConsentEnabled(bool enabled)
 {
+    // A tab not built yet shows the cache when it is.
+    if (!isTabBuilt(m_logonMessageTab))
+        return;
     m_logonMessageTab->preview()->setEnabled(enabled);
     m_logonMessageTab->edit()->setEnabled(enabled);
     m_logonMessageTab->hint()->setEnabled(enabled);
@@ -605,6 +713,9 @@ void WebClientPage::rdwcMessagingUseGatewayCheckbox(int state)
 
 void WebClientPage::rdwcMessagingUseGateway(bool custom)
 {
+    // A tab not built yet shows the cache when it is.
+    if (!isTabBuilt(m_systemMessageTab))
+        return;
     m_systemMessageTab->enable()->setEnabled(custom);
     m_systemMessageTab->hint()->setEnabled(custom);
     m_systemMessageTab->edit()->setEnabled(custom);
@@ -624,6 +735,9 @@ void WebClientPage::rdwcMessagingCheckbox(int state)
 
 void WebClientPage::rdwcMessagingEnabled(bool enabled)
 {
+    // A tab not built yet shows the cache when it is.
+    if (!isTabBuilt(m_systemMessageTab))
+        return;
     m_systemMessageTab->preview()->setEnabled(enabled);
     m_systemMessageTab->edit()->setEnabled(enabled);
 }

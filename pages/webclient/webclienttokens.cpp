@@ -10,7 +10,8 @@
 #include "PageHost.h"
 #include "customintegrationtokendialog.h"
 #include "ssotokendialog.h"
-#include "ui_webclientpage.h"
+#include "ui_webclientcustomintegrationtab.h"
+#include "webclientcustomintegrationtab.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"
 #include "secretclipboard.h"
@@ -29,27 +30,6 @@ using veltrano::data::rdwebclient::QCustomIntegrationTokenPtr;
 
 void WebClientPage::initTokens()
 {
-    auto* form = ui();
-    QTableView* view = form->webclientCustomIntegrationList;
-    connect(view, &QTableView::customContextMenuRequested, this,
-            &WebClientPage::rdwcCustomIntegrationTokenContextMenu);
-    connect(view, &QTableView::doubleClicked, this, &WebClientPage::rdwcEditCustomIntegrationTokenSpecific);
-    connect(form->webclientCustomIntegrationAdd, &QPushButton::clicked, this,
-            &WebClientPage::rdwcAddCustomIntegrationToken);
-    connect(form->webclientCustomIntegrationRemove, &QPushButton::clicked, this,
-            &WebClientPage::rdwcDeleteCustomIntegrationToken);
-    connect(form->webclientCustomIntegrationEdit, &QPushButton::clicked, this,
-            &WebClientPage::rdwcEditCustomIntegrationToken);
-    connect(form->webclientCustomIntegrationCopyToClip, &QPushButton::clicked, this,
-            &WebClientPage::rdwcCopyCustomIntegrationToken);
-    // The button says in full what its menu entry says.
-    form->webclientCustomIntegrationCopyToClip->setText(tr("Copy to Clipboard"));
-
-    // The selection model exists once the table has its model.
-    rdwcUpdateCustomIntegrationTokenList();
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &WebClientPage::rdwcCustomIntegrationTokenSelectionChanged);
-
     m_rdwcCustomIntegrationTokenAddAction = new QAction(tr("Add"), this);
     m_rdwcCustomIntegrationTokenDeleteAction = new QAction(tr("Delete"), this);
     m_rdwcCustomIntegrationTokenEditAction = new QAction(tr("Edit"), this);
@@ -63,13 +43,43 @@ void WebClientPage::initTokens()
     connect(m_rdwcCustomIntegrationTokenCopyAction, &QAction::triggered, this,
             &WebClientPage::rdwcCopyCustomIntegrationToken);
 
-    connect(form->webclientCustomIntegrationSSOPushButton, &QPushButton::clicked, this,
-            &WebClientPage::rdwcCustomIntegrationSSOToken);
+    // The tab is wired and filled when it is built.
+    connect(m_integrationTab, &PageTab::built, this, [this] {
+        Ui::WebClientCustomIntegrationTab* form = integrationForm();
+        QTableView* view = form->webclientCustomIntegrationList;
+        setUpTableView(view);
+        connect(view, &QTableView::customContextMenuRequested, this,
+                &WebClientPage::rdwcCustomIntegrationTokenContextMenu);
+        connect(view, &QTableView::doubleClicked, this, &WebClientPage::rdwcEditCustomIntegrationTokenSpecific);
+        connect(form->webclientCustomIntegrationAdd, &QPushButton::clicked, this,
+                &WebClientPage::rdwcAddCustomIntegrationToken);
+        connect(form->webclientCustomIntegrationRemove, &QPushButton::clicked, this,
+                &WebClientPage::rdwcDeleteCustomIntegrationToken);
+        connect(form->webclientCustomIntegrationEdit, &QPushButton::clicked, this,
+                &WebClientPage::rdwcEditCustomIntegrationToken);
+        connect(form->webclientCustomIntegrationCopyToClip, &QPushButton::clicked, this,
+                &WebClientPage::rdwcCopyCustomIntegrationToken);
+        // The button says in full what its menu entry says.
+        form->webclientCustomIntegrationCopyToClip->setText(tr("Copy to Clipboard"));
+
+        // The selection model exists once the table has its model.
+        rdwcUpdateCustomIntegrationTokenList();
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &WebClientPage::rdwcCustomIntegrationTokenSelectionChanged);
+
+        connect(form->webclientCustomIntegrationSSOPushButton, &QPushButton::clicked, this,
+                &WebClientPage::rdwcCustomIntegrationSSOToken);
+        if (fillsTabs())
+            fillIntegration(config());
+    });
 }
 
 void WebClientPage::rdwcUpdateCustomIntegrationTokenList()
 {
-    QTableView* view = ui()->webclientCustomIntegrationList;
+    // The tab not built yet fills itself when it is.
+    if (!isTabBuilt(m_integrationTab))
+        return;
+    QTableView* view = integrationForm()->webclientCustomIntegrationList;
     const QList<QCustomIntegrationTokenPtr> list = context()->rdwcCustomIntegrationTokens();
     QList<const void*> selected;
     if (m_rdwcCustomIntegrationTokenModel) {
@@ -92,9 +102,9 @@ void WebClientPage::rdwcUpdateCustomIntegrationTokenList()
     // The reset clears the selection without telling; the row buttons
     // follow what is selected again.
     const bool anySelected = !view->selectionModel()->selectedRows().isEmpty();
-    ui()->webclientCustomIntegrationRemove->setEnabled(anySelected);
-    ui()->webclientCustomIntegrationEdit->setEnabled(anySelected);
-    ui()->webclientCustomIntegrationCopyToClip->setEnabled(anySelected);
+    integrationForm()->webclientCustomIntegrationRemove->setEnabled(anySelected);
+    integrationForm()->webclientCustomIntegrationEdit->setEnabled(anySelected);
+    integrationForm()->webclientCustomIntegrationCopyToClip->setEnabled(anySelected);
 }
 
 QCustomIntegrationTokenPtr WebClientPage::tokenAt(const QModelIndex& proxyIndex) const
@@ -109,9 +119,9 @@ QCustomIntegrationTokenPtr WebClientPage::tokenAt(const QModelIndex& proxyIndex)
 
 void WebClientPage::rdwcCustomIntegrationTokenSelectionChanged(const QItemSelection& selected, const QItemSelection&)
 {
-    ui()->webclientCustomIntegrationRemove->setEnabled(!selected.isEmpty());
-    ui()->webclientCustomIntegrationEdit->setEnabled(!selected.isEmpty());
-    ui()->webclientCustomIntegrationCopyToClip->setEnabled(!selected.isEmpty());
+    integrationForm()->webclientCustomIntegrationRemove->setEnabled(!selected.isEmpty());
+    integrationForm()->webclientCustomIntegrationEdit->setEnabled(!selected.isEmpty());
+    integrationForm()->webclientCustomIntegrationCopyToClip->setEnabled(!selected.isEmpty());
 }
 
 void WebClientPage::rdwcAddCustomIntegrationToken()
@@ -155,12 +165,12 @@ void WebClientPage::rdwcEditCustomIntegrationTokenSpecific(const QModelIndex& in
 
 void WebClientPage::rdwcEditCustomIntegrationToken()
 {
-    rdwcEditCustomIntegrationTokenSpecific(ui()->webclientCustomIntegrationList->currentIndex());
+    rdwcEditCustomIntegrationTokenSpecific(integrationForm()->webclientCustomIntegrationList->currentIndex());
 }
 
 void WebClientPage::rdwcDeleteCustomIntegrationToken()
 {
-    const QCustomIntegrationTokenPtr listed = tokenAt(ui()->webclientCustomIntegrationList->currentIndex());
+    const QCustomIntegrationTokenPtr listed = tokenAt(integrationForm()->webclientCustomIntegrationList->currentIndex());
     if (!listed)
         return;
     listed->setLastUpdated(-1);
@@ -176,12 +186,12 @@ void WebClientPage::rdwcCopyCustomIntegrationTokenSpecific(const QModelIndex& in
 
 void WebClientPage::rdwcCopyCustomIntegrationToken()
 {
-    rdwcCopyCustomIntegrationTokenSpecific(ui()->webclientCustomIntegrationList->currentIndex());
+    rdwcCopyCustomIntegrationTokenSpecific(integrationForm()->webclientCustomIntegrationList->currentIndex());
 }
 
 void WebClientPage::rdwcCustomIntegrationTokenContextMenu(const QPoint&)
 {
-    const bool onToken = !tokenAt(ui()->webclientCustomIntegrationList->currentIndex()).isNull();
+    const bool onToken = !tokenAt(integrationForm()->webclientCustomIntegrationList->currentIndex()).isNull();
     m_rdwcCustomIntegrationTokenEditAction->setEnabled(onToken);
     m_rdwcCustomIntegrationTokenDeleteAction->setEnabled(onToken);
     m_rdwcCustomIntegrationTokenCopyAction->setEnabled(onToken);

@@ -23,7 +23,9 @@
 #include "ui_certificatepage.h"
 #include "ui_clientpoliciestab.h"
 #include "ui_denylisttab.h"
+#include "ui_gatewayoverviewtab.h"
 #include "ui_gatewaypage.h"
+#include "ui_gatewaysettingstab.h"
 #include "ui_geoiptab.h"
 #include "ui_logonhourstab.h"
 #include "ui_logonmessagetab.h"
@@ -41,7 +43,14 @@
 #include "ui_wakeonlanpage.h"
 #include "ui_warningstab.h"
 #include "ui_webaccesspage.h"
+#include "ui_webclientcustomintegrationtab.h"
+#include "ui_webclientgeneraltab.h"
+#include "ui_webclientloggingtab.h"
+#include "ui_webclientoverviewtab.h"
 #include "ui_webclientpage.h"
+#include "ui_webclientsecuritytab.h"
+#include "ui_webclientsettingstab.h"
+#include "ui_webclientwebappstab.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,6 +101,18 @@ struct Form
     Ui::AcmeTab acme;
     QWidget* securityTabs[7] = {};
     Ui::WebClientPage webClient;
+    // The gateway's and the web client's own tabs, with forms of their own.
+    Ui::GatewayOverviewTab gatewayOverview;
+    Ui::GatewaySettingsTab gatewaySettings;
+    Ui::WebClientOverviewTab webClientOverview;
+    Ui::WebClientSettingsTab webClientSettings;
+    Ui::WebClientGeneralTab webClientGeneral;
+    Ui::WebClientWebAppsTab webClientWebApps;
+    Ui::WebClientSecurityTab webClientSecurity;
+    Ui::WebClientLoggingTab webClientLogging;
+    Ui::WebClientCustomIntegrationTab webClientIntegration;
+    // Those tabs above, in that order.
+    QWidget* ownTabs[9] = {};
     // The tabs the gateway and web-client pages share, each named as on its
     // page: the gateway's, then the web client's.
     Ui::ClientPoliciesTab clientPolicies[2];
@@ -143,6 +164,17 @@ struct Form
         using namespace veltrano::gui;
         QTabWidget* gatewayTabs = gateway.tabWidget;
         QTabWidget* webClientTabs = webClient.webclientTabWidget;
+        // The pages' own tabs first: the shared ones go in between.
+        ownTabs[0] = insertTab(gatewayOverview, gatewayTabs, 0, "Overview");
+        ownTabs[1] = insertTab(gatewaySettings, gatewayTabs, 1, "Settings");
+        ownTabs[2] = insertTab(webClientOverview, webClientTabs, 0, "Overview");
+        ownTabs[3] = insertTab(webClientSettings, webClientTabs, 1, "Settings");
+        QTabWidget* settingsTabs = webClientSettings.webclientSettingsTabWidget;
+        ownTabs[4] = insertTab(webClientGeneral, settingsTabs, 0, "General");
+        ownTabs[5] = insertTab(webClientWebApps, settingsTabs, 1, "Webapps");
+        ownTabs[6] = insertTab(webClientSecurity, settingsTabs, 2, "Security");
+        ownTabs[7] = insertTab(webClientLogging, settingsTabs, 3, "Logging");
+        ownTabs[8] = insertTab(webClientIntegration, webClientTabs, 2, "Custom Integration");
         sharedTabs[0] =
             insertSharedTab(clientPolicies[0], gateway::kGatewayClientPoliciesNames, gatewayTabs, 1, "Client Policies");
         sharedTabs[1] = insertSharedTab(clientPolicies[1], webclient::kWebClientClientPoliciesNames, webClientTabs, 1,
@@ -183,11 +215,11 @@ struct Form
     }
 
     template <typename TabForm>
-    static QWidget* insertTab(TabForm& form, QTabWidget* tabs, int index)
+    static QWidget* insertTab(TabForm& form, QTabWidget* tabs, int index, const char* title = nullptr)
     {
         auto* tab = new QWidget;
         form.setupUi(tab);
-        tabs->insertTab(index, tab, QString());
+        tabs->insertTab(index, tab, QString::fromLatin1(title));
         return tab;
     }
 
@@ -233,6 +265,15 @@ struct Form
         logonMessage[1].retranslateUi(sharedTabs[7]);
         systemMessage[0].retranslateUi(sharedTabs[8]);
         systemMessage[1].retranslateUi(sharedTabs[9]);
+        gatewayOverview.retranslateUi(ownTabs[0]);
+        gatewaySettings.retranslateUi(ownTabs[1]);
+        webClientOverview.retranslateUi(ownTabs[2]);
+        webClientSettings.retranslateUi(ownTabs[3]);
+        webClientGeneral.retranslateUi(ownTabs[4]);
+        webClientWebApps.retranslateUi(ownTabs[5]);
+        webClientSecurity.retranslateUi(ownTabs[6]);
+        webClientLogging.retranslateUi(ownTabs[7]);
+        webClientIntegration.retranslateUi(ownTabs[8]);
     }
 };
 
@@ -669,7 +710,7 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     server.serverPort->setText("8443");
     server.cookiesha256LineEdit->setText("secret-cookie-key");
     form.nps.npsSecretEdit->setText("radius secret");
-    webClient.webclientSettingsCoreCustomWebAppLineEdit->setText("/srv/core");
+    form.webClientWebApps.webclientSettingsCoreCustomWebAppLineEdit->setText("/srv/core");
     form.logonMessage[0].logonMessageRichEdit->setPlainText("Be nice.");
     form.logonMessage[1].logonMessagePlainEdit->setPlainText("Be nicer.");
     form.systemMessage[0].startDate->setDate(QDate(2030, 1, 2));
@@ -700,7 +741,8 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
 
     // The texts themselves are back, and titles stay with their pages.
     QCOMPARE(form.serverPolicies[0].statusText->text(), QString("TextLabel"));
-    QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(gateway.serverOverView)), QString("Overview"));
+    QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(find<QWidget>(form.window, "serverOverView"))),
+             QString("Overview"));
     QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(find<QWidget>(form.window, "CapList"))),
              QString("Client Policies"));
     QCOMPARE(webAccess.webAccessTabWidget->count(), 6);

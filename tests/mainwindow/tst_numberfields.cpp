@@ -33,6 +33,7 @@ private slots:
         for (int page : {MainWindow::ServerPage, MainWindow::GatewayPage, MainWindow::WebAccessPage,
                          MainWindow::UsersPage, MainWindow::BastorinPage, MainWindow::WebClientPage})
             QVERIFY(m_session.showPageOnce(page));
+        // The fields of tabs not shown yet are looked up by name too.
         windowtest::buildTabsUnder(m_window);
     }
     void cleanupTestCase() { m_session.stop(); }

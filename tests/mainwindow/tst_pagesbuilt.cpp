@@ -134,6 +134,7 @@ private slots:
         QVERIFY(clientPolicies && clientPolicies->model());
         QVERIFY(!ctx()->rdgwClientPolicies().isEmpty());
         QCOMPARE(clientPolicies->model()->rowCount(), ctx()->rdgwClientPolicies().size());
+        windowtest::buildTabsUnder(page(MainWindow::GatewayPage));
         QCOMPARE(qobject_cast<QLineEdit*>(find("maxConnections"))->text(), QStringLiteral("321"));
 
         QVERIFY(!page(MainWindow::BastorinPage)->isBuilt());

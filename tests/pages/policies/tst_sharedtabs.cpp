@@ -6,7 +6,9 @@
 #include "FormObjectsTestSupport.h"
 #include "WindowTestSupport.h"
 #include "gatewaypage_objects.h"
+#include "gatewaytabnames.h"
 #include "webclientpage_objects.h"
+#include "webclienttabnames.h"
 
 #include <QSet>
 #include <QTabWidget>
@@ -25,6 +27,18 @@ QSet<QString> namesOf(const FormObject (&objects)[N])
     return names;
 }
 
+// The names a page gives the objects of a shared tab (its parts only).
+template <std::size_t N>
+QStringList pageNames(const veltrano::gui::TabObjectName (&names)[N])
+{
+    QStringList result;
+    for (const veltrano::gui::TabObjectName& name : names) {
+        if (name.page)
+            result.append(QString::fromLatin1(name.page));
+    }
+    return result;
+}
+
 } // namespace
 
 class SharedTabsTest : public QObject
@@ -39,6 +53,8 @@ private slots:
         QVERIFY(m_session.start());
         QVERIFY(m_session.showPageOnce(veltrano::gui::MainWindow::GatewayPage));
         QVERIFY(m_session.showPageOnce(veltrano::gui::MainWindow::WebClientPage));
+        // The tabs set their forms up when first shown.
+        windowtest::buildTabsUnder(m_session.window());
     }
     void cleanupTestCase() { m_session.stop(); }
 
@@ -52,15 +68,27 @@ void SharedTabsTest::tabIsTheSharedClassOnBothPages_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("gatewayTab");
     QTest::addColumn<QString>("webClientTab");
+    // Every object each page names on the tab.
+    QTest::addColumn<QStringList>("gatewayNames");
+    QTest::addColumn<QStringList>("webClientNames");
+    using namespace veltrano::gui;
     QTest::newRow("client policies") << "veltrano::gui::ClientPoliciesTab" << 1 << "CapList"
-                                     << "webclientClientPoliciesTab";
+                                     << "webclientClientPoliciesTab"
+                                     << pageNames(gateway::kGatewayClientPoliciesNames)
+                                     << pageNames(webclient::kWebClientClientPoliciesNames);
     QTest::newRow("server policies") << "veltrano::gui::ServerPoliciesTab" << 2 << "RapList"
-                                     << "webclientServerPoliciesTab";
-    QTest::newRow("monitoring") << "veltrano::gui::MonitoringTab" << 3 << "monitoring" << "webclientMonitoring";
+                                     << "webclientServerPoliciesTab"
+                                     << pageNames(gateway::kGatewayServerPoliciesNames)
+                                     << pageNames(webclient::kWebClientServerPoliciesNames);
+    QTest::newRow("monitoring") << "veltrano::gui::MonitoringTab" << 3 << "monitoring" << "webclientMonitoring"
+                                << pageNames(gateway::kGatewayMonitoringNames)
+                                << pageNames(webclient::kWebClientMonitoringNames);
     QTest::newRow("logon message") << "veltrano::gui::LogonMessageTab" << 5 << "consentMessageTab"
-                                   << "webclientConsentMessageTab";
+                                   << "webclientConsentMessageTab" << pageNames(gateway::kGatewayLogonMessageNames)
+                                   << pageNames(webclient::kWebClientLogonMessageNames);
     QTest::newRow("system message") << "veltrano::gui::SystemMessageTab" << 6 << "systemMessageTab"
-                                    << "webclientSystemMessageTab";
+                                    << "webclientSystemMessageTab" << pageNames(gateway::kGatewaySystemMessageNames)
+                                    << pageNames(webclient::kWebClientSystemMessageNames);
 }
 
 void SharedTabsTest::tabIsTheSharedClassOnBothPages()
@@ -69,16 +97,19 @@ void SharedTabsTest::tabIsTheSharedClassOnBothPages()
     QFETCH(int, index);
     QFETCH(QString, gatewayTab);
     QFETCH(QString, webClientTab);
+    QFETCH(QStringList, gatewayNames);
+    QFETCH(QStringList, webClientNames);
 
     struct Side {
         const char* page;
         const char* tabs;
         QString tab;
         QSet<QString> names;
+        QStringList tabNames;
     };
     const Side sides[] = {
-        {"m_gateway", "tabWidget", gatewayTab, namesOf(kGatewayPageObjects)},
-        {"webclient", "webclientTabWidget", webClientTab, namesOf(kWebClientPageObjects)},
+        {"m_gateway", "tabWidget", gatewayTab, namesOf(kGatewayPageObjects), gatewayNames},
+        {"webclient", "webclientTabWidget", webClientTab, namesOf(kWebClientPageObjects), webClientNames},
     };
     for (const Side& side : sides) {
         QWidget* page = windowtest::child<QWidget>(m_session.window(), side.page);
@@ -92,6 +123,12 @@ void SharedTabsTest::tabIsTheSharedClassOnBothPages()
             const QString name = o->objectName();
             if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
                 QVERIFY2(side.names.contains(name), qPrintable(side.tab + QStringLiteral(" holds ") + name));
+        }
+        // The class serves this page: every part the page names is on its
+        // tab, under that name.
+        for (const QString& name : side.tabNames) {
+            QVERIFY2(name == tab->objectName() || tab->findChild<QObject*>(name),
+                     qPrintable(side.tab + QStringLiteral(" lacks ") + name));
         }
     }
 }

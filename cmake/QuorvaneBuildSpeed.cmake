@@ -22,6 +22,8 @@ set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files of a library compiled togeth
 set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire
   pages_certificates pages_monitoring testsupport keystoresupport pageobjectstestsupport)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
+option(QUORVANE_PROGRAM_FULL_OPTIMIZATION "Optimize the test programs' and benchmarks' own code as much as the libraries" OFF)
+option(QUORVANE_MOC_WITHOUT_INCLUDE_PATHS "Run moc without the include paths of the target" ON)
 
 # Every target defined in <dir> and the folders below it.
 function(_quorvane_targets_below dir out)
@@ -36,16 +38,30 @@ endfunction()
 
 function(quorvane_speed_up_build)
   _quorvane_targets_below("${CMAKE_SOURCE_DIR}" targets)
+  if(QUORVANE_MOC_WITHOUT_INCLUDE_PATHS)
+    get_target_property(QUORVANE_REAL_MOC Qt5::moc IMPORTED_LOCATION)
+    set(moc "${CMAKE_BINARY_DIR}/moc-without-include-paths")
+    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc-without-include-paths.in" "${moc}" @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc AND QUORVANE_MOC_WITHOUT_INCLUDE_PATHS AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${moc}")
+    endif()
     if(type STREQUAL "STATIC_LIBRARY" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${t} PROPERTIES
         UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})
-    elseif(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)"
-           AND NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
-      target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+    elseif(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)")
+      if(NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
+        target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+      endif()
+      if(NOT QUORVANE_PROGRAM_FULL_OPTIMIZATION)
+        target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -22,7 +22,7 @@ set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files of a library compiled togeth
 set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire
   pages_certificates pages_monitoring testsupport keystoresupport pageobjectstestsupport)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
-option(QUORVANE_PROGRAM_FULL_OPTIMIZATION "Optimize the test programs' and benchmarks' own code as much as the libraries" OFF)
+option(QUORVANE_TEST_FULL_OPTIMIZATION "Optimize the test programs' own code as much as the libraries" OFF)
 option(QUORVANE_MOC_WITHOUT_INCLUDE_PATHS "Run moc without the include paths of the target" ON)
 
 # Every target defined in <dir> and the folders below it.
@@ -59,7 +59,7 @@ function(quorvane_speed_up_build)
       if(NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
         target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
       endif()
-      if(NOT QUORVANE_PROGRAM_FULL_OPTIMIZATION)
+      if(NOT QUORVANE_TEST_FULL_OPTIMIZATION AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
         target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
       endif()
     endif()

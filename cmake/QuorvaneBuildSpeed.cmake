@@ -5,9 +5,20 @@
 #   headers they share are parsed once a batch;
 # - the test programs and benchmarks carry line tables only (file and line in
 #   every backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full
-#   debug information for stepping through a test in a debugger.
+#   debug information for stepping through a test in a debugger;
+# - the test programs' own code is optimized at -O1 (the libraries they test
+#   keep the optimization of the build type, the benchmarks too):
+#   QUORVANE_TEST_FULL_OPTIMIZATION=ON compiles it at -O2 as well;
+# - moc runs without the include paths (moc-without-include-paths.in): it
+#   needs no other header to read the classes of this project, and with the
+#   paths it read the thousand or so Qt, Thrift and standard headers of every
+#   test file, and ran again whenever one of them changed.
+#   QUORVANE_MOC_WITHOUT_INCLUDE_PATHS=OFF gives it the paths back.
 # Precompiled headers were measured too: with debug information on, GCC spent
-# more writing it for everything in the header than the header saved.
+# more writing it for everything in the header than the header saved. For the
+# test programs alone (line tables only), a header of the standard library,
+# Qt Test and the common widgets is 140 MB, and loading it in every test
+# file cost as much system time as it saved in parsing.
 #
 # Included from the top-level CMakeLists.txt; quorvane_speed_up_build() runs
 # after every folder is added and walks the targets of the tree.

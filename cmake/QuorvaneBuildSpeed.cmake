@@ -6,9 +6,6 @@
 # - the test programs and benchmarks carry line tables only (file and line in
 #   every backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full
 #   debug information for stepping through a test in a debugger;
-# - the test programs' own code is optimized at -O1 (the libraries they test
-#   keep the optimization of the build type, the benchmarks too):
-#   QUORVANE_TEST_FULL_OPTIMIZATION=ON compiles it at -O2 as well;
 # - moc runs without the include paths of the standard library, the system's
 #   non-Qt libraries and the generated Thrift code
 #   (moc-without-library-paths.in): none of their headers declares a type to
@@ -18,7 +15,9 @@
 # more writing it for everything in the header than the header saved. For the
 # test programs alone (line tables only), a header of the standard library,
 # Qt Test and the common widgets is 140 MB, and loading it in every test
-# file cost as much system time as it saved in parsing.
+# file cost as much system time as it saved in parsing. Compiling the test
+# programs' own code at -O1 saved 2 to 9 % of a test file: too little to
+# give the tests other code than the build type's.
 #
 # Included from the top-level CMakeLists.txt; quorvane_speed_up_build() runs
 # after every folder is added and walks the targets of the tree.
@@ -33,7 +32,6 @@ set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files of a library compiled togeth
 set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire
   pages_certificates pages_monitoring testsupport keystoresupport pageobjectstestsupport)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
-option(QUORVANE_TEST_FULL_OPTIMIZATION "Optimize the test programs' own code as much as the libraries" OFF)
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 
 # Every target defined in <dir> and the folders below it.
@@ -72,13 +70,9 @@ function(quorvane_speed_up_build)
       set_target_properties(${t} PROPERTIES
         UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})
-    elseif(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)")
-      if(NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
-        target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
-      endif()
-      if(NOT QUORVANE_TEST_FULL_OPTIMIZATION AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
-        target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
-      endif()
+    elseif(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)"
+           AND NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
+      target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
     endif()
   endforeach()
 endfunction()

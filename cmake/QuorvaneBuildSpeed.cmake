@@ -5,9 +5,19 @@
 #   headers they share are parsed once a batch;
 # - the test programs and benchmarks carry line tables only (file and line in
 #   every backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full
-#   debug information for stepping through a test in a debugger.
+#   debug information for stepping through a test in a debugger;
+# - moc runs without the include paths of the standard library, the system's
+#   non-Qt libraries and the generated Thrift code
+#   (moc-without-library-paths.in): none of their headers declares a type to
+#   Qt, and they were over half of what moc read for a test file.
+#   QUORVANE_MOC_WITHOUT_LIBRARY_PATHS=OFF gives it every path back.
 # Precompiled headers were measured too: with debug information on, GCC spent
-# more writing it for everything in the header than the header saved.
+# more writing it for everything in the header than the header saved. For the
+# test programs alone (line tables only), a header of the standard library,
+# Qt Test and the common widgets is 140 MB, and loading it in every test
+# file cost as much system time as it saved in parsing. Compiling the test
+# programs' own code at -O1 saved 2 to 9 % of a test file: too little to
+# give the tests other code than the build type's.
 #
 # Included from the top-level CMakeLists.txt; quorvane_speed_up_build() runs
 # after every folder is added and walks the targets of the tree.
@@ -22,6 +32,7 @@ set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files of a library compiled togeth
 set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire
   pages_certificates pages_monitoring testsupport keystoresupport pageobjectstestsupport)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
+option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 
 # Every target defined in <dir> and the folders below it.
 function(_quorvane_targets_below dir out)
@@ -36,9 +47,25 @@ endfunction()
 
 function(quorvane_speed_up_build)
   _quorvane_targets_below("${CMAKE_SOURCE_DIR}" targets)
+  if(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS)
+    get_target_property(QUORVANE_REAL_MOC Qt5::moc IMPORTED_LOCATION)
+    # The folders moc is not given: the compiler's own (the standard library
+    # and /usr/include, where Thrift, Boost, OpenSSL and log4cplus are) and
+    # the generated Thrift code. Qt's folders and the project's stay.
+    set(dirs ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES} /usr/include /usr/local/include */gen-cpp)
+    list(REMOVE_DUPLICATES dirs)
+    list(JOIN dirs "|" QUORVANE_MOC_DROPPED_DIRS)
+    set(moc "${CMAKE_BINARY_DIR}/moc-without-library-paths")
+    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc-without-library-paths.in" "${moc}" @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc AND QUORVANE_MOC_WITHOUT_LIBRARY_PATHS AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${moc}")
+    endif()
     if(type STREQUAL "STATIC_LIBRARY" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${t} PROPERTIES
         UNITY_BUILD ON

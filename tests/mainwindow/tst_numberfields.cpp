@@ -33,6 +33,7 @@ private slots:
         for (int page : {MainWindow::ServerPage, MainWindow::GatewayPage, MainWindow::WebAccessPage,
                          MainWindow::UsersPage, MainWindow::BastorinPage, MainWindow::WebClientPage})
             QVERIFY(m_session.showPageOnce(page));
+        windowtest::buildTabsUnder(m_window);
     }
     void cleanupTestCase() { m_session.stop(); }
 

@@ -68,11 +68,12 @@ void OverviewTab::refill()
 
 void OverviewTab::updateOverview()
 {
-    // A tab not built yet asks the server when it is built.
-    if (!isBuilt())
-        return;
+    // The server information is asked for whether the tab is built or not:
+    // the findings of the load are drawn from it too.
     AppContextQuorvaneAdmin* ctx = context();
     const auto info = ctx->getInfo();
+    if (!isBuilt())
+        return;
     if (!info) {
         // The call failed and ended the session: nothing is known about the
         // components, so the boxes keep what they showed.

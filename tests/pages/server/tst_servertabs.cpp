@@ -7,6 +7,9 @@
 #include "WindowTestSupport.h"
 
 #include "main/MainStandin.h"
+#include "server/QWarningError.h"
+
+#include "AppContextQuorvaneAdmin.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,8 +81,21 @@ private slots:
     {
         QVERIFY(m_session.start());
         storeServer("A");
-        QVERIFY(m_session.showActive());
+        // Connected while hidden: no tab of the server page is built yet.
         QVERIFY(m_session.connect());
+        QVERIFY(!existing<QWidget>("overviewStackedWidget"));
+        QVERIFY(m_session.showActive());
+    }
+
+    // The load's findings that depend on the server information (asked for
+    // by the overview's fill) are there with the overview not built yet.
+    void findingsDoNotWaitForTheOverview()
+    {
+        QStringList texts;
+        for (const auto& finding : veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->warningsErrors())
+            texts << finding->text();
+        QVERIFY2(texts.filter(QStringLiteral("Custom Integration has active tokens")).size() == 2,
+                 qPrintable(texts.join(QLatin1Char('\n'))));
     }
 
     void cleanupTestCase() { m_session.stop(); }

@@ -2,15 +2,10 @@
 
 #include "Page.h"
 #include "PageHost.h"
-#include "certificatepage.h"
 #include "gatewaypage.h"
-#include "overviewtab.h"
 #include "securitypage.h"
 #include "serverpage.h"
-#include "twofactoruserspage.h"
 #include "usermanagementpage.h"
-#include "wakeonlanpage.h"
-#include "warningstab.h"
 #include "webaccesspage.h"
 #include "webclientpage.h"
 
@@ -48,16 +43,16 @@ void AreaPages::createAreaPages(PageHost& host, const std::function<void(Page*, 
     add(m_webClientPage, WebClientPage);
 }
 
-// The server page is built with the window: its fillers reach it (and its
-// tabs) at once.
+// The server page is built with the window: it passes its fillers on to the
+// tabs built so far (a tab fills itself from the cache when it is built).
 void AreaPages::updateServerSettings() { m_serverPage->updateServerSettings(); }
-void AreaPages::updateOverview() { m_serverPage->overviewTab()->updateOverview(); }
-void AreaPages::updateWOLEntryList() { m_serverPage->wakeOnLanPage()->updateWOLEntryList(); }
-void AreaPages::updateCertificateInfo() { m_serverPage->certificatePage()->updateCertificateInfo(); }
-void AreaPages::updateWarningsErrors() { m_serverPage->warningsTab()->updateWarningsErrors(); }
+void AreaPages::updateOverview() { m_serverPage->updateOverview(); }
+void AreaPages::updateWOLEntryList() { m_serverPage->updateWOLEntryList(); }
+void AreaPages::updateCertificateInfo() { m_serverPage->updateCertificateInfo(); }
+void AreaPages::updateWarningsErrors() { m_serverPage->updateWarningsErrors(); }
 
 void AreaPages::rdauUpdateConfig() { m_serverPage->rdauUpdateConfig(); }
-void AreaPages::rdauUpdateUserList() { m_serverPage->twoFactorUsersPage()->rdauUpdateUserList(); }
+void AreaPages::rdauUpdateUserList() { m_serverPage->rdauUpdateUserList(); }
 void AreaPages::rdauSetTabsVisible(bool visible) { m_serverPage->rdauSetTabsVisible(visible); }
 
 void AreaPages::rdgwUpdateClientPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientPolicyList); }

@@ -95,8 +95,14 @@ CertificatePage::CertificatePage(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::CertificatePage>())
 {
+    setObjectName(QStringLiteral("m_serverCertificateTab"));
+}
+
+CertificatePage::~CertificatePage() = default;
+
+void CertificatePage::build()
+{
     m_ui->setupUi(this);
-    markBuilt();
     setFocusChainSegment(kFormTabStops);
     QObject::connect(ui()->certDetailsPushButton, &QPushButton::clicked, this,
                      &CertificatePage::showDetailCertificate);
@@ -109,13 +115,19 @@ CertificatePage::CertificatePage(PageHost& host, QWidget* parent)
     QObject::connect(ui()->overwriteHostnameLineEdit, &QLineEdit::textChanged, this,
                      &CertificatePage::overwriteHostnameChanged);
     ui()->certInfoIconLabel->setPixmap(
-        renderSvgToPixmap(QStringLiteral(":/images/cert_detail.svg"), host.dialogParent(), 32, 32));
+        renderSvgToPixmap(QStringLiteral(":/images/cert_detail.svg"), host().dialogParent(), 32, 32));
 }
 
-CertificatePage::~CertificatePage() = default;
+void CertificatePage::refill()
+{
+    showCertificateSummary();
+    updateOverwriteHostname();
+}
 
 void CertificatePage::updateOverwriteHostname()
 {
+    if (!isBuilt())
+        return;
     const auto cfg = context()->serverConfig();
     if (!cfg)
         return;
@@ -145,7 +157,34 @@ void CertificatePage::overwriteHostnameChanged(const QString& p_text)
     host().updateSaveEnabled();
 }
 
+QString currentWebFeedAddress()
+{
+    AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+    const QSslCertificate* cached = ctx->serverCertificate();
+    const QSslCertificate certificate = cached ? *cached : QSslCertificate();
+    const auto config = ctx->serverConfig();
+    const bool overwriteIsSet = config && config->overwriteHostnameIsSet();
+    const QString overwrite = config ? config->overwriteHostname() : QString();
+    const int port = config ? config->port() : 443;
+    return webFeedUrl(webFeedHost(overwriteIsSet, overwrite, certificate), port);
+}
+
 void CertificatePage::updateCertificateInfo()
+{
+    // The summary waits for the tab to be built; the addresses derived from
+    // the certificate go out now.
+    if (isBuilt())
+        showCertificateSummary();
+
+    emit webFeedAddressChanged(currentWebFeedAddress());
+
+    // The web-client and web-access pages derive addresses from the server's
+    // (the web-access overview shows the same web-feed address).
+    host().fillers().rdwcUpdateConfig();
+    host().fillers().rdwaUpdateWebFeedSettings();
+}
+
+void CertificatePage::showCertificateSummary()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QSslCertificate* cached = ctx->serverCertificate();
@@ -160,19 +199,6 @@ void CertificatePage::updateCertificateInfo()
     info->setStyleSheet(QStringLiteral("QLabel{background-color:rgba(150, 125, 22, 44); border-style:solid; "
                                        "border-width: 1px;border-radius:4px;}"));
     info->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    const auto config = ctx->serverConfig();
-    const bool overwriteIsSet = config && config->overwriteHostnameIsSet();
-    const QString overwrite = config ? config->overwriteHostname() : QString();
-    const int port = config ? config->port() : 443;
-    const QString address = webFeedUrl(webFeedHost(overwriteIsSet, overwrite, certificate), port);
-
-    emit webFeedAddressChanged(address);
-
-    // The web-client and web-access pages derive addresses from the server's
-    // (the web-access overview shows the same web-feed address).
-    host().fillers().rdwcUpdateConfig();
-    host().fillers().rdwaUpdateWebFeedSettings();
 
     const auto security = ctx->rdsecServerConfig();
     const bool acme = security && security->acmeEnabled();

@@ -31,6 +31,10 @@ QString webFeedHost(bool overwriteHostnameIsSet, const QString& overwriteHostnam
 // 443, then "/RDWeb/Feed/WebFeed.aspx".
 QString webFeedUrl(const QString& host, int port);
 
+// The web-feed address of the connected server, from its certificate, the
+// overwrite host name and the port of the loaded configuration.
+QString currentWebFeedAddress();
+
 // Reads a whole file of the upload. False with the message for the
 // administrator when it cannot be opened or read.
 bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QString& message);
@@ -50,7 +54,7 @@ public:
     // Filler: the summary of the server's certificate, the web-feed
     // addresses (here and on the web-access page, and the web client's
     // derived addresses) and the enabled state of upload and self-signed
-    // creation.
+    // creation. Before the tab is built only the addresses go out.
     void updateCertificateInfo();
     // Filler, with the server settings: the overwrite host name from the
     // loaded server configuration (hidden when the server has none).
@@ -70,7 +74,14 @@ public slots:
     void createSelfsignedCert();
     void uploadCertificate();
 
+protected:
+    void build() override;
+    // The summary and the overwrite host name from the cache.
+    void refill() override;
+
 private:
+    // The summary of the certificate and the enabled state of its actions.
+    void showCertificateSummary();
     // Trusts, for this server, the certificate downloaded over the session
     // after the console installed it.
     void adoptInstalledCertificate(const QByteArray& pem);

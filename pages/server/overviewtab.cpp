@@ -1,6 +1,7 @@
 #include "overviewtab.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "certificatepage.h"
 #include "inputchecks.h"
 #include "ui_overviewtab.h"
 
@@ -41,8 +42,14 @@ OverviewTab::OverviewTab(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::OverviewTab>())
 {
+    setObjectName(QStringLiteral("serverOverviewTab"));
+}
+
+OverviewTab::~OverviewTab() = default;
+
+void OverviewTab::build()
+{
     m_ui->setupUi(this);
-    markBuilt();
     // The web-app links stand apart from the web-feed address at the right
     // of their box, however long the address is.
     if (auto* grid = qobject_cast<QGridLayout*>(ui()->webaccessGroupBox->layout())) {
@@ -53,12 +60,20 @@ OverviewTab::OverviewTab(PageHost& host, QWidget* parent)
         link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-OverviewTab::~OverviewTab() = default;
+void OverviewTab::refill()
+{
+    updateOverview();
+    showWebFeedAddress(certificates::currentWebFeedAddress());
+}
 
 void OverviewTab::updateOverview()
 {
+    // The server information is asked for whether the tab is built or not:
+    // the findings of the load are drawn from it too.
     AppContextQuorvaneAdmin* ctx = context();
     const auto info = ctx->getInfo();
+    if (!isBuilt())
+        return;
     if (!info) {
         // The call failed and ended the session: nothing is known about the
         // components, so the boxes keep what they showed.
@@ -86,6 +101,8 @@ void OverviewTab::updateOverview()
 
 void OverviewTab::showWebFeedAddress(const QString& address)
 {
+    if (!isBuilt())
+        return;
     QLabel* label = ui()->waWebFeedURLLabel;
     if (address.isEmpty()) {
         label->clear();
@@ -100,6 +117,8 @@ void OverviewTab::showWebFeedAddress(const QString& address)
 
 void OverviewTab::showConnected(bool connected)
 {
+    if (!isBuilt())
+        return;
     ui()->overviewStackedWidget->setCurrentIndex(connected ? 0 : 1);
 }
 

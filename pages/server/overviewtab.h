@@ -4,6 +4,7 @@
 // its state, the links that start the server's web applications and the
 // web-feed address; a "Not connected" notice while there is no session.
 // Every fill rewrites all of it from the context; the tab keeps no state.
+// Until its form is built (first shown) the fills pass it by.
 
 #include "PageTab.h"
 
@@ -38,6 +39,11 @@ public:
     void showConnected(bool connected);
     // The component boxes and links without a server.
     void sessionEnded() override;
+
+protected:
+    void build() override;
+    // The component boxes (asked of the server) and the web-feed address.
+    void refill() override;
 };
 
 } // namespace veltrano::gui::server

@@ -16,8 +16,14 @@ WarningsTab::WarningsTab(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::WarningsTab>())
 {
+    setObjectName(QStringLiteral("warningErrorTab"));
+}
+
+WarningsTab::~WarningsTab() = default;
+
+void WarningsTab::build()
+{
     m_ui->setupUi(this);
-    markBuilt();
     setFocusChainSegment(kFormTabStops);
 
     QListView* view = ui()->warningErrorTabListView;
@@ -33,7 +39,7 @@ WarningsTab::WarningsTab(PageHost& host, QWidget* parent)
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    updateWarningsErrors();
+    fillList();
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &WarningsTab::selectionChangedWarningError);
     QObject::connect(view, &QAbstractItemView::doubleClicked, this, &WarningsTab::gotoSettingsPushedSpecific);
@@ -44,9 +50,19 @@ WarningsTab::WarningsTab(PageHost& host, QWidget* parent)
                                                   Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
-WarningsTab::~WarningsTab() = default;
+void WarningsTab::refill()
+{
+    updateWarningsErrors();
+}
 
 void WarningsTab::updateWarningsErrors()
+{
+    // A tab not built yet shows the context's findings when it is built.
+    if (isBuilt())
+        fillList();
+}
+
+void WarningsTab::fillList()
 {
     QListView* view = ui()->warningErrorTabListView;
     const int vertical = view->verticalScrollBar()->value();

@@ -52,7 +52,14 @@ public slots:
     void gotoSettingsPushedSpecific(const QModelIndex& p_index);
     void gotoSettingsPushed();
 
+protected:
+    void build() override;
+    void refill() override;
+
 private:
+    // The list from the context's findings (the filler's work).
+    void fillList();
+
     // The model is a child of the tab, the delegate a child of the model.
     veltrano::data::QWarningErrorModel* m_warningErrorModel = nullptr;
     WarningErrorDelegate* m_warningErrorDelegate = nullptr;

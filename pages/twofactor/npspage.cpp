@@ -53,8 +53,14 @@ NpsPage::NpsPage(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::NpsPage>())
 {
+    setObjectName(QStringLiteral("serverNPSTab"));
+}
+
+NpsPage::~NpsPage() = default;
+
+void NpsPage::build()
+{
     m_ui->setupUi(this);
-    markBuilt();
     rdauInitNPSTab();
     // "Show" beside the secret follows it in the chain.
     std::vector<const char*> tabStops(std::begin(kFormTabStops), std::end(kFormTabStops));
@@ -63,7 +69,10 @@ NpsPage::NpsPage(PageHost& host, QWidget* parent)
     setFocusChainSegment(tabStops.data(), tabStops.size());
 }
 
-NpsPage::~NpsPage() = default;
+void NpsPage::refill()
+{
+    rdauUpdateNPS();
+}
 
 void NpsPage::sessionEnded()
 {
@@ -156,6 +165,9 @@ void NpsPage::rdauUpdateNPS()
         return;
     }
     setTabShown(true);
+    // The fields wait until the tab is built.
+    if (!isBuilt())
+        return;
 
     const bool enabled = config->npsEnabled();
     writeQuietly(ui()->npsEnabledGroupBox, [&](QGroupBox* box) { box->setChecked(enabled); });

@@ -67,6 +67,10 @@ public slots:
     // The NPS list's context menu ("Add", "Delete").
     void rdgwNPSUserGroupsContextMenu(const QPoint& p_widgetXY);
 
+protected:
+    void build() override;
+    void refill() override;
+
 private:
     // Stores the list of users and groups and shows it, nothing selected.
     void storeUserGroups(veltrano::data::rdauthenticator::QServerConfig& p_config, const QStringList& p_names);

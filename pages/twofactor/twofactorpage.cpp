@@ -50,8 +50,14 @@ TwoFactorPage::TwoFactorPage(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::TwoFactorPage>())
 {
+    setObjectName(QStringLiteral("serverAuthenticatorTab"));
+}
+
+TwoFactorPage::~TwoFactorPage() = default;
+
+void TwoFactorPage::build()
+{
     m_ui->setupUi(this);
-    markBuilt();
     setFocusChainSegment(kFormTabStops);
 
     QObject::connect(ui()->serverAuthenticatorEnabledGroupBox, &QGroupBox::toggled, this,
@@ -86,7 +92,10 @@ TwoFactorPage::TwoFactorPage(PageHost& host, QWidget* parent)
                      &TwoFactorPage::rdauCustomWebAppPathChanged);
 }
 
-TwoFactorPage::~TwoFactorPage() = default;
+void TwoFactorPage::refill()
+{
+    rdauUpdateConfig();
+}
 
 void TwoFactorPage::sessionEnded()
 {
@@ -121,6 +130,12 @@ void TwoFactorPage::rdauUpdateConfig()
         return;
     }
     setTabShown(true);
+    // The tab's fields wait until it is built; the users tab follows the
+    // module's switch at once.
+    if (!isBuilt()) {
+        emit authenticatorEnabledChanged(config->enabled());
+        return;
+    }
 
     // Not blocked: a change of state runs rdauAuthenticatorEnabled, which
     // enables or disables the users tab (and writes back the value read).

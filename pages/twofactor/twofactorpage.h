@@ -38,7 +38,8 @@ public:
     Ui::TwoFactorPage* ui() const { return m_ui.get(); }
 
     // Filler: the tab from the cache; hidden on a server without two-factor
-    // support.
+    // support. Before the tab is built only whether it shows, and the users
+    // tab's enabled state, follow the cache.
     void rdauUpdateConfig();
 
     // Empties every field and box that showed the server's settings.
@@ -62,6 +63,10 @@ public slots:
     void rdauCustomWebAppCheckBox(int p_state);
     void rdauCustomWebAppPathChanged(const QString& p_new_value);
     void rdauUpdateCustomWebApp();
+
+protected:
+    void build() override;
+    void refill() override;
 };
 
 } // namespace veltrano::gui::twofactor

@@ -39,13 +39,22 @@ TwoFactorUsersPage::TwoFactorUsersPage(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::TwoFactorUsersPage>())
 {
+    setObjectName(QStringLiteral("serverAuthenticatorUserTab"));
+}
+
+TwoFactorUsersPage::~TwoFactorUsersPage() = default;
+
+void TwoFactorUsersPage::build()
+{
     m_ui->setupUi(this);
-    markBuilt();
     setFocusChainSegment(kFormTabStops);
     rdauInitUsersTab();
 }
 
-TwoFactorUsersPage::~TwoFactorUsersPage() = default;
+void TwoFactorUsersPage::refill()
+{
+    rdauUpdateUserList();
+}
 
 void TwoFactorUsersPage::sessionEnded()
 {
@@ -72,7 +81,7 @@ void TwoFactorUsersPage::rdauInitUsersTab()
     QObject::connect(table, &QWidget::customContextMenuRequested, this,
                      &TwoFactorUsersPage::rdauUsersCustomMenuRequested);
 
-    rdauUpdateUserList();
+    fillUserList();
     // "Needs save" whole, also in a larger font.
     fitColumnsOnFirstFill(table, 0);
 
@@ -105,6 +114,13 @@ void TwoFactorUsersPage::rdauUsersCustomMenuInit()
 }
 
 void TwoFactorUsersPage::rdauUpdateUserList()
+{
+    // A tab not built yet fills itself when it is built.
+    if (isBuilt())
+        fillUserList();
+}
+
+void TwoFactorUsersPage::fillUserList()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QList<QAuthenticatorUserPtr> users = ctx->rdauUsers();

@@ -52,8 +52,14 @@ public slots:
     void rdauStartDeleteUser();
     void rdauStartEditUser();
 
+protected:
+    void build() override;
+    void refill() override;
+
 private:
     void rdauInitUsersTab();
+    // The users table from the cache (the filler's work).
+    void fillUserList();
     // Selects the user's row in the table; false when it is not shown.
     bool rdauSelectUser(const QString& userName);
 

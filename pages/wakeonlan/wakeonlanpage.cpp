@@ -47,12 +47,18 @@ QWOLEntryPtr entryAt(const QWOLEntryDataModel* model, const QWOLEntryFilterProxy
 WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::WakeOnLanPage>())
-    , m_entryModel(new QWOLEntryDataModel(QList<QWOLEntryPtr>(), this))
-    , m_entryProxyModel(new QWOLEntryFilterProxyModel(this))
+{
+    setObjectName(QStringLiteral("serverAdvancedWOLTab"));
+}
+
+WakeOnLanPage::~WakeOnLanPage() = default;
+
+void WakeOnLanPage::build()
 {
     m_ui->setupUi(this);
-    markBuilt();
     setFocusChainSegment(kFormTabStops);
+    m_entryModel = new QWOLEntryDataModel(QList<QWOLEntryPtr>(), this);
+    m_entryProxyModel = new QWOLEntryFilterProxyModel(this);
     m_entryProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_entryProxyModel->setSourceModel(m_entryModel);
 
@@ -68,7 +74,7 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
     QObject::connect(view, &QWidget::customContextMenuRequested, this, &WakeOnLanPage::contextMenuWOLEntries);
 
     // The first fill gives the view its model and selection model.
-    updateWOLEntryList();
+    fillEntryList();
     // Host and MAC readable in full; the masked SecureOn column as narrow as
     // its title, the host column taking what is left.
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -79,7 +85,6 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &WakeOnLanPage::selectionChangedWOLEntry);
     QObject::connect(view, &QAbstractItemView::doubleClicked, this, &WakeOnLanPage::editWOLEntrySpecific);
-    m_fillWhenShown = new FillWhenShown(view, [this] { updateWOLEntryList(); });
 
     enableWithSelection(view, {ui()->serverWOLEntriesFrameDeleteButton, ui()->serverWOLEntriesFrameEditButton});
 
@@ -102,16 +107,24 @@ WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
                      &WakeOnLanPage::importWOL);
 }
 
-WakeOnLanPage::~WakeOnLanPage() = default;
+void WakeOnLanPage::refill()
+{
+    // Without Wake-on-LAN support the switch's fill empties the list itself.
+    updateWOLSwitch();
+    if (context()->isWOLSupported())
+        fillEntryList();
+}
 
 void WakeOnLanPage::updateWOLEntryList()
 {
+    // A tab not built yet fills itself when it is built.
+    if (isBuilt())
+        fillEntryList();
+}
+
+void WakeOnLanPage::fillEntryList()
+{
     QTableView* view = ui()->serverWOLEntriesTableView;
-    // Once the list has its model, a fill of the hidden tab waits until the
-    // tab is shown (a Connect need not sort thousands of entries nobody
-    // looks at).
-    if (view->model() == m_entryProxyModel && m_fillWhenShown->postpone())
-        return;
 
     QList<int> selectedRows;
     int currentRow = -1;
@@ -148,6 +161,8 @@ void WakeOnLanPage::updateWOLEntryList()
 
 void WakeOnLanPage::updateWOLSwitch()
 {
+    if (!isBuilt())
+        return;
     AppContextQuorvaneAdmin* ctx = context();
     const auto cfg = ctx->serverConfig();
     if (!cfg)
@@ -164,7 +179,6 @@ void WakeOnLanPage::updateWOLSwitch()
 
 void WakeOnLanPage::sessionEnded()
 {
-    m_fillWhenShown->cancel();
     m_entryModel->setList(QList<QWOLEntryPtr>());
     const QSignalBlocker blocker(ui()->serverWOLEnableCheckBox);
     ui()->serverWOLEnableCheckBox->setChecked(false);

@@ -19,10 +19,6 @@ class QWOLEntryDataModel;
 class QWOLEntryFilterProxyModel;
 } // namespace veltrano::data
 
-namespace veltrano::gui {
-class FillWhenShown;
-}
-
 namespace Ui {
 class WakeOnLanPage;
 }
@@ -61,13 +57,20 @@ public slots:
     void importWOL();
     void proxiesWOL();
 
+protected:
+    void build() override;
+    // The switch and the entries from the cache.
+    void refill() override;
+
 private:
+    // The entry view from the cache, keeping the selected row positions.
+    void fillEntryList();
+
     veltrano::data::QWOLEntryDataModel* m_entryModel = nullptr;
     veltrano::data::QWOLEntryFilterProxyModel* m_entryProxyModel = nullptr;
     QAction* m_addAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QAction* m_editAction = nullptr;
-    veltrano::gui::FillWhenShown* m_fillWhenShown = nullptr;
 };
 
 } // namespace veltrano::gui::wakeonlan

@@ -29,13 +29,22 @@
 #include "ui_geoiptab.h"
 #include "ui_logonhourstab.h"
 #include "ui_logonmessagetab.h"
+#include "ui_advancedsettingstab.h"
+#include "ui_allowedmanagertab.h"
+#include "ui_authenticationtab.h"
+#include "ui_backuptab.h"
+#include "ui_kdcproxytab.h"
+#include "ui_loggingtab.h"
 #include "ui_mainwindow.h"
 #include "ui_monitoringtab.h"
 #include "ui_npspage.h"
 #include "ui_overviewtab.h"
 #include "ui_securitypage.h"
 #include "ui_serverpage.h"
+#include "ui_reverseproxytab.h"
 #include "ui_serverpoliciestab.h"
+#include "ui_settingstab.h"
+#include "ui_ssltab.h"
 #include "ui_systemmessagetab.h"
 #include "ui_twofactorpage.h"
 #include "ui_twofactoruserspage.h"
@@ -43,6 +52,7 @@
 #include "ui_wakeonlanpage.h"
 #include "ui_warningstab.h"
 #include "ui_webaccesspage.h"
+#include "ui_webapptab.h"
 #include "ui_webclientcustomintegrationtab.h"
 #include "ui_webclientgeneraltab.h"
 #include "ui_webclientloggingtab.h"
@@ -79,14 +89,25 @@ struct Form
     QMainWindow window;
     Ui_MainWindow ui;
     Ui::ServerPage server;
-    // The server page's tabs with forms of their own.
+    // The server page's tabs, each with a form of its own: the page's, then
+    // those of its advanced settings.
     Ui::OverviewTab overview;
+    Ui::SettingsTab settings;
     Ui::CertificatePage certificate;
-    Ui::WakeOnLanPage wakeOnLan;
+    Ui::AdvancedSettingsTab advanced;
     Ui::TwoFactorPage twoFactor;
     Ui::TwoFactorUsersPage twoFactorUsers;
     Ui::NpsPage nps;
+    Ui::LoggingTab logging;
     Ui::WarningsTab warnings;
+    Ui::AllowedManagerTab allowedManager;
+    Ui::AuthenticationTab authentication;
+    Ui::SslTab ssl;
+    Ui::WebAppTab webApp;
+    Ui::ReverseProxyTab reverseProxy;
+    Ui::WakeOnLanPage wakeOnLan;
+    Ui::BackupTab backup;
+    Ui::KdcProxyTab kdcProxy;
     Ui::GatewayPage gateway;
     Ui::WebAccessPage webAccess;
     Ui::UserManagementPage users;
@@ -123,7 +144,7 @@ struct Form
     // The stack's pages, in the side bar's order; children of the stack.
     QWidget* pages[6] = {};
     // The server page's tabs above, in that order; children of its tab widgets.
-    QWidget* serverTabs[7] = {};
+    QWidget* serverTabs[17] = {};
     // The shared tabs above, in that order.
     QWidget* sharedTabs[10] = {};
 
@@ -135,16 +156,28 @@ struct Form
             ui.m_stackedWidget->addWidget(page);
         }
         server.setupUi(pages[0]);
-        // At their places among the server page's tabs, as the page puts them.
+        // In the order of the server page's tabs, as the page puts them.
         QTabWidget* tabs = server.m_serverTabWidget;
         serverTabs[0] = insertTab(overview, tabs, 0);
-        serverTabs[1] = insertTab(certificate, tabs, 2);
-        serverTabs[2] = insertTab(wakeOnLan, server.serverAdvancedTabWidget, 5);
-        serverTabs[3] = insertTab(twoFactor, tabs, 4);
-        serverTabs[4] = insertTab(twoFactorUsers, tabs, 5);
-        serverTabs[5] = insertTab(nps, tabs, 6);
-        serverTabs[6] = insertTab(warnings, tabs, 8);
+        serverTabs[1] = insertTab(settings, tabs, 1);
+        serverTabs[2] = insertTab(certificate, tabs, 2);
+        serverTabs[3] = insertTab(advanced, tabs, 3);
+        serverTabs[4] = insertTab(twoFactor, tabs, 4);
+        serverTabs[5] = insertTab(twoFactorUsers, tabs, 5);
+        serverTabs[6] = insertTab(nps, tabs, 6);
+        serverTabs[7] = insertTab(logging, tabs, 7);
+        serverTabs[8] = insertTab(warnings, tabs, 8);
+        QTabWidget* advancedTabs = advanced.serverAdvancedTabWidget;
+        serverTabs[9] = insertTab(allowedManager, advancedTabs, 0);
+        serverTabs[10] = insertTab(authentication, advancedTabs, 1);
+        serverTabs[11] = insertTab(ssl, advancedTabs, 2);
+        serverTabs[12] = insertTab(webApp, advancedTabs, 3);
+        serverTabs[13] = insertTab(reverseProxy, advancedTabs, 4);
+        serverTabs[14] = insertTab(wakeOnLan, advancedTabs, 5);
+        serverTabs[15] = insertTab(backup, advancedTabs, 6);
+        serverTabs[16] = insertTab(kdcProxy, advancedTabs, 7);
         tabs->setCurrentIndex(0);
+        advancedTabs->setCurrentIndex(0);
         gateway.setupUi(pages[1]);
         webAccess.setupUi(pages[2]);
         users.setupUi(pages[3]);
@@ -237,12 +270,22 @@ struct Form
         ui.retranslateUi(&window);
         server.retranslateUi(pages[0]);
         overview.retranslateUi(serverTabs[0]);
-        certificate.retranslateUi(serverTabs[1]);
-        wakeOnLan.retranslateUi(serverTabs[2]);
-        twoFactor.retranslateUi(serverTabs[3]);
-        twoFactorUsers.retranslateUi(serverTabs[4]);
-        nps.retranslateUi(serverTabs[5]);
-        warnings.retranslateUi(serverTabs[6]);
+        settings.retranslateUi(serverTabs[1]);
+        certificate.retranslateUi(serverTabs[2]);
+        advanced.retranslateUi(serverTabs[3]);
+        twoFactor.retranslateUi(serverTabs[4]);
+        twoFactorUsers.retranslateUi(serverTabs[5]);
+        nps.retranslateUi(serverTabs[6]);
+        logging.retranslateUi(serverTabs[7]);
+        warnings.retranslateUi(serverTabs[8]);
+        allowedManager.retranslateUi(serverTabs[9]);
+        authentication.retranslateUi(serverTabs[10]);
+        ssl.retranslateUi(serverTabs[11]);
+        webApp.retranslateUi(serverTabs[12]);
+        reverseProxy.retranslateUi(serverTabs[13]);
+        wakeOnLan.retranslateUi(serverTabs[14]);
+        backup.retranslateUi(serverTabs[15]);
+        kdcProxy.retranslateUi(serverTabs[16]);
         gateway.retranslateUi(pages[1]);
         webAccess.retranslateUi(pages[2]);
         users.retranslateUi(pages[3]);
@@ -700,25 +743,24 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
 {
     Form form;
     Ui_MainWindow& ui = form.ui;
-    Ui::ServerPage& server = form.server;
     Ui::GatewayPage& gateway = form.gateway;
     Ui::WebAccessPage& webAccess = form.webAccess;
     Ui::SecurityPage& security = form.security;
     Ui::WebClientPage& webClient = form.webClient;
 
     // State that the pages set at run time.
-    server.serverPort->setText("8443");
-    server.cookiesha256LineEdit->setText("secret-cookie-key");
+    form.settings.serverPort->setText("8443");
+    form.authentication.cookiesha256LineEdit->setText("secret-cookie-key");
     form.nps.npsSecretEdit->setText("radius secret");
     form.webClientWebApps.webclientSettingsCoreCustomWebAppLineEdit->setText("/srv/core");
     form.logonMessage[0].logonMessageRichEdit->setPlainText("Be nice.");
     form.logonMessage[1].logonMessagePlainEdit->setPlainText("Be nicer.");
     form.systemMessage[0].startDate->setDate(QDate(2030, 1, 2));
     form.systemMessage[0].endTime->setTime(QTime(17, 45));
-    server.tls12CheckBox->setChecked(true);
+    form.ssl.tls12CheckBox->setChecked(true);
     form.acme.bastorinACMEEnableGroupBox->setChecked(true);
     form.nps.npsEnabledGroupBox->setChecked(false);
-    server.adminIpRangeRemove->setEnabled(true);
+    form.allowedManager.adminIpRangeRemove->setEnabled(true);
     ui.warningErrorLabel->setVisible(false);
     form.serverPolicies[0].statusText->setText("page text");
     ui.m_stackedWidget->setCurrentIndex(4);
@@ -748,7 +790,7 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     QCOMPARE(webAccess.webAccessTabWidget->count(), 6);
     QCOMPARE(webAccess.webAccessTabWidget->tabText(webAccess.webAccessTabWidget->indexOf(webAccess.ResourcesTab)),
              QString("Remote Connections"));
-    QCOMPARE(server.serverPort->text(), QString("8443"));
+    QCOMPARE(form.settings.serverPort->text(), QString("8443"));
 }
 
 QTEST_MAIN(TestMainWindowForm)

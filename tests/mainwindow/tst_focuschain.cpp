@@ -204,6 +204,7 @@ private slots:
     // advanced settings, two-factor, NPS, warnings) at their places.
     void serverSegmentCoversEveryTab()
     {
+        windowtest::buildTabsUnder(m_session.window());
         QStringList names;
         for (QWidget* w : m_session.window()->sideBarPage(veltrano::gui::MainWindow::ServerPage)->focusChainSegment())
             names << w->objectName();

@@ -2,12 +2,14 @@
 // or off, and whether it records successes (bit 0 of the mask) and errors
 // (bit 1). Other bits of the mask are the server's and stay as they are.
 
-#include "serverpage.h"
+#include "loggingtab.h"
+
+#include "loggingtab_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "server/QServerConfigData.h"
-#include "ui_serverpage.h"
+#include "ui_loggingtab.h"
 
 #include <QSignalBlocker>
 
@@ -25,22 +27,39 @@ qint32 withBit(qint32 mask, qint32 bit, bool on)
 
 } // namespace
 
-void ServerPage::initNetworkLoggingTab()
+LoggingTab::LoggingTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::LoggingTab>())
 {
+    setObjectName(QStringLiteral("m_serverLoggingTab"));
+}
+
+LoggingTab::~LoggingTab() = default;
+
+void LoggingTab::build()
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+    ui()->m_serverLoggingNetworkLocationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The file name comes from the server: shown as text, never as markup.
     ui()->m_serverLoggingNetworkLocationLabel->setTextFormat(Qt::PlainText);
     QObject::connect(ui()->m_serverLoggingNetworkGroupBox, &QGroupBox::toggled, this,
-                     &ServerPage::networkLoggingEnable);
+                     &LoggingTab::networkLoggingEnable);
     QObject::connect(ui()->m_serverLoggingNetworkErrorsCheckBox, &QCheckBox::toggled, this,
-                     &ServerPage::networkLoggingLogError);
+                     &LoggingTab::networkLoggingLogError);
     QObject::connect(ui()->m_serverLoggingNetworkSuccessCheckBox, &QCheckBox::toggled, this,
-                     &ServerPage::networkLoggingLogSuccess);
+                     &LoggingTab::networkLoggingLogSuccess);
 }
 
-void ServerPage::updateNetworkLogging()
+void LoggingTab::refill()
+{
+    updateNetworkLogging();
+}
+
+void LoggingTab::updateNetworkLogging()
 {
     const auto cfg = context()->serverConfig();
-    if (!cfg)
+    if (!isBuilt() || !cfg)
         return;
     QGroupBox* group = ui()->m_serverLoggingNetworkGroupBox;
     const QSignalBlocker groupBlocker(group);
@@ -62,21 +81,32 @@ void ServerPage::updateNetworkLogging()
     }
 }
 
-void ServerPage::networkLoggingEnable(bool p_on)
+void LoggingTab::sessionEnded()
+{
+    ui()->m_serverLoggingNetworkLocationLabel->clear();
+    for (QCheckBox* box : {ui()->m_serverLoggingNetworkSuccessCheckBox, ui()->m_serverLoggingNetworkErrorsCheckBox}) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(false);
+    }
+    const QSignalBlocker blocker(ui()->m_serverLoggingNetworkGroupBox);
+    ui()->m_serverLoggingNetworkGroupBox->setChecked(false);
+}
+
+void LoggingTab::networkLoggingEnable(bool p_on)
 {
     if (const auto cfg = context()->serverConfig())
         cfg->setNetworkEventsLogEnabled(p_on);
     host().updateSaveEnabled();
 }
 
-void ServerPage::networkLoggingLogSuccess(bool p_on)
+void LoggingTab::networkLoggingLogSuccess(bool p_on)
 {
     if (const auto cfg = context()->serverConfig())
         cfg->setNetworkEventsMask(withBit(cfg->networkEventsMask(), kLogSuccessBit, p_on));
     host().updateSaveEnabled();
 }
 
-void ServerPage::networkLoggingLogError(bool p_on)
+void LoggingTab::networkLoggingLogError(bool p_on)
 {
     if (const auto cfg = context()->serverConfig())
         cfg->setNetworkEventsMask(withBit(cfg->networkEventsMask(), kLogErrorBit, p_on));

@@ -2,14 +2,16 @@
 // the server's KDC proxy and the status the server reported with the last
 // load.
 
-#include "serverpage.h"
+#include "kdcproxytab.h"
+
+#include "kdcproxytab_tabstops.h"
 #include "statuscolours.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "server/QKDCProxyInfo.h"
 #include "server/QServerConfigData.h"
-#include "ui_serverpage.h"
+#include "ui_kdcproxytab.h"
 
 #include <QSignalBlocker>
 #include <QStringListModel>
@@ -18,19 +20,36 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace veltrano::gui::server {
 
-void ServerPage::initKDCProxyTab()
+KdcProxyTab::KdcProxyTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::KdcProxyTab>())
 {
+    setObjectName(QStringLiteral("serverAdvancedKDCProxyTab"));
+}
+
+KdcProxyTab::~KdcProxyTab() = default;
+
+void KdcProxyTab::build()
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+    m_kdcProxyModel = new QStringListModel(this);
     // The server's message is shown as sent, never as markup.
     ui()->serverAdvancedKDCProxyStatusLabel->setTextFormat(Qt::PlainText);
     QObject::connect(ui()->serverAdvancedKDCProxyCheckBox, &QCheckBox::stateChanged, this,
-                     &ServerPage::kdcProxyEnabledCheckBox);
+                     &KdcProxyTab::kdcProxyEnabledCheckBox);
 }
 
-void ServerPage::updateKDCProxySettings()
+void KdcProxyTab::refill()
+{
+    updateKDCProxySettings();
+}
+
+void KdcProxyTab::updateKDCProxySettings()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const auto cfg = ctx->serverConfig();
-    if (!cfg || !ctx->isKDCProxySupported())
+    if (!isBuilt() || !cfg || !ctx->isKDCProxySupported())
         return;
     {
         const QSignalBlocker blocker(ui()->serverAdvancedKDCProxyCheckBox);
@@ -39,7 +58,7 @@ void ServerPage::updateKDCProxySettings()
     updateKDCServerInfos();
 }
 
-void ServerPage::updateKDCServerInfos()
+void KdcProxyTab::updateKDCServerInfos()
 {
     const QSharedPointer<veltrano::data::QKDCProxyInfo> info = context()->kdcProxyInfo();
     QLabel* status = ui()->serverAdvancedKDCProxyStatusLabel;
@@ -63,7 +82,17 @@ void ServerPage::updateKDCServerInfos()
     ui()->serverAdvancedKDCProxyGroupBox->setVisible(cfg && cfg->kdcProxyEnabled());
 }
 
-void ServerPage::kdcProxyEnabledCheckBox(int p_state)
+void KdcProxyTab::sessionEnded()
+{
+    ui()->serverAdvancedKDCProxyStatusLabel->clear();
+    {
+        const QSignalBlocker blocker(ui()->serverAdvancedKDCProxyCheckBox);
+        ui()->serverAdvancedKDCProxyCheckBox->setChecked(false);
+    }
+    m_kdcProxyModel->setStringList({});
+}
+
+void KdcProxyTab::kdcProxyEnabledCheckBox(int p_state)
 {
     if (const auto cfg = context()->serverConfig())
         cfg->setKdcProxyEnabled(p_state != Qt::Unchecked);

@@ -8,7 +8,9 @@
 // stays off until the field holds a usable number, is refilled or its group
 // is switched off.
 
-#include "serverpage.h"
+#include "backuptab.h"
+
+#include "backuptab_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
@@ -16,7 +18,7 @@
 #include "backuplistdialog.h"
 #include "inputchecks.h"
 #include "server/QServerConfigData.h"
-#include "ui_serverpage.h"
+#include "ui_backuptab.h"
 
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -55,29 +57,45 @@ void showZeroBackupsAsOne(QLineEdit* field)
 
 } // namespace
 
-void ServerPage::initBackupTab()
+BackupTab::BackupTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::BackupTab>())
 {
+    setObjectName(QStringLiteral("serverAdvancedBackupTab"));
+}
+
+BackupTab::~BackupTab() = default;
+
+void BackupTab::build()
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
     QObject::connect(ui()->serverAdvancedBackupEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &ServerPage::backupEnabledCheckBox);
+                     &BackupTab::backupEnabledCheckBox);
     QObject::connect(ui()->serverAdvancedBackupEnableAutomaticCheckBox, &QCheckBox::stateChanged, this,
-                     &ServerPage::automaticBackupEnabledCheckBox);
+                     &BackupTab::automaticBackupEnabledCheckBox);
     QObject::connect(ui()->serverAdvancedBackupAutomaticIntervalLineEdit, &QLineEdit::textChanged, this,
-                     &ServerPage::automaticBackupIntervalChanged);
+                     &BackupTab::automaticBackupIntervalChanged);
     QObject::connect(ui()->serverAdvancedBackupAutomaticNumberLineEdit, &QLineEdit::textChanged, this,
-                     &ServerPage::automaticBackupMaxFilesChanged);
+                     &BackupTab::automaticBackupMaxFilesChanged);
     QLineEdit* const number = ui()->serverAdvancedBackupAutomaticNumberLineEdit;
     QObject::connect(number, &QLineEdit::editingFinished, this, [number]() { showZeroBackupsAsOne(number); });
     QObject::connect(ui()->serverAdvancedBackupCreateManualPushButton, &QPushButton::clicked, this,
-                     &ServerPage::doManualBackup);
+                     &BackupTab::doManualBackup);
     QObject::connect(ui()->serverAdvancedBackupShowAllBackupsPushButton, &QPushButton::clicked, this,
-                     &ServerPage::showBackups);
+                     &BackupTab::showBackups);
 }
 
-void ServerPage::updateBackupSettings()
+void BackupTab::refill()
+{
+    updateBackupSettings();
+}
+
+void BackupTab::updateBackupSettings()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const auto cfg = ctx->serverConfig();
-    if (!cfg || !ctx->isBackupSupported())
+    if (!isBuilt() || !cfg || !ctx->isBackupSupported())
         return;
 
     {
@@ -106,7 +124,22 @@ void ServerPage::updateBackupSettings()
     updateBackupComponents();
 }
 
-void ServerPage::updateBackupComponents()
+void BackupTab::sessionEnded()
+{
+    for (QLineEdit* field :
+         {ui()->serverAdvancedBackupAutomaticIntervalLineEdit, ui()->serverAdvancedBackupAutomaticNumberLineEdit}) {
+        const QSignalBlocker blocker(field);
+        field->setText(QString());
+    }
+    ui()->serverAdvancedBackupOverviewLabel->clear();
+    for (QCheckBox* box :
+         {ui()->serverAdvancedBackupEnabledCheckBox, ui()->serverAdvancedBackupEnableAutomaticCheckBox}) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(false);
+    }
+}
+
+void BackupTab::updateBackupComponents()
 {
     const auto cfg = context()->serverConfig();
     if (!cfg)
@@ -119,7 +152,7 @@ void ServerPage::updateBackupComponents()
     ui()->serverAdvancedBackupAutomaticWidget->setEnabled(cfg->automaticBackupEnabed());
 }
 
-void ServerPage::backupEnabledCheckBox(int p_state)
+void BackupTab::backupEnabledCheckBox(int p_state)
 {
     if (const auto cfg = context()->serverConfig())
         cfg->setBackupEnabled(p_state != Qt::Unchecked);
@@ -127,7 +160,7 @@ void ServerPage::backupEnabledCheckBox(int p_state)
     host().updateSaveEnabled();
 }
 
-void ServerPage::automaticBackupEnabledCheckBox(int p_state)
+void BackupTab::automaticBackupEnabledCheckBox(int p_state)
 {
     if (const auto cfg = context()->serverConfig())
         cfg->setAutomaticBackupEnabed(p_state != Qt::Unchecked);
@@ -135,7 +168,7 @@ void ServerPage::automaticBackupEnabledCheckBox(int p_state)
     host().updateSaveEnabled();
 }
 
-void ServerPage::automaticBackupIntervalChanged(const QString& p_text)
+void BackupTab::automaticBackupIntervalChanged(const QString& p_text)
 {
     // 0 days is accepted and stored as 0 seconds (a stored
     // interval under a day shows as 0 and can be typed back); more than
@@ -155,7 +188,7 @@ void ServerPage::automaticBackupIntervalChanged(const QString& p_text)
     host().updateSaveEnabled();
 }
 
-void ServerPage::automaticBackupMaxFilesChanged(const QString& p_text)
+void BackupTab::automaticBackupMaxFilesChanged(const QString& p_text)
 {
     qint64 number = parseCount(p_text, 0, std::numeric_limits<qint32>::max());
     const auto cfg = context()->serverConfig();
@@ -177,14 +210,14 @@ void ServerPage::automaticBackupMaxFilesChanged(const QString& p_text)
     host().updateSaveEnabled();
 }
 
-void ServerPage::showBackups()
+void BackupTab::showBackups()
 {
     const AppContextQuorvaneAdmin::BackupState& info = context()->backupInfo();
     BackupListDialog dialog(info.backupFiles, info.backupDirectory, host().dialogParent());
     dialog.exec();
 }
 
-void ServerPage::doManualBackup()
+void BackupTab::doManualBackup()
 {
     QString fileName;
     QString errorText;

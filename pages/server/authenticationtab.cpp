@@ -1,0 +1,90 @@
+// The "Authentication" tab of the server page's advanced settings: the
+// cookie key. A key shorter than the server expects is refused input: the
+// label turns red and Save stays off until the field holds a usable key or
+// is refilled.
+
+#include "authenticationtab.h"
+
+#include "authenticationtab_tabstops.h"
+#include "serverfields.h"
+#include "ui_authenticationtab.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "server/QServerConfigData.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace veltrano::gui::server {
+
+namespace {
+
+// The length of the cookie key the server expects.
+constexpr int kCookieKeyLength = 32;
+
+} // namespace
+
+AuthenticationTab::AuthenticationTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+    , m_ui(std::make_unique<Ui::AuthenticationTab>())
+{
+    setObjectName(QStringLiteral("serverAdvancedAuthenticationTab"));
+}
+
+AuthenticationTab::~AuthenticationTab() = default;
+
+void AuthenticationTab::build()
+{
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+    QObject::connect(ui()->cookiesha256LineEdit, &QLineEdit::textChanged, this, &AuthenticationTab::shaChanged);
+    QObject::connect(ui()->cookiesha256GeneratePushButton, &QPushButton::clicked, this,
+                     &AuthenticationTab::shaGenerate);
+}
+
+void AuthenticationTab::refill()
+{
+    updateServerSettings();
+}
+
+void AuthenticationTab::updateServerSettings()
+{
+    const auto cfg = context()->serverConfig();
+    if (!isBuilt() || !cfg)
+        return;
+    // The field shows the stored value again.
+    host().rejectedInput().accept(ui()->cookiesha256LineEdit);
+    setTextQuietly(ui()->cookiesha256LineEdit, cfg->cookiesha256key());
+}
+
+void AuthenticationTab::sessionEnded()
+{
+    setTextQuietly(ui()->cookiesha256LineEdit, QString());
+}
+
+void AuthenticationTab::shaChanged(const QString& p_text)
+{
+    const auto cfg = context()->serverConfig();
+    if (p_text.size() < kCookieKeyLength || !cfg) {
+        host().rejectedInput().reject(ui()->cookiesha256LineEdit, ui()->cookiesha256Label,
+                                      tr("The cookie key needs %1 characters.").arg(kCookieKeyLength));
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(ui()->cookiesha256LineEdit);
+    cfg->setCookiesha256key(p_text);
+    host().updateSaveEnabled();
+}
+
+void AuthenticationTab::shaGenerate()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const QString key = ctx->randomString(kCookieKeyLength);
+    ui()->cookiesha256LineEdit->setText(key);
+    if (const auto cfg = ctx->serverConfig())
+        cfg->setCookiesha256key(key);
+    host().updateSaveEnabled();
+}
+
+} // namespace veltrano::gui::server

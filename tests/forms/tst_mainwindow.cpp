@@ -24,6 +24,12 @@
 #include "ui_monitoringtab.h"
 #include "ui_npspage.h"
 #include "ui_overviewtab.h"
+#include "ui_gatewayserverstab.h"
+#include "ui_qvumdomaintab.h"
+#include "ui_qvumgroupstab.h"
+#include "ui_qvumuserstab.h"
+#include "ui_resourcestab.h"
+#include "ui_terminalserverstab.h"
 #include "ui_securitypage.h"
 #include "ui_serverpage.h"
 #include "ui_serverpoliciestab.h"
@@ -33,8 +39,12 @@
 #include "ui_usermanagementpage.h"
 #include "ui_wakeonlanpage.h"
 #include "ui_warningstab.h"
+#include "ui_webaccessallowlisttab.h"
+#include "ui_webaccessoverviewtab.h"
 #include "ui_webaccesspage.h"
+#include "ui_webaccesssettingstab.h"
 #include "ui_webclientpage.h"
+#include "ui_workstationaddontab.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,7 +83,17 @@ struct Form
     Ui::WarningsTab warnings;
     Ui::GatewayPage gateway;
     Ui::WebAccessPage webAccess;
+    Ui::WebAccessOverviewTab webAccessOverview;
+    Ui::WebAccessAllowListTab webAccessAllowList;
+    Ui::WebAccessSettingsTab webAccessSettings;
+    Ui::ResourcesTab webAccessResources;
+    Ui::TerminalServersTab webAccessTerminalServers;
+    Ui::GatewayServersTab webAccessGatewayServers;
+    Ui::WorkstationAddonTab webAccessWorkstation;
     Ui::UserManagementPage users;
+    Ui::QvumUsersTab usersUsers;
+    Ui::QvumGroupsTab usersGroups;
+    Ui::QvumDomainTab usersDomain;
     Ui::SecurityPage security;
     Ui::WebClientPage webClient;
     // The tabs the gateway and web-client pages share, each named as on its
@@ -89,6 +109,10 @@ struct Form
     QWidget* serverTabs[7] = {};
     // The shared tabs above, in that order.
     QWidget* sharedTabs[10] = {};
+    // The web-access page's tabs and the user-management page's, in that
+    // order.
+    QWidget* webAccessTabs[7] = {};
+    QWidget* usersTabs[3] = {};
 
     Form()
     {
@@ -110,7 +134,22 @@ struct Form
         tabs->setCurrentIndex(0);
         gateway.setupUi(pages[1]);
         webAccess.setupUi(pages[2]);
+        // Every tab of the web-access and user-management pages is a form of
+        // its own, which the page adds with its title.
+        QTabWidget* webAccessTabWidget = webAccess.webAccessTabWidget;
+        webAccessTabs[0] = addTab(webAccessOverview, webAccessTabWidget, "Overview");
+        webAccessTabs[1] = addTab(webAccessAllowList, webAccessTabWidget, "Allow-List");
+        webAccessTabs[2] = addTab(webAccessSettings, webAccessTabWidget, "Settings");
+        webAccessTabs[3] = addTab(webAccessResources, webAccessTabWidget, "Remote Connections");
+        webAccessTabs[4] = addTab(webAccessTerminalServers, webAccessTabWidget, "Remote Desktop Servers");
+        webAccessTabs[5] = addTab(webAccessGatewayServers, webAccessTabWidget, "RD Gateway Servers");
+        webAccessTabs[6] = addTab(webAccessWorkstation, webAccessTabWidget, "WorkStation Addon");
+        webAccessTabWidget->setCurrentIndex(0);
         users.setupUi(pages[3]);
+        usersTabs[0] = addTab(usersUsers, users.userManagementTab, "Users");
+        usersTabs[1] = addTab(usersGroups, users.userManagementTab, "Groups");
+        usersTabs[2] = addTab(usersDomain, users.userManagementTab, "Domain");
+        users.userManagementTab->setCurrentIndex(0);
         security.setupUi(pages[4]);
         webClient.setupUi(pages[5]);
         // At their places among the pages' tabs, as the pages put them.
@@ -157,6 +196,15 @@ struct Form
     }
 
     template <typename TabForm>
+    static QWidget* addTab(TabForm& form, QTabWidget* tabs, const char* title)
+    {
+        auto* tab = new QWidget;
+        form.setupUi(tab);
+        tabs->addTab(tab, QString::fromLatin1(title));
+        return tab;
+    }
+
+    template <typename TabForm>
     static QWidget* insertTab(TabForm& form, QTabWidget* tabs, int index)
     {
         auto* tab = new QWidget;
@@ -178,7 +226,17 @@ struct Form
         warnings.retranslateUi(serverTabs[6]);
         gateway.retranslateUi(pages[1]);
         webAccess.retranslateUi(pages[2]);
+        webAccessOverview.retranslateUi(webAccessTabs[0]);
+        webAccessAllowList.retranslateUi(webAccessTabs[1]);
+        webAccessSettings.retranslateUi(webAccessTabs[2]);
+        webAccessResources.retranslateUi(webAccessTabs[3]);
+        webAccessTerminalServers.retranslateUi(webAccessTabs[4]);
+        webAccessGatewayServers.retranslateUi(webAccessTabs[5]);
+        webAccessWorkstation.retranslateUi(webAccessTabs[6]);
         users.retranslateUi(pages[3]);
+        usersUsers.retranslateUi(usersTabs[0]);
+        usersGroups.retranslateUi(usersTabs[1]);
+        usersDomain.retranslateUi(usersTabs[2]);
         security.retranslateUi(pages[4]);
         webClient.retranslateUi(pages[5]);
         clientPolicies[0].retranslateUi(sharedTabs[0]);
@@ -642,7 +700,7 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     security.bastorinTabWidget->setCurrentIndex(3);
     form.overview.overviewStackedWidget->setCurrentIndex(0);
     gateway.tabWidget->tabBar()->moveTab(0, 3);
-    webAccess.webAccessTabWidget->removeTab(webAccess.webAccessTabWidget->indexOf(webAccess.webAccessSettingsTab));
+    webAccess.webAccessTabWidget->removeTab(webAccess.webAccessTabWidget->indexOf(form.webAccessTabs[2]));
 
     const QMap<QString, QVariant> before = snapshot(form.window);
     QVERIFY(before.size() > 1000);
@@ -662,7 +720,7 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(find<QWidget>(form.window, "CapList"))),
              QString("Client Policies"));
     QCOMPARE(webAccess.webAccessTabWidget->count(), 6);
-    QCOMPARE(webAccess.webAccessTabWidget->tabText(webAccess.webAccessTabWidget->indexOf(webAccess.ResourcesTab)),
+    QCOMPARE(webAccess.webAccessTabWidget->tabText(webAccess.webAccessTabWidget->indexOf(form.webAccessTabs[3])),
              QString("Remote Connections"));
     QCOMPARE(server.serverPort->text(), QString("8443"));
 }

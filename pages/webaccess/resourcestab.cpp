@@ -1,7 +1,9 @@
 #include "resourcestab.h"
 
+#include "resourcestab_tabstops.h"
+
 #include "tableviews.h"
-#include "ui_webaccesspage.h"
+#include "ui_resourcestab.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
@@ -9,6 +11,7 @@
 #include "rdpexport.h"
 #include "resourceeditdialog.h"
 #include "resourcemultiedit.h"
+#include "stdvaluedialog.h"
 #include "webaccess/QResourceDataModel.h"
 
 #include <QAction>
@@ -39,14 +42,20 @@ AppContextQuorvaneAdmin* context()
 
 } // namespace
 
-ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, Ui::WebAccessPage* form, QObject* parent)
-    : QObject(parent)
-    , m_host(host)
-    , m_form(form)
+ResourcesTab::ResourcesTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+{
+    setObjectName(QStringLiteral("ResourcesTab"));
+}
+
+void ResourcesTab::build()
 {
     qRegisterMetaType<QResourceDataPtr>("veltrano::data::rdwebaccess::QResourceDataPtr");
-    Ui::WebAccessPage* ui = m_form;
-    DeselectingTableView* view = ui->resourceView;
+    m_ui = std::make_unique<Ui::ResourcesTab>();
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+    Ui::ResourcesTab* form = ui();
+    DeselectingTableView* view = form->resourceView;
 
     view->setSortingEnabled(true);
     view->verticalHeader()->hide();
@@ -58,7 +67,7 @@ ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, Ui::WebAccessPage* for
     connect(view, &QWidget::customContextMenuRequested, this, &ResourcesTab::rdwaResourceCustomMenuRequested);
 
     // The icons take the window's pixel ratio from the model's parent.
-    m_rdwaResourceModel = new QResourceDataModel(context()->rdwaResources(), m_host.dialogParent());
+    m_rdwaResourceModel = new QResourceDataModel(context()->rdwaResources(), host().dialogParent());
     m_rdwaResourceProxyModel = new QResourceDataFilterProxyModel(this);
     m_rdwaResourceProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_rdwaResourceProxyModel->setSourceModel(m_rdwaResourceModel);
@@ -71,12 +80,13 @@ ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, Ui::WebAccessPage* for
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResourcesTab::rdwaSelectionChangedResource);
     connect(view, &QAbstractItemView::doubleClicked, this, &ResourcesTab::rdwaStartEditResource);
-    enableWithSelection(view, {ui->ResourceEditButton, ui->ResourceDeleteButton});
-    connect(ui->ResourceAddButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartAddResource);
-    connect(ui->ResourceDeleteButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartDeleteResource);
-    connect(ui->ResourceEditButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartEditResource);
+    enableWithSelection(view, {form->ResourceEditButton, form->ResourceDeleteButton});
+    connect(form->ResourceAddButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartAddResource);
+    connect(form->ResourceDeleteButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartDeleteResource);
+    connect(form->ResourceEditButton, &QPushButton::clicked, this, &ResourcesTab::rdwaStartEditResource);
+    connect(form->StandardSettingsButton, &QPushButton::clicked, this, &ResourcesTab::rdwaEditStandardSettings);
 
-    m_rdwaResourceMenu = new QMenu(m_host.dialogParent());
+    m_rdwaResourceMenu = new QMenu(host().dialogParent());
     m_rdwaResourceEditAction = new QAction(tr("Edit"), this);
     m_rdwaResourceAddAction = new QAction(tr("Add"), this);
     m_rdwaResourceDeleteAction = new QAction(tr("Delete"), this);
@@ -86,6 +96,12 @@ ResourcesTab::ResourcesTab(veltrano::gui::PageHost& host, Ui::WebAccessPage* for
 }
 
 ResourcesTab::~ResourcesTab() = default;
+
+void ResourcesTab::refill()
+{
+    if (context()->isWebAccessSupported())
+        rdwaUpdateResourceList();
+}
 
 void ResourcesTab::fitIconColumn(QTableView* view)
 {
@@ -97,7 +113,7 @@ void ResourcesTab::fitIconColumn(QTableView* view)
 
 void ResourcesTab::rdwaUpdateResourceList()
 {
-    DeselectingTableView* view = m_form->resourceView;
+    DeselectingTableView* view = ui()->resourceView;
     const QList<int> rows = selectedRowNumbers(view);
     m_rdwaResourceModel->setList(context()->rdwaResources());
     view->sortByColumn(0, Qt::AscendingOrder);
@@ -110,10 +126,10 @@ void ResourcesTab::rdwaUpdateResourceList()
 
     view->horizontalHeader()->setStretchLastSection(true);
     fitIconColumn(view);
-    m_host.fillers().rdwaUpdateOverview();
+    host().fillers().rdwaUpdateOverview();
 }
 
-void ResourcesTab::clearList()
+void ResourcesTab::sessionEnded()
 {
     m_rdwaResourceModel->setList({});
 }
@@ -121,7 +137,7 @@ void ResourcesTab::clearList()
 QList<QResourceDataPtr> ResourcesTab::selectedResources() const
 {
     QList<QResourceDataPtr> resources;
-    QItemSelectionModel* selection = m_form->resourceView->selectionModel();
+    QItemSelectionModel* selection = ui()->resourceView->selectionModel();
     if (!selection)
         return resources;
     for (const QModelIndex& index : selection->selectedRows(0)) {
@@ -137,7 +153,7 @@ QList<QResourceDataPtr> ResourcesTab::selectedResources() const
 
 void ResourcesTab::rdwaSelectionChangedResource(const QItemSelection&, const QItemSelection&)
 {
-    updateSelectionButtons(m_form->resourceView);
+    updateSelectionButtons(ui()->resourceView);
 }
 
 void ResourcesTab::rdwaResourceCustomMenuInit()
@@ -151,7 +167,7 @@ void ResourcesTab::rdwaResourceCustomMenuInit()
 
 void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
 {
-    DeselectingTableView* view = m_form->resourceView;
+    DeselectingTableView* view = ui()->resourceView;
     const bool selected = view->selectionModel() && !view->selectionModel()->selectedRows(0).isEmpty();
     m_rdwaResourceMenu->clear();
     for (QAction* action : {m_rdwaResourceAddAction, m_rdwaResourceEditAction, m_rdwaResourceDeleteAction,
@@ -165,10 +181,10 @@ void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
 void ResourcesTab::rdwaStartAddResource()
 {
     QResourceData resource;
-    ResourceEditDialog dialog(&resource, false, true, m_host.dialogParent());
+    ResourceEditDialog dialog(&resource, false, true, host().dialogParent());
     if (dialog.exec() == QDialog::Accepted)
         context()->rdwaAddResource(resource);
-    m_host.updateSaveEnabled();
+    host().updateSaveEnabled();
 }
 
 void ResourcesTab::rdwaStartEditResource()
@@ -181,7 +197,7 @@ void ResourcesTab::rdwaStartEditResource()
     // The cached resources stay untouched while the dialog runs.
     QResourceData edit = *resources.first();
     rdwaMergeResourcesForEdit(edit, resources);
-    ResourceEditDialog dialog(&edit, multiEdit, false, m_host.dialogParent());
+    ResourceEditDialog dialog(&edit, multiEdit, false, host().dialogParent());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted && !multiEdit) {
         const QResourceDataPtr& cached = resources.first();
@@ -195,8 +211,8 @@ void ResourcesTab::rdwaStartEditResource()
         context()->rdwaRefreshResourcesIfModified();
     }
     // The edited rows stay selected: Edit and Delete stay with them.
-    updateSelectionButtons(m_form->resourceView);
-    m_host.updateSaveEnabled();
+    updateSelectionButtons(ui()->resourceView);
+    host().updateSaveEnabled();
 }
 
 void ResourcesTab::rdwaStartDeleteResource()
@@ -204,8 +220,8 @@ void ResourcesTab::rdwaStartDeleteResource()
     for (const QResourceDataPtr& resource : selectedResources())
         resource->setLastUpdated(-1);
     context()->rdwaRefreshResourcesIfModified();
-    updateSelectionButtons(m_form->resourceView);
-    m_host.updateSaveEnabled();
+    updateSelectionButtons(ui()->resourceView);
+    host().updateSaveEnabled();
 }
 
 void ResourcesTab::rdwaDuplicateResource()
@@ -221,8 +237,17 @@ void ResourcesTab::rdwaDuplicateResource()
         context()->rdwaAddResource(copy);
     }
     context()->rdwaRefreshResourcesIfModified();
-    updateSelectionButtons(m_form->resourceView);
-    m_host.updateSaveEnabled();
+    updateSelectionButtons(ui()->resourceView);
+    host().updateSaveEnabled();
+}
+
+void ResourcesTab::rdwaEditStandardSettings()
+{
+    rdwebaccess::StdValueDialog dialog(tr("Standard settings"), host().dialogParent());
+    dialog.exec();
+    // Closing by Escape skips the dialog's own refresh; the edits are in the
+    // cache all the same, so Save must show them.
+    host().updateSaveEnabled();
 }
 
 // ---- RDP file export ------------------------------------------------------------
@@ -291,7 +316,7 @@ void ResourcesTab::reportExport(const QStringList& failures, const QStringList& 
     if (parts.isEmpty())
         return;
     QMessageBox box(failures.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, tr("Export"),
-                    parts.join(QStringLiteral("\n\n")), QMessageBox::Ok, m_host.dialogParent());
+                    parts.join(QStringLiteral("\n\n")), QMessageBox::Ok, host().dialogParent());
     // Titles and paths are shown as typed.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -312,7 +337,7 @@ void ResourcesTab::rdwaStartDownloadResource()
         QSet<QString> none;
         const QString proposed = QDir(rdpExportFolder()).filePath(rdpExportFileName(resource->title(), none));
         const QString path =
-            QFileDialog::getSaveFileName(m_host.dialogParent(), tr("Save File"), proposed, tr("Rdp-File (*.rdp)"));
+            QFileDialog::getSaveFileName(host().dialogParent(), tr("Save File"), proposed, tr("Rdp-File (*.rdp)"));
         if (path.isEmpty())
             return;
         rememberRdpExportFolder(QFileInfo(path).absolutePath());
@@ -323,7 +348,7 @@ void ResourcesTab::rdwaStartDownloadResource()
         return;
     }
 
-    QFileDialog chooser(m_host.dialogParent());
+    QFileDialog chooser(host().dialogParent());
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setDirectory(rdpExportFolder());
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())

@@ -1,18 +1,21 @@
 #pragma once
 
-// The Remote Connections tab of the web-access page: the resource list with
-// its icons, add, edit, multi-edit, delete, duplicate and the RDP-file
-// export. The web-access page creates it and forwards the resource filler.
+// The "Remote Connections" tab of the web-access page: the resource list
+// with its icons, add, edit, multi-edit, delete, duplicate, the RDP-file
+// export and the standard settings of every resource.
 //
 // The tab works on the application context's cached resources: every change
 // marks the cached entry (lastUpdated 0, or -1 for a deletion kept hidden
 // until Save) and re-evaluates Save; nothing reaches the server before Save.
 // The export is the one remote call.
 
+#include "PageTab.h"
+
 #include "webaccess/QResourceData.h"
 
 #include <QList>
-#include <QObject>
+
+#include <memory>
 
 class QAction;
 class QItemSelection;
@@ -25,30 +28,29 @@ class QResourceDataModel;
 class QResourceDataFilterProxyModel;
 }
 
-namespace veltrano::gui {
-class PageHost;
-}
-
 namespace Ui {
-class WebAccessPage;
+class ResourcesTab;
 }
 
 namespace veltrano::gui::webaccess {
 
-class ResourcesTab : public QObject
+class ResourcesTab : public veltrano::gui::PageTab
 {
     Q_OBJECT
 
+    std::unique_ptr<Ui::ResourcesTab> m_ui;
+
 public:
-    // `form` is the web-access page's form, which holds the tab.
-    ResourcesTab(veltrano::gui::PageHost& host, Ui::WebAccessPage* form, QObject* parent);
+    explicit ResourcesTab(PageHost& host, QWidget* parent = nullptr);
     ~ResourcesTab() override;
+
+    Ui::ResourcesTab* ui() const { return m_ui.get(); }
 
     // Refills the list from the cache, selects the same row numbers again and
     // recounts the overview.
     void rdwaUpdateResourceList();
     // The session ended: the list shows nothing of that server.
-    void clearList();
+    void sessionEnded() override;
 
     // The cached resources of the selected rows, in the selection model's
     // order.
@@ -63,6 +65,12 @@ public slots:
     void rdwaStartDeleteResource();
     void rdwaDuplicateResource();
     void rdwaStartDownloadResource();
+    // The standard settings every resource starts from, in their dialog.
+    void rdwaEditStandardSettings();
+
+protected:
+    void build() override;
+    void refill() override;
 
 private:
     static void fitIconColumn(QTableView* view);
@@ -78,8 +86,6 @@ private:
     // written where.
     void reportExport(const QStringList& failures, const QStringList& written);
 
-    veltrano::gui::PageHost& m_host;
-    Ui::WebAccessPage* m_form;
     veltrano::data::rdwebaccess::QResourceDataModel* m_rdwaResourceModel = nullptr;
     veltrano::data::rdwebaccess::QResourceDataFilterProxyModel* m_rdwaResourceProxyModel = nullptr;
     QMenu* m_rdwaResourceMenu = nullptr;

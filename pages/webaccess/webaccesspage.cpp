@@ -1,49 +1,52 @@
-// The web-access page frame: the wiring of every tab but the resources, the
-// overview counters and navigation, and the workstation agents' refresh that
-// runs while the add-on tab is shown.
+// The web-access page frame: the banner and the tab widget with its tabs of
+// their own, the fillers passed on to the built tabs, and the workstation
+// agents' refresh that runs while the add-on tab is current.
 
 #include "webaccesspage.h"
 
 #include "webaccesspage_tabbars.h"
 #include "webaccesspage_tabstops.h"
 
+#include "gatewayserverstab.h"
 #include "resourcestab.h"
-#include "tableviews.h"
+#include "terminalserverstab.h"
+#include "webaccessallowlisttab.h"
+#include "webaccessoverviewtab.h"
+#include "webaccesssettingstab.h"
+#include "workstationaddontab.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "PageHost.h"
 #include "ui_webaccesspage.h"
 
-#include "webaccess/QAllowListData.h"
-#include "webaccess/QAllowListDataModel.h"
-#include "webaccess/QResourceData.h"
-#include "webaccess/QServerData.h"
-#include "webaccess/QServerDataModels.h"
-#include "webaccess/QVLWSAgentData.h"
-#include "webaccess/QVLWSAgentDataModel.h"
-
-#include <QCheckBox>
+#include <QCoreApplication>
 #include <QTabWidget>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QSignalBlocker>
-#include <QTimer>
+
+#include <cstddef>
+#include <iterator>
 
 namespace veltrano::gui::webaccess {
 
 namespace {
 
-template <typename List>
-int countNotDeleted(const List& list)
+// The titles of the page's tabs, in the order of WebAccessPage::Tab: known
+// before the page is built (the width the window opens at), and given to the
+// tabs when the page inserts them.
+const veltrano::gui::FormTabBar kTabBars[] = {
+    {0,
+     {QT_TRANSLATE_NOOP("WebAccessPage", "Overview"), QT_TRANSLATE_NOOP("WebAccessPage", "Allow-List"),
+      QT_TRANSLATE_NOOP("WebAccessPage", "Settings"), QT_TRANSLATE_NOOP("WebAccessPage", "Remote Connections"),
+      QT_TRANSLATE_NOOP("WebAccessPage", "Remote Desktop Servers"),
+      QT_TRANSLATE_NOOP("WebAccessPage", "RD Gateway Servers"), QT_TRANSLATE_NOOP("WebAccessPage", "WorkStation Addon"),
+      nullptr}},
+};
+
+// Calls `fill` on `tab` when it is built; a tab not built yet fills itself
+// from the cache when it is.
+template <typename TabClass>
+void fillBuilt(TabClass* tab, void (TabClass::*fill)())
 {
-    int count = 0;
-    for (const auto& entry : list) {
-        if (entry && entry->lastUpdated() != -1)
-            ++count;
-    }
-    return count;
+    if (tab && tab->isBuilt())
+        (tab->*fill)();
 }
 
 } // namespace
@@ -52,203 +55,150 @@ WebAccessPage::WebAccessPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::WebAccessPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kFormTabBars);
+    setFormTabBars(kFormTabBarsContext, kTabBars);
 }
 
-void WebAccessPage::refill()
-{
-    // The custom web app follows the server's web-access switch, whether or
-    // not the server runs web access.
-    rdwaUpdateCustomWebApp();
-    if (!context()->isWebAccessSupported())
-        return;
-    rdwaUpdateResourceList();
-    rdwaUpdateTerminalServerList();
-    rdwaUpdateGatewayServerList();
-    rdwaUpdateVLWSAgentList();
-    rdwaUpdateAllowList();
-    rdwaUpdateAllowListButtons();
-    rdwaUpdateWebFeedSettings();
-}
+WebAccessPage::~WebAccessPage() = default;
 
 void WebAccessPage::build()
 {
     m_ui->setupUi(this);
     setUpBanner(m_ui->m_header_webaccess, QStringLiteral(":/icons/webaccess.svg"), QStringLiteral("RD WebAccess"));
+
+    m_overview = new WebAccessOverviewTab(host(), this);
+    m_allowList = new WebAccessAllowListTab(host(), this);
+    m_settings = new WebAccessSettingsTab(host(), this);
+    m_resources = new ResourcesTab(host(), this);
+    m_terminalServers = new TerminalServersTab(host(), this);
+    m_gatewayServers = new webaccess::GatewayServersTab(host(), this);
+    m_workstation = new webaccess::WorkstationAddonTab(host(), this);
+    // In the order of Tab.
+    QWidget* const tabs[] = {m_overview, m_allowList, m_settings, m_resources,
+                             m_terminalServers, m_gatewayServers, m_workstation};
+    QTabWidget* tabWidget = ui()->webAccessTabWidget;
+    for (std::size_t i = 0; i < std::size(tabs); ++i)
+        tabWidget->addTab(tabs[i], QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[i]));
+    tabWidget->setCurrentIndex(OverviewTab);
     setFocusChainSegment(kFormTabStops);
 
-    m_resources = new ResourcesTab(host(), ui(), this);
-    initTerminalServerTab();
-    initGatewayServerTab();
-    initWorkstationTab();
-    initOverview();
-
-    connect(ui()->StandardSettingsButton, &QPushButton::clicked, this, &WebAccessPage::rdwaEditStandardSettings);
-
-    initAllowListTab();
-
-    m_rdwaRefreshTimer = new QTimer(this);
-    connect(m_rdwaRefreshTimer, &QTimer::timeout, this, &WebAccessPage::rdwaVLWSAgentUpdate);
-    connect(ui()->webAccessTabWidget, &QTabWidget::currentChanged, this, &WebAccessPage::rdwaCurrentTabChanged);
-
-    initSettingsTab();
+    connect(m_overview, &WebAccessOverviewTab::tabRequested, tabWidget, &QTabWidget::setCurrentIndex);
+    connect(tabWidget, &QTabWidget::currentChanged, this, &WebAccessPage::rdwaCurrentTabChanged);
 }
 
-WebAccessPage::~WebAccessPage() = default;
-
-QMenu* WebAccessPage::newMenu()
+void WebAccessPage::refill()
 {
-    return new QMenu(host().dialogParent());
-}
-
-void WebAccessPage::initOverview()
-{
-    auto* form = ui();
-    connect(form->webAccessOverviewAllowListPushButton, &QPushButton::clicked, this,
-            &WebAccessPage::rdwaSwitch2AllowList);
-    connect(form->webAccessOverviewRemoteConnectionsPushButton, &QPushButton::clicked, this,
-            &WebAccessPage::rdwaSwitch2RemoteConnections);
-    connect(form->webAccessOverviewDesktopServersPushButton, &QPushButton::clicked, this,
-            &WebAccessPage::rdwaSwitch2RemoteDesktopServers);
-    connect(form->webAccessOverviewRDGatewayServersPushButton, &QPushButton::clicked, this,
-            &WebAccessPage::rdwaSwitch2RDGatewayServers);
-    connect(form->webAccessOverviewAgentsPushButton, &QPushButton::clicked, this,
-            &WebAccessPage::rdwaSwitch2WorkstationAddon);
-    connect(form->webAccessOverviewConfigWebFeedUrlPushButton, &QPushButton::clicked, this,
-            &WebAccessPage::rdwaCopyWebFeedURL);
-    rdwaUpdateOverview();
+    refillBuiltTabs();
 }
 
 void WebAccessPage::activate(bool checked)
 {
     if (!checked) {
         // Another page is shown: nobody looks at the agents' errors.
-        m_rdwaRefreshTimer->stop();
+        m_workstation->stopTimers();
         return;
     }
     if (!context()->isWebAccessSupported())
         return;
     showInStack();
     // Navigation may activate the page twice in a row; one refresh will do.
-    if (ui()->webAccessTabWidget->currentIndex() == WorkstationAddonTab && !m_rdwaRefreshTimer->isActive())
-        startAgentRefresh();
+    if (ui()->webAccessTabWidget->currentIndex() == WorkstationAddonTab && !m_workstation->isAgentRefreshRunning()) {
+        m_workstation->ensureBuilt();
+        m_workstation->startAgentRefresh();
+    }
 }
 
 void WebAccessPage::stopTimers()
 {
-    m_rdwaRefreshTimer->stop();
-}
-
-void WebAccessPage::sessionEnded()
-{
-    m_rdwaRefreshTimer->stop();
-    auto* form = ui();
-    m_resources->clearList();
-    fillListTable(form->terminalServerView, m_rdwaTerminalServerModel, m_rdwaTerminalServerProxyModel, {}, this);
-    fillListTable(form->gatewayServerView, m_rdwaGatewayServerModel, m_rdwaGatewayServerProxyModel, {}, this);
-    fillListTable(form->WorkStationAddonView, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel, {}, this);
-    if (m_rdwaAllowListModel)
-        m_rdwaAllowListModel->setAllowList({});
-    form->webAccessAllowListUsageLabel->clear();
-
-    // The counters of the emptied cache, as before the first connection.
-    rdwaUpdateOverview();
-    form->webAccessOverviewConfigWebFeedUrlValueLabel->clear();
-
-    // The settings' own slots would take the emptied fields for edits.
-    for (QLineEdit* edit : {form->webAccessSettingsResourceNameLineEdit,
-                            form->webAccessSettingsResourceDescriptionLineEdit,
-                            form->webAccessSettingsIdleTimeoutLineEdit, form->webAccessCustomLineEdit}) {
-        const QSignalBlocker blocker(edit);
-        edit->clear();
-    }
-    for (QCheckBox* box : {form->webAccessSettingsSignCheckBox, form->webAccessSettingsDisableWebAccessWebAppCheckBox,
-                           form->webAccessCustomCheckBox, form->webAccessAllowListDisableCheckBox,
-                           form->WorkStationAddonCheckBox}) {
-        const QSignalBlocker blocker(box);
-        box->setChecked(false);
-    }
+    m_workstation->stopTimers();
 }
 
 bool WebAccessPage::isAgentRefreshRunning() const
 {
-    return m_rdwaRefreshTimer->isActive();
-}
-
-void WebAccessPage::startAgentRefresh()
-{
-    rdwaVLWSAgentUpdate();
-    m_rdwaRefreshTimer->start(kAgentRefreshMs);
+    return m_workstation && m_workstation->isAgentRefreshRunning();
 }
 
 void WebAccessPage::rdwaCurrentTabChanged(int index)
 {
-    if (index == WorkstationAddonTab)
-        startAgentRefresh();
-    else
-        m_rdwaRefreshTimer->stop();
-}
-
-void WebAccessPage::rdwaSwitch2AllowList()
-{
-    ui()->webAccessTabWidget->setCurrentIndex(AllowListTab);
-}
-
-void WebAccessPage::rdwaSwitch2RemoteConnections()
-{
-    ui()->webAccessTabWidget->setCurrentIndex(RemoteConnectionsTab);
-}
-
-void WebAccessPage::rdwaSwitch2RemoteDesktopServers()
-{
-    ui()->webAccessTabWidget->setCurrentIndex(RemoteDesktopServersTab);
-}
-
-void WebAccessPage::rdwaSwitch2RDGatewayServers()
-{
-    ui()->webAccessTabWidget->setCurrentIndex(GatewayServersTab);
-}
-
-void WebAccessPage::rdwaSwitch2WorkstationAddon()
-{
-    ui()->webAccessTabWidget->setCurrentIndex(WorkstationAddonTab);
+    if (index == WorkstationAddonTab) {
+        // The refresh fills the tab's list: the tab is built for it.
+        m_workstation->ensureBuilt();
+        m_workstation->startAgentRefresh();
+    } else {
+        m_workstation->stopTimers();
+    }
 }
 
 void WebAccessPage::rdwaUpdateOverview()
 {
-    const auto* ctx = context();
-    const int resources = countNotDeleted(ctx->rdwaResources());
-    const int terminalServers = countNotDeleted(ctx->rdwaTerminalServers());
-    const int gatewayServers = countNotDeleted(ctx->rdwaGatewayServers());
-    const int agents = countNotDeleted(ctx->rdwaWorkstationAgents());
-    const auto allowList = ctx->rdwaAllowList();
-    const int allowed = allowList ? allowList->items().size() : 0;
+    fillBuilt(m_overview, &WebAccessOverviewTab::rdwaUpdateOverview);
+}
 
-    auto* form = ui();
-    form->webAccessOverviewAllowListLabel->setText(QString::number(allowed));
-    form->webAccessOverviewRemoteConnectionsLabel->setText(QString::number(resources));
-    form->webAccessOverviewDesktopServersLabel->setText(QString::number(terminalServers));
-    form->webAccessOverviewRDGatewayServersLabel->setText(QString::number(gatewayServers));
-    form->webAccessOverviewAgentsLabel->setText(QString::number(agents));
+template <typename TabClass>
+void WebAccessPage::fillList(TabClass* tab, void (TabClass::*fill)())
+{
+    // A built tab's fill recounts the overview itself.
+    if (tab && tab->isBuilt())
+        (tab->*fill)();
+    else
+        rdwaUpdateOverview();
 }
 
 void WebAccessPage::rdwaUpdateResourceList()
 {
-    m_resources->rdwaUpdateResourceList();
+    fillList(m_resources, &ResourcesTab::rdwaUpdateResourceList);
+}
+
+void WebAccessPage::rdwaUpdateTerminalServerList()
+{
+    fillList(m_terminalServers, &TerminalServersTab::rdwaUpdateTerminalServerList);
+}
+
+void WebAccessPage::rdwaUpdateGatewayServerList()
+{
+    fillList(m_gatewayServers, &webaccess::GatewayServersTab::rdwaUpdateGatewayServerList);
+}
+
+void WebAccessPage::rdwaUpdateVLWSAgentList()
+{
+    fillList(m_workstation, &webaccess::WorkstationAddonTab::rdwaUpdateVLWSAgentList);
+}
+
+void WebAccessPage::rdwaUpdateAllowList()
+{
+    fillList(m_allowList, &WebAccessAllowListTab::rdwaUpdateAllowList);
+}
+
+void WebAccessPage::rdwaUpdateAllowListButtons()
+{
+    fillBuilt(m_allowList, &WebAccessAllowListTab::rdwaUpdateAllowListButtons);
+}
+
+void WebAccessPage::rdwaUpdateWebFeedSettings()
+{
+    // Without the server's web-access configuration the fields and the
+    // feed's address keep what they show.
+    if (!context()->rdwaServerConfig())
+        return;
+    fillBuilt(m_settings, &WebAccessSettingsTab::rdwaUpdateWebFeedSettings);
+    fillBuilt(m_overview, &WebAccessOverviewTab::rdwaUpdateWebFeedAddress);
+}
+
+void WebAccessPage::rdwaUpdateCustomWebApp()
+{
+    fillBuilt(m_settings, &WebAccessSettingsTab::rdwaUpdateCustomWebApp);
 }
 
 bool WebAccessPage::showRoute(MainWindowRoute route)
 {
-    Ui::WebAccessPage* form = ui();
-    QTabWidget* tabs = form->webAccessTabWidget;
+    QTabWidget* tabs = ui()->webAccessTabWidget;
     switch (route) {
-    case WebAccessOverview: return selectTab(tabs, form->webAccessOverviewTab);
-    case WebAccessAllowList: return selectTab(tabs, form->webAccessAllowListTab);
-    case WebAccessSettings: return selectTab(tabs, form->webAccessSettingsTab);
-    case WebAccessRemoteConnections: return selectTab(tabs, form->ResourcesTab);
-    case WebAccessRemoteDesktopServers: return selectTab(tabs, form->TerminalServersTab);
-    case WebAccessGatewayServers: return selectTab(tabs, form->GatewayServersTab);
-    case WebAccessWorkstation: return selectTab(tabs, form->WorkStationAddonTab);
+    case WebAccessOverview: return selectTab(tabs, m_overview);
+    case WebAccessAllowList: return selectTab(tabs, m_allowList);
+    case WebAccessSettings: return selectTab(tabs, m_settings);
+    case WebAccessRemoteConnections: return selectTab(tabs, m_resources);
+    case WebAccessRemoteDesktopServers: return selectTab(tabs, m_terminalServers);
+    case WebAccessGatewayServers: return selectTab(tabs, m_gatewayServers);
+    case WebAccessWorkstation: return selectTab(tabs, m_workstation);
     default: return false;
     }
 }

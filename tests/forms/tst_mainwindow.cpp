@@ -39,6 +39,12 @@
 #include "ui_monitoringtab.h"
 #include "ui_npspage.h"
 #include "ui_overviewtab.h"
+#include "ui_gatewayserverstab.h"
+#include "ui_qvumdomaintab.h"
+#include "ui_qvumgroupstab.h"
+#include "ui_qvumuserstab.h"
+#include "ui_resourcestab.h"
+#include "ui_terminalserverstab.h"
 #include "ui_securitypage.h"
 #include "ui_serverpage.h"
 #include "ui_reverseproxytab.h"
@@ -51,7 +57,10 @@
 #include "ui_usermanagementpage.h"
 #include "ui_wakeonlanpage.h"
 #include "ui_warningstab.h"
+#include "ui_webaccessallowlisttab.h"
+#include "ui_webaccessoverviewtab.h"
 #include "ui_webaccesspage.h"
+#include "ui_webaccesssettingstab.h"
 #include "ui_webapptab.h"
 #include "ui_webclientcustomintegrationtab.h"
 #include "ui_webclientgeneraltab.h"
@@ -61,6 +70,7 @@
 #include "ui_webclientsecuritytab.h"
 #include "ui_webclientsettingstab.h"
 #include "ui_webclientwebappstab.h"
+#include "ui_workstationaddontab.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,7 +120,17 @@ struct Form
     Ui::KdcProxyTab kdcProxy;
     Ui::GatewayPage gateway;
     Ui::WebAccessPage webAccess;
+    Ui::WebAccessOverviewTab webAccessOverview;
+    Ui::WebAccessAllowListTab webAccessAllowList;
+    Ui::WebAccessSettingsTab webAccessSettings;
+    Ui::ResourcesTab webAccessResources;
+    Ui::TerminalServersTab webAccessTerminalServers;
+    Ui::GatewayServersTab webAccessGatewayServers;
+    Ui::WorkstationAddonTab webAccessWorkstation;
     Ui::UserManagementPage users;
+    Ui::QvumUsersTab usersUsers;
+    Ui::QvumGroupsTab usersGroups;
+    Ui::QvumDomainTab usersDomain;
     Ui::SecurityPage security;
     // The security page's tabs, each a form of its own, in their order.
     Ui::DenyListTab denyList;
@@ -147,6 +167,10 @@ struct Form
     QWidget* serverTabs[17] = {};
     // The shared tabs above, in that order.
     QWidget* sharedTabs[10] = {};
+    // The web-access page's tabs and the user-management page's, in that
+    // order.
+    QWidget* webAccessTabs[7] = {};
+    QWidget* usersTabs[3] = {};
 
     Form()
     {
@@ -180,7 +204,22 @@ struct Form
         advancedTabs->setCurrentIndex(0);
         gateway.setupUi(pages[1]);
         webAccess.setupUi(pages[2]);
+        // Every tab of the web-access and user-management pages is a form of
+        // its own, which the page adds with its title.
+        QTabWidget* webAccessTabWidget = webAccess.webAccessTabWidget;
+        webAccessTabs[0] = addTitledTab(webAccessOverview, webAccessTabWidget, "Overview");
+        webAccessTabs[1] = addTitledTab(webAccessAllowList, webAccessTabWidget, "Allow-List");
+        webAccessTabs[2] = addTitledTab(webAccessSettings, webAccessTabWidget, "Settings");
+        webAccessTabs[3] = addTitledTab(webAccessResources, webAccessTabWidget, "Remote Connections");
+        webAccessTabs[4] = addTitledTab(webAccessTerminalServers, webAccessTabWidget, "Remote Desktop Servers");
+        webAccessTabs[5] = addTitledTab(webAccessGatewayServers, webAccessTabWidget, "RD Gateway Servers");
+        webAccessTabs[6] = addTitledTab(webAccessWorkstation, webAccessTabWidget, "WorkStation Addon");
+        webAccessTabWidget->setCurrentIndex(0);
         users.setupUi(pages[3]);
+        usersTabs[0] = addTitledTab(usersUsers, users.userManagementTab, "Users");
+        usersTabs[1] = addTitledTab(usersGroups, users.userManagementTab, "Groups");
+        usersTabs[2] = addTitledTab(usersDomain, users.userManagementTab, "Domain");
+        users.userManagementTab->setCurrentIndex(0);
         security.setupUi(pages[4]);
         // The security page's tabs with their titles, as the page adds them.
         QTabWidget* securityTabWidget = security.bastorinTabWidget;
@@ -288,7 +327,17 @@ struct Form
         kdcProxy.retranslateUi(serverTabs[16]);
         gateway.retranslateUi(pages[1]);
         webAccess.retranslateUi(pages[2]);
+        webAccessOverview.retranslateUi(webAccessTabs[0]);
+        webAccessAllowList.retranslateUi(webAccessTabs[1]);
+        webAccessSettings.retranslateUi(webAccessTabs[2]);
+        webAccessResources.retranslateUi(webAccessTabs[3]);
+        webAccessTerminalServers.retranslateUi(webAccessTabs[4]);
+        webAccessGatewayServers.retranslateUi(webAccessTabs[5]);
+        webAccessWorkstation.retranslateUi(webAccessTabs[6]);
         users.retranslateUi(pages[3]);
+        usersUsers.retranslateUi(usersTabs[0]);
+        usersGroups.retranslateUi(usersTabs[1]);
+        usersDomain.retranslateUi(usersTabs[2]);
         security.retranslateUi(pages[4]);
         denyList.retranslateUi(securityTabs[0]);
         allowList.retranslateUi(securityTabs[1]);
@@ -767,7 +816,7 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     security.bastorinTabWidget->setCurrentIndex(3);
     form.overview.overviewStackedWidget->setCurrentIndex(0);
     gateway.tabWidget->tabBar()->moveTab(0, 3);
-    webAccess.webAccessTabWidget->removeTab(webAccess.webAccessTabWidget->indexOf(webAccess.webAccessSettingsTab));
+    webAccess.webAccessTabWidget->removeTab(webAccess.webAccessTabWidget->indexOf(form.webAccessTabs[2]));
 
     const QMap<QString, QVariant> before = snapshot(form.window);
     QVERIFY(before.size() > 1000);
@@ -788,7 +837,7 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     QCOMPARE(gateway.tabWidget->tabText(gateway.tabWidget->indexOf(find<QWidget>(form.window, "CapList"))),
              QString("Client Policies"));
     QCOMPARE(webAccess.webAccessTabWidget->count(), 6);
-    QCOMPARE(webAccess.webAccessTabWidget->tabText(webAccess.webAccessTabWidget->indexOf(webAccess.ResourcesTab)),
+    QCOMPARE(webAccess.webAccessTabWidget->tabText(webAccess.webAccessTabWidget->indexOf(form.webAccessTabs[3])),
              QString("Remote Connections"));
     QCOMPARE(form.settings.serverPort->text(), QString("8443"));
 }

@@ -86,6 +86,7 @@ void NumberFieldsTest::refused()
 {
     QFETCH(QString, field);
     QFETCH(QString, text);
+    windowtest::buildTabsUnder(m_window);
     auto* edit = m_window->findChild<QLineEdit*>(field);
     QVERIFY2(edit, qPrintable(field));
     // A switched-off group keeps its fields out of the rule; here every one

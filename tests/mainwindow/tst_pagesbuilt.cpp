@@ -96,6 +96,7 @@ private slots:
         QVERIFY(!ctx()->qvumUsers().isEmpty());
         m_session.disconnect();
         QVERIFY(m_session.showPageOnce(MainWindow::UsersPage));
+        windowtest::buildTabsUnder(page(MainWindow::UsersPage));
         auto* users = qobject_cast<QAbstractItemView*>(find("usersView"));
         QVERIFY(users && users->model());
         QCOMPARE(users->model()->rowCount(), 0);

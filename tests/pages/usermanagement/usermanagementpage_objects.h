@@ -1,6 +1,7 @@
 // Every object of the user-management page's form
-// (pages/usermanagement/usermanagementpage.ui), in form order, with its class;
-// the first is the page itself.
+// (pages/usermanagement/usermanagementpage.ui) and of its tabs' forms, in form
+// order, with its class; the first is the page itself, a tab's root is its
+// class.
 #pragma once
 
 #include "FormObjectsTestSupport.h"
@@ -13,7 +14,7 @@ static const FormObject kUserManagementPageObjects[] = {
     {"m_userManagementPage", "QWidget"},
     {"verticalLayout_23", "QVBoxLayout"},
     {"userManagementTab", "QTabWidget"},
-    {"usersTab", "QWidget"},
+    {"usersTab", "veltrano::gui::usermanagement::QvumUsersTab"},
     {"verticalLayout_25", "QVBoxLayout"},
     {"usersStackedWidget", "QStackedWidget"},
     {"usersSetupDomainFirst", "QWidget"},
@@ -29,7 +30,7 @@ static const FormObject kUserManagementPageObjects[] = {
     {"usersDeleteButton", "QPushButton"},
     {"usersEditButton", "QPushButton"},
     {"usersResetPasswordButton", "QPushButton"},
-    {"groupsTab", "QWidget"},
+    {"groupsTab", "veltrano::gui::usermanagement::QvumGroupsTab"},
     {"verticalLayout_26", "QVBoxLayout"},
     {"groupsStackedWidget", "QStackedWidget"},
     {"groupsSetupDomainFirst", "QWidget"},
@@ -44,7 +45,7 @@ static const FormObject kUserManagementPageObjects[] = {
     {"groupsAddButton", "QPushButton"},
     {"groupsDeleteButton", "QPushButton"},
     {"groupsEditButton", "QPushButton"},
-    {"domainTab", "QWidget"},
+    {"domainTab", "veltrano::gui::usermanagement::QvumDomainTab"},
     {"gridLayout_11", "QGridLayout"},
     {"domainInfoFrame", "QFrame"},
     {"gridLayout_10", "QGridLayout"},

@@ -1,6 +1,6 @@
 // Every object of the web-access page's form
-// (pages/webaccess/webaccesspage.ui), in form order, with its class; the first
-// is the page itself.
+// (pages/webaccess/webaccesspage.ui) and of its tabs' forms, in form order,
+// with its class; the first is the page itself, a tab's root is its class.
 #pragma once
 
 #include "FormObjectsTestSupport.h"
@@ -10,7 +10,7 @@ static const FormObject kWebAccessPageObjects[] = {
     {"verticalLayout_13", "QVBoxLayout"},
     {"m_header_webaccess", "QFrame"},
     {"webAccessTabWidget", "QTabWidget"},
-    {"webAccessOverviewTab", "QWidget"},
+    {"webAccessOverviewTab", "veltrano::gui::webaccess::WebAccessOverviewTab"},
     {"verticalLayout_37", "QVBoxLayout"},
     {"webAccessOverviewHeaderBox", "QWidget"},
     {"horizontalLayout_21", "QHBoxLayout"},
@@ -37,7 +37,7 @@ static const FormObject kWebAccessPageObjects[] = {
     {"webAccessOverviewConfigWebFeedUrlLabel", "QLabel"},
     {"webAccessOverviewConfigWebFeedUrlValueLabel", "QLabel"},
     {"webAccessOverviewConfigWebFeedUrlPushButton", "QPushButton"},
-    {"webAccessAllowListTab", "QWidget"},
+    {"webAccessAllowListTab", "veltrano::gui::webaccess::WebAccessAllowListTab"},
     {"gridLayout_16", "QGridLayout"},
     {"webAccessAllowListDisableCheckBox", "QCheckBox"},
     {"webAccessAllowListActionBar", "QFrame"},
@@ -47,7 +47,7 @@ static const FormObject kWebAccessPageObjects[] = {
     {"webAccessAllowListUsageLabel", "QLabel"},
     {"webAccessAllowListInfoLabel", "QLabel"},
     {"webAccessAllowListView", "QListView"},
-    {"webAccessSettingsTab", "QWidget"},
+    {"webAccessSettingsTab", "veltrano::gui::webaccess::WebAccessSettingsTab"},
     {"gridLayout_28", "QGridLayout"},
     {"webAccessSettingsResourceNameLineEdit", "QLineEdit"},
     {"webAccessCustomWidget", "QWidget"},
@@ -63,7 +63,7 @@ static const FormObject kWebAccessPageObjects[] = {
     {"webAccessSettingsIdleTimeoutLabel", "QLabel"},
     {"webAccessSettingsLine", "QFrame"},
     {"webAccessSettingsDisableWebAccessWebAppCheckBox", "QCheckBox"},
-    {"ResourcesTab", "QWidget"},
+    {"ResourcesTab", "veltrano::gui::webaccess::ResourcesTab"},
     {"verticalLayout_2", "QVBoxLayout"},
     {"resourceView", "veltrano::gui::DeselectingTableView"},
     {"ResourceActionBar", "QFrame"},
@@ -72,7 +72,7 @@ static const FormObject kWebAccessPageObjects[] = {
     {"ResourceAddButton", "QPushButton"},
     {"ResourceEditButton", "QPushButton"},
     {"ResourceDeleteButton", "QPushButton"},
-    {"TerminalServersTab", "QWidget"},
+    {"TerminalServersTab", "veltrano::gui::webaccess::TerminalServersTab"},
     {"horizontalLayout_7", "QHBoxLayout"},
     {"terminalServerView", "veltrano::gui::DeselectingTableView"},
     {"TerminalServerActionBar", "QFrame"},
@@ -80,7 +80,7 @@ static const FormObject kWebAccessPageObjects[] = {
     {"TerminalServerAddButton", "QPushButton"},
     {"TerminalServerDeleteButton", "QPushButton"},
     {"TerminalServerEditButton", "QPushButton"},
-    {"GatewayServersTab", "QWidget"},
+    {"GatewayServersTab", "veltrano::gui::webaccess::GatewayServersTab"},
     {"horizontalLayout_8", "QHBoxLayout"},
     {"gatewayServerView", "veltrano::gui::DeselectingTableView"},
     {"GatewayServerActionBar", "QFrame"},
@@ -88,7 +88,7 @@ static const FormObject kWebAccessPageObjects[] = {
     {"GatewayServerAddButton", "QPushButton"},
     {"GatewayServerDeleteButton", "QPushButton"},
     {"GatewayServerEditButton", "QPushButton"},
-    {"WorkStationAddonTab", "QWidget"},
+    {"WorkStationAddonTab", "veltrano::gui::webaccess::WorkstationAddonTab"},
     {"gridLayout_15", "QGridLayout"},
     {"WorkStationAddonView", "veltrano::gui::DeselectingTableView"},
     {"WorkStationAddonActionBar", "QFrame"},

@@ -1,54 +1,74 @@
-// The "WorkStation Addon" tab: the workstation agents with their errors
-// (refreshed from the server while the tab is shown), added, edited and
-// deleted through the agent editor, and the switch of the whole add-on.
+#include "workstationaddontab.h"
 
-#include "webaccesspage.h"
+#include "workstationaddontab_tabstops.h"
 
 #include "vlworkstationeditdialog.h"
 #include "tableviews.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "MainWindowInterface.h"
 #include "PageHost.h"
-#include "ui_webaccesspage.h"
+#include "ui_workstationaddontab.h"
 
 #include "webaccess/QServerConfig.h"
 #include "webaccess/QVLWSAgentDataModel.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace veltrano::gui::webaccess {
 
 using namespace veltrano::data::rdwebaccess;
 using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
 
-void WebAccessPage::initWorkstationTab()
+WorkstationAddonTab::WorkstationAddonTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
 {
+    setObjectName(QStringLiteral("WorkStationAddonTab"));
+}
+
+WorkstationAddonTab::~WorkstationAddonTab() = default;
+
+void WorkstationAddonTab::build()
+{
+    m_ui = std::make_unique<Ui::WorkstationAddonTab>();
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+
     auto* form = ui();
     setUpTableView(form->WorkStationAddonView, QAbstractItemView::ExtendedSelection);
     connect(form->WorkStationAddonView, &QWidget::customContextMenuRequested, this,
-            &WebAccessPage::rdwaVLWSAgentCustomMenuRequested);
+            &WorkstationAddonTab::rdwaVLWSAgentCustomMenuRequested);
     rdwaUpdateVLWSAgentList();
     connect(form->WorkStationAddonView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &WebAccessPage::rdwaSelectionChangedVLWSAgent);
+            &WorkstationAddonTab::rdwaSelectionChangedVLWSAgent);
     connect(form->WorkStationAddonView, &QAbstractItemView::doubleClicked, this,
-            &WebAccessPage::rdwaStartEditVLWSAgent);
+            &WorkstationAddonTab::rdwaStartEditVLWSAgent);
     enableWithSelection(form->WorkStationAddonView,
                         {form->WorkStationAddonDeleteButton, form->WorkStationAddonEditButton});
-    connect(form->WorkStationAddonCheckBox, &QCheckBox::stateChanged, this, &WebAccessPage::rdwaVLWSPluginCheckbox);
-    connect(form->WorkStationAddonAddButton, &QPushButton::clicked, this, &WebAccessPage::rdwaStartAddVLWSAgent);
+    connect(form->WorkStationAddonCheckBox, &QCheckBox::stateChanged, this,
+            &WorkstationAddonTab::rdwaVLWSPluginCheckbox);
+    connect(form->WorkStationAddonAddButton, &QPushButton::clicked, this, &WorkstationAddonTab::rdwaStartAddVLWSAgent);
     connect(form->WorkStationAddonDeleteButton, &QPushButton::clicked, this,
-            &WebAccessPage::rdwaStartDeleteVLWSAgent);
-    connect(form->WorkStationAddonEditButton, &QPushButton::clicked, this, &WebAccessPage::rdwaStartEditVLWSAgent);
+            &WorkstationAddonTab::rdwaStartDeleteVLWSAgent);
+    connect(form->WorkStationAddonEditButton, &QPushButton::clicked, this,
+            &WorkstationAddonTab::rdwaStartEditVLWSAgent);
 
-    m_rdwaVLWSAgentMenu = newMenu();
+    m_rdwaVLWSAgentMenu = new QMenu(host().dialogParent());
     m_rdwaVLWSAgentEditAction = new QAction(tr("Edit"), this);
     m_rdwaVLWSAgentAddAction = new QAction(tr("Add"), this);
     m_rdwaVLWSAgentDeleteAction = new QAction(tr("Delete"), this);
     rdwaVLWSAgentCustomMenuInit();
+
+    m_rdwaRefreshTimer = new QTimer(this);
+    connect(m_rdwaRefreshTimer, &QTimer::timeout, this, &WorkstationAddonTab::rdwaVLWSAgentUpdate);
 }
 
-void WebAccessPage::rdwaUpdateVLWSAgentList()
+void WorkstationAddonTab::rdwaUpdateVLWSAgentList()
 {
     auto* form = ui();
     fillListTable(form->WorkStationAddonView, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel,
@@ -60,10 +80,10 @@ void WebAccessPage::rdwaUpdateVLWSAgentList()
     }
     const QServerConfigPtr saved = context()->rdwaServerConfigBaseline();
     rdwaVLWSPluginEnabled(saved && saved->workstationPluginEnabled());
-    rdwaUpdateOverview();
+    host().fillers().rdwaUpdateOverview();
 }
 
-void WebAccessPage::rdwaVLWSAgentUpdate()
+void WorkstationAddonTab::rdwaVLWSAgentUpdate()
 {
     if (!context()->isWebAccessAddonVLWorkStationSuppored())
         return;
@@ -71,7 +91,7 @@ void WebAccessPage::rdwaVLWSAgentUpdate()
     rdwaUpdateVLWSAgentList();
 }
 
-void WebAccessPage::rdwaVLWSPluginCheckbox(int p_state)
+void WorkstationAddonTab::rdwaVLWSPluginCheckbox(int p_state)
 {
     if (const QServerConfigPtr config = context()->rdwaServerConfig())
         config->setWorkstationPluginEnabled(p_state == Qt::Checked);
@@ -81,20 +101,20 @@ void WebAccessPage::rdwaVLWSPluginCheckbox(int p_state)
     host().updateSaveEnabled();
 }
 
-void WebAccessPage::rdwaVLWSPluginEnabled(bool p_enabled)
+void WorkstationAddonTab::rdwaVLWSPluginEnabled(bool p_enabled)
 {
     ui()->WorkStationAddonView->setEnabled(p_enabled);
     ui()->WorkStationAddonActionBar->setEnabled(p_enabled);
 }
 
-void WebAccessPage::rdwaVLWSAgentCustomMenuInit()
+void WorkstationAddonTab::rdwaVLWSAgentCustomMenuInit()
 {
-    connect(m_rdwaVLWSAgentAddAction, &QAction::triggered, this, &WebAccessPage::rdwaStartAddVLWSAgent);
-    connect(m_rdwaVLWSAgentDeleteAction, &QAction::triggered, this, &WebAccessPage::rdwaStartDeleteVLWSAgent);
-    connect(m_rdwaVLWSAgentEditAction, &QAction::triggered, this, &WebAccessPage::rdwaStartEditVLWSAgent);
+    connect(m_rdwaVLWSAgentAddAction, &QAction::triggered, this, &WorkstationAddonTab::rdwaStartAddVLWSAgent);
+    connect(m_rdwaVLWSAgentDeleteAction, &QAction::triggered, this, &WorkstationAddonTab::rdwaStartDeleteVLWSAgent);
+    connect(m_rdwaVLWSAgentEditAction, &QAction::triggered, this, &WorkstationAddonTab::rdwaStartEditVLWSAgent);
 }
 
-void WebAccessPage::rdwaVLWSAgentCustomMenuRequested(const QPoint& p_pos)
+void WorkstationAddonTab::rdwaVLWSAgentCustomMenuRequested(const QPoint& p_pos)
 {
     QTableView* view = ui()->WorkStationAddonView;
     if (!currentSourceIndex(view, m_rdwaVLWSAgentProxyModel).isValid())
@@ -109,12 +129,12 @@ void WebAccessPage::rdwaVLWSAgentCustomMenuRequested(const QPoint& p_pos)
     m_rdwaVLWSAgentMenu->popup(view->viewport()->mapToGlobal(p_pos));
 }
 
-void WebAccessPage::rdwaSelectionChangedVLWSAgent(const QItemSelection&, const QItemSelection&)
+void WorkstationAddonTab::rdwaSelectionChangedVLWSAgent(const QItemSelection&, const QItemSelection&)
 {
     updateSelectionButtons(ui()->WorkStationAddonView);
 }
 
-void WebAccessPage::rdwaStartAddVLWSAgent()
+void WorkstationAddonTab::rdwaStartAddVLWSAgent()
 {
     QVLWSAgentData agent;
     VLWorkstationEditDialog editor(&agent, true, host().dialogParent());
@@ -124,7 +144,7 @@ void WebAccessPage::rdwaStartAddVLWSAgent()
     host().updateSaveEnabled();
 }
 
-void WebAccessPage::rdwaStartEditVLWSAgent()
+void WorkstationAddonTab::rdwaStartEditVLWSAgent()
 {
     const QModelIndex source = currentSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
     const QVLWSAgentDataPtr cached =
@@ -141,7 +161,7 @@ void WebAccessPage::rdwaStartEditVLWSAgent()
     host().updateSaveEnabled();
 }
 
-void WebAccessPage::rdwaStartDeleteVLWSAgent()
+void WorkstationAddonTab::rdwaStartDeleteVLWSAgent()
 {
     const QModelIndex source = currentSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
     const QVLWSAgentDataPtr agent =
@@ -151,6 +171,37 @@ void WebAccessPage::rdwaStartDeleteVLWSAgent()
     agent->setLastUpdated(-1);
     context()->rdwaRefreshWorkstationAgentsIfModified();
     host().updateSaveEnabled();
+}
+
+void WorkstationAddonTab::refill()
+{
+    if (context()->isWebAccessSupported())
+        rdwaUpdateVLWSAgentList();
+}
+
+void WorkstationAddonTab::sessionEnded()
+{
+    m_rdwaRefreshTimer->stop();
+    fillListTable(ui()->WorkStationAddonView, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel, {}, this);
+    const QSignalBlocker blocker(ui()->WorkStationAddonCheckBox);
+    ui()->WorkStationAddonCheckBox->setChecked(false);
+}
+
+bool WorkstationAddonTab::isAgentRefreshRunning() const
+{
+    return m_rdwaRefreshTimer && m_rdwaRefreshTimer->isActive();
+}
+
+void WorkstationAddonTab::startAgentRefresh()
+{
+    rdwaVLWSAgentUpdate();
+    m_rdwaRefreshTimer->start(kAgentRefreshMs);
+}
+
+void WorkstationAddonTab::stopTimers()
+{
+    if (m_rdwaRefreshTimer)
+        m_rdwaRefreshTimer->stop();
 }
 
 } // namespace veltrano::gui::webaccess

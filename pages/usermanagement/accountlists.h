@@ -1,0 +1,47 @@
+#pragma once
+
+// What the Users and Groups tabs of the user-management page share: the
+// fill of an account list with its icon column.
+
+#include "tableviews.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QList>
+#include <QTableView>
+
+namespace veltrano::gui::usermanagement {
+
+// The icon column's width at a pixel ratio of 1.
+constexpr int kAccountIconColumnWidth = 38;
+
+// Refills `model` with `list` and selects the rows of the same numbers as
+// before; the first fill creates model and proxy.
+template <class Model, class Proxy, class List>
+void fillAccountList(QTableView* view, Model*& model, Proxy*& proxy, const List& list, QObject* owner, double ratio)
+{
+    QList<int> rows;
+    if (model) {
+        const QModelIndexList selected = view->selectionModel()->selectedRows(0);
+        for (const QModelIndex& index : selected)
+            rows << index.row();
+        model->setList(list);
+    } else {
+        model = new Model(list, owner, ratio);
+        proxy = new Proxy(owner);
+        proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+        proxy->setSourceModel(model);
+        view->setModel(proxy);
+        fitColumnsOnFirstFill(view);
+    }
+    view->sortByColumn(0, Qt::AscendingOrder);
+    for (const int row : qAsConst(rows)) {
+        if (row < proxy->rowCount())
+            view->selectionModel()->select(proxy->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setColumnWidth(0, static_cast<int>(kAccountIconColumnWidth * ratio));
+}
+
+} // namespace veltrano::gui::usermanagement

@@ -1,0 +1,93 @@
+#include "qvumdomaintab.h"
+
+#include "qvumdomaintab_tabstops.h"
+
+#include "qvumdomain.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "MainWindowInterface.h"
+#include "PageHost.h"
+#include "ui_qvumdomaintab.h"
+
+#include "usermanagement/QUserDatabase.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace veltrano::gui::usermanagement {
+
+using veltrano::gui::qvusermanagement::qvumDomain;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::user::management::QQVDomain;
+using veltrano::user::management::QQVDomainPtr;
+
+QvumDomainTab::QvumDomainTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+{
+    setObjectName(QStringLiteral("domainTab"));
+}
+
+QvumDomainTab::~QvumDomainTab() = default;
+
+void QvumDomainTab::build()
+{
+    m_ui = std::make_unique<Ui::QvumDomainTab>();
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+
+    auto* form = ui();
+    connect(form->domainCreateNewPushButton, &QPushButton::clicked, this, &QvumDomainTab::qvumStartEditDomain);
+    // The names come from the server: text, never markup.
+    form->domainInfoNetBiosNameText->setTextFormat(Qt::PlainText);
+    form->domainInfoDNSNameText->setTextFormat(Qt::PlainText);
+    qvumUpdateDomain();
+}
+
+void QvumDomainTab::refill()
+{
+    if (context()->isUserManagementSupported())
+        qvumUpdateDomain();
+}
+
+void QvumDomainTab::sessionEnded()
+{
+    ui()->domainInfoNetBiosNameText->clear();
+    ui()->domainInfoDNSNameText->clear();
+}
+
+void QvumDomainTab::qvumUpdateDomain()
+{
+    auto* form = ui();
+    const QQVDomainPtr domain = context()->qvumDomain();
+    if (domain->isIncomplete()) {
+        form->domainInfoDNSNameText->setText(tr("not configured"));
+        form->domainInfoNetBiosNameText->setText(tr("not configured"));
+    } else {
+        form->domainInfoDNSNameText->setText(domain->dnsName());
+        form->domainInfoNetBiosNameText->setText(domain->netBiosName());
+    }
+}
+
+void QvumDomainTab::qvumStartEditDomain()
+{
+    AppContextQuorvaneAdmin* ctx = context();
+    const QQVDomainPtr current = ctx->qvumDomain();
+    QQVDomain scratch(*current);
+    qvumDomain dialog(&scratch, host().dialogParent(), Qt::WindowFlags());
+    if (dialog.exec() != QDialog::Accepted || scratch == *current)
+        return;
+    scratch.setLastUpdated(0);
+    QQVDomainPtr domain = QQVDomainPtr::create(scratch);
+    const bool reset = scratch.resetAllData();
+    ctx->qvumSetDomain(domain);
+    ctx->qvumRefreshIfModified();
+    if (reset) {
+        // The users and groups are gone from the cache; the lists must not
+        // keep showing (and editing) the objects that were dropped.
+        host().fillers().qvumUpdateUserList();
+        host().fillers().qvumUpdateGroupList();
+    }
+    host().updateSaveEnabled();
+}
+
+} // namespace veltrano::gui::usermanagement

@@ -1,0 +1,199 @@
+#include "qvumgroupstab.h"
+
+#include "qvumgroupstab_tabstops.h"
+
+#include "accountlists.h"
+#include "usermanagementpage.h"
+#include "qvumgroup.h"
+#include "qvumrename.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "ui_qvumgroupstab.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace veltrano::gui::usermanagement {
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::gui::qvusermanagement::qvumGroup;
+using veltrano::gui::qvusermanagement::qvumRename;
+using veltrano::user::management::QQVGroup;
+using veltrano::user::management::QQVGroupFilterProxyModel;
+using veltrano::user::management::QQVGroupModel;
+using veltrano::user::management::QQVGroupPtr;
+
+QvumGroupsTab::QvumGroupsTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+{
+    setObjectName(QStringLiteral("groupsTab"));
+}
+
+QvumGroupsTab::~QvumGroupsTab() = default;
+
+void QvumGroupsTab::build()
+{
+    m_ui = std::make_unique<Ui::QvumGroupsTab>();
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+
+    auto* form = ui();
+    QTableView* groups = form->groupsView;
+    setUpTableView(groups, QAbstractItemView::SingleSelection);
+    connect(groups, &QWidget::customContextMenuRequested, this, &QvumGroupsTab::qvumGroupsCustomMenuRequested);
+    qvumUpdateGroupList();
+    connect(groups->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &QvumGroupsTab::qvumSelectionChangedGroup);
+    connect(groups->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &QvumGroupsTab::updateGroupButtons);
+    connect(groups, &QAbstractItemView::doubleClicked, this, &QvumGroupsTab::qvumStartEditGroup);
+    updateGroupButtons();
+    connect(form->groupsAddButton, &QPushButton::clicked, this, &QvumGroupsTab::qvumStartAddGroup);
+    connect(form->groupsDeleteButton, &QPushButton::clicked, this, &QvumGroupsTab::qvumStartDeleteGroup);
+    connect(form->groupsEditButton, &QPushButton::clicked, this, &QvumGroupsTab::qvumStartEditGroup);
+    m_qvumGroupMenu = new QMenu(host().dialogParent());
+    m_qvumGroupEditAction = new QAction(tr("Edit"), this);
+    m_qvumGroupAddAction = new QAction(tr("Add"), this);
+    m_qvumGroupDeleteAction = new QAction(tr("Delete"), this);
+    qvumGroupsCustomMenuInit();
+    connect(form->groupsSetupDomainFirstPushButton, &QPushButton::clicked, this, &QvumGroupsTab::domainRequested);
+    showDomainState();
+}
+
+void QvumGroupsTab::refill()
+{
+    if (!context()->isUserManagementSupported())
+        return;
+    showDomainState();
+    qvumUpdateGroupList();
+}
+
+void QvumGroupsTab::qvumUpdateGroupList()
+{
+    fillAccountList(ui()->groupsView, m_qvumGroupModel, m_qvumGroupProxy, context()->qvumGroups(), this,
+                    host().dialogParent()->devicePixelRatioF());
+    if (ui()->groupsView->selectionModel())
+        updateGroupButtons();
+}
+
+void QvumGroupsTab::showDomainState()
+{
+    ui()->groupsStackedWidget->setCurrentIndex(context()->qvumDomain()->isIncomplete() ? 0 : 1);
+}
+
+void QvumGroupsTab::sessionEnded()
+{
+    if (m_qvumGroupModel)
+        m_qvumGroupModel->setList({});
+    updateGroupButtons();
+}
+
+QQVGroupPtr QvumGroupsTab::currentGroup() const
+{
+    if (!m_qvumGroupProxy)
+        return {};
+    const QModelIndex source = m_qvumGroupProxy->mapToSource(ui()->groupsView->currentIndex());
+    if (!source.isValid())
+        return {};
+    return m_qvumGroupModel->data(source, QQVGroupModel::EntryRole).value<QQVGroupPtr>();
+}
+
+void QvumGroupsTab::qvumGroupsCustomMenuInit()
+{
+    connect(m_qvumGroupEditAction, &QAction::triggered, this, &QvumGroupsTab::qvumStartEditGroup);
+    connect(m_qvumGroupAddAction, &QAction::triggered, this, &QvumGroupsTab::qvumStartAddGroup);
+    connect(m_qvumGroupDeleteAction, &QAction::triggered, this, &QvumGroupsTab::qvumStartDeleteGroup);
+}
+
+void QvumGroupsTab::qvumGroupsCustomMenuRequested(const QPoint& pos)
+{
+    QTableView* view = ui()->groupsView;
+    const bool selected = !view->selectionModel()->selectedRows(0).isEmpty();
+    m_qvumGroupMenu->clear();
+    m_qvumGroupMenu->addAction(m_qvumGroupAddAction);
+    m_qvumGroupAddAction->setEnabled(true);
+    m_qvumGroupMenu->addAction(m_qvumGroupEditAction);
+    m_qvumGroupEditAction->setEnabled(selected);
+    const QQVGroupPtr group = currentGroup();
+    m_qvumGroupMenu->addAction(m_qvumGroupDeleteAction);
+    m_qvumGroupDeleteAction->setEnabled(selected && !(group && UserManagementPage::isProtectedAccount(group->gid())));
+    m_qvumGroupMenu->popup(view->viewport()->mapToGlobal(pos));
+}
+
+void QvumGroupsTab::qvumSelectionChangedGroup(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    Q_UNUSED(selected);
+    Q_UNUSED(deselected);
+    updateGroupButtons();
+}
+
+void QvumGroupsTab::updateGroupButtons()
+{
+    auto* form = ui();
+    const QItemSelectionModel* selection = form->groupsView->selectionModel();
+    const QQVGroupPtr group = selection && selection->hasSelection() ? currentGroup() : QQVGroupPtr();
+    form->groupsDeleteButton->setEnabled(group && !UserManagementPage::isProtectedAccount(group->gid()));
+    form->groupsEditButton->setEnabled(bool(group));
+}
+
+void QvumGroupsTab::qvumStartAddGroup()
+{
+    QQVGroup scratch;
+    qvumGroup dialog(&scratch, true, host().dialogParent(), Qt::WindowFlags());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppContextQuorvaneAdmin* ctx = context();
+    ctx->qvumAddGroup(scratch);
+    ctx->qvumRefreshGroupsIfModified();
+    host().updateSaveEnabled();
+}
+
+void QvumGroupsTab::qvumStartEditGroup()
+{
+    const QQVGroupPtr group = currentGroup();
+    if (!group)
+        return;
+    QQVGroup scratch(*group);
+    qvumGroup dialog(&scratch, false, host().dialogParent(), Qt::WindowFlags());
+    if (dialog.exec() != QDialog::Accepted || scratch == *group)
+        return;
+    *group = scratch;
+    group->setLastUpdated(0);
+    context()->qvumRefreshGroupsIfModified();
+    host().updateSaveEnabled();
+}
+
+void QvumGroupsTab::qvumStartRenameGroup()
+{
+    const QQVGroupPtr group = currentGroup();
+    if (!group)
+        return;
+    qvumRename dialog(group->name(), host().dialogParent(), Qt::WindowFlags());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    group->setName(dialog.newName());
+    group->setLastUpdated(0);
+    context()->qvumRefreshGroupsIfModified();
+    host().updateSaveEnabled();
+}
+
+void QvumGroupsTab::qvumStartDeleteGroup()
+{
+    const QQVGroupPtr group = currentGroup();
+    if (!group || UserManagementPage::isProtectedAccount(group->gid()))
+        return;
+    AppContextQuorvaneAdmin* ctx = context();
+    if (UserManagementPage::isTemporaryId(group->gid())) {
+        ctx->qvumDeleteGroup(group->gid());
+        qvumUpdateGroupList();
+    } else {
+        group->setLastUpdated(-1);
+        ctx->qvumRefreshGroupsIfModified();
+    }
+    host().updateSaveEnabled();
+}
+
+} // namespace veltrano::gui::usermanagement

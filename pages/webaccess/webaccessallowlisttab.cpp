@@ -1,0 +1,197 @@
+#include "webaccessallowlisttab.h"
+
+#include "webaccessallowlisttab_tabstops.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "MainWindowInterface.h"
+#include "PageHost.h"
+#include "tableviews.h"
+#include "ui_webaccessallowlisttab.h"
+#include "usergroupselectiondialog.h"
+
+#include "webaccess/QAllowListDataModel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace veltrano::gui::webaccess {
+
+using namespace veltrano::data::rdwebaccess;
+
+WebAccessAllowListTab::WebAccessAllowListTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+{
+    setObjectName(QStringLiteral("webAccessAllowListTab"));
+}
+
+WebAccessAllowListTab::~WebAccessAllowListTab() = default;
+
+void WebAccessAllowListTab::build()
+{
+    m_ui = std::make_unique<Ui::WebAccessAllowListTab>();
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+
+    auto* form = ui();
+    m_rdwaAllowListMenu = new QMenu(host().dialogParent());
+    m_rdwaAllowListAddAction = new QAction(tr("Add"), this);
+    m_rdwaAllowListDeleteAction = new QAction(tr("Delete"), this);
+    rdwaAllowListCustomMenuInit();
+
+    QListView* view = form->webAccessAllowListView;
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            &WebAccessAllowListTab::rdwaAllowListCustomMenuRequested);
+    rdwaUpdateAllowList();
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &WebAccessAllowListTab::rdwaSelectionChangedAllowList);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    form->webAccessAllowListDeleteButton->setEnabled(false);
+    connect(form->webAccessAllowListAddButton, &QPushButton::clicked, this,
+            &WebAccessAllowListTab::rdwaStartAddAllowListEntry);
+    connect(form->webAccessAllowListDeleteButton, &QPushButton::clicked, this,
+            &WebAccessAllowListTab::rdwaStartDeleteAllowListEntry);
+    connect(form->webAccessAllowListDisableCheckBox, &QCheckBox::stateChanged, this,
+            &WebAccessAllowListTab::rdwaAllowListDisableCheckbox);
+}
+
+void WebAccessAllowListTab::refill()
+{
+    if (!context()->isWebAccessSupported())
+        return;
+    rdwaUpdateAllowList();
+}
+
+void WebAccessAllowListTab::sessionEnded()
+{
+    if (m_rdwaAllowListModel)
+        m_rdwaAllowListModel->setAllowList({});
+    ui()->webAccessAllowListUsageLabel->clear();
+    const QSignalBlocker blocker(ui()->webAccessAllowListDisableCheckBox);
+    ui()->webAccessAllowListDisableCheckBox->setChecked(false);
+}
+
+void WebAccessAllowListTab::rdwaUpdateAllowList()
+{
+    const QAllowListDataPtr allowList = context()->rdwaAllowList();
+    QListView* view = ui()->webAccessAllowListView;
+    QList<int> rows;
+    if (!m_rdwaAllowListModel) {
+        m_rdwaAllowListModel = new QAllowListDataModel(allowList, this);
+    } else {
+        rows = selectedRowNumbers(view);
+        m_rdwaAllowListModel->setAllowList(allowList);
+    }
+    if (view->model() != m_rdwaAllowListModel)
+        view->setModel(m_rdwaAllowListModel);
+    for (const int row : qAsConst(rows))
+        view->setCurrentIndex(m_rdwaAllowListModel->index(row, 0));
+
+    {
+        QCheckBox* box = ui()->webAccessAllowListDisableCheckBox;
+        const QSignalBlocker blocker(box);
+        box->setChecked(allowList && allowList->disabled());
+        box->setEnabled(true);
+    }
+    const int count = allowList ? allowList->items().size() : 0;
+    ui()->webAccessAllowListUsageLabel->setText(tr("<b>%1</b><br>User/Group<br>Setting/s used").arg(count));
+    // After a load the controls follow the switch as well.
+    rdwaUpdateAllowListButtons();
+    host().fillers().rdwaUpdateOverview();
+}
+
+void WebAccessAllowListTab::rdwaUpdateAllowListButtons()
+{
+    const QAllowListDataPtr allowList = context()->rdwaAllowList();
+    const bool disabled = allowList && allowList->disabled();
+    ui()->webAccessAllowListView->setDisabled(disabled);
+    ui()->webAccessAllowListActionBar->setDisabled(disabled);
+    ui()->webAccessAllowListUsageLabel->setDisabled(disabled);
+}
+
+void WebAccessAllowListTab::rdwaAllowListDisableCheckbox(int)
+{
+    if (const QAllowListDataPtr allowList = context()->rdwaAllowList())
+        allowList->setDisabled(ui()->webAccessAllowListDisableCheckBox->isChecked());
+    host().updateSaveEnabled();
+    rdwaUpdateAllowListButtons();
+}
+
+void WebAccessAllowListTab::rdwaSelectionChangedAllowList(const QItemSelection& selected, const QItemSelection&)
+{
+    ui()->webAccessAllowListDeleteButton->setEnabled(!selected.isEmpty());
+}
+
+void WebAccessAllowListTab::rdwaAllowListCustomMenuInit()
+{
+    connect(m_rdwaAllowListAddAction, &QAction::triggered, this, &WebAccessAllowListTab::rdwaStartAddAllowListEntry);
+    connect(m_rdwaAllowListDeleteAction, &QAction::triggered, this,
+            &WebAccessAllowListTab::rdwaStartDeleteAllowListEntry);
+}
+
+void WebAccessAllowListTab::rdwaAllowListCustomMenuRequested(const QPoint& pos)
+{
+    QListView* view = ui()->webAccessAllowListView;
+    const bool hasCurrent = view->currentIndex().isValid();
+    m_rdwaAllowListMenu->clear();
+    m_rdwaAllowListAddAction->setEnabled(!hasCurrent);
+    m_rdwaAllowListMenu->addAction(m_rdwaAllowListAddAction);
+    m_rdwaAllowListDeleteAction->setEnabled(hasCurrent);
+    m_rdwaAllowListMenu->addAction(m_rdwaAllowListDeleteAction);
+    m_rdwaAllowListMenu->popup(view->viewport()->mapToGlobal(pos));
+}
+
+void WebAccessAllowListTab::rdwaStartAddAllowListEntry()
+{
+    const QAllowListDataPtr allowList = context()->rdwaAllowList();
+    if (!allowList)
+        return;
+    UserGroupSelectionDialog picker(3, true, host().dialogParent());
+    picker.init();
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    const QStringList stored = allowList->items();
+    QStringList items = stored;
+    for (const auto& picked : picker.selectedUserGroups()) {
+        const QString name = picked.nameResolved();
+        if (name.isEmpty() || stored.contains(name, Qt::CaseInsensitive))
+            continue;
+        items.prepend(name);
+    }
+    items.removeDuplicates();
+    allowList->setItems(items);
+    context()->rdwaRefreshAllowListIfModified();
+    // Back at its loaded state the list is not refilled by the refresh step;
+    // the view must show the cache all the same.
+    if (!context()->rdwaIsAllowListModified())
+        rdwaUpdateAllowList();
+    host().updateSaveEnabled();
+}
+
+void WebAccessAllowListTab::rdwaStartDeleteAllowListEntry()
+{
+    const QAllowListDataPtr allowList = context()->rdwaAllowList();
+    QListView* view = ui()->webAccessAllowListView;
+    if (allowList && m_rdwaAllowListModel) {
+        const QString text = m_rdwaAllowListModel->data(view->currentIndex(), Qt::DisplayRole).toString();
+        QStringList items = allowList->items();
+        if (!text.isEmpty() && items.contains(text, Qt::CaseInsensitive)) {
+            items.removeAll(text);
+            allowList->setItems(items);
+        }
+    }
+    view->clearSelection();
+    context()->rdwaRefreshIfModified();
+    if (!context()->rdwaIsAllowListModified())
+        rdwaUpdateAllowList();
+    host().updateSaveEnabled();
+}
+
+} // namespace veltrano::gui::webaccess

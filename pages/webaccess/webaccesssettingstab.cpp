@@ -1,0 +1,235 @@
+#include "webaccesssettingstab.h"
+
+#include "webaccesssettingstab_tabstops.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "ui_webaccesssettingstab.h"
+
+#include "webaccess/QServerConfig.h"
+
+#include <QCheckBox>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPair>
+#include <QSignalBlocker>
+
+namespace veltrano::gui::webaccess {
+
+using namespace veltrano::data::rdwebaccess;
+
+namespace {
+
+// The largest WebApp idle timeout the field takes.
+constexpr int kMaxIdleTimeout = 32000;
+
+template <typename Widget, typename Write>
+void writeQuietly(Widget* widget, Write&& write)
+{
+    const QSignalBlocker blocker(widget);
+    write(widget);
+}
+
+} // namespace
+
+WebAccessSettingsTab::WebAccessSettingsTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
+{
+    setObjectName(QStringLiteral("webAccessSettingsTab"));
+}
+
+WebAccessSettingsTab::~WebAccessSettingsTab() = default;
+
+void WebAccessSettingsTab::build()
+{
+    m_ui = std::make_unique<Ui::WebAccessSettingsTab>();
+    m_ui->setupUi(this);
+    setFocusChainSegment(kFormTabStops);
+
+    auto* form = ui();
+    connect(form->webAccessSettingsSignCheckBox, &QCheckBox::stateChanged, this,
+            &WebAccessSettingsTab::rdwaSignRdpFilesCheckbox);
+    connect(form->webAccessSettingsResourceNameLineEdit, &QLineEdit::textChanged, this,
+            &WebAccessSettingsTab::rdwaWebFeedNameChanged);
+    connect(form->webAccessSettingsResourceDescriptionLineEdit, &QLineEdit::textChanged, this,
+            &WebAccessSettingsTab::rdwaWebFeedDescriptionChanged);
+    connect(form->webAccessSettingsDisableWebAccessWebAppCheckBox, &QCheckBox::stateChanged, this,
+            &WebAccessSettingsTab::rdwaWebAppDisabledCheckBox);
+    form->webAccessSettingsIdleTimeoutLineEdit->setValidator(new QIntValidator(0, kMaxIdleTimeout, this));
+    connect(form->webAccessSettingsIdleTimeoutLineEdit, &QLineEdit::textChanged, this,
+            &WebAccessSettingsTab::rdwaWebAppIdleTimeoutChanged);
+    connect(form->webAccessCustomCheckBox, &QCheckBox::stateChanged, this,
+            &WebAccessSettingsTab::rdwaCustomWebAppCheckbox);
+    connect(form->webAccessCustomLineEdit, &QLineEdit::textChanged, this,
+            &WebAccessSettingsTab::rdwaCustomWebAppPathChanged);
+}
+
+void WebAccessSettingsTab::refill()
+{
+    // The custom web app follows the server's web-access switch, whether or
+    // not the server runs web access.
+    rdwaUpdateCustomWebApp();
+    if (!context()->isWebAccessSupported())
+        return;
+    rdwaUpdateWebFeedSettings();
+}
+
+void WebAccessSettingsTab::sessionEnded()
+{
+    // The tab's own slots would take the emptied fields for edits.
+    auto* form = ui();
+    for (QLineEdit* edit : {form->webAccessSettingsResourceNameLineEdit,
+                            form->webAccessSettingsResourceDescriptionLineEdit,
+                            form->webAccessSettingsIdleTimeoutLineEdit, form->webAccessCustomLineEdit}) {
+        const QSignalBlocker blocker(edit);
+        edit->clear();
+    }
+    for (QCheckBox* box : {form->webAccessSettingsSignCheckBox, form->webAccessSettingsDisableWebAccessWebAppCheckBox,
+                           form->webAccessCustomCheckBox}) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(false);
+    }
+}
+
+QString WebAccessSettingsTab::getFeedNameNormalized(QString text)
+{
+    static const QList<QPair<QString, QString>> replacements = {
+        {QStringLiteral("/"), QStringLiteral("_")},  {QStringLiteral("\\"), QStringLiteral("_")},
+        {QStringLiteral(":"), QStringLiteral("_")},  {QStringLiteral("*"), QStringLiteral("_")},
+        {QStringLiteral("?"), QStringLiteral("_")},  {QStringLiteral("\""), QStringLiteral("_")},
+        {QStringLiteral("<"), QStringLiteral("_")},  {QStringLiteral(">"), QStringLiteral("_")},
+        {QStringLiteral("|"), QStringLiteral("_")},  {QStringLiteral("\n"), QString()},
+        {QStringLiteral("\r"), QString()},           {QStringLiteral("\t"), QString()},
+    };
+    for (const auto& pair : replacements)
+        text.replace(pair.first, pair.second, Qt::CaseSensitive);
+    return text;
+}
+
+void WebAccessSettingsTab::rdwaUpdateWebFeedSettings()
+{
+    const QServerConfigPtr config = context()->rdwaServerConfig();
+    if (!config)
+        return;
+    auto* form = ui();
+    host().rejectedInput().acceptWithin(this);
+
+    writeQuietly(form->webAccessSettingsSignCheckBox, [&](QCheckBox* box) {
+        box->setEnabled(config->signRDPFilesIsSet());
+        box->setChecked(config->signRDPFiles());
+    });
+    writeQuietly(form->webAccessSettingsResourceNameLineEdit, [&](QLineEdit* edit) {
+        edit->setEnabled(config->webFeedNameIsSet());
+        edit->setText(config->webFeedName());
+    });
+    writeQuietly(form->webAccessSettingsResourceDescriptionLineEdit, [&](QLineEdit* edit) {
+        edit->setEnabled(config->webFeedDescriptionIsSet());
+        edit->setText(config->webFeedDescription());
+    });
+    writeQuietly(form->webAccessSettingsIdleTimeoutLineEdit, [&](QLineEdit* edit) {
+        edit->setEnabled(config->webAppIdleTimeoutIsSet());
+        edit->setText(QString::number(static_cast<quint32>(config->webAppIdleTimeout())));
+    });
+    writeQuietly(form->webAccessSettingsDisableWebAccessWebAppCheckBox, [&](QCheckBox* box) {
+        box->setEnabled(config->webAppDisabledIsSet());
+        box->setChecked(config->webAppDisabled());
+    });
+    writeQuietly(form->webAccessCustomLineEdit, [&](QLineEdit* edit) { edit->setText(config->customWebAppPath()); });
+    writeQuietly(form->webAccessCustomCheckBox, [&](QCheckBox* box) { box->setChecked(config->customWebApp()); });
+    rdwaUpdateCustomWebApp();
+}
+
+void WebAccessSettingsTab::rdwaCustomWebAppCheckbox(int state)
+{
+    if (const auto config = context()->rdwaServerConfig())
+        config->setCustomWebApp(state == Qt::Checked);
+    rdwaUpdateCustomWebApp();
+    host().updateSaveEnabled();
+}
+
+void WebAccessSettingsTab::rdwaCustomWebAppPathChanged(const QString& text)
+{
+    if (const auto config = context()->rdwaServerConfig())
+        config->setCustomWebAppPath(text);
+    host().updateSaveEnabled();
+}
+
+void WebAccessSettingsTab::rdwaUpdateCustomWebApp()
+{
+    // Off while the server's web-access switch disables the component.
+    const auto server = context()->serverConfig();
+    if (!server)
+        return;
+    auto* form = ui();
+    if (server->webAccessDisabled()) {
+        form->webAccessCustomWidget->setEnabled(false);
+        return;
+    }
+    form->webAccessCustomWidget->setEnabled(true);
+    const auto webAccess = context()->rdwaServerConfig();
+    form->webAccessCustomLineEdit->setEnabled(webAccess && webAccess->customWebApp());
+}
+
+void WebAccessSettingsTab::rdwaWebFeedNameChanged(const QString& text)
+{
+    QLineEdit* edit = ui()->webAccessSettingsResourceNameLineEdit;
+    const QString normalized = getFeedNameNormalized(text);
+    if (normalized.trimmed().isEmpty()) {
+        host().rejectedInput().reject(edit, ui()->webAccessSettingsResourceNameLabel,
+                                      tr("The WebFeed name must not be empty."));
+        host().updateSaveEnabled();
+        return;
+    }
+    host().rejectedInput().accept(edit);
+    if (normalized != text) {
+        // A forbidden character goes at once; the cursor stays where it was.
+        const int removed = text.size() - normalized.size();
+        const int cursor = qMax(0, edit->cursorPosition() - removed);
+        writeQuietly(edit, [&](QLineEdit* e) {
+            e->setText(normalized);
+            e->setCursorPosition(cursor);
+        });
+    }
+    if (const QServerConfigPtr config = context()->rdwaServerConfig())
+        config->setWebFeedName(normalized);
+    host().updateSaveEnabled();
+}
+
+void WebAccessSettingsTab::rdwaWebFeedDescriptionChanged(const QString& text)
+{
+    if (const QServerConfigPtr config = context()->rdwaServerConfig())
+        config->setWebFeedDescription(text);
+    host().updateSaveEnabled();
+}
+
+void WebAccessSettingsTab::rdwaWebAppIdleTimeoutChanged(const QString& text)
+{
+    // The validator lets a number above its range through on the way to
+    // another one, and an emptied field is no number: both are refused, the
+    // stored value stays.
+    const std::optional<quint64> timeout = host().rejectedInput().checkNumber(
+        ui()->webAccessSettingsIdleTimeoutLineEdit, ui()->webAccessSettingsIdleTimeoutLabel, text, 0,
+        kMaxIdleTimeout, tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
+    if (timeout) {
+        if (const QServerConfigPtr config = context()->rdwaServerConfig())
+            config->setWebAppIdleTimeout(static_cast<qint32>(*timeout));
+    }
+    host().updateSaveEnabled();
+}
+
+void WebAccessSettingsTab::rdwaSignRdpFilesCheckbox(int)
+{
+    if (const QServerConfigPtr config = context()->rdwaServerConfig())
+        config->setSignRDPFiles(ui()->webAccessSettingsSignCheckBox->isChecked());
+    host().updateSaveEnabled();
+}
+
+void WebAccessSettingsTab::rdwaWebAppDisabledCheckBox(int)
+{
+    if (const QServerConfigPtr config = context()->rdwaServerConfig())
+        config->setWebAppDisabled(ui()->webAccessSettingsDisableWebAccessWebAppCheckBox->isChecked() ? 1 : 0);
+    host().updateSaveEnabled();
+}
+
+} // namespace veltrano::gui::webaccess

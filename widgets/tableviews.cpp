@@ -152,28 +152,6 @@ void NarrowColumnFit::refilled(QTableView* view)
     m_fittedText = widest;
 }
 
-FillWhenShown::FillWhenShown(QWidget* view, std::function<void()> fill)
-    : QObject(view)
-    , m_view(view)
-    , m_fill(std::move(fill))
-{
-    view->installEventFilter(this);
-}
-
-bool FillWhenShown::postpone()
-{
-    m_waiting = m_view->window()->isVisible() && !m_view->isVisible();
-    return m_waiting;
-}
-
-bool FillWhenShown::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_view && event->type() == QEvent::Show && m_waiting) {
-        m_waiting = false;
-        m_fill();
-    }
-    return false;
-}
 
 QList<int> selectedRowNumbers(const QAbstractItemView* view)
 {

@@ -92,32 +92,6 @@ private:
     int m_fittedText = -1;
 };
 
-// ---- filling a hidden table -------------------------------------------------------
-
-// A table on a tab the administrator does not see is filled when it is shown:
-// opening a page or a load need not sort thousands of rows nobody looks at.
-// The page's fill asks postpone() first and returns when it answers true;
-// the fill then runs again, and reads the newest data, when the view is
-// next shown. While the window is not on screen nothing waits.
-class FillWhenShown : public QObject {
-public:
-    // A child of `view`; `fill` is the page's fill of it.
-    FillWhenShown(QWidget* view, std::function<void()> fill);
-
-    // True (the fill waits) when the window is on screen and the view is not.
-    bool postpone();
-    // A waiting fill is dropped (the session ended).
-    void cancel() { m_waiting = false; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* m_view;
-    std::function<void()> m_fill;
-    bool m_waiting = false;
-};
-
 // ---- refill and selection -------------------------------------------------------
 
 // The rows selected in `view`, by position (none without a selection model),

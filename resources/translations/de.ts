@@ -140,6 +140,73 @@
     </message>
 </context>
 <context>
+    <name>AcmeTab</name>
+    <message>
+        <source>Enable Automatic Certificate Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Persistent DNS Challenge:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Http Server (Port 80):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;status&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Provider:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact E-mail(s):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Challenge Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recreate Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select and config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show detailed log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart Http Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hostname(s):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Goto Certificate</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AdminMessageDialog</name>
     <message>
         <source>Send admin message</source>
@@ -147,6 +214,44 @@
     </message>
     <message>
         <source>type message here</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AllowListTab</name>
+    <message>
+        <source>Allowed  IP Addresses / Ranges:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AllowedManagerTab</name>
+    <message>
+        <source>Allowed Manager IP Addresses / Ranges (optional, empty means any):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -321,6 +426,21 @@
     </message>
 </context>
 <context>
+    <name>AuthenticationTab</name>
+    <message>
+        <source>Cookie Sha256 Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Cookie sha256 key is used in cookie generation, for example, if loadbalancing is used to access Quorvane, the servers should share the same key, so the authentication cookie works for both servers. Or if any cookies should be revoked, and force all users to reauthenticate, the simplest way is to change the key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AuthenticatorUser</name>
     <message>
         <source>2FA User</source>
@@ -437,6 +557,75 @@
     <name>BackupListDialog</name>
     <message>
         <source>Backup directory on the server is &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupTab</name>
+    <message>
+        <source>Found X upgrade-backup(s), X automatic-backups and X manual backup(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A backup of all config data will be made if a new version of Quorvane is detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable automatic-backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backupinterval in days:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of backups to keep:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show all backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create manual backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BlockedClientsTab</name>
+    <message>
+        <source>Unblock</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BruteForceTab</name>
+    <message>
+        <source>Enable Brute Force Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed authentication attempts, before blocking the client:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time before unblocking the client again:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minutes</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -954,6 +1143,21 @@ Do you want to restart the Quorvane in order to process?</source>
     </message>
 </context>
 <context>
+    <name>DenyListTab</name>
+    <message>
+        <source>Denied  IP Addresses / Ranges:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EmailDialog</name>
     <message>
         <source>Please enter a valid email address</source>
@@ -961,11 +1165,7 @@ Do you want to restart the Quorvane in order to process?</source>
     </message>
 </context>
 <context>
-    <name>GatewayPage</name>
-    <message>
-        <source>Overview</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>GatewayOverviewTab</name>
     <message>
         <source>RD Gateway Server Status</source>
         <translation type="unfinished"></translation>
@@ -1010,28 +1210,27 @@ Do you want to restart the Quorvane in order to process?</source>
         <source>View Server Policies</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>GatewayPage</name>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Monitoring</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Only allow connections from Remote Desktop clients that support Remote Desktop messaging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max concurrent connections :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Access Log (csv)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Access Log (Windows Event Log)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1100,6 +1299,87 @@ RD Gateway server.</source>
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GatewayServersTab</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GatewaySettingsTab</name>
+    <message>
+        <source>Only allow connections from Remote Desktop clients that support Remote Desktop messaging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max concurrent connections :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (Windows Event Log)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GeoIPTab</name>
+    <message>
+        <source>Enable GeoIP Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Update GeoIP database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MaxMind Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access Token:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lite Version (free)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select countries ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected countries:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1374,6 +1654,21 @@ Example IPv6:
     </message>
 </context>
 <context>
+    <name>KdcProxyTab</name>
+    <message>
+        <source>Enable KDC Proxy to support Kerberos Authentication for Quorvane (RD Gateway, RD WebFeed, ...)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KDC Proxy Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LicenseView</name>
     <message>
         <source>About Quorvane</source>
@@ -1478,6 +1773,52 @@ Example IPv6:
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoggingTab</name>
+    <message>
+        <source>Network Events logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log File Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Success</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LogonHoursTab</name>
+    <message>
+        <source>Enable Logon Hours Protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a user or group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show effective Logon Hours for a user</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1961,6 +2302,75 @@ Do you want to restart the Quorvane server in order to process ?</source>
     </message>
 </context>
 <context>
+    <name>QvumDomainTab</name>
+    <message>
+        <source>NetBios Domain Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS Domain Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit/Setup Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QvumGroupsTab</name>
+    <message>
+        <source>Please setup the domain first, before configuring groups.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QvumUsersTab</name>
+    <message>
+        <source>Please setup the domain first, before configuring users.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RdpExport</name>
     <message>
         <source>Title</source>
@@ -2423,6 +2833,40 @@ system security policy.</source>
     </message>
 </context>
 <context>
+    <name>ResourcesTab</name>
+    <message>
+        <source>Standard Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReverseProxyTab</name>
+    <message>
+        <source>To detect the client IPs, if a reverse proxy is used, the proxy needs to be configured to inject additional headers (see documentation) and the reverse proxy ip needs to be added to the reverse proxies list here. Otherwise, these headers will not be honoured (to prevent client side injection of these headers)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SSOUserToken</name>
     <message>
         <source>Create SSO for User</source>
@@ -2460,27 +2904,7 @@ system security policy.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Denied  IP Addresses / Ranges:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Allow-List</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed  IP Addresses / Ranges:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit ...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2488,75 +2912,7 @@ system security policy.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enable GeoIP Protection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Auto Update GeoIP database</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MaxMind Account</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Access Token:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Full Version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lite Version (free)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Database Status:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select countries ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected countries:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Brute Force Protection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Brute Force Protection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Failed authentication attempts, before blocking the client:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time before unblocking the client again:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Days</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hours</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Minutes</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2564,99 +2920,11 @@ system security policy.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unblock</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Logon Hours</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enable Logon Hours Protection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select a user or group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show effective Logon Hours for a user</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Automatic Certificate (ACME)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Automatic Certificate Management</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Persistent DNS Challenge:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Http Server (Port 80):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;status&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Provider:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Contact E-mail(s):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Challenge Type:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Recreate Certificate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select and config</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show detailed log</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restart Http Server</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hostname(s):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Goto Certificate</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2668,54 +2936,6 @@ system security policy.</source>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Config</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Port</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>00000</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check Port</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD Gateway disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebAccess disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD WebClient disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OS:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Version:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server ID:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;New Version (%2, &lt;a href=&quot;changelog&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;changelog&lt;/span&gt;&lt;/a&gt;) is available for &lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;download&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2731,35 +2951,7 @@ system security policy.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Allowed Manager IP Addresses / Ranges (optional, empty means any):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Authentication</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cookie Sha256 Key</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Generate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Cookie sha256 key is used in cookie generation, for example, if loadbalancing is used to access Quorvane, the servers should share the same key, so the authentication cookie works for both servers. Or if any cookies should be revoked, and force all users to reauthenticate, the simplest way is to change the key.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2767,51 +2959,11 @@ system security policy.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>SSL Settings - Supported Protocol Versions:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TLS v1.0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TLS v1.1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TLS v1.2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TLS v1.3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Web Application</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enable custom WebApp only, if it is necessary to modify the webapp itself.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logon custom WebApp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Root folder:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Root folder on server</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Reverse Proxy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>To detect the client IPs, if a reverse proxy is used, the proxy needs to be configured to inject additional headers (see documentation) and the reverse proxy ip needs to be added to the reverse proxies list here. Otherwise, these headers will not be honoured (to prevent client side injection of these headers)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2823,51 +2975,7 @@ system security policy.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Found X upgrade-backup(s), X automatic-backups and X manual backup(s).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable backup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A backup of all config data will be made if a new version of Quorvane is detected.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable automatic-backup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Backupinterval in days:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of backups to keep:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show all backups</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create manual backup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>KDC Proxy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable KDC Proxy to support Kerberos Authentication for Quorvane (RD Gateway, RD WebFeed, ...)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>KDC Proxy Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TextLabel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2884,22 +2992,6 @@ system security policy.</source>
     </message>
     <message>
         <source>Logging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Network Events logging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log File Location</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log Success</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log Errors</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2972,6 +3064,80 @@ Example DNS name:
     </message>
     <message>
         <source>Enter an IP address or network, a NetBIOS name or a DNS name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsTab</name>
+    <message>
+        <source>Server Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>00000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;New Version (%2, &lt;a href=&quot;changelog&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;changelog&lt;/span&gt;&lt;/a&gt;) is available for &lt;a href=&quot;download&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;download&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SslTab</name>
+    <message>
+        <source>SSL Settings - Supported Protocol Versions:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS v1.3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3109,6 +3275,21 @@ such as a system maintenance notification.</source>
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TerminalServersTab</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3282,55 +3463,11 @@ such as a system maintenance notification.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Please setup the domain first, before configuring users.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Setup Domain</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reset Password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Groups</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Please setup the domain first, before configuring groups.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Domain</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NetBios Domain Name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DNS Domain Name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit/Setup Domain</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3537,11 +3674,26 @@ such as a system maintenance notification.</source>
     </message>
 </context>
 <context>
-    <name>WebAccessPage</name>
+    <name>WebAccessAllowListTab</name>
     <message>
-        <source>Overview</source>
+        <source>Disable Allow-List (every user may access RD WebAccess)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the users or groups in this list can access RD WebAccess:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebAccessOverviewTab</name>
     <message>
         <source>RD WebAccess Server Overview</source>
         <translation type="unfinished"></translation>
@@ -3552,6 +3704,10 @@ such as a system maintenance notification.</source>
     </message>
     <message>
         <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View RD Gateway Servers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3606,30 +3762,40 @@ such as a system maintenance notification.</source>
         <source>Copy</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>WebAccessPage</name>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Allow-List</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disable Allow-List (every user may access RD WebAccess)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Only the users or groups in this list can access RD WebAccess:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Remote Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Desktop Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway Servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WorkStation Addon</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebAccessSettingsTab</name>
     <message>
         <source>WebAccess custom WebApp</source>
         <translation type="unfinished"></translation>
@@ -3662,45 +3828,103 @@ such as a system maintenance notification.</source>
         <source>WebAccess WebApp disabled</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>WebAppTab</name>
     <message>
-        <source>Remote Connections</source>
+        <source>Enable custom WebApp only, if it is necessary to modify the webapp itself.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Standard Settings</source>
+        <source>Logon custom WebApp</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Edit</source>
+        <source>Root folder:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Remote Desktop Servers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RD Gateway Servers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WorkStation Addon</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Veltrano Workstation AddOn</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View RD Gateway Servers</source>
+        <source>Root folder on server</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>WebClientPage</name>
+    <name>WebClientCustomIntegrationTab</name>
     <message>
-        <source>Overview</source>
+        <source>
+Some Text to come ...
+</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Custom Integration Tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clip.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSO Token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder of Custom Integration:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Root folder on server</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebClientGeneralTab</name>
+    <message>
+        <source>Client disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weblink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Portal disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max concurrent connections :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebClientLoggingTab</name>
+    <message>
+        <source>Enable Access Log (csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Access Log (Windows Event Log)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebClientOverviewTab</name>
     <message>
         <source>RD WebClient Server Status</source>
         <translation type="unfinished"></translation>
@@ -3745,6 +3969,21 @@ such as a system maintenance notification.</source>
         <source>Client Policies</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>WebClientPage</name>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Monitoring</source>
         <translation type="unfinished"></translation>
@@ -3758,29 +3997,59 @@ such as a system maintenance notification.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Client disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>weblink</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Portal disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Integration disabled</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max concurrent connections :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Webapps</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Integration</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebClientSecurityTab</name>
+    <message>
+        <source>Strict Certificate Checking denies connections to terminal servers, if their certificate cannot be validated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict Certificate Checking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With Strict User Authentication username and password (in the case of SSO) are used from the Web Logon to connect to terminal servers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict User Authentication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed Origins:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configure Extra Origins</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebClientWebAppsTab</name>
     <message>
         <source>WebApp idle timeout:</source>
         <translation type="unfinished"></translation>
@@ -3813,92 +4082,6 @@ such as a system maintenance notification.</source>
         <source>CustomIntegration custom WebApp</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Security</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Strict Certificate Checking denies connections to terminal servers, if their certificate cannot be validated.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Strict Certificate Checking</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>With Strict User Authentication username and password (in the case of SSO) are used from the Web Logon to connect to terminal servers.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Strict User Authentication</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Allowed Origins:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Configure Extra Origins</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logging</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Access Log (csv)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Access Log (Windows Event Log)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logon Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Integration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>
-Some Text to come ...
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Custom Integration Tokens</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copy to Clip.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SSO Token</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Root folder of Custom Integration:</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>WolProxyGUI</name>
@@ -3916,6 +4099,25 @@ Some Text to come ...
     </message>
     <message>
         <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WorkstationAddonTab</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable Veltrano Workstation AddOn</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5884,6 +6086,106 @@ Log File: </source>
     </message>
 </context>
 <context>
+    <name>veltrano::gui::security::AcmeTab</name>
+    <message>
+        <source>HTTP Challenge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS Persistent Challenge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic certificates need at least one host name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic certificates need at least one contact e-mail address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::AllowListTab</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::BlockedClientsTab</name>
+    <message>
+        <source>Unblock</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::BruteForceTab</name>
+    <message>
+        <source>Enter the number of failed authentication attempts before a client is blocked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of failed authentication attempts must lie between 1 and %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the days (0 or more) of the time before a blocked client is unblocked again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the hours (0 or more) of the time before a blocked client is unblocked again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the minutes (0 or more) of the time before a blocked client is unblocked again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the time before a blocked client is unblocked again in digits only, without blanks or signs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The time before a blocked client is unblocked again must not exceed %1 days.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veltrano::gui::security::CountrySelect</name>
     <message>
         <source>Select countries allowed by GeoIP protection</source>
@@ -5891,6 +6193,48 @@ Log File: </source>
     </message>
     <message>
         <source>Also allowed and kept as stored (not in this list): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::DenyListTab</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::security::GeoIPTab</name>
+    <message>
+        <source>Show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected countries: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unchecked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloading ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up to Date</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6024,104 +6368,9 @@ Log File: </source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::security::QSelectCountryTreeModel</name>
-    <message>
-        <source>Continent / Country / Special networks</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::gui::security::SecurityPage</name>
-    <message>
-        <source>HTTP Challenge</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DNS Persistent Challenge</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Automatic certificates need at least one host name.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Automatic certificates need at least one contact e-mail address.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Running</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not running</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Confirmed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not Confirmed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unblock</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enter the number of failed authentication attempts before a client is blocked.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The number of failed authentication attempts must lie between 1 and %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The time before a blocked client is unblocked again must not exceed %1 days.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selected countries: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unchecked</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Checking ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update available</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Downloading ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Up to Date</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>veltrano::gui::security::LogonHoursTab</name>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -6136,20 +6385,82 @@ Log File: </source>
         <source>Select a user or a group.</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>veltrano::gui::security::QSelectCountryTreeModel</name>
     <message>
-        <source>Enter the days (0 or more) of the time before a blocked client is unblocked again.</source>
+        <source>Continent / Country / Special networks</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::server::AllowedManagerTab</name>
+    <message>
+        <source>any</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enter the hours (0 or more) of the time before a blocked client is unblocked again.</source>
+        <source>Add</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enter the minutes (0 or more) of the time before a blocked client is unblocked again.</source>
+        <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Type the time before a blocked client is unblocked again in digits only, without blanks or signs.</source>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::server::AuthenticationTab</name>
+    <message>
+        <source>The cookie key needs %1 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::server::BackupTab</name>
+    <message>
+        <source>Found &lt;b&gt;%1&lt;/b&gt; upgrade-backup(s), &lt;b&gt;%2&lt;/b&gt; automatic-backups and &lt;b&gt;%3&lt;/b&gt; manual-backup(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup interval must be a number of days from 0 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of backups to keep must be a number from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual backup in progress, once finished the backup can be found in the file &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The manual backup failed, error-message: &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::server::KdcProxyTab</name>
+    <message>
+        <source>No KDC info.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK, working properly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::server::LoggingTab</name>
+    <message>
+        <source>Log File: </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6201,45 +6512,9 @@ Log File: </source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::server::ServerPage</name>
+    <name>veltrano::gui::server::ReverseProxyTab</name>
     <message>
-        <source>Found &lt;b&gt;%1&lt;/b&gt; upgrade-backup(s), &lt;b&gt;%2&lt;/b&gt; automatic-backups and &lt;b&gt;%3&lt;/b&gt; manual-backup(s).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The backup interval must be a number of days from 0 to %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The number of backups to keep must be a number from 1 to %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Manual backup in progress, once finished the backup can be found in the file &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The server did not answer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The manual backup failed, error-message: &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No KDC info.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK, working properly.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log File: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>any</source>
+        <source>No reverse proxy defined</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -6247,19 +6522,25 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>veltrano::gui::server::ServerPage</name>
     <message>
-        <source>No reverse proxy defined</source>
+        <source>Port check failed for port %1, please use another port!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::server::SettingsTab</name>
+    <message>
+        <source>Checks whether a new port, typed in beside, is free on the server.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Port check failed for port %1, please use another port!</source>
+        <source>This server cannot check ports.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -6267,19 +6548,7 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The cookie key needs %1 characters.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Port check for port %1 successful!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Checks whether a new port, typed in beside, is free on the server.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This server cannot check ports.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6364,7 +6633,29 @@ Log File: </source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::usermanagement::UserManagementPage</name>
+    <name>veltrano::gui::usermanagement::QvumDomainTab</name>
+    <message>
+        <source>not configured</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::usermanagement::QvumGroupsTab</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::usermanagement::QvumUsersTab</name>
     <message>
         <source>Edit</source>
         <translation type="unfinished"></translation>
@@ -6381,10 +6672,9 @@ Log File: </source>
         <source>Set password</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>not configured</source>
-        <translation type="unfinished"></translation>
-    </message>
+</context>
+<context>
+    <name>veltrano::gui::usermanagement::UserManagementPage</name>
     <message>
         <source>Changes to the user database needs to be saved, before changes take effect!</source>
         <translation type="unfinished"></translation>
@@ -6402,6 +6692,25 @@ Log File: </source>
     </message>
     <message>
         <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::webaccess::GatewayServersTab</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The gateway server &lt;b&gt;[%1]&lt;/b&gt; is used by following resources:&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;and VLWSAgents:&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;&lt;br&gt;&lt;br&gt;The gateway server can only be removed, if it is not used anywhere!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6467,9 +6776,13 @@ Log File: </source>
         <source>%1 (of &quot;%2&quot;)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Standard settings</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
-    <name>veltrano::gui::webaccess::WebAccessPage</name>
+    <name>veltrano::gui::webaccess::TerminalServersTab</name>
     <message>
         <source>Edit</source>
         <translation type="unfinished"></translation>
@@ -6486,24 +6799,45 @@ Log File: </source>
         <source>The terminal server &lt;b&gt;[%1]&lt;/b&gt; is used by following resources:&lt;br&gt;&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;The terminal server can only be removed, if it is not used anywhere!</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>veltrano::gui::webaccess::WebAccessAllowListTab</name>
     <message>
-        <source>The gateway server &lt;b&gt;[%1]&lt;/b&gt; is used by following resources:&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;and VLWSAgents:&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;&lt;br&gt;&lt;br&gt;The gateway server can only be removed, if it is not used anywhere!</source>
+        <source>Add</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The WebFeed name must not be empty.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Standard settings</source>
+        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;User/Group&lt;br&gt;Setting/s used</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>veltrano::gui::webaccess::WebAccessSettingsTab</name>
+    <message>
+        <source>The WebFeed name must not be empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>WebApp idle timeout must be a number from 0 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::webaccess::WorkstationAddonTab</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -41,7 +41,6 @@ class TableViewsTest : public QObject
 private slots:
     void fitMeasuresTheFirstScreenful();
     void narrowColumnFitsTheShownRows();
-    void hiddenTableIsFilledWhenShown();
     void columnsFitAgainAfterTheListWasEmptied();
     void buttonsFollowTheSelection();
 };
@@ -96,56 +95,6 @@ void TableViewsTest::narrowColumnFitsTheShownRows()
     QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
 }
 
-void TableViewsTest::hiddenTableIsFilledWhenShown()
-{
-    QTabWidget tabs;
-    auto* first = new QWidget;
-    auto* view = new QTableView;
-    tabs.addTab(first, QStringLiteral("First"));
-    tabs.addTab(view, QStringLiteral("List"));
-    QStandardItemModel model;
-    view->setModel(&model);
-    int data = 1;
-    int fills = 0;
-    std::function<void()> fillList;
-    auto* waiting = new FillWhenShown(view, [&] { fillList(); });
-    fillList = [&] {
-        if (waiting->postpone())
-            return;
-        ++fills;
-        fill(model, data, -1, QString());
-    };
-
-    // While the window is not on screen nothing waits.
-    fillList();
-    QCOMPARE(fills, 1);
-    tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-
-    // On screen, the hidden list waits; two loads later it shows the newest.
-    data = 2;
-    fillList();
-    data = 3;
-    fillList();
-    QCOMPARE(fills, 1);
-    QCOMPARE(model.rowCount(), 1);
-    tabs.setCurrentWidget(view);
-    QCOMPARE(fills, 2);
-    QCOMPARE(model.rowCount(), 3);
-
-    // A fill of the shown list runs at once; a dropped one never runs.
-    data = 4;
-    fillList();
-    QCOMPARE(model.rowCount(), 4);
-    tabs.setCurrentWidget(first);
-    fillList();
-    waiting->cancel();
-    tabs.setCurrentWidget(view);
-    QCOMPARE(fills, 3);
-}
-
-// A refill keeps what the administrator dragged; a list filled again after
-// it was emptied (the next server's session) is fitted to its new texts.
 void TableViewsTest::columnsFitAgainAfterTheListWasEmptied()
 {
     const QString longText = QStringLiteral("EXAMPLE\\a longer account");

@@ -166,9 +166,9 @@ private:
 
 bool parseMode(const char* text, DelayProxy::Mode& mode)
 {
-    const QString spec = QString::fromLocal8Bit(text);
-    const QString kind = spec.section(QLatin1Char(':'), 0, 0);
-    const int value = spec.section(QLatin1Char(':'), 1).toInt();
+    const QString modeText = QString::fromLocal8Bit(text);
+    const QString kind = modeText.section(QLatin1Char(':'), 0, 0);
+    const int value = modeText.section(QLatin1Char(':'), 1).toInt();
     if (kind == QLatin1String("trickle"))
         mode = DelayProxy::trickle(std::max(1, value));
     else if (kind == QLatin1String("hold"))

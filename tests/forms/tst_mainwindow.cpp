@@ -795,7 +795,6 @@ void TestMainWindowForm::retranslateChangesOnlyTexts()
     Ui::GatewayPage& gateway = form.gateway;
     Ui::WebAccessPage& webAccess = form.webAccess;
     Ui::SecurityPage& security = form.security;
-    Ui::WebClientPage& webClient = form.webClient;
 
     // State that the pages set at run time.
     form.settings.serverPort->setText("8443");

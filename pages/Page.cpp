@@ -34,17 +34,12 @@ void Page::ensureBuilt()
         return;
     m_building = true;
     build();
-    // Widgets created on a page already on the screen stay hidden until they
-    // are shown: a page built while shown shows its form as a page built
-    // before it was shown does (what the form hides stays hidden).
-    if (isVisible()) {
-        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                child->show();
-        }
-    }
+    // A page built while shown shows its form as a page built before it was
+    // shown does.
+    showBuiltChildren(this);
     m_built = true;
     m_building = false;
+    watchTabWidgets();
     emit built();
     // The fillers of the loads so far passed the page by: it shows what the
     // cache holds now. Without a session it shows its form as it stands.
@@ -146,6 +141,56 @@ void Page::tabBuilt()
     // Before the page's build set its segment up, that will take the tab in.
     if (m_focusChainNames)
         linkFocusChainSegment();
+    if (m_built)
+        watchTabWidgets();
+}
+
+namespace {
+
+// Builds the current tab of `tabs` and, inside it, the current tab of each
+// of its tab widgets.
+void buildCurrentTab(QTabWidget* tabs)
+{
+    auto* tab = qobject_cast<PageTab*>(tabs->currentWidget());
+    if (!tab)
+        return;
+    tab->ensureBuilt();
+    for (QTabWidget* inner : tab->findChildren<QTabWidget*>())
+        buildCurrentTab(inner);
+}
+
+const char kTabsWatched[] = "quorvaneTabsWatched";
+
+} // namespace
+
+void Page::watchTabWidgets()
+{
+    for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
+        if (tabs->property(kTabsWatched).toBool())
+            continue;
+        tabs->setProperty(kTabsWatched, true);
+        // The tab widget's stack changes its page before the tab widget
+        // tells anyone: whatever hears currentChanged finds the tab built.
+        auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (stack)
+            connect(stack, &QStackedWidget::currentChanged, tabs, [tabs](int) { buildCurrentTab(tabs); });
+    }
+}
+
+void Page::buildCurrentTabs()
+{
+    for (QTabWidget* tabs : findChildren<QTabWidget*>())
+        buildCurrentTab(tabs);
+}
+
+void showBuiltChildren(QWidget* parent)
+{
+    if (!parent->isVisible())
+        return;
+    for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
 }
 
 void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)

@@ -149,6 +149,11 @@ protected:
         m_formTabBarCount = count;
     }
 
+    // Builds the current tab (a PageTab) of every tab widget of the page,
+    // down to the innermost: for a page made current while the window is
+    // not on the screen, where no tab is shown to build itself.
+    void buildCurrentTabs();
+
     // Opens `tab` of `tabs`; false when it is not one of their tabs.
     static bool selectTab(QTabWidget* tabs, QWidget* tab);
 
@@ -163,8 +168,12 @@ private:
     friend class PageTab;
 
     // A tab of the page has just been built: its widgets join the page's
-    // segment of the focus chain.
+    // segment of the focus chain, and its tab widgets build their tabs when
+    // made current.
     void tabBuilt();
+    // Makes each tab widget of the page not watched yet build its current
+    // tab when that changes, before anything else hears of the change.
+    void watchTabWidgets();
     // Links the page's segment of the focus chain: the form's tab stops and
     // the built tabs' own, at their tabs' places.
     void linkFocusChainSegment();
@@ -183,6 +192,11 @@ private:
     const FormTabBar* m_formTabBars = nullptr;
     std::size_t m_formTabBarCount = 0;
 };
+
+// Shows the children a build just created on `parent` when it is already
+// on the screen (they stay hidden otherwise until shown); what the form
+// hides stays hidden.
+void showBuiltChildren(QWidget* parent);
 
 // Links `widgets` one after the other into their window's focus chain; a
 // compound widget (a tab widget, a date edit) keeps the widget that really

@@ -5,6 +5,7 @@
 #include "PageHost.h"
 
 #include <QLatin1String>
+#include <QLayout>
 #include <QPointer>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -27,14 +28,14 @@ void PageTab::ensureBuilt()
         return;
     m_building = true;
     build();
-    // Widgets created on a tab already on the screen stay hidden until they
-    // are shown: a tab built while shown shows its form as one built before
-    // it was shown does (what the form hides stays hidden).
+    // A tab built while shown shows its form as one built before it was
+    // shown does, laid out at once: a click or a position read that follows
+    // finds its widgets in place, not only after the next pass of the event
+    // loop.
     if (isVisible()) {
-        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                child->show();
-        }
+        showBuiltChildren(this);
+        if (QLayout* form = layout())
+            form->activate();
     }
     m_built = true;
     m_building = false;

@@ -5,7 +5,6 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "clientpoliciestab.h"
-#include "currenttab.h"
 #include "gatewayoverviewtab.h"
 #include "gatewaysettingstab.h"
 #include "PageHost.h"
@@ -90,13 +89,10 @@ void GatewayPage::build()
     int index = 0;
     for (PageTab* tab : tabs) {
         m_ui->tabWidget->addTab(tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
-        layOutWhenBuilt(tab);
         ++index;
     }
     setUpBanner(m_ui->m_header_gateway, QStringLiteral(":/icons/gateway.svg"), QStringLiteral("RD Gateway"));
     setFocusChainSegment(kFormTabStops);
-    // Before the refresh timers hear of a new current tab.
-    buildTabsWhenCurrent(m_ui->tabWidget);
 
     // Each tab is wired and filled when it is built (first shown).
     initPolicyTabs();
@@ -269,7 +265,7 @@ void GatewayPage::activateGateway(bool p_checked)
 {
     if (p_checked && context()->isGatewaySupported()) {
         showInStack();
-        buildCurrentTab(ui()->tabWidget);
+        buildCurrentTabs();
         rdgwCurrentTabChanged(ui()->tabWidget->currentIndex());
         return;
     }

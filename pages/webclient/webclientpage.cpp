@@ -27,7 +27,6 @@
 #include "ui_webclientwebappstab.h"
 
 #include "clientpoliciestab.h"
-#include "currenttab.h"
 #include "logonmessagetab.h"
 #include "messagetabs.h"
 #include "monitoringtab.h"
@@ -108,19 +107,10 @@ void WebClientPage::build()
     int index = 0;
     for (PageTab* tab : tabs) {
         m_ui->webclientTabWidget->addTab(tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
-        layOutWhenBuilt(tab);
         ++index;
     }
     setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
     setFocusChainSegment(kFormTabStops);
-    // Before the refresh timers hear of a new current tab.
-    buildTabsWhenCurrent(m_ui->webclientTabWidget);
-    connect(m_settingsTab, &WebClientSettingsTab::tabsCreated, this, [this] {
-        buildTabsWhenCurrent(m_settingsTab->tabs());
-        for (PageTab* tab : {static_cast<PageTab*>(m_settingsTab->general()), static_cast<PageTab*>(m_settingsTab->webApps()),
-                             static_cast<PageTab*>(m_settingsTab->security()), static_cast<PageTab*>(m_settingsTab->logging())})
-            layOutWhenBuilt(tab);
-    });
 
     // Each tab is wired and filled when it is built (first shown).
     initPolicies();
@@ -273,7 +263,7 @@ void WebClientPage::activateRDWebClient(bool checked)
 {
     if (checked && context()->isRDWebClientSupported()) {
         showInStack();
-        buildCurrentTab(ui()->webclientTabWidget);
+        buildCurrentTabs();
         rdwcCurrentTabChanged(ui()->webclientTabWidget->currentIndex());
         return;
     }

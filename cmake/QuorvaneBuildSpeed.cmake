@@ -26,11 +26,11 @@ option(QUORVANE_UNITY_BUILD "Compile each library in batches of its files" ON)
 set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files of a library compiled together")
 # The libraries compiled in batches. The others' files are written to be
 # compiled one by one: the stand-in's areas each open the namespace of their
-# own interface file, whose records share names with the others'; the page
-# libraries' dialogs and tabs each keep constants of the same names (the
-# window flags, the generated focus chain) in their own file.
-set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire
-  pages_certificates pages_monitoring testsupport keystoresupport pageobjectstestsupport)
+# own interface file, whose records share names with the others'.
+set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire mainwindow
+  pages_server pages_certificates pages_wakeonlan pages_twofactor pages_policies pages_monitoring
+  pages_gateway pages_webaccess pages_usermanagement pages_security pages_webclient
+  testsupport keystoresupport pageobjectstestsupport)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 

@@ -4,7 +4,9 @@
 
 # quorvane_form_tab_stops(<form.ui> <header> <array>)
 # Writes <header> with the array <array> of the object names in the form's
-# <tabstops>, in their order: the focus chain the form gives.
+# <tabstops>, in their order: the focus chain the form gives. <array> is a
+# macro naming the form's own array, so that the files of a library can be
+# compiled together.
 function(quorvane_form_tab_stops form header array)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${form}")
   file(READ "${form}" _form_text)
@@ -15,8 +17,13 @@ function(quorvane_form_tab_stops form header array)
     string(APPEND _lines "    \"${_stop}\",\n")
   endforeach()
   get_filename_component(_name "${form}" NAME)
+  get_filename_component(_base "${form}" NAME_WE)
+  string(MAKE_C_IDENTIFIER "${array}_${_base}" _unique)
+  # The files of a library may be compiled together in one batch, each
+  # including the header of its own form: the array has a name of its own per
+  # form, and <array> names the one of the header included last.
   file(CONFIGURE OUTPUT "${header}"
-    CONTENT "// Generated from ${_name}: the form's focus chain.\n#pragma once\n\nstatic const char* const ${array}[] = {\n${_lines}};\n"
+    CONTENT "// Generated from ${_name}: the form's focus chain.\n#pragma once\n\nstatic const char* const ${_unique}[] = {\n${_lines}};\n#undef ${array}\n#define ${array} ${_unique}\n"
     @ONLY)
 endfunction()
 

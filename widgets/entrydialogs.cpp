@@ -1,15 +1,12 @@
 #include "entrydialogs.h"
 
 #include "refusalline.h"
+#include "dialogflags.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-}
 
 EntryDialogBase::EntryDialogBase(QString* result, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -31,7 +28,7 @@ void EntryDialogBase::setUp(QLineEdit* lineEdit, QLabel* errorLabel, QDialogButt
 void EntryDialogBase::setUp(QLineEdit* lineEdit, QLabel* errorLabel, QDialogButtonBox* buttonBox,
                             std::function<QString(const QString&)> problem)
 {
-    setWindowFlags(kDialogFlags);
+    setWindowFlags(veltrano::gui::kDialogFlags);
     m_lineEdit = lineEdit;
     m_errorLabel = errorLabel;
     m_buttonBox = buttonBox;

@@ -5,6 +5,8 @@
 #include "qlistviewtextonempty.h"
 #include "refusalline.h"
 #include "ui_clientpolicydialog.h"
+#include "dialogflags.h"
+#include "policysummary.h"
 
 #include <QItemSelection>
 #include <QPushButton>
@@ -12,21 +14,6 @@
 using veltrano::data::QClientPolicy;
 
 namespace veltrano::gui {
-
-namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
-QStringList escaped(const QStringList& texts)
-{
-    QStringList result;
-    result.reserve(texts.size());
-    for (const QString& text : texts)
-        result.append(text.toHtmlEscaped());
-    return result;
-}
-
-} // namespace
 
 ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, bool isNew, QWidget* parent,
                                        Qt::WindowFlags f)
@@ -220,7 +207,7 @@ void ClientPolicyDialog::updateSummary()
         tr("<b>If the User is member of the following groups:</b><br/>%1<br/><b>and the client computer IP address "
            "matches the following IP addresses / ranges:</b><br/>%2<br/><b>then allow the user to connect to this RD "
            "Gateway server and disable device redirection for the following client devices:</b><br/>%3")
-            .arg(escaped(m_userGroups).join(QLatin1Char(',')), escaped(addresses).join(QLatin1Char(',')),
+            .arg(summaryList(m_userGroups), summaryList(addresses),
                  devices.toHtmlEscaped());
     m_ui->summaryTSCapText->setHtml(summary);
     checkConstraints();

@@ -7,6 +7,7 @@
 #include "tableviews.h"
 #include "policyorder.h"
 #include "serverpolicydialog.h"
+#include "policysummary.h"
 
 #include <QAction>
 #include <QCursor>
@@ -93,15 +94,6 @@ QString devicesText(quint8 redirection, qint16 options)
     if (redirection == QClientPolicy::RedirectAll)
         return PolicyTabs::tr("None (device redirection is allowed for all client devices)");
     return PolicyTabs::tr("All (device redirection is not allowed for any client devices)");
-}
-
-QStringList escaped(const QStringList& texts)
-{
-    QStringList result;
-    result.reserve(texts.size());
-    for (const QString& text : texts)
-        result.append(text.toHtmlEscaped());
-    return result;
 }
 
 } // namespace
@@ -308,8 +300,8 @@ void PolicyTabs::clientPolicySelected(const QModelIndex&)
            "matches the following IP addresses / ranges:</b><br/>%2<br/><b>and uses the following supported Windows "
            "authentication methods:</b><br/>%3<br/><b>then allow the user to connect to this RD Gateway server and "
            "disable device redirection for the following client devices:</b><br/>%4")
-            .arg(escaped(policy->userGroupMemebership()).join(QLatin1Char(',')),
-                 escaped(addresses).join(QLatin1Char(',')), methodsText(policy->methodes()).toHtmlEscaped(),
+            .arg(summaryList(policy->userGroupMemebership()),
+                 summaryList(addresses), methodsText(policy->methodes()).toHtmlEscaped(),
                  devicesText(policy->redirection(), policy->customDeviceOptions()).toHtmlEscaped()));
 }
 

@@ -3,23 +3,18 @@
 #include "inputchecks.h"
 #include "refusalline.h"
 #include "ui_serverpolicyaddress.h"
+#include "dialogflags.h"
 
 #include <QPushButton>
 
 using veltrano::gui::InputCheck;
-
-namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
-} // namespace
 
 ServerPolicyAddress::ServerPolicyAddress(QWidget* parent, Qt::WindowFlags f)
     : QDialog(parent, f)
     , m_ui(std::make_unique<Ui::ServerPolicyAddress>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(kDialogFlags);
+    setWindowFlags(veltrano::gui::kDialogFlags);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
             &ServerPolicyAddress::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,

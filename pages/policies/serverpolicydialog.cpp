@@ -6,6 +6,7 @@
 #include "refusalline.h"
 #include "serverpolicyaddress.h"
 #include "ui_serverpolicydialog.h"
+#include "dialogflags.h"
 
 #include <QItemSelection>
 #include <QPushButton>
@@ -14,7 +15,6 @@ using veltrano::data::QServerPolicy;
 
 namespace {
 
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 const QString kStandardPort = QStringLiteral("3389");
 
 } // namespace

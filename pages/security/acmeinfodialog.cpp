@@ -1,16 +1,11 @@
 #include "acmeinfodialog.h"
 
 #include "ui_acmeinfodialog.h"
+#include "dialogflags.h"
 
 #include <QStyle>
 
 namespace veltrano::gui::security {
-
-namespace {
-
-constexpr Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
-} // namespace
 
 AcmeInfoDialog::AcmeInfoDialog(QWidget* parent, Qt::WindowFlags f)
     : QDialog(parent, f)

@@ -4,6 +4,7 @@
 #include "security/QACMELog.h"
 #include "ui_acmelogdialog.h"
 #include "tableviews.h"
+#include "dialogflags.h"
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -16,7 +17,6 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
-constexpr Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 constexpr int kLogIdColumn = 3;
 
 } // namespace

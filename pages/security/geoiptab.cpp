@@ -25,7 +25,8 @@ namespace veltrano::gui::security {
 namespace {
 
 // States of the server's GeoIP database.
-enum GeoIPState {
+namespace geoip {
+enum State {
     Unchecked = 1,
     Checking = 2,
     UpdateAvailable = 3,
@@ -33,6 +34,7 @@ enum GeoIPState {
     UpToDate = 5,
     Failed = 6,
 };
+} // namespace geoip
 
 } // namespace
 
@@ -243,32 +245,32 @@ void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
     bool updateShown = false;
     bool poll = false;
     switch (context()->rdsecGeoipUpdateStatus()) {
-    case Unchecked:
+    case geoip::Unchecked:
         label->setText(tr("Unchecked"));
         label->setStyleSheet(orange);
         m_page.resetPollCount(SecurityPage::Poll::GeoIP);
         break;
-    case Checking:
+    case geoip::Checking:
         label->setText(tr("Checking ..."));
         label->setStyleSheet(orange);
         poll = true;
         break;
-    case UpdateAvailable:
+    case geoip::UpdateAvailable:
         label->setText(tr("Update available"));
         label->setStyleSheet(orange);
         updateShown = true;
         break;
-    case Downloading:
+    case geoip::Downloading:
         label->setText(tr("Downloading ..."));
         label->setStyleSheet(green);
         poll = true;
         break;
-    case UpToDate:
+    case geoip::UpToDate:
         label->setText(tr("Up to Date"));
         label->setStyleSheet(green);
         m_page.resetPollCount(SecurityPage::Poll::GeoIP);
         break;
-    case Failed:
+    case geoip::Failed:
         label->setText(context()->rdsecGeoipConnectionError());
         label->setStyleSheet(veltrano::gui::errorStyleSheet());
         m_page.resetPollCount(SecurityPage::Poll::GeoIP);

@@ -2,18 +2,13 @@
 
 #include "QDataDisplay.h"
 #include "ui_authenticatordetailsdialog.h"
+#include "dialogflags.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QPushButton>
 
 namespace veltrano::gui::rdauthenticator {
-
-namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
-} // namespace
 
 AuthenticatorDetailsDialog::AuthenticatorDetailsDialog(
     veltrano::data::rdauthenticator::QAuthenticatorRegistration* registration, QWidget* parent,

@@ -2,6 +2,7 @@
 
 #include "qrcodewidget.h"
 #include "ui_authenticatorqrcodedialog.h"
+#include "dialogflags.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,12 +12,6 @@ namespace veltrano::gui::rdauthenticator {
 
 using veltrano::data::rdauthenticator::QQRCodeData;
 using veltrano::data::rdauthenticator::QQRCodeDataPtr;
-
-namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
-} // namespace
 
 QString registrationQRText(const QQRCodeData& data)
 {

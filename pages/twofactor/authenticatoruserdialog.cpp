@@ -5,6 +5,7 @@
 #include "ui_authenticatoruserdialog.h"
 #include "secretclipboard.h"
 #include "tableviews.h"
+#include "dialogflags.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -25,7 +26,6 @@ using veltrano::data::rdauthenticator::QQRCodeDataPtr;
 
 namespace {
 
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 constexpr int kCountdownInterval = 1000;
 constexpr qint64 kSecondsPerHour = 3600;
 

@@ -45,7 +45,7 @@ constexpr quint32 kMaxUInt16 = std::numeric_limits<quint16>::max();
 // The time-out travels as a signed 16-bit number: larger ones would reach the
 // server negative.
 constexpr quint32 kMaxTimeout = static_cast<quint32>(std::numeric_limits<qint16>::max());
-constexpr quint32 kMaxInt32 = static_cast<quint32>(std::numeric_limits<qint32>::max());
+constexpr quint32 kMaxNpsRelaxedMinutes = static_cast<quint32>(std::numeric_limits<qint32>::max());
 
 } // namespace
 
@@ -298,8 +298,8 @@ void NpsPage::rdauNPSTimeOutChanged(const QString& p_new_val)
 
 void NpsPage::rdauNPSRelaxTimeChanged(const QString& p_new_val)
 {
-    storeNumber(ui()->npsRelaxedTimeLineEdit, ui()->npsRelaxedTimeLabel, p_new_val, kMaxInt32,
-                tr("The NPS relaxed 2FA time must be a number of minutes from 1 to %1.").arg(kMaxInt32),
+    storeNumber(ui()->npsRelaxedTimeLineEdit, ui()->npsRelaxedTimeLabel, p_new_val, kMaxNpsRelaxedMinutes,
+                tr("The NPS relaxed 2FA time must be a number of minutes from 1 to %1.").arg(kMaxNpsRelaxedMinutes),
                 [](auto& config, quint32 minutes) { config.setNpsRelaxedMFATime(static_cast<qint32>(minutes)); });
 }
 

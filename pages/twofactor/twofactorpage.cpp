@@ -28,7 +28,7 @@ namespace {
 
 // The relaxed time of the "2FA" tab is stored at most this long (minutes).
 constexpr quint32 kMaxRelaxedMinutes = 720;
-constexpr quint32 kMaxInt32 = static_cast<quint32>(std::numeric_limits<qint32>::max());
+constexpr quint32 kMaxTimeoutSeconds = static_cast<quint32>(std::numeric_limits<qint32>::max());
 constexpr quint32 kMaxTokenCount = std::numeric_limits<quint8>::max();
 
 } // namespace
@@ -266,8 +266,8 @@ void TwoFactorPage::rdauAuthenticatorTimeout(const QString& p_text)
 {
     quint32 seconds = 0;
     if (!readNumberInput(host(), ui()->serverAuthenticatorTimoutLineEdit, ui()->serverAuthenticatorTimeoutLabel, p_text, 1,
-                             kMaxInt32,
-                             tr("The authenticator timeout must be a number of seconds from 1 to %1.").arg(kMaxInt32),
+                             kMaxTimeoutSeconds,
+                             tr("The authenticator timeout must be a number of seconds from 1 to %1.").arg(kMaxTimeoutSeconds),
                              &seconds))
         return;
     if (const auto config = context()->rdauServerConfig())
@@ -279,8 +279,8 @@ void TwoFactorPage::rdauAuthenticatorQRTimeout(const QString& p_text)
 {
     quint32 seconds = 0;
     if (!readNumberInput(host(), 
-            ui()->serverAuthenticatorTimoutQRLineEdit, ui()->serverAuthenticatorQRTimeoutLabel, p_text, 1, kMaxInt32,
-            tr("The QR registration code timeout must be a number of seconds from 1 to %1.").arg(kMaxInt32), &seconds))
+            ui()->serverAuthenticatorTimoutQRLineEdit, ui()->serverAuthenticatorQRTimeoutLabel, p_text, 1, kMaxTimeoutSeconds,
+            tr("The QR registration code timeout must be a number of seconds from 1 to %1.").arg(kMaxTimeoutSeconds), &seconds))
         return;
     if (const auto config = context()->rdauServerConfig())
         config->setQrCodeTimeout(static_cast<qint32>(seconds));

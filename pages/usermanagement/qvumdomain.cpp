@@ -2,16 +2,11 @@
 
 #include "refusalline.h"
 #include "ui_qvumdomain.h"
+#include "dialogflags.h"
 
 #include <QPushButton>
 
 namespace veltrano::gui::qvusermanagement {
-
-namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
-} // namespace
 
 qvumDomain::qvumDomain(veltrano::user::management::QQVDomain* domain, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)

@@ -1,10 +1,12 @@
 #include "qvumgroup.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "accountlists.h"
 #include "accountnames.h"
 #include "qvumusergroupselection.h"
 #include "refusalline.h"
 #include "ui_qvumgroup.h"
+#include "dialogflags.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -17,13 +19,6 @@ using veltrano::user::management::QQVGroup;
 using veltrano::user::management::QQVUserFilterProxyModel;
 using veltrano::user::management::QQVUserModel;
 using veltrano::user::management::QQVUserPtr;
-
-namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-constexpr int kIconColumnWidth = 38;
-
-} // namespace
 
 qvumGroup::qvumGroup(QQVGroup* group, bool isNew, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -115,7 +110,7 @@ void qvumGroup::updateUsersView()
     table->setModel(m_proxy);
     m_proxy->sort(0, Qt::AscendingOrder);
     table->horizontalHeader()->setStretchLastSection(true);
-    table->setColumnWidth(0, static_cast<int>(kIconColumnWidth * devicePixelRatioF()));
+    table->setColumnWidth(0, static_cast<int>(usermanagement::kAccountIconColumnWidth * devicePixelRatioF()));
 }
 
 void qvumGroup::userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

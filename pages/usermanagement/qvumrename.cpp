@@ -3,17 +3,12 @@
 #include "accountnames.h"
 #include "refusalline.h"
 #include "ui_qvumrename.h"
+#include "dialogflags.h"
 
 #include <QPushButton>
 #include <QSignalBlocker>
 
 namespace veltrano::gui::qvusermanagement {
-
-namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
-} // namespace
 
 qvumRename::qvumRename(const QString& name, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)

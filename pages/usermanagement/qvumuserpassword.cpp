@@ -2,17 +2,12 @@
 
 #include "refusalline.h"
 #include "ui_qvumuserpassword.h"
+#include "dialogflags.h"
 
 #include <QPushButton>
 #include <QSignalBlocker>
 
 namespace veltrano::gui::qvusermanagement {
-
-namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
-} // namespace
 
 qvumUserPassword::qvumUserPassword(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)

@@ -1,8 +1,10 @@
 #include "qvumuserselection.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "accountlists.h"
 #include "accountnames.h"
 #include "ui_qvumuserselection.h"
+#include "dialogflags.h"
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -15,8 +17,6 @@ using veltrano::user::management::QQVUserPtr;
 
 namespace {
 
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-constexpr int kIconColumnWidth = 38;
 constexpr int kRowHeight = 32;
 
 } // namespace
@@ -55,7 +55,7 @@ qvumUserSelection::qvumUserSelection(QWidget* parent, Qt::WindowFlags flags)
     table->horizontalHeader()->setHighlightSections(false);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     table->horizontalHeader()->setStretchLastSection(true);
-    table->setColumnWidth(0, static_cast<int>(kIconColumnWidth * devicePixelRatioF()));
+    table->setColumnWidth(0, static_cast<int>(usermanagement::kAccountIconColumnWidth * devicePixelRatioF()));
     table->setShowGrid(false);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
 

@@ -6,6 +6,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "server/QWOL.h"
+#include "dialogflags.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -14,8 +15,6 @@
 namespace veltrano::gui {
 
 namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 
 // A masked field reports its separators but not its empty positions: an
 // empty field reads ":::::", a full one has 17 characters.

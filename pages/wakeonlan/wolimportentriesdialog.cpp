@@ -3,6 +3,7 @@
 #include "ui_wolimportentriesdialog.h"
 
 #include "server/QWOLDataModels.h"
+#include "dialogflags.h"
 
 #include <QDebug>
 #include <QFile>
@@ -20,7 +21,6 @@ using veltrano::data::QWOLEntryPtr;
 
 namespace {
 
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 constexpr int kSkippedLinesShown = 20;
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui_wolproxiesdialog.h"
 
 #include "server/QWOLDataModels.h"
+#include "dialogflags.h"
 
 #include <QAction>
 #include <QCursor>
@@ -19,12 +20,6 @@ namespace veltrano::gui {
 using veltrano::data::QWOLProxyDataModel;
 using veltrano::data::QWOLProxyFilterProxyModel;
 using veltrano::data::QWOLProxyPtr;
-
-namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-
-} // namespace
 
 WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)

@@ -3,6 +3,7 @@
 #include "inputchecks.h"
 #include "refusalline.h"
 #include "ui_wolproxydialog.h"
+#include "dialogflags.h"
 
 #include <QPushButton>
 
@@ -12,7 +13,6 @@ using veltrano::data::QWOLProxy;
 
 namespace {
 
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 const QLatin1String kInvalidLabelStyle("QLabel { color : red; }");
 
 } // namespace

@@ -26,7 +26,7 @@ using veltrano::gui::rdwebaccess::GatewayServerEditDialog;
 
 namespace {
 
-void showRefusal(QWidget* parent, const QString& text)
+void showGatewayRefusal(QWidget* parent, const QString& text)
 {
     QMessageBox box(parent);
     box.setTextFormat(Qt::RichText);
@@ -151,7 +151,7 @@ void GatewayServersTab::rdwaStartDeleteGatewayServer()
         for (const QVLWSAgentDataPtr& agent : qAsConst(agents))
             agentText += QStringLiteral("<br>") + agent->host().toHtmlEscaped() + QLatin1Char(':')
                 + QString::number(agent->port());
-        showRefusal(host().dialogParent(),
+        showGatewayRefusal(host().dialogParent(),
                     tr("The gateway server <b>[%1]</b> is used by following resources:<br><b>%2</b><br><br>and "
                        "VLWSAgents:<br><b>%3</b><br><br>The gateway server can only be removed, if it is not used "
                        "anywhere!")

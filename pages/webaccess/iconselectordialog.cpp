@@ -3,6 +3,7 @@
 #include "ui_iconselectordialog.h"
 
 #include "iconpreview.h"
+#include "dialogflags.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -14,7 +15,6 @@ namespace veltrano::gui::rdwebaccess {
 
 namespace {
 
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 constexpr int kPreviewHeight = 128;
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "resourcemultiedit.h"
 #include "webaccess/QResourceData.h"
+#include "dialogflags.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -16,7 +17,6 @@ namespace veltrano::gui::rdwebaccess {
 
 namespace {
 
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 const QString kAll = QStringLiteral("*");
 const QString kDynamicDrives = QStringLiteral("DynamicDrives");
 const QString kDynamicDevices = QStringLiteral("DynamicDevices");

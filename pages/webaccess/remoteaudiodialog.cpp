@@ -3,6 +3,7 @@
 #include "ui_remoteaudiodialog.h"
 
 #include "webaccess/QResourceData.h"
+#include "dialogflags.h"
 
 #include <QPixmap>
 
@@ -10,7 +11,6 @@ namespace veltrano::gui::rdwebaccess {
 
 namespace {
 
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 constexpr qint16 kDifferent = -1;
 
 QPixmap iconPixmap(const QString& resource)

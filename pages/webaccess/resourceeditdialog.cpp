@@ -18,6 +18,7 @@
 #include "webaccess/QResourceIcon.h"
 #include "webaccess/QServerData.h"
 #include "webaccess/QStandardSettingsData.h"
+#include "dialogflags.h"
 
 #include <QGuiApplication>
 #include <QImageReader>
@@ -43,7 +44,6 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 const QString kAutomaticGateway = QStringLiteral("AUTOMATIC");
 constexpr int kFullScreenPosition = 19;
 constexpr int kAutoDetectSpeed = 7;

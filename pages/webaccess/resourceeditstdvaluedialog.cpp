@@ -7,6 +7,7 @@
 #include "webaccess/QStandardSettingsDataModel.h"
 
 #include "tableviews.h"
+#include "dialogflags.h"
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -21,8 +22,6 @@ using veltrano::data::rdwebaccess::QStandardSettingsDataModel;
 using veltrano::data::rdwebaccess::QStandardSettingsDataPtr;
 
 namespace {
-
-const Qt::WindowFlags kDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 
 // The text form ("name:s:text;name:i:number;") has no escaping.
 bool fitsTextForm(const QStandardSettingsData& setting)

@@ -30,7 +30,7 @@ using veltrano::data::rdwebclient::QServerConfigPtr;
 
 namespace {
 
-bool isChecked(int state)
+bool isCheckedState(int state)
 {
     return state != Qt::Unchecked;
 }
@@ -84,8 +84,8 @@ void WebClientPage::rdwcClientPoliciesUseGatewayCheckbox(int state)
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    cfg->setUseGatewayClientPolicies(!isChecked(state));
-    rdwcClientPoliciesUseGateway(isChecked(state));
+    cfg->setUseGatewayClientPolicies(!isCheckedState(state));
+    rdwcClientPoliciesUseGateway(isCheckedState(state));
     host().updateSaveEnabled();
 }
 
@@ -94,8 +94,8 @@ void WebClientPage::rdwcServerPoliciesUseGatewayCheckbox(int state)
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    cfg->setUseGatewayServerPolicies(!isChecked(state));
-    rdwcServerPoliciesUseGateway(isChecked(state));
+    cfg->setUseGatewayServerPolicies(!isCheckedState(state));
+    rdwcServerPoliciesUseGateway(isCheckedState(state));
     host().updateSaveEnabled();
 }
 

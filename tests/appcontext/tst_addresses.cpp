@@ -10,7 +10,8 @@
 #include <QApplication>
 #include <QSet>
 #include <QSslCertificate>
-#include <QtTest>
+#include <QTest>
+#include <QScopeGuard>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 

@@ -6,7 +6,7 @@
 #include "StandinTestSupport.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 

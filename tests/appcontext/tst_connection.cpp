@@ -18,7 +18,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <openssl/crypto.h>
 #include <openssl/ssl.h>

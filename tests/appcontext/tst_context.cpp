@@ -11,7 +11,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
 
 #include <log4cplus/appender.h>
 #include <log4cplus/helpers/property.h>

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QPixmap>
-#include <QtTest>
+#include <QTest>
 
 using namespace veltrano::user;
 namespace wire = veltrano::thrift::common;

@@ -20,7 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::ConnectResult;

@@ -8,7 +8,7 @@
 #include "webaccess/WebAccessStandin.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::data::rdwebaccess::QGatewayServerData;

@@ -24,7 +24,7 @@
 #include <QApplication>
 #include <QSslCertificate>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 #include <thread>
 

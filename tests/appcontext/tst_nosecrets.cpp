@@ -9,7 +9,8 @@
 
 #include <QApplication>
 #include <QTemporaryFile>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <qt5keychain/keychain.h>
 
 #include <log4cplus/appender.h>

@@ -12,7 +12,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

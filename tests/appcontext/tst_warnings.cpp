@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QSslCertificate>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::data::QWarningError;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;

@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QSslCertificate>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 using quorvane::standin::MainStandin;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;

@@ -9,7 +9,7 @@
 #include "webaccess/QServerConfig.h"
 #include "webclient/QServerConfig.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <utility>

@@ -22,7 +22,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::gui::AboutDialog;
 using veltrano::gui::LicenseViewDialog;

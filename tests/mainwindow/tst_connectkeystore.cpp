@@ -12,7 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -24,7 +24,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::gui::UpdateChecker;
 

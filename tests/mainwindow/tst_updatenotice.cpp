@@ -7,7 +7,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::gui::UpdateNotice;
 using veltrano::gui::makeUpdateNotice;

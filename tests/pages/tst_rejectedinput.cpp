@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::gui::UserGroupPasswordDialog;
 

@@ -12,7 +12,7 @@
 
 #include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 #include <QTranslator>
-#include <QtTest>
+#include <QTest>
 
 class TranslationsTest : public QObject
 {

@@ -5,7 +5,7 @@
 
 #include "RDGatewayService.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>

@@ -11,7 +11,7 @@
 #include <thrift/transport/TBufferTransports.h>
 
 #include <QDateTime>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>

@@ -6,7 +6,8 @@
 
 #include "RDWebAccessAdminService.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "webclient/WebClientStandin.h"
 
 #include <QDateTime>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>

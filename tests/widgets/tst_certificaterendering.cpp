@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class CertificateRenderingTest : public QObject
 {

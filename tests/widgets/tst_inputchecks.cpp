@@ -1,6 +1,6 @@
 #include "inputchecks.h"
 
-#include <QtTest>
+#include <QTest>
 
 using veltrano::gui::InputCheck;
 

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QScopedPointer>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
+#include <QScopeGuard>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "portvalidator.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::gui::PortValidator;
 

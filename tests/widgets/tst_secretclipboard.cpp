@@ -8,7 +8,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace std::chrono_literals;
 using veltrano::gui::copySecretToClipboard;

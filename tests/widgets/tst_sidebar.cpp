@@ -6,7 +6,7 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

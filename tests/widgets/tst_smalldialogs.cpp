@@ -12,7 +12,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using veltrano::gui::CertDownloadFormatDialog;
 using veltrano::gui::CertificateDownloadSource;

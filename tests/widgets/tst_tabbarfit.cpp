@@ -7,7 +7,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::gui::fitTabBarToItsWidth;
 using veltrano::gui::isTabBarCompact;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace veltrano::gui;
 

@@ -8,7 +8,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using veltrano::gui::CertificateTrustDialog;
 

@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 using veltrano::gui::DeselectingTableView;
 using veltrano::gui::DeselectingListView;

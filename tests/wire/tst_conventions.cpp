@@ -13,7 +13,7 @@
 #include <thrift/protocol/TProtocolException.h>
 #include <thrift/transport/TBufferTransports.h>
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

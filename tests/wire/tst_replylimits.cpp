@@ -22,7 +22,7 @@
 #include <thrift/transport/TVirtualTransport.h>
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <cstdlib>

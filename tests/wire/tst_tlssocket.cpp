@@ -8,7 +8,7 @@
 #include "QuorvaneService.h"
 
 #include <QCryptographicHash>
-#include <QtTest>
+#include <QTest>
 
 #include <openssl/pem.h>
 #include <openssl/ssl.h>

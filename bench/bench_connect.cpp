@@ -43,7 +43,15 @@
 
 #include <QApplication>
 
+// The profiler's markers, where its header is installed (the valgrind
+// package); without it they do nothing.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <cstdio>

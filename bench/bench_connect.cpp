@@ -22,7 +22,10 @@
 // alternately (SideBySide.h); the per-pair ratio is printed as min, median
 // and max. "calls" prints the remote calls of one console Connect, as the
 // stand-in received them, and ends. "console" or "bare" times one side only
-// (for a profiler).
+// (for a profiler). Under callgrind the timed runs alone are collected, on
+// the thread that makes them (run it with --instr-atstart=no
+// --collect-atstart=no): the stand-in's threads and the set-up stay out of
+// the counts, and the set-up runs at full speed.
 //
 // The console uses its default reply limits, so that the run also shows the
 // answer of N entries per list loading within them.
@@ -39,6 +42,16 @@
 #include "TickBench.h"
 
 #include <QApplication>
+
+// The profiler's markers, where its header is installed (the valgrind
+// package); without it they do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -172,12 +185,20 @@ int main(int argc, char** argv)
     }
 
     const std::function<double()> consoleSide = [&] {
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_TOGGLE_COLLECT;
         const double ms = elapsedMs(consoleConnect);
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_STOP_INSTRUMENTATION;
         consoleAfter();
         return ms;
     };
     const std::function<double()> bareSide = [&] {
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_TOGGLE_COLLECT;
         const double ms = elapsedMs(bareConnect);
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_STOP_INSTRUMENTATION;
         bareAfter();
         return ms;
     };

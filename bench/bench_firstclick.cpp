@@ -33,6 +33,10 @@
 // collects that page's click only, and then its plain side only, each
 // dumped on its own ("console <entry>", "plain <entry>"), so that the two
 // compare by inclusive cost without the connect and the load around them.
+//
+// QUORVANE_BENCH_SHOTS=<folder> saves a picture of the window after each
+// page's click (and of each tab of the web-access page), to compare what a
+// user sees between two builds; its figures are not for reading then.
 
 #include "ConsoleWindow.h"
 #include "SideBySide.h"
@@ -58,6 +62,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -254,6 +259,31 @@ void profiled(bool profiled, const QByteArray& name, Work&& work)
     work();
 }
 
+// The window of `widget` as it stands (the plain side's window may lie
+// over it on a screen without a window manager), into folder/name.png.
+void saveScreen(QWidget* widget, const QString& folder, const QString& name)
+{
+    QApplication::processEvents();
+    widget->window()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The page just clicked; on a page of one tab widget, each of its tabs in
+// turn, then its first tab again.
+void saveShots(const QString& folder, const QString& name, QWidget* page)
+{
+    saveScreen(page, folder, name);
+    auto* tabs = page->findChild<QTabWidget*>();
+    if (!tabs || name != QLatin1String("WebAccess"))
+        return;
+    const int current = tabs->currentIndex();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        saveScreen(page, folder, name + QLatin1Char('-') + QString::number(tab));
+    }
+    tabs->setCurrentIndex(current);
+    QApplication::processEvents();
+}
+
 int runChild(const QStringList& arguments)
 {
     useOwnSettings();
@@ -267,6 +297,7 @@ int runChild(const QStringList& arguments)
     if (!bar)
         return 1;
     const QString profile = qEnvironmentVariable("QUORVANE_BENCH_PROFILE");
+    const QString shots = qEnvironmentVariable("QUORVANE_BENCH_SHOTS");
 
     // The plain side's window, on screen before anything is timed.
     QWidget plainWindow;
@@ -292,6 +323,9 @@ int runChild(const QStringList& arguments)
                 untilPainted(pagePaints);
             });
         });
+
+        if (!shots.isEmpty())
+            saveShots(shots, entry->text(), page);
 
         const std::vector<TableTexts> tables = shownTexts(page);
         int rows = 0;

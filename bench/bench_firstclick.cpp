@@ -20,7 +20,8 @@
 // would show here). Then the texts the page shows go into plain table
 // models, outside the clock: of each item view every row of every shown
 // column with the header titles, and the texts of its labels, buttons,
-// fields, group and tab titles as one more table of one column. The plain
+// fields, group and tab titles as one more table of one column.
+// Whatever the click left for later runs before that, on no clock. The plain
 // side times the same: QTableViews over them, created in a window of the
 // page's size that is already on screen, until painted. The plain side runs second, on
 // code the page has just run, which can only favour it.
@@ -55,6 +56,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -125,6 +127,15 @@ void untilPainted(const PaintCounter& counter)
         before = counter.count();
         QApplication::processEvents();
     } while (counter.count() == 0 || counter.count() != before);
+}
+
+// Runs events for a fifth of a second.
+void settle()
+{
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 200)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // The texts of one item view: its shown columns' header titles and cells.
@@ -324,6 +335,10 @@ int runChild(const QStringList& arguments)
             });
         });
 
+        // What the click left for later (a late repaint of the window, a
+        // timer) runs here, on no clock: the plain side's clock holds the
+        // plain side's work only.
+        settle();
         if (!shots.isEmpty())
             saveShots(shots, entry->text(), page);
 

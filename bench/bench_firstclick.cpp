@@ -12,19 +12,32 @@
 // gateway connections and N web-client sessions besides. A page is built
 // on its first show, so every run is a fresh process (this program with
 // "--child"): the real window, 1280 x 800 and shown, connects, then each
-// side-bar entry but the server's (built with the window) is clicked in
-// turn. The console's time runs from the click until the page has been
+// side-bar entry but the server's is clicked in turn, and then the server's
+// (built and filled with the window, which shows it at the start: its first
+// click comes after the other pages, so that their figures stay as they
+// were). The console's time runs from the click until the page has been
 // painted and a round of events paints nothing more (a fill left for later
 // would show here). Then the texts the page shows go into plain table
 // models, outside the clock: of each item view every row of every shown
 // column with the header titles, and the texts of its labels, buttons,
-// fields, group and tab titles as one more table of one column. The plain
+// fields, group and tab titles as one more table of one column.
+// Whatever the click left for later runs before that, on no clock. The plain
 // side times the same: QTableViews over them, created in a window of the
 // page's size that is already on screen, until painted. The plain side runs second, on
 // code the page has just run, which can only favour it.
 //
 // Prints, per page, both times and the per-pair ratio (min, median, max over
 // the runs), with the rows the page showed.
+//
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no, on the
+// command that "serve" prints), QUORVANE_BENCH_PROFILE=<side-bar entry>
+// collects that page's click only, and then its plain side only, each
+// dumped on its own ("console <entry>", "plain <entry>"), so that the two
+// compare by inclusive cost without the connect and the load around them.
+//
+// QUORVANE_BENCH_SHOTS=<folder> saves a picture of the window after each
+// page's click (and of each tab of the web-access page), to compare what a
+// user sees between two builds; its figures are not for reading then.
 
 #include "ConsoleWindow.h"
 #include "SideBySide.h"
@@ -43,6 +56,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -50,10 +64,16 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QVector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QUORVANE_HAVE_CALLGRIND 1
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -107,6 +127,15 @@ void untilPainted(const PaintCounter& counter)
         before = counter.count();
         QApplication::processEvents();
     } while (counter.count() == 0 || counter.count() != before);
+}
+
+// Runs events for a fifth of a second.
+void settle()
+{
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 200)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // The texts of one item view: its shown columns' header titles and cells.
@@ -220,6 +249,52 @@ std::vector<TableTexts> shownTexts(QWidget* page)
     return tables;
 }
 
+// Collects the cost of `work` under callgrind when `profiled`, dumped under
+// `name`; runs it as it is otherwise.
+template <typename Work>
+void profiled(bool profiled, const QByteArray& name, Work&& work)
+{
+#ifdef QUORVANE_HAVE_CALLGRIND
+    if (profiled) {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+        work();
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(name.constData());
+        return;
+    }
+#else
+    Q_UNUSED(profiled)
+    Q_UNUSED(name)
+#endif
+    work();
+}
+
+// The window of `widget` as it stands (the plain side's window may lie
+// over it on a screen without a window manager), into folder/name.png.
+void saveScreen(QWidget* widget, const QString& folder, const QString& name)
+{
+    QApplication::processEvents();
+    widget->window()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The page just clicked; on a page of one tab widget, each of its tabs in
+// turn, then its first tab again.
+void saveShots(const QString& folder, const QString& name, QWidget* page)
+{
+    saveScreen(page, folder, name);
+    auto* tabs = page->findChild<QTabWidget*>();
+    if (!tabs || name != QLatin1String("WebAccess"))
+        return;
+    const int current = tabs->currentIndex();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        saveScreen(page, folder, name + QLatin1Char('-') + QString::number(tab));
+    }
+    tabs->setCurrentIndex(current);
+    QApplication::processEvents();
+}
+
 int runChild(const QStringList& arguments)
 {
     useOwnSettings();
@@ -232,6 +307,8 @@ int runChild(const QStringList& arguments)
     auto* bar = window->findChild<SideBar*>(QStringLiteral("m_sideBar"));
     if (!bar)
         return 1;
+    const QString profile = qEnvironmentVariable("QUORVANE_BENCH_PROFILE");
+    const QString shots = qEnvironmentVariable("QUORVANE_BENCH_SHOTS");
 
     // The plain side's window, on screen before anything is timed.
     QWidget plainWindow;
@@ -239,12 +316,7 @@ int runChild(const QStringList& arguments)
     layout->setContentsMargins(0, 0, 0, 0);
     bool sized = false;
 
-    const QList<QAction*> entries = bar->findChildren<QAction*>();
-    for (int index = 1; index < entries.size(); ++index) {
-        QAction* entry = entries.at(index);
-        veltrano::gui::Page* page = window->sideBarPage(index);
-        if (!entry->isVisible() || !entry->isEnabled() || !page)
-            continue;
+    auto click = [&](int index, QAction* entry, veltrano::gui::Page* page) {
         if (!sized) {
             plainWindow.resize(window->sideBarPage(0)->size());
             plainWindow.show();
@@ -252,12 +324,23 @@ int runChild(const QStringList& arguments)
             untilPainted(shown);
             sized = true;
         }
+        const bool profiling = entry->text() == profile;
 
         const PaintCounter pagePaints(page);
-        const double consoleMs = elapsedMs([&] {
-            bar->selectActionAt(index);
-            untilPainted(pagePaints);
+        double consoleMs = 0;
+        profiled(profiling, "console " + entry->text().toUtf8(), [&] {
+            consoleMs = elapsedMs([&] {
+                bar->selectActionAt(index);
+                untilPainted(pagePaints);
+            });
         });
+
+        // What the click left for later (a late repaint of the window, a
+        // timer) runs here, on no clock: the plain side's clock holds the
+        // plain side's work only.
+        settle();
+        if (!shots.isEmpty())
+            saveShots(shots, entry->text(), page);
 
         const std::vector<TableTexts> tables = shownTexts(page);
         int rows = 0;
@@ -266,23 +349,38 @@ int runChild(const QStringList& arguments)
         const TableTexts none;
         std::vector<std::unique_ptr<QTableView>> views;
         const PaintCounter plainPaints(&plainWindow);
-        const double plainMs = elapsedMs([&] {
-            const size_t count = std::max<size_t>(1, tables.size());
-            for (size_t i = 0; i < count; ++i) {
-                auto view = std::make_unique<QTableView>(&plainWindow);
-                view->setModel(new PlainTextModel(i < tables.size() ? tables[i] : none, view.get()));
-                layout->addWidget(view.get());
-                view->show();
-                views.push_back(std::move(view));
-            }
-            untilPainted(plainPaints);
+        double plainMs = 0;
+        profiled(profiling, "plain " + entry->text().toUtf8(), [&] {
+            plainMs = elapsedMs([&] {
+                const size_t count = std::max<size_t>(1, tables.size());
+                for (size_t i = 0; i < count; ++i) {
+                    auto view = std::make_unique<QTableView>(&plainWindow);
+                    view->setModel(new PlainTextModel(i < tables.size() ? tables[i] : none, view.get()));
+                    layout->addWidget(view.get());
+                    view->show();
+                    views.push_back(std::move(view));
+                }
+                untilPainted(plainPaints);
+            });
         });
         views.clear();
         QApplication::processEvents();
 
         std::printf("page %s %.3f %.3f %zu %d\n", qPrintable(entry->text()), consoleMs, plainMs, tables.size(), rows);
         std::fflush(stdout);
+    };
+
+    const QList<QAction*> entries = bar->findChildren<QAction*>();
+    for (int index = 1; index < entries.size(); ++index) {
+        QAction* entry = entries.at(index);
+        veltrano::gui::Page* page = window->sideBarPage(index);
+        if (!entry->isVisible() || !entry->isEnabled() || !page)
+            continue;
+        click(index, entry, page);
     }
+    // The server page, shown at the start, is first clicked after them all.
+    if (!entries.isEmpty() && window->sideBarPage(0))
+        click(0, entries.at(0), window->sideBarPage(0));
     console.disconnect();
     console.shutdown();
     return 0;

@@ -205,9 +205,11 @@ void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
     frame->setMidLineWidth(0);
     banner->attachTo(frame);
     banner->setLogo(logo, QRectF(0, 6, 18, 18));
+    // Style and font before the title: each of these measures the banner
+    // again, which costs little while it has no title yet.
+    banner->setTextStyleSheet(QString());
     banner->setTextFont(font);
     banner->setText(title, 22);
-    banner->setTextStyleSheet(QString());
 }
 
 void Page::setFocusChainSegment(const char* const* names, std::size_t count)
@@ -281,8 +283,16 @@ bool Page::isCurrentPage() const
 
 void Page::showInStack()
 {
-    if (auto* stack = qobject_cast<QStackedWidget*>(parentWidget()))
-        stack->setCurrentWidget(this);
+    auto* stack = qobject_cast<QStackedWidget*>(parentWidget());
+    if (!stack)
+        return;
+    // The tabs the page shows are built before it is shown, while it is
+    // hidden: the show then lays the page out once with their forms in
+    // place, where a tab built by its show event would be laid out on its
+    // own and then again with the page.
+    if (isBuilt() && stack->currentWidget() != this)
+        buildCurrentTabs();
+    stack->setCurrentWidget(this);
 }
 
 veltrano::kmqquorvane::AppContextQuorvaneAdmin* Page::context()

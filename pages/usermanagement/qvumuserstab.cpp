@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <utility>
+
 namespace veltrano::gui::usermanagement {
 
 using veltrano::gui::qvusermanagement::dropMemberships;
@@ -70,14 +72,17 @@ void QvumUsersTab::build()
     qvumUsersCustomMenuInit();
     connect(form->usersSetupDomainFirstPushButton, &QPushButton::clicked, this, &QvumUsersTab::domainRequested);
     showDomainState();
+    m_listFilledByBuild = host().sessionLoaded();
 }
 
 void QvumUsersTab::refill()
 {
+    const bool filled = std::exchange(m_listFilledByBuild, false);
     if (!context()->isUserManagementSupported())
         return;
     showDomainState();
-    qvumUpdateUserList();
+    if (!filled)
+        qvumUpdateUserList();
 }
 
 void QvumUsersTab::qvumUpdateUserList()

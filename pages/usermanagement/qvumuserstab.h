@@ -73,6 +73,10 @@ private:
 
     veltrano::user::management::QQVUserModel* m_qvumUserModel = nullptr;
     veltrano::user::management::QQVUserFilterProxyModel* m_qvumUserProxy = nullptr;
+    // The build has just filled the list from the cache, and the refill
+    // that follows it while a session is loaded would fill it again alike
+    // (a model reset and a sort over every user).
+    bool m_listFilledByBuild = false;
 
     QMenu* m_qvumUserMenu = nullptr;
     QAction* m_qvumUserEditAction = nullptr;

@@ -7,9 +7,8 @@
 #include "webaccesspage_tabbars.h"
 #include "webaccesspage_tabstops.h"
 
-#include "gatewayserverstab.h"
 #include "resourcestab.h"
-#include "terminalserverstab.h"
+#include "serverlisttab.h"
 #include "webaccessallowlisttab.h"
 #include "webaccessoverviewtab.h"
 #include "webaccesssettingstab.h"

@@ -15,6 +15,7 @@
 #include "usermanagementpage_objects.h"
 #include "webaccesspage_objects.h"
 #include "webclientpage_objects.h"
+#include "webaccesstabnames.h"
 #include "webclienttabnames.h"
 #include "ui_acmetab.h"
 #include "ui_allowlisttab.h"
@@ -39,12 +40,11 @@
 #include "ui_monitoringtab.h"
 #include "ui_npspage.h"
 #include "ui_overviewtab.h"
-#include "ui_gatewayserverstab.h"
 #include "ui_qvumdomaintab.h"
 #include "ui_qvumgroupstab.h"
 #include "ui_qvumuserstab.h"
 #include "ui_resourcestab.h"
-#include "ui_terminalserverstab.h"
+#include "ui_serverlisttab.h"
 #include "ui_securitypage.h"
 #include "ui_serverpage.h"
 #include "ui_reverseproxytab.h"
@@ -124,8 +124,8 @@ struct Form
     Ui::WebAccessAllowListTab webAccessAllowList;
     Ui::WebAccessSettingsTab webAccessSettings;
     Ui::ResourcesTab webAccessResources;
-    Ui::TerminalServersTab webAccessTerminalServers;
-    Ui::GatewayServersTab webAccessGatewayServers;
+    // The remote desktop and the RD Gateway servers: one form, named per tab.
+    Ui::ServerListTab webAccessServers[2];
     Ui::WorkstationAddonTab webAccessWorkstation;
     Ui::UserManagementPage users;
     Ui::QvumUsersTab usersUsers;
@@ -211,8 +211,10 @@ struct Form
         webAccessTabs[1] = addTitledTab(webAccessAllowList, webAccessTabWidget, "Allow-List");
         webAccessTabs[2] = addTitledTab(webAccessSettings, webAccessTabWidget, "Settings");
         webAccessTabs[3] = addTitledTab(webAccessResources, webAccessTabWidget, "Remote Connections");
-        webAccessTabs[4] = addTitledTab(webAccessTerminalServers, webAccessTabWidget, "Remote Desktop Servers");
-        webAccessTabs[5] = addTitledTab(webAccessGatewayServers, webAccessTabWidget, "RD Gateway Servers");
+        webAccessTabs[4] = insertSharedTab(webAccessServers[0], veltrano::gui::webaccess::kTerminalServersNames, webAccessTabWidget, 4,
+                                           "Remote Desktop Servers");
+        webAccessTabs[5] = insertSharedTab(webAccessServers[1], veltrano::gui::webaccess::kGatewayServersNames, webAccessTabWidget, 5,
+                                           "RD Gateway Servers");
         webAccessTabs[6] = addTitledTab(webAccessWorkstation, webAccessTabWidget, "WorkStation Addon");
         webAccessTabWidget->setCurrentIndex(0);
         users.setupUi(pages[3]);
@@ -331,8 +333,8 @@ struct Form
         webAccessAllowList.retranslateUi(webAccessTabs[1]);
         webAccessSettings.retranslateUi(webAccessTabs[2]);
         webAccessResources.retranslateUi(webAccessTabs[3]);
-        webAccessTerminalServers.retranslateUi(webAccessTabs[4]);
-        webAccessGatewayServers.retranslateUi(webAccessTabs[5]);
+        webAccessServers[0].retranslateUi(webAccessTabs[4]);
+        webAccessServers[1].retranslateUi(webAccessTabs[5]);
         webAccessWorkstation.retranslateUi(webAccessTabs[6]);
         users.retranslateUi(pages[3]);
         usersUsers.retranslateUi(usersTabs[0]);

@@ -14,11 +14,13 @@
 #include "webaccess/QServerData.h"
 #include "webaccess/WebAccessStandin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -350,6 +352,86 @@ private slots:
         QCOMPARE(label("webAccessOverviewDesktopServersLabel"), QStringLiteral("2"));
         save();
         QCOMPARE(waa().data().terminalServers.size(), size_t(2));
+    }
+
+    // The remote desktop and the RD Gateway servers are one tab class on one
+    // form: each tab names the form's widgets as the page has them, and its
+    // focus chain, buttons and context menu act on its own kind of server.
+    void serverTabsActOnTheirOwnServers_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("tabName");
+        QTest::addColumn<QStringList>("chain");
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("remote desktop servers")
+            << int(WebAccessPage::RemoteDesktopServersTab) << QStringLiteral("TerminalServersTab")
+            << QStringList{"terminalServerView", "TerminalServerAddButton", "TerminalServerDeleteButton",
+                           "TerminalServerEditButton"}
+            << QStringLiteral("veltrano::gui::rdwebaccess::TerminalServerEditDialog");
+        QTest::newRow("RD Gateway servers")
+            << int(WebAccessPage::GatewayServersTab) << QStringLiteral("GatewayServersTab")
+            << QStringList{"gatewayServerView", "GatewayServerAddButton", "GatewayServerDeleteButton",
+                           "GatewayServerEditButton"}
+            << QStringLiteral("veltrano::gui::rdwebaccess::GatewayServerEditDialog");
+    }
+
+    void serverTabsActOnTheirOwnServers()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, tabName);
+        QFETCH(QStringList, chain);
+        QFETCH(QString, editor);
+        tabs()->setCurrentIndex(index);
+        QWidget* tab = tabs()->widget(index);
+        QCOMPARE(tab->objectName(), tabName);
+        QList<QWidget*> widgets;
+        for (const QString& name : qAsConst(chain)) {
+            auto* found = tab->findChild<QWidget*>(name);
+            QVERIFY2(found, qPrintable(name));
+            widgets << found;
+        }
+        // The tab's stops stand together in the page's focus chain.
+        const QList<QWidget*> segment = page()->focusChainSegment();
+        const int first = segment.indexOf(widgets.first());
+        QVERIFY(first >= 0);
+        QCOMPARE(segment.mid(first, widgets.size()), widgets);
+
+        auto* view = qobject_cast<QTableView*>(widgets.at(0));
+        auto* deleteButton = qobject_cast<QPushButton*>(widgets.at(2));
+        auto* editButton = qobject_cast<QPushButton*>(widgets.at(3));
+        QVERIFY(view && view->model()->rowCount() > 0);
+        // An earlier test's selection may stand: the buttons follow the
+        // view's own selection.
+        view->clearSelection();
+        QVERIFY(!editButton->isEnabled());
+        QVERIFY(!deleteButton->isEnabled());
+        view->setCurrentIndex(view->model()->index(0, 0));
+        view->selectRow(0);
+        QVERIFY(editButton->isEnabled());
+        QVERIFY(deleteButton->isEnabled());
+
+        // The context menu: Add offered by the button only; its Edit opens
+        // this kind's editor.
+        emit view->customContextMenuRequested(QPoint(4, 4));
+        QMenu* menu = nullptr;
+        for (QMenu* shown : m_window->findChildren<QMenu*>()) {
+            if (shown->isVisible())
+                menu = shown;
+        }
+        QVERIFY(menu);
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions.at(0)->isEnabled(), false);
+        QString opened;
+        onNextDialog([&opened](QDialog* d) {
+            opened = QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        });
+        actions.at(1)->trigger();
+        menu->hide();
+        QCOMPARE(opened, editor);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!saveButton()->isEnabled());
     }
 
     void standardSettingsRestoredToDefaults()

@@ -58,11 +58,6 @@ bool endsWithText(const std::string& text, const char* suffix)
     return text.size() >= length && sameText(text.substr(text.size() - length), suffix);
 }
 
-// What a memory buffer goes back to after a wipe when a large message grew
-// it: the whole of its storage is wiped after every call, and a status poll
-// after a load of megabytes would otherwise wipe megabytes each time.
-constexpr uint32_t kWipedBufferBytes = 64 * 1024;
-
 // Overwrites the whole storage of a memory buffer and empties it.
 void wipe(TMemoryBuffer& buffer) noexcept
 {
@@ -70,13 +65,6 @@ void wipe(TMemoryBuffer& buffer) noexcept
     const uint32_t size = buffer.available_write();
     if (size > 0) {
         OPENSSL_cleanse(buffer.getWritePtr(size), size);
-    }
-    if (size > kWipedBufferBytes) {
-        try {
-            buffer.resetBuffer(kWipedBufferBytes);
-        } catch (...) {
-            // No memory for the smaller block: the wiped large one stays.
-        }
     }
 }
 

@@ -58,6 +58,8 @@ void QSortKeyProxyModel::forgetSortValues() const
 {
     m_values.clear();
     m_read.clear();
+    m_readCount = 0;
+    m_mixed = false;
 }
 
 const QVariant* QSortKeyProxyModel::sortValue(const QModelIndex& index) const
@@ -78,8 +80,17 @@ const QVariant* QSortKeyProxyModel::sortValue(const QModelIndex& index) const
         m_read.resize(rows);
     }
     if (!m_read.at(row)) {
-        m_values[row] = sourceModel()->data(index, m_role);
+        QVariant value = sourceModel()->data(index, m_role);
+        if (m_readCount > 0 && !m_mixed) {
+            // Any value read before stands for all of them: they are equal.
+            const QVariant& first = m_values.at(m_firstRead);
+            m_mixed = value.userType() != first.userType() || value != first;
+        } else if (m_readCount == 0) {
+            m_firstRead = row;
+        }
+        m_values[row] = std::move(value);
         m_read[row] = true;
+        ++m_readCount;
     }
     return &m_values.at(row);
 }
@@ -95,6 +106,8 @@ bool QSortKeyProxyModel::lessThan(const QModelIndex& left, const QModelIndex& ri
     const QVariant* r = sortValue(right);
     if (!l || !r)
         return QSortFilterProxyModel::lessThan(left, right);
+    if (!m_mixed && m_readCount == m_values.size())
+        return false;
     const int type = l->userType();
     // As the base class: an invalid value sorts after every valid one.
     if (type == QMetaType::UnknownType)

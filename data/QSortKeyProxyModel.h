@@ -15,6 +15,10 @@
 //
 // A subclass that overrides lessThan sorts as it says; it may call this
 // class's lessThan for the default order.
+//
+// When every row holds the same value in the sort column, the stable sort
+// keeps the rows' order: once all values are read and found equal, the
+// remaining comparisons answer at once.
 
 #include <QSortFilterProxyModel>
 #include <QVariant>
@@ -41,6 +45,13 @@ private:
 
     mutable QVector<QVariant> m_values;
     mutable QVector<bool> m_read;
+    // How many rows' values are kept, and whether two of them differ (in
+    // type or value). Once every row is read and none differs, no row sorts
+    // before another: a column of one value (an icon column's empty text)
+    // leaves the rows in the order they have, without comparing.
+    mutable int m_readCount = 0;
+    mutable int m_firstRead = -1;
+    mutable bool m_mixed = false;
     mutable int m_column = -1;
     mutable int m_role = -1;
     QList<QMetaObject::Connection> m_sourceConnections;

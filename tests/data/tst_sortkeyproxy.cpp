@@ -107,6 +107,21 @@ void TestSortKeyProxy::sameOrder_data()
     QTest::newRow("mixed types") << QList<QVariant>{QVariant(7), QStringLiteral("6"), QVariant(qint64(8)),
                                                     QVariant(5u), none, QStringLiteral("x")};
     QTest::newRow("dates") << QList<QVariant>{QDate(2026, 1, 2), QDate(2025, 12, 31), none, QDate(2026, 1, 1)};
+    // A column of one value (an icon column's empty text) keeps the rows'
+    // order; one value that differs, read last, or equal only when converted,
+    // must still be sorted into place.
+    QList<QVariant> same;
+    for (int row = 0; row < 40; ++row)
+        same << QString();
+    QTest::newRow("one value") << same;
+    QTest::newRow("one value, one other last") << (same + QList<QVariant>{QStringLiteral("a")});
+    QTest::newRow("one value, one other first") << (QList<QVariant>{QStringLiteral("a")} + same);
+    QList<QVariant> ones;
+    for (int row = 0; row < 40; ++row)
+        ones << QVariant(1);
+    QTest::newRow("equal numbers and a text of the same number")
+        << (ones + QList<QVariant>{QStringLiteral("1"), QVariant(0)});
+    QTest::newRow("invalid throughout") << QList<QVariant>{none, none, none, none};
 }
 
 // Each kind of value, both orders, with and without case, and locale-aware.

@@ -9,6 +9,7 @@
 #include "sidebar.h"
 #include "warningerrordelegate.h"
 #include "warningstab.h"
+#include "FontTestSupport.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -173,14 +174,7 @@ private slots:
     void firstSizeShowsEveryTabBar()
     {
         QFETCH(int, pointSize);
-        // The font goes back even when a check fails.
-        struct FontBack {
-            QFont font = QApplication::font();
-            ~FontBack() { QApplication::setFont(font); }
-        } back;
-        QFont font = back.font;
-        font.setPointSize(pointSize);
-        QApplication::setFont(font);
+        const fonttest::PointSizeScope font(pointSize);
         const QSize screen(1280, 800);
         const QSize size = m_window->firstSize(screen);
         QVERIFY(size.width() <= screen.width() && size.height() <= screen.height());

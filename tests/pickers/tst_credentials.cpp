@@ -2,6 +2,7 @@
 
 #include "ui_usergrouppassworddialog.h"
 #include "usergrouppassworddialog.h"
+#include "FontTestSupport.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -75,13 +76,7 @@ void TestCredentials::wideEnoughForItsTitle()
 {
     QFETCH(int, pointSize);
     QFETCH(QString, domain);
-    struct FontBack {
-        QFont font = QApplication::font();
-        ~FontBack() { QApplication::setFont(font); }
-    } back;
-    QFont larger = back.font;
-    larger.setPointSize(pointSize);
-    QApplication::setFont(larger);
+    const fonttest::PointSizeScope font(pointSize);
 
     UserGroupPasswordDialog dialog(domain);
     dialog.show();

@@ -2,6 +2,7 @@
 
 #include "certificaterendering.h"
 #include "trustdialog_fixture.h"
+#include "FontTestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -161,14 +162,7 @@ void TrustDialogTest::everyRowOfTheIssuerCanBeRead_data()
 void TrustDialogTest::everyRowOfTheIssuerCanBeRead()
 {
     QFETCH(int, pointSize);
-    // The font goes back even when a check fails.
-    struct FontBack {
-        QFont font = QApplication::font();
-        ~FontBack() { QApplication::setFont(font); }
-    } back;
-    QFont larger = back.font;
-    larger.setPointSize(pointSize);
-    QApplication::setFont(larger);
+    const fonttest::PointSizeScope font(pointSize);
     const QSslCertificate full(QByteArray(kFullNameCertificate), QSsl::Pem);
     QVERIFY(!full.isNull());
     {

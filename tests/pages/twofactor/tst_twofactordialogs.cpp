@@ -10,6 +10,7 @@
 #include "authenticator/QAuthenticatorUser.h"
 #include "authenticator/QQRCodeData.h"
 #include "authenticator/QTemporaryDisabled2FAForUser.h"
+#include "FontTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -244,13 +245,7 @@ void TwoFactorDialogsTest::registrationTitleWhole_data()
 void TwoFactorDialogsTest::registrationTitleWhole()
 {
     QFETCH(int, pointSize);
-    struct FontBack {
-        QFont font = QApplication::font();
-        ~FontBack() { QApplication::setFont(font); }
-    } back;
-    QFont larger = back.font;
-    larger.setPointSize(pointSize);
-    QApplication::setFont(larger);
+    const fonttest::PointSizeScope font(pointSize);
 
     QTemporaryDisabled2FAForUserPtr none;
     QAuthenticatorUser user =

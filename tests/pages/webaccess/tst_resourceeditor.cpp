@@ -17,6 +17,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QServerData.h"
+#include "FontTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -574,14 +575,7 @@ void TestResourceEditor::everyTabTitleShows_data()
 void TestResourceEditor::everyTabTitleShows()
 {
     QFETCH(int, points);
-    const QFont before = QApplication::font();
-    struct FontBack {
-        QFont font;
-        ~FontBack() { QApplication::setFont(font); }
-    } back{before};
-    QFont font = before;
-    font.setPointSize(points);
-    QApplication::setFont(font);
+    const fonttest::PointSizeScope font(points);
 
     QResourceData resource = validResource();
     ResourceEditDialog dialog(&resource, false, false);

@@ -28,15 +28,6 @@ using veltrano::data::QClientPolicyPtr;
 using veltrano::data::QServerPolicyPtr;
 using veltrano::data::rdwebclient::QServerConfigPtr;
 
-namespace {
-
-bool isCheckedState(int state)
-{
-    return state != Qt::Unchecked;
-}
-
-} // namespace
-
 void WebClientPage::initPolicies()
 {
     PolicySource source;
@@ -84,8 +75,9 @@ void WebClientPage::rdwcClientPoliciesUseGatewayCheckbox(int state)
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    cfg->setUseGatewayClientPolicies(!isCheckedState(state));
-    rdwcClientPoliciesUseGateway(isCheckedState(state));
+    const bool checked = state != Qt::Unchecked;
+    cfg->setUseGatewayClientPolicies(!checked);
+    rdwcClientPoliciesUseGateway(checked);
     host().updateSaveEnabled();
 }
 
@@ -94,8 +86,9 @@ void WebClientPage::rdwcServerPoliciesUseGatewayCheckbox(int state)
     const QServerConfigPtr cfg = config();
     if (!cfg)
         return;
-    cfg->setUseGatewayServerPolicies(!isCheckedState(state));
-    rdwcServerPoliciesUseGateway(isCheckedState(state));
+    const bool checked = state != Qt::Unchecked;
+    cfg->setUseGatewayServerPolicies(!checked);
+    rdwcServerPoliciesUseGateway(checked);
     host().updateSaveEnabled();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 // The General tab of the RD Web Client settings: which web apps are off,
-// their links and the most concurrent connections.
+// their links and the most concurrent connections. Every change goes into
+// the current web-client configuration; Save writes it.
 
 #include "PageTab.h"
 
 #include <memory>
+
+class QString;
 
 namespace Ui {
 class WebClientGeneralTab;
@@ -24,8 +27,20 @@ public:
     // The tab's form; its widgets exist once the tab is built.
     Ui::WebClientGeneralTab* ui() const { return m_ui.get(); }
 
+    // Filler: every field from the current configuration, without running a
+    // change slot (built tab only).
+    void updateConfig();
+    void sessionEnded() override;
+
+public slots:
+    void rdwcClientDisabledCheckBox(int state);
+    void rdwcPortalDisabledCheckBox(int state);
+    void rdwcCustomIntegrationDisabledCheckBox(int state);
+    void rdwcMaxConnections(const QString& text);
+
 protected:
     void build() override;
+    void refill() override;
 
 private:
     std::unique_ptr<Ui::WebClientGeneralTab> m_ui;

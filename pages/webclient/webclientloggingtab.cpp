@@ -4,8 +4,14 @@
 
 #include "ui_webclientloggingtab.h"
 
+#include "AppContextQuorvaneAdmin.h"
+#include "webclient/QServerConfig.h"
+#include "webclientfields.h"
 
 namespace veltrano::gui::webclient {
+
+using veltrano::data::rdwebclient::QServerConfig;
+using veltrano::data::rdwebclient::QServerConfigPtr;
 
 WebClientLoggingTab::WebClientLoggingTab(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
@@ -20,6 +26,46 @@ void WebClientLoggingTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops);
+    connect(m_ui->webclientSettingsAccessLogCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientLoggingTab::rdwcAccessLogCheckbox);
+    connect(m_ui->webclientSettingsAccessLogEventLogCheckBox, &QCheckBox::stateChanged, this,
+            &WebClientLoggingTab::rdwcAccessLogWindowsCheckbox);
+}
+
+void WebClientLoggingTab::refill()
+{
+    if (context()->isRDWebClientSupported())
+        updateConfig();
+}
+
+void WebClientLoggingTab::updateConfig()
+{
+    const QServerConfigPtr cfg = currentConfig();
+    if (!cfg || !isBuilt())
+        return;
+    quietly(m_ui->webclientSettingsAccessLogCheckBox, [&](QCheckBox* w) {
+        w->setChecked(cfg->accessLogEnabled());
+        w->setText(tr("Enable Access Log (csv format)\nLog File: ") + cfg->accessLogFileName());
+    });
+    quietly(m_ui->webclientSettingsAccessLogEventLogCheckBox,
+            [&](QCheckBox* w) { w->setChecked(cfg->windowsEventLog()); });
+}
+
+void WebClientLoggingTab::sessionEnded()
+{
+    // The log file's name was the server's.
+    quietly(m_ui->webclientSettingsAccessLogCheckBox,
+            [](QCheckBox* w) { w->setText(tr("Enable Access Log (csv)")); });
+}
+
+void WebClientLoggingTab::rdwcAccessLogCheckbox(int state)
+{
+    storeFlag(host(), &QServerConfig::setAccessLogEnabled, state);
+}
+
+void WebClientLoggingTab::rdwcAccessLogWindowsCheckbox(int state)
+{
+    storeFlag(host(), &QServerConfig::setWindowsEventLog, state);
 }
 
 } // namespace veltrano::gui::webclient

@@ -1,6 +1,7 @@
 #pragma once
 
-// The Logging tab of the RD Web Client settings: the access logs.
+// The Logging tab of the RD Web Client settings: the access logs. Every
+// change goes into the current web-client configuration; Save writes it.
 
 #include "PageTab.h"
 
@@ -23,8 +24,18 @@ public:
     // The tab's form; its widgets exist once the tab is built.
     Ui::WebClientLoggingTab* ui() const { return m_ui.get(); }
 
+    // Filler: both check boxes and the log file's name from the current
+    // configuration, without running a change slot (built tab only).
+    void updateConfig();
+    void sessionEnded() override;
+
+public slots:
+    void rdwcAccessLogCheckbox(int state);
+    void rdwcAccessLogWindowsCheckbox(int state);
+
 protected:
     void build() override;
+    void refill() override;
 
 private:
     std::unique_ptr<Ui::WebClientLoggingTab> m_ui;

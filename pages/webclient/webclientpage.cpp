@@ -18,13 +18,7 @@
 #include "webclientsettingstab.h"
 #include "webclienttabnames.h"
 #include "webclientwebappstab.h"
-#include "ui_webclientcustomintegrationtab.h"
-#include "ui_webclientgeneraltab.h"
-#include "ui_webclientloggingtab.h"
 #include "ui_webclientoverviewtab.h"
-#include "ui_webclientsecuritytab.h"
-#include "ui_webclientsettingstab.h"
-#include "ui_webclientwebappstab.h"
 
 #include "clientpoliciestab.h"
 #include "logonmessagetab.h"
@@ -34,7 +28,6 @@
 #include "policytabs.h"
 #include "serverpoliciestab.h"
 #include "systemmessagetab.h"
-#include "webclient/QCustomIntegrationToken.h"
 #include "QSortedConnectionModels.h"
 
 #include <QCoreApplication>
@@ -117,8 +110,6 @@ void WebClientPage::build()
     initFrame();
     initMonitoring();
     initMessages();
-    initSettings();
-    initTokens();
 }
 
 WebClientPage::~WebClientPage() = default;
@@ -144,43 +135,45 @@ Ui::WebClientOverviewTab* WebClientPage::overviewForm() const
     return m_overviewTab->ui();
 }
 
+// The settings' tabs and the Custom Integration tab, for the forwarders of
+// their slots: built first, as a click on their widgets finds them.
 namespace {
 
 template <typename Tab>
-auto settingsForm(WebClientSettingsTab* settings, Tab* (WebClientSettingsTab::*tab)() const)
+Tab* builtSettingsTab(WebClientSettingsTab* settings, Tab* (WebClientSettingsTab::*tab)() const)
 {
     settings->ensureBuilt();
     Tab* inner = (settings->*tab)();
     inner->ensureBuilt();
-    return inner->ui();
+    return inner;
 }
 
 } // namespace
 
-Ui::WebClientGeneralTab* WebClientPage::generalForm() const
+WebClientGeneralTab* WebClientPage::builtGeneralTab() const
 {
-    return settingsForm(m_settingsTab, &WebClientSettingsTab::general);
+    return builtSettingsTab(m_settingsTab, &WebClientSettingsTab::general);
 }
 
-Ui::WebClientWebAppsTab* WebClientPage::webAppsForm() const
+WebClientWebAppsTab* WebClientPage::builtWebAppsTab() const
 {
-    return settingsForm(m_settingsTab, &WebClientSettingsTab::webApps);
+    return builtSettingsTab(m_settingsTab, &WebClientSettingsTab::webApps);
 }
 
-Ui::WebClientSecurityTab* WebClientPage::securityForm() const
+WebClientSecurityTab* WebClientPage::builtSecurityTab() const
 {
-    return settingsForm(m_settingsTab, &WebClientSettingsTab::security);
+    return builtSettingsTab(m_settingsTab, &WebClientSettingsTab::security);
 }
 
-Ui::WebClientLoggingTab* WebClientPage::loggingForm() const
+WebClientLoggingTab* WebClientPage::builtLoggingTab() const
 {
-    return settingsForm(m_settingsTab, &WebClientSettingsTab::logging);
+    return builtSettingsTab(m_settingsTab, &WebClientSettingsTab::logging);
 }
 
-Ui::WebClientCustomIntegrationTab* WebClientPage::integrationForm() const
+WebClientCustomIntegrationTab* WebClientPage::builtIntegrationTab() const
 {
     m_integrationTab->ensureBuilt();
-    return m_integrationTab->ui();
+    return m_integrationTab;
 }
 
 bool WebClientPage::isTabBuilt(const PageTab* tab)
@@ -220,43 +213,17 @@ void WebClientPage::sessionEnded()
     Page::sessionEnded();
     m_rdwcProxyStatisticModel->setList({});
     m_monitoring->clear();
-    if (m_rdwcCustomIntegrationTokenModel)
-        m_rdwcCustomIntegrationTokenModel->setList({});
-    m_rdwcOriginsModel.setStringList({});
     m_policies->clear();
     m_messages->clear();
     QList<QLabel*> labels;
-    QList<QLineEdit*> edits;
     if (isTabBuilt(m_overviewTab)) {
         Ui::WebClientOverviewTab* form = overviewForm();
         labels << form->webclientOverviewNumberOfUsersTextLabel << form->webclientOverviewTotalNumberOfConnectionsTextLabel
                << form->webclientOverviewClientPoliciesCountLabel << form->webclientOverviewServerPoliciesCountLabel
                << form->webclientOverviewNumberOfServersTextLabel;
     }
-    if (isTabBuilt(m_settingsTab->general())) {
-        labels << generalForm()->webclientSettingsClientLinkLabel << generalForm()->webclientSettingsPortalLinkLabel;
-        edits << generalForm()->webclientSettingsMaxConnectionsLineEdit;
-    }
-    if (isTabBuilt(m_settingsTab->webApps())) {
-        Ui::WebClientWebAppsTab* form = webAppsForm();
-        edits << form->webclientSettingsWebAppsIdleTimeoutLineEdit << form->webclientSettingsCoreCustomWebAppLineEdit
-              << form->webclientSettingsClientCustomWebAppLineEdit << form->webclientSettingsPortalCustomWebAppLineEdit
-              << form->webclientSettingsCustomIntegrationCustomWebAppLineEdit;
-    }
-    if (isTabBuilt(m_integrationTab)) {
-        labels << integrationForm()->webclientCustomIntegrationText;
-        edits << integrationForm()->webclientSettingsCustomIntegrationExtraServerLineEdit;
-    }
     for (QLabel* label : qAsConst(labels))
         label->clear();
-    for (QLineEdit* edit : qAsConst(edits)) {
-        const QSignalBlocker blocker(edit);
-        edit->clear();
-    }
-    if (isTabBuilt(m_settingsTab->logging())) {
-        const QSignalBlocker blocker(loggingForm()->webclientSettingsAccessLogCheckBox);
-        loggingForm()->webclientSettingsAccessLogCheckBox->setText(tr("Enable Access Log (csv)"));
-    }
 }
 
 void WebClientPage::activateRDWebClient(bool checked)

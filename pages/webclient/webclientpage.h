@@ -9,10 +9,12 @@
 // is current, the session list every 2000 ms while tab 3 is.
 //
 // Its code is split by tab: webclientpage.cpp (frame, overview),
-// webclientmonitoring.cpp, webclientsettings.cpp (settings and both message
-// tabs), webclientpolicies.cpp and webclienttokens.cpp. The policy, message
-// and monitoring tabs are driven by the classes it shares with the RD Gateway
-// page (pages/policies, pages/monitoring).
+// webclientmonitoring.cpp, webclientsettings.cpp (the fill of the settings,
+// both message tabs and the policy switches; the forwarders to the settings
+// and Custom Integration tabs, whose logic is their own) and
+// webclientpolicies.cpp. The policy, message and monitoring tabs are driven
+// by the classes it shares with the RD Gateway page (pages/policies,
+// pages/monitoring).
 
 #include "Page.h"
 
@@ -23,7 +25,6 @@
 #include <QList>
 #include <QModelIndex>
 #include <QSharedPointer>
-#include <QStringListModel>
 
 class QAction;
 class QCheckBox;
@@ -53,27 +54,23 @@ namespace veltrano::data::rdwebclient {
 class QProxyStatistic;
 class QProxyStatisticModel;
 class QSortedProxyStatisticModel;
-class QCustomIntegrationToken;
-class QCustomIntegrationTokenModel;
-class QCustomIntegrationTokenFilterProxyModel;
 class QServerConfig;
 } // namespace veltrano::data::rdwebclient
 
 namespace Ui {
 class WebClientPage;
 class WebClientOverviewTab;
-class WebClientGeneralTab;
-class WebClientWebAppsTab;
-class WebClientSecurityTab;
-class WebClientLoggingTab;
-class WebClientCustomIntegrationTab;
 }
 
 namespace veltrano::gui::webclient {
 
 class WebClientCustomIntegrationTab;
+class WebClientGeneralTab;
+class WebClientLoggingTab;
 class WebClientOverviewTab;
+class WebClientSecurityTab;
 class WebClientSettingsTab;
+class WebClientWebAppsTab;
 
 class WebClientPage : public veltrano::gui::Page
 {
@@ -144,7 +141,7 @@ public slots:
     void rdwcDisconnectUser();
     void rdwcSendAdminMessage();
 
-    // ---- settings --------------------------------------------------------------
+    // ---- settings (forwarders to the settings' tabs, each built first) ----------
     void rdwcClientDisabledCheckBox(int state);
     void rdwcPortalDisabledCheckBox(int state);
     void rdwcCustomIntegrationDisabledCheckBox(int state);
@@ -212,7 +209,7 @@ public slots:
     void rdwcSwitch2ClientPolicies();
     void rdwcSwitch2ServerPolicies();
 
-    // ---- custom-integration tokens ----------------------------------------------
+    // ---- custom-integration tokens (forwarders to the tab, built first) --------
     void rdwcCustomIntegrationTokenSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void rdwcAddCustomIntegrationToken();
     void rdwcEditCustomIntegrationTokenSpecific(const QModelIndex& index);
@@ -227,21 +224,17 @@ private:
     // The forms of the page's own tabs; their widgets exist once the tab is
     // built (built()).
     Ui::WebClientOverviewTab* overviewForm() const;
-    Ui::WebClientGeneralTab* generalForm() const;
-    Ui::WebClientWebAppsTab* webAppsForm() const;
-    Ui::WebClientSecurityTab* securityForm() const;
-    Ui::WebClientLoggingTab* loggingForm() const;
-    Ui::WebClientCustomIntegrationTab* integrationForm() const;
+    // The settings' tabs and the Custom Integration tab, built.
+    WebClientGeneralTab* builtGeneralTab() const;
+    WebClientWebAppsTab* builtWebAppsTab() const;
+    WebClientSecurityTab* builtSecurityTab() const;
+    WebClientLoggingTab* builtLoggingTab() const;
+    WebClientCustomIntegrationTab* builtIntegrationTab() const;
     static bool isTabBuilt(const veltrano::gui::PageTab* tab);
     // The built tabs fill themselves: a session is loaded and has a web
     // client.
     bool fillsTabs() const;
     // Each tab's part of rdwcUpdateConfig (built tabs only).
-    void fillGeneral(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillWebApps(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillSecurity(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillLogging(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillIntegration(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
     void fillClientPolicySwitch(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
     void fillServerPolicySwitch(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
     void fillLogonMessage(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
@@ -249,25 +242,13 @@ private:
 
     void initFrame();
     void initMonitoring();
-    void initSettings();
     void initMessages();
     void initPolicies();
-    void initTokens();
 
     // The page is the current page of the main stack.
     bool isShown() const;
     // The current web-client configuration, or null before a load.
     static QSharedPointer<veltrano::data::rdwebclient::QServerConfig> config();
-    // Writes one flag of the current configuration and re-evaluates Save.
-    template <typename Setter>
-    void storeFlag(Setter setter, int state);
-    // The enabled state of one custom web-app row.
-    void updateCustomWebAppRow(QWidget* checkBox, QWidget* pathLabel, QWidget* pathEdit, bool flag);
-    // A ticked row needs its root folder: refused with the reason otherwise.
-    void checkCustomWebAppPath(QCheckBox* checkBox, QLabel* pathLabel, QLineEdit* pathEdit);
-
-    QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken> tokenAt(const QModelIndex& proxyIndex) const;
-
     veltrano::data::rdwebclient::QSortedProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
     // The Monitoring tab, shared with the RD Gateway page (in the tab
     // widget), and the Overview's timer and the tab's driver (children of
@@ -279,8 +260,6 @@ private:
     WebClientCustomIntegrationTab* m_integrationTab = nullptr;
     MonitoringTabs* m_monitoring = nullptr;
 
-    QStringListModel m_rdwcOriginsModel;
-
     // The client and server policy tabs and the logon and system message
     // tabs, shared with the RD Gateway page (in the tab widget), and their
     // drivers (children of the page).
@@ -290,13 +269,6 @@ private:
     veltrano::gui::SystemMessageTab* m_systemMessageTab = nullptr;
     PolicyTabs* m_policies = nullptr;
     MessageTabs* m_messages = nullptr;
-
-    veltrano::data::rdwebclient::QCustomIntegrationTokenModel* m_rdwcCustomIntegrationTokenModel = nullptr;
-    veltrano::data::rdwebclient::QCustomIntegrationTokenFilterProxyModel* m_rdwcCustomIntegrationTokenProxy = nullptr;
-    QAction* m_rdwcCustomIntegrationTokenAddAction = nullptr;
-    QAction* m_rdwcCustomIntegrationTokenDeleteAction = nullptr;
-    QAction* m_rdwcCustomIntegrationTokenEditAction = nullptr;
-    QAction* m_rdwcCustomIntegrationTokenCopyAction = nullptr;
 protected:
     void build() override;
     void refill() override;

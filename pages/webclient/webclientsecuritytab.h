@@ -1,9 +1,12 @@
 #pragma once
 
 // The Security tab of the RD Web Client settings: the strict checks and the
-// allowed origins.
+// allowed origins. Every change goes into the current web-client
+// configuration; Save writes it.
 
 #include "PageTab.h"
+
+#include <QStringListModel>
 
 #include <memory>
 
@@ -24,11 +27,25 @@ public:
     // The tab's form; its widgets exist once the tab is built.
     Ui::WebClientSecurityTab* ui() const { return m_ui.get(); }
 
+    // Filler: both check boxes and the origins from the current
+    // configuration, without running a change slot (built tab only).
+    void updateConfig();
+    void sessionEnded() override;
+
+public slots:
+    void rdwcStrictCertificateCheckingCheckBox(int state);
+    void rdwcStrictUserAuthenticationCheckBox(int state);
+    void rdwcUpdateSettingsOrigins();
+    void rdwcSettingsConfigureOrigins();
+
 protected:
     void build() override;
+    void refill() override;
 
 private:
     std::unique_ptr<Ui::WebClientSecurityTab> m_ui;
+    // The server's own origin, then the extra origins in their stored order.
+    QStringListModel m_rdwcOriginsModel;
 };
 
 } // namespace veltrano::gui::webclient

@@ -47,7 +47,17 @@ void WebClientSettingsTab::build()
     for (const auto& [tab, title] : tabs)
         m_ui->webclientSettingsTabWidget->addTab(tab, QCoreApplication::translate("WebClientPage", title));
     setFocusChainSegment(kFormTabStops);
-    emit tabsCreated();
+}
+
+void WebClientSettingsTab::updateConfig()
+{
+    // Each fills itself only once built.
+    if (!m_general)
+        return;
+    m_general->updateConfig();
+    m_logging->updateConfig();
+    m_webApps->updateConfig();
+    m_security->updateConfig();
 }
 
 } // namespace veltrano::gui::webclient

@@ -2,7 +2,7 @@
 
 // The Settings tab of the RD Web Client page: a tab widget of four tabs of
 // their own (General, Webapps, Security, Logging), each built when first
-// shown. The page fills them and wires their fields when each is built.
+// shown; each wires its own fields and fills itself when it is built.
 
 #include "PageTab.h"
 
@@ -37,10 +37,8 @@ public:
     WebClientSecurityTab* security() const { return m_security; }
     WebClientLoggingTab* logging() const { return m_logging; }
 
-signals:
-    // The four tabs have just been created (still empty): the page hears
-    // when each is built.
-    void tabsCreated();
+    // Filler: the four tabs that are built, from the current configuration.
+    void updateConfig();
 
 protected:
     void build() override;

@@ -19,6 +19,28 @@ bool anyShown(const QList<QClientPolicyPtr>& list, int from, int to)
     return false;
 }
 
+// The list's entries joined, or `none` for an empty list.
+QString joinedOr(const QStringList& list, const QString& none)
+{
+    return list.isEmpty() ? none : list.join(separator);
+}
+
+// The roles both policy tables answer alike: a disabled policy in gray, and
+// the policy's uid, marker and pointer under the table's own roles.
+template <typename Policy>
+QVariant sharedPolicyData(const QSharedPointer<Policy>& policy, int role, int uidRole, int markerRole, int policyRole)
+{
+    if (role == Qt::ForegroundRole)
+        return policy->enabled() ? QVariant() : QVariant(QColor(Qt::gray));
+    if (role == uidRole)
+        return static_cast<int>(policy->uid());
+    if (role == markerRole)
+        return QVariant::fromValue(static_cast<qint64>(policy->lastUpdated()));
+    if (role == policyRole)
+        return QVariant::fromValue(policy);
+    return QVariant();
+}
+
 } // namespace
 
 QVariant QClientPolicyModel::itemData(const QClientPolicyPtr& policy, const QModelIndex& index, int role) const
@@ -33,28 +55,18 @@ QVariant QClientPolicyModel::itemData(const QClientPolicyPtr& policy, const QMod
         case 2:
             return policy->userGroupMemebership().join(separator);
         case 3:
-            return policy->clientComputerGroupMembership().isEmpty()
-                ? tr("Any")
-                : policy->clientComputerGroupMembership().join(separator);
+            return joinedOr(policy->clientComputerGroupMembership(), tr("Any"));
         case 4:
             return policy->enabled() ? tr("Enabled") : tr("Disabled");
         default:
             return QVariant();
         }
-    case Qt::ForegroundRole:
-        return policy->enabled() ? QVariant() : QVariant(QColor(Qt::gray));
     case CanMoveUpRole:
         return anyShown(list(), 0, index.row());
     case CanMoveDownRole:
         return anyShown(list(), index.row() + 1, list().size());
-    case UidRole:
-        return static_cast<int>(policy->uid());
-    case MarkerRole:
-        return QVariant::fromValue(static_cast<qint64>(policy->lastUpdated()));
-    case PolicyRole:
-        return QVariant::fromValue(policy);
     default:
-        return QVariant();
+        return sharedPolicyData(policy, role, UidRole, MarkerRole, PolicyRole);
     }
 }
 
@@ -84,7 +96,7 @@ QVariant QServerPolicyModel::itemData(const QServerPolicyPtr& policy, const QMod
         case 1:
             return policy->userGroups().join(separator);
         case 2:
-            return policy->computerIps().isEmpty() ? tr("Any") : policy->computerIps().join(separator);
+            return joinedOr(policy->computerIps(), tr("Any"));
         case 3:
             return policy->portList().isEmpty() ? tr("Any Port") : policy->portList();
         case 4:
@@ -92,16 +104,8 @@ QVariant QServerPolicyModel::itemData(const QServerPolicyPtr& policy, const QMod
         default:
             return QVariant();
         }
-    case Qt::ForegroundRole:
-        return policy->enabled() ? QVariant() : QVariant(QColor(Qt::gray));
-    case UidRole:
-        return static_cast<int>(policy->uid());
-    case MarkerRole:
-        return QVariant::fromValue(static_cast<qint64>(policy->lastUpdated()));
-    case PolicyRole:
-        return QVariant::fromValue(policy);
     default:
-        return QVariant();
+        return sharedPolicyData(policy, role, UidRole, MarkerRole, PolicyRole);
     }
 }
 

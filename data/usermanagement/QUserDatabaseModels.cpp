@@ -31,6 +31,35 @@ QString headerText(int section, const QString& name, const QString& description)
     }
 }
 
+// What the user and group tables show alike: no text under the icon, the
+// name and the description; the row icon (`icon()`) in the first column;
+// the marker and the entry under the table's roles.
+template <typename Model, typename Entry, typename Icon>
+QVariant entryData(const QSharedPointer<Entry>& entry, const QModelIndex& index, int role, Icon icon)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case 0:
+            return QString();
+        case 1:
+            return entry->name();
+        default:
+            return entry->description();
+        }
+    case Qt::DecorationRole:
+        if (index.column() != 0)
+            return QVariant();
+        return icon();
+    case Model::MarkerRole:
+        return QVariant::fromValue(static_cast<quint64>(entry->lastUpdated()));
+    case Model::EntryRole:
+        return QVariant::fromValue(entry);
+    default:
+        return QVariant();
+    }
+}
+
 } // namespace
 
 QQVUserModel::QQVUserModel(QObject* parent)
@@ -46,31 +75,13 @@ QQVUserModel::QQVUserModel(QList<QQVUserPtr> users, QObject* parent, double devi
 
 QVariant QQVUserModel::itemData(const QQVUserPtr& user, const QModelIndex& index, int role) const
 {
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
-        case 0:
-            return QString();
-        case 1:
-            return user->name();
-        default:
-            return user->description();
-        }
-    case Qt::DecorationRole:
-        if (index.column() != 0)
-            return QVariant();
+    if (role == UidRole)
+        return QVariant::fromValue(static_cast<quint32>(user->uid()));
+    return entryData<QQVUserModel>(user, index, role, [&]() -> const QPixmap& {
         if (user->disabled())
             return rowIcon(m_disabledIcon, QStringLiteral(":/icons/MgmtUserDisabled"), m_devicePixelRatio);
         return rowIcon(m_icon, QStringLiteral(":/icons/MgmtUser"), m_devicePixelRatio);
-    case MarkerRole:
-        return QVariant::fromValue(static_cast<quint64>(user->lastUpdated()));
-    case EntryRole:
-        return QVariant::fromValue(user);
-    case UidRole:
-        return QVariant::fromValue(static_cast<quint32>(user->uid()));
-    default:
-        return QVariant();
-    }
+    });
 }
 
 QString QQVUserModel::headerTitle(int section) const
@@ -91,27 +102,9 @@ QQVGroupModel::QQVGroupModel(QList<QQVGroupPtr> groups, QObject* parent, double 
 
 QVariant QQVGroupModel::itemData(const QQVGroupPtr& group, const QModelIndex& index, int role) const
 {
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
-        case 0:
-            return QString();
-        case 1:
-            return group->name();
-        default:
-            return group->description();
-        }
-    case Qt::DecorationRole:
-        if (index.column() != 0)
-            return QVariant();
+    return entryData<QQVGroupModel>(group, index, role, [&]() -> const QPixmap& {
         return rowIcon(m_icon, QStringLiteral(":/icons/MgmtUserGroup"), m_devicePixelRatio);
-    case MarkerRole:
-        return QVariant::fromValue(static_cast<quint64>(group->lastUpdated()));
-    case EntryRole:
-        return QVariant::fromValue(group);
-    default:
-        return QVariant();
-    }
+    });
 }
 
 QString QQVGroupModel::headerTitle(int section) const

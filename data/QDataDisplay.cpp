@@ -1,9 +1,12 @@
 #include "QDataDisplay.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QTime>
+
+#include <iterator>
 
 namespace veltrano::data {
 
@@ -138,6 +141,22 @@ QVariant connectionCell(int column, int role, qint32 connectionID, const QString
     if (role == Qt::DecorationRole && column == 2 && !clientCountryCode.isEmpty())
         return countryFlagIcon(clientCountryCode);
     return QVariant();
+}
+
+QString connectionHeaderTitle(int section)
+{
+    static const char* const titles[] = {
+        QT_TRANSLATE_NOOP("veltrano::data::ConnectionTable", "ID"),
+        QT_TRANSLATE_NOOP("veltrano::data::ConnectionTable", "User Name"),
+        QT_TRANSLATE_NOOP("veltrano::data::ConnectionTable", "Client IP Address"),
+        QT_TRANSLATE_NOOP("veltrano::data::ConnectionTable", "Connected On"),
+        QT_TRANSLATE_NOOP("veltrano::data::ConnectionTable", "Duration"),
+        QT_TRANSLATE_NOOP("veltrano::data::ConnectionTable", "Idle Time"),
+    };
+    // Any other section is the last column's.
+    const int last = static_cast<int>(std::size(titles)) - 1;
+    const char* title = section >= 0 && section < last ? titles[section] : titles[last];
+    return QCoreApplication::translate("veltrano::data::ConnectionTable", title);
 }
 
 } // namespace veltrano::data

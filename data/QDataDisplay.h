@@ -48,5 +48,7 @@ constexpr int ConnectionSortRole = Qt::UserRole + 2;
 QVariant connectionCell(int column, int role, qint32 connectionID, const QString& userName,
                         const QString& clientAddress, const QString& clientCountryCode,
                         qint64 connectedOnSeconds, qint64 duration, qint64 idleTime);
+// The title of a column of those tables (translated).
+QString connectionHeaderTitle(int section);
 
 } // namespace veltrano::data

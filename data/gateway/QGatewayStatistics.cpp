@@ -5,9 +5,7 @@ namespace veltrano::data::rdgateway {
 QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdgateway::RDGatewayServerStatistic& r)
 {
     auto s = QServerStatisticPtr::create();
-    s->m_totalConnections = r.totalConnections;
-    s->m_userConnected = r.userConnected;
-    s->m_resourcenConnected = r.resourcenConnected;
+    s->readCounters(r);
     s->m_connectionAuthPol = r.connectionAuthPol;
     s->m_resourceAuthPol = r.resourceAuthPol;
     return s;
@@ -49,24 +47,6 @@ QVariant QClientStatisticsModel::itemData(const QClientStatisticPtr& s, const QM
         return QVariant::fromValue(s);
     return connectionCell(index.column(), role, s->connectionID(), s->userName(), s->clientIP(),
                           s->countryCodeClient(), s->connectedOnSeconds(), s->connectionDuration(), s->inactiveDuration());
-}
-
-QString QClientStatisticsModel::headerTitle(int section) const
-{
-    switch (section) {
-    case 0:
-        return tr("ID");
-    case 1:
-        return tr("User Name");
-    case 2:
-        return tr("Client IP Address");
-    case 3:
-        return tr("Connected On");
-    case 4:
-        return tr("Duration");
-    default:
-        return tr("Idle Time");
-    }
 }
 
 } // namespace veltrano::data::rdgateway

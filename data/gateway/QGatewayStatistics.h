@@ -3,6 +3,7 @@
 // Live statistics of the RD Gateway: its counters and one record per active
 // connection, with the table of the monitoring tab. Read only.
 
+#include "QConnectionStatistics.h"
 #include "QDataKit.h"
 
 #include "common_types.h"
@@ -17,16 +18,11 @@ namespace veltrano::data::rdgateway {
 class QServerStatistic;
 using QServerStatisticPtr = QSharedPointer<QServerStatistic>;
 
-class QServerStatistic {
-    QV_FIELD(qint32, totalConnections, setTotalConnections) = 0;
-    QV_FIELD(qint32, userConnected, setUserConnected) = 0;
-    QV_FIELD(qint32, resourcenConnected, setResourcenConnected) = 0;
+class QServerStatistic : public QConnectionCounters {
     QV_FIELD(qint32, connectionAuthPol, setConnectionAuthPol) = 0; // number of client policies
     QV_FIELD(qint32, resourceAuthPol, setResourceAuthPol) = 0;     // number of server policies
 
 public:
-    virtual ~QServerStatistic() = default;
-
     static QServerStatisticPtr fromThrift(const veltrano::thrift::rdgateway::RDGatewayServerStatistic& record);
 };
 
@@ -70,20 +66,15 @@ public:
         const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list);
 };
 
-class QClientStatisticsModel : public QKeyedListTableModel<QClientStatistic, 6, QString> {
+// StatisticRole: the row's QClientStatisticPtr.
+class QClientStatisticsModel : public QConnectionTableModel<QClientStatistic, QString> {
     Q_OBJECT
 
 public:
-    enum Role {
-        StatisticRole = Qt::UserRole,   // the row's QClientStatisticPtr
-        SortRole = ConnectionSortRole, // what the proxy sorts by
-    };
-
-    using QKeyedListTableModel::QKeyedListTableModel;
+    using QConnectionTableModel::QConnectionTableModel;
 
 protected:
     QVariant itemData(const QClientStatisticPtr& statistic, const QModelIndex& index, int role) const override;
-    QString headerTitle(int section) const override;
     // A connection is the same across refreshes by its cookie.
     const QString& entryKey(const QClientStatistic& statistic) const override { return statistic.connectionCookie(); }
 };

@@ -5,9 +5,7 @@ namespace veltrano::data::rdwebclient {
 QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdwebclient::ServerStatistic& r)
 {
     auto s = QServerStatisticPtr::create();
-    s->m_totalConnections = r.totalConnections;
-    s->m_userConnected = r.userConnected;
-    s->m_resourcenConnected = r.resourcenConnected;
+    s->readCounters(r);
     s->m_clientPolicies = r.clientPolicies;
     s->m_serverPolicies = r.serverPolicies;
     return s;
@@ -45,24 +43,6 @@ QVariant QProxyStatisticModel::itemData(const QProxyStatisticPtr& s, const QMode
     return connectionCell(index.column(), role, s->connectionID(), s->userName(), s->clientComputer(),
                           s->countryCodeClient(), s->connectedOnSeconds(), s->connectionDuration(),
                           s->inactivityDuration());
-}
-
-QString QProxyStatisticModel::headerTitle(int section) const
-{
-    switch (section) {
-    case 0:
-        return tr("ID");
-    case 1:
-        return tr("User Name");
-    case 2:
-        return tr("Client IP Address");
-    case 3:
-        return tr("Connected On");
-    case 4:
-        return tr("Duration");
-    default:
-        return tr("Idle Time");
-    }
 }
 
 } // namespace veltrano::data::rdwebclient

@@ -3,6 +3,7 @@
 // Live statistics of the RD Web Client: its counters and one record per
 // proxied browser connection, with the table of the monitoring tab. Read only.
 
+#include "QConnectionStatistics.h"
 #include "QDataKit.h"
 
 #include "webclient_types.h"
@@ -16,16 +17,11 @@ namespace veltrano::data::rdwebclient {
 class QServerStatistic;
 using QServerStatisticPtr = QSharedPointer<QServerStatistic>;
 
-class QServerStatistic {
-    QV_FIELD(qint32, totalConnections, setTotalConnections) = 0;
-    QV_FIELD(qint32, userConnected, setUserConnected) = 0;
-    QV_FIELD(qint32, resourcenConnected, setResourcenConnected) = 0;
+class QServerStatistic : public QConnectionCounters {
     QV_FIELD(qint32, clientPolicies, setClientPolicies) = 0; // number of client policies
     QV_FIELD(qint32, serverPolicies, setServerPolicies) = 0; // number of server policies
 
 public:
-    virtual ~QServerStatistic() = default;
-
     static QServerStatisticPtr fromThrift(const veltrano::thrift::rdwebclient::ServerStatistic& record);
 };
 
@@ -61,20 +57,15 @@ public:
     static QList<QProxyStatisticPtr> fromThriftList(const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& list);
 };
 
-class QProxyStatisticModel : public QKeyedListTableModel<QProxyStatistic, 6, qint32> {
+// StatisticRole: the row's QProxyStatisticPtr.
+class QProxyStatisticModel : public QConnectionTableModel<QProxyStatistic, qint32> {
     Q_OBJECT
 
 public:
-    enum Role {
-        StatisticRole = Qt::UserRole,   // the row's QProxyStatisticPtr
-        SortRole = ConnectionSortRole, // what the proxy sorts by
-    };
-
-    using QKeyedListTableModel::QKeyedListTableModel;
+    using QConnectionTableModel::QConnectionTableModel;
 
 protected:
     QVariant itemData(const QProxyStatisticPtr& statistic, const QModelIndex& index, int role) const override;
-    QString headerTitle(int section) const override;
     qint32 entryKey(const QProxyStatistic& statistic) const override { return statistic.connectionID(); }
 };
 

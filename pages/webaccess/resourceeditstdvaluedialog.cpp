@@ -6,19 +6,15 @@
 #include "stdvalueeditdialog.h"
 #include "webaccess/QStandardSettingsDataModel.h"
 
-#include "tableviews.h"
 #include "dialogflags.h"
-#include <QAction>
 #include <QHeaderView>
-#include <QItemSelection>
-#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
 
 namespace veltrano::gui::rdwebaccess {
 
 using veltrano::data::rdwebaccess::QStandardSettingsData;
-using veltrano::data::rdwebaccess::QStandardSettingsDataFilterProxyModel;
-using veltrano::data::rdwebaccess::QStandardSettingsDataModel;
 using veltrano::data::rdwebaccess::QStandardSettingsDataPtr;
 
 namespace {
@@ -35,79 +31,26 @@ bool fitsTextForm(const QStandardSettingsData& setting)
 
 ResourceEditStdValueDialog::ResourceEditStdValueDialog(QString title, QList<QStandardSettingsDataPtr> stdValues,
                                                        QWidget* parent, Qt::WindowFlags f)
-    : QDialog(parent, f)
+    : StdValueListDialog(parent, f, MenuOrder::EditAddDelete)
     , m_ui(std::make_unique<Ui::ResourceEditStdValuesDialog>())
     , m_title(std::move(title))
     , m_stdValues(std::move(stdValues))
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
-    m_menu = new QMenu(this);
-    m_editAction = new QAction(tr("Edit"), this);
-    m_addAction = new QAction(tr("Add"), this);
-    m_deleteAction = new QAction(tr("Delete"), this);
 
-    m_model = new QStandardSettingsDataModel(m_stdValues, this);
-    m_proxyModel = new QStandardSettingsDataFilterProxyModel(this);
-    m_proxyModel->setSourceModel(m_model);
-    m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
-
-    QTableView* view = m_ui->stdValueView;
-    view->setModel(m_proxyModel);
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    view->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    connect(view, &QWidget::customContextMenuRequested, this, &ResourceEditStdValueDialog::customMenuRequested);
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &ResourceEditStdValueDialog::selectionChanged);
-    connect(view, &QAbstractItemView::doubleClicked, this, &ResourceEditStdValueDialog::startEdit);
-    connect(m_ui->StdValueAddButton, &QPushButton::clicked, this, &ResourceEditStdValueDialog::startAdd);
-    connect(m_ui->StdValueDeleteButton, &QPushButton::clicked, this, &ResourceEditStdValueDialog::startDelete);
-    connect(m_ui->StdValueEditButton, &QPushButton::clicked, this, &ResourceEditStdValueDialog::startEdit);
+    setUpList({m_ui->stdValueView, m_ui->StdValueAddButton, m_ui->StdValueDeleteButton, m_ui->StdValueEditButton},
+              m_stdValues, false);
+    QHeaderView* header = m_ui->stdValueView->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     connect(m_ui->saveButton, &QPushButton::clicked, this, &ResourceEditStdValueDialog::closeDialog);
-    connect(m_editAction, &QAction::triggered, this, &ResourceEditStdValueDialog::startEdit);
-    connect(m_addAction, &QAction::triggered, this, &ResourceEditStdValueDialog::startAdd);
-    connect(m_deleteAction, &QAction::triggered, this, &ResourceEditStdValueDialog::startDelete);
 
     m_ui->label->setText(m_title);
-    enableWithSelection(m_ui->stdValueView, {m_ui->StdValueDeleteButton, m_ui->StdValueEditButton});
 }
 
 ResourceEditStdValueDialog::~ResourceEditStdValueDialog() = default;
-
-QStandardSettingsDataPtr ResourceEditStdValueDialog::currentSetting() const
-{
-    const QModelIndex source = m_proxyModel->mapToSource(m_ui->stdValueView->currentIndex());
-    if (!source.isValid())
-        return {};
-    return m_model->data(source, QStandardSettingsDataModel::SettingRole).value<QStandardSettingsDataPtr>();
-}
-
-void ResourceEditStdValueDialog::customMenuRequested(QPoint p_pos)
-{
-    m_menu->clear();
-    const bool hasRow = m_proxyModel->mapToSource(m_ui->stdValueView->currentIndex()).isValid();
-    m_menu->addAction(m_editAction);
-    m_editAction->setEnabled(hasRow);
-    m_menu->addAction(m_addAction);
-    m_addAction->setEnabled(!hasRow);
-    m_menu->addAction(m_deleteAction);
-    m_deleteAction->setEnabled(hasRow);
-    m_menu->popup(m_ui->stdValueView->viewport()->mapToGlobal(p_pos));
-}
-
-void ResourceEditStdValueDialog::selectionChanged(const QItemSelection&)
-{
-    updateSelectionButtons(m_ui->stdValueView);
-}
 
 bool ResourceEditStdValueDialog::editSetting(QStandardSettingsData& setting, bool isEdit)
 {

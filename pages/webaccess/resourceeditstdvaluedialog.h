@@ -5,29 +5,21 @@
 // read from the text form and takes the edited list back with stdValues(),
 // whether the dialog was closed or escaped.
 
+#include "stdvaluelistdialog.h"
 #include "webaccess/QStandardSettingsData.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
 #include <memory>
 
-class QAction;
-class QItemSelection;
-class QMenu;
 namespace Ui {
 class ResourceEditStdValuesDialog;
 }
 
-namespace veltrano::data::rdwebaccess {
-class QStandardSettingsDataModel;
-class QStandardSettingsDataFilterProxyModel;
-}
-
 namespace veltrano::gui::rdwebaccess {
 
-class ResourceEditStdValueDialog : public QDialog
+class ResourceEditStdValueDialog : public StdValueListDialog
 {
     Q_OBJECT
 
@@ -40,27 +32,19 @@ public:
     QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr> stdValues() const { return m_stdValues; }
 
 private slots:
-    void customMenuRequested(QPoint p_pos);
-    void startEdit();
-    void startAdd();
-    void startDelete();
+    // Edit changes the list's objects; add and delete change the list.
+    void startEdit() override;
+    void startAdd() override;
+    void startDelete() override;
     void closeDialog();
-    void selectionChanged(const QItemSelection& p_selection);
 
 private:
-    veltrano::data::rdwebaccess::QStandardSettingsDataPtr currentSetting() const;
     // Runs the setting editor until it is cancelled or holds a setting the
     // text form can carry; true when accepted.
     bool editSetting(veltrano::data::rdwebaccess::QStandardSettingsData& setting, bool isEdit);
 
     std::unique_ptr<Ui::ResourceEditStdValuesDialog> m_ui;
     QString m_title;
-    veltrano::data::rdwebaccess::QStandardSettingsDataModel* m_model = nullptr;
-    veltrano::data::rdwebaccess::QStandardSettingsDataFilterProxyModel* m_proxyModel = nullptr;
-    QMenu* m_menu = nullptr;
-    QAction* m_editAction = nullptr;
-    QAction* m_addAction = nullptr;
-    QAction* m_deleteAction = nullptr;
     QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr> m_stdValues;
 };
 

@@ -1,5 +1,6 @@
 #include "areapages.h"
 
+#include "FillBuilt.h"
 #include "Page.h"
 #include "PageHost.h"
 #include "gatewaypage.h"
@@ -11,19 +12,10 @@
 
 namespace veltrano::gui {
 
-namespace {
-
-// A filler reaches a built page only: a page not built yet fills itself from
-// the cache once it is built (Page::refill), and asks for what the server
-// reports now (the monitoring figures and lists) when its tab is shown.
-template <class P, class... Args>
-void fillBuilt(P* page, void (P::*fill)(Args...), Args... args)
-{
-    if (page->isBuilt())
-        (page->*fill)(args...);
-}
-
-} // namespace
+// A filler reaches a built page only (fillBuilt): a page not built yet fills
+// itself from the cache once it is built (Page::refill), and asks for what
+// the server reports now (the monitoring figures and lists) when its tab is
+// shown.
 
 void AreaPages::createAreaPages(PageHost& host, const std::function<void(Page*, int)>& add)
 {

@@ -15,6 +15,7 @@
 #include "workstationaddontab.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "FillBuilt.h"
 #include "ui_webaccesspage.h"
 
 #include <QCoreApplication>
@@ -38,15 +39,6 @@ const veltrano::gui::FormTabBar kTabBars[] = {
       QT_TRANSLATE_NOOP("WebAccessPage", "RD Gateway Servers"), QT_TRANSLATE_NOOP("WebAccessPage", "WorkStation Addon"),
       nullptr}},
 };
-
-// Calls `fill` on `tab` when it is built; a tab not built yet fills itself
-// from the cache when it is.
-template <typename TabClass>
-void fillBuilt(TabClass* tab, void (TabClass::*fill)())
-{
-    if (tab && tab->isBuilt())
-        (tab->*fill)();
-}
 
 } // namespace
 

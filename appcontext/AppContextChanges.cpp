@@ -539,6 +539,7 @@ bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
     // What this save stores stays known until its user action ends, so that
     // a reload that fails afterwards does not count it as discarded.
     savedAreas_ = 0;
+    saveOutcomeUnknown_ = false;
     QString databaseReason;
     bool result = true;
     const auto& areas = saveAreas();
@@ -553,15 +554,23 @@ bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
             continue;
         }
         result = false;
+        if (!loggedIn_) {
+            // The session ended: the cache of the later areas may already be
+            // reset to defaults, so nothing more is sent. When the server had
+            // the whole request, it may have stored it: the details say what
+            // the session-end note says.
+            appendReason(errorText,
+                         saveOutcomeUnknown_
+                             ? tr("It is not known whether the changes to %1 were saved: the server had the "
+                                  "request when the connection was lost.")
+                                   .arg(tr(area.name))
+                             : (databaseReason.isEmpty() ? tr(area.failure) : databaseReason));
+            appendReason(errorText, tr("The connection to the server was lost."));
+            return false;
+        }
         // A failure always comes back with a reason, so that the caller never
         // takes it for a success.
         appendReason(errorText, databaseReason.isEmpty() ? tr(area.failure) : databaseReason);
-        if (!loggedIn_) {
-            // The session ended: the cache of the later areas may already be
-            // reset to defaults, so nothing more is sent.
-            appendReason(errorText, QCoreApplication::translate("AppContextQuorvaneAdmin", "The connection to the server was lost."));
-            return false;
-        }
     }
     return result;
 }

@@ -746,6 +746,7 @@ void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, con
         if (requestSent && isSaveCall(what) && !discarded.isEmpty())
             unknown << discarded.takeFirst();
     }
+    saveOutcomeUnknown_ = !unknown.isEmpty();
     QStringList note;
     if (!saved.isEmpty() && isSaveCall(what))
         note << tr("The changes to %1 were saved.").arg(listOfAreas(saved));

@@ -670,6 +670,9 @@ private:
     // user action, so that a session the save or its reload ends does not
     // count them as unsaved.
     unsigned savedAreas_ = 0;
+    // The last session end came after a save's request reached the server
+    // whole: whether that area was stored is not known.
+    bool saveOutcomeUnknown_ = false;
     veltrano::gui::MainWindowInterface* mainWindow_ = nullptr;
     QSharedPointer<veltrano::data::QServerConfigData> serverConfig_;
     QSharedPointer<veltrano::data::QServerConfigData> serverConfigBaseline_;

@@ -6,6 +6,7 @@
 #include "WindowTestSupport.h"
 
 #include "RejectedInput.h"
+#include "StandinSilentListener.h"
 #include "main/MainStandin.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -211,6 +213,57 @@ private slots:
         // A box without a title of its own carries the program's name.
         QCOMPARE(watcher.boxes.first().title, QStringLiteral("Quorvane Manager"));
         QCOMPARE(watcher.boxes.first().icon, QMessageBox::NoIcon);
+        verifyDisconnected();
+    }
+
+    // A connect that a time limit ends names the limit and the setting that
+    // gives more time; a version check never answered is not blamed on the
+    // server's identity.
+    void connectLimitsAreNamed_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("handshake never ends")
+            << "silent" << QStringList{kCannotConnect, "Connecting took longer than 1 s", "connection/connectTimeoutSeconds"};
+        QTest::newRow("version check never answered")
+            << "version" << QStringList{"The server did not answer the version check", "connection/callTimeoutSeconds"};
+        QTest::newRow("load never answered")
+            << "load" << QStringList{"The configuration could not be loaded from the server",
+                                     "The configuration load failed: ", "connection/callTimeoutSeconds"};
+    }
+
+    void connectLimitsAreNamed()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, told);
+        {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->setValue(QStringLiteral("connection/connectTimeoutSeconds"), 1);
+            settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), 2);
+        }
+        const auto forgetLimits = qScopeGuard([] {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->remove(QStringLiteral("connection"));
+        });
+        auto& faults = m_session.server().faults();
+        std::unique_ptr<quorvane::standin::StandinSilentListener> silent;
+        int port = m_session.port();
+        if (fault == QLatin1String("silent")) {
+            silent = std::make_unique<quorvane::standin::StandinSilentListener>();
+            port = silent->port();
+        } else if (fault == QLatin1String("version")) {
+            faults.stall("qv:getVersion", std::chrono::seconds(30));
+        } else {
+            faults.stall("qv:getAllData", std::chrono::seconds(30));
+        }
+
+        ModalWatcher watcher;
+        QVERIFY(!m_window->connectToServer(host(), port, m_session.account(), m_session.password()));
+        QCOMPARE(watcher.boxes.size(), 1);
+        const QString text = watcher.boxes.first().text;
+        for (const QString& part : qAsConst(told))
+            QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String(kNotOurServer)), qPrintable(text));
         verifyDisconnected();
     }
 
@@ -568,15 +621,17 @@ private slots:
         }
         verifyDisconnected();
         QVERIFY(!line->isHidden());
+        const QString call = fault == QLatin1String("unauthorized") ? QStringLiteral("the configuration load")
+                                                                    : QStringLiteral("the connection check");
         if (discarded.isEmpty())
             QCOMPARE(line->text(),
-                     QStringLiteral("The connection to %1 was lost (%2). Connect again from the Server menu.")
-                         .arg(host(), reason));
+                     QStringLiteral("The connection to %1 was lost during %2 (%3). Connect again from the Server menu.")
+                         .arg(host(), call, reason));
         else
-            QCOMPARE(line->text(), QStringLiteral("The connection to %1 was lost (%2). The unsaved changes to %3 "
-                                                  "were discarded: connect again from the Server menu and make "
+            QCOMPARE(line->text(), QStringLiteral("The connection to %1 was lost during %2 (%3). The unsaved changes "
+                                                  "to %4 were discarded: connect again from the Server menu and make "
                                                   "them again.")
-                                       .arg(host(), reason, discarded));
+                                       .arg(host(), call, reason, discarded));
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(watcher.boxes.isEmpty());
 
@@ -589,6 +644,38 @@ private slots:
         QVERIFY(!ctx()->isLoggedIn());
         QVERIFY(line->isHidden());
         QVERIFY(watcher.boxes.isEmpty());
+    }
+
+    // A session that ends while an editor is open closes the editor: the
+    // line names the call that failed and says that the editor's changes
+    // were not kept.
+    void sessionEndWithAnEditorOpen()
+    {
+        {
+            ModalWatcher watcher;
+            QVERIFY(connectWindow());
+        }
+        bool edited = false;
+        QPointer<QDialog> editor;
+        windowtest::onNextDialog([&](QDialog* dialog) {
+            editor = dialog;
+            if (auto* field = dialog->findChild<QLineEdit*>())
+                field->setText(QStringLiteral("10.1.2.0/24"));
+            edited = true;
+            m_session.server().faults().closeConnection("qv:ping");
+            m_window->checkConnection();
+        });
+        widget<QPushButton>("adminIpRangeAdd")->click();
+        QVERIFY(edited);
+        QVERIFY(!editor || !editor->isVisible());
+        verifyDisconnected();
+        const QString line = widget<QLabel>("connectionLostLabel")->text();
+        QVERIFY2(line.contains(QStringLiteral("was lost during the connection check (the server closed the "
+                                              "connection)")),
+                 qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("The window \"IP Address/Network\" that was open was closed; the "
+                                              "changes made in it were not kept.")),
+                 qPrintable(line));
     }
 
     // What the pages showed of a server goes with its session, hidden

@@ -70,6 +70,10 @@ QString asSentence(const QString& failure)
 void MainWindow::connect()
 {
     ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString(), this);
+    // A connect that failed (a declined certificate, a wrong port) leaves
+    // what was typed for the next try.
+    if (m_keepTyped)
+        dialog.restoreTyped(m_typedHost, m_typedPort, m_typedAccount);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString host = dialog.host();
@@ -77,8 +81,14 @@ void MainWindow::connect()
     const QString account = dialog.username();
     const QString password = dialog.password();
 
-    if (!openSession(host, port, account, password))
+    if (!openSession(host, port, account, password)) {
+        m_keepTyped = true;
+        m_typedHost = host;
+        m_typedPort = port;
+        m_typedAccount = account;
         return;
+    }
+    m_keepTyped = false;
     // The key store gets the account as typed, not its split parts.
     dialog.saveLogonInformation(account, password, host, port);
     enterSession(host);

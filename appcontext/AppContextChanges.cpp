@@ -17,6 +17,10 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSslCertificate>
+#include <QStringList>
+
+#include <iterator>
+#include <utility>
 
 namespace veltrano::kmqquorvane {
 
@@ -211,6 +215,29 @@ bool AppContextQuorvaneAdmin::isServerRestartRequired() const
     const auto& loaded = *serverConfigBaseline_;
     return now.port() != loaded.port() || now.tlsv10() != loaded.tlsv10() || now.tlsv11() != loaded.tlsv11()
         || now.tlsv12() != loaded.tlsv12() || now.tlsv13() != loaded.tlsv13();
+}
+
+QStringList AppContextQuorvaneAdmin::serverRestartReasons() const
+{
+    QStringList reasons;
+    if (!serverConfig_ || !serverConfigBaseline_)
+        return reasons;
+    auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
+    const auto& now = *serverConfig_;
+    const auto& loaded = *serverConfigBaseline_;
+    if (now.port() != loaded.port())
+        reasons << tr("Server Port: %1 instead of %2").arg(int(now.port())).arg(int(loaded.port()));
+    const std::pair<bool, bool> versions[] = {{now.tlsv10(), loaded.tlsv10()},
+                                              {now.tlsv11(), loaded.tlsv11()},
+                                              {now.tlsv12(), loaded.tlsv12()},
+                                              {now.tlsv13(), loaded.tlsv13()}};
+    const char* const names[] = {"TLS v1.0", "TLS v1.1", "TLS v1.2", "TLS v1.3"};
+    for (size_t i = 0; i < std::size(versions); ++i) {
+        const bool on = versions[i].first;
+        if (on != versions[i].second)
+            reasons << (on ? tr("SSL: %1 switched on") : tr("SSL: %1 switched off")).arg(QLatin1String(names[i]));
+    }
+    return reasons;
 }
 
 bool AppContextQuorvaneAdmin::isPortCheckRequired() const

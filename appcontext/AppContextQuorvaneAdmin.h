@@ -376,6 +376,9 @@ public:
     bool isAnyConfigModified() const;
     // The port or a TLS-version switch differs from the loaded configuration.
     bool isServerRestartRequired() const;
+    // The changes that need the restart, one a line in the administrator's
+    // words ("Server Port: 8443 instead of 443").
+    QStringList serverRestartReasons() const;
     bool isPortCheckRequired() const;
     // Writes every modified area. False with a reason in errorText when any
     // save failed; stops at a save that ended the session, so that no later

@@ -359,6 +359,10 @@ private slots:
         saveButton()->click();
         QCOMPARE(watcher.boxes.size(), 2);
         QVERIFY(watcher.boxes[1].text.contains(QStringLiteral("has to shut down and start again")));
+        // It names the change, and Enter alone restarts nothing.
+        QVERIFY2(watcher.boxes[1].text.contains(QStringLiteral("Server Port: %1 instead of 443").arg(free)),
+                 qPrintable(watcher.boxes[1].text));
+        QCOMPARE(watcher.boxes[1].defaultButton, QMessageBox::Cancel);
         QCOMPARE(mainService().saveAllDataCount(), savesBefore);
         QVERIFY(saveButton()->isEnabled());
 
@@ -376,6 +380,8 @@ private slots:
         saveButton()->click();
         QCOMPARE(watcher.boxes.size(), 4);
         QVERIFY(watcher.boxes[3].text.contains(QStringLiteral("has to shut down and start again")));
+        QVERIFY2(watcher.boxes[3].text.endsWith(QStringLiteral("\nSSL: TLS v1.0 switched on")),
+                 qPrintable(watcher.boxes[3].text));
         QCOMPARE(journal.calls("qv:checkPort").size(), checksBefore);
         QVERIFY(mainService().allData().serverConfig.sslConfig.tlsv10);
         QVERIFY(!saveButton()->isEnabled());

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -304,6 +305,16 @@ void MainWindow::initSideBar()
     m_sideBarWebClientAction =
         bar->addAction(QStringLiteral("WebClient"), QIcon(QStringLiteral(":/icons/webclient")));
     m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
+
+    // Assistive technology reads each entry by the area's full name.
+    const std::pair<QAction*, const char*> spoken[] = {
+        {m_sideBarServerAction, QT_TR_NOOP("Server")},         {m_sideBarGatewayAction, QT_TR_NOOP("RD Gateway")},
+        {m_sideBarWebAccessAction, QT_TR_NOOP("RD WebAccess")}, {m_sideBarUsersAction, QT_TR_NOOP("Users")},
+        {m_sideBarBastorinAction, QT_TR_NOOP("Bastorin security")},
+        {m_sideBarWebClientAction, QT_TR_NOOP("RD WebClient")}};
+    for (const auto& entry : spoken)
+        entry.first->setProperty("accessibleName", tr(entry.second));
+    bar->setAccessibleName(tr("Areas"));
 
     // A field that holds rejected input is named by the entry of its page.
     QStringList titles;

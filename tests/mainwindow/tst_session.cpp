@@ -313,6 +313,11 @@ private slots:
 
         QVERIFY(!widget<QLineEdit>("serverPort")->isEnabled());
         QVERIFY(widget<QPushButton>("serverPortCheckPortPushButton")->isHidden());
+        // The greyed port says why, to the pointer and to a screen reader.
+        const QString why = QStringLiteral("This server does not let the console change its port.");
+        QCOMPARE(widget<QLineEdit>("serverPort")->toolTip(), why);
+        QCOMPARE(widget<QLineEdit>("serverPort")->accessibleDescription(), why);
+        QCOMPARE(widget<QLabel>("serverPortLabel")->toolTip(), why);
         QVERIFY(!widget<QWidget>("sslSettingsWidget")->isEnabled());
         QVERIFY(!widget<QWidget>("serverAdvancedWebAppLogonCustomWidget")->isEnabled());
         QVERIFY(!widget<QWidget>("overwriteHostnameWidget")->isHidden());

@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QObject>
+#include <QVariant>
 
 namespace veltrano::gui {
 
@@ -16,10 +17,7 @@ public:
     explicit FirstArrowFilter(QAbstractItemView* view)
         : QObject(view)
     {
-        setObjectName(QString::fromLatin1(kName));
     }
-
-    static constexpr const char* kName = "firstArrowFilter";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -54,8 +52,12 @@ protected:
 
 void selectCurrentRowOnFirstArrow(QAbstractItemView* view)
 {
-    if (!view || view->findChild<QObject*>(QString::fromLatin1(FirstArrowFilter::kName), Qt::FindDirectChildrenOnly))
+    // Marked on the view (an object name would add a named object to its
+    // tab's form): installed once.
+    static const char* const installed = "quorvaneFirstArrowFilter";
+    if (!view || view->property(installed).toBool())
         return;
+    view->setProperty(installed, true);
     view->installEventFilter(new FirstArrowFilter(view));
 }
 

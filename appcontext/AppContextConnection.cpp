@@ -264,13 +264,13 @@ QString timeLimitFailure(const KmqQuorvaneTimeLimitException& e, const KmqQuorva
                            "setting \"connection/callTimeoutSeconds\" gives more time"))
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Poll:
-        return (begun ? tr("the server's answer was still arriving when the %1 s that a status refresh may take "
+        return (begun ? tr("the server's answer was still arriving when the %1 s that a periodic call (a status refresh, the connection check) may take "
                            "ran out; the setting \"connection/pollTimeoutSeconds\" gives more time")
-                      : tr("the server had not answered when the %1 s that a status refresh may take ran out; "
+                      : tr("the server had not answered when the %1 s that a periodic call (a status refresh, the connection check) may take ran out; "
                            "the setting \"connection/pollTimeoutSeconds\" gives more time"))
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Silence:
-        return tr("the server sent nothing for %1 s during a status refresh; the setting "
+        return tr("the server sent nothing for %1 s during a periodic call (a status refresh, the connection check); the setting "
                   "\"connection/pollSilenceSeconds\" gives more time")
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Rate:

@@ -657,6 +657,32 @@ private slots:
         QVERIFY(watcher.boxes.isEmpty());
     }
 
+    // A connection check the server never answers is named as such, with
+    // the limit that ended it: not taken for a status refresh.
+    void unansweredConnectionCheckIsNamed()
+    {
+        {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->setValue(QStringLiteral("connection/pollTimeoutSeconds"), 1);
+            settings->setValue(QStringLiteral("connection/pollSilenceSeconds"), 1);
+        }
+        const auto forgetLimits = qScopeGuard([] {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->remove(QStringLiteral("connection"));
+        });
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        QCoreApplication::processEvents();
+        m_session.server().faults().stall("qv:ping", std::chrono::seconds(30));
+        m_window->checkConnection();
+        verifyDisconnected();
+        const QString line = widget<QLabel>("connectionLostLabel")->text();
+        QVERIFY2(line.contains(QStringLiteral("was lost during the connection check (")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("\"connection/poll")), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("that a status refresh may take")), qPrintable(line));
+        QVERIFY(watcher.boxes.isEmpty());
+    }
+
     // A session that ends while an editor is open closes the editor: the
     // line names the call that failed and says that the editor's changes
     // were not kept.

@@ -17,6 +17,10 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSslCertificate>
+#include <QStringList>
+
+#include <iterator>
+#include <utility>
 
 namespace veltrano::kmqquorvane {
 
@@ -211,6 +215,29 @@ bool AppContextQuorvaneAdmin::isServerRestartRequired() const
     const auto& loaded = *serverConfigBaseline_;
     return now.port() != loaded.port() || now.tlsv10() != loaded.tlsv10() || now.tlsv11() != loaded.tlsv11()
         || now.tlsv12() != loaded.tlsv12() || now.tlsv13() != loaded.tlsv13();
+}
+
+QStringList AppContextQuorvaneAdmin::serverRestartReasons() const
+{
+    QStringList reasons;
+    if (!serverConfig_ || !serverConfigBaseline_)
+        return reasons;
+    auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
+    const auto& now = *serverConfig_;
+    const auto& loaded = *serverConfigBaseline_;
+    if (now.port() != loaded.port())
+        reasons << tr("Server Port: %1 instead of %2").arg(int(now.port())).arg(int(loaded.port()));
+    const std::pair<bool, bool> versions[] = {{now.tlsv10(), loaded.tlsv10()},
+                                              {now.tlsv11(), loaded.tlsv11()},
+                                              {now.tlsv12(), loaded.tlsv12()},
+                                              {now.tlsv13(), loaded.tlsv13()}};
+    const char* const names[] = {"TLS v1.0", "TLS v1.1", "TLS v1.2", "TLS v1.3"};
+    for (size_t i = 0; i < std::size(versions); ++i) {
+        const bool on = versions[i].first;
+        if (on != versions[i].second)
+            reasons << (on ? tr("SSL: %1 switched on") : tr("SSL: %1 switched off")).arg(QLatin1String(names[i]));
+    }
+    return reasons;
 }
 
 bool AppContextQuorvaneAdmin::isPortCheckRequired() const
@@ -539,6 +566,7 @@ bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
     // What this save stores stays known until its user action ends, so that
     // a reload that fails afterwards does not count it as discarded.
     savedAreas_ = 0;
+    saveOutcomeUnknown_ = false;
     QString databaseReason;
     bool result = true;
     const auto& areas = saveAreas();
@@ -553,15 +581,23 @@ bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
             continue;
         }
         result = false;
+        if (!loggedIn_) {
+            // The session ended: the cache of the later areas may already be
+            // reset to defaults, so nothing more is sent. When the server had
+            // the whole request, it may have stored it: the details say what
+            // the session-end note says.
+            appendReason(errorText,
+                         saveOutcomeUnknown_
+                             ? tr("It is not known whether the changes to %1 were saved: the server had the "
+                                  "request when the connection was lost.")
+                                   .arg(tr(area.name))
+                             : (databaseReason.isEmpty() ? tr(area.failure) : databaseReason));
+            appendReason(errorText, tr("The connection to the server was lost."));
+            return false;
+        }
         // A failure always comes back with a reason, so that the caller never
         // takes it for a success.
         appendReason(errorText, databaseReason.isEmpty() ? tr(area.failure) : databaseReason);
-        if (!loggedIn_) {
-            // The session ended: the cache of the later areas may already be
-            // reset to defaults, so nothing more is sent.
-            appendReason(errorText, QCoreApplication::translate("AppContextQuorvaneAdmin", "The connection to the server was lost."));
-            return false;
-        }
     }
     return result;
 }

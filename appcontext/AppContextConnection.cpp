@@ -17,6 +17,8 @@
 #include "RDWebClientAdminService.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSettings>
@@ -58,6 +60,10 @@ QString g_sessionFailure;
 QString g_sessionChangesNote;
 // Why the last remote call failed when no answer of the server said it.
 QString g_lastCallFailure;
+bool g_lastCallUnanswered = false;
+// While a failed call logs out: the call, and the windows the logout closed.
+QString g_sessionFailedCall;
+QStringList g_closedWindows;
 // The timers whose timeout is running, innermost last (see PollTimerRestarter).
 QList<QPointer<QTimer>> g_firingTimers;
 // A user action called the server and the window has not rested since.
@@ -258,13 +264,13 @@ QString timeLimitFailure(const KmqQuorvaneTimeLimitException& e, const KmqQuorva
                            "setting \"connection/callTimeoutSeconds\" gives more time"))
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Poll:
-        return (begun ? tr("the server's answer was still arriving when the %1 s that a status refresh may take "
+        return (begun ? tr("the server's answer was still arriving when the %1 s that a periodic call (a status refresh, the connection check) may take "
                            "ran out; the setting \"connection/pollTimeoutSeconds\" gives more time")
-                      : tr("the server had not answered when the %1 s that a status refresh may take ran out; "
+                      : tr("the server had not answered when the %1 s that a periodic call (a status refresh, the connection check) may take ran out; "
                            "the setting \"connection/pollTimeoutSeconds\" gives more time"))
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Silence:
-        return tr("the server sent nothing for %1 s during a status refresh; the setting "
+        return tr("the server sent nothing for %1 s during a periodic call (a status refresh, the connection check); the setting "
                   "\"connection/pollSilenceSeconds\" gives more time")
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Rate:
@@ -389,6 +395,7 @@ void AppContextQuorvaneAdmin::applyPeriodicCalls()
 void AppContextQuorvaneAdmin::callStarting()
 {
     g_lastCallFailure.clear();
+    g_lastCallUnanswered = false;
     g_sessionChangesNote.clear();
     if (periodicCalls_ > 0 || actionDeadline_ || !tlsSocket_)
         return;
@@ -513,6 +520,11 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
                                  .arg(key);
         qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue) << "-" << e.what();
     } catch (const TException& e) {
+        // A limit that ended the connect is named with its setting.
+        if (const auto* limit = dynamic_cast<const KmqQuorvaneTimeLimitException*>(&e)) {
+            g_lastCallFailure = timeLimitFailure(*limit, limits);
+            g_lastCallUnanswered = true;
+        }
         qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue) << "-" << e.what();
     } catch (...) {
         qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue);
@@ -659,6 +671,9 @@ void AppContextQuorvaneAdmin::setLoggedIn(bool value)
                 const QString name = widget->objectName();
                 if (name == QLatin1String("ConnectDialog") || name == QLatin1String("MainWindow"))
                     continue;
+                // An editor (a dialog, not a message) loses what was typed.
+                if (widget->isVisible() && qobject_cast<QDialog*>(widget) && !qobject_cast<QMessageBox*>(widget))
+                    g_closedWindows << widget->windowTitle();
                 widget->close();
             }
         }
@@ -671,6 +686,7 @@ void AppContextQuorvaneAdmin::setLoggedIn(bool value)
     }
     if (mainWindow_)
         mainWindow_->setConnected(value);
+    g_closedWindows.clear();
 }
 
 void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TException& e)
@@ -693,10 +709,12 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TExceptio
         if (const auto* limit = dynamic_cast<const KmqQuorvaneTimeLimitException*>(transport)) {
             kind = "time limit";
             failure = timeLimitFailure(*limit, tlsSocket_ ? tlsSocket_->limits() : KmqQuorvaneTransportLimits());
+            g_lastCallUnanswered = true;
         } else {
             switch (transport->getType()) {
             case TTransportException::TIMED_OUT:
                 failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server did not answer in time");
+                g_lastCallUnanswered = true;
                 break;
             case TTransportException::END_OF_FILE:
                 failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server closed the connection");
@@ -734,6 +752,7 @@ void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, con
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
     g_sessionFailure = failure;
+    g_sessionFailedCall = remoteCallInWords(what);
     // Read before the logout resets the cache: what the running action has
     // saved, the area whose save was cut off after the server had it all
     // (the first one not saved), and the rest.
@@ -746,6 +765,7 @@ void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, con
         if (requestSent && isSaveCall(what) && !discarded.isEmpty())
             unknown << discarded.takeFirst();
     }
+    saveOutcomeUnknown_ = !unknown.isEmpty();
     QStringList note;
     if (!saved.isEmpty() && isSaveCall(what))
         note << tr("The changes to %1 were saved.").arg(listOfAreas(saved));
@@ -764,6 +784,7 @@ void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, con
     g_sessionChangesNote = note.join(QLatin1Char(' '));
     setLoggedIn(false);
     g_sessionFailure.clear();
+    g_sessionFailedCall.clear();
 }
 
 QString sessionFailure()
@@ -779,6 +800,21 @@ QString sessionChangesNote()
 QString lastCallFailure()
 {
     return g_lastCallFailure;
+}
+
+bool lastCallUnanswered()
+{
+    return g_lastCallUnanswered;
+}
+
+QString sessionFailedCall()
+{
+    return g_sessionFailedCall;
+}
+
+QStringList windowsClosedBySessionEnd()
+{
+    return g_closedWindows;
 }
 
 } // namespace veltrano::kmqquorvane

@@ -376,6 +376,9 @@ public:
     bool isAnyConfigModified() const;
     // The port or a TLS-version switch differs from the loaded configuration.
     bool isServerRestartRequired() const;
+    // The changes that need the restart, one a line in the administrator's
+    // words ("Server Port: 8443 instead of 443").
+    QStringList serverRestartReasons() const;
     bool isPortCheckRequired() const;
     // Writes every modified area. False with a reason in errorText when any
     // save failed; stops at a save that ended the session, so that no later
@@ -670,6 +673,9 @@ private:
     // user action, so that a session the save or its reload ends does not
     // count them as unsaved.
     unsigned savedAreas_ = 0;
+    // The last session end came after a save's request reached the server
+    // whole: whether that area was stored is not known.
+    bool saveOutcomeUnknown_ = false;
     veltrano::gui::MainWindowInterface* mainWindow_ = nullptr;
     QSharedPointer<veltrano::data::QServerConfigData> serverConfig_;
     QSharedPointer<veltrano::data::QServerConfigData> serverConfigBaseline_;

@@ -3,6 +3,7 @@
 // Why the session ended, while the window hears of it.
 
 #include <QString>
+#include <QStringList>
 
 namespace veltrano::kmqquorvane {
 
@@ -25,5 +26,22 @@ QString sessionChangesNote();
 // an answer that could not be read); empty after a call that succeeded or
 // that the server refused. Kept until the next call.
 QString lastCallFailure();
+
+// The last remote call failed because the server sent no answer in time
+// (a time limit ended it): not an answer of the wrong kind. Kept until the
+// next call.
+bool lastCallUnanswered();
+
+// During the window's setConnected(false) after a failed remote call: the
+// call that failed, in the administrator's words ("the connection check").
+QString sessionFailedCall();
+
+// At the same time: the titles of the windows the session end closed (an
+// editor open over the main window); their changes were not kept.
+QStringList windowsClosedBySessionEnd();
+
+// A remote call ("ping") in the administrator's words ("the connection
+// check"); a call without words of its own is "a request to the server".
+QString remoteCallInWords(const char* what);
 
 } // namespace veltrano::kmqquorvane

@@ -52,11 +52,28 @@ void splitAccount(const QString& account, QString& domain, QString& userName)
     }
 }
 
+// A failure in the administrator's words ("the server closed the
+// connection") as a sentence of its own.
+QString asSentence(const QString& failure)
+{
+    if (failure.isEmpty())
+        return failure;
+    QString sentence = failure;
+    sentence[0] = sentence[0].toUpper();
+    if (!sentence.endsWith(QLatin1Char('.')))
+        sentence += QLatin1Char('.');
+    return sentence;
+}
+
 } // namespace
 
 void MainWindow::connect()
 {
     ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString(), this);
+    // A connect that failed (a declined certificate, a wrong port) leaves
+    // what was typed for the next try.
+    if (m_keepTyped)
+        dialog.restoreTyped(m_typedHost, m_typedPort, m_typedAccount);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString host = dialog.host();
@@ -64,8 +81,14 @@ void MainWindow::connect()
     const QString account = dialog.username();
     const QString password = dialog.password();
 
-    if (!openSession(host, port, account, password))
+    if (!openSession(host, port, account, password)) {
+        m_keepTyped = true;
+        m_typedHost = host;
+        m_typedPort = port;
+        m_typedAccount = account;
         return;
+    }
+    m_keepTyped = false;
     // The key store gets the account as typed, not its split parts.
     dialog.saveLogonInformation(account, password, host, port);
     enterSession(host);
@@ -107,9 +130,13 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
         result = ctx->connectServer(host, port);
     }
     if (!result) {
-        showPlainMessage(result.refusal.isEmpty() ? tr("Cannot connect to the given server!")
-                                                  : tr("Cannot connect to the given server!") + QStringLiteral("\n\n")
-                                                        + result.refusal);
+        // The server's refusal, or the limit that ended the connect with
+        // its setting (a handshake that never ends).
+        const QString reason =
+            result.refusal.isEmpty() ? asSentence(veltrano::kmqquorvane::lastCallFailure()) : result.refusal;
+        showPlainMessage(reason.isEmpty() ? tr("Cannot connect to the given server!")
+                                          : tr("Cannot connect to the given server!") + QStringLiteral("\n\n")
+                                                + reason);
         return false;
     }
 
@@ -120,9 +147,16 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
         versionMatches = ctx->checkVersion(notOurServer);
     }
     if (!versionMatches) {
-        showPlainMessage(notOurServer ? tr("This seems not to be a Quorvane server answering!")
-                                      : tr("Version mismatch between the server and the admin gui, please use a "
-                                           "proper admin gui to manage the server!"));
+        // A server that sent no answer in time is not taken for another
+        // product: the limit that ended the wait is named.
+        if (notOurServer && veltrano::kmqquorvane::lastCallUnanswered())
+            showPlainMessage(tr("The server did not answer the version check, so it is not known whether it is a "
+                                "Quorvane server.")
+                             + QStringLiteral("\n\n") + asSentence(veltrano::kmqquorvane::lastCallFailure()));
+        else
+            showPlainMessage(notOurServer ? tr("This seems not to be a Quorvane server answering!")
+                                          : tr("Version mismatch between the server and the admin gui, please use "
+                                               "a proper admin gui to manage the server!"));
         return false;
     }
 
@@ -148,10 +182,17 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
 void MainWindow::enterSession(const QString& host)
 {
     AppContextQuorvaneAdmin* ctx = context();
+    m_sessionEndCall.clear();
+    m_sessionEndFailure.clear();
     loadFullConfig();
     if (!ctx->isLoggedIn()) {
         // The load ended the session; the window is disconnected already.
-        showPlainMessage(tr("The configuration could not be loaded from the server, the connection was closed."));
+        // The call that failed and why (a limit with its setting).
+        QString text = tr("The configuration could not be loaded from the server, the connection was closed.");
+        if (!m_sessionEndFailure.isEmpty())
+            text += QStringLiteral("\n\n")
+                + tr("%1 failed: %2.").arg(asSentence(m_sessionEndCall).chopped(1), m_sessionEndFailure);
+        showPlainMessage(text);
         return;
     }
     // A fresh load has nothing to save, whatever Save showed before.
@@ -266,6 +307,8 @@ void MainWindow::sessionEnded(bool loaded)
     // connecting has its own message, and Disconnect needs none (it asked
     // before discarding anything).
     const QString failure = veltrano::kmqquorvane::sessionFailure();
+    m_sessionEndFailure = failure;
+    m_sessionEndCall = veltrano::kmqquorvane::sessionFailedCall();
     if (loaded && !failure.isEmpty())
         showConnectionLost(failure, veltrano::kmqquorvane::sessionChangesNote());
 }
@@ -297,7 +340,20 @@ void MainWindow::initConnectionLostLine()
 
 void MainWindow::showConnectionLost(const QString& reason, const QString& changesNote)
 {
-    QString text = tr("The connection to %1 was lost (%2).").arg(context()->hostname(), reason);
+    // The call that failed and why, what an open editor held, and what
+    // became of the unsaved changes.
+    const QString call = veltrano::kmqquorvane::sessionFailedCall();
+    QString text = call.isEmpty()
+        ? tr("The connection to %1 was lost (%2).").arg(context()->hostname(), reason)
+        : tr("The connection to %1 was lost during %2 (%3).").arg(context()->hostname(), call, reason);
+    const QStringList closed = veltrano::kmqquorvane::windowsClosedBySessionEnd();
+    if (closed.size() == 1 && !closed.first().isEmpty())
+        text += QLatin1Char(' ')
+            + tr("The window \"%1\" that was open was closed; the changes made in it were not kept.")
+                  .arg(closed.first());
+    else if (!closed.isEmpty())
+        text += QLatin1Char(' ')
+            + tr("The windows that were open were closed; the changes made in them were not kept.");
     text += QLatin1Char(' ') + (changesNote.isEmpty() ? tr("Connect again from the Server menu.") : changesNote);
     m_connectionLostLabel->setText(text);
     m_connectionLostLabel->show();

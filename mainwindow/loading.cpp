@@ -64,7 +64,7 @@ void MainWindow::save()
                 return;
             }
         }
-        if (!confirmServerRestart())
+        if (!confirmServerRestart(ctx->serverRestartReasons()))
             return;
     }
     // A page's save preparation (the ACME request check) may stop the save.

@@ -7,13 +7,24 @@
 #include "aboutdialog.h"
 #include "Page.h"
 #include "RejectedInput.h"
+#include "readablestyle.h"
 #include "sidebar.h"
 #include "tabbarfit.h"
 #include "ui_mainwindow.h"
 #include "serverpage.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -24,6 +35,7 @@
 #include <QScopedPointer>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QGridLayout>
 #include <QSettings>
 #include <QStyle>
@@ -36,6 +48,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -165,6 +178,21 @@ protected:
     }
 };
 
+// A control that holds a value the administrator edits (a field, a check
+// box, a list): where the focus may rest after Save. A button or a link
+// label is none: Space on it acts at once.
+bool holdsAValue(const QWidget* widget)
+{
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSlider*>(widget)
+        || qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)
+        || qobject_cast<const QAbstractItemView*>(widget))
+        return true;
+    const auto* group = qobject_cast<const QGroupBox*>(widget);
+    return group && group->isCheckable();
+}
+
 } // namespace
 
 QString programVersion()
@@ -177,16 +205,25 @@ MainWindow::MainWindow(QWidget* parent)
     , ui(std::make_unique<Ui_MainWindow>())
 {
     initRouteTexts();
+    // Check boxes that show on a dark window, lists that read while off.
+    installReadableStyle();
     new MessageBoxTitles(this);
     m_rejectedInput = new RejectedInput(this);
     QObject::connect(m_rejectedInput, &RejectedInput::changed, this, &MainWindow::updateSaveEnabled);
     ui->setupUi(this);
+    // The status line: where a keyboard user reads why a field's value was
+    // refused while the field has the focus.
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->setSizeGripEnabled(false);
 
     initSideBar();
 
     ui->saveButton->setEnabled(false);
+    // The field of a page edited last: a control that holds a value, never
+    // a button or a link (a Space there would call the server or open a
+    // page in the browser).
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && ui->m_stackedWidget->isAncestorOf(now))
+        if (now && ui->m_stackedWidget->isAncestorOf(now) && holdsAValue(now))
             m_lastPageField = now;
     });
     QObject::connect(ui->saveButton, &QPushButton::clicked, this, &MainWindow::save);
@@ -304,6 +341,16 @@ void MainWindow::initSideBar()
     m_sideBarWebClientAction =
         bar->addAction(QStringLiteral("WebClient"), QIcon(QStringLiteral(":/icons/webclient")));
     m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
+
+    // Assistive technology reads each entry by the area's full name.
+    const std::pair<QAction*, const char*> spoken[] = {
+        {m_sideBarServerAction, QT_TR_NOOP("Server")},         {m_sideBarGatewayAction, QT_TR_NOOP("RD Gateway")},
+        {m_sideBarWebAccessAction, QT_TR_NOOP("RD WebAccess")}, {m_sideBarUsersAction, QT_TR_NOOP("Users")},
+        {m_sideBarBastorinAction, QT_TR_NOOP("Bastorin security")},
+        {m_sideBarWebClientAction, QT_TR_NOOP("RD WebClient")}};
+    for (const auto& entry : spoken)
+        entry.first->setProperty("accessibleName", tr(entry.second));
+    bar->setAccessibleName(tr("Areas"));
 
     // A field that holds rejected input is named by the entry of its page.
     QStringList titles;
@@ -425,7 +472,7 @@ void MainWindow::setSaveEnabled(bool enabled)
     if (!(enabled && !blocked) && ui->saveButton->hasFocus()) {
         QWidget* back = m_lastPageField;
         if (!back || !back->isVisible() || !back->isEnabled() || back->focusPolicy() == Qt::NoFocus)
-            back = ui->refreshButton;
+            back = ui->m_sideBar;
         back->setFocus(Qt::OtherFocusReason);
     }
     ui->saveButton->setEnabled(enabled && !blocked);

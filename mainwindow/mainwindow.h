@@ -208,6 +208,16 @@ private:
     // loaded the pages since.
     bool m_connected = false;
     bool m_sessionLoaded = false;
+    // Why the last session ended after a failed call: the call and the
+    // failure, in the administrator's words (empty after Disconnect).
+    QString m_sessionEndCall;
+    // What was typed into the connect dialog for a connect that failed
+    // (never the password), for the next connect dialog.
+    bool m_keepTyped = false;
+    QString m_typedHost;
+    int m_typedPort = 0;
+    QString m_typedAccount;
+    QString m_sessionEndFailure;
     // Whether the window has painted its first frame (the connect dialog
     // follows it once).
     bool m_firstFramePainted = false;

@@ -3,10 +3,12 @@
 #include "statuscolours.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QStackedWidget>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -81,7 +83,7 @@ void RejectedInput::save(QWidget* widget)
         if (saved.widget == widget)
             return;
     }
-    m_saved.append(Saved{widget, widget->styleSheet(), widget->toolTip()});
+    m_saved.append(Saved{widget, widget->styleSheet(), widget->toolTip(), widget->accessibleDescription()});
 }
 
 void RejectedInput::restore(QWidget* widget, bool styleSheet)
@@ -92,15 +94,28 @@ void RejectedInput::restore(QWidget* widget, bool styleSheet)
         if (styleSheet)
             widget->setStyleSheet(m_saved.at(s).styleSheet);
         widget->setToolTip(m_saved.at(s).toolTip);
+        widget->setAccessibleDescription(m_saved.at(s).accessibleDescription);
         m_saved.removeAt(s);
         return;
     }
 }
 
+void RejectedInput::tellStatusLine(QWidget* field, const QString& text)
+{
+    // A status tip goes up from the field to the main window's status line.
+    if (!field || !field->hasFocus())
+        return;
+    QStatusTipEvent tip(text);
+    QCoreApplication::sendEvent(field, &tip);
+}
+
 void RejectedInput::showReason(const Entry& entry)
 {
-    if (entry.field)
+    if (entry.field) {
         entry.field->setToolTip(entry.reason);
+        entry.field->setAccessibleDescription(entry.reason);
+        tellStatusLine(entry.field, entry.reason);
+    }
     if (!entry.label)
         return;
     QStringList reasons;
@@ -150,6 +165,7 @@ void RejectedInput::removeAt(int i)
         entry.field->removeEventFilter(this);
         disconnect(entry.field, &QObject::destroyed, this, &RejectedInput::fieldDestroyed);
         restore(entry.field, false);
+        tellStatusLine(entry.field, QString());
     }
     if (!entry.label)
         return;
@@ -268,6 +284,15 @@ bool RejectedInput::eventFilter(QObject* watched, QEvent* event)
         auto* field = qobject_cast<QWidget*>(watched);
         if (field && !field->isEnabled())
             accept(field);
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The reason stands in the status line while the field has the
+        // keyboard; the line empties when the focus leaves.
+        auto* field = qobject_cast<QWidget*>(watched);
+        const int i = indexOf(field);
+        if (i >= 0) {
+            QStatusTipEvent tip(event->type() == QEvent::FocusIn ? m_entries.at(i).reason : QString());
+            QCoreApplication::sendEvent(field, &tip);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,7 +2,10 @@
 
 // The one rule for input that a field holds but that was not stored (a port
 // of 70000 half-typed, a number out of range, a key too short): the field's
-// label turns red, the field and its label carry the reason as tool tip, and
+// label turns red, the field and its label carry the reason as tool tip, the
+// field as its accessible description (a screen reader reads it with the
+// field), the window's status line shows it while the field has the keyboard
+// focus (a status tip, for a keyboard user who sees no tool tip), and
 // Save stays off, naming the field and the reason, until the field holds a
 // valid value again, is refilled from the cache, or is disabled (its group
 // switched off). The window owns one instance; every page uses it.
@@ -94,6 +97,7 @@ private:
         QPointer<QWidget> widget;
         QString styleSheet;
         QString toolTip;
+        QString accessibleDescription;
     };
 
     int indexOf(const QWidget* field) const;
@@ -109,6 +113,8 @@ private:
     // entry uses it; no signal.
     void removeAt(int i);
     void fieldDestroyed(QObject* field);
+    // The window's status line: `text` while `field` has the focus.
+    static void tellStatusLine(QWidget* field, const QString& text);
 
     QVector<Entry> m_entries;
     QVector<Saved> m_saved;

@@ -17,6 +17,8 @@ AdminMessage::AdminMessage(QWidget* parent, Qt::WindowFlags flags)
     m_refusal = std::make_unique<RefusalLine>(this, m_ui->m_buttonBox->button(QDialogButtonBox::Ok));
     connect(m_ui->m_adminMessage, &QTextEdit::textChanged, this, &AdminMessage::textChanged);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    m_ui->m_recipientLabel->hide();
+    textChanged();
 }
 
 AdminMessage::~AdminMessage() = default;
@@ -26,11 +28,21 @@ QString AdminMessage::message() const
     return m_ui->m_adminMessage->toPlainText();
 }
 
+void AdminMessage::setRecipient(const QString& recipient)
+{
+    m_ui->m_recipientLabel->setText(tr("To: %1").arg(recipient));
+    m_ui->m_recipientLabel->setVisible(!recipient.isEmpty());
+}
+
 void AdminMessage::textChanged()
 {
-    m_refusal->show(m_ui->m_adminMessage->toPlainText().length() <= kMaximumLength
-                        ? QString()
-                        : QStringLiteral("Text exceeds maximum size of 65535!"));
+    const QString text = m_ui->m_adminMessage->toPlainText();
+    // OK sends: with nothing to send it stays off and says so.
+    if (text.isEmpty())
+        m_refusal->show(tr("Type the message to send."));
+    else
+        m_refusal->show(text.length() <= kMaximumLength ? QString()
+                                                         : QStringLiteral("Text exceeds maximum size of 65535!"));
 }
 
 } // namespace rdgateway

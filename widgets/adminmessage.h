@@ -15,8 +15,9 @@ class RefusalLine;
 
 namespace rdgateway {
 
-// Asks for the text of an admin message to the user of a connection; texts
-// longer than 65535 UTF-16 code units cannot be confirmed.
+// Asks for the text of an admin message to the user of a connection; an
+// empty text and texts longer than 65535 UTF-16 code units
+// cannot be confirmed.
 class AdminMessage : public QDialog
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     ~AdminMessage() override;
 
     QString message() const;
+    // Names who gets the message ("To: DOMAIN\\user") above the text.
+    void setRecipient(const QString& recipient);
     Ui::AdminMessageDialog* form() const { return m_ui.get(); }
 
 public slots:

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,10 +158,34 @@ void CertificateTrustDialog::build(const QSslCertificate& certificate, const QSt
     m_detailsArea->setWidget(m_detailsLabel);
     m_detailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // The one thing to compare, in monospace larger than the dialog's text
+    // and selectable: the fingerprint the details list in small print.
+    if (!certificate.isNull()) {
+        const QString shown = displayFingerprint(ownFingerprint);
+        const int half = 16 * 3;
+        const QString lines = shown.size() > half ? shown.left(half) + QLatin1Char('\n') + shown.mid(half) : shown;
+        m_fingerprintLabel = new QLabel(this);
+        m_fingerprintLabel->setObjectName(QStringLiteral("fingerprintLabel"));
+        m_fingerprintLabel->setTextFormat(Qt::PlainText);
+        m_fingerprintLabel->setText(tr("SHA-256 fingerprint to compare:") + QLatin1Char('\n') + lines);
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        const QFont base = font();
+        if (base.pointSizeF() > 0)
+            mono.setPointSizeF(base.pointSizeF() * 1.15);
+        else if (base.pixelSize() > 0)
+            mono.setPixelSize(qRound(base.pixelSize() * 1.15));
+        mono.setBold(true);
+        m_fingerprintLabel->setFont(mono);
+        m_fingerprintLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        m_fingerprintLabel->setAccessibleName(tr("SHA-256 fingerprint"));
+    }
+
     auto* top = new QHBoxLayout;
     top->addWidget(icon);
     auto* text = new QVBoxLayout;
     text->addWidget(m_messageLabel);
+    if (m_fingerprintLabel)
+        text->addWidget(m_fingerprintLabel);
     text->addWidget(m_detailsArea, 1);
     top->addLayout(text, 1);
 

@@ -46,6 +46,9 @@ public:
 
     QLabel* messageLabel() const { return m_messageLabel; }
     QLabel* detailsLabel() const { return m_detailsLabel; }
+    // The fingerprint to compare, above the details in the dialog's largest
+    // text (null when the server sent no readable certificate).
+    QLabel* fingerprintLabel() const { return m_fingerprintLabel; }
     QScrollArea* detailsArea() const { return m_detailsArea; }
     QPushButton* trustButton() const { return m_trustButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
@@ -61,6 +64,7 @@ private:
     bool m_canTrust;
     QLabel* m_messageLabel;
     QLabel* m_detailsLabel;
+    QLabel* m_fingerprintLabel = nullptr;
     QScrollArea* m_detailsArea = nullptr;
     QPushButton* m_trustButton;
     QPushButton* m_cancelButton;

@@ -73,6 +73,7 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
         renderSvgToPixmap(QStringLiteral(":/icons/veltrano-vertical.svg"), this, 60, 142));
     m_ui->m_port->setInputMask(QStringLiteral("00000"));
     m_ui->m_errorLabel->hide();
+    m_passwordNote = std::make_unique<RefusalLine>(m_ui->m_passwordNote);
 
     QString username;
     QString password;
@@ -99,13 +100,15 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
         m_ui->m_host->setEnabled(false);
 
     connect(m_ui->m_connectButton, &QPushButton::clicked, this, &ConnectDialog::save);
-    // Connect needs a host and a user name; an empty port stays allowed.
-    connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
-    connect(m_ui->m_userName, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
+    // Connect needs a host, a user name and a password; an empty port stays
+    // allowed. The stored password follows host and port first.
     if (!m_storedPassword.isEmpty()) {
         connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::followServerFields);
         connect(m_ui->m_port, &QLineEdit::textChanged, this, &ConnectDialog::followServerFields);
     }
+    connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
+    connect(m_ui->m_userName, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
+    connect(m_ui->m_password, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
     updateConnectButton();
     connect(m_ui->m_saveHost, &QCheckBox::stateChanged, this, &ConnectDialog::saveHostStateChanged);
     connect(m_ui->m_saveCred, &QCheckBox::stateChanged, this, &ConnectDialog::saveCredentialsStateChanged);
@@ -113,7 +116,11 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     m_ui->m_errorLabel->setText(tr("No qt5keychain backend available to save logon information!"));
     // Room for the key store's line where it shows.
     RefusalLine::growToFit(this);
-    m_ui->m_userName->setFocus(Qt::OtherFocusReason);
+    // The first field still to fill.
+    if (!this->username().isEmpty() && this->password().isEmpty())
+        m_ui->m_password->setFocus(Qt::OtherFocusReason);
+    else
+        m_ui->m_userName->setFocus(Qt::OtherFocusReason);
 }
 
 ConnectDialog::~ConnectDialog() = default;
@@ -182,6 +189,16 @@ bool ConnectDialog::namesStoredServer() const
            && port() == m_storedPort;
 }
 
+void ConnectDialog::restoreTyped(const QString& host, int port, const QString& username)
+{
+    if (m_presetHost.isEmpty())
+        m_ui->m_host->setText(host);
+    m_ui->m_port->setText(port > 0 ? QString::number(port) : QString());
+    m_ui->m_userName->setText(username);
+    followServerFields();
+    updateConnectButton();
+}
+
 void ConnectDialog::followServerFields()
 {
     if (m_storedPassword.isEmpty())
@@ -193,6 +210,9 @@ void ConnectDialog::followServerFields()
         // What the administrator typed for another server stays; only the
         // stored password must not go there.
         m_ui->m_password->clear();
+        m_passwordNote->show(tr("The stored password belongs to %1, port %2, and was taken out: enter the password "
+                                "for this server.")
+                                 .arg(m_storedHost, QString::number(m_storedPort)));
     }
 }
 
@@ -288,14 +308,17 @@ void ConnectDialog::save()
     // The key store is written only after a successful logon (the window
     // calls saveLogonInformation then): a mistyped password or host never
     // replaces logon data that works.
-    if (host().isEmpty() || username().isEmpty())
+    if (host().isEmpty() || username().isEmpty() || password().isEmpty())
         return;
     accept();
 }
 
 void ConnectDialog::updateConnectButton()
 {
-    m_ui->m_connectButton->setEnabled(!host().isEmpty() && !username().isEmpty());
+    // The note on the emptied password stands until there is one again.
+    if (!password().isEmpty())
+        m_passwordNote->show(QStringList());
+    m_ui->m_connectButton->setEnabled(!host().isEmpty() && !username().isEmpty() && !password().isEmpty());
 }
 
 void ConnectDialog::saveHostStateChanged(int)

@@ -4,6 +4,10 @@
 
 #include <memory>
 
+namespace veltrano::gui {
+class RefusalLine;
+}
+
 namespace Ui {
 class ConnectDialog;
 }
@@ -33,6 +37,11 @@ public:
     QString username() const;
     QString password() const;
 
+    // Fills host (unless preset), port and user name with what was typed
+    // before (a connect that failed), never a password; the stored password
+    // follows as for typing.
+    void restoreTyped(const QString& host, int port, const QString& username);
+
     // Stores or deletes the key-store entries as the two check boxes say;
     // false when a write failed.
     bool saveLogonInformation(const QString& username, const QString& password, const QString& host, int port);
@@ -43,7 +52,7 @@ public slots:
     void save();
     void saveHostStateChanged(int);
     void saveCredentialsStateChanged(int);
-    // Connect is enabled while host and user name are filled in.
+    // Connect is enabled while host, user name and password are filled in.
     void updateConnectButton();
 
 private:
@@ -66,6 +75,9 @@ private:
     QString m_storedHost;
     int m_storedPort = 0;
     QString m_storedPassword;
+    // Says why the password field was emptied (the stored password belongs
+    // to another server) until a password is typed or comes back.
+    std::unique_ptr<RefusalLine> m_passwordNote;
 };
 
 } // namespace gui

@@ -1,5 +1,7 @@
 #include "deselectingtableview.h"
 
+#include "firstrowkeys.h"
+
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -11,6 +13,7 @@ namespace gui {
 DeselectingTableView::DeselectingTableView(QWidget* parent)
     : QTableView(parent)
 {
+    selectCurrentRowOnFirstArrow(this);
 }
 
 void DeselectingTableView::setSelectionModel(QItemSelectionModel* selectionModel)

@@ -1,7 +1,13 @@
 #include "sidebar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QHash>
+#include <QPointer>
+#include <QWindow>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -62,6 +68,161 @@ constexpr int kMaxCachedIcons = 64;
 // The icon's height in a row of 70 pixels above two lines of a 9 pt font.
 constexpr int kLeastIconHeight = 30;
 
+// A row of the bar to assistive technology: a page tab, selected while its
+// page is shown; its action opens the page.
+class SideBarRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    SideBarRowAccessible(SideBar* bar, QAction* action)
+        : m_bar(bar)
+        , m_action(action)
+    {
+    }
+
+    bool isValid() const override { return m_bar && m_action && m_bar->shownActions().contains(m_action); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_bar.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return QString();
+        if (t == QAccessible::Name) {
+            const QString name = m_action->property("accessibleName").toString();
+            return name.isEmpty() ? m_action->text() : name;
+        }
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect row = m_bar->actionRect(m_action);
+        return QRect(m_bar->mapToGlobal(row.topLeft()), row.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.focusable = true;
+        s.selectable = true;
+        s.checkable = true;
+        s.selected = m_action->isChecked();
+        s.checked = m_action->isChecked();
+        s.disabled = !m_action->isEnabled() || !m_bar->isEnabled();
+        s.focused = m_bar->hasFocus() && m_bar->focusedAction() == m_action;
+        s.invisible = !m_bar->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid())
+            m_bar->selectAction(m_action);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<SideBar> m_bar;
+    QPointer<QAction> m_action;
+};
+
+// The bar to assistive technology: a page tab list of its shown rows.
+class SideBarAccessible : public QAccessibleWidget
+{
+public:
+    explicit SideBarAccessible(SideBar* bar)
+        : QAccessibleWidget(bar, QAccessible::PageTabList)
+    {
+    }
+    ~SideBarAccessible() override
+    {
+        for (QAccessible::Id id : qAsConst(m_rows))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString value = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && value.isEmpty())
+            value = QCoreApplication::translate("SideBar", "Areas");
+        return value;
+    }
+    int childCount() const override { return bar()->shownActions().size(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAction*> shown = bar()->shownActions();
+        if (index < 0 || index >= shown.size())
+            return nullptr;
+        return row(shown.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const QList<QAction*> shown = bar()->shownActions();
+        for (int i = 0; i < shown.size(); ++i) {
+            const auto found = m_rows.constFind(shown.at(i));
+            if (found != m_rows.constEnd() && QAccessible::accessibleInterface(found.value()) == child)
+                return i;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAction* action = bar()->actionAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return action ? row(action) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        if (!bar()->hasFocus() || !bar()->focusedAction())
+            return nullptr;
+        return row(bar()->focusedAction());
+    }
+
+private:
+    SideBar* bar() const { return static_cast<SideBar*>(widget()); }
+    QAccessibleInterface* row(QAction* action) const
+    {
+        auto found = m_rows.constFind(action);
+        if (found != m_rows.constEnd()) {
+            if (QAccessibleInterface* known = QAccessible::accessibleInterface(found.value()))
+                return known;
+        }
+        auto* made = new SideBarRowAccessible(bar(), action);
+        m_rows.insert(action, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+
+    mutable QHash<QAction*, QAccessible::Id> m_rows;
+};
+
+QAccessibleInterface* sideBarAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("SideBar") && object && object->isWidgetType())
+        return new SideBarAccessible(static_cast<SideBar*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 SideBar::SideBar(QWidget* parent)
@@ -73,6 +234,39 @@ SideBar::SideBar(QWidget* parent)
     setMouseTracking(true);
     // Tab and a click give the bar the keyboard.
     setFocusPolicy(Qt::StrongFocus);
+    static const bool accessible = [] {
+        QAccessible::installFactory(sideBarAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+}
+
+QList<QAction*> SideBar::shownActions() const
+{
+    QList<QAction*> shown;
+    for (QAction* action : m_actions) {
+        if (action->isVisible())
+            shown.append(action);
+    }
+    return shown;
+}
+
+QRect SideBar::actionRect(const QAction* action) const
+{
+    const int index = shownActions().indexOf(const_cast<QAction*>(action));
+    return index < 0 ? QRect() : QRect(0, index * m_actionHeight, width(), m_actionHeight);
+}
+
+void SideBar::announceFocusMark()
+{
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    const int index = shownActions().indexOf(m_focusedAction);
+    if (index < 0)
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
 }
 
 SideBar::~SideBar()
@@ -168,6 +362,18 @@ void SideBar::select(QAction* action, bool clearHover)
     m_focusedAction = action;
     action->setChecked(true);
     update();
+    if (QAccessible::isActive()) {
+        const int index = shownActions().indexOf(action);
+        if (index >= 0) {
+            QAccessible::State changed;
+            changed.selected = true;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            event.setChild(index);
+            QAccessible::updateAccessibility(&event);
+        }
+        announceFocusMark();
+    }
 }
 
 void SideBar::updateActionHeight(int height)
@@ -256,6 +462,7 @@ void SideBar::moveFocusMark(int step)
         index = step < 0 ? actions.size() : (step > 0 ? -1 : 0);
     m_focusedAction = actions.at(qBound(0, index + step, actions.size() - 1));
     update();
+    announceFocusMark();
 }
 
 void SideBar::keyPressEvent(QKeyEvent* event)

@@ -15,6 +15,9 @@ class QIcon;
 // Space checks the marked action.
 // Each icon is rendered once per size and state (a disabled action's in grey)
 // and kept for the following paints.
+// To assistive technology the bar is a page tab list whose page tabs are the
+// shown rows, named by the action's "accessibleName" property (its text when
+// it has none), so that a screen reader says "RD Gateway, 2 of 6".
 class SideBar : public QWidget
 {
     Q_OBJECT
@@ -34,6 +37,9 @@ public:
     QAction* hoveredAction() const { return m_hoveredAction; }
     // The row the keyboard marks while the bar has the focus.
     QAction* focusedAction() const { return m_focusedAction; }
+    // The rows shown (visible actions), top to bottom, and where one lies.
+    QList<QAction*> shownActions() const;
+    QRect actionRect(const QAction* action) const;
 
 public slots:
     void selectAction(QAction* action);
@@ -58,6 +64,8 @@ private:
     // The actions a key can reach: visible and enabled, in list order.
     QList<QAction*> selectableActions() const;
     void moveFocusMark(int step);
+    // Tells assistive technology which row the keyboard marks.
+    void announceFocusMark();
     QPixmap iconPicture(const QIcon& icon, const QSize& size, bool grey) const;
 
     struct IconKey {

@@ -1,5 +1,7 @@
 #include "tableviews.h"
 
+#include "firstrowkeys.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QFontMetrics>
@@ -22,6 +24,8 @@ void setUpTableView(QTableView* view, std::optional<QAbstractItemView::Selection
     // Tab and Shift+Tab go on to the next field, not from cell to cell (the
     // arrow keys move along the rows).
     view->setTabKeyNavigation(false);
+    // The first Down with nothing selected selects the first row.
+    selectCurrentRowOnFirstArrow(view);
 }
 
 int rowsInView(const QTableView* view)

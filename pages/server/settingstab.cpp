@@ -87,14 +87,13 @@ void SettingsTab::updateServerSettings()
     if (!isBuilt() || !cfg)
         return;
 
-    // Port field.
-    if (ctx->isPortDisabled()) {
-        ui()->serverPort->setEnabled(false);
-        ui()->serverPortCheckPortPushButton->hide();
-    } else {
-        ui()->serverPort->setEnabled(true);
-        ui()->serverPortCheckPortPushButton->show();
-    }
+    // Port field. Greyed because the server forbids the change, it says so
+    // (as the certificate buttons do), also to a screen reader.
+    const QString portFixed =
+        ctx->isPortDisabled() ? tr("This server does not let the console change its port.") : QString();
+    ui()->serverPort->setEnabled(!ctx->isPortDisabled());
+    ui()->serverPortCheckPortPushButton->setVisible(!ctx->isPortDisabled());
+
     ui()->serverPortCheckPortPushButton->setEnabled(false);
     // It is off until there is something to check; its tip says so.
     ui()->serverPortCheckPortPushButton->setToolTip(
@@ -104,6 +103,9 @@ void SettingsTab::updateServerSettings()
     // The field shows the stored value again.
     host().rejectedInput().accept(ui()->serverPort);
     setTextQuietly(ui()->serverPort, QString::number(cfg->port()));
+    ui()->serverPort->setToolTip(portFixed);
+    ui()->serverPort->setAccessibleDescription(portFixed);
+    ui()->serverPortLabel->setToolTip(portFixed);
 
     setCheckedQuietly(ui()->gatewayDisabledCheckBox, cfg->gatewayDisabled());
     setCheckedQuietly(ui()->webAccessDisabledCheckBox, cfg->webAccessDisabled());

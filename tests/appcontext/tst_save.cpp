@@ -334,6 +334,11 @@ void TestSave::outcomeToldWhenTheLinkFails()
         faults.withholdAnswer("gw:saveConfig", std::chrono::seconds(60));
         QVERIFY(!ctx()->saveAll(errorText));
         QVERIFY(journal().calls("sec:saveAllData").empty());
+        // The save box's details tell the outcome the note tells.
+        QVERIFY2(errorText.contains(QLatin1String(
+                     "It is not known whether the changes to the RD Gateway settings were saved")),
+                 qPrintable(errorText));
+        QVERIFY2(!errorText.contains(QLatin1String("not saved")), qPrintable(errorText));
     } else {
         // The save and its reload are one action, as in the window.
         faults.stall("qv:getAllData", std::chrono::seconds(60));

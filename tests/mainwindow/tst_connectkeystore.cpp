@@ -66,6 +66,50 @@ private slots:
         m_keyStore.stop();
     }
 
+    // A connect that failed (here: the certificate not trusted) leaves host,
+    // port and account for the next try; never the password.
+    void declinedConnectKeepsWhatWasTyped()
+    {
+        std::unique_ptr<ModalWatcher> watcher;
+        bool seen = false;
+        windowtest::whenModal<ConnectDialog>(
+            [&](ConnectDialog* dialog) {
+                watcher = std::make_unique<ModalWatcher>();
+                watcher->trust = false;
+                windowtest::child<QLineEdit>(dialog, "m_host")->setText(m_session.host());
+                windowtest::child<QLineEdit>(dialog, "m_port")->setText(QString::number(m_session.port()));
+                windowtest::child<QLineEdit>(dialog, "m_userName")->setText(QStringLiteral("TYPED\\someone"));
+                windowtest::child<QLineEdit>(dialog, "m_password")->setText(QStringLiteral("typed password"));
+                windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen);
+        QVERIFY(watcher);
+        QCOMPARE(watcher->trustPrompts, 1);
+        QVERIFY(!veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        watcher.reset();
+
+        QStringList shown;
+        seen = false;
+        windowtest::whenModal<ConnectDialog>(
+            [&](ConnectDialog* dialog) {
+                for (const char* name : {"m_host", "m_port", "m_userName", "m_password"})
+                    shown << windowtest::child<QLineEdit>(dialog, name)->text();
+                // A connect that works leaves nothing for the next dialog.
+                watcher = std::make_unique<ModalWatcher>();
+                windowtest::child<QLineEdit>(dialog, "m_userName")->setText(m_session.account());
+                windowtest::child<QLineEdit>(dialog, "m_password")->setText(m_session.password());
+                windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen);
+        QVERIFY(veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        QCOMPARE(shown, (QStringList{m_session.host(), QString::number(m_session.port()),
+                                     QStringLiteral("TYPED\\someone"), QString()}));
+    }
+
     void storedOnlyAfterLogon_data()
     {
         QTest::addColumn<bool>("wrongPassword");

@@ -5,8 +5,10 @@
 
 #include "WindowTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
@@ -261,6 +263,85 @@ private slots:
         }
         QVERIFY(!save->isEnabled());
         QCOMPARE(QApplication::focusWidget(), box);
+    }
+
+    // A field edited, then the tab's buttons tabbed through on the way to
+    // Save: after a keyboard Save the focus is on the field again, so the
+    // next Space sends nothing (it is not on "Create manual backup", nor on
+    // a link that opens the browser).
+    void spaceAfterKeyboardSaveSendsNothing_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("passed");
+        QTest::newRow("server backup") << int(veltrano::gui::ServerAdvancedBackup)
+                                       << "serverAdvancedBackupAutomaticNumberLineEdit"
+                                       << "serverAdvancedBackupCreateManualPushButton";
+        QTest::newRow("web client settings") << int(veltrano::gui::WebClientGeneralSettings)
+                                             << "webclientSettingsMaxConnectionsLineEdit"
+                                             << "webclientSettingsPortalLinkLabel";
+    }
+
+    void spaceAfterKeyboardSaveSendsNothing()
+    {
+        QFETCH(int, route);
+        QFETCH(QString, field);
+        QFETCH(QString, passed);
+        veltrano::gui::MainWindow* window = m_session.window();
+        QVERIFY(window->switchToPage(static_cast<MainWindowRoute>(route)));
+        auto* edit = windowtest::child<QLineEdit>(window, qPrintable(field));
+        auto* button = windowtest::child<QWidget>(window, qPrintable(passed));
+        auto* save = windowtest::child<QPushButton>(window, "saveButton");
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        // Another last digit: a change Save can store.
+        const bool endsInSeven = edit->text().endsWith(QLatin1Char('7'));
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, endsInSeven ? Qt::Key_6 : Qt::Key_7);
+        QVERIFY(save->isEnabled());
+        button->setFocus(Qt::TabFocusReason);
+        save->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), save);
+        {
+            windowtest::ModalWatcher watcher;
+            QTest::keyClick(save, Qt::Key_Space);
+            QVERIFY(watcher.boxes.isEmpty());
+        }
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), edit);
+
+        auto& journal = m_session.server().journal();
+        journal.clear();
+        {
+            windowtest::ModalWatcher watcher;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(watcher.boxes.isEmpty());
+        }
+        for (const auto& entry : journal.entries())
+            QVERIFY2(entry.method == "manualBackup" ? false : entry.method.rfind("save", 0) != 0,
+                     entry.serviceMethod().c_str());
+        m_session.disconnect();
+        QVERIFY(m_session.connect());
+    }
+
+    // The side bar read by a screen reader: its six areas by their full
+    // names, the one shown selected ("RD Gateway, 2 of 6").
+    void sideBarReadByAScreenReader()
+    {
+        veltrano::gui::MainWindow* window = m_session.window();
+        QVERIFY(window->switchToPage(veltrano::gui::GatewaySettings));
+        auto* bar = windowtest::child<SideBar>(window, "m_sideBar");
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::PageTabList);
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i)
+            names << list->child(i)->text(QAccessible::Name);
+        QCOMPARE(names, (QStringList{"Server", "RD Gateway", "RD WebAccess", "Users", "Bastorin security",
+                                     "RD WebClient"}));
+        QVERIFY(list->child(1)->state().selected);
+        QCOMPARE(list->indexOfChild(list->child(1)), 1);
     }
 
     // Shift+Tab from Refresh reaches the side bar, its mark on the page shown;

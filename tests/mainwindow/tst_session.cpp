@@ -6,6 +6,7 @@
 #include "WindowTestSupport.h"
 
 #include "RejectedInput.h"
+#include "StandinSilentListener.h"
 #include "main/MainStandin.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -214,6 +216,57 @@ private slots:
         verifyDisconnected();
     }
 
+    // A connect that a time limit ends names the limit and the setting that
+    // gives more time; a version check never answered is not blamed on the
+    // server's identity.
+    void connectLimitsAreNamed_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("handshake never ends")
+            << "silent" << QStringList{kCannotConnect, "Connecting took longer than 1 s", "connection/connectTimeoutSeconds"};
+        QTest::newRow("version check never answered")
+            << "version" << QStringList{"The server did not answer the version check", "connection/callTimeoutSeconds"};
+        QTest::newRow("load never answered")
+            << "load" << QStringList{"The configuration could not be loaded from the server",
+                                     "The configuration load failed: ", "connection/callTimeoutSeconds"};
+    }
+
+    void connectLimitsAreNamed()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, told);
+        {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->setValue(QStringLiteral("connection/connectTimeoutSeconds"), 1);
+            settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), 2);
+        }
+        const auto forgetLimits = qScopeGuard([] {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->remove(QStringLiteral("connection"));
+        });
+        auto& faults = m_session.server().faults();
+        std::unique_ptr<quorvane::standin::StandinSilentListener> silent;
+        int port = m_session.port();
+        if (fault == QLatin1String("silent")) {
+            silent = std::make_unique<quorvane::standin::StandinSilentListener>();
+            port = silent->port();
+        } else if (fault == QLatin1String("version")) {
+            faults.stall("qv:getVersion", std::chrono::seconds(30));
+        } else {
+            faults.stall("qv:getAllData", std::chrono::seconds(30));
+        }
+
+        ModalWatcher watcher;
+        QVERIFY(!m_window->connectToServer(host(), port, m_session.account(), m_session.password()));
+        QCOMPARE(watcher.boxes.size(), 1);
+        const QString text = watcher.boxes.first().text;
+        for (const QString& part : qAsConst(told))
+            QVERIFY2(text.contains(part), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String(kNotOurServer)), qPrintable(text));
+        verifyDisconnected();
+    }
+
     // What the server supports and sends shapes the window: side-bar
     // entries, tabs, boxes and the rows of settings it does not know.
     void serverWithoutOptionalFeatures()
@@ -260,6 +313,11 @@ private slots:
 
         QVERIFY(!widget<QLineEdit>("serverPort")->isEnabled());
         QVERIFY(widget<QPushButton>("serverPortCheckPortPushButton")->isHidden());
+        // The greyed port says why, to the pointer and to a screen reader.
+        const QString why = QStringLiteral("This server does not let the console change its port.");
+        QCOMPARE(widget<QLineEdit>("serverPort")->toolTip(), why);
+        QCOMPARE(widget<QLineEdit>("serverPort")->accessibleDescription(), why);
+        QCOMPARE(widget<QLabel>("serverPortLabel")->toolTip(), why);
         QVERIFY(!widget<QWidget>("sslSettingsWidget")->isEnabled());
         QVERIFY(!widget<QWidget>("serverAdvancedWebAppLogonCustomWidget")->isEnabled());
         QVERIFY(!widget<QWidget>("overwriteHostnameWidget")->isHidden());
@@ -306,6 +364,10 @@ private slots:
         saveButton()->click();
         QCOMPARE(watcher.boxes.size(), 2);
         QVERIFY(watcher.boxes[1].text.contains(QStringLiteral("has to shut down and start again")));
+        // It names the change, and Enter alone restarts nothing.
+        QVERIFY2(watcher.boxes[1].text.contains(QStringLiteral("Server Port: %1 instead of 443").arg(free)),
+                 qPrintable(watcher.boxes[1].text));
+        QCOMPARE(watcher.boxes[1].defaultButton, QMessageBox::Cancel);
         QCOMPARE(mainService().saveAllDataCount(), savesBefore);
         QVERIFY(saveButton()->isEnabled());
 
@@ -323,6 +385,8 @@ private slots:
         saveButton()->click();
         QCOMPARE(watcher.boxes.size(), 4);
         QVERIFY(watcher.boxes[3].text.contains(QStringLiteral("has to shut down and start again")));
+        QVERIFY2(watcher.boxes[3].text.endsWith(QStringLiteral("\nSSL: TLS v1.0 switched on")),
+                 qPrintable(watcher.boxes[3].text));
         QCOMPARE(journal.calls("qv:checkPort").size(), checksBefore);
         QVERIFY(mainService().allData().serverConfig.sslConfig.tlsv10);
         QVERIFY(!saveButton()->isEnabled());
@@ -568,15 +632,17 @@ private slots:
         }
         verifyDisconnected();
         QVERIFY(!line->isHidden());
+        const QString call = fault == QLatin1String("unauthorized") ? QStringLiteral("the configuration load")
+                                                                    : QStringLiteral("the connection check");
         if (discarded.isEmpty())
             QCOMPARE(line->text(),
-                     QStringLiteral("The connection to %1 was lost (%2). Connect again from the Server menu.")
-                         .arg(host(), reason));
+                     QStringLiteral("The connection to %1 was lost during %2 (%3). Connect again from the Server menu.")
+                         .arg(host(), call, reason));
         else
-            QCOMPARE(line->text(), QStringLiteral("The connection to %1 was lost (%2). The unsaved changes to %3 "
-                                                  "were discarded: connect again from the Server menu and make "
+            QCOMPARE(line->text(), QStringLiteral("The connection to %1 was lost during %2 (%3). The unsaved changes "
+                                                  "to %4 were discarded: connect again from the Server menu and make "
                                                   "them again.")
-                                       .arg(host(), reason, discarded));
+                                       .arg(host(), call, reason, discarded));
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(watcher.boxes.isEmpty());
 
@@ -589,6 +655,64 @@ private slots:
         QVERIFY(!ctx()->isLoggedIn());
         QVERIFY(line->isHidden());
         QVERIFY(watcher.boxes.isEmpty());
+    }
+
+    // A connection check the server never answers is named as such, with
+    // the limit that ended it: not taken for a status refresh.
+    void unansweredConnectionCheckIsNamed()
+    {
+        {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->setValue(QStringLiteral("connection/pollTimeoutSeconds"), 1);
+            settings->setValue(QStringLiteral("connection/pollSilenceSeconds"), 1);
+        }
+        const auto forgetLimits = qScopeGuard([] {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->remove(QStringLiteral("connection"));
+        });
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        QCoreApplication::processEvents();
+        m_session.server().faults().stall("qv:ping", std::chrono::seconds(30));
+        m_window->checkConnection();
+        verifyDisconnected();
+        const QString line = widget<QLabel>("connectionLostLabel")->text();
+        QVERIFY2(line.contains(QStringLiteral("was lost during the connection check (")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("\"connection/poll")), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("that a status refresh may take")), qPrintable(line));
+        QVERIFY(watcher.boxes.isEmpty());
+    }
+
+    // A session that ends while an editor is open closes the editor: the
+    // line names the call that failed and says that the editor's changes
+    // were not kept.
+    void sessionEndWithAnEditorOpen()
+    {
+        {
+            ModalWatcher watcher;
+            QVERIFY(connectWindow());
+        }
+        bool edited = false;
+        QPointer<QDialog> editor;
+        windowtest::onNextDialog([&](QDialog* dialog) {
+            editor = dialog;
+            if (auto* field = dialog->findChild<QLineEdit*>())
+                field->setText(QStringLiteral("10.1.2.0/24"));
+            edited = true;
+            m_session.server().faults().closeConnection("qv:ping");
+            m_window->checkConnection();
+        });
+        widget<QPushButton>("adminIpRangeAdd")->click();
+        QVERIFY(edited);
+        QVERIFY(!editor || !editor->isVisible());
+        verifyDisconnected();
+        const QString line = widget<QLabel>("connectionLostLabel")->text();
+        QVERIFY2(line.contains(QStringLiteral("was lost during the connection check (the server closed the "
+                                              "connection)")),
+                 qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("The window \"IP Address/Network\" that was open was closed; the "
+                                              "changes made in it were not kept.")),
+                 qPrintable(line));
     }
 
     // What the pages showed of a server goes with its session, hidden

@@ -3,12 +3,15 @@
 
 #include "RejectedInput.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QTest>
@@ -124,6 +127,47 @@ private slots:
         rejected.clear();
         QCOMPARE(to->toolTip(), QString());
         QCOMPARE(label->toolTip(), QStringLiteral("start and end of the message"));
+    }
+
+    // A keyboard user reads the reason without a tool tip: in the window's
+    // status line while the field has the focus, and a screen reader in the
+    // field's accessible description; both go when the value is accepted.
+    void reasonReachesTheKeyboard()
+    {
+        QMainWindow window;
+        auto* central = new QWidget(&window);
+        auto* layout = new QVBoxLayout(central);
+        auto* label = new QLabel(QStringLiteral("Port"), central);
+        auto* port = new QLineEdit(central);
+        port->setAccessibleDescription(QStringLiteral("the port the server listens on"));
+        auto* other = new QLineEdit(central);
+        layout->addWidget(label);
+        layout->addWidget(port);
+        layout->addWidget(other);
+        window.setCentralWidget(central);
+        QStatusBar* line = window.statusBar();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        port->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(port->hasFocus());
+
+        RejectedInput rejected;
+        const QString reason = QStringLiteral("the port must be a number from 1 to 65535");
+        rejected.reject(port, label, reason);
+        QCOMPARE(line->currentMessage(), reason);
+        QCOMPARE(port->accessibleDescription(), reason);
+
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(line->currentMessage(), QString());
+        port->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY(port->hasFocus());
+        QCOMPARE(line->currentMessage(), reason);
+
+        rejected.accept(port);
+        QCOMPARE(line->currentMessage(), QString());
+        QCOMPARE(port->accessibleDescription(), QStringLiteral("the port the server listens on"));
     }
 
     // Each refused field is named by the page, the tabs around it

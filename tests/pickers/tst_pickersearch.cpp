@@ -11,6 +11,7 @@
 #include "usergroupselectionadvanceddialog.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QTest>
 
@@ -35,6 +36,7 @@ private slots:
     void searchSends();
     void selectionFollowsRows();
     void doubleClickPicksOneRow();
+    void okSaysWhatIsMissing();
     void credentialsRound();
 
 private:
@@ -192,6 +194,42 @@ void TestPickerSearch::selectionFollowsRows()
     QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
     QCOMPARE(search.selectedNames(), QString());
     QVERIFY(!ok->isEnabled());
+}
+
+// OK off always comes with its reason; the name field and the result list
+// have room to work with.
+void TestPickerSearch::okSaysWhatIsMissing()
+{
+    openDirectory();
+    UserGroupSelectionAdvancedDialog search(QStringLiteral("QUORVANE"), 3, true);
+    search.init();
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    auto* reason = search.findChild<QLabel*>(QStringLiteral("refusalLabel"));
+    QVERIFY(reason);
+    auto* ok = search.form()->oKButton;
+    QVERIFY(!ok->isEnabled());
+    QVERIFY2(reason->text().startsWith(QStringLiteral("Search for a name")), qPrintable(reason->text()));
+    QVERIFY(search.form()->searchFilterLineEdit->width()
+            >= search.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 20);
+    auto* view = search.form()->userGroupTableView;
+    QVERIFY(view->viewport()->height() >= 5 * 32);
+
+    search.form()->searchOptionComboBox->setCurrentIndex(3);
+    search.form()->searchFilterLineEdit->setText(QStringLiteral("nobody of that name"));
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    QVERIFY(!ok->isEnabled());
+    QVERIFY2(reason->text().contains(QStringLiteral("found nothing")), qPrintable(reason->text()));
+
+    search.form()->searchOptionComboBox->setCurrentIndex(0);
+    search.form()->searchFilterLineEdit->clear();
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    QVERIFY(view->model()->rowCount() > 0);
+    QVERIFY(!ok->isEnabled());
+    QVERIFY2(reason->text().startsWith(QStringLiteral("Pick one or more")), qPrintable(reason->text()));
+    pick(view, 0, QItemSelectionModel::Select);
+    QVERIFY(ok->isEnabled());
+    QVERIFY(reason->isHidden());
 }
 
 void TestPickerSearch::doubleClickPicksOneRow()

@@ -112,7 +112,7 @@ private slots:
     void storedPasswordStaysWithItsServer();
     void boxesExcludeEachOther();
     void saveAgainAfterLogon();
-    void connectNeedsHostAndUser();
+    void connectNeedsHostUserAndPassword();
 
 private:
     KeyStoreSession m_session;
@@ -309,9 +309,19 @@ void KeyStoreTest::storedPasswordStaysWithItsServer()
     auto* portField = child<QLineEdit>(dialog, "m_port");
     auto* passwordField = child<QLineEdit>(dialog, "m_password");
 
+    auto* connectButton = child<QPushButton>(dialog, "m_connectButton");
+    auto* note = child<QLabel>(dialog, "m_passwordNote");
+    QVERIFY(note->isHidden());
+
     hostField->setText(host);
     portField->setText(port);
     QCOMPARE(dialog.password(), filled ? QStringLiteral("old password") : QString());
+    // An emptied password is explained, and no logon goes out without one.
+    QCOMPARE(note->isHidden(), filled);
+    if (!filled)
+        QVERIFY2(note->text().contains(QStringLiteral("The stored password belongs to %1, port 1443").arg(stored)),
+                 qPrintable(note->text()));
+    QCOMPARE(connectButton->isEnabled(), filled);
     // The user name is no secret and stays.
     QCOMPARE(fieldsOf(dialog).user, QStringLiteral("OLD\\user"));
 
@@ -319,6 +329,8 @@ void KeyStoreTest::storedPasswordStaysWithItsServer()
     hostField->setText(stored);
     portField->setText(QStringLiteral("1443"));
     QCOMPARE(dialog.password(), QStringLiteral("old password"));
+    QVERIFY(note->isHidden());
+    QVERIFY(connectButton->isEnabled());
 
     // A password typed for another server is the administrator's own: it is
     // neither replaced by the stored one nor taken away.
@@ -355,12 +367,14 @@ void KeyStoreTest::saveAgainAfterLogon()
     QCOMPARE(stored("port"), QStringLiteral("444"));
 }
 
-void KeyStoreTest::connectNeedsHostAndUser()
+void KeyStoreTest::connectNeedsHostUserAndPassword()
 {
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
     auto* connectButton = child<QPushButton>(dialog, "m_connectButton");
     QVERIFY(!connectButton->isEnabled()); // no user name yet
     child<QLineEdit>(dialog, "m_userName")->setText(QStringLiteral("admin"));
+    QVERIFY(!connectButton->isEnabled()); // no password yet
+    child<QLineEdit>(dialog, "m_password")->setText(QStringLiteral("pw"));
     QVERIFY(connectButton->isEnabled());
     child<QLineEdit>(dialog, "m_host")->setText(QStringLiteral("   "));
     QVERIFY(!connectButton->isEnabled());

@@ -1,5 +1,6 @@
 #include "sidebar.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QIconEngine>
 #include <QPainter>
@@ -74,6 +75,7 @@ private slots:
     void keyboard_data();
     void keyboard();
     void focusMarkPainted();
+    void readByAssistiveTechnology();
 };
 
 void SideBarTest::emptyBar()
@@ -454,6 +456,52 @@ void SideBarTest::focusMarkPainted()
 
     bar->clearFocus();
     QCOMPARE(QColor(pixelAt(*bar, frameOnSecond)), QColor(0x64, 0x64, 0x64));
+}
+
+// A screen reader finds a page tab list with one named page tab per shown
+// row, the page shown selected, and can open a page through a row.
+void SideBarTest::readByAssistiveTechnology()
+{
+    SideBar bar;
+    QAction* server = bar.addAction(QStringLiteral("Server"), solidIcon(Qt::red));
+    QAction* gateway = bar.addAction(QStringLiteral("Gateway"), solidIcon(Qt::green));
+    gateway->setProperty("accessibleName", QStringLiteral("RD Gateway"));
+    QAction* hidden = bar.addAction(QStringLiteral("Hidden"), solidIcon(Qt::blue));
+    hidden->setVisible(false);
+    bar.addAction(QStringLiteral("Users"), solidIcon(Qt::yellow));
+    bar.resize(70, 300);
+    bar.selectAction(server);
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&bar);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QVERIFY(!list->text(QAccessible::Name).isEmpty());
+    QCOMPARE(list->childCount(), 3);
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* row = list->child(i);
+        QVERIFY(row);
+        QCOMPARE(row->role(), QAccessible::PageTab);
+        QCOMPARE(row->parent(), list);
+        QCOMPARE(list->indexOfChild(row), i);
+        names << row->text(QAccessible::Name);
+    }
+    QCOMPARE(names, (QStringList{"Server", "RD Gateway", "Users"}));
+    QVERIFY(list->child(0)->state().selected);
+    QVERIFY(!list->child(1)->state().selected);
+    QCOMPARE(list->child(1)->rect().size(), QSize(70, bar.actionHeight()));
+
+    // Its action opens the page, as a click does.
+    QAccessibleActionInterface* press = list->child(1)->actionInterface();
+    QVERIFY(press);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(bar.checkedAction(), gateway);
+    QVERIFY(list->child(1)->state().selected);
+    QVERIFY(!list->child(0)->state().selected);
+
+    hidden->setVisible(true);
+    QCOMPARE(list->childCount(), 4);
+    QCOMPARE(list->child(2)->text(QAccessible::Name), QStringLiteral("Hidden"));
 }
 
 QTEST_MAIN(SideBarTest)

@@ -61,7 +61,14 @@ void SmallDialogsTest::adminMessageLimit()
     AdminMessage dialog;
     auto* edit = dialog.findChild<QTextEdit*>(QStringLiteral("m_adminMessage"));
     QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    QVERIFY(ok->isEnabled());
+    // Nothing to send yet: OK is off and says why.
+    QVERIFY(!ok->isEnabled());
+    QCOMPARE(ok->toolTip(), QStringLiteral("Type the message to send."));
+    auto* recipient = dialog.findChild<QLabel*>(QStringLiteral("m_recipientLabel"));
+    QVERIFY(recipient->isHidden());
+    dialog.setRecipient(QStringLiteral("EXAMPLE\\ann"));
+    QVERIFY(!recipient->isHidden());
+    QCOMPARE(recipient->text(), QStringLiteral("To: EXAMPLE\\ann"));
 
     edit->setPlainText(QString(65535, QLatin1Char('x')));
     QVERIFY(ok->isEnabled());

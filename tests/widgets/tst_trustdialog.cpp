@@ -4,6 +4,7 @@
 #include "trustdialog_fixture.h"
 #include "FontTestSupport.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -72,6 +73,11 @@ void TrustDialogTest::newCertificate()
     QVERIFY(details.contains(QLatin1String("Example &amp; Sons")));          // subject and issuer
     QVERIFY(details.contains(m_first.expiryDate().toString(Qt::TextDate)));
     QVERIFY(details.contains(QLatin1String("Issuer")));
+    // The fingerprint to compare stands on its own, larger than the message.
+    QLabel* compare = dialog.fingerprintLabel();
+    QVERIFY(compare);
+    QVERIFY(compare->text().contains(shown.left(48)) && compare->text().contains(shown.mid(48)));
+    QVERIFY(QFontInfo(compare->font()).pixelSize() > QFontInfo(dialog.messageLabel()->font()).pixelSize());
 
     // Enter does not trust; only the trust button does.
     QVERIFY(dialog.trustButton()->isEnabled());

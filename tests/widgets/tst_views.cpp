@@ -32,6 +32,8 @@ private slots:
     void tableTabLeavesTable();
     void tableRowsSelectedAfterAResetHaveACurrentRow();
     void tableEnterOnTheCurrentRow();
+    void tableFirstArrowSelectsTheFirstRow_data();
+    void tableFirstArrowSelectsTheFirstRow();
     void logoBanner();
     void bannerFitsItsTitle_data();
     void bannerFitsItsTitle();
@@ -174,6 +176,46 @@ void ViewsTest::tableTabLeavesTable()
     QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(view->currentIndex(), model.index(0, 0));
     QVERIFY(view->hasFocus());
+}
+
+void ViewsTest::tableFirstArrowSelectsTheFirstRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+
+// Tabbed into with nothing selected, the first arrow key selects the first
+// row (not the second); the next one moves on.
+void ViewsTest::tableFirstArrowSelectsTheFirstRow()
+{
+    QFETCH(int, key);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* view = new DeselectingTableView(&window);
+    layout->addWidget(before);
+    layout->addWidget(view);
+    QStandardItemModel model(4, 2);
+    view->setModel(&model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTRY_VERIFY(before->hasFocus());
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_VERIFY(view->hasFocus());
+    QVERIFY(!view->selectionModel()->hasSelection());
+    QTest::keyClick(view, Qt::Key(key));
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(view->selectionModel()->selectedRows().first().row(), 0);
+    QCOMPARE(view->currentIndex().row(), 0);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(view->selectionModel()->selectedRows().first().row(), 1);
 }
 
 void ViewsTest::logoBanner()

@@ -3,9 +3,13 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "QueryPermission.h"
 #include "directory/QUserGroupInfoModel.h"
+#include "firstrowkeys.h"
+#include "refusalline.h"
 #include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
 
+#include <QBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
@@ -31,6 +35,15 @@ UserGroupSelectionAdvancedDialogBase::UserGroupSelectionAdvancedDialogBase(QStri
     connect(m_ui->oKButton, &QPushButton::clicked, this, &UserGroupSelectionAdvancedDialogBase::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupSelectionAdvancedDialogBase::cancel);
     connect(m_ui->searchButton, &QPushButton::clicked, this, &UserGroupSelectionAdvancedDialogBase::search);
+    m_refusal = std::make_unique<RefusalLine>(this, m_ui->oKButton);
+
+    // Room for a name of some length beside the match mode, and for a
+    // handful of results without scrolling.
+    const QFontMetrics metrics = fontMetrics();
+    m_ui->searchFilterLineEdit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('x')) * 24);
+    if (auto* row = qobject_cast<QBoxLayout*>(m_ui->frame->layout()))
+        row->setStretchFactor(m_ui->searchFilterLineEdit, 1);
+    m_ui->userGroupTableView->setMinimumHeight(qMax(32, metrics.height() + 8) * 7);
 }
 
 UserGroupSelectionAdvancedDialogBase::~UserGroupSelectionAdvancedDialogBase()
@@ -52,7 +65,7 @@ void UserGroupSelectionAdvancedDialogBase::init()
     }
     m_ui->locationComboBox->setCurrentIndex(current);
 
-    m_ui->oKButton->setEnabled(false);
+    updateOkButton();
 
     QString typeText;
     switch (m_objectType) {
@@ -89,6 +102,7 @@ void UserGroupSelectionAdvancedDialogBase::init()
     view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     view->setShowGrid(false);
+    selectCurrentRowOnFirstArrow(view);
 
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &UserGroupSelectionAdvancedDialogBase::selectionChanged);
@@ -110,7 +124,9 @@ void UserGroupSelectionAdvancedDialogBase::search()
             // A reset drops the view's selection without telling anyone; the
             // names picked among the old rows must not outlive them.
             m_selection.clear();
-            m_ui->oKButton->setEnabled(false);
+            m_picked = false;
+            m_searched = true;
+            updateOkButton();
             break;
         } catch (const QueryPermission&) {
             UserGroupPasswordDialog credentials(domain, this, Qt::WindowFlags());
@@ -120,8 +136,8 @@ void UserGroupSelectionAdvancedDialogBase::search()
             m_password = credentials.password();
         }
     }
-    // The credentials stay for every later search in this dialog (Part
-    // 6.112); they are wiped when it closes.
+    // The credentials stay for every later search in this dialog; they are
+    // wiped when it closes.
 }
 
 void UserGroupSelectionAdvancedDialogBase::selectionChanged(const QItemSelection& selected,
@@ -135,7 +151,23 @@ void UserGroupSelectionAdvancedDialogBase::selectionChanged(const QItemSelection
         names << m_model->data(source, Qt::UserRole).toString();
     }
     m_selection = names.join(QLatin1Char(';'));
-    m_ui->oKButton->setEnabled(!selected.isEmpty());
+    // OK follows a pick: a change that only took rows out leaves it off.
+    m_picked = !selected.isEmpty();
+    updateOkButton();
+}
+
+void UserGroupSelectionAdvancedDialogBase::updateOkButton()
+{
+    QString reason;
+    if (m_selection.isEmpty() || !m_picked) {
+        if (!m_searched)
+            reason = tr("Search for a name, then pick an entry of the list.");
+        else if (!m_model || m_model->rowCount() == 0)
+            reason = tr("The search found nothing: change the name or the location and search again.");
+        else
+            reason = m_multiSelection ? tr("Pick one or more entries of the list.") : tr("Pick an entry of the list.");
+    }
+    m_refusal->show(reason);
 }
 
 void UserGroupSelectionAdvancedDialogBase::doubleSelected()

@@ -22,6 +22,8 @@ class QUserGroupInfoModel;
 
 namespace veltrano::gui {
 
+class RefusalLine;
+
 // Searches users and groups of one location by a name fragment and hands the
 // picked accounts back as domain-qualified names separated by ";". Where the
 // domains come from and how the search runs is up to the subclass. When the
@@ -81,8 +83,15 @@ protected:
 
 private:
     void forgetCredentials();
+    // OK is on after a pick; otherwise the red line says what is missing
+    // (no search yet, nothing found, nothing picked).
+    void updateOkButton();
 
     std::unique_ptr<Ui::UserGroupSelectionAdvancedDialog> m_ui;
+    std::unique_ptr<RefusalLine> m_refusal;
+    bool m_searched = false;
+    // The last change of the selection added rows.
+    bool m_picked = false;
 };
 
 // The search over the server's directory, through the application context.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QPushButton>
 #include <QTest>
 
 using veltrano::thrift::common::RDGatewayConnectionStatistic;
@@ -312,14 +313,22 @@ void GatewayMonitoringTest::adminMessage()
     m_window.page()->rdgwUpdateClientStatistics();
     selectUser(QStringLiteral("EXAMPLE\\zoë.ångström"));
     bool seen = false;
+    bool okOn = false;
     gatewaytest::whenModal<veltrano::gui::rdgateway::AdminMessage>(
-        [text](veltrano::gui::rdgateway::AdminMessage* dialog) {
+        [text, &okOn](veltrano::gui::rdgateway::AdminMessage* dialog) {
             dialog->findChild<QTextEdit*>(QStringLiteral("m_adminMessage"))->setPlainText(text);
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            // With nothing to send OK is off: the dialog is cancelled.
+            QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            okOn = ok->isEnabled();
+            if (okOn)
+                ok->click();
+            else
+                dialog->reject();
         },
         &seen);
     m_window.action("rdgwSendAdminMessageAction")->trigger();
     QVERIFY(seen);
+    QCOMPARE(okOn, sent);
 
     const auto calls = m_window.journal().calls("gw:sendAdminMessage");
     QCOMPARE(calls.size(), size_t(sent ? 1 : 0));

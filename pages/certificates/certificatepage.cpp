@@ -27,11 +27,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QHostAddress>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSslCertificate>
+#include <QUrl>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::UntrustedServerCertificate;
@@ -63,17 +63,24 @@ QString webFeedHost(bool overwriteHostnameIsSet, const QString& overwriteHostnam
     return AppContextQuorvaneAdmin::certificateHostName(certificate);
 }
 
+WebFeedAddress webFeedAddress(const QString& host, int port)
+{
+    // Built as the links to the server's web applications are: a host the
+    // host check refuses gives no address but the check's reason.
+    WebFeedAddress result;
+    result.refusal = InputCheck::serviceHostProblem(host, port);
+    if (!result.refusal.isEmpty())
+        return result;
+    result.address = AppContextQuorvaneAdmin::httpsAddress(host, port, QLatin1String(kWebFeedPath))
+                         .toString(QUrl::FullyEncoded);
+    if (result.address.isEmpty())
+        result.refusal = InputCheck::tr("No link: the host the server gives for its web applications is refused.");
+    return result;
+}
+
 QString webFeedUrl(const QString& host, int port)
 {
-    QString authority = host;
-    // An IPv6 address needs its brackets in an address.
-    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))
-        && QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
-        authority = QLatin1Char('[') + host + QLatin1Char(']');
-    QString url = QStringLiteral("https://") + authority;
-    if (port != 443)
-        url += QLatin1Char(':') + QString::number(port);
-    return url + QLatin1String(kWebFeedPath);
+    return webFeedAddress(host, port).address;
 }
 
 bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QString& message)
@@ -157,7 +164,7 @@ void CertificatePage::overwriteHostnameChanged(const QString& p_text)
     host().updateSaveEnabled();
 }
 
-QString currentWebFeedAddress()
+WebFeedAddress currentWebFeedAddress()
 {
     AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
     const QSslCertificate* cached = ctx->serverCertificate();
@@ -166,7 +173,7 @@ QString currentWebFeedAddress()
     const bool overwriteIsSet = config && config->overwriteHostnameIsSet();
     const QString overwrite = config ? config->overwriteHostname() : QString();
     const int port = config ? config->port() : 443;
-    return webFeedUrl(webFeedHost(overwriteIsSet, overwrite, certificate), port);
+    return webFeedAddress(webFeedHost(overwriteIsSet, overwrite, certificate), port);
 }
 
 void CertificatePage::updateCertificateInfo()
@@ -176,7 +183,8 @@ void CertificatePage::updateCertificateInfo()
     if (isBuilt())
         showCertificateSummary();
 
-    emit webFeedAddressChanged(currentWebFeedAddress());
+    const WebFeedAddress feed = currentWebFeedAddress();
+    emit webFeedAddressChanged(feed.address, feed.refusal);
 
     // The web-client and web-access pages derive addresses from the server's
     // (the web-access overview shows the same web-feed address).
@@ -222,7 +230,7 @@ void CertificatePage::sessionEnded()
         const QSignalBlocker blocker(ui()->overwriteHostnameLineEdit);
         ui()->overwriteHostnameLineEdit->clear();
     }
-    emit webFeedAddressChanged(QString());
+    emit webFeedAddressChanged(QString(), QString());
 }
 
 void CertificatePage::showDetailCertificate()

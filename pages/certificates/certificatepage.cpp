@@ -13,6 +13,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "PickedFile.h"
 #include "RejectedInput.h"
 #include "ServerRestart.h"
 #include "certdownloadformatdialog.h"
@@ -26,7 +27,6 @@
 #include "certificatepage_tabstops.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -83,19 +83,9 @@ QString webFeedUrl(const QString& host, int port)
     return webFeedAddress(host, port).address;
 }
 
-bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QString& message)
+bool readCertificateUploadFile(const QString& fileName, qint64 limit, QByteArray& bytes, QString& message)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message = CertificatePage::tr("Could not open file %1!").arg(fileName);
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        message = CertificatePage::tr("Could not read file %1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    return PickedFile::read(fileName, limit, bytes, &message) == PickedFile::Read;
 }
 
 CertificatePage::CertificatePage(PageHost& host, QWidget* parent)
@@ -289,19 +279,20 @@ void CertificatePage::uploadCertificate()
         QByteArray certificate;
         QByteArray key;
         QByteArray chain;
-        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePEM")).toString(), certificate,
-                                       message)
-            || !readCertificateUploadFile(wizard.field(QStringLiteral("privatekeyFilePEM")).toString(), key,
-                                          message)
-            || (!chainFile.isEmpty() && !readCertificateUploadFile(chainFile, chain, message))) {
+        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePEM")).toString(),
+                                       CertificateWizard::kMaxPemFileSize, certificate, message)
+            || !readCertificateUploadFile(wizard.field(QStringLiteral("privatekeyFilePEM")).toString(),
+                                          CertificateWizard::kMaxPemFileSize, key, message)
+            || (!chainFile.isEmpty()
+                && !readCertificateUploadFile(chainFile, CertificateWizard::kMaxChainFileSize, chain, message))) {
             showPlainMessage(message);
             return;
         }
         answer = ctx->uploadCertificatePEM(certificate, key, chain);
     } else {
         QByteArray pfx;
-        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePFX")).toString(), pfx,
-                                       message)) {
+        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePFX")).toString(),
+                                       CertificateWizard::kMaxPfxFileSize, pfx, message)) {
             showPlainMessage(message);
             return;
         }

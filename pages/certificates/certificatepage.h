@@ -48,9 +48,10 @@ QString webFeedUrl(const QString& host, int port);
 // overwrite host name and the port of the loaded configuration.
 WebFeedAddress currentWebFeedAddress();
 
-// Reads a whole file of the upload. False with the message for the
-// administrator when it cannot be opened or read.
-bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QString& message);
+// Reads a whole file of the upload, a regular file of at most `limit`
+// bytes (PickedFile). False with the message for the administrator when it
+// cannot be opened or read, is no regular file or is larger.
+bool readCertificateUploadFile(const QString& fileName, qint64 limit, QByteArray& bytes, QString& message);
 
 class CertificatePage : public veltrano::gui::PageTab
 {

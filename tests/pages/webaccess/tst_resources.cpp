@@ -238,6 +238,7 @@ private slots:
     void deleteSelectsTheSameRowAgain();
     void duplicateGivesNewResources();
 
+    void iconFileMustBeARegularFile();
     void exportOne_data();
     void exportOne();
     void exportSeveralStaysInsideTheDirectory();
@@ -607,6 +608,30 @@ void ResourcesTest::craftedIconsAreBounded()
     // Kept as the server sent it.
     QCOMPARE(QByteArray::fromStdString(cachedResource->iconData()), bomb);
     view()->hide();
+}
+
+// An icon file named through a link to a device is refused before it is
+// read (the device would never end); the reason stands beside the name.
+void ResourcesTest::iconFileMustBeARegularFile()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("zero.ico"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), link));
+    IconSelectorDialog selector;
+    QVERIFY(!selector.loadIconFile(link));
+    QVERIFY(selector.findChild<QLabel*>(QStringLiteral("selectLabel"))
+                ->text()
+                .contains(QStringLiteral("%1 is not a regular file.").arg(link)));
+    QCOMPARE(selector.findChild<QListWidget*>(QStringLiteral("iconListWidget"))->count(), 0);
+
+    // One byte beyond the largest icon: refused unread as well.
+    const QString large = dir.filePath(QStringLiteral("large.ico"));
+    QFile file(large);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(veltrano::data::rdwebaccess::kMaxIconBytes + 1));
+    file.close();
+    QVERIFY(!selector.loadIconFile(large));
+    QCOMPARE(selector.findChild<QListWidget*>(QStringLiteral("iconListWidget"))->count(), 0);
 }
 
 // ---- RDP file export ------------------------------------------------------------

@@ -509,7 +509,9 @@ void TestConnection::secretsLeaveNoTraceInMemory()
     // well are replaced by new ones, made as the pages make them and saved;
     // the needles are taken at once, the test keeping only their complement.
     QList<QList<std::string>> secrets;
-    const auto fresh = [this] { return ctx()->randomString(32); };
+    // Long ones: a short text's freed block is soon reused by any small
+    // allocation, which would hide a copy left behind.
+    const auto fresh = [this] { return ctx()->randomString(160); };
     if (secret == QLatin1String("RADIUS secret")) {
         QVERIFY(ctx()->loadAuthenticatorConfig());
         ctx()->rdauServerConfig()->setNpsSecret(fresh());

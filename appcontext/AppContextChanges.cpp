@@ -480,7 +480,10 @@ bool AppContextQuorvaneAdmin::saveServerConfig()
         swap(data.serverConfig, config);
         data.__isset.serverConfig = true;
         data.serverConfig.__set_lastUpdated(0);
-        data.__set_wolEntries(veltrano::data::QWOLEntry::toThriftList(wolEntries_));
+        // Swapped in: a copy would leave the SecureOn passwords in freed memory.
+        auto entries = veltrano::data::QWOLEntry::toThriftList(wolEntries_);
+        data.wolEntries.swap(entries);
+        data.__isset.wolEntries = true;
         data.__set_wolProxies(veltrano::data::QWOLProxy::toThriftList(wolProxies_));
         client.saveAllData(authToken_, data);
         return true;

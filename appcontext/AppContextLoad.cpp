@@ -104,10 +104,13 @@ bool AppContextQuorvaneAdmin::loadUserDatabase()
     return guardedCall("loadUserDatabase", qvClient_, false, [&](auto& client) {
         using namespace veltrano::user::management;
         veltrano::thrift::common::QVUserDatabase database;
+        // Also when the answer breaks off half-way.
+        const auto forgetSecrets = qScopeGuard([&database] { wipeWireSecrets(database); });
         client.getUserDatabase(database, authToken_);
         retired_.replace(qvumDomain_, QQVDomain::fromThrift(database.domain));
         retired_.replace(qvumUsers_, QQVUser::fromThriftList(database.users));
         retired_.replace(qvumGroups_, QQVGroup::fromThriftList(database.groups));
+        wipeWireSecrets(database);
         retired_.keepContents(database);
         return true;
     });
@@ -117,6 +120,8 @@ bool AppContextQuorvaneAdmin::loadAuthenticatorConfig()
 {
     return guardedCall("loadAuthenticatorConfig", acaClient_, false, [&](auto& client) {
         veltrano::thrift::rdauthenticator::AllData data;
+        // Also when the answer breaks off half-way.
+        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
         client.getAllData(data, authToken_);
         retired_.replace(rdauServerConfig_,
                          veltrano::data::rdauthenticator::QServerConfig::fromThrift(data.serverconfig));
@@ -127,6 +132,7 @@ bool AppContextQuorvaneAdmin::loadAuthenticatorConfig()
         retired_.replace(rdauTemporaryDisabled2FAForUsers_,
                          veltrano::authenticator::data::QTemporaryDisabled2FAForUser::fromThriftList(
                              data.temporaryDisabled2FAForUsers));
+        wipeWireSecrets(data);
         retired_.keepContents(data);
         return true;
     });
@@ -140,6 +146,9 @@ bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
         periodic.emplace(*this);
     return guardedCall("loadSecurityConfig", secClient_, false, [&](auto& client) {
         veltrano::thrift::security::AllData data;
+        // Also when the answer breaks off half-way; the status polls get the
+        // secrets too.
+        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
         client.getAllData(data, authToken_);
         if (!statusOnly) {
             retired_.replace(rdsecServerConfig_,
@@ -155,6 +164,7 @@ bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
         rdsecHttpServerStatusMessage_ = fromWire(data.httpServerStatus.message);
         rdsecAcmeAccountURL_ = fromWire(data.acmeAccountURL);
         rdsecAcmeCAAIdentity_ = fromWire(data.acmeCAAIdentity);
+        wipeWireSecrets(data);
         retired_.keepContents(data);
         return true;
     });

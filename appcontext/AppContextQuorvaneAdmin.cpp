@@ -99,6 +99,10 @@ bool AppContextQuorvaneAdmin::init()
     if (!defaultProvider_)
         defaultProvider_ = OSSL_PROVIDER_load(nullptr, "default");
 
+    // The worker that lets go of replaced data runs before any secret is
+    // handled, so that nothing of a secret lands on its stack as it starts.
+    retired_.start();
+
     if (mainWindowFactory_)
         mainWindow_ = mainWindowFactory_();
     return true;

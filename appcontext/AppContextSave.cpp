@@ -59,8 +59,12 @@ bool AppContextQuorvaneAdmin::saveUserDatabase(QString& errorText)
     const QSharedPointer<QQVDomain> domain = qvumDomain();
     return guardedCall("saveUserDatabase", qvClient_, false, [&](auto& client) {
         veltrano::thrift::common::QVUserDatabase database;
+        const auto forgetSecrets = qScopeGuard([&database] { wipeWireSecrets(database); });
         database.__set_domain(QQVDomain::toThrift(domain));
-        database.__set_users(QQVUser::toThriftList(qvumUsers_));
+        // Swapped in: a copy would leave the passwords in freed memory.
+        auto users = QQVUser::toThriftList(qvumUsers_);
+        database.users.swap(users);
+        database.__isset.users = true;
         database.__set_groups(QQVGroup::toThriftList(qvumGroups_));
         try {
             client.saveUserDatabase(authToken_, database, domain->resetAllData());
@@ -83,8 +87,16 @@ bool AppContextQuorvaneAdmin::saveAuthenticatorConfig()
     using namespace veltrano::data::rdauthenticator;
     return guardedCall("saveAuthenticatorConfig", acaClient_, false, [&](auto& client) {
         veltrano::thrift::rdauthenticator::AllData data;
-        data.__set_authenticators(QAuthenticatorUser::toThriftList(rdauUsers_));
-        data.__set_serverconfig(QServerConfig::toThrift(rdauServerConfig_));
+        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
+        // Swapped in: a copy would leave the seeds and the RADIUS secret in
+        // freed memory.
+        auto users = QAuthenticatorUser::toThriftList(rdauUsers_);
+        data.authenticators.swap(users);
+        data.__isset.authenticators = true;
+        auto config = QServerConfig::toThrift(rdauServerConfig_);
+        using std::swap;
+        swap(data.serverconfig, config);
+        data.__isset.serverconfig = true;
         data.serverconfig.__set_lastUpdated(0);
         data.__set_temporaryDisabled2FAForUsers(
             veltrano::authenticator::data::QTemporaryDisabled2FAForUser::toThriftList(rdauTemporaryDisabled2FAForUsers_));
@@ -100,7 +112,13 @@ bool AppContextQuorvaneAdmin::saveSecurityConfig()
     return guardedCall("saveSecurityConfig", secClient_, false, [&](auto& client) {
         // Only the configuration: the status members are the server's to tell.
         veltrano::thrift::security::AllData data;
-        data.__set_serverconfig(veltrano::data::security::QServerConfig::toThrift(rdsecServerConfig_));
+        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
+        // Swapped in: a copy would leave the GeoIP token and the HMAC keys in
+        // freed memory.
+        auto config = veltrano::data::security::QServerConfig::toThrift(rdsecServerConfig_);
+        using std::swap;
+        swap(data.serverconfig, config);
+        data.__isset.serverconfig = true;
         data.serverconfig.__set_lastUpdated(0);
         client.saveAllData(authToken_, data);
         return true;

@@ -20,6 +20,13 @@ void RetiredData::stop()
     stopping_ = false;
 }
 
+void RetiredData::start()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!worker_.joinable())
+        worker_ = std::thread([this] { run(); });
+}
+
 void RetiredData::handOver()
 {
     if (pending_.empty())

@@ -67,6 +67,11 @@ public:
         keep(std::exchange(member, std::forward<U>(value)));
     }
 
+    // Starts the worker unless it runs. Called before any secret is handled:
+    // the worker's first steps (its start, the first calls it makes) then
+    // leave no secret behind on its stack.
+    void start();
+
     // Waits until the worker has dropped everything handed to it.
     void waitUntilIdle();
 

@@ -1,6 +1,7 @@
 #include "QImageBounds.h"
 
 #include <QCoreApplication>
+#include <QPair>
 
 #include <zlib.h>
 
@@ -197,9 +198,11 @@ QByteArray oneEntryIco(const QByteArray& data, qint64 entry, const QByteArray& b
 }
 
 // A bitmap entry of an ICO file: its header states the size (counting the
-// mask in its height) and what follows it. False when the header is cut or
-// states a palette larger than its bit depth has.
-bool walkIcoBitmap(const QByteArray& data, qint64 at, quint32 directoryBits, int maxSide, Picture* picture)
+// mask in its height) and what follows it; `end` gets the end of the bytes
+// it takes. False when the header is cut or states a palette larger than its
+// bit depth has.
+bool walkIcoBitmap(const QByteArray& data, qint64 at, quint32 directoryBits, int maxSide, Picture* picture,
+                   qint64* end)
 {
     if (data.size() - at < 40)
         return false;
@@ -213,11 +216,13 @@ bool walkIcoBitmap(const QByteArray& data, qint64 at, quint32 directoryBits, int
     if (headerSize < 40 || headerSize > 1024)
         return false;
     picture->image.size = sizeOf(width, height);
+    picture->image.depth = int(std::min<quint32>(bits, 64));
     if (width > maxSide || height > maxSide) {
         picture->problem = boundsText("The image of %1 x %2 pixels is larger than %3 x %3 pixels.")
                                .arg(width)
                                .arg(height)
                                .arg(maxSide);
+        *end = at + headerSize;
         return true;
     }
     qint64 palette = 0;
@@ -232,12 +237,14 @@ bool walkIcoBitmap(const QByteArray& data, qint64 at, quint32 directoryBits, int
     const qint64 maskRowBytes = (width + 31) / 32 * 4;
     const qint64 needed = qint64(headerSize) + masks + palette + height * (rowBytes + maskRowBytes);
     picture->image.bytes = data.mid(int(at), int(std::min<qint64>(needed, data.size() - at)));
+    *end = at + picture->image.bytes.size();
     return true;
 }
 
 // The pictures of an ICO (or CUR) file. False when its directory or an
-// entry is cut or malformed.
-bool walkIco(const QByteArray& data, int maxSide, int maxImages, QVector<Picture>* pictures, QString* tooMany)
+// entry is cut or malformed; `refusal` is set for a file that is readable
+// but refused as a whole (too many entries, entries that overlap).
+bool walkIco(const QByteArray& data, int maxSide, int maxImages, QVector<Picture>* pictures, QString* refusal)
 {
     if (data.size() < 6 || littleEndian(data, 0, 2) != 0)
         return false;
@@ -246,22 +253,38 @@ bool walkIco(const QByteArray& data, int maxSide, int maxImages, QVector<Picture
     if ((kind != 1 && kind != 2) || count == 0 || 6 + 16 * qint64(count) > data.size())
         return false;
     if (count > maxImages) {
-        *tooMany = boundsText("The icon holds more than %1 images.").arg(maxImages);
+        *refusal = boundsText("The icon holds more than %1 images.").arg(maxImages);
         return true;
     }
+    // The bytes each entry takes, to find entries that share them.
+    QVector<QPair<qint64, qint64>> taken;
+    taken.reserve(count);
     for (int i = 0; i < count; ++i) {
         const qint64 entry = 6 + 16 * qint64(i);
         const qint64 offset = littleEndian(data, entry + 12, 4);
         if (offset > data.size() || data.size() - offset < 24)
             return false;
         Picture picture;
+        qint64 end = 0;
         if (data.mid(int(offset), kPngSignature.size()) == kPngSignature) {
-            qint64 end = 0;
             if (!walkPng(data, offset, maxSide, &picture, &end))
                 return false;
-        } else if (!walkIcoBitmap(data, offset, littleEndian(data, entry + 6, 2), maxSide, &picture)) {
+            // The header chunk follows the signature: width, height, bit
+            // depth and colour type.
+            const qint64 header = offset + kPngSignature.size() + 8;
+            picture.image.depth =
+                pngBitsPerPixel(quint8(data.at(int(header + 9))), quint8(data.at(int(header + 8))));
+        } else if (!walkIcoBitmap(data, offset, littleEndian(data, entry + 6, 2), maxSide, &picture, &end)) {
             return false;
         }
+        for (const auto& other : qAsConst(taken)) {
+            if (offset < other.second && other.first < end) {
+                *refusal = boundsText("The icon's images overlap: two entries share their bytes.");
+                pictures->clear();
+                return true;
+            }
+        }
+        taken.append({offset, end});
         if (picture.problem.isEmpty())
             picture.image.bytes = oneEntryIco(data, entry, picture.image.bytes);
         picture.image.format = "ico";
@@ -357,7 +380,7 @@ ImageBounds boundImageData(const QByteArray& data, const char* format, int maxSi
     const QByteArray kind = named.isEmpty() ? formatOf(data) : named;
 
     QVector<Picture> pictures;
-    QString tooMany;
+    QString refusal;
     bool readable = false;
     if (kind == "png") {
         Picture picture;
@@ -365,21 +388,21 @@ ImageBounds boundImageData(const QByteArray& data, const char* format, int maxSi
         readable = walkPng(data, 0, maxSide, &picture, &end);
         pictures.append(picture);
     } else if (kind == "ico" || kind == "cur") {
-        readable = walkIco(data, maxSide, maxImages, &pictures, &tooMany);
+        readable = walkIco(data, maxSide, maxImages, &pictures, &refusal);
     } else if (kind == "bmp") {
         Picture picture;
         readable = walkBmp(data, maxSide, &picture);
         pictures.append(picture);
     }
-    if (!readable || (pictures.isEmpty() && tooMany.isEmpty())) {
+    if (!readable || (pictures.isEmpty() && refusal.isEmpty())) {
         bounds.outcome = Outcome::Unreadable;
         bounds.reason = kind.isEmpty() ? boundsText("The data is no PNG, ICO or BMP image.")
                                        : boundsText("The image data is cut or malformed.");
         return bounds;
     }
-    if (!tooMany.isEmpty()) {
+    if (!refusal.isEmpty()) {
         bounds.outcome = Outcome::Refused;
-        bounds.reason = tooMany;
+        bounds.reason = refusal;
         return bounds;
     }
     for (const Picture& picture : pictures) {

@@ -14,7 +14,10 @@
 // - ICO (and CUR): the directory and the header each entry starts with; an
 //   entry holding a PNG is walked as above, a bitmap entry is cut to the
 //   bytes its header needs. Each picture is handed on as an ICO file of that
-//   one entry.
+//   one entry, with the size and colour depth its header states, so that a
+//   caller can choose the one picture to decode. Entries whose bytes
+//   overlap (two entries at one offset, say) are refused: each stands for a
+//   picture of its own.
 // - BMP: the file and bitmap headers; the palette may hold no more colours
 //   than the bit depth has.
 // Any other format is refused before decoding.
@@ -31,6 +34,7 @@ struct BoundedImage {
     QByteArray bytes;  // what to decode
     QByteArray format; // the reader to decode it with ("png", "ico", "bmp")
     QSize size;        // as the picture's own header states it
+    int depth = 0;     // bits per pixel as the header states it (ICO entries)
 };
 
 struct ImageBounds {

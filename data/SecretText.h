@@ -5,10 +5,13 @@
 // before the memory that held it is given back, so that no copy is left in
 // freed memory once the session is over.
 
+#include <QList>
+#include <QSharedPointer>
 #include <QString>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace veltrano::data {
 
@@ -57,7 +60,39 @@ private:
 };
 
 // The UTF-8 form of a secret for a wire record, without a copy left behind
-// in freed memory on the way.
+// in freed memory on the way. Assign it to the record's member (a move);
+// the record's __set_ would copy it.
 std::string secretToWire(const QString& text);
 
+// The wire records of a list of values that hold a secret, each swapped
+// into its place: the generated records have no move operations, and a copy
+// would leave the secret behind in the temporary's freed memory.
+template <typename X, typename T = decltype(X::toThrift(std::declval<const QSharedPointer<X>&>()))>
+std::vector<T> secretRecords(const QList<QSharedPointer<X>>& list)
+{
+    std::vector<T> result;
+    result.reserve(static_cast<std::size_t>(list.size()));
+    for (const QSharedPointer<X>& item : list) {
+        if (!item)
+            continue;
+        T record = X::toThrift(item);
+        result.emplace_back();
+        using std::swap;
+        swap(result.back(), record);
+    }
+    return result;
+}
+
 } // namespace veltrano::data
+
+// QV_SECRET_FIELD: a secret text field of a value class, as QV_FIELD makes a
+// QString field (a getter named as the field, a setter), held in a
+// WipedString so that the text is wiped when replaced and when the value
+// goes. Leaves the class in private access.
+#define QV_SECRET_FIELD(name, setter)                                                  \
+public:                                                                                \
+    const QString& name() const { return m_##name.text(); }                            \
+    void setter(QString value) { m_##name = std::move(value); }                        \
+                                                                                       \
+private:                                                                               \
+    ::veltrano::data::WipedString m_##name

@@ -79,7 +79,8 @@ wire::AuthenticatorRegistration QAuthenticatorRegistration::toThrift(const QAuth
     wire::AuthenticatorRegistration r;
     r.__set_id(reg->m_id.toStdString());
     r.__set_tokenUsed(reg->m_tokenUsed.toStdString());
-    r.__set_secretBase32(reg->m_secretBase32.toStdString());
+    r.secretBase32 = secretToWire(reg->m_secretBase32.text());
+    r.__isset.secretBase32 = true;
     r.__set_registredAt(reg->m_registredAt);
     r.__set_description(reg->m_description.toStdString());
     r.__set_lastUpdated(reg->m_lastUpdated);
@@ -95,7 +96,7 @@ QList<QAuthenticatorRegistrationPtr> QAuthenticatorRegistration::fromThriftList(
 std::vector<wire::AuthenticatorRegistration> QAuthenticatorRegistration::toThriftList(
     const QList<QAuthenticatorRegistrationPtr>& list)
 {
-    return convertToThriftList<QAuthenticatorRegistration>(list);
+    return secretRecords<QAuthenticatorRegistration>(list);
 }
 
 QAuthenticatorUser::QAuthenticatorUser(bool canAutoRegister, qint32 nextTokenNumber, QString userName,
@@ -147,7 +148,10 @@ wire::AuthenticatorUser QAuthenticatorUser::toThrift(const QAuthenticatorUserPtr
     r.__set_nextTokenNumber(user->m_nextTokenNumber);
     r.__set_userName(user->m_userName.toStdString());
     r.__set_activeTokens(QAuthenticatorTokenList::toThrift(user->m_activeTokens));
-    r.__set_authenticators(QAuthenticatorRegistration::toThriftList(user->m_authenticators));
+    // Swapped in: a copy would leave the seeds in freed memory.
+    auto registrations = QAuthenticatorRegistration::toThriftList(user->m_authenticators);
+    r.authenticators.swap(registrations);
+    r.__isset.authenticators = true;
     r.__set_lastUpdated(user->m_lastUpdated);
     return r;
 }
@@ -159,7 +163,7 @@ QList<QAuthenticatorUserPtr> QAuthenticatorUser::fromThriftList(const std::vecto
 
 std::vector<wire::AuthenticatorUser> QAuthenticatorUser::toThriftList(const QList<QAuthenticatorUserPtr>& list)
 {
-    return convertToThriftList<QAuthenticatorUser>(list);
+    return secretRecords<QAuthenticatorUser>(list);
 }
 
 } // namespace veltrano::data::rdauthenticator

@@ -4,6 +4,7 @@
 // apps registered for them.
 
 #include "QDataKit.h"
+#include "SecretText.h"
 
 #include "authenticator_types.h"
 
@@ -52,7 +53,7 @@ using QAuthenticatorRegistrationPtr = QSharedPointer<QAuthenticatorRegistration>
 class QAuthenticatorRegistration {
     QV_FIELD(QString, id, setId);
     QV_FIELD(QString, tokenUsed, setTokenUsed);
-    QV_FIELD(QString, secretBase32, setSecretBase32);
+    QV_SECRET_FIELD(secretBase32, setSecretBase32);
     // Seconds since 1970.
     QV_FIELD(qint64, registredAt, setRegistredAt) = 0;
     QV_FIELD(QString, description, setDescription);

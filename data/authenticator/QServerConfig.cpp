@@ -117,7 +117,8 @@ wire::ServerConfig QServerConfig::toThrift(const QServerConfigPtr& c)
     r.__set_npsEnabled(c->m_npsEnabled);
     r.__set_npsPort(static_cast<int16_t>(c->m_npsPort));
     r.__set_npsServer(c->m_npsServer.toStdString());
-    r.__set_npsSecret(c->m_npsSecret.toStdString());
+    r.npsSecret = secretToWire(c->m_npsSecret.text());
+    r.__isset.npsSecret = true;
     r.__set_npsTimeout(static_cast<int16_t>(c->m_npsTimeout));
     r.__set_npsUserGroups(toStdStringVector(c->m_npsUserGroups));
     r.__set_npsEnableRDGateway(c->m_npsEnableRDGateway);

@@ -3,6 +3,7 @@
 // The two-factor settings of the server, with its NPS (RADIUS) settings.
 
 #include "QDataKit.h"
+#include "SecretText.h"
 
 #include "authenticator_types.h"
 
@@ -35,7 +36,7 @@ class QServerConfig {
     QV_FIELD(quint16, npsPort, setNpsPort);
     QV_FIELD(QString, npsServer, setNpsServer);
     // The RADIUS shared secret.
-    QV_FIELD(QString, npsSecret, setNpsSecret);
+    QV_SECRET_FIELD(npsSecret, setNpsSecret);
     QV_FIELD(quint16, npsTimeout, setNpsTimeout);
     QV_FIELD(bool, npsEnableRDGateway, setNpsEnableRDGateway);
     QV_FIELD(bool, npsEnableLogon, setNpsEnableLogon);

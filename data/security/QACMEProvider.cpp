@@ -46,7 +46,8 @@ wire::ACMEProvider QACMEProvider::toThrift(const QACMEProviderPtr& p)
     r.__set_direcotryUrl(p->m_direcotryUrl.toStdString());
     r.__set_externalAccountBinding(p->m_externalAccountBinding);
     r.__set_externalAccountBindingKeyIdentifier(p->m_externalAccountBindingKeyIdentifier.toStdString());
-    r.__set_externalAccountBindingHMAC(p->m_externalAccountBindingHMAC.toStdString());
+    r.externalAccountBindingHMAC = secretToWire(p->m_externalAccountBindingHMAC.text());
+    r.__isset.externalAccountBindingHMAC = true;
     r.__set_documentationLink(p->m_documentationLink.toStdString());
     r.__set_renewDaysBeforeExpiry(p->m_renewDaysBeforeExpiry);
     r.__set_eccCertificate(p->m_eccCertificate);
@@ -63,7 +64,7 @@ QList<QACMEProviderPtr> QACMEProvider::fromThriftList(const std::vector<wire::AC
 
 std::vector<wire::ACMEProvider> QACMEProvider::toThriftList(const QList<QACMEProviderPtr>& list)
 {
-    return convertToThriftList<QACMEProvider>(list);
+    return secretRecords<QACMEProvider>(list);
 }
 
 QACMEProviderPtr findAcmeProvider(const QList<QACMEProviderPtr>& providers, int id)

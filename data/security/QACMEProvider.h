@@ -5,6 +5,7 @@
 // binding and certificate settings of a copy and stores the list back.
 
 #include "QDataKit.h"
+#include "SecretText.h"
 
 #include "security_types.h"
 
@@ -25,7 +26,7 @@ class QACMEProvider {
     QV_FIELD(QString, direcotryUrl, setDirecotryUrl);
     QV_FIELD(bool, externalAccountBinding, setExternalAccountBinding) = false;
     QV_FIELD(QString, externalAccountBindingKeyIdentifier, setExternalAccountBindingKeyIdentifier);
-    QV_FIELD(QString, externalAccountBindingHMAC, setExternalAccountBindingHMAC);
+    QV_SECRET_FIELD(externalAccountBindingHMAC, setExternalAccountBindingHMAC);
     QV_FIELD(QString, documentationLink, setDocumentationLink);
     QV_FIELD(int, renewDaysBeforeExpiry, setRenewDaysBeforeExpiry) = 21;
     QV_FIELD(bool, eccCertificate, setEccCertificate) = false;

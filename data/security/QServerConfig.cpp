@@ -157,7 +157,8 @@ wire::ServerConfig QServerConfig::toThrift(const QServerConfigPtr& c)
 {
     wire::ServerConfig r;
     r.__set_geoipEnabled(c->m_geoipEnabled);
-    r.__set_geoipToken(c->m_geoipToken.toStdString());
+    r.geoipToken = secretToWire(c->m_geoipToken.text());
+    r.__isset.geoipToken = true;
     r.__set_geoipAutoUpdate(c->m_geoipAutoUpdate);
     r.__set_geoipLastChanged(c->m_geoipLastChanged);
     r.__set_geoipLite(c->m_geoipLite);
@@ -173,7 +174,10 @@ wire::ServerConfig QServerConfig::toThrift(const QServerConfigPtr& c)
     r.__set_acmeEnabled(c->m_acmeEnabled);
     r.__set_acmeHosts(toStdStringVector(c->m_acmeHosts));
     r.__set_acmeContactEmails(toStdStringVector(c->m_acmeContactEmails));
-    r.__set_acmeProviders(QACMEProvider::toThriftList(c->m_acmeProviders));
+    // Swapped in: a copy would leave the HMAC keys in freed memory.
+    auto providers = QACMEProvider::toThriftList(c->m_acmeProviders);
+    r.acmeProviders.swap(providers);
+    r.__isset.acmeProviders = true;
     r.__set_selectedAcmeProvider(c->m_selectedAcmeProvider);
     r.__set_acmeRequestType(static_cast<int8_t>(c->m_acmeRequestType));
     r.__set_acmePersistentChallengeInstalled(c->m_acmePersistentChallengeInstalled);

@@ -25,7 +25,7 @@ class QServerConfig {
     QV_FIELD(qint64, lastUpdated, setLastUpdated);
     QV_FIELD(bool, geoipEnabled, setGeoipEnabled) = false;
     // Access token of the account the GeoIP database is downloaded from.
-    QV_FIELD(QString, geoipToken, setGeoipToken);
+    QV_SECRET_FIELD(geoipToken, setGeoipToken);
     QV_FIELD(bool, geoipAutoUpdate, setGeoipAutoUpdate) = true;
     QV_FIELD(qint64, geoipLastChanged, setGeoipLastChanged) = 0;
     // true: the free lite edition of the country database.

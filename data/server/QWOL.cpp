@@ -30,7 +30,8 @@ veltrano::thrift::WOLEntry QWOLEntry::toThrift(const QWOLEntryPtr& e)
     r.__set_lastUpdated(e->m_lastUpdated);
     r.__set_HostIP(e->m_HostIP.toStdString());
     r.__set_MACAddress(e->m_MACAddress.toStdString());
-    r.__set_SecureOnPW(e->m_SecureOnPW.toStdString());
+    r.SecureOnPW = secretToWire(e->m_SecureOnPW.text());
+    r.__isset.SecureOnPW = true;
     return r;
 }
 
@@ -41,7 +42,7 @@ QList<QWOLEntryPtr> QWOLEntry::fromThriftList(const std::vector<veltrano::thrift
 
 std::vector<veltrano::thrift::WOLEntry> QWOLEntry::toThriftList(const QList<QWOLEntryPtr>& list)
 {
-    return convertToThriftList<QWOLEntry>(list);
+    return secretRecords<QWOLEntry>(list);
 }
 
 QWOLProxy::QWOLProxy(qint32 id, qint64 lastUpdated, QString host, quint16 port)

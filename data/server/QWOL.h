@@ -4,6 +4,7 @@
 // send the wake-up packets), as kept in the main service's configuration.
 
 #include "QDataKit.h"
+#include "SecretText.h"
 
 #include "main_types.h"
 
@@ -20,7 +21,7 @@ class QWOLEntry {
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
     QV_FIELD(QString, HostIP, setHostIP);
     QV_FIELD(QString, MACAddress, setMACAddress);
-    QV_FIELD(QString, SecureOnPW, setSecureOnPW);
+    QV_SECRET_FIELD(SecureOnPW, setSecureOnPW);
 
 public:
     explicit QWOLEntry(qint32 id = 0, qint64 lastUpdated = 0, QString HostIP = QString(),

@@ -4,6 +4,8 @@ namespace veltrano::user::management {
 
 using veltrano::data::convertFromThriftList;
 using veltrano::data::convertToThriftList;
+using veltrano::data::secretRecords;
+using veltrano::data::secretToWire;
 using veltrano::thrift::common::QVDomain;
 using veltrano::thrift::common::QVGroup;
 using veltrano::thrift::common::QVUser;
@@ -60,7 +62,8 @@ QVUser QQVUser::toThrift(const QQVUserPtr& d)
     r.__set_description(d->m_description.toStdString());
     r.__set_disabled(d->m_disabled);
     r.__set_passwordSet(d->m_passwordSet);
-    r.__set_password(d->m_password.toStdString());
+    r.password = secretToWire(d->m_password.text());
+    r.__isset.password = true;
     return r;
 }
 
@@ -71,7 +74,7 @@ QList<QQVUserPtr> QQVUser::fromThriftList(const std::vector<QVUser>& list)
 
 std::vector<QVUser> QQVUser::toThriftList(const QList<QQVUserPtr>& list)
 {
-    return convertToThriftList<QQVUser>(list);
+    return secretRecords<QQVUser>(list);
 }
 
 void QQVGroup::addGroupUser(QString userName)

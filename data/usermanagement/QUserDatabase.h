@@ -4,6 +4,7 @@
 // members are users named by their user names.
 
 #include "QDataKit.h"
+#include "SecretText.h"
 
 #include "common_types.h"
 
@@ -58,7 +59,7 @@ public:
     QQVUser(const QQVUser&) = default;
     QQVUser& operator=(const QQVUser&) = default;
 
-    const QString& password() const { return m_password; }
+    const QString& password() const { return m_password.text(); }
     // Stores a new password and marks it as set; the mark is never cleared.
     void setPassword(QString password)
     {
@@ -77,7 +78,8 @@ public:
     static std::vector<veltrano::thrift::common::QVUser> toThriftList(const QList<QQVUserPtr>& list);
 
 private:
-    QString m_password;
+    // Wiped when replaced and when the user goes.
+    veltrano::data::WipedString m_password;
     bool m_passwordSet = false;
 };
 

@@ -50,13 +50,18 @@ void QResourceData::setIconData(std::string value)
 void QResourceData::dropIconPictures()
 {
     m_iconChecked = false;
+    m_iconCharged = false;
     m_iconPixmap = QPixmap();
     m_iconPixmapRatio = 0;
 }
 
 QImage QResourceData::iconImage() const
 {
-    const ResourceIconImage decoded = resourceIconImage(m_iconType, m_iconData);
+    // Counted once against the reply's budget; the picture made then is kept.
+    IconDecodeBudget* budget = m_iconCharged ? nullptr : m_iconBudget.data();
+    const ResourceIconImage decoded = resourceIconImage(m_iconType, m_iconData, budget);
+    if (budget && !decoded.refused)
+        m_iconCharged = true;
     m_iconRefused = decoded.refused;
     m_iconChecked = true;
     return m_iconRefused ? standardResourceIcon(m_type != 0) : decoded.image;
@@ -226,7 +231,12 @@ Resource QResourceData::toThrift(const QResourceDataPtr& d)
 
 QList<QResourceDataPtr> QResourceData::fromThriftList(const std::vector<Resource>& list)
 {
-    return convertFromThriftList<QResourceData>(list);
+    QList<QResourceDataPtr> resources = convertFromThriftList<QResourceData>(list);
+    // The icons of one reply share one decoding budget.
+    const auto budget = QSharedPointer<IconDecodeBudget>::create();
+    for (const QResourceDataPtr& resource : qAsConst(resources))
+        resource->m_iconBudget = budget;
+    return resources;
 }
 
 std::vector<Resource> QResourceData::toThriftList(const QList<QResourceDataPtr>& list)

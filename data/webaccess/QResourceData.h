@@ -17,6 +17,7 @@
 
 namespace veltrano::data::rdwebaccess {
 
+class IconDecodeBudget;
 class QResourceData;
 using QResourceDataPtr = QSharedPointer<QResourceData>;
 
@@ -81,6 +82,11 @@ private:
     mutable bool m_iconRefused = false;
     mutable QPixmap m_iconPixmap;
     mutable qreal m_iconPixmapRatio = 0;
+    // The decoding budget of the reply the resource came with (shared by
+    // the resources of one list; none for a single resource), and whether
+    // this icon's decoding was counted against it.
+    QSharedPointer<IconDecodeBudget> m_iconBudget;
+    mutable bool m_iconCharged = false;
     void dropIconPictures();
 
     // Set once the administrator picked a new icon file; only then is the

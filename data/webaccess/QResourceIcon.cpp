@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QVector>
 
+#include <functional>
+
 namespace veltrano::data::rdwebaccess {
 
 namespace {
@@ -61,6 +63,28 @@ ImageBounds boundIconData(const QByteArray& data, const char* format)
     return boundImageData(data, format, kMaxIconSide, kMaxIcoImages);
 }
 
+// One walked image decoded from the bytes the walk kept of it; a null image
+// when it fails to decode or comes out larger than its header said.
+IconFileImage decodeOne(const BoundedImage& bounded, bool* tooLarge = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bounded.bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer, bounded.format);
+    reader.setAutoDetectImageFormat(false);
+    const QImage::Format reported = reader.imageFormat();
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (!withinIconLimits(image.size())) {
+        if (tooLarge)
+            *tooLarge = true;
+        return {};
+    }
+    return {image, storedDepth(reported, image)};
+}
+
 // The walked images decoded, each from the bytes the walk kept of it.
 QVector<IconFileImage> decodeBounded(const ImageBounds& bounds)
 {
@@ -68,36 +92,36 @@ QVector<IconFileImage> decodeBounded(const ImageBounds& bounds)
     if (bounds.outcome != ImageBounds::Outcome::Fine)
         return images;
     for (const BoundedImage& bounded : bounds.images) {
-        QBuffer buffer;
-        buffer.setData(bounded.bytes);
-        if (!buffer.open(QIODevice::ReadOnly))
+        bool tooLarge = false;
+        const IconFileImage decoded = decodeOne(bounded, &tooLarge);
+        // Larger than stated: nothing of the data is shown.
+        if (tooLarge)
             return {};
-        QImageReader reader(&buffer, bounded.format);
-        reader.setAutoDetectImageFormat(false);
-        const QImage::Format reported = reader.imageFormat();
-        const QImage image = reader.read();
-        if (image.isNull())
-            continue;
-        if (!withinIconLimits(image.size()))
-            return {};
-        images.append({image, storedDepth(reported, image)});
+        if (!decoded.image.isNull())
+            images.append(decoded);
     }
     return images;
 }
 
-// The image of the greatest colour depth, among those the tallest; the
-// first of equals.
-QImage bestImage(const QVector<IconFileImage>& images)
+QVector<IconImageHeader> headersOf(const ImageBounds& bounds)
 {
-    QImage best;
-    int bestDepth = -1;
-    int bestHeight = -1;
-    for (const IconFileImage& candidate : images) {
-        if (candidate.depth > bestDepth || (candidate.depth == bestDepth && candidate.image.height() > bestHeight)) {
-            best = candidate.image;
-            bestDepth = candidate.depth;
-            bestHeight = candidate.image.height();
-        }
+    QVector<IconImageHeader> headers;
+    headers.reserve(bounds.images.size());
+    for (const BoundedImage& bounded : bounds.images)
+        headers.append({bounded.size, bounded.depth});
+    return headers;
+}
+
+// The image of the greatest stated colour depth, among those the tallest;
+// the first of equals. -1 for none.
+int deepestTallest(const QVector<IconImageHeader>& headers)
+{
+    int best = -1;
+    for (int i = 0; i < headers.size(); ++i) {
+        const IconImageHeader& candidate = headers.at(i);
+        if (best < 0 || candidate.depth > headers.at(best).depth
+            || (candidate.depth == headers.at(best).depth && candidate.size.height() > headers.at(best).size.height()))
+            best = i;
     }
     return best;
 }
@@ -120,9 +144,37 @@ QVector<IconFileImage> decodeIconImages(const QByteArray& data, const char* form
     return decodeBounded(bounds);
 }
 
+IconFileImage decodeChosenIconImage(const QByteArray& data, const char* format,
+                                    const std::function<int(const QVector<IconImageHeader>&)>& choose,
+                                    QString* refusal)
+{
+    const ImageBounds bounds = boundIconData(data, format);
+    if (refusal)
+        *refusal = bounds.reason;
+    if (bounds.outcome != ImageBounds::Outcome::Fine)
+        return {};
+    const int chosen = choose(headersOf(bounds));
+    if (chosen < 0 || chosen >= bounds.images.size())
+        return {};
+    return decodeOne(bounds.images.at(chosen));
+}
+
 QImage bestIcoImage(const QByteArray& icoData)
 {
-    return bestImage(decodeIconImages(icoData, "ICO"));
+    return decodeChosenIconImage(icoData, "ICO", deepestTallest).image;
+}
+
+IconDecodeBudget::IconDecodeBudget(qint64 bytes)
+    : m_remaining(bytes)
+{
+}
+
+bool IconDecodeBudget::take(qint64 bytes)
+{
+    if (bytes > m_remaining)
+        return false;
+    m_remaining -= bytes;
+    return true;
 }
 
 QImage standardResourceIcon(bool remoteApp)
@@ -164,7 +216,7 @@ bool resourceIconRefused(qint32 iconType, const std::string& data)
     return !iconRefusal(bytesOf(data), format, &unreadable).isEmpty() && !unreadable;
 }
 
-ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data)
+ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data, IconDecodeBudget* budget)
 {
     ResourceIconImage result;
     if (iconType == 1 || iconType == 2) {
@@ -181,8 +233,19 @@ ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data)
         result.refused = bounds.outcome == ImageBounds::Outcome::Refused;
         return result;
     }
-    const QVector<IconFileImage> images = decodeBounded(bounds);
-    result.image = iconType == 3 ? bestImage(images) : images.value(0).image;
+    // One image is decoded: the one chosen from the walked headers.
+    const int chosen = iconType == 3 ? deepestTallest(headersOf(bounds)) : 0;
+    if (chosen < 0 || chosen >= bounds.images.size())
+        return result;
+    const BoundedImage& bounded = bounds.images.at(chosen);
+    // What the decoder is given and what it makes of it count against the
+    // budget of the reply the icon came with.
+    const qint64 cost = qint64(bounded.bytes.size()) + 4 * qint64(bounded.size.width()) * bounded.size.height();
+    if (budget && !budget->take(cost)) {
+        result.refused = true;
+        return result;
+    }
+    result.image = decodeOne(bounded).image;
     return result;
 }
 

@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <string>
 
 namespace veltrano::data::rdwebaccess {
@@ -53,10 +54,42 @@ struct IconFileImage {
 // result. Images that fail to decode are left out.
 QVector<IconFileImage> decodeIconImages(const QByteArray& data, const char* format, QString* refusal = nullptr);
 
+// The size and colour depth an image of icon data states in its headers.
+struct IconImageHeader {
+    QSize size;
+    int depth = 0;
+};
+
+// The one image of the data that `choose` picks from the walked headers (an
+// index into them, -1 for none) decoded; nothing else of the data is
+// decoded. A null image for data iconRefusal refuses (its reason in
+// `refusal` when given), and when the chosen image fails to decode.
+IconFileImage decodeChosenIconImage(const QByteArray& data, const char* format,
+                                    const std::function<int(const QVector<IconImageHeader>&)>& choose,
+                                    QString* refusal = nullptr);
+
 // The best image of an ICO file: the one of the greatest colour depth (as the
-// file's directory states it), among those the tallest; the first of equals.
-// A null image when the data holds no readable image or is refused.
+// file's headers state it), among those the tallest; the first of equals.
+// Only that image is decoded. A null image when the data holds no readable
+// image or is refused.
 QImage bestIcoImage(const QByteArray& icoData);
+
+// The most the icons of one reply may cost to decode together, in bytes:
+// the bytes handed to the decoder and the pixels it makes (4 bytes each).
+inline constexpr qint64 kMaxReplyIconDecodeBytes = 64 * 1024 * 1024;
+
+// What is left of that for one reply, shared by the resources that came
+// with it. Used on the GUI thread only.
+class IconDecodeBudget {
+public:
+    explicit IconDecodeBudget(qint64 bytes = kMaxReplyIconDecodeBytes);
+    // Takes `bytes` if that much is left; false (nothing taken) otherwise.
+    bool take(qint64 bytes);
+    qint64 remaining() const { return m_remaining; }
+
+private:
+    qint64 m_remaining;
+};
 
 // The standard picture of a desktop or a remote application.
 QImage standardResourceIcon(bool remoteApp);
@@ -75,10 +108,12 @@ bool hasIconPicture(qint32 iconType);
 bool resourceIconRefused(qint32 iconType, const std::string& data);
 
 // The picture of an icon of the given type and data: the standard pictures
-// for types 1 and 2, the best image of ICO data for 3, the PNG data for the
-// PNG types; a null image for any other type and for data that cannot be
-// read; refused (and a null image) for data iconRefusal refuses.
-ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data);
+// for types 1 and 2, the best image of ICO data for 3 (chosen from the
+// headers, only it decoded), the PNG data for the PNG types; a null image
+// for any other type and for data that cannot be read; refused (and a null
+// image) for data iconRefusal refuses, and for an image whose decoding the
+// budget of its reply (when given) no longer covers.
+ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data, IconDecodeBudget* budget = nullptr);
 
 // The image as the resource list shows it: fitted into 32 x 32 logical
 // pixels at the device pixel ratio. A null image gives an empty pixmap.

@@ -13,6 +13,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "PickedFile.h"
 #include "RejectedInput.h"
 #include "ServerRestart.h"
 #include "certdownloadformatdialog.h"
@@ -26,12 +27,11 @@
 #include "certificatepage_tabstops.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QHostAddress>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSslCertificate>
+#include <QUrl>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::UntrustedServerCertificate;
@@ -63,32 +63,29 @@ QString webFeedHost(bool overwriteHostnameIsSet, const QString& overwriteHostnam
     return AppContextQuorvaneAdmin::certificateHostName(certificate);
 }
 
-QString webFeedUrl(const QString& host, int port)
+WebFeedAddress webFeedAddress(const QString& host, int port)
 {
-    QString authority = host;
-    // An IPv6 address needs its brackets in an address.
-    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))
-        && QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol)
-        authority = QLatin1Char('[') + host + QLatin1Char(']');
-    QString url = QStringLiteral("https://") + authority;
-    if (port != 443)
-        url += QLatin1Char(':') + QString::number(port);
-    return url + QLatin1String(kWebFeedPath);
+    // Built as the links to the server's web applications are: a host the
+    // host check refuses gives no address but the check's reason.
+    WebFeedAddress result;
+    result.refusal = InputCheck::serviceHostProblem(host, port);
+    if (!result.refusal.isEmpty())
+        return result;
+    result.address = AppContextQuorvaneAdmin::httpsAddress(host, port, QLatin1String(kWebFeedPath))
+                         .toString(QUrl::FullyEncoded);
+    if (result.address.isEmpty())
+        result.refusal = InputCheck::tr("No link: the host the server gives for its web applications is refused.");
+    return result;
 }
 
-bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QString& message)
+QString webFeedUrl(const QString& host, int port)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message = CertificatePage::tr("Could not open file %1!").arg(fileName);
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        message = CertificatePage::tr("Could not read file %1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    return webFeedAddress(host, port).address;
+}
+
+bool readCertificateUploadFile(const QString& fileName, qint64 limit, QByteArray& bytes, QString& message)
+{
+    return PickedFile::read(fileName, limit, bytes, &message) == PickedFile::Read;
 }
 
 CertificatePage::CertificatePage(PageHost& host, QWidget* parent)
@@ -157,7 +154,7 @@ void CertificatePage::overwriteHostnameChanged(const QString& p_text)
     host().updateSaveEnabled();
 }
 
-QString currentWebFeedAddress()
+WebFeedAddress currentWebFeedAddress()
 {
     AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
     const QSslCertificate* cached = ctx->serverCertificate();
@@ -166,7 +163,7 @@ QString currentWebFeedAddress()
     const bool overwriteIsSet = config && config->overwriteHostnameIsSet();
     const QString overwrite = config ? config->overwriteHostname() : QString();
     const int port = config ? config->port() : 443;
-    return webFeedUrl(webFeedHost(overwriteIsSet, overwrite, certificate), port);
+    return webFeedAddress(webFeedHost(overwriteIsSet, overwrite, certificate), port);
 }
 
 void CertificatePage::updateCertificateInfo()
@@ -176,7 +173,8 @@ void CertificatePage::updateCertificateInfo()
     if (isBuilt())
         showCertificateSummary();
 
-    emit webFeedAddressChanged(currentWebFeedAddress());
+    const WebFeedAddress feed = currentWebFeedAddress();
+    emit webFeedAddressChanged(feed.address, feed.refusal);
 
     // The web-client and web-access pages derive addresses from the server's
     // (the web-access overview shows the same web-feed address).
@@ -222,7 +220,7 @@ void CertificatePage::sessionEnded()
         const QSignalBlocker blocker(ui()->overwriteHostnameLineEdit);
         ui()->overwriteHostnameLineEdit->clear();
     }
-    emit webFeedAddressChanged(QString());
+    emit webFeedAddressChanged(QString(), QString());
 }
 
 void CertificatePage::showDetailCertificate()
@@ -281,19 +279,20 @@ void CertificatePage::uploadCertificate()
         QByteArray certificate;
         QByteArray key;
         QByteArray chain;
-        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePEM")).toString(), certificate,
-                                       message)
-            || !readCertificateUploadFile(wizard.field(QStringLiteral("privatekeyFilePEM")).toString(), key,
-                                          message)
-            || (!chainFile.isEmpty() && !readCertificateUploadFile(chainFile, chain, message))) {
+        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePEM")).toString(),
+                                       CertificateWizard::kMaxPemFileSize, certificate, message)
+            || !readCertificateUploadFile(wizard.field(QStringLiteral("privatekeyFilePEM")).toString(),
+                                          CertificateWizard::kMaxPemFileSize, key, message)
+            || (!chainFile.isEmpty()
+                && !readCertificateUploadFile(chainFile, CertificateWizard::kMaxChainFileSize, chain, message))) {
             showPlainMessage(message);
             return;
         }
         answer = ctx->uploadCertificatePEM(certificate, key, chain);
     } else {
         QByteArray pfx;
-        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePFX")).toString(), pfx,
-                                       message)) {
+        if (!readCertificateUploadFile(wizard.field(QStringLiteral("certificateFilePFX")).toString(),
+                                       CertificateWizard::kMaxPfxFileSize, pfx, message)) {
             showPlainMessage(message);
             return;
         }

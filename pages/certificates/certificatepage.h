@@ -27,17 +27,31 @@ namespace veltrano::gui::certificates {
 QString webFeedHost(bool overwriteHostnameIsSet, const QString& overwriteHostname,
                     const QSslCertificate& certificate);
 
+// The web-feed address, or in its place the reason there is none.
+struct WebFeedAddress {
+    QString address;
+    QString refusal;
+    // What a label shows for it: the address, else the reason.
+    const QString& text() const { return address.isEmpty() ? refusal : address; }
+};
+
 // "https://" + host (an IPv6 address in brackets), ":" + port unless it is
-// 443, then "/RDWeb/Feed/WebFeed.aspx".
+// 443, then "/RDWeb/Feed/WebFeed.aspx", put together as the links to the
+// server's web applications are. A host the host check refuses (none at
+// all, a user, path or port in it, a format character) or a port outside 1
+// to 65535 gives no address but the check's reason.
+WebFeedAddress webFeedAddress(const QString& host, int port);
+// webFeedAddress's address alone (empty when refused).
 QString webFeedUrl(const QString& host, int port);
 
 // The web-feed address of the connected server, from its certificate, the
 // overwrite host name and the port of the loaded configuration.
-QString currentWebFeedAddress();
+WebFeedAddress currentWebFeedAddress();
 
-// Reads a whole file of the upload. False with the message for the
-// administrator when it cannot be opened or read.
-bool readCertificateUploadFile(const QString& fileName, QByteArray& bytes, QString& message);
+// Reads a whole file of the upload, a regular file of at most `limit`
+// bytes (PickedFile). False with the message for the administrator when it
+// cannot be opened or read, is no regular file or is larger.
+bool readCertificateUploadFile(const QString& fileName, qint64 limit, QByteArray& bytes, QString& message);
 
 class CertificatePage : public veltrano::gui::PageTab
 {
@@ -64,8 +78,9 @@ public:
     void sessionEnded() override;
 
 signals:
-    // The web-feed address derived from the certificate (empty: none).
-    void webFeedAddressChanged(const QString& address);
+    // The web-feed address derived from the certificate, or the reason
+    // there is none (both empty: no session).
+    void webFeedAddressChanged(const QString& address, const QString& refusal);
 
 public slots:
     void overwriteHostnameChanged(const QString& p_text);

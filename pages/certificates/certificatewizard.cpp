@@ -1,4 +1,5 @@
 #include "certificatewizard.h"
+#include "PickedFile.h"
 #include "refusalline.h"
 #include "statuscolours.h"
 
@@ -7,9 +8,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFile>
+#include <QBuffer>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +20,10 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QVBoxLayout>
+
+#include <openssl/crypto.h>
+
+using veltrano::gui::PickedFile;
 
 namespace {
 
@@ -165,12 +169,22 @@ void CertificateWizardFilePage::selectFile()
     const QString path = owner ? owner->chooseFile(this, caption, filter)
                                : QFileDialog::getOpenFileName(this, caption, QString(), filter);
 
-    const qint64 size = path.isEmpty() ? 0 : QFileInfo(path).size();
-    if (size > m_maxSize) {
-        QMessageBox box(QMessageBox::Critical, tr("Certificate file error"),
-                        translated(m_texts.context, m_texts.tooLarge), QMessageBox::Ok);
-        box.exec();
-        return;
+    if (!path.isEmpty()) {
+        // Only a regular file of at most the page's limit is taken (a link
+        // to a device or a pipe is refused); it is read no further than one
+        // byte beyond the limit.
+        QByteArray bytes;
+        QString reason;
+        const PickedFile::Status status = PickedFile::read(path, m_maxSize, bytes, &reason);
+        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+        if (status != PickedFile::Read) {
+            QMessageBox box(QMessageBox::Critical, tr("Certificate file error"),
+                            status == PickedFile::TooLarge ? translated(m_texts.context, m_texts.tooLarge) : reason,
+                            QMessageBox::Ok);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+            return;
+        }
     }
     // A cancelled file dialog clears the choice.
     m_fileLineEdit->setText(path);
@@ -276,15 +290,21 @@ CertificateWizardPFXPasswordPage::CertificateWizardPFXPasswordPage(QWidget* pare
 
 bool CertificateWizardPFXPasswordPage::validatePage()
 {
-    QFile file(field(QStringLiteral("certificateFilePFX")).toString());
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (PickedFile::read(field(QStringLiteral("certificateFilePFX")).toString(), CertificateWizard::kMaxPfxFileSize,
+                         bytes)
+        != PickedFile::Read)
         return false;
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
 
     QSslKey key;
     QSslCertificate certificate;
     QList<QSslCertificate> caCertificates;
     const bool opened = QSslCertificate::importPkcs12(&file, &key, &certificate, &caCertificates,
                                                       CertificateWizard::passwordBytes(m_passwordLineEdit->text()));
+    file.close();
+    OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
     m_errorLabel->setVisible(!opened);
     return opened;
 }

@@ -63,7 +63,8 @@ void OverviewTab::build()
 void OverviewTab::refill()
 {
     updateOverview();
-    showWebFeedAddress(certificates::currentWebFeedAddress());
+    const certificates::WebFeedAddress feed = certificates::currentWebFeedAddress();
+    showWebFeedAddress(feed.address, feed.refusal);
 }
 
 void OverviewTab::updateOverview()
@@ -99,19 +100,20 @@ void OverviewTab::updateOverview()
     }
 }
 
-void OverviewTab::showWebFeedAddress(const QString& address)
+void OverviewTab::showWebFeedAddress(const QString& address, const QString& refusal)
 {
     if (!isBuilt())
         return;
     QLabel* label = ui()->waWebFeedURLLabel;
-    if (address.isEmpty()) {
+    if (address.isEmpty() && refusal.isEmpty()) {
         label->clear();
         return;
     }
-    // The host comes from the server: shown as text, never as markup.
+    // The host comes from the server: shown as text, never as markup; a
+    // refused one gives the reason in place of the address.
     label->setTextFormat(Qt::PlainText);
     label->setText(tr("WebFeed URL: ")
-                   + address);
+                   + (address.isEmpty() ? refusal : address));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 

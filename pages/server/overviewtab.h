@@ -33,8 +33,9 @@ public:
     // Filler: the component boxes and links from the server information
     // (asked of the server) and the capability flags.
     void updateOverview();
-    // The web-feed address derived from the certificate; empty for none.
-    void showWebFeedAddress(const QString& address);
+    // The web-feed address derived from the certificate, or the reason there
+    // is none; both empty: no session.
+    void showWebFeedAddress(const QString& address, const QString& refusal);
     // The overview while connected, the "Not connected" notice otherwise.
     void showConnected(bool connected);
     // The component boxes and links without a server.

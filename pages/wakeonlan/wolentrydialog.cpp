@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace veltrano::gui {
 
@@ -27,6 +28,35 @@ const QString& WOLEntryDialog::hexPairMask()
 {
     static const QString mask = QStringLiteral("HH:HH:HH:HH:HH:HH");
     return mask;
+}
+
+namespace {
+
+bool isHexPairs(const QString& text)
+{
+    static const QRegularExpression pairs(QStringLiteral("\\A[0-9A-Fa-f]{2}(:[0-9A-Fa-f]{2}){5}\\z"));
+    return pairs.match(text).hasMatch();
+}
+
+} // namespace
+
+QString WOLEntryDialog::hostProblem(const QString& host)
+{
+    const QString trimmed = host.trimmed();
+    return trimmed.isEmpty() ? tr("Enter a dns name or an ip address") : InputCheck::hostProblem(trimmed);
+}
+
+QString WOLEntryDialog::macProblem(const QString& mac)
+{
+    return isHexPairs(mac) ? QString()
+                           : tr("Enter a full MAC address in the following hexadecimal format XX:XX:XX:XX:XX:XX");
+}
+
+QString WOLEntryDialog::secureOnProblem(const QString& secureOn)
+{
+    return secureOn.isEmpty() || isHexPairs(secureOn)
+               ? QString()
+               : tr("Enter a full secureOn password in the following hexadecimal format XX:XX:XX:XX:XX:XX");
 }
 
 WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent, Qt::WindowFlags flags)
@@ -90,8 +120,7 @@ void WOLEntryDialog::cancelInput()
 void WOLEntryDialog::checkHostIP(const QString& p_text)
 {
     // Stored without the blanks around it; blanks alone name no machine.
-    const QString host = p_text.trimmed();
-    const QString problem = host.isEmpty() ? tr("Enter a dns name or an ip address") : InputCheck::hostProblem(host);
+    const QString problem = hostProblem(p_text);
     m_hostValid = problem.isEmpty();
     m_refusals->show(m_ui->wolHostIPErrorLabel, problem);
     updateSaveButton();

@@ -30,6 +30,16 @@ public:
     // The mask of the MAC address and the SecureOn password fields.
     static const QString& hexPairMask();
 
+    // The checks of the three fields on whole texts that were not typed
+    // into them (the rows of an import): empty when the dialog takes the
+    // text, else the reason it shows under the field. The host is taken
+    // without blanks around it; a MAC address and a SecureOn password are
+    // six hexadecimal pairs separated by ":" (either letter case); the
+    // SecureOn password may be empty.
+    static QString hostProblem(const QString& host);
+    static QString macProblem(const QString& mac);
+    static QString secureOnProblem(const QString& secureOn);
+
     WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent = nullptr,
                    Qt::WindowFlags flags = Qt::WindowFlags());
     ~WOLEntryDialog() override;

@@ -4,13 +4,16 @@
 
 #include "server/QWOLDataModels.h"
 #include "dialogflags.h"
+#include "PickedFile.h"
+#include "wolentrydialog.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <openssl/crypto.h>
 
 namespace veltrano::gui {
 
@@ -83,25 +86,37 @@ void WOLImportEntriesDialog::importFile()
         = QFileDialog::getOpenFileName(this, tr("Select csv file"), QString(), tr("Files (*.csv *.txt)"));
     if (fileName.isEmpty())
         return;
-    if (!loadFile(fileName)) {
-        QMessageBox box(QMessageBox::Warning, QString(), tr("The file could not be read."), QMessageBox::Ok);
+    QString reason;
+    if (!loadFile(fileName, &reason)) {
+        QMessageBox box(QMessageBox::Warning, QString(), tr("The file could not be read.") + QLatin1Char(' ') + reason,
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 }
 
-bool WOLImportEntriesDialog::loadFile(const QString& fileName)
+bool WOLImportEntriesDialog::loadFile(const QString& fileName, QString* reason)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "Wake-on-LAN import:" << file.errorString();
+    // A regular file of a bounded size: a link to a device or a pipe is
+    // refused before anything is read.
+    QByteArray content;
+    QString problem;
+    if (PickedFile::read(fileName, kMaxImportFileBytes, content, &problem) != PickedFile::Read) {
+        qDebug() << "Wake-on-LAN import:" << problem;
+        if (reason)
+            *reason = problem;
         return false;
     }
 
     m_entries.clear();
     m_skipped.clear();
     int lineNumber = 0;
-    while (!file.atEnd()) {
-        const QByteArray bytes = file.readLine();
+    for (int start = 0; start < content.size();) {
+        // One line, up to and including its line feed.
+        const int feed = content.indexOf('\n', start);
+        const int end = feed < 0 ? content.size() : feed + 1;
+        const QByteArray bytes = content.mid(start, end - start);
+        start = end;
         ++lineNumber;
         const int nul = bytes.indexOf('\0');
         const QString line = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
@@ -121,14 +136,31 @@ bool WOLImportEntriesDialog::loadFile(const QString& fileName)
                                                           : tr("no host")});
             continue;
         }
+        // Every row passes the entry dialog's checks, or is listed with
+        // their reasons.
+        const QString secureOn = fields.size() == 3 ? fields.at(2) : QString();
+        QStringList problems;
+        if (const QString problem = WOLEntryDialog::hostProblem(fields.at(1)); !problem.isEmpty())
+            problems << tr("host: %1").arg(problem);
+        if (const QString problem = WOLEntryDialog::macProblem(fields.at(0)); !problem.isEmpty())
+            problems << tr("MAC address: %1").arg(problem);
+        if (const QString problem = WOLEntryDialog::secureOnProblem(secureOn); !problem.isEmpty())
+            problems << tr("SecureOn password: %1").arg(problem);
+        if (!problems.isEmpty()) {
+            m_skipped.append({lineNumber, problems.join(QStringLiteral("; "))});
+            continue;
+        }
 
         QWOLEntryPtr entry = QWOLEntryPtr::create();
         entry->setMACAddress(fields.at(0));
-        entry->setHostIP(fields.at(1));
-        if (fields.size() == 3)
-            entry->setSecureOnPW(fields.at(2));
+        // Without the blanks around it, as the entry dialog stores it.
+        entry->setHostIP(fields.at(1).trimmed());
+        entry->setSecureOnPW(secureOn);
         m_entries.append(entry);
     }
+
+    // The file held the SecureOn passwords.
+    OPENSSL_cleanse(content.data(), size_t(content.size()));
 
     m_model->setList(m_entries);
     m_proxyModel->setSourceModel(m_model);

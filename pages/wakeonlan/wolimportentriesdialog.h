@@ -2,9 +2,10 @@
 
 // Reads Wake-on-LAN entries from a comma-separated file (one entry a line:
 // MAC address, host, optional SecureOn password), shows them for review and
-// hands them to the caller on Import. Lines that do not give a MAC address
-// and a host are listed below the preview as skipped. Duplicates are the
-// caller's business.
+// hands them to the caller on Import. Every line passes the checks of the
+// entry dialog (WOLEntryDialog); lines that do not give a MAC address and a
+// host, or that the checks refuse, are listed below the preview as skipped
+// with their reasons. Duplicates are the caller's business.
 
 #include "server/QWOL.h"
 
@@ -44,9 +45,14 @@ public:
     QList<veltrano::data::QWOLEntryPtr> entries() const { return m_entries; }
     QList<SkippedLine> skippedLines() const { return m_skipped; }
 
+    // The largest file read.
+    static constexpr qint64 kMaxImportFileBytes = 16 * 1024 * 1024;
+
     // Reads a file into the preview, replacing what it showed. False, with
-    // the preview kept, when the file cannot be opened.
-    bool loadFile(const QString& fileName);
+    // the preview kept and the reason in `reason` when given, when the file
+    // cannot be opened, is no regular file or is larger than
+    // kMaxImportFileBytes.
+    bool loadFile(const QString& fileName, QString* reason = nullptr);
 
     // Splits one line at the commas outside double quotes; each field is
     // trimmed, and a field that starts with a quote loses its enclosing

@@ -9,10 +9,11 @@
 
 namespace veltrano::gui::rdwebaccess {
 
-// Reads every image of the data in file order (the format recognised from
-// the content, or the one named) and returns the last one whose colour depth
-// and height are both at least those of the image chosen before it; the first
-// image when no later one qualifies. A null image when the data holds no
+// Walks the images of the data in file order (the format recognised from
+// the content, or the one named), chooses from their headers the last one
+// whose colour depth and height are both at least those of the image chosen
+// before it (the first image when no later one qualifies), and decodes only
+// that one. A null image when the data holds no
 // readable image, and for data refused before decoding: too large for an
 // icon, or data that cannot be walked (iconRefusal of QResourceIcon.h; its
 // reason in `refusal` when given).

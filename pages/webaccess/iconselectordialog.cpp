@@ -4,8 +4,9 @@
 
 #include "iconpreview.h"
 #include "dialogflags.h"
+#include "PickedFile.h"
+#include "webaccess/QResourceIcon.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QItemSelection>
 #include <QListWidgetItem>
@@ -57,13 +58,14 @@ void IconSelectorDialog::selectFile()
 
 bool IconSelectorDialog::loadIconFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A regular file of at most the largest icon the console takes, read no
+    // further than one byte beyond it; otherwise the reason beside the name.
+    QByteArray bytes;
+    QString reason;
+    if (PickedFile::read(path, veltrano::data::rdwebaccess::kMaxIconBytes, bytes, &reason) != PickedFile::Read) {
+        m_ui->selectLabel->setText(m_ui->selectLabel->text() + QStringLiteral(" — ") + reason);
         return false;
-    const qint64 size = file.size();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != size)
-        return false;
+    }
     return addIcon(bytes);
 }
 

@@ -31,7 +31,8 @@ QString getFilenameNormalized(const QString& text)
 namespace {
 
 // The title as a plain file name without its ending: "/" and "\" become
-// "_", control and format characters (NUL, U+202E, U+200B, ...) go, leading
+// "_", control and format characters (NUL, U+202E, U+200B, ...) and the
+// line and paragraph separators (U+2028, U+2029) go, leading
 // dots become "_", an empty title becomes "unnamed".
 QString rdpExportBaseName(const QString& title)
 {
@@ -39,7 +40,8 @@ QString rdpExportBaseName(const QString& title)
     QString base;
     for (const uint c : characters) {
         const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Control || category == QChar::Other_Format)
+        if (category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
             continue;
         if (c == '/' || c == '\\')
             base += QLatin1Char('_');

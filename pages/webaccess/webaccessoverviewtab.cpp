@@ -108,11 +108,14 @@ void WebAccessOverviewTab::rdwaUpdateWebFeedAddress()
     const bool overwriteIsSet = server && server->overwriteHostnameIsSet();
     const QString overwrite = server ? server->overwriteHostname() : QString();
     const int port = server ? server->port() : 443;
-    const QString address = certificates::webFeedUrl(
+    // A host the host check refuses gives its reason in place of the address.
+    const certificates::WebFeedAddress feed = certificates::webFeedAddress(
         certificates::webFeedHost(overwriteIsSet, overwrite, cached ? *cached : QSslCertificate()), port);
     QLabel* label = ui()->webAccessOverviewConfigWebFeedUrlValueLabel;
     label->setTextFormat(Qt::PlainText);
-    label->setText(address);
+    label->setText(feed.text());
+    // A reason is nothing to hand to users.
+    ui()->webAccessOverviewConfigWebFeedUrlPushButton->setEnabled(!feed.address.isEmpty());
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 

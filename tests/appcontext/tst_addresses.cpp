@@ -174,6 +174,11 @@ void TestAddresses::linkBuilder_data()
     QTest::newRow("no host") << "" << 8443 << "/webaccess" << "";
     QTest::newRow("port 0") << "qv.example.org" << 0 << "/webaccess" << "";
     QTest::newRow("port beyond 65535") << "qv.example.org" << 65536 << "/webaccess" << "";
+    // The web-feed address is put together by the same builder.
+    QTest::newRow("web feed") << "qv.example.org" << 50000 << "/RDWeb/Feed/WebFeed.aspx"
+                              << "https://qv.example.org:50000/RDWeb/Feed/WebFeed.aspx";
+    QTest::newRow("web feed, user and path in the host")
+        << "admin-portal.corp.example@evil.example/phish?" << 50000 << "/RDWeb/Feed/WebFeed.aspx" << "";
 }
 
 void TestAddresses::linkBuilder()

@@ -453,6 +453,12 @@ void TestConnection::secretsLeaveNoTraceInMemory_data()
     QTest::newRow("logon token") << "token";
     QTest::newRow("cookie key") << "cookie key";
     QTest::newRow("custom-integration tokens") << "integration tokens";
+    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds";
+    QTest::newRow("RADIUS secret") << "RADIUS secret";
+    QTest::newRow("GeoIP access token") << "GeoIP token";
+    QTest::newRow("ACME external-account HMAC") << "ACME HMAC";
+    QTest::newRow("local user's password") << "user password";
+    QTest::newRow("SecureOn password") << "SecureOn password";
 }
 
 // The secrets of a session are wiped wherever the console held them: after
@@ -499,9 +505,61 @@ void TestConnection::secretsLeaveNoTraceInMemory()
         ctx()->serverConfig()->setCookiesha256key(ctx()->randomString(32));
         QVERIFY(ctx()->saveServerConfig());
     }
+    // Secrets the stand-in of the other tests (in this process) holds as
+    // well are replaced by new ones, made as the pages make them and saved;
+    // the needles are taken at once, the test keeping only their complement.
+    QList<QList<std::string>> secrets;
+    // Long ones: a short text's freed block is soon reused by any small
+    // allocation, which would hide a copy left behind.
+    const auto fresh = [this] { return ctx()->randomString(160); };
+    if (secret == QLatin1String("RADIUS secret")) {
+        QVERIFY(ctx()->loadAuthenticatorConfig());
+        ctx()->rdauServerConfig()->setNpsSecret(fresh());
+        secrets.append(flippedForms(ctx()->rdauServerConfig()->npsSecret()));
+        QVERIFY(ctx()->saveAuthenticatorConfig());
+    } else if (secret == QLatin1String("GeoIP token") || secret == QLatin1String("ACME HMAC")) {
+        QVERIFY(ctx()->loadSecurityConfig(false));
+        const auto config = ctx()->rdsecServerConfig();
+        if (secret == QLatin1String("GeoIP token")) {
+            config->setGeoipToken(fresh());
+            secrets.append(flippedForms(config->geoipToken()));
+        } else {
+            QVERIFY(!config->acmeProviders().isEmpty());
+            const auto provider = config->acmeProviders().first();
+            provider->setExternalAccountBindingHMAC(fresh());
+            provider->setLastUpdated(0);
+            secrets.append(flippedForms(provider->externalAccountBindingHMAC()));
+        }
+        QVERIFY(ctx()->saveSecurityConfig());
+    } else if (secret == QLatin1String("user password")) {
+        // The server never sends a password back: the console's copies are
+        // the ones from the editor and the save.
+        QVERIFY(ctx()->loadUserDatabase());
+        QVERIFY(!ctx()->qvumUsers().isEmpty());
+        const auto user = ctx()->qvumUsers().first();
+        user->setPassword(fresh());
+        user->setLastUpdated(0);
+        secrets.append(flippedForms(user->password()));
+        QVERIFY(memoryCopies(secrets.first()) > 0);
+        QString reason;
+        QVERIFY2(ctx()->saveUserDatabase(reason), qPrintable(reason));
+    } else if (secret == QLatin1String("SecureOn password")) {
+        QVERIFY(ctx()->loadServerConfig());
+        QVERIFY(!ctx()->wolEntries().isEmpty());
+        const auto entry = ctx()->wolEntries().first();
+        entry->setSecureOnPW(fresh());
+        entry->setLastUpdated(0);
+        secrets.append(flippedForms(entry->SecureOnPW()));
+        QVERIFY(ctx()->saveServerConfig());
+    }
     for (int load = 0; load < 2; ++load) {
         QVERIFY(ctx()->loadServerConfig());
         QVERIFY(ctx()->loadWebClientConfig());
+        QVERIFY(ctx()->loadUserDatabase());
+        QVERIFY(ctx()->loadAuthenticatorConfig());
+        QVERIFY(ctx()->loadSecurityConfig(false));
+        // The security page's status poll gets the whole record too.
+        QVERIFY(ctx()->loadSecurityConfig(true));
         QCoreApplication::processEvents();
     }
     ctx()->ping();
@@ -509,7 +567,6 @@ void TestConnection::secretsLeaveNoTraceInMemory()
     ctx()->waitForRetiredData();
 
     // The secrets as the stand-in stores them, as the console received them.
-    QList<QList<std::string>> secrets;
     if (secret == QLatin1String("token")) {
         const std::string& token = ctx()->authToken();
         QVERIFY(token.size() >= 32);
@@ -519,14 +576,31 @@ void TestConnection::secretsLeaveNoTraceInMemory()
         secrets.append(QList<std::string>{flipped});
     } else if (secret == QLatin1String("cookie key")) {
         secrets.append(flippedForms(ctx()->serverConfig()->cookiesha256key()));
-    } else {
+    } else if (secret == QLatin1String("integration tokens")) {
         for (const auto& token : ctx()->rdwcCustomIntegrationTokens())
             secrets.append(flippedForms(token->token()));
         QCOMPARE(secrets.size(), 2);
+    } else if (secret == QLatin1String("TOTP seeds")) {
+        // Made at random by each stand-in: this process's other stand-in
+        // holds others.
+        for (const auto& user : ctx()->rdauUsers()) {
+            for (const auto& registration : user->authenticators())
+                secrets.append(flippedForms(registration->secretBase32()));
+        }
+        QVERIFY(!secrets.isEmpty());
+    } else if (secret == QLatin1String("RADIUS secret")) {
+        // What was saved is what came back.
+        QVERIFY(flippedForms(ctx()->rdauServerConfig()->npsSecret()) == secrets.first());
+    } else if (secret == QLatin1String("GeoIP token")) {
+        QVERIFY(flippedForms(ctx()->rdsecServerConfig()->geoipToken()) == secrets.first());
+    } else if (secret == QLatin1String("SecureOn password")) {
+        QVERIFY(flippedForms(ctx()->wolEntries().first()->SecureOnPW()) == secrets.first());
     }
     for (const auto& forms : secrets) {
         QVERIFY(forms.first().size() >= 16);
-        QVERIFY(memoryCopies(forms) > 0);
+        // The reloads dropped the password the server does not send back.
+        if (secret != QLatin1String("user password"))
+            QVERIFY(memoryCopies(forms) > 0);
     }
 
     ctx()->disconnectServer();

@@ -78,6 +78,7 @@ private slots:
     void resourceIconOnMainWindow();
     void craftedIcons_data();
     void craftedIcons();
+    void replyDecodingIsBounded();
     void iconFileFormats_data();
     void iconFileFormats();
     void iconPictureMadeOnce();
@@ -359,6 +360,17 @@ void TestWebAccessModels::craftedIcons_data()
     const QByteArray oversized = pngWithChunk(small, "IDAT", QByteArray(64 * 1024, 'x'));
     QTest::newRow("png with oversized picture data") << 16 << oversized << "refused";
     QTest::newRow("ico holding a png with oversized picture data") << 3 << icoWithPng(oversized) << "refused";
+    // Entries that share their bytes: each entry stands for a picture of its
+    // own, so such a file is refused before anything is decoded.
+    QTest::newRow("ico: two entries at one offset") << 3 << icoWithSharedOffset({48, 32, Qt::cyan}, 2) << "refused";
+    QTest::newRow("ico: 64 entries at one offset") << 3 << icoWithSharedOffset({256, 32, Qt::cyan}, 64)
+                                                  << "refused";
+    // Sixty heavy images within the byte budget: one is chosen from the
+    // headers and decoded.
+    QList<Image> heavy;
+    for (int n = 0; n < 60; ++n)
+        heavy.append({64, 32, Qt::cyan});
+    QTest::newRow("ico of 60 images of 64 x 64") << 3 << ico(heavy) << "shown";
 }
 
 void TestWebAccessModels::craftedIcons()
@@ -393,6 +405,46 @@ void TestWebAccessModels::craftedIcons()
     // Whatever the data, decoding it costs no more than a small picture.
     const long grown = peakMemoryKb() - peakBefore;
     QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
+}
+
+// The icons of one reply are decoded within one budget: a list of heavy
+// icons shows the first ones and the standard picture for the rest, without
+// decoding them; the next reply has a budget of its own.
+void TestWebAccessModels::replyDecodingIsBounded()
+{
+    const std::string heavy = bytes(webaccessico::ico({{256, 32, Qt::cyan}, {16, 8, Qt::red}}));
+    std::vector<veltrano::thrift::rdwebaccess::Resource> reply(200);
+    for (auto& wire : reply) {
+        wire.__set_type(1);
+        wire.icon.__set_iconType(static_cast<veltrano::thrift::common::ResourceType::type>(3));
+        wire.icon.__set_data(heavy);
+    }
+    const QList<QResourceDataPtr> resources = QResourceData::fromThriftList(reply);
+    QResourceDataModel model(resources, nullptr);
+    const QImage standard = scaledResource(":/icons/remoteapp", 1);
+    int shown = 0;
+    int refused = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QPixmap pixmap = model.index(row, 0).data(Qt::DecorationRole).value<QPixmap>();
+        QCOMPARE(pixmap.size(), QSize(32, 32));
+        if (resources.at(row)->iconRefused()) {
+            QCOMPARE(pixmap.toImage(), standard);
+            ++refused;
+        } else {
+            // Every icon up to the first refused one is shown.
+            QCOMPARE(refused, 0);
+            QCOMPARE(centreColour(pixmap), QColor(Qt::cyan));
+            ++shown;
+        }
+    }
+    // A hundred icons of the largest size fit; two hundred do not.
+    QVERIFY2(shown >= 100 && refused > 0, qPrintable(QStringLiteral("%1 shown, %2 refused").arg(shown).arg(refused)));
+    // A picture once made stays, whatever the budget has left.
+    QCOMPARE(centreColour(model.index(0, 0).data(Qt::DecorationRole).value<QPixmap>()), QColor(Qt::cyan));
+
+    const QList<QResourceDataPtr> next = QResourceData::fromThriftList({reply.front()});
+    QVERIFY(!next.first()->iconImage().isNull());
+    QVERIFY(!next.first()->iconRefused());
 }
 
 void TestWebAccessModels::iconFileFormats_data()

@@ -253,4 +253,22 @@ inline QByteArray icoWithBrokenSecondEntry(const QByteArray& png)
     return out + png;
 }
 
+// An ICO file whose `entries` directory entries all point at the one
+// bitmap of `image`.
+inline QByteArray icoWithSharedOffset(const Image& image, int entries)
+{
+    const QByteArray single = ico({image});
+    const QByteArray entry = single.mid(6, 16);
+    const quint32 offset = 6 + 16 * quint32(entries);
+    QByteArray out;
+    putLE(out, 0, 2);
+    putLE(out, 1, 2);
+    putLE(out, quint32(entries), 2);
+    for (int n = 0; n < entries; ++n) {
+        out.append(entry.left(12));
+        putLE(out, offset, 4);
+    }
+    return out + single.mid(22);
+}
+
 } // namespace webaccessico

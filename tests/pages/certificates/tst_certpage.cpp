@@ -14,6 +14,7 @@
 #include "certificatepage.h"
 #include "certificaterendering.h"
 #include "certificatewizard.h"
+#include "inputchecks.h"
 #include "qselfsignedcert.h"
 
 #include "StandinCertificates.h"
@@ -38,6 +39,7 @@
 
 using quorvane::standin::MainStandin;
 using quorvane::standin::SecurityStandin;
+using veltrano::gui::InputCheck;
 using veltrano::gui::MainWindow;
 using veltrano::gui::certificates::CertificatePage;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -257,8 +259,17 @@ private slots:
             << "ip-only" << false << QString() << 443 << "https://10.0.0.1" + path;
         QTest::newRow("IPv6 address in brackets")
             << "ipv6-only" << false << QString() << 8443 << "https://[2001:db8::1]:8443" + path;
-        QTest::newRow("no name at all") << "no-names" << false << QString() << 8443 << "https://:8443" + path;
-        QTest::newRow("no name at all, port 443") << "no-names" << false << QString() << 443 << "https://" + path;
+        // No address but the host check's reason (an empty address below).
+        QTest::newRow("no name at all") << "no-names" << false << QString() << 8443 << QString();
+        QTest::newRow("no name at all, port 443") << "no-names" << false << QString() << 443 << QString();
+        QTest::newRow("user and path in the overwrite host")
+            << "cn-and-alternatives" << true << "admin-portal.corp.example@evil.example/phish?" << 50000
+            << QString();
+        QTest::newRow("port in the overwrite host")
+            << "cn-and-alternatives" << true << "feed.example:444" << 443 << QString();
+        QTest::newRow("right-to-left override in the overwrite host")
+            << "cn-and-alternatives" << true << QString::fromUtf8("feed\u202Eelpmaxe.example") << 443 << QString();
+        QTest::newRow("port 0") << "cn-and-alternatives" << false << QString() << 0 << QString();
     }
 
     void webFeedAddress()
@@ -274,6 +285,10 @@ private slots:
         QCOMPARE(certificates.size(), 1);
         const QString host = veltrano::gui::certificates::webFeedHost(overwriteIsSet, overwrite, certificates.first());
         QCOMPARE(veltrano::gui::certificates::webFeedUrl(host, port), address);
+        // Refused: the host check's reason stands in its place.
+        const auto feed = veltrano::gui::certificates::webFeedAddress(host, port);
+        QCOMPARE(feed.refusal, address.isEmpty() ? InputCheck::serviceHostProblem(host, port) : QString());
+        QVERIFY(!feed.text().isEmpty());
     }
 
     // The tab after a load: the summary of the certificate the server
@@ -293,6 +308,27 @@ private slots:
         const QString address = QStringLiteral("https://feed.example:8443/RDWeb/Feed/WebFeed.aspx");
         QCOMPARE(widget<QLabel>("waWebFeedURLLabel")->text(), QStringLiteral("WebFeed URL: ") + address);
         QCOMPARE(widget<QLabel>("webAccessOverviewConfigWebFeedUrlValueLabel")->text(), address);
+
+        // A host from the server that the host check refuses: both labels
+        // give the reason, never an address to hand to users.
+        const std::string hostile = "admin-portal.corp.example@evil.example/phish?";
+        data.serverConfig.__set_overwriteHostname(hostile);
+        data.serverConfig.port = 50000;
+        mainService().setAllData(data);
+        m_window->refresh();
+        const QString reason = InputCheck::serviceHostProblem(QString::fromStdString(hostile), 50000);
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(widget<QLabel>("waWebFeedURLLabel")->text(), QStringLiteral("WebFeed URL: ") + reason);
+        QCOMPARE(widget<QLabel>("webAccessOverviewConfigWebFeedUrlValueLabel")->text(), reason);
+        QVERIFY(!widget<QPushButton>("webAccessOverviewConfigWebFeedUrlPushButton")->isEnabled());
+
+        // A good host again: the address, and it can be copied.
+        data.serverConfig.__set_overwriteHostname("feed.example");
+        mainService().setAllData(data);
+        m_window->refresh();
+        QCOMPARE(widget<QLabel>("webAccessOverviewConfigWebFeedUrlValueLabel")->text(),
+                 QStringLiteral("https://feed.example:50000/RDWeb/Feed/WebFeed.aspx"));
+        QVERIFY(widget<QPushButton>("webAccessOverviewConfigWebFeedUrlPushButton")->isEnabled());
     }
 
     void changeButtons_data()

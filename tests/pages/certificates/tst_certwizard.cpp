@@ -206,6 +206,25 @@ private slots:
         }
     }
 
+    // A link to a device looks like an empty file: it is refused before
+    // anything is read, and the earlier choice stays.
+    void linkToADeviceIsRefused()
+    {
+        auto wizard = makeWizard();
+        const QString earlier = path(QStringLiteral("server.pem"));
+        choose(*wizard, CertificateWizard::PEMCertificatePage, earlier);
+        const QString link = path(QStringLiteral("zero.pem"));
+        QFile::remove(link);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), link));
+
+        windowtest::ModalWatcher watcher;
+        choose(*wizard, CertificateWizard::PEMCertificatePage, link);
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes.first().title, QString::fromLatin1(kSizeError));
+        QCOMPARE(watcher.boxes.first().text, QStringLiteral("%1 is not a regular file.").arg(link));
+        QCOMPARE(wizard->field(QStringLiteral("certificateFilePEM")).toString(), earlier);
+    }
+
     // Next waits for a file on the certificate page; cancelling the file
     // dialog later clears the choice and disables Next again.
     void cancelledChoiceClearsTheFile()

@@ -1,6 +1,7 @@
 // Wake-on-LAN CSV import: the line parser, reading a file into the preview
 // with the skipped lines listed, and the merge into the existing entries.
 
+#include "wolentrydialog.h"
 #include "wolimportentriesdialog.h"
 
 #include "server/QWOLDataModels.h"
@@ -15,6 +16,7 @@
 using veltrano::data::QWOLEntry;
 using veltrano::data::QWOLEntryDataModel;
 using veltrano::data::QWOLEntryPtr;
+using veltrano::gui::WOLEntryDialog;
 using veltrano::gui::WOLImportEntriesDialog;
 
 namespace {
@@ -74,7 +76,7 @@ private slots:
         QTemporaryDir dir;
         QByteArray content;
         content += "00:11:22:33:44:55,pc1\n";                                      // 1
-        content += "aa:bb:cc:dd:ee:ff, \"host, two\" ,01:02:03:04:05:06\r\n";      // 2
+        content += "aa:bb:cc:dd:ee:ff, \" host-two \" ,01:02:03:04:05:06\r\n";     // 2
         content += "\n";                                                           // 3 blank: silent
         content += ",,\n";                                                         // 4 nothing
         content += "00:11:22:33:44:66,\n";                                         // 5 no host
@@ -94,8 +96,10 @@ private slots:
         const auto entries = dialog.entries();
         QCOMPARE(entries.size(), 4);
         QCOMPARE(*entries.at(0), QWOLEntry(0, 0, "pc1", "00:11:22:33:44:55", ""));
-        // Values are taken as written: lower case stays.
-        QCOMPARE(*entries.at(1), QWOLEntry(0, 0, "host, two", "aa:bb:cc:dd:ee:ff", "01:02:03:04:05:06"));
+        // Lower case stays.
+        // Values are taken as written (the host without the blanks around it,
+        // as the entry dialog takes it).
+        QCOMPARE(*entries.at(1), QWOLEntry(0, 0, "host-two", "aa:bb:cc:dd:ee:ff", "01:02:03:04:05:06"));
         QCOMPARE(*entries.at(2), QWOLEntry(0, 0, "pc4", "00:11:22:33:44:77", ""));
         QCOMPARE(*entries.at(3), QWOLEntry(0, 0, "pc3", "11:22:33:44:55:66", ""));
 
@@ -115,6 +119,74 @@ private slots:
         QCOMPARE(model->index(3, 0).data().toString(), QStringLiteral("pc3"));
         QCOMPARE(model->index(1, 2).data().toString(), QWOLEntryDataModel::passwordMask());
         QVERIFY(model->index(0, 2).data().toString().isEmpty());
+    }
+
+    // Every row passes the entry dialog's checks; a refused row is listed
+    // with the reasons and nothing of it is imported.
+    void rowsPassTheEntryChecks_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("reason"); // empty: imported
+
+        const QString macReason = WOLEntryDialog::macProblem(QStringLiteral("x"));
+        const QString secureOnReason = WOLEntryDialog::secureOnProblem(QStringLiteral("x"));
+        const auto hostReason = [](const char* text) {
+            return QStringLiteral("host: ") + WOLEntryDialog::hostProblem(QString::fromUtf8(text));
+        };
+        QTest::newRow("valid, with SecureOn") << QByteArray("00:11:22:33:44:55,pc1.example,A1:B2:C3:D4:E5:F6\n")
+                                               << QString();
+        QTest::newRow("IPv4 address") << QByteArray("00:11:22:33:44:55,10.0.0.7\n") << QString();
+        QTest::newRow("right-to-left override in the host")
+            << QByteArray("00:11:22:33:44:55,evil\u202Egpj.example\n") << hostReason("evil\u202Egpj.example");
+        QTest::newRow("hexadecimal loopback") << QByteArray("00:11:22:33:44:55,0x7f.0.0.1\n")
+                                              << hostReason("0x7f.0.0.1");
+        QTest::newRow("zone id") << QByteArray("00:11:22:33:44:55,fe80::1%eth0\n") << hostReason("fe80::1%eth0");
+        QTest::newRow("markup in the host") << QByteArray("00:11:22:33:44:55,<b>pc</b>\n") << hostReason("<b>pc</b>");
+        QTest::newRow("not a MAC address") << QByteArray("not-a-mac,pc1\n") << QStringLiteral("MAC address: ") + macReason;
+        QTest::newRow("MAC address with dashes") << QByteArray("00-11-22-33-44-55,pc1\n")
+                                                 << QStringLiteral("MAC address: ") + macReason;
+        QTest::newRow("short SecureOn password") << QByteArray("00:11:22:33:44:55,pc1,12:34\n")
+                                                 << QStringLiteral("SecureOn password: ") + secureOnReason;
+        QTest::newRow("every field refused")
+            << QByteArray("not-a-mac,<b>,secret\n")
+            << hostReason("<b>") + QStringLiteral("; MAC address: ") + macReason
+                   + QStringLiteral("; SecureOn password: ") + secureOnReason;
+    }
+
+    void rowsPassTheEntryChecks()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, reason);
+
+        QTemporaryDir dir;
+        WOLImportEntriesDialog dialog;
+        auto* skippedLabel = dialog.findChild<QLabel*>("importSkippedLabel");
+        QVERIFY(dialog.loadFile(writeFile(dir, "row.csv", "00:11:22:33:44:99,first\n" + line)));
+        QCOMPARE(dialog.entries().size(), reason.isEmpty() ? 2 : 1);
+        QCOMPARE(dialog.entries().first()->HostIP(), QStringLiteral("first"));
+        if (reason.isEmpty()) {
+            QVERIFY(dialog.skippedLines().isEmpty());
+            return;
+        }
+        QCOMPARE(dialog.skippedLines().size(), 1);
+        QCOMPARE(dialog.skippedLines().first().line, 2);
+        QCOMPARE(dialog.skippedLines().first().reason, reason);
+        QVERIFY(skippedLabel->text().contains(QStringLiteral("line 2: ") + reason));
+    }
+
+    // A link to a device is refused before anything is read; the preview
+    // keeps what it showed.
+    void linkToADeviceIsRefused()
+    {
+        QTemporaryDir dir;
+        WOLImportEntriesDialog dialog;
+        QVERIFY(dialog.loadFile(writeFile(dir, "one.csv", "00:11:22:33:44:55,pc1\n")));
+        const QString link = dir.filePath("zero.csv");
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), link));
+        QString reason;
+        QVERIFY(!dialog.loadFile(link, &reason));
+        QCOMPARE(reason, QStringLiteral("%1 is not a regular file.").arg(link));
+        QCOMPARE(dialog.entries().size(), 1);
     }
 
     void anotherFileReplacesThePreview()

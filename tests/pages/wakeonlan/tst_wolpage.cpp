@@ -327,7 +327,10 @@ private slots:
         windowtest::onNextDialog([path](QDialog* d) {
             auto* dialog = qobject_cast<WOLImportEntriesDialog*>(d);
             QVERIFY(dialog && dialog->loadFile(path));
-            QCOMPARE(dialog->entries().size(), 4);
+            // The host with an umlaut is refused as the entry dialog refuses it.
+            QCOMPARE(dialog->entries().size(), 3);
+            QCOMPARE(dialog->skippedLines().size(), 2);
+            QCOMPARE(dialog->skippedLines().first().line, 1);
             dialog->findChild<QPushButton*>("ButtonFrameImportButton")->click();
         });
         wolPage()->importWOL();

@@ -7,6 +7,7 @@
 
 #include "iconselectordialog.h"
 #include "localdevicesdialog.h"
+#include "rdpexport.h"
 #include "remoteaudiodialog.h"
 #include "resourceeditdialog.h"
 #include "resourceeditstdvaluedialog.h"
@@ -238,8 +239,11 @@ private slots:
     void deleteSelectsTheSameRowAgain();
     void duplicateGivesNewResources();
 
+    void iconFileMustBeARegularFile();
     void exportOne_data();
     void exportOne();
+    void exportNameDropsSeparators_data();
+    void exportNameDropsSeparators();
     void exportSeveralStaysInsideTheDirectory();
     void exportFailuresAreReported();
     void exportKeepsExistingFilesAndLinks();
@@ -609,6 +613,30 @@ void ResourcesTest::craftedIconsAreBounded()
     view()->hide();
 }
 
+// An icon file named through a link to a device is refused before it is
+// read (the device would never end); the reason stands beside the name.
+void ResourcesTest::iconFileMustBeARegularFile()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("zero.ico"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), link));
+    IconSelectorDialog selector;
+    QVERIFY(!selector.loadIconFile(link));
+    QVERIFY(selector.findChild<QLabel*>(QStringLiteral("selectLabel"))
+                ->text()
+                .contains(QStringLiteral("%1 is not a regular file.").arg(link)));
+    QCOMPARE(selector.findChild<QListWidget*>(QStringLiteral("iconListWidget"))->count(), 0);
+
+    // One byte beyond the largest icon: refused unread as well.
+    const QString large = dir.filePath(QStringLiteral("large.ico"));
+    QFile file(large);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(veltrano::data::rdwebaccess::kMaxIconBytes + 1));
+    file.close();
+    QVERIFY(!selector.loadIconFile(large));
+    QCOMPARE(selector.findChild<QListWidget*>(QStringLiteral("iconListWidget"))->count(), 0);
+}
+
 // ---- RDP file export ------------------------------------------------------------
 
 void ResourcesTest::exportOne_data()
@@ -626,6 +654,26 @@ void ResourcesTest::exportOne_data()
     QTest::newRow("isolates and a tag beyond the first plane")
         << QString::fromUtf8("\u2066Tag\u2069\U000E0001") << "Tag.rdp";
     QTest::newRow("format characters only") << QString::fromUtf8("\u202E\u200B") << "unnamed.rdp";
+}
+
+// Line and paragraph separators break a proposed name in two wherever it is
+// shown: they go with the control and format characters. (A title holding
+// one is refused for the file's content; the name is made first.)
+void ResourcesTest::exportNameDropsSeparators_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("line and paragraph separators")
+        << QString::fromUtf8("Pay\u2028roll\u2029.pdf") << "Payroll.pdf.rdp";
+    QTest::newRow("separators and an override only") << QString::fromUtf8("\u2028\u202E\u2029") << "unnamed.rdp";
+}
+
+void ResourcesTest::exportNameDropsSeparators()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, proposed);
+    QSet<QString> taken;
+    QCOMPARE(veltrano::gui::webaccess::rdpExportFileName(title, taken), proposed);
 }
 
 void ResourcesTest::exportOne()

@@ -112,16 +112,24 @@ bool MainWindow::switchToPage(MainWindowRoute route)
         page = WebClientPage;
 
     // The page opens the tab of the route: it is built first if it has not
-    // been shown yet. Checking the side-bar entry runs the page's slot (the
-    // entry's toggled connection); the slot is called here only when the
-    // entry was not checked by this (already checked, or off), so the page
-    // is activated once and fetches its shown tab's list once.
+    // been shown yet. The route's tab is opened before the page is
+    // activated, so that the activation asks the server for the list of the
+    // tab that will be shown, never for the one being left (a page not
+    // shown starts nothing when its tab changes). Checking the side-bar
+    // entry runs the page's slot (the entry's toggled connection); the slot
+    // is called here only when the entry was not checked by this (already
+    // checked, or off) and the page was not shown already: a page on the
+    // screen has heard of the tab change itself. So the page fetches the
+    // route's tab's list once.
     Page* target = m_sideBarPages[page];
-    if (target)
-        target->ensureBuilt();
-    if (!ui->m_sideBar->selectActionAt(page) && target)
+    if (!target)
+        return false;
+    target->ensureBuilt();
+    const bool wasShown = ui->m_stackedWidget->currentWidget() == target;
+    const bool opened = target->showRoute(route);
+    if (!ui->m_sideBar->selectActionAt(page) && !wasShown)
         target->activate(true);
-    return target && target->showRoute(route);
+    return opened;
 }
 
 void MainWindow::switchToUpdateInfo(QMouseEvent*)

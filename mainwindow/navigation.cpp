@@ -9,6 +9,8 @@
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QTabWidget>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -118,16 +120,25 @@ bool MainWindow::switchToPage(MainWindowRoute route)
     // shown starts nothing when its tab changes). Checking the side-bar
     // entry runs the page's slot (the entry's toggled connection); the slot
     // is called here only when the entry was not checked by this (already
-    // checked, or off) and the page was not shown already: a page on the
-    // screen has heard of the tab change itself. So the page fetches the
-    // route's tab's list once.
+    // checked, or off), unless the page was shown already and the route
+    // changed its tab: the page has heard of that tab change itself. So the
+    // page fetches the route's tab's list once (a route to the tab already
+    // shown refreshes it).
     Page* target = m_sideBarPages[page];
     if (!target)
         return false;
     target->ensureBuilt();
+    const auto currentTabs = [target] {
+        QList<QWidget*> tabs;
+        for (QTabWidget* tabWidget : target->findChildren<QTabWidget*>())
+            tabs.append(tabWidget->currentWidget());
+        return tabs;
+    };
     const bool wasShown = ui->m_stackedWidget->currentWidget() == target;
+    const QList<QWidget*> tabsBefore = currentTabs();
     const bool opened = target->showRoute(route);
-    if (!ui->m_sideBar->selectActionAt(page) && !wasShown)
+    const bool tabChanged = currentTabs() != tabsBefore;
+    if (!ui->m_sideBar->selectActionAt(page) && !(wasShown && tabChanged))
         target->activate(true);
     return opened;
 }

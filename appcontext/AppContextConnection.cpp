@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -68,11 +69,19 @@ QStringList g_closedWindows;
 QList<QPointer<QTimer>> g_firingTimers;
 // A user action called the server and the window has not rested since.
 bool g_actionHeldTheWindow = false;
+// When the running poll made its first call.
+std::optional<std::chrono::steady_clock::time_point> g_pollStart;
 
 // Repeating timers at least this long may run polls (the monitoring and
 // status refreshes, the connection check); shorter ones (a cursor's blink,
 // an animation) are never held back.
 constexpr int kPollTimerMinimumMs = 1000;
+
+// After a poll the window rests at least this many times as long as the poll
+// took: a poll of P seconds is followed by at least 2P seconds free, so a
+// server that answers every poll slowly (within the poll limit of 30 s)
+// holds the window for at most half of any minute.
+constexpr int kRestPerPollTime = 2;
 
 // A repeating timer whose timeout runs a poll starts again when the poll
 // ends: the next run comes one interval after the end of this one, not at
@@ -83,9 +92,14 @@ constexpr int kPollTimerMinimumMs = 1000;
 // is over for it instead of freezing the window again at once. A timer's
 // rest is its own interval, or the shortest interval of the timers that ran
 // polls when that is shorter (the connection check waits as long as the
-// monitoring refresh). Waiting timers run one per rest, the one whose rest
-// ends first before the others, and in the order they came due where their
-// rests end together, so that none is left waiting for good.
+// monitoring refresh); after a poll it is at least kRestPerPollTime times
+// as long as that poll took, so a slow server gets slower polls, not a
+// frozen window. Single-shot timers that run polls (a dialog asking for a
+// deferred result, a status check started again after each answer) are
+// held as well once one of their timeouts has polled. Waiting timers run
+// one per rest, the one whose rest ends first before the others, and in the
+// order they came due where their rests end together, so that none is left
+// waiting for good.
 // It sits in front of every timer event of the GUI thread to know which
 // timer's timeout is running.
 class PollTimerRestarter : public QObject {
@@ -97,19 +111,26 @@ public:
         connect(&release_, &QTimer::timeout, this, [this] { releaseNext(); });
     }
 
-    // At the end of a poll, run by `timer` (null when no timer ran it).
-    void pollEnded(QTimer* timer)
+    // At the end of a poll that took `took`, run by `timer` (null when no
+    // timer ran it); `repeating` when the timer runs it again by itself.
+    void pollEnded(QTimer* timer, bool repeating, std::chrono::milliseconds took)
     {
         polled_ = true;
-        if (timer)
+        if (timer && repeating)
             shortestPollMs_ = shortestPollMs_ > 0 ? std::min(shortestPollMs_, timer->interval()) : timer->interval();
-        startRest();
+        else if (timer && !pollingSingleShots_.contains(timer))
+            pollingSingleShots_.append(timer);
+        startRest(took * kRestPerPollTime);
     }
 
-    // The window rests from now on.
-    void startRest()
+    // The window rests from now on, at least `atLeast`; a rest still
+    // running after an earlier poll is not cut short.
+    void startRest(std::chrono::milliseconds atLeast = std::chrono::milliseconds(0))
     {
-        restStart_ = std::chrono::steady_clock::now();
+        const auto now = std::chrono::steady_clock::now();
+        restStart_ = now;
+        if (!restUntil_ || *restUntil_ < now + atLeast)
+            restUntil_ = now + atLeast;
         armRelease();
     }
 
@@ -138,9 +159,12 @@ protected:
     }
 
 private:
-    static bool isPollTimer(const QTimer* timer)
+    bool isPollTimer(QTimer* timer)
     {
-        return !timer->isSingleShot() && timer->interval() >= kPollTimerMinimumMs;
+        if (!timer->isSingleShot())
+            return timer->interval() >= kPollTimerMinimumMs;
+        pollingSingleShots_.removeAll(QPointer<QTimer>());
+        return pollingSingleShots_.contains(timer);
     }
 
     int restLeftMs(const QTimer* timer) const
@@ -148,9 +172,12 @@ private:
         if (!restStart_)
             return 0;
         const int rest = shortestPollMs_ > 0 ? std::min(shortestPollMs_, timer->interval()) : timer->interval();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            *restStart_ + std::chrono::milliseconds(rest) - std::chrono::steady_clock::now());
-        return int(std::max<qint64>(0, left.count()));
+        auto end = *restStart_ + std::chrono::milliseconds(rest);
+        if (restUntil_ && *restUntil_ > end)
+            end = *restUntil_;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        return int(std::clamp<qint64>(left.count(), 0, std::numeric_limits<int>::max()));
     }
 
     // The waiting timer to run next: the one whose rest ends first (the
@@ -203,22 +230,28 @@ private:
 
     QTimer release_;
     QList<QPointer<QTimer>> waiting_;
+    // The single-shot timers whose timeout has run a poll.
+    QList<QPointer<QTimer>> pollingSingleShots_;
     std::optional<std::chrono::steady_clock::time_point> restStart_;
+    // The end of the rest after the last slow poll (kRestPerPollTime times
+    // its length).
+    std::optional<std::chrono::steady_clock::time_point> restUntil_;
     int shortestPollMs_ = 0;
     bool polled_ = false;
 };
 
 QPointer<PollTimerRestarter> g_restarter;
 
-// At the end of a poll: the timer whose timeout ran it starts again, and the
-// window rests for its interval.
-void restartFiringTimer()
+// At the end of a poll that took `took`: the repeating timer whose timeout
+// ran it starts again, and the window rests.
+void restartFiringTimer(std::chrono::milliseconds took)
 {
     QTimer* timer = g_firingTimers.isEmpty() ? nullptr : g_firingTimers.last().data();
-    if (timer && timer->isActive() && !timer->isSingleShot())
+    const bool repeating = timer && timer->isActive() && !timer->isSingleShot();
+    if (repeating)
         timer->start();
     if (g_restarter)
-        g_restarter->pollEnded(timer && timer->isActive() && !timer->isSingleShot() ? timer : nullptr);
+        g_restarter->pollEnded(timer && (repeating || timer->isSingleShot()) ? timer : nullptr, repeating, took);
 }
 
 void installPollTimerRestarter()
@@ -369,8 +402,11 @@ AppContextQuorvaneAdmin::PeriodicCall::PeriodicCall(AppContextQuorvaneAdmin& con
     : context_(context)
 {
     // The poll's time runs from its first call to the end of its last.
-    if (context_.periodicCalls_++ == 0 && context_.tlsSocket_)
-        context_.pollDeadline_ = std::chrono::steady_clock::now() + context_.tlsSocket_->limits().pollTimeout;
+    if (context_.periodicCalls_++ == 0) {
+        g_pollStart = std::chrono::steady_clock::now();
+        if (context_.tlsSocket_)
+            context_.pollDeadline_ = *g_pollStart + context_.tlsSocket_->limits().pollTimeout;
+    }
     context_.applyPeriodicCalls();
 }
 
@@ -378,7 +414,11 @@ AppContextQuorvaneAdmin::PeriodicCall::~PeriodicCall()
 {
     if (--context_.periodicCalls_ == 0) {
         context_.pollDeadline_.reset();
-        restartFiringTimer();
+        const auto took = g_pollStart ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - *g_pollStart)
+                                      : std::chrono::milliseconds(0);
+        g_pollStart.reset();
+        restartFiringTimer(took);
     }
     context_.applyPeriodicCalls();
 }

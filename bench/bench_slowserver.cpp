@@ -15,6 +15,12 @@
 //       Connect (slowed from the start), then Refresh and Save (each after
 //       a Connect through the proxy passing everything, slowed before the
 //       action).
+//   bench_slowserver workstation <mode> [cancel at seconds] [seconds]
+//       The workstation agent's connection test left pending by the server:
+//       its progress dialog polls through the slowed proxy; Cancel is
+//       pressed at `cancel at seconds` (default 100; 0: never) and the run
+//       lasts `seconds` (default 150). Says when Cancel ran and how the
+//       dialog ended.
 //   bench_slowserver link [bytes per second] [configuration entries] [gateway connections] [seconds]
 //       A steady link (default 50 000 B/s both ways, the handshake
 //       included) to a stand-in seeded with that many entries per list
@@ -36,6 +42,8 @@
 #include "SessionFailure.h"
 #include "TickBench.h"
 #include "gateway/GatewayStandin.h"
+#include "vlworkstationprogressdialog.h"
+#include "webaccess/WebAccessStandin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -137,6 +145,28 @@ public:
         }
         std::printf("  longest freeze %.1f s; shortest time between freezes %s\n", double(longest) / 1000,
                     shortestGap < 0 ? "-" : qPrintable(QStringLiteral("%1 s").arg(double(shortestGap) / 1000, 0, 'f', 1)));
+        // Frozen in all, and in the worst minute: a sliding minute holds the
+        // most freeze time when it starts where a freeze starts.
+        qint64 frozen = 0;
+        for (const Freeze& f : freezes_)
+            frozen += f.lengthMs;
+        const qint64 minute = 60000;
+        qint64 worst = 0;
+        for (const Freeze& first : freezes_) {
+            const qint64 end = first.startMs + minute;
+            qint64 inMinute = 0;
+            for (const Freeze& f : freezes_) {
+                const qint64 from = std::max(f.startMs, first.startMs);
+                const qint64 to = std::min(f.startMs + f.lengthMs, end);
+                if (to > from)
+                    inMinute += to - from;
+            }
+            worst = std::max(worst, inMinute);
+        }
+        const qint64 total = std::max<qint64>(1, clock_.elapsed());
+        std::printf("  frozen %.1f s of %.1f s (%.0f %%); worst minute %.1f s frozen (%.0f %%)\n",
+                    double(frozen) / 1000, double(total) / 1000, 100.0 * double(frozen) / double(total),
+                    double(worst) / 1000, 100.0 * double(worst) / double(std::min(total, minute)));
         for (const QString& box : boxes_)
             std::printf("  message: %s\n", qPrintable(box.simplified()));
     }
@@ -213,9 +243,10 @@ int main(int argc, char** argv)
     DelayProxy::Mode mode;
     if (what == "link")
         mode = DelayProxy::link(arg(1, 50000));
-    else if (args.size() < 2 || !parseMode(args[1], mode) || (what != "polls" && what != "actions")) {
-        std::fprintf(stderr, "usage: bench_slowserver polls|actions <trickle:B/s|hold:ms|link:B/s> [...] | link "
-                             "[B/s] [entries] [connections] [seconds]\n");
+    else if (args.size() < 2 || !parseMode(args[1], mode)
+             || (what != "polls" && what != "actions" && what != "workstation")) {
+        std::fprintf(stderr, "usage: bench_slowserver polls|actions|workstation <trickle:B/s|hold:ms|link:B/s> [...] "
+                             "| link [B/s] [entries] [connections] [seconds]\n");
         return 2;
     }
 
@@ -293,6 +324,53 @@ int main(int argc, char** argv)
         watchdog.stop();
         watchdog.print("gateway Monitoring tab and connection check");
         std::printf("  session at the end: %s\n", state(ctx->isLoggedIn()));
+    } else if (what == "workstation") {
+        const int cancelAt = arg(2, 100);
+        const int seconds = arg(3, 150);
+        if (!connectFast())
+            return 1;
+        server.service<quorvane::standin::WebAccessStandin>("waa").setAgentTestBehaviour(1000000, 0, std::string());
+        const auto agents = ctx->rdwaWorkstationAgents();
+        bool finished = true;
+        int id = -1;
+        int error = 0;
+        QString text;
+        if (agents.isEmpty() || !ctx->rdwaTestVLWorkStationAgentConnection(agents.first(), finished, id, error, text)
+            || finished) {
+            std::printf("no deferred connection test\n");
+            return 1;
+        }
+        watchdog.run(500);
+        proxy.setMode(mode);
+        veltrano::gui::rdwebaccess::VLWorkstationProgressDialog dialog(id, window);
+        qint64 cancelRan = -1;
+        qint64 closedAt = -1;
+        QObject::connect(&dialog, &QDialog::finished, [&] { closedAt = watchdog.now(); });
+        QTimer cancel;
+        cancel.setSingleShot(true);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            cancelRan = watchdog.now();
+            if (dialog.isVisible())
+                dialog.cancel();
+        });
+        watchdog.start();
+        // Not modal: the watchdog closes modal dialogs.
+        dialog.show();
+        if (cancelAt > 0)
+            cancel.start(cancelAt * 1000);
+        QElapsedTimer running;
+        running.start();
+        while (running.elapsed() < qint64(seconds) * 1000 && closedAt < 0)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        watchdog.run(500);
+        watchdog.stop();
+        watchdog.print("workstation test progress");
+        std::printf("  polls: %d; Cancel due at %d s%s; dialog %s%s; session %s\n",
+                    server.service<quorvane::standin::WebAccessStandin>("waa").agentTestPolls(id), cancelAt,
+                    cancelRan < 0 ? "" : qPrintable(QStringLiteral(", ran at %1 s").arg(double(cancelRan) / 1000, 0, 'f', 1)),
+                    closedAt < 0 ? "still open" : qPrintable(QStringLiteral("closed at %1 s").arg(double(closedAt) / 1000, 0, 'f', 1)),
+                    dialog.lastError().isEmpty() ? "" : qPrintable(QStringLiteral(" (%1)").arg(dialog.lastError().left(80))),
+                    state(ctx->isLoggedIn()));
     } else if (what == "actions") {
         proxy.setMode(mode);
         console.disconnect();

@@ -17,6 +17,22 @@ namespace veltrano::gui {
 // the server reports now (the monitoring figures and lists) when its tab is
 // shown.
 
+namespace {
+
+// What the server reports now (the monitoring figures and lists, the
+// blocked clients) is asked for only for the page on screen: a load or
+// Refresh passes every other page by, and a page asks for its shown tab's
+// list when it is shown again. Within the page, the tab decides
+// (PageTab::isOnScreen).
+template <class P>
+void fillShown(P* page, void (P::*fill)())
+{
+    if (page->isBuilt() && page->isCurrentPage())
+        (page->*fill)();
+}
+
+} // namespace
+
 void AreaPages::createAreaPages(PageHost& host, const std::function<void(Page*, int)>& add)
 {
     m_serverPage = new server::ServerPage(host);
@@ -49,8 +65,8 @@ void AreaPages::rdauSetTabsVisible(bool visible) { m_serverPage->rdauSetTabsVisi
 
 void AreaPages::rdgwUpdateClientPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientPolicyList); }
 void AreaPages::rdgwUpdateServerPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateServerPolicyList); }
-void AreaPages::rdgwUpdateServerStatusPage() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateServerStatusPage); }
-void AreaPages::rdgwUpdateClientStatistics() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientStatistics); }
+void AreaPages::rdgwUpdateServerStatusPage() { fillShown(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateServerStatusPage); }
+void AreaPages::rdgwUpdateClientStatistics() { fillShown(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientStatistics); }
 void AreaPages::rdgwUpdateConfig() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateConfig); }
 
 void AreaPages::rdwaUpdateOverview() { fillBuilt(m_webAccessPage, &webaccess::WebAccessPage::rdwaUpdateOverview); }
@@ -69,13 +85,13 @@ void AreaPages::qvumUpdateGroupList() { fillBuilt(m_userManagementPage, &userman
 void AreaPages::rdsecUpdateConfig(bool statusOnly) { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateConfig, statusOnly); }
 void AreaPages::rdsecUpdateDenyIpRangeList() { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateDenyIpRangeList); }
 void AreaPages::rdsecUpdateAllowIpRangeList() { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateAllowIpRangeList); }
-void AreaPages::rdsecUpdateBFPBlockedClientsList() { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateBFPBlockedClientsList); }
+void AreaPages::rdsecUpdateBFPBlockedClientsList() { fillShown(m_securityPage, &security::SecurityPage::rdsecUpdateBFPBlockedClientsList); }
 
 void AreaPages::rdwcUpdateConfig() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateConfig); }
 void AreaPages::rdwcUpdateClientPolicyList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateClientPolicyList); }
 void AreaPages::rdwcUpdateServerPolicyList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateServerPolicyList); }
-void AreaPages::rdwcUpdateServerStatusPage() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateServerStatusPage); }
-void AreaPages::rdwcUpdateClientStatistics() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateClientStatistics); }
+void AreaPages::rdwcUpdateServerStatusPage() { fillShown(m_webClientPage, &webclient::WebClientPage::rdwcUpdateServerStatusPage); }
+void AreaPages::rdwcUpdateClientStatistics() { fillShown(m_webClientPage, &webclient::WebClientPage::rdwcUpdateClientStatistics); }
 void AreaPages::rdwcUpdateCustomIntegrationTokenList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateCustomIntegrationTokenList); }
 
 } // namespace veltrano::gui

@@ -9,6 +9,8 @@
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QTabWidget>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -112,16 +114,33 @@ bool MainWindow::switchToPage(MainWindowRoute route)
         page = WebClientPage;
 
     // The page opens the tab of the route: it is built first if it has not
-    // been shown yet. Checking the side-bar entry runs the page's slot (the
-    // entry's toggled connection); the slot is called here only when the
-    // entry was not checked by this (already checked, or off), so the page
-    // is activated once and fetches its shown tab's list once.
+    // been shown yet. The route's tab is opened before the page is
+    // activated, so that the activation asks the server for the list of the
+    // tab that will be shown, never for the one being left (a page not
+    // shown starts nothing when its tab changes). Checking the side-bar
+    // entry runs the page's slot (the entry's toggled connection); the slot
+    // is called here only when the entry was not checked by this (already
+    // checked, or off), unless the page was shown already and the route
+    // changed its tab: the page has heard of that tab change itself. So the
+    // page fetches the route's tab's list once (a route to the tab already
+    // shown refreshes it).
     Page* target = m_sideBarPages[page];
-    if (target)
-        target->ensureBuilt();
-    if (!ui->m_sideBar->selectActionAt(page) && target)
+    if (!target)
+        return false;
+    target->ensureBuilt();
+    const auto currentTabs = [target] {
+        QList<QWidget*> tabs;
+        for (QTabWidget* tabWidget : target->findChildren<QTabWidget*>())
+            tabs.append(tabWidget->currentWidget());
+        return tabs;
+    };
+    const bool wasShown = ui->m_stackedWidget->currentWidget() == target;
+    const QList<QWidget*> tabsBefore = currentTabs();
+    const bool opened = target->showRoute(route);
+    const bool tabChanged = currentTabs() != tabsBefore;
+    if (!ui->m_sideBar->selectActionAt(page) && !(wasShown && tabChanged))
         target->activate(true);
-    return target && target->showRoute(route);
+    return opened;
 }
 
 void MainWindow::switchToUpdateInfo(QMouseEvent*)

@@ -97,6 +97,9 @@ public:
     // Every tab widget of the page back to its first tab.
     void showFirstTabs();
 
+    // The page is the one the window's stack shows.
+    bool isCurrentPage() const;
+
     // Builds the page and every tab of it that is a class of its own
     // (PageTab), the tabs inside them too: for code that needs every widget
     // of the page at once. A tab is otherwise built when first shown.
@@ -157,8 +160,6 @@ protected:
     // Opens `tab` of `tabs`; false when it is not one of their tabs.
     static bool selectTab(QTabWidget* tabs, QWidget* tab);
 
-    // The page is the one the window's stack shows, or becomes it.
-    bool isCurrentPage() const;
     void showInStack();
 
     PageHost& host() const { return m_host; }

@@ -79,6 +79,24 @@ void PageTab::setFocusChainSegment(const char* const* names, std::size_t count)
     }
 }
 
+bool PageTab::isOnScreen() const
+{
+    const Page* holder = page();
+    if (!holder || !holder->isCurrentPage())
+        return false;
+    // A tab's widget sits in its tab widget's stack; any other stack on the
+    // way (a page of a form's own) does not decide what shows.
+    for (const QWidget* w = this; w && w != holder; w = w->parentWidget()) {
+        const QWidget* stack = w->parentWidget();
+        const auto* tabs = stack && qobject_cast<const QStackedWidget*>(stack)
+            ? qobject_cast<const QTabWidget*>(stack->parentWidget())
+            : nullptr;
+        if (tabs && tabs->currentWidget() != w)
+            return false;
+    }
+    return true;
+}
+
 QTabWidget* PageTab::tabWidget() const
 {
     // A tab's widget sits in the tab widget's stack.

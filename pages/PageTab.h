@@ -54,6 +54,15 @@ public:
     void ensureBuilt();
     bool isBuilt() const { return m_built; }
 
+    // The tab is what the window shows of its page: the current tab of every
+    // tab widget that holds it, on the page the window's stack shows. What
+    // the server reports now for a tab (its monitoring figures and lists, the
+    // blocked clients) is asked for only while this holds: a filler of such a
+    // list passes a tab that is not on screen by, so that neither a load nor
+    // Refresh nor a switch away from the tab fetches it, and the page's tab
+    // change (or its activation) asks for it when the tab is shown.
+    bool isOnScreen() const;
+
     // The session ended: the tab drops what only made sense while connected.
     // Its page passes this on to its built tabs (Page::sessionEnded).
     virtual void sessionEnded();

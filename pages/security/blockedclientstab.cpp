@@ -79,6 +79,11 @@ void BlockedClientsTab::sessionEnded()
 
 void BlockedClientsTab::rdsecUpdateBFPBlockedClientsList()
 {
+    // The server is asked only while the list is on screen: a load or
+    // Refresh passes the tab by while another tab or page is shown, and the
+    // page's tab change asks when it is shown again.
+    if (!isOnScreen())
+        return;
     DeselectingTableView* view = ui()->bastorinBFPBlockedClientsTableView;
     QItemSelectionModel* selection = view->selectionModel();
 

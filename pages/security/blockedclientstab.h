@@ -39,7 +39,8 @@ public:
     void sessionEnded() override;
 
 public slots:
-    // Asks the server for the blocked clients and shows them.
+    // Asks the server for the blocked clients and shows them, while the tab
+    // is on screen (nothing otherwise).
     void rdsecUpdateBFPBlockedClientsList();
     void rdsecBFPBlockedClientsSelectionChanged(const QItemSelection& selection);
     void rdsecBFPBlockedClientsContextMenu(const QPoint& pos);

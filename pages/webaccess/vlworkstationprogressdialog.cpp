@@ -19,6 +19,7 @@ VLWorkstationProgressDialog::VLWorkstationProgressDialog(int futureResultId, QWi
     , m_ui(std::make_unique<Ui::VLWorkStationProgressDialog>())
     , m_futureResultId(futureResultId)
     , m_pollTimer(new QTimer(this))
+    , m_budgetTimer(new QTimer(this))
 {
     m_ui->setupUi(this);
     setWindowFlags(kEditorWindowFlags);
@@ -32,13 +33,30 @@ VLWorkstationProgressDialog::VLWorkstationProgressDialog(int futureResultId, QWi
     connect(m_pollTimer, &QTimer::timeout, this, &VLWorkstationProgressDialog::updateProgress);
     // Closing by any way ends the polling.
     connect(this, &QDialog::finished, m_pollTimer, &QTimer::stop);
+    connect(this, &QDialog::finished, this, [this] { m_waiting = false; });
     m_pollTimer->start(kFirstPollMs);
+
+    m_budgetTimer->setSingleShot(true);
+    connect(m_budgetTimer, &QTimer::timeout, this, &VLWorkstationProgressDialog::budgetSpent);
+    connect(this, &QDialog::finished, m_budgetTimer, &QTimer::stop);
+    setTimeBudget(kTimeBudget);
 }
 
 VLWorkstationProgressDialog::~VLWorkstationProgressDialog() = default;
 
+void VLWorkstationProgressDialog::setTimeBudget(std::chrono::milliseconds budget)
+{
+    m_budgetLength = budget;
+    m_budget.setRemainingTime(budget);
+    m_budgetTimer->start(budget);
+}
+
 void VLWorkstationProgressDialog::updateProgress()
 {
+    if (m_budget.hasExpired()) {
+        budgetSpent();
+        return;
+    }
     bool finished = false;
     int error = 0;
     QString errorText;
@@ -48,18 +66,43 @@ void VLWorkstationProgressDialog::updateProgress()
         return;
     }
     if (!finished) {
-        m_pollTimer->start(kPollMs);
+        // The budget ran out while the server was answering.
+        if (m_budget.hasExpired())
+            budgetSpent();
+        else
+            m_pollTimer->start(kPollMs);
         return;
     }
     if (error != 0) {
-        m_ui->errorLabel->setStyleSheet(veltrano::gui::errorStyleSheet());
-        m_ui->errorLabel->setText(errorText);
-        m_ui->errorLabel->show();
-        m_ui->saveAnywayButton->setEnabled(true);
-        m_lastError = errorText;
+        showError(errorText);
         return;
     }
     accept();
+}
+
+void VLWorkstationProgressDialog::showError(const QString& text)
+{
+    m_waiting = false;
+    m_ui->errorLabel->setStyleSheet(veltrano::gui::errorStyleSheet());
+    m_ui->errorLabel->setText(text);
+    m_ui->errorLabel->show();
+    m_ui->saveAnywayButton->setEnabled(true);
+    m_lastError = text;
+}
+
+void VLWorkstationProgressDialog::budgetSpent()
+{
+    // Only while waiting for the result: after a failed result, or once
+    // the dialog has closed, there is nothing left to end.
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    m_pollTimer->stop();
+    m_budgetTimer->stop();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_budgetLength).count();
+    showError(tr("The server did not report the result of the connection test within %1 s. The test may still "
+                 "be running on the server: save the agent anyway, or cancel and try again later.")
+                  .arg(seconds));
 }
 
 void VLWorkstationProgressDialog::saveAnyway()

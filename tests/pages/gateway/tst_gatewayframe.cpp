@@ -110,8 +110,9 @@ void GatewayFrameTest::overviewCountersAndButtons()
 
 void GatewayFrameTest::sessionEndLeavesNoServerText()
 {
-    // Every tab filled from the server, a connection and a server policy
-    // picked.
+    // Every tab filled from the server (each list fetched when its tab is
+    // shown), a connection and a server policy picked.
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayOverview));
     QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayMonitoring));
     auto* connections = m_window.widget<QTableView>("page5_monitoringList");
     connections->selectRow(0);

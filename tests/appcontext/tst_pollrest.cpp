@@ -1,0 +1,167 @@
+// The rest the window gets after a poll against a server that answers every
+// poll slowly (within the poll limits): the next poll of any timer, repeating
+// or single-shot and started again after each answer, comes no sooner than
+// twice the time the slow poll took; a user action in between does not cut
+// that rest short.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "ContextTestSupport.h"
+#include "StandinTestSupport.h"
+#include "main/MainStandin.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+class TestPollRest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void restGrowsWithThePoll_data();
+    void restGrowsWithThePoll();
+    void actionDoesNotCutTheRestShort();
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    void connectAndLogOn();
+
+    std::unique_ptr<quorvane::testsupport::StandinFixture> fixture_;
+};
+
+void TestPollRest::initTestCase()
+{
+    contexttest::isolateSettings();
+    QVERIFY(ctx()->init());
+    quorvane::standin::StandinOptions options;
+    options.admin = {"admin", "QUORVANE", "Corr3ct-Horse"};
+    fixture_ = std::make_unique<quorvane::testsupport::StandinFixture>(options);
+}
+
+void TestPollRest::init()
+{
+    fixture_->server().reset();
+    fixture_->server().context().setAdminAccount({"admin", "QUORVANE", "Corr3ct-Horse"});
+}
+
+void TestPollRest::cleanup()
+{
+    ctx()->setTransportPortForTesting(0);
+    ctx()->disconnectServer();
+}
+
+void TestPollRest::cleanupTestCase()
+{
+    fixture_.reset();
+    ctx()->shutdown();
+}
+
+void TestPollRest::connectAndLogOn()
+{
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    // The window idle again: the connect's action is over.
+    QCoreApplication::processEvents();
+}
+
+// A poll the server answers after `slowMs` (no byte before: well within the
+// silence limit), run by a repeating timer (a monitoring refresh) or by a
+// single-shot timer started again after each answer (a dialog waiting for a
+// deferred result): each next poll starts at least twice the poll's time
+// after its end, although the timer's interval is much shorter.
+void TestPollRest::restGrowsWithThePoll_data()
+{
+    QTest::addColumn<bool>("singleShot");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("slowMs");
+    QTest::newRow("repeating timer") << false << 1000 << 1200;
+    QTest::newRow("single-shot timer started again") << true << 100 << 700;
+}
+
+void TestPollRest::restGrowsWithThePoll()
+{
+    QFETCH(bool, singleShot);
+    QFETCH(int, intervalMs);
+    QFETCH(int, slowMs);
+    connectAndLogOn();
+    fixture_->server().faults().delay("qv:ping", std::chrono::milliseconds(slowMs),
+                                      quorvane::standin::Fault::Always);
+
+    QElapsedTimer clock;
+    clock.start();
+    struct Poll {
+        qint64 start;
+        qint64 end;
+    };
+    QList<Poll> polls;
+    QTimer timer;
+    timer.setSingleShot(singleShot);
+    timer.setInterval(intervalMs);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        const qint64 start = clock.elapsed();
+        ctx()->ping();
+        polls.append({start, clock.elapsed()});
+        if (singleShot && polls.size() < 3)
+            timer.start();
+    });
+    timer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(polls.size() >= 3, 30000);
+    timer.stop();
+    QVERIFY(ctx()->isLoggedIn());
+
+    for (int i = 1; i < polls.size(); ++i) {
+        const qint64 took = polls.at(i - 1).end - polls.at(i - 1).start;
+        const qint64 rest = polls.at(i).start - polls.at(i - 1).end;
+        QVERIFY2(took >= slowMs - 5, qPrintable(QString::number(took)));
+        // The clock of the rest and this one may round apart by a millisecond.
+        QVERIFY2(rest >= 2 * took - 2,
+                 qPrintable(QStringLiteral("poll %1 took %2 ms, the rest after it was %3 ms").arg(i).arg(took).arg(rest)));
+    }
+}
+
+// A user action right after a slow poll (the administrator clicks during
+// the rest) gets the window, and the poll still waits for the rest the slow
+// poll earned.
+void TestPollRest::actionDoesNotCutTheRestShort()
+{
+    connectAndLogOn();
+    const int slowMs = 1200;
+    fixture_->server().faults().delay("qv:ping", std::chrono::milliseconds(slowMs), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> starts;
+    qint64 firstEnd = -1;
+    QTimer timer;
+    timer.setInterval(1000);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        starts.append(clock.elapsed());
+        ctx()->ping();
+        if (firstEnd < 0) {
+            firstEnd = clock.elapsed();
+            // The action comes once the poll is over, with the window free.
+            QTimer::singleShot(100, this, [this] { QVERIFY(ctx()->loadServerConfig()); });
+        }
+    });
+    timer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(starts.size() >= 2, 30000);
+    timer.stop();
+    QVERIFY(ctx()->isLoggedIn());
+    const qint64 took = firstEnd - starts.at(0);
+    QVERIFY2(starts.at(1) - firstEnd >= 2 * took - 2,
+             qPrintable(QStringLiteral("the poll took %1 ms, the next came %2 ms after it")
+                            .arg(took)
+                            .arg(starts.at(1) - firstEnd)));
+}
+
+QTEST_MAIN(TestPollRest)
+#include "tst_pollrest.moc"

@@ -5,10 +5,13 @@
 
 #include "QDataKit.h"
 
-#include "main_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace veltrano::thrift {
+class WOLEntry;
+class WOLProxy;
+} // namespace veltrano::thrift
 
 namespace veltrano::data {
 

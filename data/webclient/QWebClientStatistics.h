@@ -5,11 +5,14 @@
 
 #include "QDataKit.h"
 
-#include "webclient_types.h"
-
 #include <QDateTime>
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace veltrano::thrift::rdwebclient {
+class ProxyStatistic;
+class ServerStatistic;
+} // namespace veltrano::thrift::rdwebclient
 
 namespace veltrano::data::rdwebclient {
 

@@ -1,5 +1,7 @@
 #include "authenticator/QAuthenticatorUser.h"
 
+#include "authenticator_types.h"
+
 namespace veltrano::data::rdauthenticator {
 
 namespace wire = ::veltrano::thrift::rdauthenticator;

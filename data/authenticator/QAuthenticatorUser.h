@@ -6,13 +6,17 @@
 #include "QDataKit.h"
 #include "SecretText.h"
 
-#include "authenticator_types.h"
-
 #include <QList>
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+namespace veltrano::thrift::rdauthenticator {
+class AuthenticatorRegistration;
+class AuthenticatorUser;
+class TokenList;
+} // namespace veltrano::thrift::rdauthenticator
 
 namespace veltrano::data::rdauthenticator {
 

@@ -1,5 +1,7 @@
 #include "authenticator/QQRCodeData.h"
 
+#include "authenticator_types.h"
+
 namespace veltrano::data::rdauthenticator {
 
 QQRCodeData::QQRCodeData(QString shortLivingAuthenticatorAutorizationToken, QString usedToken,

@@ -5,11 +5,13 @@
 
 #include "QDataKit.h"
 
-#include "authenticator_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
+
+namespace veltrano::thrift::rdauthenticator {
+class QRCodeData;
+} // namespace veltrano::thrift::rdauthenticator
 
 namespace veltrano::data::rdauthenticator {
 

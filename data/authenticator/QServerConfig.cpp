@@ -1,5 +1,7 @@
 #include "authenticator/QServerConfig.h"
 
+#include "authenticator_types.h"
+
 #include <QDateTime>
 
 namespace veltrano::data::rdauthenticator {

@@ -5,11 +5,13 @@
 #include "QDataKit.h"
 #include "SecretText.h"
 
-#include "authenticator_types.h"
-
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+namespace veltrano::thrift::rdauthenticator {
+class ServerConfig;
+} // namespace veltrano::thrift::rdauthenticator
 
 namespace veltrano::data::rdauthenticator {
 

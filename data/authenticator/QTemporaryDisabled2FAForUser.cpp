@@ -1,5 +1,7 @@
 #include "authenticator/QTemporaryDisabled2FAForUser.h"
 
+#include "authenticator_types.h"
+
 namespace veltrano::authenticator::data {
 
 namespace wire = ::veltrano::thrift::rdauthenticator;

@@ -5,11 +5,13 @@
 
 #include "QDataKit.h"
 
-#include "authenticator_types.h"
-
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+
+namespace veltrano::thrift::rdauthenticator {
+class TemporaryDisabled2FAForUser;
+} // namespace veltrano::thrift::rdauthenticator
 
 namespace veltrano::authenticator::data {
 

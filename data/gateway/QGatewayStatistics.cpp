@@ -1,5 +1,8 @@
 #include "gateway/QGatewayStatistics.h"
 
+#include "common_types.h"
+#include "gateway_types.h"
+
 namespace veltrano::data::rdgateway {
 
 QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdgateway::RDGatewayServerStatistic& r)

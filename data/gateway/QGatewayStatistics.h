@@ -6,12 +6,17 @@
 #include "QConnectionStatistics.h"
 #include "QDataKit.h"
 
-#include "common_types.h"
-#include "gateway_types.h"
-
 #include <QDateTime>
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace veltrano::thrift::common {
+class RDGatewayConnectionStatistic;
+} // namespace veltrano::thrift::common
+
+namespace veltrano::thrift::rdgateway {
+class RDGatewayServerStatistic;
+} // namespace veltrano::thrift::rdgateway
 
 namespace veltrano::data::rdgateway {
 

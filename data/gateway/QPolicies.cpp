@@ -1,5 +1,7 @@
 #include "gateway/QPolicies.h"
 
+#include "common_types.h"
+
 namespace veltrano::data {
 
 using veltrano::thrift::common::ConnectionAuthorizationPolicy;

@@ -5,11 +5,14 @@
 
 #include "QDataKit.h"
 
-#include "common_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QStringList>
+
+namespace veltrano::thrift::common {
+class ConnectionAuthorizationPolicy;
+class ResourceAuthorizationPolicy;
+} // namespace veltrano::thrift::common
 
 namespace veltrano::data {
 

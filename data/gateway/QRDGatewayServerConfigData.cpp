@@ -1,5 +1,7 @@
 #include "gateway/QRDGatewayServerConfigData.h"
 
+#include "gateway_types.h"
+
 namespace veltrano::data::rdgateway {
 
 bool QRDGatewayServerConfigData::operator==(const QRDGatewayServerConfigData& o) const

@@ -5,10 +5,12 @@
 
 #include "QDataKit.h"
 
-#include "gateway_types.h"
-
 #include <QDateTime>
 #include <QSharedPointer>
+
+namespace veltrano::thrift::rdgateway {
+class RDGatewayServerConfig;
+} // namespace veltrano::thrift::rdgateway
 
 namespace veltrano::data::rdgateway {
 

@@ -1,5 +1,7 @@
 #include "security/QACMELog.h"
 
+#include "security_types.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QLocale>

@@ -6,12 +6,14 @@
 
 #include "QDataKit.h"
 
-#include "security_types.h"
-
 #include <QList>
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
+
+namespace veltrano::thrift::security {
+class ACMELogEntry;
+} // namespace veltrano::thrift::security
 
 namespace veltrano::data::security {
 

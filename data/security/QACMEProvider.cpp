@@ -1,5 +1,7 @@
 #include "security/QACMEProvider.h"
 
+#include "security_types.h"
+
 #include <algorithm>
 
 namespace veltrano::data::security {

@@ -7,11 +7,13 @@
 #include "QDataKit.h"
 #include "SecretText.h"
 
-#include "security_types.h"
-
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+
+namespace veltrano::thrift::security {
+class ACMEProvider;
+} // namespace veltrano::thrift::security
 
 namespace veltrano::data::security {
 

@@ -5,12 +5,15 @@
 
 #include "QDataKit.h"
 
-#include "security_types.h"
-
 #include <QList>
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
+
+namespace veltrano::thrift::security {
+class BFPEntry;
+class IpOrRangeEntry;
+} // namespace veltrano::thrift::security
 
 namespace veltrano::data::security {
 

@@ -1,5 +1,7 @@
 #include "security/QLogonHours.h"
 
+#include "security_types.h"
+
 #include <limits>
 
 namespace veltrano::data::security {

@@ -5,8 +5,6 @@
 
 #include "QDataKit.h"
 
-#include "security_types.h"
-
 #include <QList>
 #include <QMetaType>
 #include <QSharedPointer>
@@ -15,6 +13,10 @@
 
 #include <array>
 #include <optional>
+
+namespace veltrano::thrift::security {
+class LogonHours;
+} // namespace veltrano::thrift::security
 
 namespace veltrano::data::security {
 

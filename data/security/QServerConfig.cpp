@@ -1,5 +1,7 @@
 #include "security/QServerConfig.h"
 
+#include "security_types.h"
+
 #include <QDateTime>
 
 #include <algorithm>

@@ -8,12 +8,14 @@
 #include "security/QIPorRangeEntry.h"
 #include "security/QLogonHours.h"
 
-#include "security_types.h"
-
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+namespace veltrano::thrift::security {
+class ServerConfig;
+} // namespace veltrano::thrift::security
 
 namespace veltrano::data::security {
 

@@ -1,5 +1,7 @@
 #include "server/QCertificateInfo.h"
 
+#include "common_types.h"
+
 namespace veltrano::data {
 
 QCertificateInfo::QCertificateInfo(qint32 error, qint32 version, qint32 serialNumber, QString issuerName,

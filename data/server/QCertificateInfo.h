@@ -4,10 +4,12 @@
 
 #include "QDataKit.h"
 
-#include "common_types.h"
-
 #include <QSharedPointer>
 #include <QString>
+
+namespace veltrano::thrift::common {
+class CertInfo;
+} // namespace veltrano::thrift::common
 
 namespace veltrano::data {
 

@@ -1,5 +1,7 @@
 #include "server/QKDCProxyInfo.h"
 
+#include "main_types.h"
+
 namespace veltrano::data {
 
 QKDCProxyInfoPtr QKDCProxyInfo::fromThrift(const veltrano::thrift::KDCProxyInfo& record)

@@ -4,10 +4,12 @@
 
 #include "QDataKit.h"
 
-#include "main_types.h"
-
 #include <QSharedPointer>
 #include <QStringList>
+
+namespace veltrano::thrift {
+class KDCProxyInfo;
+} // namespace veltrano::thrift
 
 namespace veltrano::data {
 

@@ -1,5 +1,7 @@
 #include "server/QServerComponentInfo.h"
 
+#include "main_types.h"
+
 namespace veltrano::data {
 
 QServerComponentInfoPtr QServerComponentInfo::fromThrift(const veltrano::thrift::ServerInfo& record)

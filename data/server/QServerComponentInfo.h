@@ -5,9 +5,11 @@
 
 #include "QDataKit.h"
 
-#include "main_types.h"
-
 #include <QSharedPointer>
+
+namespace veltrano::thrift {
+class ServerInfo;
+} // namespace veltrano::thrift
 
 namespace veltrano::data {
 

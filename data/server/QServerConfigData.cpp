@@ -1,5 +1,7 @@
 #include "server/QServerConfigData.h"
 
+#include "main_types.h"
+
 #include "SecretText.h"
 
 #include <QSettings>

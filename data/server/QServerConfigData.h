@@ -6,11 +6,13 @@
 #include "QDataKit.h"
 #include "SecretText.h"
 
-#include "main_types.h"
-
 #include <QDateTime>
 #include <QSharedPointer>
 #include <QStringList>
+
+namespace veltrano::thrift {
+class ServerConfig;
+} // namespace veltrano::thrift
 
 namespace veltrano::data {
 

@@ -1,5 +1,7 @@
 #include "server/QWOL.h"
 
+#include "main_types.h"
+
 namespace veltrano::data {
 
 QWOLEntry::QWOLEntry(qint32 id, qint64 lastUpdated, QString HostIP, QString MACAddress, QString SecureOnPW)

@@ -6,10 +6,13 @@
 #include "QDataKit.h"
 #include "SecretText.h"
 
-#include "main_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace veltrano::thrift {
+class WOLEntry;
+class WOLProxy;
+} // namespace veltrano::thrift
 
 namespace veltrano::data {
 

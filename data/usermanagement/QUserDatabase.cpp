@@ -1,5 +1,7 @@
 #include "usermanagement/QUserDatabase.h"
 
+#include "common_types.h"
+
 namespace veltrano::user::management {
 
 using veltrano::data::convertFromThriftList;

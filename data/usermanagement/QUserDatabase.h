@@ -6,12 +6,16 @@
 #include "QDataKit.h"
 #include "SecretText.h"
 
-#include "common_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
 
 #include <set>
+
+namespace veltrano::thrift::common {
+class QVDomain;
+class QVGroup;
+class QVUser;
+} // namespace veltrano::thrift::common
 
 namespace veltrano::user::management {
 

@@ -5,10 +5,12 @@
 
 #include "QDataKit.h"
 
-#include "webaccess_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace veltrano::thrift::rdwebaccess {
+class AllowList;
+} // namespace veltrano::thrift::rdwebaccess
 
 namespace veltrano::data::rdwebaccess {
 

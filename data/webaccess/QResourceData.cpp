@@ -1,5 +1,7 @@
 #include "webaccess/QResourceData.h"
 
+#include "webaccess_types.h"
+
 #include "webaccess/QResourceIcon.h"
 
 #include <cstring>

@@ -6,14 +6,16 @@
 
 #include "QDataKit.h"
 
-#include "webaccess_types.h"
-
 #include <QImage>
 #include <QPixmap>
 #include <QMetaType>
 #include <QSharedPointer>
 
 #include <string>
+
+namespace veltrano::thrift::rdwebaccess {
+class Resource;
+} // namespace veltrano::thrift::rdwebaccess
 
 namespace veltrano::data::rdwebaccess {
 

@@ -1,5 +1,7 @@
 #include "webaccess/QServerConfig.h"
 
+#include "webaccess_types.h"
+
 namespace veltrano::data::rdwebaccess {
 
 using veltrano::thrift::rdwebaccess::ServerConfig;

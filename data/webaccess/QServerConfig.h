@@ -6,10 +6,12 @@
 
 #include "QDataKit.h"
 
-#include "webaccess_types.h"
-
 #include <QDateTime>
 #include <QSharedPointer>
+
+namespace veltrano::thrift::rdwebaccess {
+class ServerConfig;
+} // namespace veltrano::thrift::rdwebaccess
 
 namespace veltrano::data::rdwebaccess {
 

@@ -5,10 +5,13 @@
 
 #include "QDataKit.h"
 
-#include "webaccess_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace veltrano::thrift::rdwebaccess {
+class GatewayServer;
+class TerminalServer;
+} // namespace veltrano::thrift::rdwebaccess
 
 namespace veltrano::data::rdwebaccess {
 

@@ -1,5 +1,7 @@
 #include "webaccess/QStandardSettingsData.h"
 
+#include "webaccess_types.h"
+
 namespace veltrano::data::rdwebaccess {
 
 using veltrano::thrift::rdwebaccess::StdSettings;

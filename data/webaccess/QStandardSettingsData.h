@@ -6,10 +6,12 @@
 
 #include "QDataKit.h"
 
-#include "webaccess_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace veltrano::thrift::rdwebaccess {
+class StdSettings;
+} // namespace veltrano::thrift::rdwebaccess
 
 namespace veltrano::data::rdwebaccess {
 

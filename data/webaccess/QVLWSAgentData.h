@@ -5,10 +5,12 @@
 
 #include "QDataKit.h"
 
-#include "webaccess_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace veltrano::thrift::rdwebaccess {
+class VLWorkStationAgent;
+} // namespace veltrano::thrift::rdwebaccess
 
 namespace veltrano::data::rdwebaccess {
 

@@ -1,5 +1,7 @@
 #include "webclient/QCustomIntegrationToken.h"
 
+#include "webclient_types.h"
+
 #include "SecretText.h"
 
 #include <QColor>

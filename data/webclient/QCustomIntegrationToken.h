@@ -6,11 +6,13 @@
 #include "QDataKit.h"
 #include "SecretText.h"
 
-#include "webclient_types.h"
-
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QStringList>
+
+namespace veltrano::thrift::rdwebclient {
+class CustomIntegrationToken;
+} // namespace veltrano::thrift::rdwebclient
 
 namespace veltrano::data::rdwebclient {
 

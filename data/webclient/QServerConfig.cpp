@@ -1,5 +1,7 @@
 #include "webclient/QServerConfig.h"
 
+#include "webclient_types.h"
+
 namespace veltrano::data::rdwebclient {
 
 bool QServerConfig::operator==(const QServerConfig& o) const

@@ -6,11 +6,13 @@
 
 #include "QDataKit.h"
 
-#include "webclient_types.h"
-
 #include <QDateTime>
 #include <QSharedPointer>
 #include <QStringList>
+
+namespace veltrano::thrift::rdwebclient {
+class ServerConfig;
+} // namespace veltrano::thrift::rdwebclient
 
 namespace veltrano::data::rdwebclient {
 

@@ -1,5 +1,7 @@
 #include "webclient/QWebClientStatistics.h"
 
+#include "webclient_types.h"
+
 namespace veltrano::data::rdwebclient {
 
 QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdwebclient::ServerStatistic& r)

@@ -6,11 +6,14 @@
 #include "QConnectionStatistics.h"
 #include "QDataKit.h"
 
-#include "webclient_types.h"
-
 #include <QDateTime>
 #include <QMetaType>
 #include <QSharedPointer>
+
+namespace veltrano::thrift::rdwebclient {
+class ProxyStatistic;
+class ServerStatistic;
+} // namespace veltrano::thrift::rdwebclient
 
 namespace veltrano::data::rdwebclient {
 

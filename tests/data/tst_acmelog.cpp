@@ -119,3 +119,4 @@ void TestAcmeLog::cellsAndHeaders()
 
 QTEST_MAIN(TestAcmeLog)
 #include "tst_acmelog.moc"
+#include "security_types.h"

@@ -504,3 +504,4 @@ void TestAuthenticator::registrationsTable()
 
 QTEST_MAIN(TestAuthenticator)
 #include "tst_authenticator.moc"
+#include "authenticator_types.h"

@@ -138,3 +138,5 @@ void TestConnectionTimes::shownInLocalTime()
 
 QTEST_GUILESS_MAIN(TestConnectionTimes)
 #include "tst_connectiontimes.moc"
+#include "common_types.h"
+#include "webclient_types.h"

@@ -209,3 +209,5 @@ void TestGatewaySettings::connectionModel()
 
 QTEST_MAIN(TestGatewaySettings)
 #include "tst_gatewaysettings.moc"
+#include "common_types.h"
+#include "gateway_types.h"

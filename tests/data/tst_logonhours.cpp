@@ -281,3 +281,4 @@ void TestLogonHours::proxyAndModelChecks()
 
 QTEST_MAIN(TestLogonHours)
 #include "tst_logonhours.moc"
+#include "security_types.h"

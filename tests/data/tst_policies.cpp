@@ -256,3 +256,4 @@ void TestPolicies::filterProxies()
 
 QTEST_MAIN(TestPolicies)
 #include "tst_policies.moc"
+#include "common_types.h"

@@ -403,3 +403,4 @@ void TestSecurityConfig::findProvider()
 
 QTEST_MAIN(TestSecurityConfig)
 #include "tst_securityconfig.moc"
+#include "security_types.h"

@@ -228,3 +228,4 @@ void TestSecurityLists::blockedClientRolesAndHeaders()
 
 QTEST_MAIN(TestSecurityLists)
 #include "tst_securitylists.moc"
+#include "security_types.h"

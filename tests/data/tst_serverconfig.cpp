@@ -386,3 +386,5 @@ void TestServerConfig::reverseProxyModel()
 
 QTEST_MAIN(TestServerConfig)
 #include "tst_serverconfig.moc"
+#include "common_types.h"
+#include "main_types.h"

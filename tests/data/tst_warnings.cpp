@@ -82,3 +82,4 @@ void TestWarnings::model()
 
 QTEST_MAIN(TestWarnings)
 #include "tst_warnings.moc"
+#include "common_types.h"

@@ -337,3 +337,4 @@ void TestWebClient::tokenColumn()
 
 QTEST_MAIN(TestWebClient)
 #include "tst_webclient.moc"
+#include "webclient_types.h"

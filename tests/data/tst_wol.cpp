@@ -147,3 +147,4 @@ void TestWol::filterProxies()
 
 QTEST_MAIN(TestWol)
 #include "tst_wol.moc"
+#include "main_types.h"

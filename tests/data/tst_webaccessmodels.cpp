@@ -19,10 +19,18 @@
 #include <QApplication>
 #include <QBrush>
 #include <QBuffer>
+#include <QFile>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <optional>
 
 using namespace veltrano::data::rdwebaccess;
 using webaccessico::peakMemoryKb;
@@ -59,6 +67,115 @@ QImage scaledResource(const QString& path, qreal ratio)
     pixmap.setDevicePixelRatio(ratio);
     const int side = int(32 * ratio);
     return pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
+}
+
+// Set in the child that runs the crafted-icon rows.
+const char kCraftedIconsChild[] = "QUORVANE_CRAFTED_ICONS_CHILD";
+// What a crafted-icon row may add to the child's address space: room for
+// a few small pictures and the threads a decoder may start, far below the
+// gigabytes of an icon whose text chunks are inflated.
+constexpr rlim_t kCraftedIconAddressSpace = rlim_t(256) << 20;
+
+// The address space this process has mapped, in bytes; 0 when unknown.
+rlim_t mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    }
+    return 0;
+}
+
+// Lets this process map at most `more` bytes beyond what it has mapped now
+// (the soft limit: the next row sets its own).
+void limitAddressSpace(rlim_t more)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer maps its shadow and allocator regions as it
+    // goes: no such limit fits it (its build checks the memory in its own
+    // way).
+    Q_UNUSED(more);
+    return;
+#endif
+    const rlim_t mapped = mappedBytes();
+    QVERIFY(mapped > 0);
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &limit), 0);
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? mapped + more : std::min(limit.rlim_max, mapped + more);
+    QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+}
+
+// Runs this program's crafted-icon rows (all of them, or the one `tag`) in
+// a child and returns its output; `ended` tells how it ended.
+QString runCraftedIconsChild(const QString& tag, QString* ended)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kCraftedIconsChild), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QString function = QStringLiteral("craftedIcons");
+    child.start(QCoreApplication::applicationFilePath(),
+                {tag.isEmpty() ? function : function + QLatin1Char(':') + tag, QStringLiteral("-maxwarnings"),
+                 QStringLiteral("0")});
+    if (!child.waitForStarted()) {
+        *ended = QStringLiteral("did not start");
+        return QString();
+    }
+    if (!child.waitForFinished(240000)) {
+        child.kill();
+        child.waitForFinished();
+        *ended = QStringLiteral("was stopped after 240 s");
+    } else if (child.exitStatus() != QProcess::NormalExit) {
+        *ended = QStringLiteral("crashed");
+    } else {
+        *ended = QStringLiteral("ended with exit code %1").arg(child.exitCode());
+    }
+    return QString::fromUtf8(child.readAll());
+}
+
+// The verdict of a crafted-icon row in a child's output: true when it
+// passed; when it failed, its messages in `failure`. Nothing when the
+// output holds no verdict for it.
+std::optional<bool> craftedIconVerdict(const QString& output, const QString& tag, QString* failure)
+{
+    const QString row = QStringLiteral("TestWebAccessModels::craftedIcons(%1)").arg(tag);
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line == QStringLiteral("PASS   : ") + row)
+            return true;
+        if (line.startsWith(QStringLiteral("FAIL!  : ") + row + QLatin1Char(' '))) {
+            *failure = line + QLatin1Char('\n') + lines.value(i + 1);
+            return false;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether the crafted-icon row `tag` passed in a child. One child runs all
+// rows; a row it did not reach (it crashed on an earlier one) runs in a
+// child of its own.
+bool craftedIconRowPassed(const QString& tag, QString* failure)
+{
+    static QString allRows;
+    static QString allRowsEnded;
+    static bool ran = false;
+    if (!ran) {
+        allRows = runCraftedIconsChild(QString(), &allRowsEnded);
+        ran = true;
+    }
+    if (const auto verdict = craftedIconVerdict(allRows, tag, failure))
+        return *verdict;
+    QString ended;
+    const QString own = runCraftedIconsChild(tag, &ended);
+    if (const auto verdict = craftedIconVerdict(own, tag, failure))
+        return *verdict;
+    *failure = QStringLiteral("the child for this row %1 before its verdict:\n%2").arg(ended, own.right(4000));
+    return false;
 }
 
 } // namespace
@@ -378,6 +495,15 @@ void TestWebAccessModels::craftedIcons()
     QFETCH(int, iconType);
     QFETCH(QByteArray, data);
     QFETCH(QString, outcome);
+    // The rows run in a child of this program, each under a limit on its
+    // address space: a regression that makes an icon cost gigabytes fails
+    // its row at once instead of loading the machine.
+    if (!qEnvironmentVariableIsSet(kCraftedIconsChild)) {
+        QString failure;
+        QVERIFY2(craftedIconRowPassed(QString::fromUtf8(QTest::currentDataTag()), &failure), qPrintable(failure));
+        return;
+    }
+    limitAddressSpace(kCraftedIconAddressSpace);
     const long peakBefore = peakMemoryKb();
 
     // As the server sends it: the type and bytes of a remote application.
@@ -405,6 +531,14 @@ void TestWebAccessModels::craftedIcons()
     // Whatever the data, decoding it costs no more than a small picture.
     const long grown = peakMemoryKb() - peakBefore;
     QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
+    // Cut or malformed data is refused by the walk with that reason, before
+    // any decoder sees it (the icon chooser shows the reason).
+    if (outcome == "none") {
+        bool unreadable = false;
+        const QString reason = iconRefusal(data, iconType == 3 ? "ICO" : "PNG", &unreadable);
+        QVERIFY(unreadable);
+        QCOMPARE(reason, QStringLiteral("The image data is cut or malformed."));
+    }
 }
 
 // The icons of one reply are decoded within one budget: a list of heavy

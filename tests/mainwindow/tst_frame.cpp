@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopedPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QUrl>
 #include <QImage>
@@ -381,6 +382,49 @@ private slots:
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             QCOMPARE(label->palette().color(group, QPalette::Window), colour);
             QCOMPARE(label->palette().color(group, QPalette::WindowText), QColor(Qt::white));
+        }
+    }
+
+    // On a shown window, laid out as the user sees it: the line coming and
+    // going moves no page and no other part of the window.
+    void summaryLineMovesNothingOnAShownWindow()
+    {
+        setFindings({});
+        // A shown window without a session opens the connect dialog.
+        windowtest::ModalWatcher watcher;
+        m_window->setAttribute(Qt::WA_DontShowOnScreen);
+        m_window->resize(1000, 700);
+        m_window->show();
+        QVERIFY(m_window->isVisible());
+        const auto hide = qScopeGuard([this] { m_window->hide(); });
+        auto settle = [] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        };
+        settle();
+        auto* label = widget<QLabel>("warningErrorLabel");
+        QVERIFY(label->isHidden());
+        const QList<QWidget*> parts{widget<QStackedWidget>("m_stackedWidget"), widget<QWidget>("m_sideBar"),
+                                    widget<QPushButton>("saveButton")};
+        const QList<QRect> places = windowtest::placesIn(m_window, parts);
+
+        const QList<QList<QSharedPointer<QWarningError>>> steps{
+            {finding(QWarningError::Warning, QStringLiteral("warning"), 30)},
+            {finding(QWarningError::Error, QStringLiteral("error"), 58)},
+            {},
+            {finding(QWarningError::Warning, QStringLiteral("warning"), 30),
+             finding(QWarningError::Error, QStringLiteral("error"), 58)},
+            {}};
+        for (const auto& step : steps) {
+            setFindings(step);
+            settle();
+            QCOMPARE(label->isVisible(), !step.isEmpty());
+            if (!step.isEmpty()) {
+                // Shown whole, in the room kept for it.
+                QVERIFY(label->height() >= label->fontMetrics().height());
+                QVERIFY(label->mapTo(m_window, QPoint()).y() >= 0);
+            }
+            QCOMPARE(windowtest::placesIn(m_window, parts), places);
         }
     }
 

@@ -21,7 +21,9 @@
 #include <QMenuBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -45,6 +47,9 @@ const char kVersionMismatch[] =
     "Version mismatch between the server and the admin gui, please use a proper admin gui to manage the server!";
 const char kLogonRefused[] =
     "The username and password may be wrong, or the user is not member of the local Administrators group!";
+// The failure the context names stands between the parentheses.
+const char kLogonUnanswered[] =
+    "The server did not answer the logon (*); the username and password were not checked.";
 const char kLostWhileSaving[] = "The connection to the server was lost while saving.";
 
 // A port of 127.0.0.1 on which nothing listens.
@@ -182,6 +187,7 @@ private slots:
         QTest::newRow("wrong password") << "wrong password" << "QUORVANE\\admin" << kLogonRefused;
         QTest::newRow("no domain") << "" << "admin" << kLogonRefused;
         QTest::newRow("two backslashes") << "" << "QUORVANE\\admin\\x" << kLogonRefused;
+        QTest::newRow("logon never answered") << "stalled logon" << "QUORVANE\\admin" << kLogonUnanswered;
     }
 
     void connectFailures()
@@ -205,11 +211,28 @@ private slots:
             mainService().setVersionInfo(info);
         } else if (fault == QLatin1String("wrong password")) {
             password += QLatin1Char('x');
+        } else if (fault == QLatin1String("stalled logon")) {
+            faults.stall("qv:logon", std::chrono::seconds(60));
         }
+        // A server that does not answer ends the connect at the call limit.
+        QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), 2);
+        settings->sync();
+        const auto forgetLimit = qScopeGuard([&settings] {
+            settings->remove(QStringLiteral("connection/callTimeoutSeconds"));
+            settings->sync();
+        });
 
         ModalWatcher watcher;
         QVERIFY(!m_window->connectToServer(host(), port, account, password));
-        QCOMPARE(watcher.texts(), QStringList{message});
+        QCOMPARE(watcher.boxes.size(), 1);
+        // `*` in the expected message stands for any text.
+        QStringList parts = message.split(QLatin1Char('*'));
+        for (QString& part : parts)
+            part = QRegularExpression::escape(part);
+        const QRegularExpression expected(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))),
+                                          QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(expected.match(watcher.boxes.first().text).hasMatch(), qPrintable(watcher.boxes.first().text));
         // A box without a title of its own carries the program's name.
         QCOMPARE(watcher.boxes.first().title, QStringLiteral("Quorvane Manager"));
         QCOMPARE(watcher.boxes.first().icon, QMessageBox::NoIcon);

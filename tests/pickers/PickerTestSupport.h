@@ -5,6 +5,7 @@
 // formatting of the picker's text, and a record of every log message.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "ModalGuard.h"
 #include "StandinTestSupport.h"
 #include "gateway/DirectorySample.h"
 #include "gateway/GatewayStandin.h"
@@ -97,6 +98,7 @@ void onModal(std::function<void(T*)> step, bool* missed = nullptr, QWidget* oute
         if (dialog && dialog != skip.data() && dialog->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            modalguard::claim(dialog);
             step(dialog);
             return;
         }

@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include "ModalGuard.h"
+
 #include <memory>
 
 namespace filedialogtest {
@@ -85,6 +87,7 @@ inline std::shared_ptr<FileDialogAnswer> answerFileDialog(const QString& path, i
             if (!dialog || !dialog->isVisible())
                 return;
             *seen = dialog;
+            modalguard::claim(dialog);
             answer->proposedDirectory = dialog->directory().absolutePath();
             if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 answer->proposedName = field->text();

@@ -6,6 +6,7 @@
 // the window opens and records what they said.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "ModalGuard.h"
 #include "Page.h"
 #include "PageTab.h"
 #include "StandinTestSupport.h"
@@ -123,6 +124,7 @@ private:
         if (!widget || widget->property("windowtest-handled").toBool())
             return;
         widget->setProperty("windowtest-handled", true);
+        modalguard::claim(widget);
         if (auto* box = qobject_cast<QMessageBox*>(widget)) {
             QAbstractButton* preset = box->defaultButton();
             boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon(),
@@ -208,6 +210,7 @@ inline void onNextDialog(std::function<void(QDialog*)> step)
             return;
         timer->stop();
         timer->deleteLater();
+        modalguard::claim(dialog);
         step(dialog);
     });
     timer->start();
@@ -227,6 +230,7 @@ void whenModal(std::function<void(T*)> step, bool* seen = nullptr)
             timer->deleteLater();
             if (seen)
                 *seen = true;
+            modalguard::claim(dialog);
             step(dialog);
             return;
         }

@@ -1,0 +1,121 @@
+// The periodic calls (polls and the connection check) and the silence limit
+// they have, beside the loads of a user action.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "ConnectionTestSupport.h"
+#include "SessionFailure.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using connectiontest::ctx;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::kmqquorvane::ConnectResult;
+using connectiontest::setLimits;
+
+class TestPeriodicCalls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { session_.start(); }
+    void init() { session_.reset(); }
+    void cleanup() { session_.disconnect(); }
+    void cleanupTestCase() { session_.stop(); }
+
+    void periodicCallsEndOnSilence_data();
+    void periodicCallsEndOnSilence();
+
+private:
+    connectiontest::Session session_;
+};
+
+void TestPeriodicCalls::periodicCallsEndOnSilence_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("wrapper");
+    QTest::addColumn<bool>("pollFirst");
+    QTest::addColumn<bool>("succeeds");
+    // The silence limit is 1 s, the call limit 30 s.
+    QTest::newRow("status poll of a stalled server")
+        << "stall" << "gw:getServerStatistic" << "rdgwGetServerStatistic" << false << false;
+    QTest::newRow("connection check of a stalled server") << "stall" << "qv:ping" << "ping" << false << false;
+    QTest::newRow("blocked-clients poll of a stalled server")
+        << "stall" << "sec:getBlockedBFPEntries" << "rdsecGetBlockedBFPEntries" << false << false;
+    QTest::newRow("security status poll of a stalled server")
+        << "stall" << "sec:getAllData" << "loadSecurityStatus" << false << false;
+    QTest::newRow("connection check over a slow link") << "slow" << "qv:ping" << "ping" << false << true;
+    QTest::newRow("load after 2 s of silence") << "delay" << "qv:getAllData" << "loadServerConfig" << false << true;
+    // The security load shares its wrapper with the status poll.
+    QTest::newRow("security load after 2 s of silence")
+        << "delay" << "sec:getAllData" << "loadSecurityConfig" << false << true;
+    QTest::newRow("load after 2 s of silence, after a connection check")
+        << "delay" << "qv:getAllData" << "loadServerConfig" << true << true;
+    QTest::newRow("security load after 2 s of silence, after a status poll")
+        << "delay" << "sec:getAllData" << "loadSecurityConfig" << true << true;
+}
+
+// A periodic call fails when the server sends nothing for the silence limit,
+// like any failed call; bytes that keep coming, and loads (also those after
+// a poll on the same connection), keep the call limit.
+void TestPeriodicCalls::periodicCallsEndOnSilence()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, call);
+    QFETCH(QString, wrapper);
+    QFETCH(bool, pollFirst);
+    QFETCH(bool, succeeds);
+    const auto forgetLimits = setLimits({{QStringLiteral("pollSilenceSeconds"), 1},
+                                         {QStringLiteral("callTimeoutSeconds"), 30}});
+    session_.connectAndLogOn();
+
+    if (pollFirst) {
+        // The poll of the same area when there is one, else the connection check.
+        if (call.startsWith(QLatin1String("sec:")))
+            QVERIFY(ctx()->loadSecurityConfig(true));
+        else
+            ctx()->ping();
+        QVERIFY(ctx()->isLoggedIn());
+        QCoreApplication::processEvents();
+    }
+    session_.server().journal().clear();
+
+    auto& faults = session_.server().faults();
+    const std::string method = call.toStdString();
+    if (fault == QLatin1String("stall"))
+        faults.stall(method, std::chrono::seconds(60));
+    else if (fault == QLatin1String("slow"))
+        faults.slowReply(method, std::chrono::milliseconds(40)); // about 4 s in all
+    else
+        faults.delay(method, std::chrono::seconds(2));
+
+    QElapsedTimer timer;
+    timer.start();
+    if (wrapper == QLatin1String("rdgwGetServerStatistic"))
+        QCOMPARE(bool(ctx()->rdgwGetServerStatistic()), succeeds);
+    else if (wrapper == QLatin1String("rdsecGetBlockedBFPEntries"))
+        ctx()->rdsecGetBlockedBFPEntries();
+    else if (wrapper == QLatin1String("ping"))
+        ctx()->ping();
+    else if (wrapper == QLatin1String("loadSecurityStatus"))
+        QCOMPARE(ctx()->loadSecurityConfig(true), succeeds);
+    else if (wrapper == QLatin1String("loadSecurityConfig"))
+        QCOMPARE(ctx()->loadSecurityConfig(false), succeeds);
+    else
+        QCOMPARE(ctx()->loadServerConfig(), succeeds);
+    const qint64 elapsed = timer.elapsed();
+
+    QCOMPARE(ctx()->isLoggedIn(), succeeds);
+    QCOMPARE(session_.server().journal().calls(method).size(), size_t(1));
+    if (succeeds) {
+        QVERIFY2(elapsed > 1500, qPrintable(QString::number(elapsed)));
+    } else {
+        QVERIFY(ctx()->authToken().empty());
+        // Ended by the silence, long before the call limit.
+        QVERIFY2(veltrano::kmqquorvane::lastCallFailure().contains(QLatin1String("pollSilenceSeconds")),
+                 qPrintable(veltrano::kmqquorvane::lastCallFailure()));
+    }
+}
+
+QTEST_MAIN(TestPeriodicCalls)
+#include "tst_periodiccalls.moc"

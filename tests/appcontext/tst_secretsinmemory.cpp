@@ -1,0 +1,438 @@
+// The secrets of a session in the console's memory: wiped wherever the
+// console held them.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "ConnectionTestSupport.h"
+#include "HostileRepliesTestSupport.h"
+#include "SessionFailure.h"
+#include "StandinServer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QApplication>
+#include <QTest>
+
+#include <openssl/crypto.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+
+using connectiontest::ctx;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::kmqquorvane::ConnectResult;
+using connectiontest::setLimits;
+
+class TestSecretsInMemory : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { session_.start(); }
+    void init() { session_.reset(); }
+    void cleanup() { session_.disconnect(); }
+    void cleanupTestCase() { session_.stop(); }
+
+    void secretsLeaveNoTraceInMemory_data();
+    void secretsLeaveNoTraceInMemory();
+    void replyBuffersWipedAtTheEndOfEachCall();
+    void replyBuffersWipedWhenAHostileReplyEndsTheSession();
+
+private:
+    connectiontest::Session session_;
+};
+
+namespace {
+
+// How often the bytes whose complement is `flipped` stand in the writable
+// memory of this process that no file backs (the heap, the other threads'
+// arenas, large blocks of their own). The test keeps only the complement, so
+// that its own copy is not counted; the plain bytes exist on this thread's
+// stack during the scan only, which is left out (as is the maps text).
+int memoryCopies(const std::string& flipped)
+{
+    char needle[512];
+    if (flipped.empty() || flipped.size() > sizeof needle)
+        return -1;
+    const size_t length = flipped.size();
+    int copies = 0;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = maps.readAll().split('\n');
+    for (size_t i = 0; i < length; ++i)
+        needle[i] = char(~flipped[i]);
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5 || !fields.at(1).startsWith("rw"))
+            continue;
+        const QByteArray path = fields.value(5);
+        if (!path.isEmpty() && path != "[heap]")
+            continue;
+        const QList<QByteArray> range = fields.at(0).split('-');
+        const auto* begin = reinterpret_cast<const char*>(range.value(0).toULongLong(nullptr, 16));
+        const auto* end = reinterpret_cast<const char*>(range.value(1).toULongLong(nullptr, 16));
+        for (const char* at = begin; at + length <= end;) {
+            const void* hit = memmem(at, size_t(end - at), needle, length);
+            if (!hit)
+                break;
+            ++copies;
+            at = static_cast<const char*>(hit) + 1;
+        }
+    }
+    OPENSSL_cleanse(needle, length);
+    return copies;
+}
+
+// The complements of a secret's text as it may stand in memory: its bytes
+// (wire records, transport buffers) and its UTF-16 form (QStrings). Only the
+// text from its 17th character on is looked for: a block given back to the
+// allocator has its first 16 bytes overwritten, and the rest of the secret
+// there is still a secret.
+QList<std::string> flippedForms(const QString& text)
+{
+    std::string bytes;
+    std::string utf16;
+    for (const QChar c : text.midRef(text.size() >= 32 ? 16 : 0)) {
+        bytes += char(~char(c.unicode()));
+        utf16 += char(~char(c.unicode() & 0xff));
+        utf16 += char(~char(c.unicode() >> 8));
+    }
+    return {bytes, utf16};
+}
+
+int memoryCopies(const QList<std::string>& forms)
+{
+    int copies = 0;
+    for (const std::string& form : forms)
+        copies += memoryCopies(form);
+    return copies;
+}
+
+
+// Ends a helper process of the test.
+void stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished();
+}
+
+// Starts the stand-in as a process of its own, so that its copies of the
+// secrets are not this process's; its port, or 0 (the test has failed).
+int startStandinProcess(QProcess& standin)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../../standin/quorvane-standin");
+    if (!QFileInfo::exists(program)) {
+        QTest::qFail(qPrintable(QStringLiteral("no stand-in at %1").arg(program)), __FILE__, __LINE__);
+        return 0;
+    }
+    standin.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--user"),
+                            QStringLiteral("admin"), QStringLiteral("--domain"), QStringLiteral("QUORVANE"),
+                            QStringLiteral("--password"), QStringLiteral("Corr3ct-Horse")});
+    if (!standin.waitForStarted()) {
+        QTest::qFail("the stand-in did not start", __FILE__, __LINE__);
+        return 0;
+    }
+    const QRegularExpression listening(QStringLiteral("listening on https://[^\\s]+:(\\d+)"));
+    QByteArray output;
+    for (int tries = 0; tries < 100; ++tries) {
+        standin.waitForReadyRead(200);
+        output += standin.readAllStandardOutput();
+        const auto match = listening.match(QString::fromUtf8(output));
+        if (match.hasMatch())
+            return match.captured(1).toInt();
+    }
+    QTest::qFail(output.constData(), __FILE__, __LINE__);
+    return 0;
+}
+
+// The byte form alone of a secret's text (from its 17th character on when
+// it is long enough), as wire buffers and records hold it.
+std::string flippedBytes(const QString& text)
+{
+    return flippedForms(text).first();
+}
+
+} // namespace
+
+void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
+{
+    QTest::addColumn<QString>("secret");
+    QTest::newRow("logon token") << "token";
+    QTest::newRow("cookie key") << "cookie key";
+    QTest::newRow("custom-integration tokens") << "integration tokens";
+    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds";
+    QTest::newRow("RADIUS secret") << "RADIUS secret";
+    QTest::newRow("GeoIP access token") << "GeoIP token";
+    QTest::newRow("ACME external-account HMAC") << "ACME HMAC";
+    QTest::newRow("local user's password") << "user password";
+    QTest::newRow("SecureOn password") << "SecureOn password";
+}
+
+// The secrets of a session are wiped wherever the console held them: after
+// Disconnect no copy is left in memory. The logon token went with every
+// request; the cookie key (saved first) and the custom-integration tokens
+// came with the loads (two, so that the first load's objects were let go
+// while the session went on) and sat in the cache. The stand-in runs as a process of
+// its own here, so that its copies are not this process's.
+void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
+{
+    QFETCH(QString, secret);
+    QProcess standin;
+    const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
+    const int port = startStandinProcess(standin);
+    QVERIFY(port > 0);
+
+    session_.connectTrusted(port);
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    if (secret == QLatin1String("cookie key")) {
+        // A new key, made as the server page's "generate" makes it, saved:
+        // the stand-in's sample key is in this process anyway (the other
+        // tests' stand-in runs in it).
+        QVERIFY(ctx()->loadServerConfig());
+        ctx()->serverConfig()->setCookiesha256key(ctx()->randomString(32));
+        QVERIFY(ctx()->saveServerConfig());
+    }
+    // Secrets the stand-in of the other tests (in this process) holds as
+    // well are replaced by new ones, made as the pages make them and saved;
+    // the needles are taken at once, the test keeping only their complement.
+    QList<QList<std::string>> secrets;
+    // Long ones: a short text's freed block is soon reused by any small
+    // allocation, which would hide a copy left behind.
+    const auto fresh = [this] { return ctx()->randomString(160); };
+    if (secret == QLatin1String("RADIUS secret")) {
+        QVERIFY(ctx()->loadAuthenticatorConfig());
+        ctx()->rdauServerConfig()->setNpsSecret(fresh());
+        secrets.append(flippedForms(ctx()->rdauServerConfig()->npsSecret()));
+        QVERIFY(ctx()->saveAuthenticatorConfig());
+    } else if (secret == QLatin1String("GeoIP token") || secret == QLatin1String("ACME HMAC")) {
+        QVERIFY(ctx()->loadSecurityConfig(false));
+        const auto config = ctx()->rdsecServerConfig();
+        if (secret == QLatin1String("GeoIP token")) {
+            config->setGeoipToken(fresh());
+            secrets.append(flippedForms(config->geoipToken()));
+        } else {
+            QVERIFY(!config->acmeProviders().isEmpty());
+            const auto provider = config->acmeProviders().first();
+            provider->setExternalAccountBindingHMAC(fresh());
+            provider->setLastUpdated(0);
+            secrets.append(flippedForms(provider->externalAccountBindingHMAC()));
+        }
+        QVERIFY(ctx()->saveSecurityConfig());
+    } else if (secret == QLatin1String("user password")) {
+        // The server never sends a password back: the console's copies are
+        // the ones from the editor and the save.
+        QVERIFY(ctx()->loadUserDatabase());
+        QVERIFY(!ctx()->qvumUsers().isEmpty());
+        const auto user = ctx()->qvumUsers().first();
+        user->setPassword(fresh());
+        user->setLastUpdated(0);
+        secrets.append(flippedForms(user->password()));
+        QVERIFY(memoryCopies(secrets.first()) > 0);
+        QString reason;
+        QVERIFY2(ctx()->saveUserDatabase(reason), qPrintable(reason));
+    } else if (secret == QLatin1String("SecureOn password")) {
+        QVERIFY(ctx()->loadServerConfig());
+        QVERIFY(!ctx()->wolEntries().isEmpty());
+        const auto entry = ctx()->wolEntries().first();
+        entry->setSecureOnPW(fresh());
+        entry->setLastUpdated(0);
+        secrets.append(flippedForms(entry->SecureOnPW()));
+        QVERIFY(ctx()->saveServerConfig());
+    }
+    for (int load = 0; load < 2; ++load) {
+        QVERIFY(ctx()->loadServerConfig());
+        QVERIFY(ctx()->loadWebClientConfig());
+        QVERIFY(ctx()->loadUserDatabase());
+        QVERIFY(ctx()->loadAuthenticatorConfig());
+        QVERIFY(ctx()->loadSecurityConfig(false));
+        // The security page's status poll gets the whole record too.
+        QVERIFY(ctx()->loadSecurityConfig(true));
+        QCoreApplication::processEvents();
+    }
+    ctx()->ping();
+    QVERIFY(ctx()->isLoggedIn());
+    ctx()->waitForRetiredData();
+
+    // The secrets as the stand-in stores them, as the console received them.
+    if (secret == QLatin1String("token")) {
+        const std::string& token = ctx()->authToken();
+        QVERIFY(token.size() >= 32);
+        std::string flipped;
+        for (size_t i = 16; i < token.size(); ++i)
+            flipped += char(~token[i]);
+        secrets.append(QList<std::string>{flipped});
+    } else if (secret == QLatin1String("cookie key")) {
+        secrets.append(flippedForms(ctx()->serverConfig()->cookiesha256key()));
+    } else if (secret == QLatin1String("integration tokens")) {
+        for (const auto& token : ctx()->rdwcCustomIntegrationTokens())
+            secrets.append(flippedForms(token->token()));
+        QCOMPARE(secrets.size(), 2);
+    } else if (secret == QLatin1String("TOTP seeds")) {
+        // Made at random by each stand-in: this process's other stand-in
+        // holds others.
+        for (const auto& user : ctx()->rdauUsers()) {
+            for (const auto& registration : user->authenticators())
+                secrets.append(flippedForms(registration->secretBase32()));
+        }
+        QVERIFY(!secrets.isEmpty());
+    } else if (secret == QLatin1String("RADIUS secret")) {
+        // What was saved is what came back.
+        QVERIFY(flippedForms(ctx()->rdauServerConfig()->npsSecret()) == secrets.first());
+    } else if (secret == QLatin1String("GeoIP token")) {
+        QVERIFY(flippedForms(ctx()->rdsecServerConfig()->geoipToken()) == secrets.first());
+    } else if (secret == QLatin1String("SecureOn password")) {
+        QVERIFY(flippedForms(ctx()->wolEntries().first()->SecureOnPW()) == secrets.first());
+    }
+    for (const auto& forms : secrets) {
+        QVERIFY(forms.first().size() >= 16);
+        // The reloads dropped the password the server does not send back.
+        if (secret != QLatin1String("user password"))
+            QVERIFY(memoryCopies(forms) > 0);
+    }
+
+    ctx()->disconnectServer();
+    ctx()->waitForRetiredData();
+    for (const auto& forms : secrets)
+        QCOMPARE(memoryCopies(forms), 0);
+}
+
+// A call's reply is wiped from the transport's buffers when the call ends,
+// not only when the session does: after the loads, while still connected,
+// the custom-integration tokens they carried stand in memory only as the
+// cache holds them (as text), not as the bytes that came over the wire.
+// (The cookie key is left out: the sample's key is in this process anyway,
+// in the other tests' stand-in.)
+void TestSecretsInMemory::replyBuffersWipedAtTheEndOfEachCall()
+{
+    QProcess standin;
+    const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
+    const int port = startStandinProcess(standin);
+    QVERIFY(port > 0);
+
+    session_.connectTrusted(port);
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(ctx()->loadServerConfig());
+    QVERIFY(ctx()->loadWebClientConfig());
+    // A short call after them: its reply covers the start of the buffers only.
+    ctx()->ping();
+    QVERIFY(ctx()->isLoggedIn());
+    ctx()->waitForRetiredData();
+
+    QList<std::string> secrets;
+    for (const auto& token : ctx()->rdwcCustomIntegrationTokens())
+        secrets.append(flippedBytes(token->token()));
+    QCOMPARE(secrets.size(), 2);
+    for (const std::string& flipped : secrets) {
+        QVERIFY(flipped.size() >= 16);
+        QCOMPARE(memoryCopies(flipped), 0);
+    }
+}
+
+namespace {
+
+const char kHostileServerArgument[] = "--hostile-server";
+
+// The body of a reply to the server load that breaks off at once (a field of
+// a type the protocol does not have), followed by `rest`: the remainder of a
+// reply the console reads but never decodes.
+std::string brokenReply(const std::string& rest)
+{
+    using namespace quorvane::testsupport::hostile;
+    return allDataResult().field(0x42, 1).raw(rest).data();
+}
+
+// The test program started with kHostileServerArgument: a stand-in whose
+// server load answers with brokenReply() around a secret made here. It
+// prints its port and the complement of the secret (from its 17th byte on,
+// hex), so that the console's process never holds the secret but from the
+// wire; it runs until its input closes.
+int serveHostileReplies()
+{
+    // A client that hangs up does not end the server (as in the stand-in's
+    // own program).
+    std::signal(SIGPIPE, SIG_IGN);
+    std::random_device random;
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string secret;
+    for (int i = 0; i < 64; ++i)
+        secret += alphabet[random() % alphabet.size()];
+    quorvane::standin::StandinOptions options;
+    options.admin = {"admin", "QUORVANE", "Corr3ct-Horse"};
+    quorvane::standin::StandinServer server(options);
+    server.start();
+    server.faults().rawReply("qv:getAllData", brokenReply(secret), quorvane::standin::Fault::Always);
+    std::string flipped;
+    for (size_t i = 16; i < secret.size(); ++i)
+        flipped += char(~secret[i]);
+    std::printf("port %d\nflipped %s\n", server.port(),
+                QByteArray::fromStdString(flipped).toHex().constData());
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+    }
+    server.stop();
+    return 0;
+}
+
+} // namespace
+
+// A reply that breaks off ends the session; the bytes of it that were read
+// (the header, the undecoded rest of the body) are wiped as the transport
+// goes, like those of any other reply. The hostile server runs as a process
+// of its own: its copies of the reply are not this process's.
+void TestSecretsInMemory::replyBuffersWipedWhenAHostileReplyEndsTheSession()
+{
+    QProcess server;
+    const auto stop = qScopeGuard([&server] {
+        server.closeWriteChannel();
+        if (!server.waitForFinished(5000))
+            server.kill();
+        server.waitForFinished();
+    });
+    server.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kHostileServerArgument)});
+    QVERIFY(server.waitForStarted());
+    QByteArray output;
+    const QRegularExpression announced(QStringLiteral("port (\\d+)\nflipped ([0-9a-f]+)\n"));
+    QRegularExpressionMatch match;
+    for (int tries = 0; !match.hasMatch() && tries < 100; ++tries) {
+        server.waitForReadyRead(200);
+        output += server.readAllStandardOutput();
+        match = announced.match(QString::fromLatin1(output));
+    }
+    QVERIFY2(match.hasMatch(), output.constData());
+    const int port = match.captured(1).toInt();
+    const QByteArray flipped = QByteArray::fromHex(match.captured(2).toLatin1());
+    QCOMPARE(flipped.size(), 48);
+
+    session_.connectTrusted(port);
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(!ctx()->loadServerConfig());
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY(!ctx()->httpTransport());
+    ctx()->waitForRetiredData();
+    QCOMPARE(memoryCopies(flipped.toStdString()), 0);
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], kHostileServerArgument) == 0)
+        return serveHostileReplies();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSecretsInMemory test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_secretsinmemory.moc"

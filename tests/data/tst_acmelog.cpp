@@ -1,6 +1,7 @@
 // The ACME request log and its table.
 
 #include "security/QACMELog.h"
+#include "security_types.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -119,4 +120,3 @@ void TestAcmeLog::cellsAndHeaders()
 
 QTEST_MAIN(TestAcmeLog)
 #include "tst_acmelog.moc"
-#include "security_types.h"

@@ -2,6 +2,7 @@
 // tokens and registrations, exemptions, QR data and the tables.
 
 #include "authenticator/QAuthenticatorData.h"
+#include "authenticator_types.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
@@ -504,4 +505,3 @@ void TestAuthenticator::registrationsTable()
 
 QTEST_MAIN(TestAuthenticator)
 #include "tst_authenticator.moc"
-#include "authenticator_types.h"

@@ -4,6 +4,8 @@
 // not by their text.
 
 #include "gateway/QGatewayStatistics.h"
+#include "common_types.h"
+#include "webclient_types.h"
 #include "webclient/QWebClientStatistics.h"
 
 #include <QSortFilterProxyModel>
@@ -138,5 +140,3 @@ void TestConnectionTimes::shownInLocalTime()
 
 QTEST_GUILESS_MAIN(TestConnectionTimes)
 #include "tst_connectiontimes.moc"
-#include "common_types.h"
-#include "webclient_types.h"

@@ -2,6 +2,8 @@
 // connection table.
 
 #include "gateway/QGatewayStatistics.h"
+#include "common_types.h"
+#include "gateway_types.h"
 #include "gateway/QRDGatewayServerConfigData.h"
 
 #include <QAbstractItemModelTester>
@@ -209,5 +211,3 @@ void TestGatewaySettings::connectionModel()
 
 QTEST_MAIN(TestGatewaySettings)
 #include "tst_gatewaysettings.moc"
-#include "common_types.h"
-#include "gateway_types.h"

@@ -2,6 +2,7 @@
 // its proxy.
 
 #include "security/QLogonHoursModel.h"
+#include "security_types.h"
 
 #include <QAbstractItemModelTester>
 #include <QPixmap>
@@ -281,4 +282,3 @@ void TestLogonHours::proxyAndModelChecks()
 
 QTEST_MAIN(TestLogonHours)
 #include "tst_logonhours.moc"
-#include "security_types.h"

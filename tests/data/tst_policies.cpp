@@ -2,6 +2,7 @@
 // move roles and the proxies that hide deleted policies.
 
 #include "gateway/QPolicyModels.h"
+#include "common_types.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -256,4 +257,3 @@ void TestPolicies::filterProxies()
 
 QTEST_MAIN(TestPolicies)
 #include "tst_policies.moc"
-#include "common_types.h"

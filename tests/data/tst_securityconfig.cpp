@@ -2,6 +2,7 @@
 // deep copies, ACME providers and what an older server leaves out.
 
 #include "security/QServerConfig.h"
+#include "security_types.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -403,4 +404,3 @@ void TestSecurityConfig::findProvider()
 
 QTEST_MAIN(TestSecurityConfig)
 #include "tst_securityconfig.moc"
-#include "security_types.h"

@@ -1,6 +1,7 @@
 // Allow and deny entries, blocked clients and their tables.
 
 #include "security/QSecurityListModels.h"
+#include "security_types.h"
 
 #include <QAbstractItemModelTester>
 #include <QIcon>
@@ -228,4 +229,3 @@ void TestSecurityLists::blockedClientRolesAndHeaders()
 
 QTEST_MAIN(TestSecurityLists)
 #include "tst_securitylists.moc"
-#include "security_types.h"

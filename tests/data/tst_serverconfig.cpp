@@ -2,6 +2,8 @@
 // default, the KDC proxy and component information, and the reverse proxies.
 
 #include "server/QKDCProxyInfo.h"
+#include "common_types.h"
+#include "main_types.h"
 #include "server/QReverseProxyModel.h"
 #include "server/QServerComponentInfo.h"
 #include "server/QServerConfigData.h"
@@ -386,5 +388,3 @@ void TestServerConfig::reverseProxyModel()
 
 QTEST_MAIN(TestServerConfig)
 #include "tst_serverconfig.moc"
-#include "common_types.h"
-#include "main_types.h"

@@ -1,6 +1,7 @@
 // Certificate information, warnings and errors and their list model.
 
 #include "server/QCertificateInfo.h"
+#include "common_types.h"
 #include "server/QWarningError.h"
 
 #include <QAbstractItemModelTester>
@@ -82,4 +83,3 @@ void TestWarnings::model()
 
 QTEST_MAIN(TestWarnings)
 #include "tst_warnings.moc"
-#include "common_types.h"

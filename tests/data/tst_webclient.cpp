@@ -2,6 +2,7 @@
 // custom-integration tokens with their table and filter proxy.
 
 #include "webclient/QCustomIntegrationToken.h"
+#include "webclient_types.h"
 #include "webclient/QServerConfig.h"
 #include "webclient/QWebClientStatistics.h"
 
@@ -337,4 +338,3 @@ void TestWebClient::tokenColumn()
 
 QTEST_MAIN(TestWebClient)
 #include "tst_webclient.moc"
-#include "webclient_types.h"

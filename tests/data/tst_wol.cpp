@@ -2,6 +2,7 @@
 // the proxies that hide deleted rows.
 
 #include "server/QWOLDataModels.h"
+#include "main_types.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -147,4 +148,3 @@ void TestWol::filterProxies()
 
 QTEST_MAIN(TestWol)
 #include "tst_wol.moc"
-#include "main_types.h"

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 
 class QFrame;
 class QTabWidget;
@@ -160,6 +161,11 @@ protected:
     // The page is the one the window's stack shows, or becomes it.
     bool isCurrentPage() const;
     void showInStack();
+    // Runs `call` once the window has painted what it has pending (the page
+    // just shown, laid out): a page that asks the server for something when
+    // it is shown (a status) is on the screen before it waits. At once when
+    // the page is not on the screen; not at all when the page goes first.
+    void callAfterPaint(std::function<void()> call);
 
     PageHost& host() const { return m_host; }
     static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();

@@ -44,11 +44,14 @@ public:
     {
     }
 
-    void setRecords(std::vector<Record> records)
+    // Answers the records it held, for the caller to let go of where it
+    // lets go of the console's (a worker thread, say).
+    std::vector<Record> setRecords(std::vector<Record> records)
     {
         beginResetModel();
-        records_ = std::move(records);
+        std::swap(records_, records);
         endResetModel();
+        return records;
     }
 
     const Record* recordAt(int row) const

@@ -8,7 +8,9 @@
 // connect, the version, the logon, the load of every area and every page's
 // filler, with the calls the fillers make themselves), then the events the
 // fill left behind until the window's own paint of the filled page has
-// ended (the clock forces no paint of its own). The bare side makes a new
+// ended (the clock forces no paint of its own), and on until the window is
+// quiet: no layout request, paint or zero-time timer left (both figures are
+// printed). The bare side makes a new
 // TLS connection and the same calls: getVersion, logon, the load's calls and
 // the fillers' calls, keeping the answers. Before timing, one Connect of each
 // side is recorded by the stand-in: the run stops unless both made the same
@@ -54,6 +56,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -184,31 +187,47 @@ int main(int argc, char** argv)
         return 3;
     }
 
-    const std::function<double()> consoleSide = [&] {
+    // Each clock runs until its side is quiet (Painted.h): the console's
+    // until its window has painted the filled page and no layout request,
+    // paint or zero-time timer is left; the bare side's until the same
+    // holds after its calls (it has nothing of the kind, and pays the same
+    // round of events that shows it).
+    const std::function<Settled()> consoleSide = [&] {
+        WorkWatch watch(window);
         CALLGRIND_START_INSTRUMENTATION;
         CALLGRIND_TOGGLE_COLLECT;
-        const double ms = elapsedMs(consoleConnect);
+        const auto start = std::chrono::steady_clock::now();
+        if (!console.connect()) {
+            std::fprintf(stderr, "the console's Connect failed\n");
+            std::exit(2);
+        }
+        const Settled settled = runUntilQuiet(watch, start);
         CALLGRIND_TOGGLE_COLLECT;
         CALLGRIND_STOP_INSTRUMENTATION;
+        if (settled.quietMs < 0)
+            std::fprintf(stderr, "the window did not paint or did not come to rest after Connect\n");
         consoleAfter();
-        return ms;
+        return settled;
     };
-    const std::function<double()> bareSide = [&] {
+    const std::function<Settled()> bareSide = [&] {
+        WorkWatch watch;
         CALLGRIND_START_INSTRUMENTATION;
         CALLGRIND_TOGGLE_COLLECT;
-        const double ms = elapsedMs(bareConnect);
+        const auto start = std::chrono::steady_clock::now();
+        bareConnect();
+        const Settled settled = runUntilQuiet(watch, start);
         CALLGRIND_TOGGLE_COLLECT;
         CALLGRIND_STOP_INSTRUMENTATION;
         bareAfter();
-        return ms;
+        return settled;
     };
-    const std::function<double()> nothing = [] { return 1.0; };
-    const SideBySideTimes times =
-        runSideBySide(runs, 1, bareOnly ? nothing : consoleSide, consoleOnly ? nothing : bareSide);
+    const std::function<Settled()> nothing = [] { return Settled{1.0, 1.0}; };
+    const SettledSideBySide times =
+        runSettledSideBySide(runs, 1, bareOnly ? nothing : consoleSide, consoleOnly ? nothing : bareSide);
 
     std::printf("Connect to a painted window at N = %d, %d pairs (%s), %zu calls on each side\n", n, runs,
                 qPrintable(QGuiApplication::platformName()), consoleCalls.size());
-    printSideBySide("console Connect + paint", "bare calls", times);
+    printSettledSideBySide("console Connect + paint", "bare calls", times);
     printMachineLoad();
 
     server.stop();

@@ -15,19 +15,25 @@
 // side-bar entry but the server's is clicked in turn, and then the server's
 // (built and filled with the window, which shows it at the start: its first
 // click comes after the other pages, so that their figures stay as they
-// were). The console's time runs from the click until the page has been
-// painted and a round of events paints nothing more (a fill left for later
-// would show here). Then the texts the page shows go into plain table
-// models, outside the clock: of each item view every row of every shown
-// column with the header titles, and the texts of its labels, buttons,
-// fields, group and tab titles as one more table of one column.
-// Whatever the click left for later runs before that, on no clock. The plain
-// side times the same: QTableViews over them, created in a window of the
-// page's size that is already on screen, until painted. The plain side runs second, on
-// code the page has just run, which can only favour it.
+// were). The console's clock runs from the click until the page has been
+// painted (the first figure) and on until the window is quiet: a round of
+// events delivers no layout request, paint, queued call or zero-time timer
+// (the second figure; a fill or a second layout pass left for later shows
+// here). The plain side shows the texts the page shows in plain table
+// models: of each item view every row of every shown column with the header
+// titles, and the texts of its labels, buttons, fields, group and tab titles
+// as one more table of one column. It times QTableViews over them, created
+// in a window of the page's size that is already on screen, to the same two
+// ends. The texts are taken by a first run, whose figures are not counted,
+// so that either side can go first: the order changes from page to page and
+// from run to run. Before the first click each side has painted once
+// (the console its window with the server page, the plain side views over
+// one page's texts), so that neither pays a cold start the other
+// does not. Whatever a side left for later runs before the other side
+// starts, on no clock.
 //
 // Prints, per page, both times and the per-pair ratio (min, median, max over
-// the runs), with the rows the page showed.
+// the runs) to the first paint and to quiet, with the rows the page showed.
 //
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no, on the
 // command that "serve" prints), QUORVANE_BENCH_PROFILE=<side-bar entry>
@@ -40,6 +46,7 @@
 // user sees between two builds; its figures are not for reading then.
 
 #include "ConsoleWindow.h"
+#include "Painted.h"
 #include "SideBySide.h"
 #include "StandinScale.h"
 #include "StandinServer.h"
@@ -56,8 +63,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -66,6 +75,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QVector>
@@ -75,6 +85,7 @@
 #define QUORVANE_HAVE_CALLGRIND 1
 #endif
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +154,19 @@ struct TableTexts {
     QStringList headers;
     QVector<QVector<QString>> rows;
 };
+
+QDataStream& operator<<(QDataStream& out, const TableTexts& texts)
+{
+    return out << texts.headers << texts.rows;
+}
+
+QDataStream& operator>>(QDataStream& in, TableTexts& texts)
+{
+    return in >> texts.headers >> texts.rows;
+}
+
+// The texts each page showed, by its side-bar entry.
+using ShownTexts = QMap<QString, QVector<TableTexts>>;
 
 class PlainTextModel : public QAbstractTableModel {
 public:
@@ -295,14 +319,31 @@ void saveShots(const QString& folder, const QString& name, QWidget* page)
     QApplication::processEvents();
 }
 
+// A run of the child: arguments host, port, logon name, password, the file
+// of the pages' texts and the run's number. Run 0 takes the texts and writes
+// them to the file (its figures are not counted); the later runs read them.
 int runChild(const QStringList& arguments)
 {
     useOwnSettings();
     ConsoleWindow console;
-    if (arguments.size() < 4
+    if (arguments.size() < 6
         || !console.open(arguments.at(0), arguments.at(1).toInt(), arguments.at(2), arguments.at(3))
         || !console.showConnected())
         return 1;
+    const QString textsPath = arguments.at(4);
+    const int run = arguments.at(5).toInt();
+    const bool capture = run == 0;
+    ShownTexts captured;
+    if (!capture) {
+        QFile file(textsPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        QDataStream in(&file);
+        in >> captured;
+        if (captured.isEmpty())
+            return 1;
+    }
+
     auto* window = console.window();
     auto* bar = window->findChild<SideBar*>(QStringLiteral("m_sideBar"));
     if (!bar)
@@ -314,59 +355,85 @@ int runChild(const QStringList& arguments)
     QWidget plainWindow;
     auto* layout = new QVBoxLayout(&plainWindow);
     layout->setContentsMargins(0, 0, 0, 0);
-    bool sized = false;
+    plainWindow.resize(window->sideBarPage(0)->size());
+    plainWindow.show();
+    {
+        const PaintCounter shown(&plainWindow);
+        untilPainted(shown);
+    }
 
-    auto click = [&](int index, QAction* entry, veltrano::gui::Page* page) {
-        if (!sized) {
-            plainWindow.resize(window->sideBarPage(0)->size());
-            plainWindow.show();
-            const PaintCounter shown(&plainWindow);
-            untilPainted(shown);
-            sized = true;
-        }
-        const bool profiling = entry->text() == profile;
-
-        const PaintCounter pagePaints(page);
-        double consoleMs = 0;
-        profiled(profiling, "console " + entry->text().toUtf8(), [&] {
-            consoleMs = elapsedMs([&] {
-                bar->selectActionAt(index);
-                untilPainted(pagePaints);
-            });
+    const TableTexts none;
+    // The plain side of a page: its texts in QTableViews, until painted and
+    // quiet; the views go afterwards, on no clock.
+    auto plainSide = [&](const QVector<TableTexts>& tables, bool profiling, const QByteArray& name) {
+        std::vector<std::unique_ptr<QTableView>> views;
+        Settled settled;
+        WorkWatch watch(&plainWindow);
+        if (watch.tracing())
+            std::fprintf(stderr, "plain %s\n", name.constData());
+        profiled(profiling, name, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const int count = std::max(1, tables.size());
+            for (int i = 0; i < count; ++i) {
+                auto view = std::make_unique<QTableView>(&plainWindow);
+                view->setModel(new PlainTextModel(i < tables.size() ? tables[i] : none, view.get()));
+                layout->addWidget(view.get());
+                view->show();
+                views.push_back(std::move(view));
+            }
+            settled = runUntilQuiet(watch, start);
         });
+        views.clear();
+        settle();
+        return settled;
+    };
 
+    // The plain side's one-time start (its first views, their style and
+    // fonts), as the console's window had with the server page.
+    if (!captured.isEmpty())
+        plainSide(captured.first(), false, QByteArray());
+
+    int pageIndex = 0;
+    auto click = [&](int index, QAction* entry, veltrano::gui::Page* page) {
+        const bool profiling = entry->text() == profile;
+        const bool plainFirst = !capture && (run + pageIndex) % 2 == 1;
+        ++pageIndex;
+
+        QVector<TableTexts> tables = captured.value(entry->text());
+        Settled plain;
+        if (plainFirst)
+            plain = plainSide(tables, profiling, "plain " + entry->text().toUtf8());
+
+        Settled consoleSide;
+        {
+            WorkWatch watch(page);
+            if (watch.tracing())
+                std::fprintf(stderr, "console %s\n", qPrintable(entry->text()));
+            profiled(profiling, "console " + entry->text().toUtf8(), [&] {
+                const auto start = std::chrono::steady_clock::now();
+                bar->selectActionAt(index);
+                consoleSide = runUntilQuiet(watch, start);
+            });
+        }
         // What the click left for later (a late repaint of the window, a
-        // timer) runs here, on no clock: the plain side's clock holds the
-        // plain side's work only.
+        // timer) runs here, on no clock.
         settle();
         if (!shots.isEmpty())
             saveShots(shots, entry->text(), page);
+        if (capture) {
+            for (TableTexts& texts : shownTexts(page))
+                tables.append(std::move(texts));
+            captured.insert(entry->text(), tables);
+        }
 
-        const std::vector<TableTexts> tables = shownTexts(page);
+        if (!plainFirst)
+            plain = plainSide(tables, profiling, "plain " + entry->text().toUtf8());
+
         int rows = 0;
-        for (const TableTexts& texts : tables)
+        for (const TableTexts& texts : qAsConst(tables))
             rows += texts.rows.size();
-        const TableTexts none;
-        std::vector<std::unique_ptr<QTableView>> views;
-        const PaintCounter plainPaints(&plainWindow);
-        double plainMs = 0;
-        profiled(profiling, "plain " + entry->text().toUtf8(), [&] {
-            plainMs = elapsedMs([&] {
-                const size_t count = std::max<size_t>(1, tables.size());
-                for (size_t i = 0; i < count; ++i) {
-                    auto view = std::make_unique<QTableView>(&plainWindow);
-                    view->setModel(new PlainTextModel(i < tables.size() ? tables[i] : none, view.get()));
-                    layout->addWidget(view.get());
-                    view->show();
-                    views.push_back(std::move(view));
-                }
-                untilPainted(plainPaints);
-            });
-        });
-        views.clear();
-        QApplication::processEvents();
-
-        std::printf("page %s %.3f %.3f %zu %d\n", qPrintable(entry->text()), consoleMs, plainMs, tables.size(), rows);
+        std::printf("page %s %.3f %.3f %.3f %.3f %d %d\n", qPrintable(entry->text()), consoleSide.paintedMs,
+                    consoleSide.quietMs, plain.paintedMs, plain.quietMs, tables.size(), rows);
         std::fflush(stdout);
     };
 
@@ -381,17 +448,30 @@ int runChild(const QStringList& arguments)
     // The server page, shown at the start, is first clicked after them all.
     if (!entries.isEmpty() && window->sideBarPage(0))
         click(0, entries.at(0), window->sideBarPage(0));
+    if (capture) {
+        QFile file(textsPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        QDataStream out(&file);
+        out << captured;
+    }
     console.disconnect();
     console.shutdown();
     return 0;
 }
 
 struct PageTimes {
-    std::vector<double> console;
-    std::vector<double> plain;
-    std::vector<double> ratio;
+    SideBySideTimes painted;
+    SideBySideTimes quiet;
     std::string shown;
 };
+
+void addPair(SideBySideTimes& times, double console, double plain)
+{
+    times.subject.push_back(console);
+    times.baseline.push_back(plain);
+    times.ratio.push_back(plain > 0 ? console / plain : 0);
+}
 
 } // namespace
 
@@ -423,9 +503,30 @@ int main(int argc, char** argv)
                                         QString::fromStdString(account.domain + "\\" + account.user),
                                         QString::fromStdString(account.password)};
 
+    const QTemporaryDir textsDir;
+    const QString textsPath = textsDir.filePath(QStringLiteral("texts"));
+    auto runChildProcess = [&](int run, QByteArray* output) {
+        QProcess child;
+        child.setStandardErrorFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(),
+                    QStringList(childArguments) << textsPath << QString::number(run));
+        if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "run %d failed\n", run);
+            return false;
+        }
+        if (output)
+            *output = child.readAllStandardOutput();
+        return true;
+    };
+
     if (serve) {
+        // The texts first, so that the printed run has its plain side.
+        if (!runChildProcess(0, nullptr))
+            return 2;
         std::printf("%s", qPrintable(QCoreApplication::applicationFilePath()));
-        for (const QString& argument : childArguments)
+        QStringList arguments = childArguments;
+        arguments << textsPath << QStringLiteral("2");
+        for (const QString& argument : qAsConst(arguments))
             std::printf(" '%s'", qPrintable(argument));
         std::printf("\n");
         std::fflush(stdout);
@@ -438,37 +539,33 @@ int main(int argc, char** argv)
     // Page names in the side bar's order.
     std::vector<std::string> order;
     std::map<std::string, PageTimes> pages;
-    for (int run = 0; run < runs; ++run) {
-        QProcess child;
-        child.setStandardErrorFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(), childArguments);
-        if (!child.waitForFinished(300000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "run %d failed\n", run);
+    // Run 0 takes the pages' texts for the plain side; it is not counted.
+    for (int run = 0; run <= runs; ++run) {
+        QByteArray output;
+        if (!runChildProcess(run, &output))
             return 2;
-        }
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (run == 0)
+            continue;
+        for (const QByteArray& line : output.split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() != 6 || fields.at(0) != "page")
+            if (fields.size() != 8 || fields.at(0) != "page")
                 continue;
             const std::string name = fields.at(1).toStdString();
             if (!pages.count(name))
                 order.push_back(name);
             PageTimes& times = pages[name];
-            const double consoleMs = fields.at(2).toDouble();
-            const double plainMs = fields.at(3).toDouble();
-            times.console.push_back(consoleMs);
-            times.plain.push_back(plainMs);
-            times.ratio.push_back(plainMs > 0 ? consoleMs / plainMs : 0);
-            times.shown = fields.at(4).toStdString() + " view(s), " + fields.at(5).toStdString() + " rows";
+            addPair(times.painted, fields.at(2).toDouble(), fields.at(4).toDouble());
+            addPair(times.quiet, fields.at(3).toDouble(), fields.at(5).toDouble());
+            times.shown = fields.at(6).toStdString() + " view(s), " + fields.at(7).toStdString() + " rows";
         }
     }
 
-    std::printf("First click on a side-bar entry until its page is painted, N = %d, %d runs (%s)\n", n, runs,
-                qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("First click on a side-bar entry until its page is painted and quiet, N = %d, %d runs (%s)\n", n,
+                runs, qgetenv("QT_QPA_PLATFORM").constData());
     for (const std::string& name : order) {
         const PageTimes& times = pages[name];
         std::printf("%s (%s)\n", name.c_str(), times.shown.c_str());
-        printSideBySide("console page", "plain QTableView", {times.console, times.plain, times.ratio});
+        printSettledSideBySide("console page", "plain QTableView", {times.painted, times.quiet});
     }
     printMachineLoad();
     server.stop();

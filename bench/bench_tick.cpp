@@ -19,7 +19,9 @@
 // width. As the context and the pages, the console's side hands the wire
 // records and the rows its model replaced to a worker thread (the context's
 // RetiredData) to be let go; that worker is idle again before each tick, as
-// it is in the two seconds between ticks.
+// it is in the two seconds between ticks. The plain side lets go of its
+// wire records and the rows its model replaced the same way, on a worker of
+// its own, so that neither side frees its old rows inside its clock.
 
 #include "TickBench.h"
 
@@ -164,6 +166,7 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
     plain.setRecords(answer);
     MonitoringTable plainTable(&plain, false, paint, sortColumn, order);
     std::vector<Record> plainRecords;
+    veltrano::kmqquorvane::RetiredData plainRetired;
     plainTable.select(remembered);
 
     TickSide subject{[&] {
@@ -195,7 +198,10 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
                              },
                              [&](int row) { g_sink = g_sink + readValue(*model, row); });
                      }};
-    TickSide baseline{[&] { plainRecords = answer; },
+    TickSide baseline{[&] {
+                          plainRecords = answer;
+                          plainRetired.waitUntilIdle();
+                      },
                       [&] {
                           plainTable.tick(
                               [&] {
@@ -203,7 +209,10 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
                                   std::decay_t<decltype(recordKey(answer.front()))> key{};
                                   if (current >= 0)
                                       key = recordKey(*plain.recordAt(current));
-                                  plain.setRecords(std::move(plainRecords));
+                                  {
+                                      const veltrano::kmqquorvane::RetiredData::Batch batch(plainRetired);
+                                      plainRetired.keep(plain.setRecords(std::move(plainRecords)));
+                                  }
                                   for (int row = 0; current >= 0 && row < plain.rowCount(); ++row) {
                                       if (recordKey(*plain.recordAt(row)) == key)
                                           return row;

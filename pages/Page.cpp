@@ -6,6 +6,7 @@
 #include "pagebanner.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QLatin1String>
@@ -16,6 +17,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <utility>
 
 
 namespace veltrano::gui {
@@ -281,6 +283,128 @@ bool Page::isCurrentPage() const
     return stack && stack->currentWidget() == this;
 }
 
+namespace {
+
+// Settles every layout of the GUI thread that waits for its turn before the
+// window paints next. A layout request is handled one widget level a round
+// of events (a layout whose size changes asks its parent's only once it has
+// run), so a page just shown, its tab bars fitted and its labels filled
+// would be painted half laid out and then laid out and painted again: here
+// the requests are sent until none is left, and the window paints once.
+class SettleBeforePaint : public QObject
+{
+public:
+    // The one of `window`, made the first time.
+    static SettleBeforePaint* of(QWidget* window)
+    {
+        for (QObject* child : window->children()) {
+            if (auto* settling = dynamic_cast<SettleBeforePaint*>(child))
+                return settling;
+        }
+        return new SettleBeforePaint(window);
+    }
+
+    // Settles before the window's next paint.
+    void arm()
+    {
+        if (m_armed)
+            return;
+        m_armed = true;
+        parent()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched == parent()) {
+            watched->removeEventFilter(this);
+            m_armed = false;
+            settle();
+        }
+        return false;
+    }
+
+private:
+    struct Counter : QObject {
+        int requests = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::LayoutRequest)
+                ++requests;
+            return false;
+        }
+    };
+
+    static void settle()
+    {
+        Counter counter;
+        QCoreApplication::instance()->installEventFilter(&counter);
+        // A level of widgets a pass; the bound is far beyond any form's depth.
+        for (int pass = 0; pass < 64; ++pass) {
+            counter.requests = 0;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (counter.requests == 0)
+                break;
+        }
+        QCoreApplication::instance()->removeEventFilter(&counter);
+    }
+
+    explicit SettleBeforePaint(QWidget* window)
+        : QObject(window)
+    {
+    }
+
+    bool m_armed = false;
+};
+
+// A call of callAfterPaint(), run when its event comes.
+class AfterPaintCall : public QObject
+{
+public:
+    AfterPaintCall(QObject* parent, std::function<void()> call)
+        : QObject(parent)
+        , m_call(std::move(call))
+    {
+    }
+
+    static QEvent::Type eventType()
+    {
+        static const int type = QEvent::registerEventType();
+        return static_cast<QEvent::Type>(type);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != eventType())
+            return QObject::event(event);
+        const std::function<void()> call = std::move(m_call);
+        deleteLater();
+        if (call)
+            call();
+        return true;
+    }
+
+private:
+    std::function<void()> m_call;
+};
+
+} // namespace
+
+void Page::callAfterPaint(std::function<void()> call)
+{
+    if (!call)
+        return;
+    if (!isVisible()) {
+        call();
+        return;
+    }
+    // The window's paint is posted at Qt::LowEventPriority and settles the
+    // layouts first; an event of a lower priority comes after it.
+    auto* runner = new AfterPaintCall(this, std::move(call));
+    QCoreApplication::postEvent(runner, new QEvent(AfterPaintCall::eventType()), Qt::LowEventPriority - 1);
+}
+
 void Page::showInStack()
 {
     auto* stack = qobject_cast<QStackedWidget*>(parentWidget());
@@ -290,9 +414,15 @@ void Page::showInStack()
     // hidden: the show then lays the page out once with their forms in
     // place, where a tab built by its show event would be laid out on its
     // own and then again with the page.
-    if (isBuilt() && stack->currentWidget() != this)
+    const bool showing = stack->currentWidget() != this;
+    if (isBuilt() && showing)
         buildCurrentTabs();
     stack->setCurrentWidget(this);
+    // Whatever the page, its tabs and its fill ask of the layouts until the
+    // window paints is settled before that paint: one layout, one paint.
+    QWidget* frame = window();
+    if (showing && frame->isVisible())
+        SettleBeforePaint::of(frame)->arm();
 }
 
 veltrano::kmqquorvane::AppContextQuorvaneAdmin* Page::context()

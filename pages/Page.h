@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 
 class QFrame;
 class QTabWidget;
@@ -161,6 +162,11 @@ protected:
     static bool selectTab(QTabWidget* tabs, QWidget* tab);
 
     void showInStack();
+    // Runs `call` once the window has painted what it has pending (the page
+    // just shown, laid out): a page that asks the server for something when
+    // it is shown (a status) is on the screen before it waits. At once when
+    // the page is not on the screen; not at all when the page goes first.
+    void callAfterPaint(std::function<void()> call);
 
     PageHost& host() const { return m_host; }
     static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();

@@ -1,6 +1,7 @@
 // quorvane-standin: runs the stand-in server until SIGINT or SIGTERM.
 
 #include "KmqQuorvaneSSLSocketFactory.h"
+#include "StandinScale.h"
 #include "StandinServer.h"
 
 #include <signal.h>
@@ -16,8 +17,10 @@ void usage(std::ostream& out)
 {
     out << "Usage: quorvane-standin [--bind ADDRESS] [--port PORT] [--cert FILE --key FILE]\n"
            "                        [--user NAME] [--domain NAME] [--password TEXT]\n"
+           "                        [--scale N]\n"
            "Without --cert/--key a fresh self-signed certificate is made; without\n"
-           "--password a random one is made and printed.\n";
+           "--password a random one is made and printed. --scale fills the lists with\n"
+           "the data of a large installation (N users, N web-access resources, ...).\n";
 }
 
 } // namespace
@@ -29,6 +32,7 @@ int main(int argc, char** argv)
 
     StandinOptions options;
     bool passwordGiven = false;
+    int scale = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -62,6 +66,14 @@ int main(int argc, char** argv)
         } else if (arg == "--password") {
             options.admin.password = value;
             passwordGiven = !value.empty();
+        } else if (arg == "--scale") {
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || n < 1 || n > 1000000) {
+                std::cerr << "Invalid scale: " << value << "\n";
+                return 2;
+            }
+            scale = static_cast<int>(n);
         } else {
             std::cerr << "Unknown option: " << arg << "\n";
             usage(std::cerr);
@@ -80,6 +92,9 @@ int main(int argc, char** argv)
 
     try {
         StandinServer server(options);
+        if (scale > 0) {
+            quorvane::standin::seedAtScale(server, scale);
+        }
         server.start();
 
         const auto admin = server.adminAccount();

@@ -2,13 +2,103 @@
 
 #include "logolabel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QHash>
+#include <QMargins>
+#include <QPaintEvent>
 #include <QVBoxLayout>
+
+namespace {
+
+// The banner's label. Its title is word-wrapped rich text, for which a label
+// lays its document out again on every height-for-width question, and the
+// layouts of a page being shown ask it many times at the same few widths: the
+// answers are kept per width for as long as nothing they depend on changes.
+class BannerLabel : public LogoLabel
+{
+public:
+    using LogoLabel::LogoLabel;
+
+    int heightForWidth(int width) const override
+    {
+        const Measure now = measure();
+        if (!(now == m_measured)) {
+            m_heights.clear();
+            m_measured = now;
+        }
+        const auto found = m_heights.constFind(width);
+        if (found != m_heights.constEnd())
+            return *found;
+        const int height = LogoLabel::heightForWidth(width);
+        if (m_heights.size() >= kMaxWidths)
+            m_heights.clear();
+        m_heights.insert(width, height);
+        return height;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        LogoLabel::paintEvent(event);
+        // The title's document lays itself out at the width it is drawn at
+        // (a height-for-width question leaves it at another) and asks for a
+        // paint of the label when it does, from within this paint: a second
+        // paint pass of the window for what was just painted. A paint of the
+        // whole label covers every update asked for before it ends.
+        if (event->rect().contains(rect()))
+            QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        // A new style lays the text out anew (the font, the text and the
+        // margins are part of what the heights were measured for).
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
+            m_heights.clear();
+        LogoLabel::changeEvent(event);
+    }
+
+private:
+    // What the height of the text depends on besides the width.
+    struct Measure {
+        QString text;
+        QFont font;
+        QString styleSheet;
+        QMargins contentsMargins;
+        int margin = 0;
+        int indent = -1;
+        Qt::Alignment alignment;
+        Qt::TextFormat format = Qt::AutoText;
+        bool wordWrap = false;
+
+        bool operator==(const Measure& other) const
+        {
+            return margin == other.margin && indent == other.indent && alignment == other.alignment
+                && format == other.format && wordWrap == other.wordWrap && contentsMargins == other.contentsMargins
+                && text == other.text && font == other.font && styleSheet == other.styleSheet;
+        }
+    };
+
+    Measure measure() const
+    {
+        return Measure{text(),   font(),   styleSheet(), contentsMargins(), margin(),
+                       indent(), alignment(), textFormat(), wordWrap()};
+    }
+
+    static constexpr int kMaxWidths = 8;
+    mutable Measure m_measured;
+    mutable QHash<int, int> m_heights;
+};
+
+} // namespace
 
 PageBanner::PageBanner(QWidget* parent)
     : QFrame(parent)
     , m_attachedLayout(nullptr)
     , m_layout(new QVBoxLayout)
-    , m_label(new LogoLabel(this))
+    , m_label(new BannerLabel(this))
     , m_line(new QFrame(this))
     , m_indent(-1)
 {

@@ -58,34 +58,50 @@ bool endsWithText(const std::string& text, const char* suffix)
     return text.size() >= length && sameText(text.substr(text.size() - length), suffix);
 }
 
-// Overwrites the whole storage of a memory buffer and empties it.
-void wipe(TMemoryBuffer& buffer) noexcept
+// How far into its block a memory buffer has been written: the offset of
+// its write position.
+uint32_t writeOffset(const TMemoryBuffer& buffer)
+{
+    return buffer.getBufferSize() - buffer.available_write();
+}
+
+// Overwrites what was written into a memory buffer's block since its last
+// wipe (`written`, kept by reserveWiped()) and empties it. The rest of the
+// block holds nothing of ours: a block grown for a large reply is not wiped
+// whole after every small one.
+void wipe(TMemoryBuffer& buffer, uint32_t& written) noexcept
 {
     buffer.resetBuffer();
-    const uint32_t size = buffer.available_write();
+    const uint32_t size = std::min(written, buffer.available_write());
     if (size > 0) {
         OPENSSL_cleanse(buffer.getWritePtr(size), size);
     }
+    written = 0;
 }
 
-// Makes room for `more` bytes beyond what the buffer holds unread. A buffer
-// grows by moving to a larger block; the old one is wiped before it goes.
-void reserveWiped(TMemoryBuffer& buffer, uint32_t more)
+// Makes room for `more` bytes beyond what the buffer holds unread, and counts
+// them as written: every write into the request and reply buffers comes
+// after this, so `written` covers it even when the write fails half-way. The
+// write position goes back to the start whenever the buffer is reset, so
+// `written` keeps the furthest extent since the last wipe. A buffer grows by
+// moving to a larger block; the old one is wiped before it goes.
+void reserveWiped(TMemoryBuffer& buffer, uint32_t& written, uint32_t more)
 {
-    if (buffer.available_write() >= more) {
-        return;
+    if (buffer.available_write() < more) {
+        uint8_t* data = nullptr;
+        uint32_t held = 0;
+        buffer.getBuffer(&data, &held);
+        std::string kept(reinterpret_cast<const char*>(data), held);
+        wipe(buffer, written);
+        const uint64_t size = std::max<uint64_t>(1024, 2 * (uint64_t(held) + more));
+        buffer.resetBuffer(static_cast<uint32_t>(std::min<uint64_t>(size, 0xffffffffu)));
+        written = held;
+        buffer.write(reinterpret_cast<const uint8_t*>(kept.data()), held);
+        if (!kept.empty()) {
+            OPENSSL_cleanse(&kept[0], kept.size());
+        }
     }
-    uint8_t* data = nullptr;
-    uint32_t held = 0;
-    buffer.getBuffer(&data, &held);
-    std::string kept(reinterpret_cast<const char*>(data), held);
-    wipe(buffer);
-    const uint64_t size = std::max<uint64_t>(1024, 2 * (uint64_t(held) + more));
-    buffer.resetBuffer(static_cast<uint32_t>(std::min<uint64_t>(size, 0xffffffffu)));
-    buffer.write(reinterpret_cast<const uint8_t*>(kept.data()), held);
-    if (!kept.empty()) {
-        OPENSSL_cleanse(&kept[0], kept.size());
-    }
+    written = std::max(written, writeOffset(buffer) + more);
 }
 
 // Chunk lines of a chunked body beyond its data, at most.
@@ -167,8 +183,8 @@ KmqQuorvaneHttpClient::~KmqQuorvaneHttpClient()
 
 void KmqQuorvaneHttpClient::wipeBuffers() noexcept
 {
-    wipe(writeBuffer_);
-    wipe(readBuffer_);
+    wipe(writeBuffer_, writeWritten_);
+    wipe(readBuffer_, readWritten_);
     if (httpBuf_ != nullptr) {
         OPENSSL_cleanse(httpBuf_, httpBufSize_);
     }
@@ -233,7 +249,7 @@ void KmqQuorvaneHttpClient::write_virt(const uint8_t* buf, uint32_t len)
     if (exchange_ == Exchange::Idle) {
         beginExchange();
     }
-    reserveWiped(writeBuffer_, len);
+    reserveWiped(writeBuffer_, writeWritten_, len);
     THttpTransport::write(buf, len);
 }
 
@@ -260,7 +276,7 @@ void KmqQuorvaneHttpClient::flush()
         throw;
     }
     requestSent_ = true;
-    wipe(writeBuffer_);
+    wipe(writeBuffer_, writeWritten_);
     exchange_ = Exchange::Reply;
     updateRemaining();
 }
@@ -372,7 +388,7 @@ uint32_t KmqQuorvaneHttpClient::readContentWiped(uint32_t size)
     constexpr uint32_t kPiece = 64 * 1024;
     for (uint32_t left = size; left > 0;) {
         const uint32_t piece = std::min(left, kPiece);
-        reserveWiped(readBuffer_, piece);
+        reserveWiped(readBuffer_, readWritten_, piece);
         readContent(piece);
         left -= piece;
     }

@@ -19,7 +19,8 @@
 //   broken reply can be taken for the answer to a later call.
 // - The request and reply buffers are wiped after each exchange and when the
 //   transport goes: they carry the session token and whatever secrets the
-//   calls carry.
+//   calls carry. A wipe covers the bytes written into a buffer since the
+//   last one, not the whole block a large reply once grew it to.
 
 #include "KmqQuorvaneTransportLimits.h"
 
@@ -87,6 +88,10 @@ private:
     bool bodyComplete_ = false;
     bool requestSent_ = false;
     uint64_t bodyReceived_ = 0;
+    // How far into their blocks the request and reply buffers were written
+    // since their last wipe: what the next wipe overwrites.
+    uint32_t writeWritten_ = 0;
+    uint32_t readWritten_ = 0;
 };
 
 } // namespace apache::thrift::transport

@@ -17,6 +17,11 @@
 
 #include <openssl/crypto.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -55,12 +60,29 @@ namespace {
 // arenas, large blocks of their own). The test keeps only the complement, so
 // that its own copy is not counted; the plain bytes exist on this thread's
 // stack during the scan only, which is left out (as is the maps text).
+// Memory is read through /proc/self/mem into a block of the scan's own,
+// left out too: another thread may give memory back while the scan runs
+// (an arena shrinks, a large block goes), and such a range then reads as
+// an error instead of ending the test.
 int memoryCopies(const std::string& flipped)
 {
     char needle[512];
     if (flipped.empty() || flipped.size() > sizeof needle)
         return -1;
     const size_t length = flipped.size();
+    constexpr size_t kChunk = 1 << 20;
+    void* mapped = mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return -1;
+    auto* chunk = static_cast<char*>(mapped);
+    const auto release = qScopeGuard([chunk] {
+        OPENSSL_cleanse(chunk, kChunk);
+        munmap(chunk, kChunk);
+    });
+    const int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (memory < 0)
+        return -1;
+    const auto closeMemory = qScopeGuard([memory] { close(memory); });
     int copies = 0;
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
@@ -76,14 +98,34 @@ int memoryCopies(const std::string& flipped)
         if (!path.isEmpty() && path != "[heap]")
             continue;
         const QList<QByteArray> range = fields.at(0).split('-');
-        const auto* begin = reinterpret_cast<const char*>(range.value(0).toULongLong(nullptr, 16));
-        const auto* end = reinterpret_cast<const char*>(range.value(1).toULongLong(nullptr, 16));
-        for (const char* at = begin; at + length <= end;) {
-            const void* hit = memmem(at, size_t(end - at), needle, length);
-            if (!hit)
-                break;
-            ++copies;
-            at = static_cast<const char*>(hit) + 1;
+        const quint64 regionBegin = range.value(0).toULongLong(nullptr, 16);
+        const quint64 regionEnd = range.value(1).toULongLong(nullptr, 16);
+        // The scan's block may share a line with the memory beside it.
+        const quint64 own = quint64(reinterpret_cast<quintptr>(chunk));
+        QVector<QPair<quint64, quint64>> parts;
+        if (own >= regionBegin && own + kChunk <= regionEnd)
+            parts = {{regionBegin, own}, {own + kChunk, regionEnd}};
+        else
+            parts = {{regionBegin, regionEnd}};
+        for (const auto& [begin, end] : qAsConst(parts)) {
+            // Chunks that overlap by the needle's length less one byte, so that
+            // a copy across two of them is found once.
+            for (quint64 at = begin; at + length <= end;) {
+                const size_t want = size_t(std::min<quint64>(kChunk, end - at));
+                const ssize_t got = pread(memory, chunk, want, off_t(at));
+                if (got >= ssize_t(length)) {
+                    for (const char* from = chunk; from + length <= chunk + got;) {
+                        const void* hit = memmem(from, size_t(chunk + got - from), needle, length);
+                        if (!hit)
+                            break;
+                        ++copies;
+                        from = static_cast<const char*>(hit) + 1;
+                    }
+                }
+                if (at + want >= end)
+                    break;
+                at += want - (length - 1);
+            }
         }
     }
     OPENSSL_cleanse(needle, length);
@@ -129,16 +171,19 @@ void stopProcess(QProcess& process)
 
 // Starts the stand-in as a process of its own, so that its copies of the
 // secrets are not this process's; its port, or 0 (the test has failed).
-int startStandinProcess(QProcess& standin)
+int startStandinProcess(QProcess& standin, int scale = 0)
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../../standin/quorvane-standin");
     if (!QFileInfo::exists(program)) {
         QTest::qFail(qPrintable(QStringLiteral("no stand-in at %1").arg(program)), __FILE__, __LINE__);
         return 0;
     }
-    standin.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--user"),
-                            QStringLiteral("admin"), QStringLiteral("--domain"), QStringLiteral("QUORVANE"),
-                            QStringLiteral("--password"), QStringLiteral("Corr3ct-Horse")});
+    QStringList arguments = {QStringLiteral("--port"),     QStringLiteral("0"),       QStringLiteral("--user"),
+                             QStringLiteral("admin"),      QStringLiteral("--domain"), QStringLiteral("QUORVANE"),
+                             QStringLiteral("--password"), QStringLiteral("Corr3ct-Horse")};
+    if (scale > 0)
+        arguments << QStringLiteral("--scale") << QString::number(scale);
+    standin.start(program, arguments);
     if (!standin.waitForStarted()) {
         QTest::qFail("the stand-in did not start", __FILE__, __LINE__);
         return 0;
@@ -168,33 +213,48 @@ std::string flippedBytes(const QString& text)
 void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
 {
     QTest::addColumn<QString>("secret");
-    QTest::newRow("logon token") << "token";
-    QTest::newRow("cookie key") << "cookie key";
-    QTest::newRow("custom-integration tokens") << "integration tokens";
-    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds";
-    QTest::newRow("RADIUS secret") << "RADIUS secret";
-    QTest::newRow("GeoIP access token") << "GeoIP token";
-    QTest::newRow("ACME external-account HMAC") << "ACME HMAC";
-    QTest::newRow("local user's password") << "user password";
-    QTest::newRow("SecureOn password") << "SecureOn password";
+    // The stand-in's lists at this scale, loaded first: the reply buffer
+    // grows to megabytes, and the small replies that carry the secrets land
+    // in that large block (0: no such load).
+    QTest::addColumn<int>("largeLoadScale");
+    QTest::newRow("logon token") << "token" << 0;
+    QTest::newRow("cookie key") << "cookie key" << 0;
+    QTest::newRow("custom-integration tokens") << "integration tokens" << 0;
+    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds" << 0;
+    QTest::newRow("RADIUS secret") << "RADIUS secret" << 0;
+    QTest::newRow("GeoIP access token") << "GeoIP token" << 0;
+    QTest::newRow("ACME external-account HMAC") << "ACME HMAC" << 0;
+    QTest::newRow("local user's password") << "user password" << 0;
+    QTest::newRow("SecureOn password") << "SecureOn password" << 0;
+    QTest::newRow("logon token, small replies after a large one") << "token" << 5000;
+    QTest::newRow("cookie key, small replies after a large one") << "cookie key" << 5000;
+    QTest::newRow("custom-integration tokens, small replies after a large one") << "integration tokens" << 5000;
 }
 
 // The secrets of a session are wiped wherever the console held them: after
 // Disconnect no copy is left in memory. The logon token went with every
 // request; the cookie key (saved first) and the custom-integration tokens
 // came with the loads (two, so that the first load's objects were let go
-// while the session went on) and sat in the cache. The stand-in runs as a process of
-// its own here, so that its copies are not this process's.
+// while the session went on) and sat in the cache. After a large load the
+// reply buffer is a block of megabytes that each reply only partly fills:
+// the wipes still reach every byte the small replies wrote into it. The
+// stand-in runs as a process of its own here, so that its copies are not
+// this process's.
 void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
 {
     QFETCH(QString, secret);
+    QFETCH(int, largeLoadScale);
     QProcess standin;
     const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
-    const int port = startStandinProcess(standin);
+    const int port = startStandinProcess(standin, largeLoadScale);
     QVERIFY(port > 0);
 
     session_.connectTrusted(port);
     QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    if (largeLoadScale > 0) {
+        QVERIFY(ctx()->loadUserDatabase());
+        QVERIFY(ctx()->loadWebAccessConfig());
+    }
     if (secret == QLatin1String("cookie key")) {
         // A new key, made as the server page's "generate" makes it, saved:
         // the stand-in's sample key is in this process anyway (the other

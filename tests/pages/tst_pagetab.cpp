@@ -9,8 +9,10 @@
 #include "RejectedInput.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -111,7 +113,9 @@ public:
     ProbeTab* tab[3] = {};
     QString cache;
 
+    using Page::callAfterPaint;
     using Page::refillBuiltTabs;
+    using Page::showInStack;
 
 protected:
     void build() override
@@ -249,6 +253,74 @@ private slots:
         QVERIFY(!w.page->findChild<QLineEdit*>(QStringLiteral("thirdField"))->isVisible());
         w.page->tabs->setCurrentIndex(2);
         QVERIFY(w.page->findChild<QLineEdit*>(QStringLiteral("thirdField"))->isVisible());
+    }
+
+    // A page shown in the window's stack is laid out whole before the window
+    // paints: what its show and the work after it in the same turn ask of
+    // the layouts (here a text that widens its tab, and with it every widget
+    // up to the window) is settled before that paint, and no layout is left
+    // for after it, where it would bring a second paint.
+    void shownPageIsLaidOutBeforeThePaint()
+    {
+        FakeHost host;
+        QWidget top;
+        auto* layout = new QVBoxLayout(&top);
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
+        auto* stack = new QStackedWidget(&top);
+        layout->addWidget(stack);
+        stack->addWidget(new QWidget(stack));
+        auto* page = new ProbePage(host, stack);
+        stack->addWidget(page);
+        page->ensureTabsBuilt();
+        auto* text = new QLabel(QStringLiteral("short"), page->tab[0]);
+        page->tab[0]->layout()->addWidget(text);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+
+        // The paint passes of the window (their first widget painted) and
+        // the layout requests handled once the first one began.
+        struct Order : QObject {
+            QWidget* window = nullptr;
+            int paints = 0;
+            bool inPass = false;
+            int layoutsAfterPaint = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::UpdateRequest && watched == window)
+                    inPass = false;
+                else if (event->type() == QEvent::Paint && !inPass) {
+                    inPass = true;
+                    ++paints;
+                } else if (event->type() == QEvent::LayoutRequest && paints > 0)
+                    ++layoutsAfterPaint;
+                return false;
+            }
+        } order;
+        order.window = &top;
+        qApp->installEventFilter(&order);
+        page->showInStack();
+        int paintsBeforeTheCall = -1;
+        page->callAfterPaint([&] { paintsBeforeTheCall = order.paints; });
+        text->setText(QStringLiteral("a text much wider than the window was before, so that it grows"));
+        QCOMPARE(paintsBeforeTheCall, -1);
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        qApp->removeEventFilter(&order);
+
+        QCOMPARE(stack->currentWidget(), page);
+        QVERIFY(order.paints >= 1);
+        QCOMPARE(order.layoutsAfterPaint, 0);
+        QVERIFY(top.width() >= text->sizeHint().width());
+        // What the page asks the server once shown comes after that paint.
+        QVERIFY(paintsBeforeTheCall >= 1);
+
+        // A page not on the screen has nothing to wait for.
+        stack->setCurrentIndex(0);
+        bool called = false;
+        page->callAfterPaint([&called] { called = true; });
+        QVERIFY(called);
     }
 
 private:

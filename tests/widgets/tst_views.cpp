@@ -37,6 +37,8 @@ private slots:
     void logoBanner();
     void bannerFitsItsTitle_data();
     void bannerFitsItsTitle();
+    void bannerHeightFollowsWhatItShows_data();
+    void bannerHeightFollowsWhatItShows();
 };
 
 void ViewsTest::clickableLabel_data()
@@ -352,6 +354,68 @@ void ViewsTest::bannerFitsItsTitle()
     QCOMPARE(header->height(), qMax(30, banner->neededHeight()));
     if (pixelSize == 40)
         QVERIFY(header->height() > 30);
+}
+
+// The banner's title answers the layouts' height-for-width questions from
+// what it measured before: whatever changes how its text lies (the title, the
+// font, a style sheet, the label's own settings) gives the height a label of
+// the same text and settings has at each width.
+void ViewsTest::bannerHeightFollowsWhatItShows_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("title") << "title";
+    QTest::newRow("font") << "font";
+    QTest::newRow("style sheet") << "style sheet";
+    QTest::newRow("label margin") << "label margin";
+    QTest::newRow("label text") << "label text";
+}
+
+void ViewsTest::bannerHeightFollowsWhatItShows()
+{
+    QFETCH(QString, change);
+    QFrame header;
+    auto* banner = new PageBanner(&header);
+    banner->attachTo(&header);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    banner->setTextFont(font);
+    banner->setText(QStringLiteral("<font color=#000000>Web Access</font>"), 22);
+    header.resize(300, 60);
+    header.show();
+    LogoLabel* label = banner->label();
+    const QVector<int> widths{90, 160, 300, 4000};
+    QVector<int> before;
+    for (int width : widths)
+        before << label->heightForWidth(width);
+
+    if (change == QLatin1String("title")) {
+        banner->setText(QStringLiteral("<font color=#000000>Web Access of every server in the farm</font>"), 22);
+    } else if (change == QLatin1String("font")) {
+        font.setPixelSize(40);
+        banner->setTextFont(font);
+    } else if (change == QLatin1String("style sheet")) {
+        banner->setTextStyleSheet(QStringLiteral("padding: 9px;"));
+    } else if (change == QLatin1String("label margin")) {
+        label->setMargin(12);
+    } else {
+        label->setText(QStringLiteral("<b>Web</b><br>Access"));
+    }
+
+    LogoLabel reference;
+    reference.setTextFormat(label->textFormat());
+    reference.setAlignment(label->alignment());
+    reference.setWordWrap(label->wordWrap());
+    reference.setMargin(label->margin());
+    reference.setStyleSheet(label->styleSheet());
+    reference.setFont(label->font());
+    reference.setText(label->text());
+    reference.ensurePolished();
+    QVector<int> after;
+    for (int width : widths) {
+        after << label->heightForWidth(width);
+        QCOMPARE(after.last(), reference.heightForWidth(width));
+    }
+    QVERIFY2(after != before, "the change did not change the title's height at any width");
 }
 
 QTEST_MAIN(ViewsTest)

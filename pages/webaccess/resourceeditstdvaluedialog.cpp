@@ -85,7 +85,7 @@ ResourceEditStdValueDialog::~ResourceEditStdValueDialog() = default;
 
 QStandardSettingsDataPtr ResourceEditStdValueDialog::currentSetting() const
 {
-    const QModelIndex source = m_proxyModel->mapToSource(m_ui->stdValueView->currentIndex());
+    const QModelIndex source = selectedSourceIndex(m_ui->stdValueView, m_proxyModel);
     if (!source.isValid())
         return {};
     return m_model->data(source, QStandardSettingsDataModel::SettingRole).value<QStandardSettingsDataPtr>();
@@ -94,7 +94,7 @@ QStandardSettingsDataPtr ResourceEditStdValueDialog::currentSetting() const
 void ResourceEditStdValueDialog::customMenuRequested(QPoint p_pos)
 {
     m_menu->clear();
-    const bool hasRow = m_proxyModel->mapToSource(m_ui->stdValueView->currentIndex()).isValid();
+    const bool hasRow = selectedSourceIndex(m_ui->stdValueView, m_proxyModel).isValid();
     m_menu->addAction(m_editAction);
     m_editAction->setEnabled(hasRow);
     m_menu->addAction(m_addAction);

@@ -72,7 +72,7 @@ StdValueDialog::~StdValueDialog() = default;
 
 QStandardSettingsDataPtr StdValueDialog::currentSetting() const
 {
-    const QModelIndex source = m_proxyModel->mapToSource(m_ui->stdValueView->currentIndex());
+    const QModelIndex source = selectedSourceIndex(m_ui->stdValueView, m_proxyModel);
     return m_model->itemAt(source);
 }
 
@@ -84,7 +84,7 @@ void StdValueDialog::reloadList()
 void StdValueDialog::customMenuRequested(QPoint p_pos)
 {
     m_menu->clear();
-    const bool hasRow = m_proxyModel->mapToSource(m_ui->stdValueView->currentIndex()).isValid();
+    const bool hasRow = selectedSourceIndex(m_ui->stdValueView, m_proxyModel).isValid();
     m_addAction->setEnabled(!hasRow);
     m_menu->addAction(m_addAction);
     m_editAction->setEnabled(hasRow);

@@ -117,7 +117,7 @@ void WorkstationAddonTab::rdwaVLWSAgentCustomMenuInit()
 void WorkstationAddonTab::rdwaVLWSAgentCustomMenuRequested(const QPoint& p_pos)
 {
     QTableView* view = ui()->WorkStationAddonView;
-    if (!currentSourceIndex(view, m_rdwaVLWSAgentProxyModel).isValid())
+    if (!selectedSourceIndex(view, m_rdwaVLWSAgentProxyModel).isValid())
         return;
     m_rdwaVLWSAgentMenu->clear();
     m_rdwaVLWSAgentAddAction->setEnabled(false);
@@ -146,7 +146,7 @@ void WorkstationAddonTab::rdwaStartAddVLWSAgent()
 
 void WorkstationAddonTab::rdwaStartEditVLWSAgent()
 {
-    const QModelIndex source = currentSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
+    const QModelIndex source = selectedSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
     const QVLWSAgentDataPtr cached =
         m_rdwaVLWSAgentModel ? m_rdwaVLWSAgentModel->itemAt(source) : QVLWSAgentDataPtr();
     if (!cached)
@@ -163,7 +163,7 @@ void WorkstationAddonTab::rdwaStartEditVLWSAgent()
 
 void WorkstationAddonTab::rdwaStartDeleteVLWSAgent()
 {
-    const QModelIndex source = currentSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
+    const QModelIndex source = selectedSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
     const QVLWSAgentDataPtr agent =
         m_rdwaVLWSAgentModel ? m_rdwaVLWSAgentModel->itemAt(source) : QVLWSAgentDataPtr();
     if (!agent)

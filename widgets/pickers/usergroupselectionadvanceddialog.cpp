@@ -5,6 +5,7 @@
 #include "directory/QUserGroupInfoModel.h"
 #include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
+#include "tableviews.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -142,7 +143,7 @@ void UserGroupSelectionAdvancedDialogBase::doubleSelected()
 {
     if (!m_proxyModel)
         return;
-    const QModelIndex source = m_proxyModel->mapToSource(m_ui->userGroupTableView->currentIndex());
+    const QModelIndex source = m_proxyModel->mapToSource(selectedRowIndex(m_ui->userGroupTableView));
     if (!source.isValid())
         return;
     m_selection = m_model->data(source, Qt::UserRole).toString();

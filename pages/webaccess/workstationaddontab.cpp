@@ -85,10 +85,22 @@ void WorkstationAddonTab::rdwaUpdateVLWSAgentList()
 
 void WorkstationAddonTab::rdwaVLWSAgentUpdate()
 {
+    // A tick that outlived its session or its tab asks nothing.
+    if (!refreshAllowed()) {
+        stopTimers();
+        return;
+    }
     if (!context()->isWebAccessAddonVLWorkStationSuppored())
         return;
     context()->rdwaGetUpdatedAgentData();
     rdwaUpdateVLWSAgentList();
+}
+
+bool WorkstationAddonTab::refreshAllowed() const
+{
+    // Shown: the page's current tab on the window's current page (also
+    // while the window itself is off the screen).
+    return context()->isLoggedIn() && isVisibleTo(window());
 }
 
 void WorkstationAddonTab::rdwaVLWSPluginCheckbox(int p_state)
@@ -195,7 +207,12 @@ bool WorkstationAddonTab::isAgentRefreshRunning() const
 void WorkstationAddonTab::startAgentRefresh()
 {
     rdwaVLWSAgentUpdate();
-    m_rdwaRefreshTimer->start(kAgentRefreshMs);
+    // Only while logged in and shown: the refresh just run may have ended the
+    // session (its disconnect stopped the timer before it was started).
+    if (refreshAllowed())
+        m_rdwaRefreshTimer->start(kAgentRefreshMs);
+    else
+        stopTimers();
 }
 
 void WorkstationAddonTab::stopTimers()

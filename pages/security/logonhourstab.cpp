@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalBlocker>
 
 namespace veltrano::gui::security {
@@ -268,7 +269,16 @@ void LogonHoursTab::rdsecLogonHoursCheckUser()
     QLogonHoursPtr result;
     QStringList groups;
     // The server evaluates the rules as the console holds them now.
-    context()->rdsecCheckLogonHoursForUser(userName, result, groups);
+    if (!context()->rdsecCheckLogonHoursForUser(userName, result, groups)) {
+        // A failed call ended the session and said why; a check the server
+        // could not make (an account it does not know) has no result to show.
+        if (context()->isLoggedIn()) {
+            QMessageBox::warning(host().dialogParent(), tr("Check Logon Hours"),
+                                 tr("The server could not check the logon hours of \"%1\". No result is shown.")
+                                     .arg(userName));
+        }
+        return;
+    }
     const auto config = context()->rdsecServerConfig();
     LogonHoursInfoDialog dialog(userName, groups, result, config ? config->logonHours() : QList<QLogonHoursPtr>(),
                                 host().dialogParent());

@@ -551,6 +551,18 @@ private slots:
         QVERIFY(!s->page()->geoIPTimer()->isActive());
     }
 
+    // The label shows the codes as the server stores them, lower case too.
+    void countriesShownAsStored()
+    {
+        sec::ServerConfig stored = s->standin().config();
+        stored.__set_geoipAllowedIsos("de,private,AT");
+        s->standin().setConfig(stored);
+        s->reload();
+        QCOMPARE(s->widget<QLabel>("bastorinGeoIPSelectedCountriesLabel")->text(),
+                 QStringLiteral("Selected countries: de private AT"));
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
     void countriesAndTokenReachTheServer()
     {
         showTab(veltrano::gui::BastorinGeoIPProtection);

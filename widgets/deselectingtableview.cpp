@@ -1,6 +1,7 @@
 #include "deselectingtableview.h"
 
 #include "firstrowkeys.h"
+#include "tableviews.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -59,12 +60,17 @@ void DeselectingTableView::keyPressEvent(QKeyEvent* event)
     // Enter on the current row does what a double-click on it does (open its
     // editor) where the table offers that; elsewhere it goes on as usual (to
     // a dialog's default button).
+    // A current row that a Ctrl+click left unselected is not opened: the
+    // selected row is, as Edit would.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && modifiers == Qt::NoModifier && state() != EditingState && currentIndex().isValid()
+    QModelIndex target = currentIndex();
+    if (target.isValid() && selectionModel() && !selectionModel()->isSelected(target))
+        target = selectedRowIndex(this);
+    if (enter && modifiers == Qt::NoModifier && state() != EditingState && target.isValid()
         && isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked))) {
         event->accept();
-        emit doubleClicked(currentIndex());
+        emit doubleClicked(target);
         return;
     }
     QTableView::keyPressEvent(event);

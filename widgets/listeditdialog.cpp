@@ -4,6 +4,7 @@
 #include "emaildialog.h"
 #include "hostdialog.h"
 #include "ui_listeditdialog.h"
+#include "tableviews.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -90,7 +91,7 @@ void ListEditDialog::addString()
 
 void ListEditDialog::deleteString()
 {
-    const QModelIndex current = m_ui->ListEditList->currentIndex();
+    const QModelIndex current = selectedRowIndex(m_ui->ListEditList);
     if (!current.isValid() || !m_list)
         return;
     const QString text = m_model->data(current, Qt::DisplayRole).toString();

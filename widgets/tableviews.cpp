@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVector>
 
+#include <algorithm>
+
 namespace veltrano::gui {
 
 void setUpTableView(QTableView* view, std::optional<QAbstractItemView::SelectionMode> mode)
@@ -264,6 +266,34 @@ void updateSelectionButtons(QAbstractItemView* view)
 {
     if (SelectionButtons* watcher = selectionButtons(view))
         watcher->update();
+}
+
+QModelIndexList selectedRowIndexes(const QAbstractItemView* view)
+{
+    const QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    if (!selection)
+        return {};
+    QModelIndexList rows = selection->selectedRows(0);
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    return rows;
+}
+
+QModelIndex selectedRowIndex(const QAbstractItemView* view)
+{
+    const QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    if (!selection)
+        return {};
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
+        return current.sibling(current.row(), 0);
+    const QModelIndexList rows = selectedRowIndexes(view);
+    return rows.isEmpty() ? QModelIndex() : rows.first();
+}
+
+bool hasSelectedRow(const QAbstractItemView* view)
+{
+    return selectedRowIndex(view).isValid();
 }
 
 void selectRowsAgain(QTableView* view, const QList<int>& rows)

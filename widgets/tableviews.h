@@ -139,11 +139,28 @@ void fillListTable(QTableView* view, Model*& model, Proxy*& proxy, typename Mode
     updateSelectionButtons(view);
 }
 
-// The source index of the view's current row; invalid without one.
+// ---- the rows an action acts on --------------------------------------------------
+// A row action (Edit, Delete, ...) acts on the selected rows, never on the
+// view's current row alone: a Ctrl+click that deselects a row leaves it
+// current but not selected, and no action may reach it then.
+
+// The selected rows of `view` (column 0 of the view's own model), top to
+// bottom; empty without a selection model.
+QModelIndexList selectedRowIndexes(const QAbstractItemView* view);
+
+// The one selected row an action on a single row acts on: the current row
+// while it is selected, else the topmost selected row; invalid without a
+// selected row.
+QModelIndex selectedRowIndex(const QAbstractItemView* view);
+
+// Whether `view` has a selected row (the state of its row actions).
+bool hasSelectedRow(const QAbstractItemView* view);
+
+// The source index of selectedRowIndex; invalid without a selected row.
 template <typename Proxy>
-QModelIndex currentSourceIndex(const QTableView* view, const Proxy* proxy)
+QModelIndex selectedSourceIndex(const QAbstractItemView* view, const Proxy* proxy)
 {
-    return proxy ? proxy->mapToSource(view->currentIndex()) : QModelIndex();
+    return proxy ? proxy->mapToSource(selectedRowIndex(view)) : QModelIndex();
 }
 
 // Keeping the selection of a table on its entries across a refill of the

@@ -195,11 +195,12 @@ Resource QResourceData::toThrift(const QResourceDataPtr& d)
     r.__set_remoteApplicationCmdLine(d->m_remoteApplicationCmdLine.toStdString());
     r.__set_remoteApplicationProgram(d->m_remoteApplicationProgram.toStdString());
 
-    // An icon travels only when the administrator picked a new one; type 0
-    // with no data leaves the server's icon as it is.
+    // An icon travels, with its own kind, only when it is to be stored anew
+    // (a picked file, a copy keeping its original's); type 0 with no data
+    // leaves the server's icon as it is.
     veltrano::thrift::common::Icon icon;
     if (d->m_iconChanged) {
-        icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_ICON);
+        icon.__set_iconType(static_cast<veltrano::thrift::common::ResourceType::type>(d->m_iconType));
         icon.__set_data(d->m_iconData);
     } else {
         icon.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_NONE);

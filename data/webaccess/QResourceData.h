@@ -91,8 +91,8 @@ private:
     mutable bool m_iconCharged = false;
     void dropIconPictures();
 
-    // Set once the administrator picked a new icon file; only then is the
-    // icon sent back.
+    // Set once the administrator picked a new icon file, and on a copy of a
+    // resource; only then is the icon sent back.
     QV_FIELD(bool, iconChanged, setIconChanged) = false;
 
     QV_FIELD(qint16, connectionType, setConnectionType) = 6;

@@ -10,6 +10,7 @@
 
 #include <QItemSelection>
 #include <QPushButton>
+#include <QRadioButton>
 
 using veltrano::data::QClientPolicy;
 
@@ -89,8 +90,18 @@ void ClientPolicyDialog::loadValuesFromPolicy()
         m_ui->customPrinter->setChecked(options & QClientPolicy::Printers);
         m_ui->customSerialPorts->setChecked(options & QClientPolicy::SerialPorts);
         m_ui->customSupportedPNP->setChecked(options & QClientPolicy::PlugAndPlay);
-    } else {
+    } else if (m_policy->redirection() == QClientPolicy::RedirectAll) {
         m_ui->deviceRedirectionEnabelAll->setChecked(true);
+        m_ui->customDisableOptionFrame->setEnabled(false);
+    } else {
+        // Any other stored value (no device may be redirected) has no option
+        // here: neither is chosen, and the value stays as stored unless the
+        // administrator picks one.
+        for (QRadioButton* option : {m_ui->deviceRedirectionEnabelAll, m_ui->deviceRedirectionCustom}) {
+            option->setAutoExclusive(false);
+            option->setChecked(false);
+            option->setAutoExclusive(true);
+        }
         m_ui->customDisableOptionFrame->setEnabled(false);
     }
 
@@ -195,8 +206,10 @@ void ClientPolicyDialog::updateSummary()
         if (m_ui->customSupportedPNP->isChecked())
             words << tr("Plug and Play devices");
         devices = words.join(QLatin1Char(','));
-    } else {
+    } else if (m_ui->deviceRedirectionEnabelAll->isChecked()) {
         devices = tr("None (device redirection is allowed for all client devices)");
+    } else {
+        devices = tr("All (device redirection is not allowed for any client devices)");
     }
     const QStringList addresses =
         m_computerGroups->entries().isEmpty() ? QStringList{QStringLiteral("any")} : m_computerGroups->entries();
@@ -262,9 +275,10 @@ void ClientPolicyDialog::saveValuesToPolicy()
             options |= QClientPolicy::PlugAndPlay;
         m_policy->setCustomDeviceOptions(options);
         m_policy->setRedirection(QClientPolicy::RedirectCustom);
-    } else {
+    } else if (m_ui->deviceRedirectionEnabelAll->isChecked()) {
         m_policy->setRedirection(QClientPolicy::RedirectAll);
     }
+    // Neither option chosen: the stored value the dialog has no option for.
     m_policy->setEnabled(m_ui->enablePolicy->isChecked());
     const bool password = m_ui->authenticationPasswordBox->isChecked();
     const bool smartCard = m_ui->authenticationSmartCardBox->isChecked();

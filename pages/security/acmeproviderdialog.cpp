@@ -86,7 +86,9 @@ ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* 
                 chosen = provider;
             }
         }
-        combo->setCurrentIndex(chosenIndex >= 0 ? chosenIndex : 0);
+        // A chosen id that matches no provider shows none chosen: picking
+        // any entry, the first too, is then a choice that OK can take.
+        combo->setCurrentIndex(chosenIndex);
         connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &ACMEProviderDialog::currentIndexChanged);
     }

@@ -107,7 +107,7 @@ void AllowListTab::rdsecAllowIpRangeAdd()
 
 void AllowListTab::rdsecAllowIpRangeEdit()
 {
-    const QIPorRangeEntryPtr entry = currentIpEntry(ui()->bastorinAllowListList);
+    const QIPorRangeEntryPtr entry = selectedIpEntry(ui()->bastorinAllowListList);
     if (!entry)
         return;
     QIPorRangeEntry copy(*entry);
@@ -122,10 +122,11 @@ void AllowListTab::rdsecAllowIpRangeEdit()
 
 void AllowListTab::rdsecAllowIpRangeRemove()
 {
-    const QIPorRangeEntryPtr entry = currentIpEntry(ui()->bastorinAllowListList);
-    if (!entry)
+    const QList<QIPorRangeEntryPtr> entries = selectedIpEntries(ui()->bastorinAllowListList);
+    if (entries.isEmpty())
         return;
-    entry->setLastUpdated(-1);
+    for (const QIPorRangeEntryPtr& entry : entries)
+        entry->setLastUpdated(-1);
     rdsecUpdateAllowIpRangeList();
     updateSelectionButtons(ui()->bastorinAllowListList);
     host().updateSaveEnabled();
@@ -139,7 +140,7 @@ void AllowListTab::rdsecAllowIpRangeSelectionChanged(const QItemSelection&, cons
 void AllowListTab::rdsecAllowIpRangeContextMenu(const QPoint&)
 {
     QMenu menu(host().dialogParent());
-    const bool onRow = ui()->bastorinAllowListList->currentIndex().isValid();
+    const bool onRow = hasSelectedRow(ui()->bastorinAllowListList);
     m_rdsecAllowListEditAction->setEnabled(onRow);
     m_rdsecAllowListDeleteAction->setEnabled(onRow);
     menu.addAction(m_rdsecAllowListAddAction);

@@ -103,10 +103,11 @@ void DenyListTab::rdsecDenyIpRangeAdd()
 
 void DenyListTab::rdsecDenyIpRangeRemove()
 {
-    const QIPorRangeEntryPtr entry = currentIpEntry(ui()->bastorinDenyListList);
-    if (!entry)
+    const QList<QIPorRangeEntryPtr> entries = selectedIpEntries(ui()->bastorinDenyListList);
+    if (entries.isEmpty())
         return;
-    entry->setLastUpdated(-1);
+    for (const QIPorRangeEntryPtr& entry : entries)
+        entry->setLastUpdated(-1);
     rdsecUpdateDenyIpRangeList();
     updateSelectionButtons(ui()->bastorinDenyListList);
     host().updateSaveEnabled();
@@ -120,7 +121,7 @@ void DenyListTab::rdsecDenyIpRangeSelectionChanged(const QItemSelection&, const 
 void DenyListTab::rdsecDenyIpRangeContextMenu(const QPoint&)
 {
     QMenu menu(host().dialogParent());
-    m_rdsecDenyListDeleteAction->setEnabled(ui()->bastorinDenyListList->currentIndex().isValid());
+    m_rdsecDenyListDeleteAction->setEnabled(hasSelectedRow(ui()->bastorinDenyListList));
     menu.addAction(m_rdsecDenyListAddAction);
     menu.addAction(m_rdsecDenyListDeleteAction);
     menu.exec(QCursor::pos());

@@ -216,16 +216,13 @@ void GeoIPTab::rdsecGeoIPSelectCountries()
 void GeoIPTab::rdsecUpdateGeoIPSelectedCountries()
 {
     const auto config = context()->rdsecServerConfig();
-    QStringList codes = config ? config->geoipAllowedIsos().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
-    // Country codes in one case whatever case the server stored them in
-    // (shown only); the special networks keep their names.
-    for (QString& code : codes) {
-        if (code.size() == 2)
-            code = code.toUpper();
-    }
+    // The codes as stored: one the country dialog does not know (a code in
+    // lower case among them) reads as the server holds it.
+    QString codes = config ? config->geoipAllowedIsos() : QString();
+    codes.replace(QLatin1Char(','), QLatin1Char(' '));
     QLabel* label = ui()->bastorinGeoIPSelectedCountriesLabel;
     const QSignalBlocker blocker(label);
-    label->setText(tr("Selected countries: ") + codes.join(QLatin1Char(' ')));
+    label->setText(tr("Selected countries: ") + codes);
 }
 
 // ---- database state -------------------------------------------------------------

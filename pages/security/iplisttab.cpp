@@ -26,15 +26,34 @@ void fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const 
     view->horizontalHeader()->setStretchLastSection(true);
 }
 
-QIPorRangeEntryPtr currentIpEntry(DeselectingTableView* view)
+namespace {
+
+QIPorRangeEntryPtr entryAt(DeselectingTableView* view, const QModelIndex& index)
 {
     const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
     if (!proxy)
         return QIPorRangeEntryPtr();
-    const QModelIndex source = proxy->mapToSource(view->currentIndex());
+    const QModelIndex source = proxy->mapToSource(index);
     if (!source.isValid())
         return QIPorRangeEntryPtr();
     return source.model()->data(source, QIPorRangeEntryDenyModel::EntryRole).value<QIPorRangeEntryPtr>();
+}
+
+} // namespace
+
+QIPorRangeEntryPtr selectedIpEntry(DeselectingTableView* view)
+{
+    return entryAt(view, selectedRowIndex(view));
+}
+
+QList<QIPorRangeEntryPtr> selectedIpEntries(DeselectingTableView* view)
+{
+    QList<QIPorRangeEntryPtr> entries;
+    for (const QModelIndex& index : selectedRowIndexes(view)) {
+        if (const QIPorRangeEntryPtr entry = entryAt(view, index))
+            entries.append(entry);
+    }
+    return entries;
 }
 
 QIPorRangeEntryPtr findIpEntry(const QList<QIPorRangeEntryPtr>& list, const QString& ipOrRange)

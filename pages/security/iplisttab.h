@@ -1,7 +1,7 @@
 #pragma once
 
 // What the Deny-List and Allow-List tabs share: the fill of an address list
-// that keeps the selection, the entry of the current row, and the lookup of
+// that keeps the selection, the entries of the selected rows, and the lookup of
 // an address among the entries.
 
 #include "security/QIPorRangeEntry.h"
@@ -23,8 +23,10 @@ namespace veltrano::gui::security {
 // rows kept; the first fill shows the proxy in the view, sorted by address.
 void fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const std::function<void()>& setList);
 
-// The entry of the view's current row, or null.
-veltrano::data::security::QIPorRangeEntryPtr currentIpEntry(DeselectingTableView* view);
+// The entry of the selected row an edit acts on (selectedRowIndex), or null.
+veltrano::data::security::QIPorRangeEntryPtr selectedIpEntry(DeselectingTableView* view);
+// The entries of the selected rows, top to bottom.
+QList<veltrano::data::security::QIPorRangeEntryPtr> selectedIpEntries(DeselectingTableView* view);
 
 // The list entry whose address equals the text exactly, deleted ones
 // included.

@@ -33,6 +33,8 @@ IpOrRange::IpOrRange(QIPorRangeEntry* entry, bool showOptions, bool editMode, QW
     textChanged(m_ui->ipaddress->text());
 
     if (showOptions) {
+        m_otherOptions =
+            m_entry->optionsMask() & ~(int(QIPorRangeEntry::GeoIP) | int(QIPorRangeEntry::BruteForceProtection));
         m_ui->appliesToGeoIPCheckBox->setChecked(m_entry->appliesToGeoIP());
         m_ui->appliesToBFPCheckBox->setChecked(m_entry->appliesToBFP());
         connect(m_ui->appliesToGeoIPCheckBox, &QCheckBox::stateChanged, this, &IpOrRange::geoIPChanged);
@@ -78,7 +80,7 @@ void IpOrRange::acceptInput()
     if (m_detected.isEmpty())
         return;
     m_entry->setIpOrRange(m_detected);
-    int mask = 0;
+    int mask = m_otherOptions;
     if (!m_ui->appliesToServiceGroupBox->isHidden()) {
         if (m_ui->appliesToGeoIPCheckBox->isChecked())
             mask |= QIPorRangeEntry::GeoIP;

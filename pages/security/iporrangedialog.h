@@ -52,6 +52,8 @@ private:
 
     veltrano::data::security::QIPorRangeEntry* m_entry;
     QString m_detected;
+    // Bits of the stored options that have no box here: kept as stored.
+    int m_otherOptions = 0;
     std::unique_ptr<Ui::IpOrRangeDialog> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
 };

@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalBlocker>
 
 namespace veltrano::gui::security {
@@ -148,10 +149,9 @@ void LogonHoursTab::rdsecUpdateLogonHoursList()
     rdsecLogonHoursSelectionChanged(view->selectionModel()->selection(), QItemSelection());
 }
 
-QLogonHoursPtr LogonHoursTab::currentLogonHours() const
+QLogonHoursPtr LogonHoursTab::selectedLogonHours() const
 {
-    const QModelIndex source =
-        m_rdsecLogonHoursProxyModel->mapToSource(ui()->bastorinLogonHoursListView->currentIndex());
+    const QModelIndex source = selectedSourceIndex(ui()->bastorinLogonHoursListView, m_rdsecLogonHoursProxyModel);
     if (!source.isValid())
         return QLogonHoursPtr();
     return m_rdsecLogonHoursModel->data(source, QLogonHoursModel::RuleRole).value<QLogonHoursPtr>();
@@ -164,16 +164,16 @@ void LogonHoursTab::rdsecLogonHoursEnabled(bool checked)
     host().updateSaveEnabled();
 }
 
-void LogonHoursTab::rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection&)
+void LogonHoursTab::rdsecLogonHoursSelectionChanged(const QItemSelection&, const QItemSelection&)
 {
     auto* form = ui();
     updateSelectionButtons(form->bastorinLogonHoursListView);
-    if (selected.isEmpty()) {
-        form->bastorinLogonHoursInfoLabel->setText(tr("Select a user or a group."));
-        return;
-    }
-    if (const QLogonHoursPtr rule = currentLogonHours())
+    // The summary follows the rule an edit would open: a row deselected by
+    // a Ctrl+click leaves another selected one to describe.
+    if (const QLogonHoursPtr rule = selectedLogonHours())
         form->bastorinLogonHoursInfoLabel->setText(LogonHoursInfoDialog::describeLogonHours(rule));
+    else
+        form->bastorinLogonHoursInfoLabel->setText(tr("Select a user or a group."));
 }
 
 void LogonHoursTab::rdsecLogonHoursAdd()
@@ -215,7 +215,7 @@ void LogonHoursTab::rdsecLogonHoursAdd()
 
 void LogonHoursTab::rdsecLogonHoursEdit()
 {
-    const QLogonHoursPtr rule = currentLogonHours();
+    const QLogonHoursPtr rule = selectedLogonHours();
     if (!rule)
         return;
     QLogonHours copy(*rule);
@@ -230,10 +230,16 @@ void LogonHoursTab::rdsecLogonHoursEdit()
 
 void LogonHoursTab::rdsecLogonHoursRemove()
 {
-    const QLogonHoursPtr rule = currentLogonHours();
-    if (!rule)
+    QList<QLogonHoursPtr> rules;
+    for (const QModelIndex& index : selectedRowIndexes(ui()->bastorinLogonHoursListView)) {
+        const QModelIndex source = m_rdsecLogonHoursProxyModel->mapToSource(index);
+        if (const auto rule = m_rdsecLogonHoursModel->data(source, QLogonHoursModel::RuleRole).value<QLogonHoursPtr>())
+            rules.append(rule);
+    }
+    if (rules.isEmpty())
         return;
-    rule->setLastUpdated(-1);
+    for (const QLogonHoursPtr& rule : qAsConst(rules))
+        rule->setLastUpdated(-1);
     rdsecUpdateLogonHoursList();
     host().updateSaveEnabled();
 }
@@ -241,7 +247,7 @@ void LogonHoursTab::rdsecLogonHoursRemove()
 void LogonHoursTab::rdsecLogonHoursContextMenu(const QPoint&)
 {
     QMenu menu(host().dialogParent());
-    const bool onRow = ui()->bastorinLogonHoursListView->currentIndex().isValid();
+    const bool onRow = hasSelectedRow(ui()->bastorinLogonHoursListView);
     m_rdsecLogonHoursEditAction->setEnabled(onRow);
     m_rdsecLogonHoursDeleteAction->setEnabled(onRow);
     menu.addAction(m_rdsecLogonHoursAddAction);
@@ -263,7 +269,16 @@ void LogonHoursTab::rdsecLogonHoursCheckUser()
     QLogonHoursPtr result;
     QStringList groups;
     // The server evaluates the rules as the console holds them now.
-    context()->rdsecCheckLogonHoursForUser(userName, result, groups);
+    if (!context()->rdsecCheckLogonHoursForUser(userName, result, groups)) {
+        // A failed call ended the session and said why; a check the server
+        // could not make (an account it does not know) has no result to show.
+        if (context()->isLoggedIn()) {
+            QMessageBox::warning(host().dialogParent(), tr("Check Logon Hours"),
+                                 tr("The server could not check the logon hours of \"%1\". No result is shown.")
+                                     .arg(userName));
+        }
+        return;
+    }
     const auto config = context()->rdsecServerConfig();
     LogonHoursInfoDialog dialog(userName, groups, result, config ? config->logonHours() : QList<QLogonHoursPtr>(),
                                 host().dialogParent());

@@ -57,7 +57,7 @@ protected:
     void refill() override;
 
 private:
-    veltrano::data::security::QLogonHoursPtr currentLogonHours() const;
+    veltrano::data::security::QLogonHoursPtr selectedLogonHours() const;
 
     veltrano::data::security::QLogonHoursModel* m_rdsecLogonHoursModel = nullptr;
     veltrano::data::security::QLogonHoursFilterProxyModel* m_rdsecLogonHoursProxyModel = nullptr;

@@ -14,6 +14,7 @@
 #include "PageHost.h"
 #include "ipaddressdialog.h"
 #include "server/QServerConfigData.h"
+#include "tableviews.h"
 
 #include <QAction>
 #include <QCursor>
@@ -87,16 +88,16 @@ void AllowedManagerTab::sessionEnded()
     m_adminIpRangeModel->setStringList({});
 }
 
-void AllowedManagerTab::adminIpRangeSelectionChanged(const QItemSelection& p_selected, const QItemSelection&)
+void AllowedManagerTab::adminIpRangeSelectionChanged(const QItemSelection&, const QItemSelection&)
 {
-    const bool any = !p_selected.isEmpty();
+    const bool any = hasSelectedRow(ui()->adminIpRangeList);
     ui()->adminIpRangeRemove->setEnabled(any);
     ui()->adminIpRangeEdit->setEnabled(any);
 }
 
 void AllowedManagerTab::adminIpRangeContextMenu(const QPoint&)
 {
-    const bool current = ui()->adminIpRangeList->currentIndex().isValid();
+    const bool current = hasSelectedRow(ui()->adminIpRangeList);
     m_adminIpRangeEditAction->setEnabled(current);
     m_adminIpRangeDeleteAction->setEnabled(current);
     m_adminIpRangeAddAction->setEnabled(true);

@@ -15,6 +15,7 @@
 #include "ipv4orv6dialog.h"
 #include "server/QReverseProxyModel.h"
 #include "server/QServerConfigData.h"
+#include "tableviews.h"
 
 #include <QAction>
 #include <QCursor>
@@ -81,14 +82,14 @@ void ReverseProxyTab::sessionEnded()
     m_reverseProxyModel->setStringList({});
 }
 
-void ReverseProxyTab::reverseProxySelectionChanged(const QItemSelection& p_selected, const QItemSelection&)
+void ReverseProxyTab::reverseProxySelectionChanged(const QItemSelection&, const QItemSelection&)
 {
-    ui()->serverAdvancedReverseProxyRemove->setEnabled(!p_selected.isEmpty());
+    ui()->serverAdvancedReverseProxyRemove->setEnabled(hasSelectedRow(ui()->serverAdvancedReverseProxyList));
 }
 
 void ReverseProxyTab::reverseProxyContextMenu(const QPoint&)
 {
-    m_reverseProxyDeleteAction->setEnabled(ui()->serverAdvancedReverseProxyList->currentIndex().isValid());
+    m_reverseProxyDeleteAction->setEnabled(hasSelectedRow(ui()->serverAdvancedReverseProxyList));
     m_reverseProxyAddAction->setEnabled(true);
 
     QMenu menu(host().dialogParent());

@@ -4,6 +4,7 @@
 #include "MainWindowRoute.h"
 #include "PageHost.h"
 #include "server/QWarningError.h"
+#include "tableviews.h"
 #include "ui_warningstab.h"
 #include "warningerrordelegate.h"
 #include "warningstab_tabstops.h"
@@ -114,7 +115,7 @@ void WarningsTab::gotoSettingsPushedSpecific(const QModelIndex& p_index)
 
 void WarningsTab::gotoSettingsPushed()
 {
-    gotoSettingsPushedSpecific(ui()->warningErrorTabListView->currentIndex());
+    gotoSettingsPushedSpecific(selectedRowIndex(ui()->warningErrorTabListView));
 }
 
 } // namespace veltrano::gui::server

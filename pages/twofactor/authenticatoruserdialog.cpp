@@ -168,7 +168,7 @@ QAuthenticatorRegistrationPtr AuthenticatorUserDialog::currentRegistration() con
 {
     if (!m_proxyModel || !m_model)
         return QAuthenticatorRegistrationPtr();
-    const QModelIndex source = m_proxyModel->mapToSource(m_ui->authenticatorsTableView->currentIndex());
+    const QModelIndex source = m_proxyModel->mapToSource(selectedRowIndex(m_ui->authenticatorsTableView));
     if (!source.isValid())
         return QAuthenticatorRegistrationPtr();
     const QVariant value = m_model->data(source, QAuthenticatorRegistrationModel::RegistrationRole);

@@ -15,6 +15,7 @@
 #include "npspage_tabstops.h"
 #include "ui_npspage.h"
 #include "usergroupselectiondialog.h"
+#include "tableviews.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -366,7 +367,7 @@ void NpsPage::storeUserGroups(veltrano::data::rdauthenticator::QServerConfig& p_
 void NpsPage::rdgwNPSUserGroupsContextMenu(const QPoint& /*p_widgetXY*/)
 {
     QScopedPointer<QMenu> menu(new QMenu(host().dialogParent()));
-    m_npsDeleteAction->setEnabled(ui()->npsUserGroupsList->currentIndex().isValid());
+    m_npsDeleteAction->setEnabled(hasSelectedRow(ui()->npsUserGroupsList));
     menu->addAction(m_npsAddAction);
     menu->addAction(m_npsDeleteAction);
     menu->exec(QCursor::pos());

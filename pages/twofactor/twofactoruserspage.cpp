@@ -188,13 +188,13 @@ void TwoFactorUsersPage::rdauStartAddUser()
 
 namespace {
 
-// The user of the table's current row, or null when no row is current.
+// The user of the table's selected row (selectedRowIndex), or null without one.
 QAuthenticatorUserPtr currentUser(QTableView* table, QAuthenticatorUserFilterProxyModel* proxy,
                                   QAuthenticatorUserDataModel* model)
 {
     if (!proxy || !model)
         return QAuthenticatorUserPtr();
-    const QModelIndex source = proxy->mapToSource(table->currentIndex());
+    const QModelIndex source = proxy->mapToSource(selectedRowIndex(table));
     if (!source.isValid())
         return QAuthenticatorUserPtr();
     const QVariant value = model->data(source, QAuthenticatorUserDataModel::UserRole);

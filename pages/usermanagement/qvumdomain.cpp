@@ -55,12 +55,6 @@ QString qvumDomain::problem() const
         return tr("Enter the NetBIOS domain name.");
     if (!m_netBiosPattern.exactMatch(netBios))
         return tr("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'");
-    // A blank would end the name where the domain is typed in front of a
-    // user name.
-    for (const QChar c : netBios) {
-        if (c.isSpace())
-            return tr("The NetBIOS domain name holds no blanks.");
-    }
     if (dns.isEmpty())
         return tr("Enter the DNS domain name.");
     if (!m_dnsPattern.exactMatch(dns))

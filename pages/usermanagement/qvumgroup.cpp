@@ -7,6 +7,7 @@
 #include "refusalline.h"
 #include "ui_qvumgroup.h"
 #include "dialogflags.h"
+#include "tableviews.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -115,16 +116,12 @@ void qvumGroup::updateUsersView()
 
 void qvumGroup::userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
+    Q_UNUSED(selected);
     Q_UNUSED(deselected);
-    QPushButton* remove = m_ui->qvumGroupUsersRemovePushButton;
-    if (selected.isEmpty()) {
-        remove->setEnabled(false);
-        return;
-    }
-    const QModelIndex source = m_proxy->mapToSource(m_ui->userGroupTableView->currentIndex());
-    if (!source.isValid())
-        return;
-    remove->setEnabled(!m_model->data(source, QQVUserModel::EntryRole).value<QQVUserPtr>().isNull());
+    // Remove acts on the rows selected now, whatever this change added.
+    const QModelIndex source = m_proxy->mapToSource(selectedRowIndex(m_ui->userGroupTableView));
+    m_ui->qvumGroupUsersRemovePushButton->setEnabled(
+        source.isValid() && !m_model->data(source, QQVUserModel::EntryRole).value<QQVUserPtr>().isNull());
 }
 
 void qvumGroup::addUser()

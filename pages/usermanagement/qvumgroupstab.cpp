@@ -10,6 +10,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "ui_qvumgroupstab.h"
+#include "tableviews.h"
 
 #include <QAction>
 #include <QMenu>
@@ -91,11 +92,11 @@ void QvumGroupsTab::sessionEnded()
     updateGroupButtons();
 }
 
-QQVGroupPtr QvumGroupsTab::currentGroup() const
+QQVGroupPtr QvumGroupsTab::selectedGroup() const
 {
     if (!m_qvumGroupProxy)
         return {};
-    const QModelIndex source = m_qvumGroupProxy->mapToSource(ui()->groupsView->currentIndex());
+    const QModelIndex source = m_qvumGroupProxy->mapToSource(selectedRowIndex(ui()->groupsView));
     if (!source.isValid())
         return {};
     return m_qvumGroupModel->data(source, QQVGroupModel::EntryRole).value<QQVGroupPtr>();
@@ -117,7 +118,7 @@ void QvumGroupsTab::qvumGroupsCustomMenuRequested(const QPoint& pos)
     m_qvumGroupAddAction->setEnabled(true);
     m_qvumGroupMenu->addAction(m_qvumGroupEditAction);
     m_qvumGroupEditAction->setEnabled(selected);
-    const QQVGroupPtr group = currentGroup();
+    const QQVGroupPtr group = selectedGroup();
     m_qvumGroupMenu->addAction(m_qvumGroupDeleteAction);
     m_qvumGroupDeleteAction->setEnabled(selected && !(group && UserManagementPage::isProtectedAccount(group->gid())));
     m_qvumGroupMenu->popup(view->viewport()->mapToGlobal(pos));
@@ -134,7 +135,7 @@ void QvumGroupsTab::updateGroupButtons()
 {
     auto* form = ui();
     const QItemSelectionModel* selection = form->groupsView->selectionModel();
-    const QQVGroupPtr group = selection && selection->hasSelection() ? currentGroup() : QQVGroupPtr();
+    const QQVGroupPtr group = selection && selection->hasSelection() ? selectedGroup() : QQVGroupPtr();
     form->groupsDeleteButton->setEnabled(group && !UserManagementPage::isProtectedAccount(group->gid()));
     form->groupsEditButton->setEnabled(bool(group));
 }
@@ -153,7 +154,7 @@ void QvumGroupsTab::qvumStartAddGroup()
 
 void QvumGroupsTab::qvumStartEditGroup()
 {
-    const QQVGroupPtr group = currentGroup();
+    const QQVGroupPtr group = selectedGroup();
     if (!group)
         return;
     QQVGroup scratch(*group);
@@ -168,7 +169,7 @@ void QvumGroupsTab::qvumStartEditGroup()
 
 void QvumGroupsTab::qvumStartRenameGroup()
 {
-    const QQVGroupPtr group = currentGroup();
+    const QQVGroupPtr group = selectedGroup();
     if (!group)
         return;
     qvumRename dialog(group->name(), host().dialogParent(), Qt::WindowFlags());
@@ -182,7 +183,7 @@ void QvumGroupsTab::qvumStartRenameGroup()
 
 void QvumGroupsTab::qvumStartDeleteGroup()
 {
-    const QQVGroupPtr group = currentGroup();
+    const QQVGroupPtr group = selectedGroup();
     if (!group || UserManagementPage::isProtectedAccount(group->gid()))
         return;
     AppContextQuorvaneAdmin* ctx = context();

@@ -41,7 +41,7 @@ public:
     void showDomainState();
 
     // The row object of the view's current row, or null.
-    veltrano::user::management::QQVGroupPtr currentGroup() const;
+    veltrano::user::management::QQVGroupPtr selectedGroup() const;
     QMenu* groupMenu() const { return m_qvumGroupMenu; }
 
     // The list shows nothing of that server.

@@ -5,6 +5,7 @@
 #include "accountnames.h"
 #include "ui_qvumuserselection.h"
 #include "dialogflags.h"
+#include "tableviews.h"
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -93,7 +94,7 @@ void qvumUserSelection::selectionChanged(const QItemSelection& selected, const Q
 
 void qvumUserSelection::save()
 {
-    const QModelIndex source = m_proxy->mapToSource(m_ui->qvumUserSelectionTableView->currentIndex());
+    const QModelIndex source = m_proxy->mapToSource(selectedRowIndex(m_ui->qvumUserSelectionTableView));
     if (!source.isValid())
         return;
     m_selectedUid = static_cast<int>(m_model->data(source, QQVUserModel::UidRole).toUInt());

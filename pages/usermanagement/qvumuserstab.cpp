@@ -12,6 +12,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "ui_qvumuserstab.h"
+#include "tableviews.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,8 +55,8 @@ void QvumUsersTab::build()
     qvumUpdateUserList();
     connect(users->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &QvumUsersTab::qvumSelectionChangedUser);
-    // The buttons act on the current row: a refill reselects rows without
-    // one, and clicking such a row changes only the current row.
+    // The buttons act on the selected row; they follow the current row too,
+    // which a refill may move without a change of the selection.
     connect(users->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &QvumUsersTab::updateUserButtons);
     connect(users, &QAbstractItemView::doubleClicked, this, &QvumUsersTab::qvumStartEditUser);
@@ -106,11 +107,11 @@ void QvumUsersTab::sessionEnded()
     updateUserButtons();
 }
 
-QQVUserPtr QvumUsersTab::currentUser() const
+QQVUserPtr QvumUsersTab::selectedUser() const
 {
     if (!m_qvumUserProxy)
         return {};
-    const QModelIndex source = m_qvumUserProxy->mapToSource(ui()->usersView->currentIndex());
+    const QModelIndex source = m_qvumUserProxy->mapToSource(selectedRowIndex(ui()->usersView));
     if (!source.isValid())
         return {};
     return m_qvumUserModel->data(source, QQVUserModel::EntryRole).value<QQVUserPtr>();
@@ -135,7 +136,7 @@ void QvumUsersTab::qvumUsersCustomMenuRequested(const QPoint& pos)
     m_qvumUserEditAction->setEnabled(selected);
     m_qvumUserMenu->addAction(m_qvumUserSetPasswordAction);
     m_qvumUserSetPasswordAction->setEnabled(selected);
-    const QQVUserPtr user = currentUser();
+    const QQVUserPtr user = selectedUser();
     m_qvumUserMenu->addAction(m_qvumUserDeleteAction);
     m_qvumUserDeleteAction->setEnabled(selected && !(user && UserManagementPage::isProtectedAccount(user->uid())));
     m_qvumUserMenu->popup(view->viewport()->mapToGlobal(pos));
@@ -152,7 +153,7 @@ void QvumUsersTab::updateUserButtons()
 {
     auto* form = ui();
     const QItemSelectionModel* selection = form->usersView->selectionModel();
-    const QQVUserPtr user = selection && selection->hasSelection() ? currentUser() : QQVUserPtr();
+    const QQVUserPtr user = selection && selection->hasSelection() ? selectedUser() : QQVUserPtr();
     form->usersDeleteButton->setEnabled(user && !UserManagementPage::isProtectedAccount(user->uid()));
     form->usersEditButton->setEnabled(bool(user));
     form->usersResetPasswordButton->setEnabled(bool(user));
@@ -175,7 +176,7 @@ void QvumUsersTab::qvumStartAddUser()
 
 void QvumUsersTab::qvumStartEditUser()
 {
-    const QQVUserPtr user = currentUser();
+    const QQVUserPtr user = selectedUser();
     if (!user)
         return;
     QQVUser scratch(*user);
@@ -190,7 +191,7 @@ void QvumUsersTab::qvumStartEditUser()
 
 void QvumUsersTab::qvumStartSetPassword()
 {
-    const QQVUserPtr user = currentUser();
+    const QQVUserPtr user = selectedUser();
     if (!user)
         return;
     qvumUserPassword dialog(host().dialogParent(), Qt::WindowFlags());
@@ -204,7 +205,7 @@ void QvumUsersTab::qvumStartSetPassword()
 
 void QvumUsersTab::qvumStartRenameUser()
 {
-    const QQVUserPtr user = currentUser();
+    const QQVUserPtr user = selectedUser();
     if (!user)
         return;
     qvumRename dialog(user->name(), host().dialogParent(), Qt::WindowFlags());
@@ -225,7 +226,7 @@ void QvumUsersTab::qvumStartRenameUser()
 
 void QvumUsersTab::qvumStartDeleteUser()
 {
-    const QQVUserPtr user = currentUser();
+    const QQVUserPtr user = selectedUser();
     if (!user || UserManagementPage::isProtectedAccount(user->uid()))
         return;
     AppContextQuorvaneAdmin* ctx = context();

@@ -41,7 +41,7 @@ public:
     void showDomainState();
 
     // The row object of the view's current row, or null.
-    veltrano::user::management::QQVUserPtr currentUser() const;
+    veltrano::user::management::QQVUserPtr selectedUser() const;
     QMenu* userMenu() const { return m_qvumUserMenu; }
 
     // The list shows nothing of that server.

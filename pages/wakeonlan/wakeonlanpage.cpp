@@ -208,7 +208,7 @@ void WakeOnLanPage::selectionChangedWOLEntry(const QItemSelection&, const QItemS
 void WakeOnLanPage::contextMenuWOLEntries(const QPoint&)
 {
     const QModelIndex source
-        = m_entryProxyModel->mapToSource(ui()->serverWOLEntriesTableView->currentIndex());
+        = m_entryProxyModel->mapToSource(selectedRowIndex(ui()->serverWOLEntriesTableView));
     const bool onEntry = source.row() != -1;
     m_addAction->setEnabled(!onEntry);
     m_editAction->setEnabled(onEntry);
@@ -234,7 +234,7 @@ void WakeOnLanPage::createNewWOLEntry()
 
 void WakeOnLanPage::editWOLEntry()
 {
-    editWOLEntrySpecific(ui()->serverWOLEntriesTableView->currentIndex());
+    editWOLEntrySpecific(selectedRowIndex(ui()->serverWOLEntriesTableView));
 }
 
 void WakeOnLanPage::editWOLEntrySpecific(const QModelIndex& p_index)
@@ -254,7 +254,7 @@ void WakeOnLanPage::editWOLEntrySpecific(const QModelIndex& p_index)
 void WakeOnLanPage::deleteWOLEntry()
 {
     QWOLEntryPtr entry =
-        entryAt(m_entryModel, m_entryProxyModel, ui()->serverWOLEntriesTableView->currentIndex());
+        entryAt(m_entryModel, m_entryProxyModel, selectedRowIndex(ui()->serverWOLEntriesTableView));
     if (!entry)
         return;
     entry->setLastUpdated(-1);

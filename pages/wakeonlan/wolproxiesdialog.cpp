@@ -110,7 +110,7 @@ void WOLProxiesDialog::selectionChanged(const QItemSelection&, const QItemSelect
 
 void WOLProxiesDialog::customContextMenu(const QPoint&)
 {
-    const QModelIndex source = m_proxyModel->mapToSource(m_ui->rdgwWOLProxiesTableView->currentIndex());
+    const QModelIndex source = m_proxyModel->mapToSource(selectedRowIndex(m_ui->rdgwWOLProxiesTableView));
     const bool onProxy = source.row() != -1;
     m_addAction->setEnabled(!onProxy);
     m_editAction->setEnabled(onProxy);
@@ -135,7 +135,7 @@ void WOLProxiesDialog::addProxy()
 
 void WOLProxiesDialog::deleteProxy()
 {
-    QWOLProxyPtr proxy = proxyAt(m_ui->rdgwWOLProxiesTableView->currentIndex());
+    QWOLProxyPtr proxy = proxyAt(selectedRowIndex(m_ui->rdgwWOLProxiesTableView));
     if (!proxy)
         return;
     proxy->setLastUpdated(-1);
@@ -144,7 +144,7 @@ void WOLProxiesDialog::deleteProxy()
 
 void WOLProxiesDialog::editProxy()
 {
-    editProxySpecific(m_ui->rdgwWOLProxiesTableView->currentIndex());
+    editProxySpecific(selectedRowIndex(m_ui->rdgwWOLProxiesTableView));
 }
 
 void WOLProxiesDialog::editProxySpecific(const QModelIndex& p_index)

@@ -39,10 +39,15 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
     methods->addItem(tr("Smart Card"), kSmartCard);
 
     const QGatewayServerData loaded = m_server ? *m_server : QGatewayServerData();
-    switch (loaded.gatewaycredentialssource()) {
-    case kAskForPassword: methods->setCurrentIndex(1); break;
-    case kSmartCard: methods->setCurrentIndex(2); break;
-    default: methods->setCurrentIndex(0); break;
+    const int source = methods->findData(int(loaded.gatewaycredentialssource()));
+    if (source >= 0) {
+        methods->setCurrentIndex(source);
+    } else {
+        // A logon method this console has no entry for stays as it is unless
+        // the administrator chooses another.
+        methods->addItem(tr("Keep the current setting (%1)").arg(loaded.gatewaycredentialssource()),
+                         int(loaded.gatewaycredentialssource()));
+        methods->setCurrentIndex(methods->count() - 1);
     }
 
     m_ui->nameEdit->setText(loaded.title());
@@ -50,8 +55,15 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
     m_ui->hostEdit->setText(address.host);
     m_ui->portEdit->setText(address.port);
 
-    m_ui->bypassCheckBox->setChecked(loaded.gatewayusagemethod() == 2 && loaded.gatewayprofileusagemethod() == 1);
-    m_ui->promptcredentialonceCheckBox->setChecked(loaded.promptcredentialonce() == 1);
+    // A new entry (no id yet) is written as its boxes read; a stored one keeps
+    // the values behind a box the administrator leaves as it opened, also
+    // those the box cannot show (no gateway, automatic detection, the
+    // default profile).
+    m_isNew = loaded.id().isEmpty();
+    m_bypassLoaded = loaded.gatewayusagemethod() == 2 && loaded.gatewayprofileusagemethod() == 1;
+    m_promptLoaded = loaded.promptcredentialonce() == 1;
+    m_ui->bypassCheckBox->setChecked(m_bypassLoaded);
+    m_ui->promptcredentialonceCheckBox->setChecked(m_promptLoaded);
 
     if (!AppContextQuorvaneAdmin::instance()->isRDWebClientSupported()) {
         m_ui->rdWebClientConfigGroupBox->hide();
@@ -99,9 +111,14 @@ void GatewayServerEditDialog::save()
         return;
     m_server->setTitle(m_ui->nameEdit->text());
     m_server->setHostname(m_address.store(m_ui->hostEdit->text(), m_ui->portEdit->text()));
-    m_server->setGatewayusagemethod(m_ui->bypassCheckBox->isChecked() ? 2 : 1);
-    m_server->setGatewayprofileusagemethod(1);
-    m_server->setPromptcredentialonce(m_ui->promptcredentialonceCheckBox->isChecked() ? 1 : 0);
+    const bool bypass = m_ui->bypassCheckBox->isChecked();
+    if (m_isNew || bypass != m_bypassLoaded) {
+        m_server->setGatewayusagemethod(bypass ? 2 : 1);
+        m_server->setGatewayprofileusagemethod(1);
+    }
+    const bool prompt = m_ui->promptcredentialonceCheckBox->isChecked();
+    if (m_isNew || prompt != m_promptLoaded)
+        m_server->setPromptcredentialonce(prompt ? 1 : 0);
     m_server->setGatewaycredentialssource(
         static_cast<qint16>(m_ui->logonMethodeComboBox->currentData().toInt()));
     // Only a box loaded from the entry speaks for it: with the group hidden

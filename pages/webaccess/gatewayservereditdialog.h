@@ -48,6 +48,10 @@ private:
     ServerAddressField m_address{kDefaultPort};
     // The RD Web Client group was shown enabled and loaded from the entry.
     bool m_webClientLoaded = false;
+    // The entry has no id yet; and how its two boxes opened.
+    bool m_isNew = false;
+    bool m_bypassLoaded = false;
+    bool m_promptLoaded = false;
     std::unique_ptr<RefusalLine> m_refusal;
 };
 

@@ -6,6 +6,9 @@
 #include "dialogflags.h"
 
 #include <QPixmap>
+#include <QRadioButton>
+
+#include <initializer_list>
 
 namespace veltrano::gui::rdwebaccess {
 
@@ -16,6 +19,16 @@ constexpr qint16 kDifferent = -1;
 QPixmap iconPixmap(const QString& resource)
 {
     return QPixmap(resource).scaled(32, 32, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+// Leaves every option of a group unchecked (the form checks one of them).
+void uncheckAll(std::initializer_list<QRadioButton*> options)
+{
+    for (QRadioButton* option : options) {
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
 }
 
 } // namespace
@@ -35,7 +48,12 @@ RemoteAudioDialog::RemoteAudioDialog(veltrano::data::rdwebaccess::QResourceData*
     m_ui->remoteAudioPlaybackVariousRadioButton->setVisible(playback == kDifferent && m_multiEdit);
     m_ui->remoteAudioRecordVariousRadioButton->setVisible(recording == kDifferent && m_multiEdit);
 
+    // A stored mode this dialog has no option for checks none of them and
+    // stays as stored unless the administrator picks one.
     switch (playback) {
+    case 0:
+        m_ui->remoteAudioPlaybackThisRadioButton->setChecked(true);
+        break;
     case 2:
         m_ui->remoteAudioPlaybackDontRadioButton->setChecked(true);
         break;
@@ -46,7 +64,8 @@ RemoteAudioDialog::RemoteAudioDialog(veltrano::data::rdwebaccess::QResourceData*
         m_ui->remoteAudioPlaybackRemoteRadioButton->setChecked(true);
         break;
     default:
-        m_ui->remoteAudioPlaybackThisRadioButton->setChecked(true);
+        uncheckAll({m_ui->remoteAudioPlaybackThisRadioButton, m_ui->remoteAudioPlaybackRemoteRadioButton,
+                    m_ui->remoteAudioPlaybackDontRadioButton, m_ui->remoteAudioPlaybackVariousRadioButton});
         break;
     }
     switch (recording) {
@@ -56,8 +75,12 @@ RemoteAudioDialog::RemoteAudioDialog(veltrano::data::rdwebaccess::QResourceData*
     case kDifferent:
         m_ui->remoteAudioRecordVariousRadioButton->setChecked(true);
         break;
-    default:
+    case 0:
         m_ui->remoteAudioRecordDontRadioButton->setChecked(true);
+        break;
+    default:
+        uncheckAll({m_ui->remoteAudioRecordThisRadioButton, m_ui->remoteAudioRecordDontRadioButton,
+                    m_ui->remoteAudioRecordVariousRadioButton});
         break;
     }
 

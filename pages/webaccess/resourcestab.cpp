@@ -234,6 +234,9 @@ void ResourcesTab::rdwaDuplicateResource()
         copy.setTitle(resource->title() + tr("-Copy"));
         // An empty id makes the server store it as a new resource.
         copy.setId(QString());
+        // The copy is stored with the icon it shows, not the server's
+        // standard one for a new resource.
+        copy.setIconChanged(copy.iconType() != 0);
         context()->rdwaAddResource(copy);
     }
     context()->rdwaRefreshResourcesIfModified();

@@ -149,7 +149,7 @@ template <class Model, class Proxy>
 auto ServerListTab::currentServer(Model* model, Proxy* proxy) const
 {
     using Item = typename Model::Item;
-    return model ? model->itemAt(currentSourceIndex(view(), proxy)) : Item();
+    return model ? model->itemAt(selectedSourceIndex(view(), proxy)) : Item();
 }
 
 template <class Editor, class Data>

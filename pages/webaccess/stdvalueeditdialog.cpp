@@ -87,7 +87,10 @@ void StdValueEditDialog::save()
     if (!checkInput() || !m_data)
         return;
     const int type = m_ui->Type_comboBox->currentData().toInt();
-    m_data->setType(static_cast<quint8>(type));
+    // An edited value keeps its stored kind (shown, not chosen), also a text
+    // kind other than the console's own.
+    if (!m_isEdit)
+        m_data->setType(static_cast<quint8>(type));
     if (type == kString)
         m_data->setStringdata(m_ui->ValueEdit->text());
     else

@@ -66,7 +66,7 @@ void StdValueListDialog::setUpList(const ListWidgets& widgets, const QList<QStan
 
 QStandardSettingsDataPtr StdValueListDialog::currentSetting() const
 {
-    const QModelIndex source = m_proxyModel->mapToSource(m_view->currentIndex());
+    const QModelIndex source = selectedSourceIndex(m_view, m_proxyModel);
     if (!source.isValid())
         return {};
     return m_model->data(source, QStandardSettingsDataModel::SettingRole).value<QStandardSettingsDataPtr>();
@@ -75,7 +75,7 @@ QStandardSettingsDataPtr StdValueListDialog::currentSetting() const
 void StdValueListDialog::customMenuRequested(QPoint p_pos)
 {
     m_menu->clear();
-    const bool hasRow = m_proxyModel->mapToSource(m_view->currentIndex()).isValid();
+    const bool hasRow = selectedSourceIndex(m_view, m_proxyModel).isValid();
     m_addAction->setEnabled(!hasRow);
     m_editAction->setEnabled(hasRow);
     m_deleteAction->setEnabled(hasRow);

@@ -139,7 +139,7 @@ void WebAccessAllowListTab::rdwaAllowListCustomMenuInit()
 void WebAccessAllowListTab::rdwaAllowListCustomMenuRequested(const QPoint& pos)
 {
     QListView* view = ui()->webAccessAllowListView;
-    const bool hasCurrent = view->currentIndex().isValid();
+    const bool hasCurrent = hasSelectedRow(view);
     m_rdwaAllowListMenu->clear();
     m_rdwaAllowListAddAction->setEnabled(!hasCurrent);
     m_rdwaAllowListMenu->addAction(m_rdwaAllowListAddAction);
@@ -180,12 +180,17 @@ void WebAccessAllowListTab::rdwaStartDeleteAllowListEntry()
     const QAllowListDataPtr allowList = context()->rdwaAllowList();
     QListView* view = ui()->webAccessAllowListView;
     if (allowList && m_rdwaAllowListModel) {
-        const QString text = m_rdwaAllowListModel->data(view->currentIndex(), Qt::DisplayRole).toString();
         QStringList items = allowList->items();
-        if (!text.isEmpty() && items.contains(text, Qt::CaseInsensitive)) {
-            items.removeAll(text);
-            allowList->setItems(items);
+        bool removed = false;
+        for (const QModelIndex& index : selectedRowIndexes(view)) {
+            const QString text = m_rdwaAllowListModel->data(index, Qt::DisplayRole).toString();
+            if (!text.isEmpty() && items.contains(text, Qt::CaseInsensitive)) {
+                items.removeAll(text);
+                removed = true;
+            }
         }
+        if (removed)
+            allowList->setItems(items);
     }
     view->clearSelection();
     context()->rdwaRefreshIfModified();

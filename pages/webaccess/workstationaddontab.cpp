@@ -85,10 +85,22 @@ void WorkstationAddonTab::rdwaUpdateVLWSAgentList()
 
 void WorkstationAddonTab::rdwaVLWSAgentUpdate()
 {
+    // A tick that outlived its session or its tab asks nothing.
+    if (!refreshAllowed()) {
+        stopTimers();
+        return;
+    }
     if (!context()->isWebAccessAddonVLWorkStationSuppored())
         return;
     context()->rdwaGetUpdatedAgentData();
     rdwaUpdateVLWSAgentList();
+}
+
+bool WorkstationAddonTab::refreshAllowed() const
+{
+    // Shown: the page's current tab on the window's current page (also
+    // while the window itself is off the screen).
+    return context()->isLoggedIn() && isVisibleTo(window());
 }
 
 void WorkstationAddonTab::rdwaVLWSPluginCheckbox(int p_state)
@@ -117,7 +129,7 @@ void WorkstationAddonTab::rdwaVLWSAgentCustomMenuInit()
 void WorkstationAddonTab::rdwaVLWSAgentCustomMenuRequested(const QPoint& p_pos)
 {
     QTableView* view = ui()->WorkStationAddonView;
-    if (!currentSourceIndex(view, m_rdwaVLWSAgentProxyModel).isValid())
+    if (!selectedSourceIndex(view, m_rdwaVLWSAgentProxyModel).isValid())
         return;
     m_rdwaVLWSAgentMenu->clear();
     m_rdwaVLWSAgentAddAction->setEnabled(false);
@@ -146,7 +158,7 @@ void WorkstationAddonTab::rdwaStartAddVLWSAgent()
 
 void WorkstationAddonTab::rdwaStartEditVLWSAgent()
 {
-    const QModelIndex source = currentSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
+    const QModelIndex source = selectedSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
     const QVLWSAgentDataPtr cached =
         m_rdwaVLWSAgentModel ? m_rdwaVLWSAgentModel->itemAt(source) : QVLWSAgentDataPtr();
     if (!cached)
@@ -163,7 +175,7 @@ void WorkstationAddonTab::rdwaStartEditVLWSAgent()
 
 void WorkstationAddonTab::rdwaStartDeleteVLWSAgent()
 {
-    const QModelIndex source = currentSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
+    const QModelIndex source = selectedSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
     const QVLWSAgentDataPtr agent =
         m_rdwaVLWSAgentModel ? m_rdwaVLWSAgentModel->itemAt(source) : QVLWSAgentDataPtr();
     if (!agent)
@@ -195,7 +207,12 @@ bool WorkstationAddonTab::isAgentRefreshRunning() const
 void WorkstationAddonTab::startAgentRefresh()
 {
     rdwaVLWSAgentUpdate();
-    m_rdwaRefreshTimer->start(kAgentRefreshMs);
+    // Only while logged in and shown: the refresh just run may have ended the
+    // session (its disconnect stopped the timer before it was started).
+    if (refreshAllowed())
+        m_rdwaRefreshTimer->start(kAgentRefreshMs);
+    else
+        stopTimers();
 }
 
 void WorkstationAddonTab::stopTimers()

@@ -48,7 +48,7 @@ public:
     void rdwaUpdateVLWSAgentList();
 
     // Runs the agents' refresh now and every kAgentRefreshMs (the tab is
-    // built); stopTimers stops it.
+    // built), while logged in and the tab is shown; stopTimers stops it.
     void startAgentRefresh();
     void stopTimers();
     bool isAgentRefreshRunning() const;
@@ -72,6 +72,9 @@ protected:
     void refill() override;
 
 private:
+    // The refresh runs only for a live session's shown tab.
+    bool refreshAllowed() const;
+
     veltrano::data::rdwebaccess::QVLWSAgentDataModel* m_rdwaVLWSAgentModel = nullptr;
     veltrano::data::rdwebaccess::QVLWSAgentDataFilterProxyModel* m_rdwaVLWSAgentProxyModel = nullptr;
     // The context menu: a child of the window (a menu needs a widget

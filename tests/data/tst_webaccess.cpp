@@ -293,7 +293,8 @@ void TestWebAccess::resourceIconSentOnlyWhenChanged_data()
     QTest::newRow("png kept") << 32 << false << 0 << false;
     QTest::newRow("ico kept") << 3 << false << 0 << false;
     QTest::newRow("new ico") << 3 << true << 3 << true;
-    QTest::newRow("new png goes as ico") << 48 << true << 3 << true;
+    // An icon sent anew keeps its kind: a copy's PNG picture is no ICO file.
+    QTest::newRow("new png keeps its kind") << 48 << true << 48 << true;
 }
 
 void TestWebAccess::resourceIconSentOnlyWhenChanged()

@@ -43,6 +43,8 @@ private slots:
     void narrowColumnFitsTheShownRows();
     void columnsFitAgainAfterTheListWasEmptied();
     void buttonsFollowTheSelection();
+    void actionsTakeSelectedRowsOnly_data();
+    void actionsTakeSelectedRowsOnly();
 };
 
 void TableViewsTest::fitMeasuresTheFirstScreenful()
@@ -153,6 +155,53 @@ void TableViewsTest::buttonsFollowTheSelection()
     QVERIFY(edit.isEnabled());
     view.clearSelection();
     QVERIFY(!edit.isEnabled() && !remove.isEnabled());
+}
+
+// The rows an action takes: never a current row that is not selected.
+// Steps: "click N" selects row N alone, "ctrl N" toggles row N (and makes
+// it current), as the mouse does.
+void TableViewsTest::actionsTakeSelectedRowsOnly_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("single");         // selectedRowIndex's row, -1 for none
+    QTest::addColumn<QList<int>>("selected"); // selectedRowIndexes' rows
+
+    QTest::newRow("one click") << QStringList{"click 2"} << 2 << QList<int>{2};
+    QTest::newRow("current deselected") << QStringList{"click 0", "ctrl 1", "ctrl 1"} << 0 << QList<int>{0};
+    QTest::newRow("current of several") << QStringList{"click 3", "ctrl 1"} << 1 << QList<int>{1, 3};
+    QTest::newRow("current deselected of several")
+        << QStringList{"click 3", "ctrl 0", "ctrl 2", "ctrl 2"} << 0 << QList<int>{0, 3};
+    QTest::newRow("all deselected") << QStringList{"click 1", "ctrl 1"} << -1 << QList<int>{};
+}
+
+void TableViewsTest::actionsTakeSelectedRowsOnly()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, single);
+    QFETCH(QList<int>, selected);
+
+    QStandardItemModel model;
+    fill(model, 4, -1, QString());
+    QTableView view;
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setModel(&model);
+    for (const QString& step : steps) {
+        const int row = step.section(QLatin1Char(' '), 1).toInt();
+        const auto flags = step.startsWith(QLatin1String("ctrl")) ? QItemSelectionModel::Toggle
+                                                                  : QItemSelectionModel::ClearAndSelect;
+        view.selectionModel()->setCurrentIndex(model.index(row, 1), flags | QItemSelectionModel::Rows);
+    }
+
+    const QModelIndex one = selectedRowIndex(&view);
+    QCOMPARE(one.isValid() ? one.row() : -1, single);
+    if (one.isValid())
+        QCOMPARE(one.column(), 0);
+    QCOMPARE(hasSelectedRow(&view), single >= 0);
+    QList<int> rows;
+    for (const QModelIndex& index : selectedRowIndexes(&view))
+        rows << index.row();
+    QCOMPARE(rows, selected);
 }
 
 QTEST_MAIN(TableViewsTest)

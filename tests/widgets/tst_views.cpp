@@ -316,6 +316,20 @@ void ViewsTest::tableEnterOnTheCurrentRow()
     view.setCurrentIndex(QModelIndex());
     QTest::keyClick(&view, Qt::Key_Return);
     QCOMPARE(opened.size(), 2);
+
+    // A row selected and then Ctrl+clicked off stays current but is not
+    // opened; with another row selected, that one is.
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.selectionModel()->clearSelection();
+    for (int i = 0; i < 2; ++i)
+        view.selectionModel()->setCurrentIndex(model.index(2, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    QCOMPARE(view.currentIndex(), model.index(2, 0));
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(opened.size(), 2);
+    view.selectionModel()->select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(opened.last(), model.index(0, 0));
 }
 
 // The header frame of a page is 30 pixels high in its form; a title whose

@@ -7,6 +7,7 @@
 #include "refusalline.h"
 #include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
+#include "tableviews.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -174,7 +175,7 @@ void UserGroupSelectionAdvancedDialogBase::doubleSelected()
 {
     if (!m_proxyModel)
         return;
-    const QModelIndex source = m_proxyModel->mapToSource(m_ui->userGroupTableView->currentIndex());
+    const QModelIndex source = m_proxyModel->mapToSource(selectedRowIndex(m_ui->userGroupTableView));
     if (!source.isValid())
         return;
     m_selection = m_model->data(source, Qt::UserRole).toString();

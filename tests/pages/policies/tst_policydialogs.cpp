@@ -172,7 +172,13 @@ void PolicyDialogsTest::clientDeviceRedirection_data()
         << 1 << 0 << "custom" << QStringList{"customDrivers", "customSupportedPNP"} << 3 << 17;
     QTest::newRow("back to all keeps the options") << 3 << 6 << "all" << QStringList() << 1 << 6;
     QTest::newRow("loaded custom kept") << 3 << 12 << "" << QStringList() << 3 << 12;
-    QTest::newRow("unknown redirection opens as all") << 7 << 4 << "" << QStringList() << 1 << 4;
+    // A value the dialog has no option for stays as stored until an option
+    // is chosen.
+    QTest::newRow("none allowed kept") << 2 << 4 << "" << QStringList() << 2 << 4;
+    QTest::newRow("unknown redirection kept") << 7 << 4 << "" << QStringList() << 7 << 4;
+    QTest::newRow("none allowed, then all") << 2 << 4 << "all" << QStringList() << 1 << 4;
+    QTest::newRow("none allowed, then custom")
+        << 2 << 4 << "custom" << QStringList{"customPrinter"} << 3 << 4;
 }
 
 void PolicyDialogsTest::clientDeviceRedirection()

@@ -179,14 +179,24 @@ private slots:
         QCOMPARE(list[2]->renewDaysBeforeExpiry(), stored > 0 ? stored : 30);
     }
 
-    void unknownChoiceKeepsOkOff()
+    void unknownChoiceShowsNoneChosen()
     {
         QList<QACMEProviderPtr> list = providers();
         int selected = 77;
         ACMEProviderDialog dialog(&list, &selected);
-        QCOMPARE(child<QComboBox>(&dialog, "AcmeProviderSelectProviderComboBox")->currentIndex(), 0);
-        QVERIFY(!child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton")->isEnabled());
+        auto* combo = child<QComboBox>(&dialog, "AcmeProviderSelectProviderComboBox");
+        auto* ok = child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton");
+        QCOMPARE(combo->currentIndex(), -1);
+        QVERIFY(combo->currentText().isEmpty());
+        QVERIFY(!ok->isEnabled());
         QVERIFY(!child<QLabel>(&dialog, "AcmeProviderSelectLinkLabel")->text().contains(QLatin1String("TODO")));
+
+        // Choosing the first entry is a choice: OK takes it.
+        combo->setCurrentIndex(0);
+        QVERIFY(ok->isEnabled());
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(selected, 10);
 
         QList<QACMEProviderPtr> none;
         ACMEProviderDialog empty(&none, &selected);

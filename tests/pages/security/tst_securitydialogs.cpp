@@ -143,6 +143,31 @@ private slots:
         QCOMPARE(entry.optionsMask(), int(QIPorRangeEntry::GeoIP | QIPorRangeEntry::BruteForceProtection));
     }
 
+    // Option bits without a box are kept; the boxes change only their own.
+    void editKeepsOptionsItHasNoBoxFor_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("checkBfp");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("untouched") << 5 << false << 5;
+        QTest::newRow("only an unknown bit") << 8 << false << 8;
+        QTest::newRow("brute force added") << 5 << true << 7;
+    }
+
+    void editKeepsOptionsItHasNoBoxFor()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, checkBfp);
+        QFETCH(int, saved);
+        QIPorRangeEntry entry(QStringLiteral("192.168.1.0/24"), stored);
+        IpOrRange dialog(&entry, true, true);
+        if (checkBfp)
+            dialog.findChild<QCheckBox*>(QStringLiteral("appliesToBFPCheckBox"))->setChecked(true);
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(entry.optionsMask(), saved);
+    }
+
     // ---- the country table --------------------------------------------------------
 
     void tableHoldsEveryRowOnce()

@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -303,6 +305,27 @@ private slots:
         QCOMPARE(summary, QStringLiteral("User <b>EXAMPLE\\j\u00fcrgen.wei\u00df</b> is <b>NOT</b> allowed to logon!"));
         // Nothing was written by the check.
         QCOMPARE(int(storedRule(s->standin().config().logonHours, "EXAMPLE\\B\u00fcro K\u00f6ln")->logonType), 3);
+    }
+
+    // A check the server could not make (an account it does not know) says
+    // so and shows no result.
+    void failedCheckShowsNoResult()
+    {
+        s->standin().setDirectory({});
+        pick(QStringLiteral("j\u00fcrgen.wei\u00df"));
+        bool warned = false;
+        QString text;
+        whenModal<QMessageBox>(
+            [&text](QMessageBox* box) {
+                text = box->text();
+                box->accept();
+            },
+            &warned);
+        s->widget<QPushButton>("bastorinLogonHoursShowLogonHoursPushButton")->click();
+        QVERIFY(warned);
+        QVERIFY2(text.contains(QStringLiteral("could not check")), qPrintable(text));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(s->ctx()->isLoggedIn());
     }
 
     // A load while the window is on screen and the tab hidden: the tab shows

@@ -19,6 +19,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
+#include <QApplication>
+#include <QItemSelectionModel>
 
 using namespace securitytest;
 using veltrano::data::security::QIPorRangeEntryPtr;
@@ -252,6 +255,70 @@ private slots:
                                      {"fe80::1/128", 3}}));
     }
 
+    // Row 0 clicked, row 1 Ctrl+clicked twice: row 1 is current but no longer
+    // selected, row 0 is. Delete takes row 0; Edit opens row 0.
+    void rowActionsTakeTheSelectedRowOnly_data()
+    {
+        QTest::addColumn<QString>("viewName");
+        QTest::addColumn<QString>("removeName");
+        QTest::addColumn<QString>("editName"); // "" for a list without Edit
+
+        QTest::newRow("deny list") << "bastorinDenyListList" << "bastorinDenyListRemove" << "";
+        QTest::newRow("allow list") << "bastorinAllowListList" << "bastorinAllowListRemove" << "bastorinAllowListEdit";
+        QTest::newRow("logon hours") << "bastorinLogonHoursListView" << "bastorinLogonHoursRemovePushButton"
+                                     << "bastorinLogonHoursEditPushButton";
+    }
+
+    void rowActionsTakeTheSelectedRowOnly()
+    {
+        QFETCH(QString, viewName);
+        QFETCH(QString, removeName);
+        QFETCH(QString, editName);
+
+        auto* view = s->widget<QTableView>(qPrintable(viewName));
+        QAbstractItemModel* model = view->model();
+        QVERIFY(model->rowCount() >= 2);
+        const QStringList before = column(model, 0);
+        auto ctrlClickTwice = [view, model]() {
+            QItemSelectionModel* selection = view->selectionModel();
+            selection->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            for (int i = 0; i < 2; ++i)
+                selection->setCurrentIndex(model->index(1, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+            QCOMPARE(view->currentIndex().row(), 1);
+            QCOMPARE(selection->selectedRows(0).size(), 1);
+            QCOMPARE(selection->selectedRows(0).first().row(), 0);
+        };
+
+        if (!editName.isEmpty()) {
+            ctrlClickTwice();
+            auto* edit = s->widget<QPushButton>(qPrintable(editName));
+            QVERIFY(edit->isEnabled());
+            // The editor opens on the selected row's entry; cancelled.
+            QString opened;
+            windowtest::whenModal<QDialog>([&opened](QDialog* dialog) {
+                for (QLabel* label : dialog->findChildren<QLabel*>())
+                    opened += label->text() + QLatin1Char('\n');
+                for (QLineEdit* line : dialog->findChildren<QLineEdit*>())
+                    opened += line->text() + QLatin1Char('\n');
+                dialog->reject();
+            });
+            edit->click();
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+            const QString firstKey = before.at(0).section(QLatin1Char('='), 0, 0);
+            const QString secondKey = before.at(1).section(QLatin1Char('='), 0, 0);
+            QVERIFY2(opened.contains(firstKey) && !opened.contains(secondKey), qPrintable(opened));
+        }
+
+        ctrlClickTwice();
+        auto* remove = s->widget<QPushButton>(qPrintable(removeName));
+        QVERIFY(remove->isEnabled());
+        remove->click();
+        QStringList expected = before;
+        expected.removeAt(0);
+        QCOMPARE(column(model, 0), expected);
+        save();
+    }
+
     void cancelledDialogsChangeNothing()
     {
         whenModal<IpOrRange>([](IpOrRange* dialog) { dialog->reject(); });
@@ -482,6 +549,18 @@ private slots:
         s->widget<QGroupBox>("bastorinGeoIPEnabledGroupBox")->setChecked(false);
         QCOMPARE(geoStatus()->text(), QString());
         QVERIFY(!s->page()->geoIPTimer()->isActive());
+    }
+
+    // The label shows the codes as the server stores them, lower case too.
+    void countriesShownAsStored()
+    {
+        sec::ServerConfig stored = s->standin().config();
+        stored.__set_geoipAllowedIsos("de,private,AT");
+        s->standin().setConfig(stored);
+        s->reload();
+        QCOMPARE(s->widget<QLabel>("bastorinGeoIPSelectedCountriesLabel")->text(),
+                 QStringLiteral("Selected countries: de private AT"));
+        QVERIFY(!saveButton()->isEnabled());
     }
 
     void countriesAndTokenReachTheServer()

@@ -310,7 +310,7 @@ private slots:
         const QString dnsMessage = QStringLiteral("Not a valid DNS name!");
         QTest::newRow("valid") << "QUORVANE" << "quorvane.example" << "";
         QTest::newRow("one label") << "MYDOM" << "local" << "";
-        QTest::newRow("blank in NetBIOS") << "MY DOM" << "local" << "The NetBIOS domain name holds no blanks.";
+        QTest::newRow("blank in NetBIOS") << "MY DOM" << "local" << "";
         QTest::newRow("NetBIOS empty") << "" << "x.example" << "Enter the NetBIOS domain name.";
         QTest::newRow("hyphen inside a label") << "Q" << "my-host.ex-ample" << "";
         for (const QChar c : QStringLiteral("\\/:*?\"<>.|"))

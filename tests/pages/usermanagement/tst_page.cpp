@@ -409,6 +409,43 @@ private slots:
         }
     }
 
+    // A NetBIOS name with a blank, as the server stores it, leaves the domain
+    // editable: OK takes another DNS name and keeps the NetBIOS name.
+    void storedNetBiosNameWithABlank()
+    {
+        m_session.disconnect();
+        auto database = m_session.standin().userDatabase();
+        database.domain.__set_netBiosName("MY DOM");
+        m_session.standin().setUserDatabase(database);
+        // Connected without the reset to the sample data (the next test's
+        // connection brings it back).
+        QVERIFY(m_session.windowtest::WindowSession::connect());
+        QCOMPARE(widget<QLabel>("domainInfoNetBiosNameText")->text(), QStringLiteral("MY DOM"));
+
+        bool okOnOpening = false;
+        bool closed = false;
+        bool seen = false;
+        whenModal<qvumDomain>(
+            [&](qvumDomain* dialog) {
+                auto* form = dialog->form();
+                okOnOpening = okOf(form->qvumDomainButtonBox)->isEnabled();
+                retype(form->qvumDomainDNS, QStringLiteral("mydom.example"));
+                okOf(form->qvumDomainButtonBox)->click();
+                closed = !dialog->isVisible();
+                if (!closed)
+                    dialog->reject();
+            },
+            &seen);
+        widget<QPushButton>("domainCreateNewPushButton")->click();
+        QVERIFY(seen);
+        QVERIFY(okOnOpening);
+        QVERIFY(closed);
+        QVERIFY(save());
+        const auto stored = m_session.standin().userDatabase();
+        QCOMPARE(stored.domain.netBiosName, std::string("MY DOM"));
+        QCOMPARE(stored.domain.dnsName, std::string("mydom.example"));
+    }
+
     // The ended session's domain, users and groups leave the page.
     void sessionEndClearsThePage()
     {

@@ -1125,8 +1125,14 @@ void TestResourceEditor::remoteAudio_data()
         << true << true << "remoteAudioPlaybackDontRadioButton" << 2 << -1;
     QTest::newRow("remote playback") << 1 << 1 << false << "remoteAudioPlaybackRemoteRadioButton"
                                      << "remoteAudioRecordThisRadioButton" << false << false << QString() << 1 << 1;
-    QTest::newRow("unknown playback") << 3 << 0 << false << "remoteAudioPlaybackThisRadioButton"
-                                      << "remoteAudioRecordDontRadioButton" << false << false << QString() << 0 << 0;
+    // A stored mode without an option checks none and stays as stored until
+    // an option is chosen.
+    QTest::newRow("unknown playback kept") << 3 << 0 << false << "" << "remoteAudioRecordDontRadioButton" << false
+                                           << false << QString() << 3 << 0;
+    QTest::newRow("unknown recording kept") << 0 << 2 << false << "remoteAudioPlaybackThisRadioButton" << ""
+                                            << false << false << QString() << 0 << 2;
+    QTest::newRow("unknown playback chosen") << 3 << 2 << false << "" << "" << false << false
+                                             << "remoteAudioPlaybackRemoteRadioButton" << 1 << 2;
     QTest::newRow("-1 outside multi-edit") << -1 << 0 << false << "remoteAudioPlaybackVariousRadioButton"
                                            << "remoteAudioRecordDontRadioButton" << false << false << QString()
                                            << -1 << 0;
@@ -1149,8 +1155,17 @@ void TestResourceEditor::remoteAudio()
     resource.setAudiomode(static_cast<qint16>(playback));
     resource.setAudiocapturemode(static_cast<qint16>(recording));
     RemoteAudioDialog dialog(&resource, multiEdit);
-    QVERIFY(child<QRadioButton>(&dialog, qPrintable(playChecked))->isChecked());
-    QVERIFY(child<QRadioButton>(&dialog, qPrintable(recordChecked))->isChecked());
+    // The checked option of a group ("" for none).
+    auto checked = [&dialog](const QString& prefix) {
+        QStringList names;
+        for (QRadioButton* option : dialog.findChildren<QRadioButton*>()) {
+            if (option->objectName().startsWith(prefix) && option->isChecked())
+                names << option->objectName();
+        }
+        return names.join(QLatin1Char(','));
+    };
+    QCOMPARE(checked(QStringLiteral("remoteAudioPlayback")), playChecked);
+    QCOMPARE(checked(QStringLiteral("remoteAudioRecord")), recordChecked);
     QCOMPARE(!child<QRadioButton>(&dialog, "remoteAudioPlaybackVariousRadioButton")->isHidden(), playVariousShown);
     QCOMPARE(!child<QRadioButton>(&dialog, "remoteAudioRecordVariousRadioButton")->isHidden(), recordVariousShown);
     if (!choose.isEmpty())

@@ -42,8 +42,10 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 using quorvane::standin::WebAccessStandin;
 using resourcetest::child;
@@ -571,6 +573,29 @@ void ResourcesTest::duplicateGivesNewResources()
     // The copy has the source's settings.
     QCOMPARE(copy.drivestoredirect, storedResource(saved, "res-1")->drivestoredirect);
     QCOMPARE(copy.customSettings, storedResource(saved, "res-1")->customSettings);
+    // Each copy is stored with the icon it showed: the source's own (an icon
+    // file, a PNG picture) or its standard one.
+    for (const auto& [source, title] : {std::pair{"res-1", "Büro-Desktop-Copy"},
+                                        std::pair{"res-3", "Editor-Copy"}}) {
+        const wire::Resource* original = storedResource(saved, source);
+        auto stored = std::find_if(saved.resources.begin(), saved.resources.end(),
+                                   [title = std::string(title)](const wire::Resource& r) { return r.title == title; });
+        QVERIFY(original && stored != saved.resources.end());
+        QCOMPARE(int(stored->icon.iconType), int(original->icon.iconType));
+        QVERIFY(stored->icon.data == original->icon.data);
+    }
+    selectTitles({"Rechnungswesen – Buchhaltung"});
+    tab()->rdwaDuplicateResource();
+    QVERIFY(saveToStandin());
+    const wire::AllData again = standin().data();
+    const wire::Resource* png = storedResource(again, "res-2");
+    const auto& copies = again.resources;
+    const auto pngCopy = std::find_if(copies.begin(), copies.end(), [](const wire::Resource& r) {
+        return r.title == "Rechnungswesen – Buchhaltung-Copy";
+    });
+    QVERIFY(png && pngCopy != copies.end());
+    QCOMPARE(int(pngCopy->icon.iconType), int(veltrano::thrift::common::ResourceType::TYPE_PNG_32));
+    QVERIFY(pngCopy->icon.data == png->icon.data);
 }
 
 void ResourcesTest::craftedIconsAreBounded()

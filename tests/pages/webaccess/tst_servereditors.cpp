@@ -362,13 +362,40 @@ private slots:
         QTest::addColumn<int>("source");
         QTest::addColumn<QString>("shownMethod");
         QTest::addColumn<bool>("bypassShown");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("toggle"); // a box to click before Save, or ""
         QTest::addColumn<int>("savedUsage");
+        QTest::addColumn<int>("savedProfileUsage");
+        QTest::addColumn<int>("savedPrompt");
         QTest::addColumn<int>("savedSource");
 
-        QTest::newRow("new entry") << 0 << 0 << 0 << 4 << "Allow me to select later" << false << 1 << 4;
-        QTest::newRow("bypass, ask for password") << 2 << 1 << 1 << 0 << "Ask for password" << true << 2 << 0;
-        QTest::newRow("smart card") << 1 << 1 << 0 << 1 << "Smart Card" << false << 1 << 1;
-        QTest::newRow("unknown source") << 2 << 0 << 0 << 7 << "Allow me to select later" << false << 1 << 4;
+        // A new entry (no id yet) is written as its boxes read.
+        QTest::newRow("new entry") << 0 << 0 << 0 << 4 << "Allow me to select later" << false << "" << ""
+                                   << 1 << 1 << 0 << 4;
+        // A stored entry saved untouched keeps every stored value, also those
+        // the dialog has no control for.
+        QTest::newRow("bypass, ask for password")
+            << 2 << 1 << 1 << 0 << "Ask for password" << true << "g1" << "" << 2 << 1 << 1 << 0;
+        QTest::newRow("smart card") << 1 << 1 << 0 << 1 << "Smart Card" << false << "g1" << "" << 1 << 1 << 0 << 1;
+        QTest::newRow("no gateway kept") << 0 << 1 << 0 << 4 << "Allow me to select later" << false << "g1" << ""
+                                         << 0 << 1 << 0 << 4;
+        QTest::newRow("automatic detection kept") << 4 << 1 << 0 << 4 << "Allow me to select later" << false << "g1"
+                                                  << "" << 4 << 1 << 0 << 4;
+        QTest::newRow("default profile kept") << 2 << 0 << 0 << 4 << "Allow me to select later" << false << "g1"
+                                              << "" << 2 << 0 << 0 << 4;
+        QTest::newRow("logged-on credentials kept")
+            << 1 << 1 << 0 << 2 << "Keep the current setting (2)" << false << "g1" << "" << 1 << 1 << 0 << 2;
+        QTest::newRow("prompt source kept")
+            << 1 << 1 << 0 << 3 << "Keep the current setting (3)" << false << "g1" << "" << 1 << 1 << 0 << 3;
+        QTest::newRow("unknown prompt kept") << 1 << 1 << 2 << 4 << "Allow me to select later" << false << "g1"
+                                             << "" << 1 << 1 << 2 << 4;
+        // A box the administrator clicks writes what it means.
+        QTest::newRow("no gateway, bypass checked") << 0 << 0 << 0 << 4 << "Allow me to select later" << false
+                                                    << "g1" << "bypassCheckBox" << 2 << 1 << 0 << 4;
+        QTest::newRow("bypass unchecked") << 2 << 1 << 0 << 4 << "Allow me to select later" << true << "g1"
+                                          << "bypassCheckBox" << 1 << 1 << 0 << 4;
+        QTest::newRow("unknown prompt checked") << 1 << 1 << 2 << 4 << "Allow me to select later" << false << "g1"
+                                                << "promptcredentialonceCheckBox" << 1 << 1 << 1 << 4;
     }
 
     void gatewayOptions()
@@ -379,10 +406,15 @@ private slots:
         QFETCH(int, source);
         QFETCH(QString, shownMethod);
         QFETCH(bool, bypassShown);
+        QFETCH(QString, id);
+        QFETCH(QString, toggle);
         QFETCH(int, savedUsage);
+        QFETCH(int, savedProfileUsage);
+        QFETCH(int, savedPrompt);
         QFETCH(int, savedSource);
 
         QGatewayServerData server;
+        server.setId(id);
         server.setTitle(QStringLiteral("Gateway"));
         server.setHostname(QStringLiteral("gw.example.org"));
         server.setGatewayusagemethod(static_cast<qint16>(usage));
@@ -394,11 +426,13 @@ private slots:
         QCOMPARE(child<QComboBox>(&dialog, "logonMethodeComboBox")->currentText(), shownMethod);
         QCOMPARE(child<QCheckBox>(&dialog, "bypassCheckBox")->isChecked(), bypassShown);
         QCOMPARE(child<QCheckBox>(&dialog, "promptcredentialonceCheckBox")->isChecked(), prompt == 1);
+        if (!toggle.isEmpty())
+            child<QCheckBox>(&dialog, qPrintable(toggle))->click();
         child<QPushButton>(&dialog, "saveButton")->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(int(server.gatewayusagemethod()), savedUsage);
-        QCOMPARE(int(server.gatewayprofileusagemethod()), 1);
-        QCOMPARE(int(server.promptcredentialonce()), prompt);
+        QCOMPARE(int(server.gatewayprofileusagemethod()), savedProfileUsage);
+        QCOMPARE(int(server.promptcredentialonce()), savedPrompt);
         QCOMPARE(int(server.gatewaycredentialssource()), savedSource);
     }
 

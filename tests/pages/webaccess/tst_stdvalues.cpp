@@ -87,10 +87,19 @@ private slots:
             QCOMPARE(setting.intdata(), value.toInt());
     }
 
+    void existingSettingKeepsItsKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("text") << 1;
+        // A text kind of the server's own is kept as stored.
+        QTest::newRow("other text kind") << 2;
+    }
+
     void existingSettingKeepsItsKind()
     {
+        QFETCH(int, kind);
         QStandardSettingsData setting;
-        setting.setType(1);
+        setting.setType(static_cast<quint8>(kind));
         setting.setName(QStringLiteral("kdcproxyname"));
         setting.setStringdata(QStringLiteral("quorvane.example.org"));
         setting.setIntdata(7);
@@ -103,6 +112,7 @@ private slots:
         click(&dialog, "saveButton");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(setting.stringdata(), QStringLiteral("kdc.example.org:443"));
+        QCOMPARE(int(setting.type()), kind);
         // The value of the other kind keeps its content.
         QCOMPARE(setting.intdata(), 7);
     }

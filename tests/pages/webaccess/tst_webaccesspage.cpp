@@ -595,6 +595,33 @@ private slots:
         QCOMPARE(tabs()->currentIndex(), 0);
         QVERIFY(!page()->isAgentRefreshRunning());
     }
+
+    // A refresh that ends the session starts no timer: after a reconnect,
+    // with another page shown, nothing asks for the agents.
+    void agentRefreshEndsWithItsSession()
+    {
+        auto polls = [this]() { return m_session.server().journal().calls("waa:getUpdatedAgentData").size(); };
+        m_session.server().journal().clear();
+        m_session.server().faults().throwUnauthorized("waa:getUpdatedAgentData");
+        {
+            windowtest::ModalWatcher watcher;
+            m_window->switchToPage(veltrano::gui::WebAccessWorkstation);
+        }
+        QCOMPARE(polls(), size_t(1));
+        QVERIFY(!ctx()->isLoggedIn());
+        QVERIFY(!page()->isAgentRefreshRunning());
+
+        QVERIFY(m_session.connect());
+        m_window->switchToPage(veltrano::gui::ServerOverview);
+        QVERIFY(!page()->isAgentRefreshRunning());
+        QCOMPARE(polls(), size_t(1));
+        // The tab shown again in the new session polls at once, and goes on.
+        QVERIFY(m_window->switchToPage(veltrano::gui::WebAccessWorkstation));
+        QCOMPARE(polls(), size_t(2));
+        QVERIFY(page()->isAgentRefreshRunning());
+        m_window->switchToPage(veltrano::gui::ServerOverview);
+        QVERIFY(!page()->isAgentRefreshRunning());
+    }
 };
 
 QTEST_MAIN(WebAccessPageTest)

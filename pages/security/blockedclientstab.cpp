@@ -124,28 +124,27 @@ void BlockedClientsTab::rdsecUpdateBFPBlockedClientsList()
     view->horizontalHeader()->setStretchLastSection(true);
 }
 
-void BlockedClientsTab::rdsecBFPBlockedClientsSelectionChanged(const QItemSelection& selection)
+void BlockedClientsTab::rdsecBFPBlockedClientsSelectionChanged(const QItemSelection&)
 {
-    ui()->bastorinBFPBlockedClientsUnblockPushButton->setEnabled(!selection.isEmpty());
+    // What is selected now, not what this change added: a Ctrl+click that
+    // takes one row out may leave others selected.
+    ui()->bastorinBFPBlockedClientsUnblockPushButton->setEnabled(
+        hasSelectedRow(ui()->bastorinBFPBlockedClientsTableView));
 }
 
 void BlockedClientsTab::rdsecBFPBlockedClientsContextMenu(const QPoint&)
 {
     QMenu menu(host().dialogParent());
-    m_rdsecBFPUnblockAction->setEnabled(ui()->bastorinBFPBlockedClientsTableView->currentIndex().isValid());
+    m_rdsecBFPUnblockAction->setEnabled(hasSelectedRow(ui()->bastorinBFPBlockedClientsTableView));
     menu.addAction(m_rdsecBFPUnblockAction);
     menu.exec(QCursor::pos());
 }
 
 void BlockedClientsTab::rdsecBFPUnblock()
 {
-    DeselectingTableView* view = ui()->bastorinBFPBlockedClientsTableView;
-    const QModelIndex current = view->currentIndex();
-    // Only the client of the current row, and only while that row is
+    // The client of the selected row, never of a current row that is not
     // selected: the one the administrator picked.
-    if (!current.isValid() || !view->selectionModel()->isRowSelected(current.row(), current.parent()))
-        return;
-    const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, current);
+    const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, selectedRowIndex(ui()->bastorinBFPBlockedClientsTableView));
     if (!entry)
         return;
     context()->rdsecUnblockBFPClient(entry->ip());

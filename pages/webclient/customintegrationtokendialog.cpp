@@ -136,15 +136,17 @@ void CustomIntegrationTokenDialog::removeAllowedIpRange()
     updateAllowedIps();
 }
 
-void CustomIntegrationTokenDialog::allowedIpSelectionChanged(const QItemSelection& selected)
+void CustomIntegrationTokenDialog::allowedIpSelectionChanged(const QItemSelection&)
 {
-    m_ui->allowedIpRangeRemove->setEnabled(!selected.isEmpty());
-    m_ui->allowedIpRangeEdit->setEnabled(!selected.isEmpty());
+    // What is selected now, not what this change added.
+    const bool any = m_ui->allowedIpRangeList->selectionModel()->hasSelection();
+    m_ui->allowedIpRangeRemove->setEnabled(any);
+    m_ui->allowedIpRangeEdit->setEnabled(any);
 }
 
 void CustomIntegrationTokenDialog::allowedIpContextMenu(const QPoint&)
 {
-    const bool onEntry = m_ui->allowedIpRangeList->currentIndex().isValid();
+    const bool onEntry = m_ui->allowedIpRangeList->selectionModel()->hasSelection();
     m_editAction->setEnabled(onEntry);
     m_deleteAction->setEnabled(onEntry);
     QMenu menu(this);

@@ -224,12 +224,12 @@ void WebClientCustomIntegrationTab::rdwcEditCustomIntegrationTokenSpecific(const
 
 void WebClientCustomIntegrationTab::rdwcEditCustomIntegrationToken()
 {
-    rdwcEditCustomIntegrationTokenSpecific(m_ui->webclientCustomIntegrationList->currentIndex());
+    rdwcEditCustomIntegrationTokenSpecific(selectedRowIndex(m_ui->webclientCustomIntegrationList));
 }
 
 void WebClientCustomIntegrationTab::rdwcDeleteCustomIntegrationToken()
 {
-    const QCustomIntegrationTokenPtr listed = tokenAt(m_ui->webclientCustomIntegrationList->currentIndex());
+    const QCustomIntegrationTokenPtr listed = tokenAt(selectedRowIndex(m_ui->webclientCustomIntegrationList));
     if (!listed)
         return;
     listed->setLastUpdated(-1);
@@ -245,12 +245,12 @@ void WebClientCustomIntegrationTab::rdwcCopyCustomIntegrationTokenSpecific(const
 
 void WebClientCustomIntegrationTab::rdwcCopyCustomIntegrationToken()
 {
-    rdwcCopyCustomIntegrationTokenSpecific(m_ui->webclientCustomIntegrationList->currentIndex());
+    rdwcCopyCustomIntegrationTokenSpecific(selectedRowIndex(m_ui->webclientCustomIntegrationList));
 }
 
 void WebClientCustomIntegrationTab::rdwcCustomIntegrationTokenContextMenu(const QPoint&)
 {
-    const bool onToken = !tokenAt(m_ui->webclientCustomIntegrationList->currentIndex()).isNull();
+    const bool onToken = !tokenAt(selectedRowIndex(m_ui->webclientCustomIntegrationList)).isNull();
     m_rdwcCustomIntegrationTokenEditAction->setEnabled(onToken);
     m_rdwcCustomIntegrationTokenDeleteAction->setEnabled(onToken);
     m_rdwcCustomIntegrationTokenCopyAction->setEnabled(onToken);

@@ -10,9 +10,10 @@
 //
 // Its code is split by tab: webclientpage.cpp (frame, overview),
 // webclientmonitoring.cpp, webclientsettings.cpp (settings and both message
-// tabs), webclientpolicies.cpp and webclienttokens.cpp. The policy, message
-// and monitoring tabs are driven by the classes it shares with the RD Gateway
-// page (pages/policies, pages/monitoring).
+// tabs) and webclienttokens.cpp; webclientpolicies.cpp and
+// webclientmonitoring.cpp hand the tabs it shares with the RD Gateway page
+// (pages/policies, pages/monitoring) the web client's data and keep its
+// slots as forwarders to them.
 
 #include "Page.h"
 
@@ -40,11 +41,8 @@ class QServerPolicy;
 namespace veltrano::gui {
 class ClientPoliciesTab;
 class LogonMessageTab;
-class MessageTabs;
 class MonitoringTab;
-class MonitoringTabs;
 class PageTab;
-class PolicyTabs;
 class ServerPoliciesTab;
 class SystemMessageTab;
 } // namespace veltrano::gui
@@ -226,7 +224,6 @@ public slots:
 private:
     // The forms of the page's own tabs; their widgets exist once the tab is
     // built (built()).
-    Ui::WebClientOverviewTab* overviewForm() const;
     Ui::WebClientGeneralTab* generalForm() const;
     Ui::WebClientWebAppsTab* webAppsForm() const;
     Ui::WebClientSecurityTab* securityForm() const;
@@ -242,16 +239,12 @@ private:
     void fillSecurity(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
     void fillLogging(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
     void fillIntegration(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillClientPolicySwitch(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillServerPolicySwitch(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillLogonMessage(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillSystemMessage(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
 
     void initFrame();
-    void initMonitoring();
+    // The tabs shared with the RD Gateway page, with the web client's data.
+    void createSharedTabs();
+    void createMonitoringTab();
     void initSettings();
-    void initMessages();
-    void initPolicies();
     void initTokens();
 
     // The page is the current page of the main stack.
@@ -268,28 +261,23 @@ private:
 
     QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken> tokenAt(const QModelIndex& proxyIndex) const;
 
+    // The sessions of the Monitoring tab (the tab's child).
     veltrano::data::rdwebclient::QSortedProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
-    // The Monitoring tab, shared with the RD Gateway page (in the tab
-    // widget), and the Overview's timer and the tab's driver (children of
-    // the page).
+    // The Monitoring tab, shared with the RD Gateway page.
     veltrano::gui::MonitoringTab* m_monitoringTab = nullptr;
     // The page's own tabs.
     WebClientOverviewTab* m_overviewTab = nullptr;
     WebClientSettingsTab* m_settingsTab = nullptr;
     WebClientCustomIntegrationTab* m_integrationTab = nullptr;
-    MonitoringTabs* m_monitoring = nullptr;
 
     QStringListModel m_rdwcOriginsModel;
 
     // The client and server policy tabs and the logon and system message
-    // tabs, shared with the RD Gateway page (in the tab widget), and their
-    // drivers (children of the page).
+    // tabs, shared with the RD Gateway page.
     veltrano::gui::ClientPoliciesTab* m_clientPoliciesTab = nullptr;
     veltrano::gui::ServerPoliciesTab* m_serverPoliciesTab = nullptr;
     veltrano::gui::LogonMessageTab* m_logonMessageTab = nullptr;
     veltrano::gui::SystemMessageTab* m_systemMessageTab = nullptr;
-    PolicyTabs* m_policies = nullptr;
-    MessageTabs* m_messages = nullptr;
 
     veltrano::data::rdwebclient::QCustomIntegrationTokenModel* m_rdwcCustomIntegrationTokenModel = nullptr;
     veltrano::data::rdwebclient::QCustomIntegrationTokenFilterProxyModel* m_rdwcCustomIntegrationTokenProxy = nullptr;

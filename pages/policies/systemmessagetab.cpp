@@ -76,6 +76,7 @@ void SystemMessageTab::fill()
     showPeriodField(m_ui->endDate, end);
     showPeriodField(m_ui->startTime, start);
     showPeriodField(m_ui->endTime, end);
+    m_periodTyped = false;
 
     const bool enabled = m_source.systemEnabled();
     {
@@ -102,6 +103,7 @@ void SystemMessageTab::sessionEnded()
     // No text of the server stays behind.
     if (!isBuilt())
         return;
+    m_periodTyped = false;
     {
         const QSignalBlocker blocker(m_ui->systemMessageEdit);
         m_ui->systemMessageEdit->clear();
@@ -190,6 +192,7 @@ void SystemMessageTab::changePeriod(bool start, const QDate& date, const QTime& 
         m_source.setStart(value);
     else
         m_source.setEnd(value);
+    m_periodTyped = true;
     updateWarning();
     host().updateSaveEnabled();
 }
@@ -221,10 +224,11 @@ void SystemMessageTab::updateWarning()
         return;
     const bool reversed = m_source.end() < m_source.start();
     m_ui->warningLabel->setVisible(reversed);
-    // A message that ends before it starts is not saved while it is in use;
-    // a message switched off (or the gateway's in use) greys the period,
-    // which drops the refusal.
-    if (reversed && m_source.systemMessageInUse()) {
+    // A period typed backwards is not saved while the message is in use; a
+    // message switched off (or the gateway's in use) drops the refusal. A
+    // period stored so by the server only shows the warning: the rule is
+    // for what the administrator types.
+    if (reversed && m_periodTyped && m_source.systemMessageInUse()) {
         host().rejectedInput().reject(m_ui->endDate, m_ui->endLabel,
                                       tr("The system message's end time has to be after its start time."));
     } else {

@@ -4,8 +4,10 @@
 // its switch, the text (stored with CR LF line ends), the period from its
 // four date and time fields with its warning, and the preview; on the web
 // client also the switch between its own message and the gateway's.
-// A period that ends before it starts shows the warning and, while the
-// system message is in use, holds Save through the rejected-input rule.
+// A period that ends before it starts shows the warning. A period the
+// administrator typed backwards also holds Save (the rejected-input rule)
+// while the message is in use; one stored that way by the server does not:
+// whether the tab was shown never changes what Save does.
 // Its form is one for both pages; each page passes the names its objects
 // bear on it (a part it gives no name is not on its tab) and its message
 // fields (MessageSource).
@@ -56,8 +58,8 @@ public slots:
     void endDateChanged(const QDate& date);
     void startTimeChanged(const QTime& time);
     void endTimeChanged(const QTime& time);
-    // Shows the warning while the period is reversed, and holds Save while
-    // it is and the message is in use.
+    // Shows the warning while the period is reversed; holds Save while the
+    // administrator typed it so and the message is in use.
     void updateWarning();
     void preview();
 
@@ -79,6 +81,8 @@ private:
     std::size_t m_nameCount;
     MessageSource m_source;
     bool m_hasSwitch = false;
+    // The administrator changed the period since the last fill.
+    bool m_periodTyped = false;
 };
 
 } // namespace veltrano::gui

@@ -112,9 +112,9 @@ void MonitoringTab::build()
     view->setModel(m_proxy);
     fitColumnsOnFirstFill(view);
     view->sortByColumn(0, Qt::AscendingOrder);
-    connect(view, &QAbstractItemView::clicked, this, &MonitoringTab::sessionSelected);
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { sessionSelected(current); });
+    // The details follow the selection: a current row that is not selected
+    // shows none, and no action reaches it.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { sessionSelected(); });
     connect(view, &QWidget::customContextMenuRequested, this, &MonitoringTab::contextMenu);
 
     // Server-supplied names are never read as markup: the target computer
@@ -207,7 +207,7 @@ void MonitoringTab::refill(const std::function<void()>& setList)
     // The proxy keeps the column and order the administrator sorted by.
     setList();
 
-    // A model whose entries have keys has moved the current row along with
+    // A model whose entries have keys has moved the selected row along with
     // the picked session (or dropped it with the session): checked once.
     // Any other model is searched for the session's key.
     QAbstractItemModel* model = m_source.model;
@@ -215,7 +215,7 @@ void MonitoringTab::refill(const std::function<void()>& setList)
     if (picked) {
         const QModelIndex current = currentSourceIndex();
         if (current.isValid() && m_source.keyAt(current) == picked->key) {
-            restored = view->currentIndex();
+            restored = m_proxy->mapFromSource(current);
         } else {
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex source = model->index(row, column);
@@ -261,10 +261,10 @@ QModelIndex MonitoringTab::currentSourceIndex() const
 {
     if (!m_proxy)
         return QModelIndex();
-    const QModelIndex index = m_ui->sessionList->currentIndex();
-    if (!index.isValid() || index.model() != m_proxy)
+    const QModelIndexList rows = m_ui->sessionList->selectionModel()->selectedRows(0);
+    if (rows.size() != 1 || rows.first().model() != m_proxy)
         return QModelIndex();
-    return m_proxy->mapToSource(index);
+    return m_proxy->mapToSource(rows.first());
 }
 
 std::optional<MonitoredSession> MonitoringTab::currentSession() const

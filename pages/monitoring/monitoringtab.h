@@ -58,7 +58,7 @@ public:
     void refill(const std::function<void()>& setList);
     void sessionEnded() override;
 
-    // The model index of the list's current row; invalid without one.
+    // The model index of the selected row; invalid without one.
     QModelIndex currentSourceIndex() const;
     std::optional<MonitoredSession> currentSession() const;
 
@@ -73,7 +73,7 @@ public slots:
     // Shows the tab (which asks for the list).
     void showSessions();
 
-    // The details follow the list's current row (the index is not read).
+    // The details follow the selected row (the index is not read).
     void sessionSelected(const QModelIndex& index = QModelIndex());
     void contextMenu(const QPoint& pos);
     void disconnectSession();

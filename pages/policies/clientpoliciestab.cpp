@@ -109,11 +109,9 @@ void ClientPoliciesTab::build()
     view->sortByColumn(0, Qt::AscendingOrder);
     connect(view, &QWidget::customContextMenuRequested, this, &ClientPoliciesTab::contextMenu);
     connect(view, &QAbstractItemView::doubleClicked, this, &ClientPoliciesTab::editPolicySpecific);
-    connect(view, &QAbstractItemView::clicked, this, &ClientPoliciesTab::policySelected);
-    // The summary follows the current row, also when the keyboard or a
-    // refill moves it.
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { policySelected(current); });
+    // The summary follows the selection, also when the keyboard or a refill
+    // changes it: a current row that is not selected shows nothing.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { policySelected(); });
     connect(m_ui->createClientPolicyButton, &QPushButton::clicked, this, &ClientPoliciesTab::createNewPolicy);
     // Names and addresses come from the server and from typing: never links.
     m_ui->clientPolicySummary->setOpenLinks(false);
@@ -232,7 +230,7 @@ QClientPolicyPtr ClientPoliciesTab::selectedPolicy() const
 {
     if (!m_model)
         return {};
-    return policyAt(m_ui->clientPolicyList->currentIndex());
+    return veltrano::gui::selectedPolicy(m_ui->clientPolicyList, m_proxy, m_model);
 }
 
 // ---- the summary ---------------------------------------------------------------------
@@ -301,7 +299,7 @@ void ClientPoliciesTab::editPolicy()
     const QClientPolicyPtr policy = selectedPolicy();
     if (!policy)
         return;
-    editPolicySpecific(m_ui->clientPolicyList->currentIndex());
+    editPolicySpecific(m_ui->clientPolicyList->selectionModel()->selectedRows(0).value(0));
 }
 
 // ---- order and delete -------------------------------------------------------------------
@@ -357,7 +355,7 @@ void ClientPoliciesTab::contextMenu(const QPoint&)
 {
     if (!selectedPolicy())
         return;
-    const int row = m_ui->clientPolicyList->currentIndex().row();
+    const int row = m_ui->clientPolicyList->selectionModel()->selectedRows(0).value(0).row();
     m_moveUpAction->setEnabled(row > 0);
     m_moveDownAction->setEnabled(row < m_proxy->rowCount() - 1);
     QMenu menu(host().dialogParent());

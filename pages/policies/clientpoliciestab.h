@@ -7,7 +7,7 @@
 // gateway's. Create and edit run the policy editor (an edit works on a copy
 // that replaces the listed policy only when the editor is accepted); move
 // and delete change the cached policies and their change markers; Save
-// writes them.
+// writes them. The row actions act on the selected policy only.
 // Its form is one for both pages; each page passes the names its objects
 // bear on it (a part it gives no name is not on its tab) and where its
 // policies live (ClientPolicySource).
@@ -61,7 +61,7 @@ public:
     void fillSwitch();
     void sessionEnded() override;
 
-    // The policy of the current row, or null.
+    // The selected policy, or null.
     veltrano::data::QClientPolicyPtr selectedPolicy() const;
 
     QTableView* list() const;
@@ -71,7 +71,7 @@ public:
     QCheckBox* useGateway() const;
 
 public slots:
-    // The summary follows the current row (the index is not read).
+    // The summary follows the selected row (the index is not read).
     void policySelected(const QModelIndex& index = QModelIndex());
     void createNewPolicy();
     void editPolicySpecific(const QModelIndex& index);

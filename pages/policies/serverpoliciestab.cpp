@@ -75,9 +75,9 @@ void ServerPoliciesTab::build()
     m_ui->userGroupList->setModel(&m_userGroupModel);
     connect(view, &QWidget::customContextMenuRequested, this, &ServerPoliciesTab::contextMenu);
     connect(view, &QAbstractItemView::doubleClicked, this, &ServerPoliciesTab::editPolicySpecific);
-    connect(view, &QAbstractItemView::clicked, this, &ServerPoliciesTab::policySelected);
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { policySelected(current); });
+    // The details follow the selection: a current row that is not selected
+    // shows none.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { policySelected(); });
     connect(m_ui->createServerPolicyButton, &QPushButton::clicked, this, &ServerPoliciesTab::createNewPolicy);
     // The details appear with the first picked policy; server texts are
     // shown as text, never as markup.
@@ -182,7 +182,7 @@ QServerPolicyPtr ServerPoliciesTab::selectedPolicy() const
 {
     if (!m_model)
         return {};
-    return policyAt(m_ui->serverPolicyList->currentIndex());
+    return veltrano::gui::selectedPolicy(m_ui->serverPolicyList, m_proxy, m_model);
 }
 
 // ---- details -----------------------------------------------------------------------
@@ -249,7 +249,7 @@ void ServerPoliciesTab::editPolicy()
 {
     if (!selectedPolicy())
         return;
-    editPolicySpecific(m_ui->serverPolicyList->currentIndex());
+    editPolicySpecific(m_ui->serverPolicyList->selectionModel()->selectedRows(0).value(0));
 }
 
 void ServerPoliciesTab::deletePolicy()

@@ -6,7 +6,8 @@
 // on the web client also the switch between its own policies and the
 // gateway's. An edit works on a copy that replaces the listed policy only
 // when the editor is accepted; delete marks the cached policy; Save writes
-// it.
+// it. The row actions act on the selected policy only, and the details stay
+// empty until a policy is picked.
 // Its form is one for both pages; each page passes the names its objects
 // bear on it (a part it gives no name is not on its tab) and where its
 // policies live (ServerPolicySource).
@@ -62,7 +63,7 @@ public:
     void fillSwitch();
     void sessionEnded() override;
 
-    // The policy of the current row, or null.
+    // The selected policy, or null.
     veltrano::data::QServerPolicyPtr selectedPolicy() const;
 
     QTableView* list() const;
@@ -73,7 +74,7 @@ public:
     QCheckBox* useGateway() const;
 
 public slots:
-    // The details follow the current row (the index is not read).
+    // The details follow the selected row (the index is not read).
     void policySelected(const QModelIndex& index = QModelIndex());
     void updateSelectedPolicy(const veltrano::data::QServerPolicyPtr& policy);
     void createNewPolicy();

@@ -58,7 +58,8 @@ void AreaPages::rdauSetTabsVisible(bool visible) { m_serverPage->rdauSetTabsVisi
 void AreaPages::rdgwUpdateClientPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientPolicyList); }
 void AreaPages::rdgwUpdateServerPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateServerPolicyList); }
 void AreaPages::rdgwUpdateServerStatusPage() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateServerStatusPage); }
-void AreaPages::rdgwUpdateClientStatistics() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientStatistics); }
+// A monitoring list is asked for on the tab on the screen only.
+void AreaPages::rdgwUpdateClientStatistics() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateShownClientStatistics); }
 void AreaPages::rdgwUpdateConfig() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateConfig); }
 
 void AreaPages::rdwaUpdateOverview() { fillBuilt(m_webAccessPage, &webaccess::WebAccessPage::rdwaUpdateOverview); }
@@ -83,7 +84,7 @@ void AreaPages::rdwcUpdateConfig() { fillBuilt(m_webClientPage, &webclient::WebC
 void AreaPages::rdwcUpdateClientPolicyList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateClientPolicyList); }
 void AreaPages::rdwcUpdateServerPolicyList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateServerPolicyList); }
 void AreaPages::rdwcUpdateServerStatusPage() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateServerStatusPage); }
-void AreaPages::rdwcUpdateClientStatistics() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateClientStatistics); }
+void AreaPages::rdwcUpdateClientStatistics() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateShownClientStatistics); }
 void AreaPages::rdwcUpdateCustomIntegrationTokenList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateCustomIntegrationTokenList); }
 
 } // namespace veltrano::gui

@@ -9,6 +9,8 @@
 #include "ui_mainwindow.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QTabWidget>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -83,6 +85,17 @@ const RouteCaption kRouteCaptions[] = {
     {WebClientCustomIntegration, QT_TRANSLATE_NOOP("QObject", "switch to RD WebClient/Custom Integration")},
 };
 
+// The current tab of each tab widget of `page`, in a fixed order.
+QList<int> currentTabIndexes(const QWidget* page)
+{
+    QList<int> indexes;
+    if (page) {
+        for (const QTabWidget* tabs : page->findChildren<QTabWidget*>())
+            indexes.append(tabs->currentIndex());
+    }
+    return indexes;
+}
+
 } // namespace
 
 void MainWindow::initRouteTexts()
@@ -112,16 +125,24 @@ bool MainWindow::switchToPage(MainWindowRoute route)
         page = WebClientPage;
 
     // The page opens the tab of the route: it is built first if it has not
-    // been shown yet. Checking the side-bar entry runs the page's slot (the
-    // entry's toggled connection); the slot is called here only when the
-    // entry was not checked by this (already checked, or off), so the page
-    // is activated once and fetches its shown tab's list once.
+    // been shown yet. The tab is opened before the page is activated, so
+    // that the activation asks for the list of the tab on the screen, never
+    // for the one the route leaves. Checking the side-bar entry runs the
+    // page's slot (the entry's toggled connection); the slot is called here
+    // only when the entry was not checked by this (already checked, or off),
+    // and not for a page already shown whose tab the route changed (the
+    // change did what the new tab needs), so the page is activated once and
+    // fetches its shown tab's list once.
     Page* target = m_sideBarPages[page];
     if (target)
         target->ensureBuilt();
-    if (!ui->m_sideBar->selectActionAt(page) && target)
+    const bool wasShown = target && ui->m_stackedWidget->currentWidget() == target;
+    const QList<int> tabsBefore = currentTabIndexes(target);
+    const bool opened = target && target->showRoute(route);
+    const bool tabChanged = currentTabIndexes(target) != tabsBefore;
+    if (!ui->m_sideBar->selectActionAt(page) && target && !(wasShown && tabChanged))
         target->activate(true);
-    return target && target->showRoute(route);
+    return opened;
 }
 
 void MainWindow::switchToUpdateInfo(QMouseEvent*)

@@ -264,6 +264,7 @@ void GatewayPage::rdgwUpdateClientPolicyList() { m_clientPoliciesTab->updateList
 void GatewayPage::rdgwUpdateServerPolicyList() { m_serverPoliciesTab->updateList(); }
 void GatewayPage::rdgwUpdateServerStatusPage() { m_overviewTab->updateCounters(); }
 void GatewayPage::rdgwUpdateClientStatistics() { m_monitoringTab->updateSessions(); }
+void GatewayPage::rdgwUpdateShownClientStatistics() { m_monitoringTab->updateSessionsIfShown(); }
 
 void GatewayPage::rdgwUpdateConfig()
 {

@@ -68,6 +68,9 @@ public:
     void rdgwUpdateServerStatusPage();
     void rdgwUpdateClientStatistics();
     void rdgwUpdateConfig();
+    // The load's and Refresh's part of the Monitoring tab: its list while it
+    // is on the screen, nothing for a tab nobody looks at.
+    void rdgwUpdateShownClientStatistics();
 
     // Page hooks: the side-bar entry (activateGateway) and the disconnected
     // state (rdgwStopTimers).

@@ -80,12 +80,6 @@ MonitoringTab::MonitoringTab(PageHost& host, const TabObjectName* names, std::si
     setObjectName(QLatin1String(names[0].page));
     m_timer.setObjectName(m_source.prefix + QStringLiteral("ClientStatisticsTimer"));
     connect(&m_timer, &QTimer::timeout, this, &MonitoringTab::updateSessions);
-    // Made current, the tab asks the server as the tab changes; built for
-    // code that needs its widgets, it shows what the load's fill would.
-    connect(this, &PageTab::built, this, [this] {
-        if (this->host().sessionLoaded() && tabWidget() && tabWidget()->currentWidget() != this)
-            updateSessions();
-    });
     // The model is the tab's.
     if (m_source.model)
         m_source.model->setParent(this);
@@ -190,6 +184,11 @@ void MonitoringTab::updateSessions()
     m_source.fetch();
 }
 
+void MonitoringTab::updateSessionsIfShown()
+{
+    if (isTabOnScreen())
+        updateSessions();
+}
 
 void MonitoringTab::refill(const std::function<void()>& setList)
 {

@@ -5,7 +5,9 @@
 // administrator's sort, scroll position and picked session kept; the
 // details of the picked session; the context menu that disconnects the
 // session or its user or sends a message into it; and the refresh timer,
-// which runs only while the tab is on the screen in a live session.
+// which runs only while the tab is on the screen in a live session. The
+// list is asked for while the tab is on the screen only: a tab built but
+// not shown asks nothing.
 // Its form (monitoringtab.ui) is one for both pages; each page passes the
 // names its objects bear on it (a part it gives no name, the connection
 // type of the gateway's sessions, is not on its tab) and its kind of
@@ -51,6 +53,9 @@ public:
     // Filler: asks the server for the list and shows it (built tab only; a
     // tab built later asks when it is shown).
     void updateSessions();
+    // The same while the tab is on the screen only: what a load or Refresh
+    // asks for, which leaves the lists nobody looks at alone.
+    void updateSessionsIfShown();
     // Gives the model the sessions (`setList` replaces the model's list) and
     // keeps the picked session selected wherever it moved; a session that
     // went away leaves nothing selected, so that no action reaches a session

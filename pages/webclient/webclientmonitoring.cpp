@@ -65,7 +65,13 @@ const QTimer* WebClientPage::serverStatusTimer() const
 
 void WebClientPage::rdwcUpdateClientStatistics()
 {
+    // Asked for while the tab is on the screen only.
     m_monitoringTab->updateSessions();
+}
+
+void WebClientPage::rdwcUpdateShownClientStatistics()
+{
+    m_monitoringTab->updateSessionsIfShown();
 }
 
 void WebClientPage::rdwcShowClientStatistics(const QList<QProxyStatisticPtr>& sessions)

@@ -115,6 +115,9 @@ public:
     void rdwcUpdateServerStatusPage();
     // Fetches the sessions and shows them (rdwcShowClientStatistics).
     void rdwcUpdateClientStatistics();
+    // The load's and Refresh's part of the Monitoring tab: its list while it
+    // is on the screen, nothing for a tab nobody looks at.
+    void rdwcUpdateShownClientStatistics();
     void rdwcUpdateCustomIntegrationTokenList();
 
     // Refills the session list from `sessions`, keeping the sort the

@@ -206,12 +206,12 @@ private slots:
         QCOMPARE(calls("gw:getConnectionStatistics"), 1);
         QCOMPARE(calls("gw:getServerStatistic"), 0);
 
-        // To another tab of the page from elsewhere: the shown tab's list
-        // once (the page's slot), then the route's tab's.
+        // To another tab of the page from elsewhere: the route's tab's list
+        // once, never the list of the tab the route leaves.
         QVERIFY(m_window->switchToPage(veltrano::gui::ServerSettings));
         journal.clear();
         QVERIFY(m_window->switchToPage(veltrano::gui::GatewayOverview));
-        QCOMPARE(calls("gw:getConnectionStatistics"), 1);
+        QCOMPARE(calls("gw:getConnectionStatistics"), 0);
         QCOMPARE(calls("gw:getServerStatistic"), 1);
 
         // Through the side-bar entry, as a click does: once as well.

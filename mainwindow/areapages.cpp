@@ -65,8 +65,9 @@ void AreaPages::rdauSetTabsVisible(bool visible) { m_serverPage->rdauSetTabsVisi
 
 void AreaPages::rdgwUpdateClientPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientPolicyList); }
 void AreaPages::rdgwUpdateServerPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateServerPolicyList); }
-void AreaPages::rdgwUpdateServerStatusPage() { fillShown(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateServerStatusPage); }
-void AreaPages::rdgwUpdateClientStatistics() { fillShown(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientStatistics); }
+// The live figures and lists are asked for on the tab on the screen only.
+void AreaPages::rdgwUpdateServerStatusPage() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateShownServerStatusPage); }
+void AreaPages::rdgwUpdateClientStatistics() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateShownClientStatistics); }
 void AreaPages::rdgwUpdateConfig() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateConfig); }
 
 void AreaPages::rdwaUpdateOverview() { fillBuilt(m_webAccessPage, &webaccess::WebAccessPage::rdwaUpdateOverview); }
@@ -90,8 +91,8 @@ void AreaPages::rdsecUpdateBFPBlockedClientsList() { fillShown(m_securityPage, &
 void AreaPages::rdwcUpdateConfig() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateConfig); }
 void AreaPages::rdwcUpdateClientPolicyList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateClientPolicyList); }
 void AreaPages::rdwcUpdateServerPolicyList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateServerPolicyList); }
-void AreaPages::rdwcUpdateServerStatusPage() { fillShown(m_webClientPage, &webclient::WebClientPage::rdwcUpdateServerStatusPage); }
-void AreaPages::rdwcUpdateClientStatistics() { fillShown(m_webClientPage, &webclient::WebClientPage::rdwcUpdateClientStatistics); }
+void AreaPages::rdwcUpdateServerStatusPage() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateShownServerStatusPage); }
+void AreaPages::rdwcUpdateClientStatistics() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateShownClientStatistics); }
 void AreaPages::rdwcUpdateCustomIntegrationTokenList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateCustomIntegrationTokenList); }
 
 } // namespace veltrano::gui

@@ -64,7 +64,7 @@ QList<QWidget*> PageTab::focusChainSegment() const
 {
     QList<QWidget*> widgets;
     for (const QPointer<QWidget>& w : m_focusChain) {
-        if (w)
+        if (w && !isAbsentPart(w))
             widgets.append(w);
     }
     return widgets;
@@ -125,6 +125,13 @@ void PageTab::setTabEnabled(bool enabled)
         tabs->setTabEnabled(tabs->indexOf(this), enabled);
 }
 
+namespace {
+
+// Marks a part of a shared form that its page does not have.
+constexpr char kAbsentPart[] = "quorvaneAbsentPart";
+
+} // namespace
+
 void nameTabObjects(QWidget* tab, const TabObjectName* names, std::size_t count)
 {
     QVector<QPointer<QObject>> objects;
@@ -137,11 +144,26 @@ void nameTabObjects(QWidget* tab, const TabObjectName* names, std::size_t count)
         QObject* object = objects.at(static_cast<int>(i));
         if (!object)
             continue;
-        if (names[i].page)
+        if (names[i].page) {
             object->setObjectName(QLatin1String(names[i].page));
-        else if (object->isWidgetType() && object != tab)
-            delete object;
+            continue;
+        }
+        if (object == tab)
+            continue;
+        // Not on this page: no name of the page's, never shown, never
+        // reached by the keyboard; the form keeps a valid pointer to it.
+        object->setObjectName(QString());
+        object->setProperty(kAbsentPart, true);
+        if (auto* widget = qobject_cast<QWidget*>(object)) {
+            widget->hide();
+            widget->setEnabled(false);
+        }
     }
+}
+
+bool isAbsentPart(const QObject* object)
+{
+    return object && object->property(kAbsentPart).toBool();
 }
 
 veltrano::kmqquorvane::AppContextQuorvaneAdmin* PageTab::context()

@@ -27,16 +27,20 @@ class Page;
 class PageHost;
 
 // An object of a tab's form that two pages share, and the name the page
-// gives it (null: the page has no such part, and the widget goes).
+// gives it (null: the page has no such part, and it is not on its tab).
 struct TabObjectName {
     const char* form;
     const char* page;
 };
 
 // Gives the objects of `tab` (a shared tab's form set up on it, the tab
-// itself included) the names of its page, and deletes the widgets the page
-// does not have. Every object is looked up before any is renamed.
+// itself included) the names of its page. A part the page does not have
+// stays where the form put it, unnamed and hidden, out of the focus chain
+// (isAbsentPart): the form's pointers to it stay valid. Every object is
+// looked up before any is renamed.
 void nameTabObjects(QWidget* tab, const TabObjectName* names, std::size_t count);
+// A part of a shared tab's form its page does not have (nameTabObjects).
+bool isAbsentPart(const QObject* object);
 
 class PageTab : public QWidget
 {
@@ -104,13 +108,13 @@ protected:
     PageHost& host() const { return m_host; }
     static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();
 
-private:
-    friend class Page;
-
     // The tab widget whose tab this is, or null before it is inserted.
     QTabWidget* tabWidget() const;
     // The page that holds the tab, or null before it is inserted.
     Page* page() const;
+
+private:
+    friend class Page;
 
     PageHost& m_host;
     bool m_built = false;

@@ -1,25 +1,41 @@
 #include "gatewayoverviewtab.h"
 
-#include "gatewayoverviewtab_tabstops.h"
+#include "AppContextQuorvaneAdmin.h"
+#include "gateway/QGatewayStatistics.h"
+#include "gatewaytabnames.h"
 
-#include "ui_gatewayoverviewtab.h"
-
+#include <iterator>
 
 namespace veltrano::gui::gateway {
 
-GatewayOverviewTab::GatewayOverviewTab(PageHost& host, QWidget* parent)
-    : PageTab(host, parent)
-    , m_ui(std::make_unique<Ui::GatewayOverviewTab>())
+namespace {
+
+OverviewSource gatewayOverview()
 {
-    setObjectName(QStringLiteral("serverOverView"));
+    OverviewSource source;
+    source.prefix = QStringLiteral("rdgw");
+    source.fetch = []() -> std::optional<OverviewCounts> {
+        const auto statistic = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->rdgwGetServerStatistic();
+        if (!statistic)
+            return std::nullopt;
+        OverviewCounts counts;
+        counts.users = static_cast<quint32>(statistic->userConnected());
+        counts.connections = static_cast<quint32>(statistic->totalConnections());
+        counts.clientPolicies = static_cast<quint32>(statistic->connectionAuthPol());
+        counts.serverPolicies = static_cast<quint32>(statistic->resourceAuthPol());
+        counts.resources = static_cast<quint32>(statistic->resourcenConnected());
+        return counts;
+    };
+    return source;
+}
+
+} // namespace
+
+GatewayOverviewTab::GatewayOverviewTab(PageHost& host, QWidget* parent)
+    : ConnectionOverviewTab(host, kGatewayOverviewNames, std::size(kGatewayOverviewNames), gatewayOverview(), parent)
+{
 }
 
 GatewayOverviewTab::~GatewayOverviewTab() = default;
-
-void GatewayOverviewTab::build()
-{
-    m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
-}
 
 } // namespace veltrano::gui::gateway

@@ -3,11 +3,15 @@
 // The RD Gateway page (page 1 of the main stack): overview, client and server
 // policies, monitoring, settings, logon and system messages.
 //
-// The Overview and Monitoring tabs refresh every 2000 ms while they are the
-// current tab of the shown page; every other tab, another page and the
-// disconnected state stop both timers. The policy tabs and the settings work
-// on the application context's cached copies: a change marks the cache and
-// re-evaluates Save; nothing reaches the server before Save.
+// The page holds its frame: the banner, the tab widget with its tabs (each a
+// class of its own with its own logic, some shared with the RD Web Client
+// page), the routes, and the slots of the gateway's design as forwarders to
+// the tab that does the work. The Overview and Monitoring tabs refresh every
+// 2000 ms while they are the current tab of the shown page; every other tab,
+// another page and the disconnected state stop both timers. The policy tabs
+// and the settings work on the application context's cached copies: a
+// change marks the cache and re-evaluates Save; nothing reaches the server
+// before Save.
 
 #include "Page.h"
 
@@ -28,10 +32,7 @@ class QTimer;
 namespace veltrano::gui {
 class ClientPoliciesTab;
 class LogonMessageTab;
-class MessageTabs;
 class MonitoringTab;
-class MonitoringTabs;
-class PolicyTabs;
 class ServerPoliciesTab;
 class SystemMessageTab;
 } // namespace veltrano::gui
@@ -67,6 +68,11 @@ public:
     void rdgwUpdateServerStatusPage();
     void rdgwUpdateClientStatistics();
     void rdgwUpdateConfig();
+    // The load's and Refresh's part of the Overview and Monitoring tabs:
+    // their counters and list while they are on the screen, nothing for a
+    // tab nobody looks at.
+    void rdgwUpdateShownServerStatusPage();
+    void rdgwUpdateShownClientStatistics();
 
     // Page hooks: the side-bar entry (activateGateway) and the disconnected
     // state (rdgwStopTimers).
@@ -132,36 +138,15 @@ public slots:
     void rdgwMessagingPreview();
 
 private:
-    void initPolicyTabs();
-    void initStatusTabs();
-    void initSettingsTabs();
-    // Save re-evaluated after a change of the settings.
-    void settingsChanged();
-    // The built tabs fill themselves: a session is loaded and has a gateway.
-    bool fillsTabs() const;
-    // The Settings, Logon Message and System Message tabs from the cached
-    // configuration (built tabs only), without running a change slot.
-    void fillSettings();
-    void fillLogonMessage();
-    void fillSystemMessage();
-
+    // The sessions of the Monitoring tab (the tab's child).
     veltrano::data::rdgateway::QSortedClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
-    // The Monitoring tab, shared with the RD Web Client page (in the tab
-    // widget), and the Overview's timer and the tab's driver (children of
-    // the page).
-    MonitoringTab* m_monitoringTab = nullptr;
     GatewayOverviewTab* m_overviewTab = nullptr;
-    GatewaySettingsTab* m_settingsTab = nullptr;
-    MonitoringTabs* m_monitoring = nullptr;
-    // The client and server policy tabs and the logon and system message
-    // tabs, shared with the RD Web Client page (in the tab widget), and
-    // their drivers (children of the page).
     ClientPoliciesTab* m_clientPoliciesTab = nullptr;
     ServerPoliciesTab* m_serverPoliciesTab = nullptr;
+    MonitoringTab* m_monitoringTab = nullptr;
+    GatewaySettingsTab* m_settingsTab = nullptr;
     LogonMessageTab* m_logonMessageTab = nullptr;
     SystemMessageTab* m_systemMessageTab = nullptr;
-    PolicyTabs* m_policies = nullptr;
-    MessageTabs* m_messages = nullptr;
 protected:
     void build() override;
     void refill() override;

@@ -2,8 +2,17 @@
 
 #include "gatewaysettingstab_tabstops.h"
 
+#include "AppContextQuorvaneAdmin.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "gateway/QRDGatewayServerConfigData.h"
 #include "ui_gatewaysettingstab.h"
 
+#include <QSignalBlocker>
+
+#include <optional>
+
+using veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr;
 
 namespace veltrano::gui::gateway {
 
@@ -20,6 +29,90 @@ void GatewaySettingsTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops);
+    connect(m_ui->m_forceMessaging, &QCheckBox::stateChanged, this, &GatewaySettingsTab::consentForceCheckbox);
+    connect(m_ui->m_accessLog, &QCheckBox::stateChanged, this, &GatewaySettingsTab::accessLogCheckbox);
+    connect(m_ui->m_accessLogWindowsEventLog, &QCheckBox::stateChanged, this,
+            &GatewaySettingsTab::accessLogWindowsCheckbox);
+    connect(m_ui->maxConnections, &QLineEdit::textChanged, this, &GatewaySettingsTab::maxConnectionsChanged);
+}
+
+void GatewaySettingsTab::refill()
+{
+    fill();
+}
+
+void GatewaySettingsTab::fill()
+{
+    if (!isBuilt())
+        return;
+    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
+    if (!config)
+        return;
+    // A refill drops what the fields held and did not store.
+    host().rejectedInput().acceptWithin(this);
+
+    const QSignalBlocker blockForce(m_ui->m_forceMessaging);
+    const QSignalBlocker blockMax(m_ui->maxConnections);
+    const QSignalBlocker blockAccessLog(m_ui->m_accessLog);
+    const QSignalBlocker blockEventLog(m_ui->m_accessLogWindowsEventLog);
+    m_ui->m_forceMessaging->setChecked(config->consentForced());
+    m_ui->maxConnections->setText(QString::number(static_cast<quint16>(config->maxConnections())));
+    m_ui->m_accessLog->setChecked(config->accessLogEnabled());
+    m_ui->m_accessLog->setText(tr("Enable Access Log (csv format)\nLog File: ") + config->accessLogFileName());
+    m_ui->m_accessLogWindowsEventLog->setVisible(config->windowsEventLogSupported());
+    m_ui->m_accessLogWindowsEventLog->setChecked(config->windowsEventLog());
+}
+
+void GatewaySettingsTab::sessionEnded()
+{
+    // No value of the server the console no longer talks to stays behind.
+    if (!isBuilt())
+        return;
+    const QSignalBlocker blockMax(m_ui->maxConnections);
+    const QSignalBlocker blockAccessLog(m_ui->m_accessLog);
+    m_ui->maxConnections->clear();
+    m_ui->m_accessLog->setText(tr("Enable Access Log (csv)"));
+}
+
+void GatewaySettingsTab::maxConnectionsChanged(const QString& text)
+{
+    ensureBuilt();
+    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
+    if (!config)
+        return;
+    const std::optional<quint64> value = host().rejectedInput().checkNumber(
+        m_ui->maxConnections, m_ui->maxConnectionsLabel, text, 1, 65535,
+        tr("Max concurrent connections must be a number from 1 to 65535."));
+    if (value)
+        config->setMaxConnections(static_cast<qint16>(static_cast<quint16>(*value)));
+    host().updateSaveEnabled();
+}
+
+void GatewaySettingsTab::consentForceCheckbox(int state)
+{
+    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
+    if (!config)
+        return;
+    config->setConsentForced(state != 0);
+    host().updateSaveEnabled();
+}
+
+void GatewaySettingsTab::accessLogCheckbox(int state)
+{
+    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
+    if (!config)
+        return;
+    config->setAccessLogEnabled(state != 0);
+    host().updateSaveEnabled();
+}
+
+void GatewaySettingsTab::accessLogWindowsCheckbox(int state)
+{
+    const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
+    if (!config)
+        return;
+    config->setWindowsEventLog(state != 0);
+    host().updateSaveEnabled();
 }
 
 } // namespace veltrano::gui::gateway

@@ -1,12 +1,15 @@
 #pragma once
 
 // The Settings tab of the RD Gateway page: forced messaging, the most
-// concurrent connections and the access logs. The page fills it and wires
-// its fields when it is built.
+// concurrent connections and the access logs. Every change goes into the
+// cached gateway configuration and re-evaluates Save; a number out of range
+// is refused with its reason (the rejected-input rule).
 
 #include "PageTab.h"
 
 #include <memory>
+
+class QString;
 
 namespace Ui {
 class GatewaySettingsTab;
@@ -22,11 +25,20 @@ public:
     explicit GatewaySettingsTab(PageHost& host, QWidget* parent = nullptr);
     ~GatewaySettingsTab() override;
 
-    // The tab's form; its widgets exist once the tab is built.
-    Ui::GatewaySettingsTab* ui() const { return m_ui.get(); }
+    // Filler: the fields from the cached configuration, without running a
+    // change slot (built tab only).
+    void fill();
+    void sessionEnded() override;
+
+public slots:
+    void maxConnectionsChanged(const QString& text);
+    void consentForceCheckbox(int state);
+    void accessLogCheckbox(int state);
+    void accessLogWindowsCheckbox(int state);
 
 protected:
     void build() override;
+    void refill() override;
 
 private:
     std::unique_ptr<Ui::GatewaySettingsTab> m_ui;

@@ -114,4 +114,27 @@ inline constexpr TabObjectName kGatewaySystemMessageNames[] = {
     {"warningLabel", "m_dateWarning"},
 };
 
+inline constexpr TabObjectName kGatewayOverviewNames[] = {
+    {"overviewTab", "serverOverView"},
+    {"overviewLayout", "verticalLayout_3"},
+    {"titleBox", "page_1_title_box"},
+    {"titleLayout", "horizontalLayout_2"},
+    {"titleLabel", "page_1_header_label"},
+    {"statusGroup", "connectionStatusGroupBox"},
+    {"statusLayout", "gridLayout"},
+    {"connectionsLabel", "page1_ConStatus_Number_of_Connections_Label"},
+    {"connectionsText", "page1_ConStatus_Number_of_Connections"},
+    {"monitorButton", "page1_ConStatus_Monitor"},
+    {"usersLabel", "page1_ConStatus_Number_of_Users_Label"},
+    {"usersText", "page1_ConStatus_Number_of_Users"},
+    {"resourcesLabel", "page1_ConStatus_Number_of_Resources_Label"},
+    {"resourcesText", "page1_ConStatus_Number_of_Resources"},
+    {"clientPoliciesLabel", "page1_CFGStatus_connectionPolicies_Label"},
+    {"clientPoliciesText", "page1_CFGStatus_connectionPolicies"},
+    {"clientPoliciesButton", "page1_CFGStatus_viewConnectionPolicies"},
+    {"serverPoliciesLabel", "page1_CFGStatus_rsourcePolicies_Label"},
+    {"serverPoliciesText", "page1_CFGStatus_rsourcePolicies"},
+    {"serverPoliciesButton", "page1_CFGStatus_viewResourcePolicies"},
+};
+
 } // namespace veltrano::gui::gateway

@@ -2,45 +2,352 @@
 
 #include "monitoringtab_tabstops.h"
 
-#include "monitoringtabs.h"
+#include "AppContextQuorvaneAdmin.h"
+#include "Page.h"
+#include "PageHost.h"
+#include "QSelfSortingModel.h"
+#include "adminmessage.h"
+#include "bytestext.h"
 #include "ui_monitoringtab.h"
 
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCursor>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace veltrano::gui {
 
-MonitoringTab::MonitoringTab(PageHost& host, const TabObjectName* names, std::size_t count, QWidget* parent)
+namespace {
+
+// The width of the id column: 38 pixels on a plain screen, more where the
+// ids need it.
+constexpr int kIdColumnWidth = 38;
+
+bool isCountryCode(const QString& code)
+{
+    if (code.size() != 2)
+        return false;
+    for (const QChar c : code) {
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            return false;
+    }
+    return true;
+}
+
+// The flag picture of a country the server named, or empty: the picture's
+// name is built only from a plain two-letter code that has a flag.
+QString flagPath(const QString& code)
+{
+    if (!isCountryCode(code))
+        return QString();
+    const QString path = QStringLiteral(":/flags/") + code.toLower() + QStringLiteral(".png");
+    return QFile::exists(path) ? path : QString();
+}
+
+quint64 byteCount(qint64 value)
+{
+    return value < 0 ? 0 : static_cast<quint64>(value);
+}
+
+bool sessionAlive()
+{
+    return AppContextQuorvaneAdmin::instance()->isLoggedIn();
+}
+
+} // namespace
+
+MonitoringTab::MonitoringTab(PageHost& host, const TabObjectName* names, std::size_t count, MonitoringSource source,
+                             QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::MonitoringTab>())
     , m_names(names)
     , m_nameCount(count)
+    , m_source(std::move(source))
 {
     // The first row names the tab itself: it carries the page's name before
     // its form is set up.
     setObjectName(QLatin1String(names[0].page));
+    m_timer.setObjectName(m_source.prefix + QStringLiteral("ClientStatisticsTimer"));
+    connect(&m_timer, &QTimer::timeout, this, &MonitoringTab::updateSessions);
+    // The model is the tab's.
+    if (m_source.model)
+        m_source.model->setParent(this);
 }
+
+MonitoringTab::~MonitoringTab() = default;
 
 void MonitoringTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops);
-    m_connectionType = m_ui->connectionTypeText;
     nameTabObjects(this, m_names, m_nameCount);
+    if (!isAbsentPart(m_ui->connectionTypeText))
+        m_connectionType = m_ui->connectionTypeText;
+
+    // The model orders its rows itself (QSelfSortingModel).
+    m_proxy = new veltrano::data::QSourceSortProxyModel(this);
+    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    // Dates and durations sort by time, not by their text.
+    m_proxy->setSortRole(m_source.sortRole);
+    m_proxy->setSourceModel(m_source.model);
+    QTableView* view = m_ui->sessionList;
+    setUpTableView(view);
+    view->setModel(m_proxy);
+    fitColumnsOnFirstFill(view);
+    view->sortByColumn(0, Qt::AscendingOrder);
+    // The details follow the selection: a current row that is not selected
+    // shows none, and no action reaches it.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { sessionSelected(); });
+    connect(view, &QWidget::customContextMenuRequested, this, &MonitoringTab::contextMenu);
+
+    // Server-supplied names are never read as markup: the target computer
+    // is rich text only around its flag.
+    for (QLabel* label : detailLabels())
+        label->setTextFormat(Qt::PlainText);
+
+    // The actions carry the names of the page's design: they sit with the
+    // page's objects.
+    const QString& prefix = m_source.prefix;
+    m_disconnectSessionAction = makeAction(tr("Disconnect this session"),
+                                           prefix + QStringLiteral("DisconnectSessionAction"),
+                                           &MonitoringTab::disconnectSession);
+    m_disconnectUserAction = makeAction(tr("Disconnect this user"), prefix + QStringLiteral("DisconnectUserAction"),
+                                        &MonitoringTab::disconnectUser);
+    m_sendAdminMessageAction = makeAction(tr("Send admin message"), prefix + QStringLiteral("SendAdminMessageAction"),
+                                          &MonitoringTab::sendAdminMessage);
 }
 
-MonitoringTab::~MonitoringTab() = default;
-
-MonitoringTabWidgets MonitoringTab::widgets()
+QAction* MonitoringTab::makeAction(const QString& text, const QString& name, void (MonitoringTab::*slot)())
 {
-    MonitoringTabWidgets widgets;
-    widgets.monitoringTab = this;
-    widgets.list = m_ui->sessionList;
-    widgets.details = m_ui->sessionDetailsStack;
-    widgets.targetComputer = m_ui->targetComputerText;
-    widgets.targetPort = m_ui->targetPortText;
-    widgets.sentToServer = m_ui->sentToServerText;
-    widgets.sentToClient = m_ui->sentToClientText;
-    widgets.connectionType = m_connectionType;
-    return widgets;
+    auto* action = new QAction(text, page() ? static_cast<QObject*>(page()) : this);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, slot);
+    connect(this, &QObject::destroyed, action, &QObject::deleteLater);
+    return action;
+}
+
+QList<QLabel*> MonitoringTab::detailLabels() const
+{
+    QList<QLabel*> labels{m_ui->targetComputerText, m_ui->targetPortText, m_ui->sentToServerText,
+                          m_ui->sentToClientText};
+    if (m_connectionType)
+        labels << m_connectionType;
+    return labels;
+}
+
+// ---- timer ----------------------------------------------------------------------
+
+void MonitoringTab::currentTabChanged()
+{
+    // Only the shown tab of the shown page of a live session refreshes.
+    if (!isOnScreen() || !sessionAlive()) {
+        stopTimer();
+        return;
+    }
+    updateSessions();
+    // A failed refresh ended the session.
+    if (sessionAlive())
+        m_timer.start(kRefreshInterval);
+    else
+        stopTimer();
+}
+
+void MonitoringTab::stopTimer()
+{
+    m_timer.stop();
+}
+
+void MonitoringTab::showSessions()
+{
+    if (QTabWidget* tabs = tabWidget())
+        tabs->setCurrentWidget(this);
+}
+
+// ---- the list ---------------------------------------------------------------------
+
+void MonitoringTab::updateSessions()
+{
+    // The list of a tab not built yet is asked for when it is shown.
+    if (!m_proxy)
+        return;
+    m_source.fetch();
+}
+
+void MonitoringTab::updateSessionsIfShown()
+{
+    if (isOnScreen())
+        updateSessions();
+}
+
+void MonitoringTab::refill(const std::function<void()>& setList)
+{
+    if (!m_proxy) {
+        setList();
+        return;
+    }
+    QTableView* view = m_ui->sessionList;
+    const int vertical = view->verticalScrollBar()->value();
+    const int horizontal = view->horizontalScrollBar()->value();
+
+    const std::optional<MonitoredSession> picked = currentSession();
+    const int column = qMax(0, view->currentIndex().column());
+
+    // The proxy keeps the column and order the administrator sorted by.
+    setList();
+
+    // A model whose entries have keys has moved the selected row along with
+    // the picked session (or dropped it with the session): checked once.
+    // Any other model is searched for the session's key.
+    QAbstractItemModel* model = m_source.model;
+    QModelIndex restored;
+    if (picked) {
+        const QModelIndex current = currentSourceIndex();
+        if (current.isValid() && m_source.keyAt(current) == picked->key) {
+            restored = m_proxy->mapFromSource(current);
+        } else {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex source = model->index(row, column);
+                if (m_source.keyAt(source) == picked->key) {
+                    restored = m_proxy->mapFromSource(source);
+                    break;
+                }
+            }
+        }
+    }
+    if (restored.isValid())
+        view->selectionModel()->setCurrentIndex(restored,
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        view->selectionModel()->clear();
+    sessionSelected();
+
+    view->verticalScrollBar()->setValue(vertical);
+    view->horizontalScrollBar()->setValue(horizontal);
+    view->horizontalHeader()->setStretchLastSection(true);
+    // The id column is as wide as its header and ids need: a cut id names
+    // no session. Fitted again only when a wider id comes into view.
+    m_idColumnFit.setMinimum(static_cast<int>(kIdColumnWidth * host().dialogParent()->devicePixelRatioF()));
+    m_idColumnFit.refilled(view);
+}
+
+void MonitoringTab::sessionEnded()
+{
+    // Nothing of the server the console no longer talks to stays behind,
+    // also not in the hidden details.
+    stopTimer();
+    if (m_source.clear)
+        m_source.clear();
+    m_idColumnFit.reset();
+    if (!m_proxy)
+        return;
+    m_ui->sessionDetailsStack->setCurrentIndex(0);
+    for (QLabel* label : detailLabels())
+        label->clear();
+}
+
+QModelIndex MonitoringTab::currentSourceIndex() const
+{
+    if (!m_proxy)
+        return QModelIndex();
+    const QModelIndexList rows = m_ui->sessionList->selectionModel()->selectedRows(0);
+    if (rows.size() != 1 || rows.first().model() != m_proxy)
+        return QModelIndex();
+    return m_proxy->mapToSource(rows.first());
+}
+
+std::optional<MonitoredSession> MonitoringTab::currentSession() const
+{
+    const QModelIndex source = currentSourceIndex();
+    if (!source.isValid())
+        return std::nullopt;
+    return m_source.sessionAt(source);
+}
+
+// ---- details and actions --------------------------------------------------------------
+
+void MonitoringTab::sessionSelected(const QModelIndex&)
+{
+    if (!m_proxy)
+        return;
+    if (!currentSourceIndex().isValid()) {
+        m_ui->sessionDetailsStack->setCurrentIndex(0);
+        return;
+    }
+    const std::optional<MonitoredSession> session = currentSession();
+    if (!session)
+        return;
+    m_ui->sessionDetailsStack->setCurrentIndex(1);
+    showTarget(*session);
+    m_ui->targetPortText->setText(QString::number(session->targetPort));
+    m_ui->sentToServerText->setText(getBytesInText(byteCount(session->sentToServer)));
+    m_ui->sentToClientText->setText(getBytesInText(byteCount(session->sentToClient)));
+    if (m_connectionType)
+        m_connectionType->setText(session->connectionType);
+}
+
+void MonitoringTab::showTarget(const MonitoredSession& session)
+{
+    QLabel* label = m_ui->targetComputerText;
+    const QString flag = flagPath(session.targetCountry);
+    if (flag.isEmpty()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(session.targetComputer);
+        return;
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<img src=\"") + flag + QStringLiteral("\"  height=\"10\"> ")
+                   + session.targetComputer.toHtmlEscaped());
+}
+
+void MonitoringTab::contextMenu(const QPoint&)
+{
+    if (!currentSession())
+        return;
+    QMenu menu(host().dialogParent());
+    menu.addAction(m_disconnectSessionAction);
+    menu.addAction(m_disconnectUserAction);
+    menu.addAction(m_sendAdminMessageAction);
+    menu.exec(QCursor::pos());
+}
+
+void MonitoringTab::disconnectSession()
+{
+    if (const std::optional<MonitoredSession> session = currentSession())
+        m_source.disconnectSession(session->key);
+}
+
+void MonitoringTab::disconnectUser()
+{
+    if (const std::optional<MonitoredSession> session = currentSession())
+        m_source.disconnectUser(session->userName);
+}
+
+void MonitoringTab::sendAdminMessage()
+{
+    // The refreshes go on while the dialog is open: the message goes to the
+    // session picked before it opened, and only while the console is still
+    // logged in to its server.
+    const std::optional<MonitoredSession> session = currentSession();
+    if (!session)
+        return;
+    rdgateway::AdminMessage dialog(host().dialogParent());
+    if (dialog.exec() != QDialog::Accepted || !sessionAlive())
+        return;
+    const QString message = dialog.message();
+    if (message.isEmpty())
+        return;
+    m_source.sendMessage(session->key, message);
 }
 
 } // namespace veltrano::gui

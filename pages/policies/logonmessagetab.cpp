@@ -2,69 +2,207 @@
 
 #include "logonmessagetab_tabstops.h"
 
-#include "messagetabs.h"
+#include "PageHost.h"
+#include "previewdialog.h"
 #include "ui_logonmessagetab.h"
 
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace veltrano::gui {
 
-LogonMessageTab::LogonMessageTab(PageHost& host, const TabObjectName* names, std::size_t count, QWidget* parent)
+namespace {
+
+QTextDocument* documentOf(QWidget* edit)
+{
+    if (auto* text = qobject_cast<QTextEdit*>(edit))
+        return text->document();
+    return qobject_cast<QPlainTextEdit*>(edit)->document();
+}
+
+// The longest start of an editor text whose stored form fits in `limit`.
+int fittingLength(const QString& plain, int limit)
+{
+    int stored = 0;
+    int i = 0;
+    for (; i < plain.size(); ++i) {
+        const bool lineFeed = plain.at(i) == QLatin1Char('\n') && (i == 0 || plain.at(i - 1) != QLatin1Char('\r'));
+        const int cost = lineFeed ? 2 : 1;
+        if (stored + cost > limit)
+            break;
+        stored += cost;
+    }
+    // Never split a surrogate pair.
+    if (i > 0 && i < plain.size() && plain.at(i - 1).isHighSurrogate())
+        --i;
+    return i;
+}
+
+} // namespace
+
+LogonMessageTab::LogonMessageTab(PageHost& host, const TabObjectName* names, std::size_t count,
+                                 MessageSource source, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::LogonMessageTab>())
     , m_names(names)
     , m_nameCount(count)
+    , m_source(std::move(source))
 {
     // The first row names the tab itself: it carries the page's name before
     // its form is set up.
     setObjectName(QLatin1String(names[0].page));
 }
 
+LogonMessageTab::~LogonMessageTab() = default;
+
 void LogonMessageTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops);
-    m_useGateway = m_ui->logonMessageUseGateway;
-    m_richEdit = m_ui->logonMessageRichEdit;
-    m_plainEdit = m_ui->logonMessagePlainEdit;
     nameTabObjects(this, m_names, m_nameCount);
+    m_hasSwitch = m_source.ownLogon && !isAbsentPart(m_ui->logonMessageUseGateway);
+    if (isAbsentPart(m_ui->logonMessageRichEdit)) {
+        m_edit = m_ui->logonMessagePlainEdit;
+        connect(m_ui->logonMessagePlainEdit, &QPlainTextEdit::textChanged, this, &LogonMessageTab::textChanged);
+    } else {
+        m_edit = m_ui->logonMessageRichEdit;
+        // The messages are plain text: typed or pasted markup is stored as
+        // typed.
+        m_ui->logonMessageRichEdit->setAcceptRichText(false);
+        connect(m_ui->logonMessageRichEdit, &QTextEdit::textChanged, this, &LogonMessageTab::textChanged);
+    }
+    connect(m_ui->logonMessageEnable, &QCheckBox::stateChanged, this, &LogonMessageTab::enableCheckbox);
+    if (m_hasSwitch)
+        connect(m_ui->logonMessageUseGateway, &QCheckBox::stateChanged, this, &LogonMessageTab::useOwnCheckbox);
+    connect(m_ui->logonMessagePreview, &QPushButton::clicked, this, &LogonMessageTab::preview);
 }
 
-LogonMessageTab::~LogonMessageTab() = default;
-
-void LogonMessageTab::addTo(MessageTabWidgets& widgets) const
+void LogonMessageTab::refill()
 {
-    widgets.logonEdit = edit();
-    widgets.logonPreview = m_ui->logonMessagePreview;
+    fill();
 }
 
-QCheckBox* LogonMessageTab::enable() const
+void LogonMessageTab::fill()
 {
-    return m_ui->logonMessageEnable;
+    if (!m_edit || !m_source.loaded())
+        return;
+    setPlainText(messageForEditor(m_source.logonMessage()));
+    const bool enabled = m_source.logonEnabled();
+    {
+        const QSignalBlocker blocker(m_ui->logonMessageEnable);
+        m_ui->logonMessageEnable->setChecked(enabled);
+    }
+    // Enabled states; the switch to the own message wins where both set
+    // one widget.
+    enabledChanged(enabled);
+    if (m_hasSwitch) {
+        const bool own = m_source.ownLogon();
+        {
+            const QSignalBlocker blocker(m_ui->logonMessageUseGateway);
+            m_ui->logonMessageUseGateway->setChecked(own);
+        }
+        useOwnChanged(own);
+    }
 }
 
-QLabel* LogonMessageTab::hint() const
+void LogonMessageTab::sessionEnded()
 {
-    return m_ui->logonMessageHint;
+    // No text of the server stays behind.
+    if (m_edit)
+        setPlainText(QString());
 }
 
-QFrame* LogonMessageTab::buttonFrame() const
+void LogonMessageTab::enableCheckbox(int state)
 {
-    return m_ui->logonMessageButtonFrame;
+    if (!m_source.loaded())
+        return;
+    m_source.setLogonEnabled(state != Qt::Unchecked);
+    enabledChanged(state != Qt::Unchecked);
+    host().updateSaveEnabled();
 }
 
-QPushButton* LogonMessageTab::preview() const
+void LogonMessageTab::enabledChanged(bool enabled)
 {
-    return m_ui->logonMessagePreview;
+    // A tab not built yet shows the cache when it is.
+    if (!m_edit)
+        return;
+    m_ui->logonMessagePreview->setEnabled(enabled);
+    m_edit->setEnabled(enabled);
+    if (m_source.logonSwitchGreysHint)
+        m_ui->logonMessageHint->setEnabled(enabled);
 }
 
-QWidget* LogonMessageTab::edit() const
+void LogonMessageTab::useOwnCheckbox(int state)
 {
-    return m_richEdit ? m_richEdit.data() : m_plainEdit.data();
+    if (!m_hasSwitch || !m_source.loaded())
+        return;
+    const bool own = state != Qt::Unchecked;
+    m_source.setOwnLogon(own);
+    useOwnChanged(own);
+    host().updateSaveEnabled();
 }
 
-QCheckBox* LogonMessageTab::useGateway() const
+void LogonMessageTab::useOwnChanged(bool own)
 {
-    return m_useGateway;
+    if (!m_edit || !m_hasSwitch)
+        return;
+    m_ui->logonMessageEnable->setEnabled(own);
+    m_ui->logonMessageButtonFrame->setEnabled(own);
+    m_edit->setEnabled(own);
+}
+
+QString LogonMessageTab::plainText() const
+{
+    return documentOf(m_edit)->toPlainText();
+}
+
+void LogonMessageTab::setPlainText(const QString& text)
+{
+    const QSignalBlocker blocker(m_edit);
+    if (auto* rich = qobject_cast<QTextEdit*>(m_edit))
+        rich->setPlainText(text);
+    else
+        qobject_cast<QPlainTextEdit*>(m_edit)->setPlainText(text);
+}
+
+void LogonMessageTab::textChanged()
+{
+    if (!m_edit || !m_source.loaded())
+        return;
+    const QString plain = plainText();
+    QString stored = messageToStored(plain);
+    const int limit = m_source.logonLimit;
+    if (limit > 0 && stored.size() > limit) {
+        // The editor keeps only what is stored, so what is shown is what is
+        // saved.
+        const int keep = fittingLength(plain, limit);
+        {
+            const QSignalBlocker blocker(m_edit);
+            QTextCursor cursor(documentOf(m_edit));
+            cursor.setPosition(keep);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+        stored = messageToStored(plainText()).left(limit);
+    }
+    m_source.setLogonMessage(stored);
+    host().updateSaveEnabled();
+}
+
+void LogonMessageTab::preview()
+{
+    if (!m_source.loaded())
+        return;
+    rdgateway::PreviewDialog dialog(messageForEditor(m_source.logonMessage()), tr("Logon Message"),
+                                    host().dialogParent(), Qt::WindowFlags());
+    dialog.exec();
 }
 
 } // namespace veltrano::gui

@@ -2,73 +2,247 @@
 
 #include "systemmessagetab_tabstops.h"
 
-#include "messagetabs.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
+#include "previewdialog.h"
 #include "ui_systemmessagetab.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QTimeEdit>
+
+#include <initializer_list>
 
 namespace veltrano::gui {
 
-SystemMessageTab::SystemMessageTab(PageHost& host, const TabObjectName* names, std::size_t count, QWidget* parent)
+SystemMessageTab::SystemMessageTab(PageHost& host, const TabObjectName* names, std::size_t count,
+                                   MessageSource source, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::SystemMessageTab>())
     , m_names(names)
     , m_nameCount(count)
+    , m_source(std::move(source))
 {
     // The first row names the tab itself: it carries the page's name before
     // its form is set up.
     setObjectName(QLatin1String(names[0].page));
 }
 
+SystemMessageTab::~SystemMessageTab() = default;
+
 void SystemMessageTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops);
-    m_useGateway = m_ui->systemMessageUseGateway;
     nameTabObjects(this, m_names, m_nameCount);
+    m_hasSwitch = m_source.ownSystem && !isAbsentPart(m_ui->systemMessageUseGateway);
+
+    m_ui->systemMessageEdit->setAcceptRichText(false);
+    connect(m_ui->systemMessageEnable, &QCheckBox::stateChanged, this, &SystemMessageTab::enableCheckbox);
+    if (m_hasSwitch)
+        connect(m_ui->systemMessageUseGateway, &QCheckBox::stateChanged, this, &SystemMessageTab::useOwnCheckbox);
+    connect(m_ui->systemMessageEdit, &QTextEdit::textChanged, this, &SystemMessageTab::textChanged);
+    connect(m_ui->startDate, &QDateEdit::dateChanged, this, &SystemMessageTab::startDateChanged);
+    connect(m_ui->endDate, &QDateEdit::dateChanged, this, &SystemMessageTab::endDateChanged);
+    connect(m_ui->startTime, &QTimeEdit::timeChanged, this, &SystemMessageTab::startTimeChanged);
+    connect(m_ui->endTime, &QTimeEdit::timeChanged, this, &SystemMessageTab::endTimeChanged);
+    connect(m_ui->systemMessagePreview, &QPushButton::clicked, this, &SystemMessageTab::preview);
+
+    m_ui->warningLabel->setText(tr("End Time has to be after Start Time!"));
+    m_ui->warningLabel->hide();
 }
 
-SystemMessageTab::~SystemMessageTab() = default;
-
-void SystemMessageTab::addTo(MessageTabWidgets& widgets) const
+void SystemMessageTab::refill()
 {
-    widgets.systemEdit = m_ui->systemMessageEdit;
-    widgets.startDate = m_ui->startDate;
-    widgets.startTime = m_ui->startTime;
-    widgets.endDate = m_ui->endDate;
-    widgets.endTime = m_ui->endTime;
-    widgets.endLabel = m_ui->endLabel;
-    widgets.warning = m_ui->warningLabel;
-    widgets.systemPreview = m_ui->systemMessagePreview;
+    fill();
 }
 
-QCheckBox* SystemMessageTab::enable() const
+void SystemMessageTab::fill()
 {
-    return m_ui->systemMessageEnable;
+    if (!isBuilt() || !m_source.loaded())
+        return;
+    {
+        const QSignalBlocker blocker(m_ui->systemMessageEdit);
+        m_ui->systemMessageEdit->setPlainText(messageForEditor(m_source.systemMessage()));
+    }
+    const QDateTime start = m_source.start().toLocalTime();
+    const QDateTime end = m_source.end().toLocalTime();
+    showPeriodField(m_ui->startDate, start);
+    showPeriodField(m_ui->endDate, end);
+    showPeriodField(m_ui->startTime, start);
+    showPeriodField(m_ui->endTime, end);
+    m_periodTyped = false;
+
+    const bool enabled = m_source.systemEnabled();
+    {
+        const QSignalBlocker blocker(m_ui->systemMessageEnable);
+        m_ui->systemMessageEnable->setChecked(enabled);
+    }
+    enabledChanged(enabled);
+    if (m_hasSwitch) {
+        const bool own = m_source.ownSystem();
+        {
+            const QSignalBlocker blocker(m_ui->systemMessageUseGateway);
+            m_ui->systemMessageUseGateway->setChecked(own);
+        }
+        useOwnChanged(own);
+    }
+    // The warning follows the filled period, not one edited before a reload,
+    // and Save what the refill left to save.
+    updateWarning();
+    host().updateSaveEnabled();
 }
 
-QLabel* SystemMessageTab::hint() const
+void SystemMessageTab::sessionEnded()
 {
-    return m_ui->systemMessageHint;
+    // No text of the server stays behind.
+    if (!isBuilt())
+        return;
+    m_periodTyped = false;
+    {
+        const QSignalBlocker blocker(m_ui->systemMessageEdit);
+        m_ui->systemMessageEdit->clear();
+    }
+    for (QDateTimeEdit* edit :
+         std::initializer_list<QDateTimeEdit*>{m_ui->startDate, m_ui->startTime, m_ui->endDate, m_ui->endTime})
+        showPeriodField(edit, QDateTime());
+    m_ui->warningLabel->hide();
 }
 
-QTextEdit* SystemMessageTab::edit() const
+void SystemMessageTab::showPeriodField(QDateTimeEdit* edit, const QDateTime& value)
 {
-    return m_ui->systemMessageEdit;
+    const QSignalBlocker blocker(edit);
+    // An edit always holds a value: the empty field is its lowest value
+    // shown as a blank, until the next fill shows a real one.
+    edit->setSpecialValueText(value.isValid() ? QString() : QStringLiteral(" "));
+    if (!value.isValid())
+        edit->setDateTime(edit->minimumDateTime());
+    else if (qobject_cast<QTimeEdit*>(edit))
+        edit->setTime(value.time());
+    else
+        edit->setDate(value.date());
 }
 
-QFrame* SystemMessageTab::period() const
+void SystemMessageTab::enableCheckbox(int state)
 {
-    return m_ui->periodFrame;
+    if (!m_source.loaded())
+        return;
+    m_source.setSystemEnabled(state != Qt::Unchecked);
+    enabledChanged(state != Qt::Unchecked);
+    updateWarning();
+    host().updateSaveEnabled();
 }
 
-QPushButton* SystemMessageTab::preview() const
+void SystemMessageTab::enabledChanged(bool enabled)
 {
-    return m_ui->systemMessagePreview;
+    // A tab not built yet shows the cache when it is.
+    if (!isBuilt())
+        return;
+    m_ui->systemMessagePreview->setEnabled(enabled);
+    m_ui->systemMessageEdit->setEnabled(enabled);
+    if (m_source.systemSwitchGreysPeriod)
+        m_ui->periodFrame->setEnabled(enabled);
 }
 
-QCheckBox* SystemMessageTab::useGateway() const
+void SystemMessageTab::useOwnCheckbox(int state)
 {
-    return m_useGateway;
+    if (!m_hasSwitch || !m_source.loaded())
+        return;
+    const bool own = state != Qt::Unchecked;
+    m_source.setOwnSystem(own);
+    useOwnChanged(own);
+    updateWarning();
+    host().updateSaveEnabled();
+}
+
+void SystemMessageTab::useOwnChanged(bool own)
+{
+    if (!isBuilt() || !m_hasSwitch)
+        return;
+    m_ui->systemMessageEnable->setEnabled(own);
+    m_ui->systemMessageHint->setEnabled(own);
+    m_ui->systemMessageEdit->setEnabled(own);
+    m_ui->periodFrame->setEnabled(own);
+}
+
+void SystemMessageTab::textChanged()
+{
+    if (!isBuilt() || !m_source.loaded())
+        return;
+    m_source.setSystemMessage(messageToStored(m_ui->systemMessageEdit->toPlainText()));
+    host().updateSaveEnabled();
+}
+
+void SystemMessageTab::changePeriod(bool start, const QDate& date, const QTime& time)
+{
+    if (!isBuilt() || !m_source.loaded())
+        return;
+    // The fields show local time, whatever zone the stored value is kept in.
+    QDateTime value = (start ? m_source.start() : m_source.end()).toLocalTime();
+    if (date.isValid())
+        value.setDate(date);
+    if (time.isValid())
+        value.setTime(time);
+    if (start)
+        m_source.setStart(value);
+    else
+        m_source.setEnd(value);
+    m_periodTyped = true;
+    updateWarning();
+    host().updateSaveEnabled();
+}
+
+void SystemMessageTab::startDateChanged(const QDate& date)
+{
+    changePeriod(true, date, QTime());
+}
+
+void SystemMessageTab::endDateChanged(const QDate& date)
+{
+    changePeriod(false, date, QTime());
+}
+
+void SystemMessageTab::startTimeChanged(const QTime& time)
+{
+    changePeriod(true, QDate(), time);
+}
+
+void SystemMessageTab::endTimeChanged(const QTime& time)
+{
+    changePeriod(false, QDate(), time);
+}
+
+void SystemMessageTab::updateWarning()
+{
+    // The tab not built yet shows its warning when it is.
+    if (!isBuilt() || !m_source.loaded())
+        return;
+    const bool reversed = m_source.end() < m_source.start();
+    m_ui->warningLabel->setVisible(reversed);
+    // A period typed backwards is not saved while the message is in use; a
+    // message switched off (or the gateway's in use) drops the refusal. A
+    // period stored so by the server only shows the warning: the rule is
+    // for what the administrator types.
+    if (reversed && m_periodTyped && m_source.systemMessageInUse()) {
+        host().rejectedInput().reject(m_ui->endDate, m_ui->endLabel,
+                                      tr("The system message's end time has to be after its start time."));
+    } else {
+        host().rejectedInput().accept(m_ui->endDate);
+    }
+}
+
+void SystemMessageTab::preview()
+{
+    if (!isBuilt() || !m_source.loaded())
+        return;
+    rdgateway::PreviewDialog dialog(m_ui->systemMessageEdit->toPlainText(), tr("System Message"),
+                                    host().dialogParent(), Qt::WindowFlags());
+    dialog.exec();
 }
 
 } // namespace veltrano::gui

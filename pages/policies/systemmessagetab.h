@@ -1,24 +1,26 @@
 #pragma once
 
 // The System Message tab the RD Gateway and the RD Web Client pages share:
-// its switch, the text, the period with its warning and the preview; on the
-// web client also the switch between its own message and the gateway's.
-// MessageTabs drives it.
+// its switch, the text (stored with CR LF line ends), the period from its
+// four date and time fields with its warning, and the preview; on the web
+// client also the switch between its own message and the gateway's.
+// A period that ends before it starts shows the warning. A period the
+// administrator typed backwards also holds Save (the rejected-input rule)
+// while the message is in use; one stored that way by the server does not:
+// whether the tab was shown never changes what Save does.
 // Its form is one for both pages; each page passes the names its objects
-// bear on it, and a part it gives no name is not on its tab.
+// bear on it (a part it gives no name is not on its tab) and its message
+// fields (MessageSource).
 
 #include "PageTab.h"
-
-#include <QPointer>
+#include "messagesource.h"
 
 #include <cstddef>
 #include <memory>
 
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QTextEdit;
+class QDate;
+class QDateTimeEdit;
+class QTime;
 
 namespace Ui {
 class SystemMessageTab;
@@ -26,41 +28,61 @@ class SystemMessageTab;
 
 namespace veltrano::gui {
 
-struct MessageTabWidgets;
-
 class SystemMessageTab : public PageTab
 {
     Q_OBJECT
 
 public:
-    SystemMessageTab(PageHost& host, const TabObjectName* names, std::size_t count, QWidget* parent = nullptr);
+    SystemMessageTab(PageHost& host, const TabObjectName* names, std::size_t count, MessageSource source,
+                     QWidget* parent = nullptr);
     template <std::size_t N>
-    SystemMessageTab(PageHost& host, const TabObjectName (&names)[N], QWidget* parent = nullptr)
-        : SystemMessageTab(host, names, N, parent)
+    SystemMessageTab(PageHost& host, const TabObjectName (&names)[N], MessageSource source, QWidget* parent = nullptr)
+        : SystemMessageTab(host, names, N, std::move(source), parent)
     {
     }
     ~SystemMessageTab() override;
 
-    // Its widgets into what the shared driver takes.
-    void addTo(MessageTabWidgets& widgets) const;
+    // Filler: the switches, the text and the period from the configuration,
+    // without running a change slot (built tab only); the warning follows
+    // the filled period.
+    void fill();
+    void sessionEnded() override;
 
-    QCheckBox* enable() const;
-    QLabel* hint() const;
-    QTextEdit* edit() const;
-    QFrame* period() const;
-    QPushButton* preview() const;
-    // The switch to the page's own message; null on a page without.
-    QCheckBox* useGateway() const;
+public slots:
+    void enableCheckbox(int state);
+    void enabledChanged(bool enabled);
+    void useOwnCheckbox(int state);
+    void useOwnChanged(bool own);
+    void textChanged();
+    void startDateChanged(const QDate& date);
+    void endDateChanged(const QDate& date);
+    void startTimeChanged(const QTime& time);
+    void endTimeChanged(const QTime& time);
+    // Shows the warning while the period is reversed; holds Save while the
+    // administrator typed it so and the message is in use.
+    void updateWarning();
+    void preview();
 
 protected:
     void build() override;
+    void refill() override;
 
 private:
+    // Shows `value` in one of the four period fields without running its
+    // change slot; an invalid value empties the field.
+    static void showPeriodField(QDateTimeEdit* edit, const QDateTime& value);
+    // Changes the date or the time part of the start or the end, as the
+    // fields show them (local time).
+    void changePeriod(bool start, const QDate& date, const QTime& time);
+
     std::unique_ptr<Ui::SystemMessageTab> m_ui;
     // The names of the page's objects, given to the form's when it is built.
     const TabObjectName* m_names;
     std::size_t m_nameCount;
-    QPointer<QCheckBox> m_useGateway;
+    MessageSource m_source;
+    bool m_hasSwitch = false;
+    // The administrator changed the period since the last fill.
+    bool m_periodTyped = false;
 };
 
 } // namespace veltrano::gui

@@ -1,41 +1,32 @@
 // The "Monitoring" tab: the sessions the web client proxies, refreshed every
-// 2000 ms while the tab is shown, the details of the current session, and
+// 2000 ms while the tab is shown, the details of the picked session, and
 // disconnecting a session or a user and sending a message into a session.
-// The tab is driven by the class the page shares with the RD Gateway page.
+// The tab is the one the page shares with the RD Gateway page; the page
+// hands it the web client's sessions and keeps its slots as forwarders.
 
 #include "webclientpage.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "monitoringtab.h"
-#include "monitoringtabs.h"
-#include "ui_webclientpage.h"
-#include "webclientoverviewtab.h"
 #include "QSortedConnectionModels.h"
+#include "monitoringtab.h"
+#include "webclientoverviewtab.h"
+#include "webclienttabnames.h"
 
 namespace veltrano::gui::webclient {
 
 using veltrano::data::rdwebclient::QProxyStatisticModel;
 using veltrano::data::rdwebclient::QProxyStatisticPtr;
 
-void WebClientPage::initMonitoring()
+void WebClientPage::createMonitoringTab()
 {
-    // The Monitoring tab's list and details join the driver when it is built.
-    MonitoringTabWidgets widgets;
-    widgets.tabs = ui()->webclientTabWidget;
-    widgets.overviewTab = m_overviewTab;
-    widgets.monitoringTab = m_monitoringTab;
-    connect(m_monitoringTab, &PageTab::built, this, [this] {
-        m_monitoring->setSessionWidgets(m_monitoringTab->widgets());
-        // Made current, the tab asks the server as the tab changes; built for
-        // code that needs its widgets, it shows what the load's fill would.
-        if (fillsTabs() && ui()->webclientTabWidget->currentWidget() != m_monitoringTab)
-            rdwcUpdateClientStatistics();
-    });
-
-    m_rdwcProxyStatisticModel = new veltrano::data::rdwebclient::QSortedProxyStatisticModel(this);
+    auto* model = new veltrano::data::rdwebclient::QSortedProxyStatisticModel(this);
+    m_rdwcProxyStatisticModel = model;
     MonitoringSource source;
-    source.sessionAt = [this](const QModelIndex& index) -> std::optional<MonitoredSession> {
-        const QProxyStatisticPtr statistic = m_rdwcProxyStatisticModel->itemAt(index);
+    source.model = model;
+    source.sortRole = QProxyStatisticModel::SortRole;
+    source.prefix = QStringLiteral("rdwc");
+    source.sessionAt = [model](const QModelIndex& index) -> std::optional<MonitoredSession> {
+        const QProxyStatisticPtr statistic = model->itemAt(index);
         if (!statistic)
             return std::nullopt;
         MonitoredSession session;
@@ -48,75 +39,58 @@ void WebClientPage::initMonitoring()
         session.sentToClient = statistic->byteSent();
         return session;
     };
-    source.keyAt = [this](const QModelIndex& index) {
-        const QProxyStatisticPtr statistic = m_rdwcProxyStatisticModel->itemAt(index);
+    source.keyAt = [model](const QModelIndex& index) {
+        const QProxyStatisticPtr statistic = model->itemAt(index);
         return statistic ? QVariant(statistic->connectionID()) : QVariant();
     };
-    source.updateSessions = [this] { rdwcUpdateClientStatistics(); };
-    source.updateOverview = [this] { rdwcUpdateServerStatusPage(); };
+    source.fetch = [this] { rdwcShowClientStatistics(context()->rdwcGetProxyStatistics()); };
+    source.clear = [model] { model->setList({}); };
     source.disconnectSession = [](const QVariant& key) { context()->rdwcDisconnectSession(key.toInt()); };
     source.disconnectUser = [](const QString& user) { context()->rdwcDisconnectUser(user); };
     source.sendMessage = [](const QVariant& key, const QString& message) {
         context()->rdwcSendAdminMessage(key.toInt(), message);
     };
-    source.pageShown = [this] { return isShown(); };
-    m_monitoring = new MonitoringTabs(host(), widgets, m_rdwcProxyStatisticModel, QProxyStatisticModel::SortRole,
-                                      std::move(source), QStringLiteral("rdwc"), this);
+    m_monitoringTab = new veltrano::gui::MonitoringTab(host(), kWebClientMonitoringNames, std::move(source));
 }
 
 const QTimer* WebClientPage::clientStatisticsTimer() const
 {
-    return m_monitoring->sessionsTimer();
+    return m_monitoringTab->sessionsTimer();
 }
 
 const QTimer* WebClientPage::serverStatusTimer() const
 {
-    return m_monitoring->overviewTimer();
+    return m_overviewTab->timer();
 }
 
 void WebClientPage::rdwcUpdateClientStatistics()
 {
-    // The list of a Monitoring tab not built yet is asked for when it is.
-    if (!m_monitoringTab->isBuilt())
-        return;
-    rdwcShowClientStatistics(context()->rdwcGetProxyStatistics());
+    // Asked for while the tab is on the screen only.
+    m_monitoringTab->updateSessions();
+}
+
+void WebClientPage::rdwcUpdateShownClientStatistics()
+{
+    m_monitoringTab->updateSessionsIfShown();
 }
 
 void WebClientPage::rdwcShowClientStatistics(const QList<QProxyStatisticPtr>& sessions)
 {
     // The previous sessions are let go on the context's worker.
-    m_monitoring->refill([this, &sessions] { context()->retire(m_rdwcProxyStatisticModel->setList(sessions)); });
+    m_monitoringTab->refill([this, &sessions] { context()->retire(m_rdwcProxyStatisticModel->setList(sessions)); });
 }
 
 QProxyStatisticPtr WebClientPage::currentSession() const
 {
-    return m_rdwcProxyStatisticModel ? m_rdwcProxyStatisticModel->itemAt(m_monitoring->currentSourceIndex())
-                                     : QProxyStatisticPtr();
+    return m_rdwcProxyStatisticModel && m_monitoringTab
+        ? m_rdwcProxyStatisticModel->itemAt(m_monitoringTab->currentSourceIndex())
+        : QProxyStatisticPtr();
 }
 
-void WebClientPage::rdwcStatSelected(const QModelIndex& index)
-{
-    m_monitoring->sessionSelected(index);
-}
-
-void WebClientPage::rdwcMonitoringContextMenu(const QPoint& pos)
-{
-    m_monitoring->contextMenu(pos);
-}
-
-void WebClientPage::rdwcDisconnectSession()
-{
-    m_monitoring->disconnectSession();
-}
-
-void WebClientPage::rdwcDisconnectUser()
-{
-    m_monitoring->disconnectUser();
-}
-
-void WebClientPage::rdwcSendAdminMessage()
-{
-    m_monitoring->sendAdminMessage();
-}
+void WebClientPage::rdwcStatSelected(const QModelIndex& index) { m_monitoringTab->sessionSelected(index); }
+void WebClientPage::rdwcMonitoringContextMenu(const QPoint& pos) { m_monitoringTab->contextMenu(pos); }
+void WebClientPage::rdwcDisconnectSession() { m_monitoringTab->disconnectSession(); }
+void WebClientPage::rdwcDisconnectUser() { m_monitoringTab->disconnectUser(); }
+void WebClientPage::rdwcSendAdminMessage() { m_monitoringTab->sendAdminMessage(); }
 
 } // namespace veltrano::gui::webclient

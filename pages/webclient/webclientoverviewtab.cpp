@@ -1,25 +1,58 @@
 #include "webclientoverviewtab.h"
 
-#include "webclientoverviewtab_tabstops.h"
+#include "AppContextQuorvaneAdmin.h"
+#include "webclient/QServerConfig.h"
+#include "webclient/QWebClientStatistics.h"
+#include "webclienttabnames.h"
 
-#include "ui_webclientoverviewtab.h"
-
+#include <iterator>
 
 namespace veltrano::gui::webclient {
 
-WebClientOverviewTab::WebClientOverviewTab(PageHost& host, QWidget* parent)
-    : PageTab(host, parent)
-    , m_ui(std::make_unique<Ui::WebClientOverviewTab>())
+namespace {
+
+veltrano::kmqquorvane::AppContextQuorvaneAdmin* overviewContext()
 {
-    setObjectName(QStringLiteral("webclientServerOverViewTab"));
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+}
+
+OverviewSource webClientOverview()
+{
+    OverviewSource source;
+    source.prefix = QStringLiteral("rdwc");
+    source.title = WebClientOverviewTab::tr("RD WebClient Server Status");
+    source.resourcesLabel = WebClientOverviewTab::tr("Number of servers that users are connected to");
+    source.margins = QMargins(9, 11, 11, 0);
+    source.fetch = []() -> std::optional<OverviewCounts> {
+        const auto statistic = overviewContext()->rdwcGetServerStatistic();
+        if (!statistic)
+            return std::nullopt;
+        OverviewCounts counts;
+        counts.users = static_cast<quint32>(statistic->userConnected());
+        counts.connections = static_cast<quint32>(statistic->totalConnections());
+        counts.clientPolicies = static_cast<quint32>(statistic->clientPolicies());
+        counts.serverPolicies = static_cast<quint32>(statistic->serverPolicies());
+        counts.resources = static_cast<quint32>(statistic->resourcenConnected());
+        return counts;
+    };
+    source.ownClientPolicies = []() -> std::optional<bool> {
+        const auto cfg = overviewContext()->rdwcServerConfig();
+        return cfg ? std::optional<bool>(!cfg->useGatewayClientPolicies()) : std::nullopt;
+    };
+    source.ownServerPolicies = []() -> std::optional<bool> {
+        const auto cfg = overviewContext()->rdwcServerConfig();
+        return cfg ? std::optional<bool>(!cfg->useGatewayServerPolicies()) : std::nullopt;
+    };
+    return source;
+}
+
+} // namespace
+
+WebClientOverviewTab::WebClientOverviewTab(PageHost& host, QWidget* parent)
+    : ConnectionOverviewTab(host, kWebClientOverviewNames, std::size(kWebClientOverviewNames), webClientOverview(), parent)
+{
 }
 
 WebClientOverviewTab::~WebClientOverviewTab() = default;
-
-void WebClientOverviewTab::build()
-{
-    m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
-}
 
 } // namespace veltrano::gui::webclient

@@ -18,14 +18,10 @@
 #include "webclientsettingstab.h"
 #include "webclienttabnames.h"
 #include "webclientwebappstab.h"
-#include "ui_webclientoverviewtab.h"
 
 #include "clientpoliciestab.h"
 #include "logonmessagetab.h"
-#include "messagetabs.h"
 #include "monitoringtab.h"
-#include "monitoringtabs.h"
-#include "policytabs.h"
 #include "serverpoliciestab.h"
 #include "systemmessagetab.h"
 #include "QSortedConnectionModels.h"
@@ -88,12 +84,8 @@ void WebClientPage::build()
 {
     m_ui->setupUi(this);
     m_overviewTab = new WebClientOverviewTab(host());
-    m_clientPoliciesTab = new veltrano::gui::ClientPoliciesTab(host(), kWebClientClientPoliciesNames);
-    m_serverPoliciesTab = new veltrano::gui::ServerPoliciesTab(host(), kWebClientServerPoliciesNames);
-    m_monitoringTab = new veltrano::gui::MonitoringTab(host(), kWebClientMonitoringNames);
+    createSharedTabs();
     m_settingsTab = new WebClientSettingsTab(host());
-    m_logonMessageTab = new veltrano::gui::LogonMessageTab(host(), kWebClientLogonMessageNames);
-    m_systemMessageTab = new veltrano::gui::SystemMessageTab(host(), kWebClientSystemMessageNames);
     m_integrationTab = new WebClientCustomIntegrationTab(host());
     PageTab* const tabs[] = {m_overviewTab,  m_clientPoliciesTab, m_serverPoliciesTab, m_monitoringTab,
                              m_settingsTab,  m_logonMessageTab,   m_systemMessageTab,  m_integrationTab};
@@ -106,35 +98,21 @@ void WebClientPage::build()
     setFocusChainSegment(kFormTabStops);
 
     // Each tab is wired and filled when it is built (first shown).
-    initPolicies();
     initFrame();
-    initMonitoring();
-    initMessages();
 }
 
 WebClientPage::~WebClientPage() = default;
 
 void WebClientPage::initFrame()
 {
-    connect(m_overviewTab, &PageTab::built, this, [this] {
-        Ui::WebClientOverviewTab* form = overviewForm();
-        connect(form->webclientOverviewMonitoringPushButton, &QPushButton::clicked, this,
-                &WebClientPage::rdwcSwitch2ClientStats);
-        connect(form->webclientOverviewClientPoliciesPushButton, &QPushButton::clicked, this,
-                &WebClientPage::rdwcSwitch2ClientPolicies);
-        connect(form->webclientOverviewServerPoliciesPushButton, &QPushButton::clicked, this,
-                &WebClientPage::rdwcSwitch2ServerPolicies);
-    });
+    connect(ui()->webclientTabWidget, &QTabWidget::currentChanged, this, &WebClientPage::rdwcCurrentTabChanged);
+    connect(m_overviewTab, &ConnectionOverviewTab::showSessions, this, &WebClientPage::rdwcSwitch2ClientStats);
+    connect(m_overviewTab, &ConnectionOverviewTab::showClientPolicies, this, &WebClientPage::rdwcSwitch2ClientPolicies);
+    connect(m_overviewTab, &ConnectionOverviewTab::showServerPolicies, this, &WebClientPage::rdwcSwitch2ServerPolicies);
 }
 
 // The forms of the page's own tabs. Code that needs a tab's widgets builds
 // the tab (a slot called by its name); the fillers ask isTabBuilt first.
-Ui::WebClientOverviewTab* WebClientPage::overviewForm() const
-{
-    m_overviewTab->ensureBuilt();
-    return m_overviewTab->ui();
-}
-
 // The settings' tabs and the Custom Integration tab, for the forwarders of
 // their slots: built first, as a click on their widgets finds them.
 namespace {
@@ -211,19 +189,6 @@ void WebClientPage::sessionEnded()
     // also not in hidden widgets: the next server fills them afresh. A tab
     // not built yet holds nothing.
     Page::sessionEnded();
-    m_rdwcProxyStatisticModel->setList({});
-    m_monitoring->clear();
-    m_policies->clear();
-    m_messages->clear();
-    QList<QLabel*> labels;
-    if (isTabBuilt(m_overviewTab)) {
-        Ui::WebClientOverviewTab* form = overviewForm();
-        labels << form->webclientOverviewNumberOfUsersTextLabel << form->webclientOverviewTotalNumberOfConnectionsTextLabel
-               << form->webclientOverviewClientPoliciesCountLabel << form->webclientOverviewServerPoliciesCountLabel
-               << form->webclientOverviewNumberOfServersTextLabel;
-    }
-    for (QLabel* label : qAsConst(labels))
-        label->clear();
 }
 
 void WebClientPage::activateRDWebClient(bool checked)
@@ -237,57 +202,37 @@ void WebClientPage::activateRDWebClient(bool checked)
     rdwcStopTimers();
 }
 
-void WebClientPage::rdwcCurrentTabChanged(int index)
+void WebClientPage::rdwcCurrentTabChanged(int)
 {
-    m_monitoring->currentTabChanged(index);
+    // Each refreshing tab starts or stops its timer as it is on the screen
+    // or not; only the tab on the screen asks the server.
+    if (!m_monitoringTab)
+        return;
+    m_monitoringTab->currentTabChanged();
+    m_overviewTab->currentTabChanged();
 }
 
 void WebClientPage::rdwcStopTimers()
 {
-    m_monitoring->stopTimers();
+    if (!m_monitoringTab)
+        return;
+    m_monitoringTab->stopTimer();
+    m_overviewTab->stopTimer();
 }
-
-// ---- overview -------------------------------------------------------------------
 
 void WebClientPage::rdwcUpdateServerStatusPage()
 {
-    // The Overview tab not built yet asks when it is shown.
-    if (!isTabBuilt(m_overviewTab))
-        return;
-    const QServerStatisticPtr statistic = context()->rdwcGetServerStatistic();
-    if (!statistic)
-        return;
-    Ui::WebClientOverviewTab* form = m_overviewTab->ui();
-    auto number = [](qint32 value) { return QString::number(static_cast<quint32>(value)); };
-    form->webclientOverviewNumberOfUsersTextLabel->setText(number(statistic->userConnected()));
-    form->webclientOverviewTotalNumberOfConnectionsTextLabel->setText(number(statistic->totalConnections()));
-    form->webclientOverviewClientPoliciesCountLabel->setText(number(statistic->clientPolicies()));
-    form->webclientOverviewServerPoliciesCountLabel->setText(number(statistic->serverPolicies()));
-    form->webclientOverviewNumberOfServersTextLabel->setText(number(statistic->resourcenConnected()));
+    m_overviewTab->updateCounters();
+}
 
-    // The call may have ended the session, which resets the configuration.
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    if (cfg->useGatewayClientPolicies()) {
-        form->webclientOverviewClientPoliciesLabel->setText(tr("Client Policies (RD Gateway)"));
-        form->webclientOverviewClientPoliciesPushButton->setText(tr("View RDGW Client Policies"));
-    } else {
-        form->webclientOverviewClientPoliciesLabel->setText(tr("Client Policies"));
-        form->webclientOverviewClientPoliciesPushButton->setText(tr("View Client Policies"));
-    }
-    if (cfg->useGatewayServerPolicies()) {
-        form->webclientOverviewServerPoliciesLabel->setText(tr("Server Policies (RD Gateway)"));
-        form->webclientOverviewServerPoliciesPushButton->setText(tr("View RDGW Server Policies"));
-    } else {
-        form->webclientOverviewServerPoliciesLabel->setText(tr("Server Policies"));
-        form->webclientOverviewServerPoliciesPushButton->setText(tr("View Server Policies"));
-    }
+void WebClientPage::rdwcUpdateShownServerStatusPage()
+{
+    m_overviewTab->updateCountersIfShown();
 }
 
 void WebClientPage::rdwcSwitch2ClientStats()
 {
-    m_monitoring->showSessions();
+    m_monitoringTab->showSessions();
 }
 
 bool WebClientPage::showRoute(MainWindowRoute route)

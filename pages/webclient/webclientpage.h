@@ -9,12 +9,12 @@
 // is current, the session list every 2000 ms while tab 3 is.
 //
 // Its code is split by tab: webclientpage.cpp (frame, overview),
-// webclientmonitoring.cpp, webclientsettings.cpp (the fill of the settings,
-// both message tabs and the policy switches; the forwarders to the settings
-// and Custom Integration tabs, whose logic is their own) and
-// webclientpolicies.cpp. The policy, message and monitoring tabs are driven
-// by the classes it shares with the RD Gateway page (pages/policies,
-// pages/monitoring).
+// webclientmonitoring.cpp, webclientsettings.cpp (the forwarders to the
+// settings and Custom Integration tabs, whose logic is their own) and
+// webclientpolicies.cpp; webclientpolicies.cpp and webclientmonitoring.cpp
+// hand the tabs it shares with the RD Gateway page (pages/policies,
+// pages/monitoring) the web client's data and keep its slots as forwarders
+// to them.
 
 #include "Page.h"
 
@@ -41,11 +41,8 @@ class QServerPolicy;
 namespace veltrano::gui {
 class ClientPoliciesTab;
 class LogonMessageTab;
-class MessageTabs;
 class MonitoringTab;
-class MonitoringTabs;
 class PageTab;
-class PolicyTabs;
 class ServerPoliciesTab;
 class SystemMessageTab;
 } // namespace veltrano::gui
@@ -114,6 +111,11 @@ public:
     void rdwcUpdateServerStatusPage();
     // Fetches the sessions and shows them (rdwcShowClientStatistics).
     void rdwcUpdateClientStatistics();
+    // The load's and Refresh's part of the Overview and Monitoring tabs:
+    // their counters and list while they are on the screen, nothing for a
+    // tab nobody looks at.
+    void rdwcUpdateShownServerStatusPage();
+    void rdwcUpdateShownClientStatistics();
     void rdwcUpdateCustomIntegrationTokenList();
 
     // Refills the session list from `sessions`, keeping the sort the
@@ -223,7 +225,6 @@ public slots:
 private:
     // The forms of the page's own tabs; their widgets exist once the tab is
     // built (built()).
-    Ui::WebClientOverviewTab* overviewForm() const;
     // The settings' tabs and the Custom Integration tab, built.
     WebClientGeneralTab* builtGeneralTab() const;
     WebClientWebAppsTab* builtWebAppsTab() const;
@@ -235,40 +236,31 @@ private:
     // client.
     bool fillsTabs() const;
     // Each tab's part of rdwcUpdateConfig (built tabs only).
-    void fillClientPolicySwitch(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillServerPolicySwitch(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillLogonMessage(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-    void fillSystemMessage(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& cfg);
-
     void initFrame();
-    void initMonitoring();
-    void initMessages();
-    void initPolicies();
+    // The tabs shared with the RD Gateway page, with the web client's data.
+    void createSharedTabs();
+    void createMonitoringTab();
 
     // The page is the current page of the main stack.
     bool isShown() const;
     // The current web-client configuration, or null before a load.
     static QSharedPointer<veltrano::data::rdwebclient::QServerConfig> config();
+
+    // The sessions of the Monitoring tab (the tab's child).
     veltrano::data::rdwebclient::QSortedProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
-    // The Monitoring tab, shared with the RD Gateway page (in the tab
-    // widget), and the Overview's timer and the tab's driver (children of
-    // the page).
+    // The Monitoring tab, shared with the RD Gateway page.
     veltrano::gui::MonitoringTab* m_monitoringTab = nullptr;
     // The page's own tabs.
     WebClientOverviewTab* m_overviewTab = nullptr;
     WebClientSettingsTab* m_settingsTab = nullptr;
     WebClientCustomIntegrationTab* m_integrationTab = nullptr;
-    MonitoringTabs* m_monitoring = nullptr;
 
     // The client and server policy tabs and the logon and system message
-    // tabs, shared with the RD Gateway page (in the tab widget), and their
-    // drivers (children of the page).
+    // tabs, shared with the RD Gateway page.
     veltrano::gui::ClientPoliciesTab* m_clientPoliciesTab = nullptr;
     veltrano::gui::ServerPoliciesTab* m_serverPoliciesTab = nullptr;
     veltrano::gui::LogonMessageTab* m_logonMessageTab = nullptr;
     veltrano::gui::SystemMessageTab* m_systemMessageTab = nullptr;
-    PolicyTabs* m_policies = nullptr;
-    MessageTabs* m_messages = nullptr;
 protected:
     void build() override;
     void refill() override;

@@ -1,8 +1,10 @@
-// The "Client Policies" and "Server Policies" tabs: the web client's own
-// connection and resource policies, or the RD Gateway's. The tables, the
-// editors, order, move and delete are the tabs the page shares with the RD
-// Gateway page; the switch between the own policies and the gateway's, and
-// the overview's links, are the page's.
+// The tabs the page shares with the RD Gateway page, with the web client's
+// data: the "Client Policies" and "Server Policies" tabs (the web client's
+// own connection and resource policies, or the RD Gateway's) and the "Logon
+// Message" and "System Message" tabs (its own messages or the gateway's).
+// Their logic is the shared tabs'; the page hands them where its data lives
+// and keeps its slots as forwarders. The overview's links to the policies
+// are the page's.
 
 #include "webclientpage.h"
 
@@ -10,193 +12,141 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "clientpoliciestab.h"
-#include "policytabs.h"
+#include "logonmessagetab.h"
 #include "serverpoliciestab.h"
+#include "systemmessagetab.h"
 #include "ui_webclientpage.h"
 #include "webclient/QServerConfig.h"
+#include "webclienttabnames.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
-#include <QFrame>
-#include <QPushButton>
-#include <QTableView>
-#include <QTextBrowser>
+#include <QTabWidget>
 
 namespace veltrano::gui::webclient {
 
 using veltrano::data::QClientPolicyPtr;
 using veltrano::data::QServerPolicyPtr;
+using veltrano::data::rdwebclient::QServerConfig;
 using veltrano::data::rdwebclient::QServerConfigPtr;
 
-void WebClientPage::initPolicies()
+namespace {
+
+QServerConfigPtr currentConfig()
 {
-    PolicySource source;
-    source.clientPolicies = [] { return context()->rdwcClientPolicies(); };
-    source.addClientPolicy = [](const QClientPolicyPtr& p) { context()->rdwcAddClientPolicy(p); };
-    source.refreshClientPolicies = [] { context()->rdwcRefreshClientPoliciesIfModified(); };
-    source.serverPolicies = [] { return context()->rdwcServerPolicies(); };
-    source.addServerPolicy = [](const QServerPolicyPtr& p) { context()->rdwcAddServerPolicy(p); };
-    source.refreshServerPolicies = [] { context()->rdwcRefreshServerPoliciesIfModified(); };
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->rdwcServerConfig();
+}
+
+veltrano::kmqquorvane::AppContextQuorvaneAdmin* sharedTabsContext()
+{
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+}
+
+ClientPolicySource clientPolicies()
+{
+    ClientPolicySource source;
+    source.policies = [] { return sharedTabsContext()->rdwcClientPolicies(); };
+    source.add = [](const QClientPolicyPtr& p) { sharedTabsContext()->rdwcAddClientPolicy(p); };
+    source.refresh = [] { sharedTabsContext()->rdwcRefreshClientPoliciesIfModified(); };
     // A new policy needs a loaded configuration to belong to.
-    source.canCreate = [] { return !config().isNull(); };
-    m_policies = new PolicyTabs(host(), std::move(source), QStringLiteral("rdwc"), this);
-
-    // Each tab is wired and filled when it is built.
-    connect(m_clientPoliciesTab, &PageTab::built, this, [this] {
-        PolicyTabWidgets widgets;
-        m_clientPoliciesTab->addTo(widgets);
-        m_policies->attachClientTab(widgets);
-        connect(m_clientPoliciesTab->useGateway(), &QCheckBox::stateChanged, this,
-                &WebClientPage::rdwcClientPoliciesUseGatewayCheckbox);
-        if (fillsTabs()) {
-            rdwcUpdateClientPolicyList();
-            fillClientPolicySwitch(config());
-        }
-    });
-    connect(m_serverPoliciesTab, &PageTab::built, this, [this] {
-        PolicyTabWidgets widgets;
-        m_serverPoliciesTab->addTo(widgets);
-        // The details sit 11 pixels in on this page.
-        m_serverPoliciesTab->fieldsLayout()->setContentsMargins(11, 0, 11, 0);
-        m_policies->attachServerTab(widgets);
-        connect(m_serverPoliciesTab->useGateway(), &QCheckBox::stateChanged, this,
-                &WebClientPage::rdwcServerPoliciesUseGatewayCheckbox);
-        if (fillsTabs()) {
-            rdwcUpdateServerPolicyList();
-            fillServerPolicySwitch(config());
-        }
-    });
+    source.canCreate = [] { return !currentConfig().isNull(); };
+    source.ownPolicies = []() -> std::optional<bool> {
+        const QServerConfigPtr cfg = currentConfig();
+        return cfg ? std::optional<bool>(!cfg->useGatewayClientPolicies()) : std::nullopt;
+    };
+    source.setOwnPolicies = [](bool own) { currentConfig()->setUseGatewayClientPolicies(!own); };
+    source.actionPrefix = QStringLiteral("rdwc");
+    return source;
 }
 
-// ---- use the gateway's policies or the own ones -----------------------------------------
-
-void WebClientPage::rdwcClientPoliciesUseGatewayCheckbox(int state)
+ServerPolicySource serverPolicies()
 {
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    const bool checked = state != Qt::Unchecked;
-    cfg->setUseGatewayClientPolicies(!checked);
-    rdwcClientPoliciesUseGateway(checked);
-    host().updateSaveEnabled();
+    ServerPolicySource source;
+    source.policies = [] { return sharedTabsContext()->rdwcServerPolicies(); };
+    source.add = [](const QServerPolicyPtr& p) { sharedTabsContext()->rdwcAddServerPolicy(p); };
+    source.refresh = [] { sharedTabsContext()->rdwcRefreshServerPoliciesIfModified(); };
+    source.canCreate = [] { return !currentConfig().isNull(); };
+    source.ownPolicies = []() -> std::optional<bool> {
+        const QServerConfigPtr cfg = currentConfig();
+        return cfg ? std::optional<bool>(!cfg->useGatewayServerPolicies()) : std::nullopt;
+    };
+    source.setOwnPolicies = [](bool own) { currentConfig()->setUseGatewayServerPolicies(!own); };
+    source.actionPrefix = QStringLiteral("rdwc");
+    // The details sit 11 pixels in on this page.
+    source.fieldsMargins = QMargins(11, 0, 11, 0);
+    return source;
 }
 
-void WebClientPage::rdwcServerPoliciesUseGatewayCheckbox(int state)
+MessageSource messages()
 {
-    const QServerConfigPtr cfg = config();
-    if (!cfg)
-        return;
-    const bool checked = state != Qt::Unchecked;
-    cfg->setUseGatewayServerPolicies(!checked);
-    rdwcServerPoliciesUseGateway(checked);
-    host().updateSaveEnabled();
+    MessageSource source = messageSourceOf<QServerConfig>([] { return currentConfig(); });
+    source.logonEnabled = [] { return currentConfig()->consentMessageEnabled(); };
+    source.setLogonEnabled = [](bool on) { currentConfig()->setConsentMessageEnabled(on); };
+    source.logonSwitchGreysHint = true;
+    source.ownLogon = [] { return !currentConfig()->useGatewayConsentMessage(); };
+    source.setOwnLogon = [](bool own) { currentConfig()->setUseGatewayConsentMessage(!own); };
+    source.ownSystem = [] { return !currentConfig()->useGatewayServiceMessage(); };
+    source.setOwnSystem = [](bool own) { currentConfig()->setUseGatewayServiceMessage(!own); };
+    return source;
 }
 
-void WebClientPage::rdwcClientPoliciesUseGateway(bool enabled)
+} // namespace
+
+void WebClientPage::createSharedTabs()
 {
-    // A tab not built yet shows the cache when it is.
-    if (!isTabBuilt(m_clientPoliciesTab))
-        return;
-    m_clientPoliciesTab->list()->setEnabled(enabled);
-    m_clientPoliciesTab->summary()->setEnabled(enabled);
-    m_clientPoliciesTab->createButton()->setEnabled(enabled);
+    m_clientPoliciesTab = new veltrano::gui::ClientPoliciesTab(host(), kWebClientClientPoliciesNames, clientPolicies());
+    m_serverPoliciesTab = new veltrano::gui::ServerPoliciesTab(host(), kWebClientServerPoliciesNames, serverPolicies());
+    m_logonMessageTab = new veltrano::gui::LogonMessageTab(host(), kWebClientLogonMessageNames, messages());
+    m_systemMessageTab = new veltrano::gui::SystemMessageTab(host(), kWebClientSystemMessageNames, messages());
+    createMonitoringTab();
 }
 
-void WebClientPage::rdwcServerPoliciesUseGateway(bool enabled)
-{
-    // A tab not built yet shows the cache when it is.
-    if (!isTabBuilt(m_serverPoliciesTab))
-        return;
-    m_serverPoliciesTab->list()->setEnabled(enabled);
-    m_serverPoliciesTab->details()->setEnabled(enabled);
-    m_serverPoliciesTab->createButton()->setEnabled(enabled);
-}
+// ---- client and server policies ------------------------------------------------------------
 
-// ---- the shared tabs ---------------------------------------------------------------------
+void WebClientPage::rdwcClientPoliciesUseGatewayCheckbox(int state) { m_clientPoliciesTab->useOwnPoliciesCheckbox(state); }
+void WebClientPage::rdwcServerPoliciesUseGatewayCheckbox(int state) { m_serverPoliciesTab->useOwnPoliciesCheckbox(state); }
+void WebClientPage::rdwcClientPoliciesUseGateway(bool enabled) { m_clientPoliciesTab->useOwnPolicies(enabled); }
+void WebClientPage::rdwcServerPoliciesUseGateway(bool enabled) { m_serverPoliciesTab->useOwnPolicies(enabled); }
+void WebClientPage::rdwcUpdateClientPolicyList() { m_clientPoliciesTab->updateList(); }
+void WebClientPage::rdwcUpdateServerPolicyList() { m_serverPoliciesTab->updateList(); }
+void WebClientPage::rdwcClientPolicySelected(const QModelIndex& index) { m_clientPoliciesTab->policySelected(index); }
+void WebClientPage::rdwcServerPolicySelected(const QModelIndex& index) { m_serverPoliciesTab->policySelected(index); }
+void WebClientPage::rdwcUpdateSelectedServerPolicy(const QServerPolicyPtr& policy) { m_serverPoliciesTab->updateSelectedPolicy(policy); }
+void WebClientPage::rdwcCreateNewClientPolicy() { m_clientPoliciesTab->createNewPolicy(); }
+void WebClientPage::rdwcCreateNewServerPolicy() { m_serverPoliciesTab->createNewPolicy(); }
+void WebClientPage::rdwcEditClientPolicySpecific(const QModelIndex& index) { m_clientPoliciesTab->editPolicySpecific(index); }
+void WebClientPage::rdwcEditClientPolicy() { m_clientPoliciesTab->editPolicy(); }
+void WebClientPage::rdwcEditServerPolicySpecific(const QModelIndex& index) { m_serverPoliciesTab->editPolicySpecific(index); }
+void WebClientPage::rdwcEditServerPolicy() { m_serverPoliciesTab->editPolicy(); }
+void WebClientPage::rdwcMoveUpClientPolicy() { m_clientPoliciesTab->moveUpPolicy(); }
+void WebClientPage::rdwcMoveDownClientPolicy() { m_clientPoliciesTab->moveDownPolicy(); }
+void WebClientPage::rdwcDeleteClientPolicy() { m_clientPoliciesTab->deletePolicy(); }
+void WebClientPage::rdwcDeleteServerPolicy() { m_serverPoliciesTab->deletePolicy(); }
+void WebClientPage::rdwcClientPolicyContextMenu(const QPoint& pos) { m_clientPoliciesTab->contextMenu(pos); }
+void WebClientPage::rdwcServerPolicyContextMenu(const QPoint& pos) { m_serverPoliciesTab->contextMenu(pos); }
 
-void WebClientPage::rdwcUpdateClientPolicyList()
-{
-    m_policies->updateClientPolicyList();
-}
+// ---- logon and system messages ------------------------------------------------------------
 
-void WebClientPage::rdwcUpdateServerPolicyList()
-{
-    m_policies->updateServerPolicyList();
-}
+void WebClientPage::rdwcConsentMessageUseGatewayCheckbox(int state) { m_logonMessageTab->useOwnCheckbox(state); }
+void WebClientPage::rdwcConsentMessageUseGateway(bool custom) { m_logonMessageTab->useOwnChanged(custom); }
+void WebClientPage::rdwcConsentCheckbox(int state) { m_logonMessageTab->enableCheckbox(state); }
+void WebClientPage::rdwcConsentEnabled(bool enabled) { m_logonMessageTab->enabledChanged(enabled); }
+void WebClientPage::rdwcConsentText() { m_logonMessageTab->textChanged(); }
+void WebClientPage::rdwcPreviewConsentMessage() { m_logonMessageTab->preview(); }
+void WebClientPage::rdwcMessagingUseGatewayCheckbox(int state) { m_systemMessageTab->useOwnCheckbox(state); }
+void WebClientPage::rdwcMessagingUseGateway(bool custom) { m_systemMessageTab->useOwnChanged(custom); }
+void WebClientPage::rdwcMessagingCheckbox(int state) { m_systemMessageTab->enableCheckbox(state); }
+void WebClientPage::rdwcMessagingEnabled(bool enabled) { m_systemMessageTab->enabledChanged(enabled); }
+void WebClientPage::rdwcMessagingText() { m_systemMessageTab->textChanged(); }
+void WebClientPage::rdwcMessagingDate1Changed(const QDate& date) { m_systemMessageTab->startDateChanged(date); }
+void WebClientPage::rdwcMessagingDate2Changed(const QDate& date) { m_systemMessageTab->endDateChanged(date); }
+void WebClientPage::rdwcMessagingTime1Changed(const QTime& time) { m_systemMessageTab->startTimeChanged(time); }
+void WebClientPage::rdwcMessagingTime2Changed(const QTime& time) { m_systemMessageTab->endTimeChanged(time); }
+void WebClientPage::rdwcMessagingPreview() { m_systemMessageTab->preview(); }
 
-void WebClientPage::rdwcClientPolicySelected(const QModelIndex& index)
+void WebClientPage::rdwcMessagingUpdateWarning(const QServerConfigPtr& cfg)
 {
-    m_policies->clientPolicySelected(index);
-}
-
-void WebClientPage::rdwcServerPolicySelected(const QModelIndex& index)
-{
-    m_policies->serverPolicySelected(index);
-}
-
-void WebClientPage::rdwcUpdateSelectedServerPolicy(const QServerPolicyPtr& policy)
-{
-    m_policies->updateSelectedServerPolicy(policy);
-}
-
-void WebClientPage::rdwcCreateNewClientPolicy()
-{
-    m_policies->createNewClientPolicy();
-}
-
-void WebClientPage::rdwcCreateNewServerPolicy()
-{
-    m_policies->createNewServerPolicy();
-}
-
-void WebClientPage::rdwcEditClientPolicySpecific(const QModelIndex& index)
-{
-    m_policies->editClientPolicySpecific(index);
-}
-
-void WebClientPage::rdwcEditClientPolicy()
-{
-    m_policies->editClientPolicy();
-}
-
-void WebClientPage::rdwcEditServerPolicySpecific(const QModelIndex& index)
-{
-    m_policies->editServerPolicySpecific(index);
-}
-
-void WebClientPage::rdwcEditServerPolicy()
-{
-    m_policies->editServerPolicy();
-}
-
-void WebClientPage::rdwcMoveUpClientPolicy()
-{
-    m_policies->moveUpClientPolicy();
-}
-
-void WebClientPage::rdwcMoveDownClientPolicy()
-{
-    m_policies->moveDownClientPolicy();
-}
-
-void WebClientPage::rdwcDeleteClientPolicy()
-{
-    m_policies->deleteClientPolicy();
-}
-
-void WebClientPage::rdwcDeleteServerPolicy()
-{
-    m_policies->deleteServerPolicy();
-}
-
-void WebClientPage::rdwcClientPolicyContextMenu(const QPoint& pos)
-{
-    m_policies->clientPolicyContextMenu(pos);
-}
-
-void WebClientPage::rdwcServerPolicyContextMenu(const QPoint& pos)
-{
-    m_policies->serverPolicyContextMenu(pos);
+    // The period of the current configuration: the only one the page shows.
+    if (cfg)
+        m_systemMessageTab->updateWarning();
 }
 
 // ---- overview links ------------------------------------------------------------------------------

@@ -114,4 +114,27 @@ inline constexpr TabObjectName kWebClientSystemMessageNames[] = {
     {"warningLabel", "webclientSystemMessageWarningLabel"},
 };
 
+inline constexpr TabObjectName kWebClientOverviewNames[] = {
+    {"overviewTab", "webclientServerOverViewTab"},
+    {"overviewLayout", "verticalLayout_77"},
+    {"titleBox", "webclientOverviewTiteWidget"},
+    {"titleLayout", "horizontalLayout_36"},
+    {"titleLabel", "webclientOverviewTiteLabel"},
+    {"statusGroup", "webclientOverviewConnectionStatusGroupBox"},
+    {"statusLayout", "gridLayout_31"},
+    {"connectionsLabel", "webclientOverviewTotalNumberOfConnectionsLabel"},
+    {"connectionsText", "webclientOverviewTotalNumberOfConnectionsTextLabel"},
+    {"monitorButton", "webclientOverviewMonitoringPushButton"},
+    {"usersLabel", "webclientOverviewNumberOfUsersLabel"},
+    {"usersText", "webclientOverviewNumberOfUsersTextLabel"},
+    {"resourcesLabel", "webclientOverviewNumberOfServersLabel"},
+    {"resourcesText", "webclientOverviewNumberOfServersTextLabel"},
+    {"clientPoliciesLabel", "webclientOverviewClientPoliciesLabel"},
+    {"clientPoliciesText", "webclientOverviewClientPoliciesCountLabel"},
+    {"clientPoliciesButton", "webclientOverviewClientPoliciesPushButton"},
+    {"serverPoliciesLabel", "webclientOverviewServerPoliciesLabel"},
+    {"serverPoliciesText", "webclientOverviewServerPoliciesCountLabel"},
+    {"serverPoliciesButton", "webclientOverviewServerPoliciesPushButton"},
+};
+
 } // namespace veltrano::gui::webclient

@@ -24,7 +24,7 @@
 #include "ui_certificatepage.h"
 #include "ui_clientpoliciestab.h"
 #include "ui_denylisttab.h"
-#include "ui_gatewayoverviewtab.h"
+#include "ui_connectionoverviewtab.h"
 #include "ui_gatewaypage.h"
 #include "ui_gatewaysettingstab.h"
 #include "ui_geoiptab.h"
@@ -65,7 +65,6 @@
 #include "ui_webclientcustomintegrationtab.h"
 #include "ui_webclientgeneraltab.h"
 #include "ui_webclientloggingtab.h"
-#include "ui_webclientoverviewtab.h"
 #include "ui_webclientpage.h"
 #include "ui_webclientsecuritytab.h"
 #include "ui_webclientsettingstab.h"
@@ -143,9 +142,10 @@ struct Form
     QWidget* securityTabs[7] = {};
     Ui::WebClientPage webClient;
     // The gateway's and the web client's own tabs, with forms of their own.
-    Ui::GatewayOverviewTab gatewayOverview;
+    // The gateway's and the web client's Overview: one form, named per page.
+    Ui::ConnectionOverviewTab gatewayOverview;
     Ui::GatewaySettingsTab gatewaySettings;
-    Ui::WebClientOverviewTab webClientOverview;
+    Ui::ConnectionOverviewTab webClientOverview;
     Ui::WebClientSettingsTab webClientSettings;
     Ui::WebClientGeneralTab webClientGeneral;
     Ui::WebClientWebAppsTab webClientWebApps;
@@ -239,9 +239,10 @@ struct Form
         QTabWidget* gatewayTabs = gateway.tabWidget;
         QTabWidget* webClientTabs = webClient.webclientTabWidget;
         // The pages' own tabs first: the shared ones go in between.
-        ownTabs[0] = insertTab(gatewayOverview, gatewayTabs, 0, "Overview");
+        ownTabs[0] = insertSharedTab(gatewayOverview, gateway::kGatewayOverviewNames, gatewayTabs, 0, "Overview");
         ownTabs[1] = insertTab(gatewaySettings, gatewayTabs, 1, "Settings");
-        ownTabs[2] = insertTab(webClientOverview, webClientTabs, 0, "Overview");
+        ownTabs[2] =
+            insertSharedTab(webClientOverview, webclient::kWebClientOverviewNames, webClientTabs, 0, "Overview");
         ownTabs[3] = insertTab(webClientSettings, webClientTabs, 1, "Settings");
         QTabWidget* settingsTabs = webClientSettings.webclientSettingsTabWidget;
         ownTabs[4] = insertTab(webClientGeneral, settingsTabs, 0, "General");
@@ -272,7 +273,7 @@ struct Form
     }
 
     // A tab two pages share, named as on the page. The parts the page does
-    // not have stay in place unnamed (the page deletes them), so that
+    // not have stay in place unnamed (the page hides them), so that
     // retranslateUi still finds every widget of the form.
     template <typename TabForm, std::size_t N>
     static QWidget* insertSharedTab(TabForm& form, const veltrano::gui::TabObjectName (&names)[N], QTabWidget* tabs,

@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(calls("gw:getServerStatistic"), 0);
 
         // To another tab of the page from elsewhere: the route's tab's list
-        // once, none of the tab left.
+        // once, never the list of the tab the route leaves.
         QVERIFY(m_window->switchToPage(veltrano::gui::ServerSettings));
         journal.clear();
         QVERIFY(m_window->switchToPage(veltrano::gui::GatewayOverview));

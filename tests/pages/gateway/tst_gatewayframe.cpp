@@ -44,6 +44,7 @@ private slots:
     void timersFollowTheTab();
     void overviewCountersAndButtons();
     void sessionEndLeavesNoServerText();
+    void onlyTheTabOnScreenAsksForItsList();
 };
 
 void GatewayFrameTest::timersFollowTheTab()
@@ -151,6 +152,46 @@ void GatewayFrameTest::sessionEndLeavesNoServerText()
     auto* startTime = m_window.widget<QDateTimeEdit>("m_startTime");
     QCOMPARE(startTime->time().toString(QStringLiteral("hh:mm")), start.time().toString(QStringLiteral("hh:mm")));
     QVERIFY(!startTime->text().trimmed().isEmpty());
+}
+
+void GatewayFrameTest::onlyTheTabOnScreenAsksForItsList()
+{
+    auto& journal = m_window.journal();
+    auto calls = [&journal](const char* method) { return int(journal.calls(method).size()); };
+    auto* window = m_window.window();
+
+    // Leaving the Monitoring tab for another tab asks for nothing.
+    QVERIFY(window->switchToPage(veltrano::gui::GatewayMonitoring));
+    QCOMPARE(calls("gw:getConnectionStatistics"), 1);
+    journal.clear();
+    QVERIFY(window->switchToPage(veltrano::gui::GatewaySettings));
+    QCOMPARE(calls("gw:getConnectionStatistics"), 0);
+    QCOMPARE(calls("gw:getServerStatistic"), 0);
+
+    // Coming from another page to a tab asks for that tab's list only, not
+    // for the one shown when the page was left.
+    QVERIFY(window->switchToPage(veltrano::gui::GatewayOverview));
+    QVERIFY(window->switchToPage(veltrano::gui::ServerSettings));
+    journal.clear();
+    QVERIFY(window->switchToPage(veltrano::gui::GatewayClientPolicies));
+    QCOMPARE(calls("gw:getServerStatistic"), 0);
+    QVERIFY(window->switchToPage(veltrano::gui::ServerSettings));
+    QVERIFY(window->switchToPage(veltrano::gui::GatewayMonitoring));
+    QCOMPARE(calls("gw:getServerStatistic"), 0);
+    QCOMPARE(calls("gw:getConnectionStatistics"), 1);
+
+    // Every tab built, another tab on the screen: Refresh asks for no
+    // session list; on the Monitoring tab it asks for that list.
+    m_window.page()->ensureTabsBuilt();
+    tabs()->setCurrentWidget(m_window.widget<QWidget>("settingsTab"));
+    journal.clear();
+    m_window.widget<QPushButton>("refreshButton")->click();
+    QVERIFY(m_window.context()->isLoggedIn());
+    QCOMPARE(calls("gw:getConnectionStatistics"), 0);
+    tabs()->setCurrentWidget(m_window.widget<QWidget>("monitoring"));
+    journal.clear();
+    m_window.widget<QPushButton>("refreshButton")->click();
+    QVERIFY(calls("gw:getConnectionStatistics") >= 1);
 }
 
 QTEST_MAIN(GatewayFrameTest)

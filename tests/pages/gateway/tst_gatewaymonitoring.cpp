@@ -104,9 +104,11 @@ private slots:
 
 void GatewayMonitoringTest::columnsFitTheirTextsOnce()
 {
-    // The sample connections, as the logon filled them: ids, user names,
-    // addresses and dates are shown whole, not elided at the header's
-    // default width.
+    // The sample connections, as showing the tab filled them: ids, user
+    // names, addresses and dates are shown whole, not elided at the header's
+    // default width. (Another page then stops the refresh.)
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayMonitoring));
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::ServerSettings));
     QVERIFY(view()->model()->rowCount() > 0);
     const int last = view()->model()->columnCount() - 1;
     const QAbstractItemModel* model = view()->model();

@@ -180,6 +180,7 @@ private slots:
 
     void clientPolicyEditsReachTheServer();
     void deletesCloseTheGap();
+    void rowActionsNeedASelectedRow();
     void contextMenuAndMovesAtTheEdges();
     void cancelledEditorChangesNothing();
     void serverPolicyEditsReachTheServer();
@@ -267,6 +268,40 @@ void GatewayPoliciesTest::clientPolicyEditsReachTheServer()
     // The reload shows the server's state and has nothing to save.
     QCOMPARE(shownOrders(), (QMap<QString, int>{{second, 1}, {QStringLiteral("Neu"), 4}, {smartcard, 5}}));
     QVERIFY(!saveEnabled());
+}
+
+void GatewayPoliciesTest::rowActionsNeedASelectedRow()
+{
+    loadFivePolicies();
+    // Nothing picked: no summary, no details, even with a current row.
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayServerPolicies));
+    serverView()->selectionModel()->setCurrentIndex(serverView()->model()->index(0, 0),
+                                                    QItemSelectionModel::NoUpdate);
+    QVERIFY(serverView()->currentIndex().isValid());
+    QVERIFY(m_window.widget<QWidget>("page4_statusFrame")->isHidden());
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayClientPolicies));
+    clientView()->selectionModel()->setCurrentIndex(clientView()->model()->index(0, 0),
+                                                    QItemSelectionModel::NoUpdate);
+    QVERIFY(m_window.widget<QTextBrowser>("page3_capSummary")->toPlainText().isEmpty());
+
+    // P2 picked, then unpicked (Ctrl+click): P2 stays the current row but is
+    // not selected. The row actions reach no policy.
+    selectClient(QStringLiteral("P2"));
+    QVERIFY(!m_window.widget<QTextBrowser>("page3_capSummary")->toPlainText().isEmpty());
+    const QModelIndex p2 = clientView()->model()->index(rowOf(clientView(), 1, QStringLiteral("P2")), 0);
+    clientView()->selectionModel()->select(p2, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    QCOMPARE(clientView()->currentIndex().row(), p2.row());
+    QVERIFY(m_window.widget<QTextBrowser>("page3_capSummary")->toPlainText().isEmpty());
+    for (const char* action : {"rdgwClientPolicyDeleteAction", "rdgwClientPolicyMoveUpAction",
+                               "rdgwClientPolicyMoveDownAction"})
+        m_window.action(action)->trigger();
+    QCOMPARE(shownOrders(), (QMap<QString, int>{{"P1", 1}, {"P2", 2}, {"P3", 3}, {"P4", 4}, {"P5", 5}}));
+    QVERIFY(!saveEnabled());
+
+    // The picked row is the one acted on.
+    selectClient(QStringLiteral("P4"));
+    m_window.action("rdgwClientPolicyDeleteAction")->trigger();
+    QCOMPARE(shownOrders(), (QMap<QString, int>{{"P1", 1}, {"P2", 2}, {"P3", 3}, {"P5", 4}}));
 }
 
 void GatewayPoliciesTest::deletesCloseTheGap()

@@ -67,6 +67,7 @@ private slots:
     void logonMessageLimit();
     void switchesBackLeaveNothingToSave();
     void timeWindowWarning();
+    void storedBackwardsPeriodLeavesSaveAlone();
 };
 
 void GatewaySettingsTest::fillShowsTheSettings()
@@ -266,6 +267,40 @@ void GatewaySettingsTest::timeWindowWarning()
     QVERIFY(warning->isHidden());
     QVERIFY(m_window.save());
     QCOMPARE(QDateTime::fromSecsSinceEpoch(saved().serviceMessageEnd).toLocalTime(), QDateTime(originalEnd, QTime(10, 0)));
+}
+
+void GatewaySettingsTest::storedBackwardsPeriodLeavesSaveAlone()
+{
+    // A system message in use, stored by the server with its end before its
+    // start.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    loadSettings([now](auto& settings) {
+        settings.__set_serviceMessageEnabled(true);
+        settings.__set_serviceMessageStart(now + 2 * 86400);
+        settings.__set_serviceMessageEnd(now + 86400);
+    });
+
+    // Every tab built, the System Message tab shown and left: its warning
+    // tells, Save has nothing to send and any change can be saved.
+    m_window.page()->ensureTabsBuilt();
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewaySystemMessage));
+    QVERIFY(!m_window.widget<QLabel>("m_dateWarning")->isHidden());
+    QVERIFY(m_window.widget<QLabel>("m_endLabel")->styleSheet() != kRed);
+    QVERIFY(!saveEnabled());
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewaySettings));
+    auto* forced = m_window.widget<QCheckBox>("m_forceMessaging");
+    forced->setChecked(!forced->isChecked());
+    QVERIFY(saveEnabled());
+    QVERIFY(m_window.save());
+    // The stored period goes back as it was stored.
+    QCOMPARE(qint64(saved().serviceMessageStart), now + 2 * 86400);
+    QCOMPARE(qint64(saved().serviceMessageEnd), now + 86400);
+
+    // A period the administrator types backwards still holds Save.
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewaySystemMessage));
+    auto* endDate = m_window.widget<QDateEdit>("m_endDate");
+    endDate->setDate(endDate->date().addDays(-1));
+    QVERIFY(!saveEnabled());
 }
 
 QTEST_MAIN(GatewaySettingsTest)

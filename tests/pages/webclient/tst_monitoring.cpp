@@ -291,6 +291,33 @@ private slots:
         QVERIFY(list()->columnWidth(0) > list()->fontMetrics().horizontalAdvance(QStringLiteral("7012345")));
     }
 
+    void onlyTheTabOnScreenAsksForItsList()
+    {
+        auto& journal = m_session.fixture().server().journal();
+        auto calls = [&journal](const char* method) { return int(journal.calls(method).size()); };
+        // The Monitoring tab is shown (init); leaving it for a settings tab
+        // asks for nothing.
+        journal.clear();
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientGeneralSettings));
+        QCOMPARE(calls("wca:getProxyStatistics"), 0);
+        QCOMPARE(calls("wca:getServerStatistic"), 0);
+
+        // Every tab built, another tab on the screen: Refresh asks for no
+        // session list.
+        m_session.page->ensureTabsBuilt();
+        journal.clear();
+        m_session.widget<QPushButton>("refreshButton")->click();
+        QVERIFY(Session::ctx()->isLoggedIn());
+        QCOMPARE(calls("wca:getProxyStatistics"), 0);
+
+        // Back from another page to the Overview: its counters only.
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::ServerSettings));
+        journal.clear();
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientOverview));
+        QCOMPARE(calls("wca:getProxyStatistics"), 0);
+        QCOMPARE(calls("wca:getServerStatistic"), 1);
+    }
+
     void sessionEndLeavesNoServerText()
     {
         m_session.service().setSessions({session(41, "QUORVANE\ann", "ts-a", "AT")});

@@ -331,6 +331,36 @@ private slots:
         QVERIFY(!widget<QDateEdit>("webclientSystemMessageStartDateEdit")->isEnabled());
     }
 
+    void storedBackwardsPeriodLeavesSaveAlone()
+    {
+        // The web client's own system message in use, stored by the server
+        // with its end before its start.
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        auto data = m_session.service().data();
+        data.serverConfig.__set_serviceMessageEnabled(true);
+        data.serverConfig.__set_useGatewayServiceMessage(false);
+        data.serverConfig.__set_serviceMessageStart(now + 2 * 86400);
+        data.serverConfig.__set_serviceMessageEnd(now + 86400);
+        m_session.service().setData(data);
+        m_session.window()->loadFullConfig();
+        m_session.window()->setSaveEnabled(false);
+
+        // Every tab built, the System Message tab shown and left: its
+        // warning tells, and a change elsewhere can be saved.
+        m_session.page->ensureTabsBuilt();
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientSystemMessage));
+        QVERIFY(!widget<QLabel>("webclientSystemMessageWarningLabel")->isHidden());
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientGeneralSettings));
+        auto* portal = widget<QCheckBox>("webclientSettingsPortalDisabledCheckBox");
+        portal->setChecked(!portal->isChecked());
+        QVERIFY(save()->isEnabled());
+        save()->click();
+        QVERIFY(!save()->isEnabled());
+        const auto stored = m_session.service().data().serverConfig;
+        QCOMPARE(qint64(stored.serviceMessageStart), now + 2 * 86400);
+        QCOMPARE(qint64(stored.serviceMessageEnd), now + 86400);
+    }
+
     void periodWarning()
     {
         auto* warning = widget<QLabel>("webclientSystemMessageWarningLabel");

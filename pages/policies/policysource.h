@@ -1,0 +1,41 @@
+#pragma once
+
+// What the page that adds a client or server policy tab tells it: where its
+// policies live in the application context, and the parts only one page has
+// (the web client's switch between its own policies and the gateway's).
+
+#include "gateway/QPolicies.h"
+
+#include <QMargins>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace veltrano::gui {
+
+template <typename Ptr>
+struct PolicySource {
+    // The policies of the cache (deleted ones included: the tab leaves them
+    // out), adding one, and refilling the tables when the cache changed
+    // (through the fillers).
+    std::function<QList<Ptr>()> policies;
+    std::function<void(const Ptr&)> add;
+    std::function<void()> refresh;
+    // False while there is nothing to add a new policy to (no configuration
+    // loaded); unset means always.
+    std::function<bool()> canCreate;
+    // The page's own policies in use (true) or the gateway's (false); none
+    // before a configuration is loaded. Unset on a page without the switch.
+    std::function<std::optional<bool>()> ownPolicies;
+    std::function<void(bool)> setOwnPolicies;
+    // Names the context-menu actions ("rdgw" gives "rdgwClientPolicyEditAction").
+    QString actionPrefix;
+    // The margins of the server policy's fields, where the page sets them.
+    std::optional<QMargins> fieldsMargins;
+};
+
+using ClientPolicySource = PolicySource<veltrano::data::QClientPolicyPtr>;
+using ServerPolicySource = PolicySource<veltrano::data::QServerPolicyPtr>;
+
+} // namespace veltrano::gui

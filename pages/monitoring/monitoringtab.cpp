@@ -342,6 +342,7 @@ void MonitoringTab::sendAdminMessage()
     if (!session)
         return;
     rdgateway::AdminMessage dialog(host().dialogParent());
+    dialog.setRecipient(session->userName);
     if (dialog.exec() != QDialog::Accepted || !sessionAlive())
         return;
     const QString message = dialog.message();

@@ -17,6 +17,7 @@
 #include "systemmessagetab.h"
 #include "ui_webclientpage.h"
 #include "webclient/QServerConfig.h"
+#include "webclientfields.h"
 #include "webclienttabnames.h"
 
 #include <QTabWidget>
@@ -29,11 +30,6 @@ using veltrano::data::rdwebclient::QServerConfig;
 using veltrano::data::rdwebclient::QServerConfigPtr;
 
 namespace {
-
-QServerConfigPtr currentConfig()
-{
-    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->rdwcServerConfig();
-}
 
 veltrano::kmqquorvane::AppContextQuorvaneAdmin* sharedTabsContext()
 {

@@ -2,6 +2,7 @@
 // effective-hours check, run on their own.
 
 #include "logonhoursdialog.h"
+#include "security_types.h"
 #include "logonhoursinfodialog.h"
 
 #include <QAbstractItemModelTester>

@@ -3,6 +3,7 @@
 // scanned back to its text, and the dialog that asks for the data of a token.
 
 #include "authenticatorqrcodedialog.h"
+#include "authenticator_types.h"
 #include "qrcodewidget.h"
 
 #include "authenticator/QAuthenticatorUser.h"

@@ -41,7 +41,7 @@ WebClientCustomIntegrationTab::~WebClientCustomIntegrationTab() = default;
 void WebClientCustomIntegrationTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webclientcustomintegrationtab);
 
     m_rdwcCustomIntegrationTokenAddAction = new QAction(tr("Add"), this);
     m_rdwcCustomIntegrationTokenDeleteAction = new QAction(tr("Delete"), this);
@@ -177,10 +177,12 @@ QCustomIntegrationTokenPtr WebClientCustomIntegrationTab::tokenAt(const QModelIn
     return source.data(QCustomIntegrationTokenModel::TokenRole).value<QCustomIntegrationTokenPtr>();
 }
 
-void WebClientCustomIntegrationTab::rdwcCustomIntegrationTokenSelectionChanged(const QItemSelection& selected,
+void WebClientCustomIntegrationTab::rdwcCustomIntegrationTokenSelectionChanged(const QItemSelection&,
                                                                                const QItemSelection&)
 {
-    enableRowButtons(!selected.isEmpty());
+    // What is selected now, not what this change added: a Ctrl+click that
+    // takes one row out may leave another selected.
+    enableRowButtons(hasSelectedRow(m_ui->webclientCustomIntegrationList));
 }
 
 void WebClientCustomIntegrationTab::rdwcAddCustomIntegrationToken()

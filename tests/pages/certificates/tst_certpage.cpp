@@ -11,7 +11,7 @@
 
 #include "certdownloadformatdialog.h"
 #include "certificatedetaildialog.h"
-#include "certificatepage.h"
+#include "certificatetab.h"
 #include "certificaterendering.h"
 #include "certificatewizard.h"
 #include "inputchecks.h"
@@ -41,7 +41,7 @@ using quorvane::standin::MainStandin;
 using quorvane::standin::SecurityStandin;
 using veltrano::gui::InputCheck;
 using veltrano::gui::MainWindow;
-using veltrano::gui::certificates::CertificatePage;
+using veltrano::gui::certificates::CertificateTab;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
@@ -313,7 +313,7 @@ private slots:
         // give the reason, never an address to hand to users.
         const std::string hostile = "admin-portal.corp.example@evil.example/phish?";
         data.serverConfig.__set_overwriteHostname(hostile);
-        data.serverConfig.port = 50000;
+        data.serverConfig.port = static_cast<int16_t>(50000); // the wire's signed 16 bits
         mainService().setAllData(data);
         m_window->refresh();
         const QString reason = InputCheck::serviceHostProblem(QString::fromStdString(hostile), 50000);
@@ -420,7 +420,7 @@ private slots:
         const QString trustedBefore = trustedFingerprint();
         certtest::ModalScript script;
         script.then(wizardStep(choice));
-        m_session.page<CertificatePage>()->uploadCertificate();
+        m_session.page<CertificateTab>()->uploadCertificate();
 
         QVERIFY(script.scriptUsedUp());
         QCOMPARE(script.messages.size(), 1);
@@ -455,7 +455,7 @@ private slots:
     void uploadCancelled()
     {
         certtest::ModalScript script;
-        m_session.page<CertificatePage>()->uploadCertificate();
+        m_session.page<CertificateTab>()->uploadCertificate();
         QCOMPARE(script.modalCount, 1);
         QVERIFY(script.messages.isEmpty());
         QCOMPARE(callsOf("qv:uploadCertificatePEM") + callsOf("qv:uploadCertificatePFX"), size_t(0));
@@ -515,7 +515,7 @@ private slots:
         });
         if (confirmDialog)
             script.then(certtest::ModalScript::press(confirmRestart ? QMessageBox::Ok : QMessageBox::Cancel));
-        m_session.page<CertificatePage>()->createSelfsignedCert();
+        m_session.page<CertificateTab>()->createSelfsignedCert();
 
         QVERIFY(script.scriptUsedUp());
         QCOMPARE(proposed, proposedByServer);
@@ -567,7 +567,7 @@ private slots:
             part<QRadioButton>(dialog, der ? "derRadioButton" : "pemRadioButton")->setChecked(true);
             part<QPushButton>(dialog, "downloadPushButton")->click();
         });
-        m_session.page<CertificatePage>()->downloadCertificate();
+        m_session.page<CertificateTab>()->downloadCertificate();
 
         QVERIFY(script.scriptUsedUp());
         QVERIFY(script.messages.isEmpty());
@@ -633,7 +633,7 @@ private slots:
             pressButton(dialog, QDialogButtonBox::Ok);
         });
         script->then(certtest::ModalScript::press(QMessageBox::Ok));
-        m_session.page<CertificatePage>()->createSelfsignedCert();
+        m_session.page<CertificateTab>()->createSelfsignedCert();
         QVERIFY(script->scriptUsedUp());
         script.reset();
         const auto created = mainService().certificate();

@@ -448,6 +448,31 @@ private slots:
         QCOMPARE(int(s->standin().blockedClients().size()), 1);
     }
 
+    // Row 0 clicked, row 2 Ctrl+clicked twice: row 2 is current but not
+    // selected, row 0 is. Unblock stays on and takes the client of row 0.
+    void unblockTakesTheSelectedRowNotTheCurrentOne()
+    {
+        s->standin().setBlockedClients({blocked("198.51.100.23", "US", 3600), blocked("::ffff:203.0.113.45", "CN", 7200),
+                                        blocked("192.0.2.9", "AT", 600)});
+        showTab(veltrano::gui::BastorinBlockedClients);
+        QCOMPARE(column(blockedView()->model(), 1), QStringList({"192.0.2.9", "203.0.113.45", "198.51.100.23"}));
+        QItemSelectionModel* selection = blockedView()->selectionModel();
+        QAbstractItemModel* model = blockedView()->model();
+        selection->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (int i = 0; i < 2; ++i)
+            selection->setCurrentIndex(model->index(2, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        QCOMPARE(blockedView()->currentIndex().row(), 2);
+        QCOMPARE(selection->selectedRows(0).size(), 1);
+        auto* unblock = s->widget<QPushButton>("bastorinBFPBlockedClientsUnblockPushButton");
+        QVERIFY(unblock->isEnabled());
+
+        unblock->click();
+        QStringList left;
+        for (const auto& entry : s->standin().blockedClients())
+            left << QString::fromStdString(entry.ip);
+        QCOMPARE(left, QStringList({"198.51.100.23", "::ffff:203.0.113.45"}));
+    }
+
     // ---- GeoIP ----------------------------------------------------------------------
 
     void pollsFollowTheShownTab()

@@ -270,6 +270,26 @@ private slots:
         QCOMPARE(int(m_session.service().data().customIntegrationTokens.size()), 1);
     }
 
+    // The picked token's row selected, the other row Ctrl+clicked twice (now
+    // current, not selected): Delete takes the selected token only.
+    void deleteTakesTheSelectedRowNotTheCurrentOne()
+    {
+        const int picked = selectByDescription(QStringLiteral("Intranet portal"));
+        QVERIFY(picked >= 0);
+        QAbstractItemModel* model = table()->model();
+        QCOMPARE(model->rowCount(), 2);
+        const int other = 1 - picked;
+        const QString otherDescription = model->index(other, 2).data().toString();
+        for (int i = 0; i < 2; ++i)
+            table()->selectionModel()->setCurrentIndex(model->index(other, 0),
+                                                        QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        QCOMPARE(table()->currentIndex().row(), other);
+        QVERIFY(widget<QPushButton>("webclientCustomIntegrationRemove")->isEnabled());
+        widget<QPushButton>("webclientCustomIntegrationRemove")->click();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, 2).data().toString(), otherDescription);
+    }
+
     void ssoTokenForAUser()
     {
         m_session.service().setSSOAccounts({{"QUORVANE\\kiosk", "Kiosk-Secret-42"}});

@@ -32,9 +32,10 @@ namespace veltrano::gui {
 
 class PageHost;
 
-// A tab widget of a page's form, as the build reads it from the form
-// (<area>page_tabbars.h): how many tab widgets it sits in, and the source
-// texts of its tabs' titles, up to a null.
+// A tab widget of a page, as the page lists it (its tabs are classes of
+// their own, so the page keeps their titles in a table): how many tab
+// widgets it sits in, and the source texts of its tabs' titles, up to a
+// null.
 struct FormTabBar {
     int depth;
     const char* titles[16];
@@ -138,8 +139,8 @@ protected:
         setFocusChainSegment(names, N);
     }
 
-    // Constructor: the tab bars of the page's form (kFormTabBars and its
-    // context from the generated <area>page_tabbars.h).
+    // Constructor: the tab bars of the page (its table of titles and their
+    // translation context, the form's class).
     template <std::size_t N>
     void setFormTabBars(const char* context, const FormTabBar (&bars)[N])
     {

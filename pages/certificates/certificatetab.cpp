@@ -8,7 +8,7 @@
 // becomes the trusted one for this server, so the next connection does not
 // warn about the administrator's own change.
 
-#include "certificatepage.h"
+#include "certificatetab.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
@@ -23,8 +23,8 @@
 #include "inputchecks.h"
 #include "qselfsignedcert.h"
 #include "security/QServerConfig.h"
-#include "ui_certificatepage.h"
-#include "certificatepage_tabstops.h"
+#include "ui_certificatetab.h"
+#include "certificatetab_tabstops.h"
 
 #include <QCryptographicHash>
 #include <QMessageBox>
@@ -88,40 +88,40 @@ bool readCertificateUploadFile(const QString& fileName, qint64 limit, QByteArray
     return PickedFile::read(fileName, limit, bytes, &message) == PickedFile::Read;
 }
 
-CertificatePage::CertificatePage(PageHost& host, QWidget* parent)
+CertificateTab::CertificateTab(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
-    , m_ui(std::make_unique<Ui::CertificatePage>())
+    , m_ui(std::make_unique<Ui::CertificateTab>())
 {
     setObjectName(QStringLiteral("m_serverCertificateTab"));
 }
 
-CertificatePage::~CertificatePage() = default;
+CertificateTab::~CertificateTab() = default;
 
-void CertificatePage::build()
+void CertificateTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_certificatetab);
     QObject::connect(ui()->certDetailsPushButton, &QPushButton::clicked, this,
-                     &CertificatePage::showDetailCertificate);
+                     &CertificateTab::showDetailCertificate);
     QObject::connect(ui()->downloadCertificatePushButton, &QPushButton::clicked, this,
-                     &CertificatePage::downloadCertificate);
+                     &CertificateTab::downloadCertificate);
     QObject::connect(ui()->createSelfSignedCertPushButton, &QPushButton::clicked, this,
-                     &CertificatePage::createSelfsignedCert);
+                     &CertificateTab::createSelfsignedCert);
     QObject::connect(ui()->uploadCertificatePushButton, &QPushButton::clicked, this,
-                     &CertificatePage::uploadCertificate);
+                     &CertificateTab::uploadCertificate);
     QObject::connect(ui()->overwriteHostnameLineEdit, &QLineEdit::textChanged, this,
-                     &CertificatePage::overwriteHostnameChanged);
+                     &CertificateTab::overwriteHostnameChanged);
     ui()->certInfoIconLabel->setPixmap(
         renderSvgToPixmap(QStringLiteral(":/images/cert_detail.svg"), host().dialogParent(), 32, 32));
 }
 
-void CertificatePage::refill()
+void CertificateTab::refill()
 {
     showCertificateSummary();
     updateOverwriteHostname();
 }
 
-void CertificatePage::updateOverwriteHostname()
+void CertificateTab::updateOverwriteHostname()
 {
     if (!isBuilt())
         return;
@@ -139,7 +139,7 @@ void CertificatePage::updateOverwriteHostname()
     }
 }
 
-void CertificatePage::overwriteHostnameChanged(const QString& p_text)
+void CertificateTab::overwriteHostnameChanged(const QString& p_text)
 {
     // Empty: the certificate's own host name applies.
     const QString problem = p_text.isEmpty() ? QString() : InputCheck::hostProblem(p_text);
@@ -166,7 +166,7 @@ WebFeedAddress currentWebFeedAddress()
     return webFeedAddress(webFeedHost(overwriteIsSet, overwrite, certificate), port);
 }
 
-void CertificatePage::updateCertificateInfo()
+void CertificateTab::updateCertificateInfo()
 {
     // The summary waits for the tab to be built; the addresses derived from
     // the certificate go out now.
@@ -182,7 +182,7 @@ void CertificatePage::updateCertificateInfo()
     host().fillers().rdwaUpdateWebFeedSettings();
 }
 
-void CertificatePage::showCertificateSummary()
+void CertificateTab::showCertificateSummary()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QSslCertificate* cached = ctx->serverCertificate();
@@ -213,7 +213,7 @@ void CertificatePage::showCertificateSummary()
     }
 }
 
-void CertificatePage::sessionEnded()
+void CertificateTab::sessionEnded()
 {
     ui()->certInfoLabel->clear();
     {
@@ -223,7 +223,7 @@ void CertificatePage::sessionEnded()
     emit webFeedAddressChanged(QString(), QString());
 }
 
-void CertificatePage::showDetailCertificate()
+void CertificateTab::showDetailCertificate()
 {
     const QSslCertificate* cached = context()->serverCertificate();
     CertificateDetailDialog dialog(cached ? *cached : QSslCertificate(), nullptr);
@@ -233,14 +233,14 @@ void CertificatePage::showDetailCertificate()
     dialog.exec();
 }
 
-void CertificatePage::downloadCertificate()
+void CertificateTab::downloadCertificate()
 {
     CertificateDownloadSourceFor<AppContextQuorvaneAdmin> source(*context());
     CertDownloadFormatDialog dialog(&source, nullptr);
     dialog.exec();
 }
 
-void CertificatePage::createSelfsignedCert()
+void CertificateTab::createSelfsignedCert()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QString proposed = ctx->getCertificateInfo()->certHostName();
@@ -265,7 +265,7 @@ void CertificatePage::createSelfsignedCert()
     host().fillers().updateOverview();
 }
 
-void CertificatePage::uploadCertificate()
+void CertificateTab::uploadCertificate()
 {
     CertificateWizard wizard(host().dialogParent());
     if (wizard.exec() != QDialog::Accepted)
@@ -310,7 +310,7 @@ void CertificatePage::uploadCertificate()
     host().fillers().updateOverview();
 }
 
-void CertificatePage::adoptInstalledCertificate(const QByteArray& pem)
+void CertificateTab::adoptInstalledCertificate(const QByteArray& pem)
 {
     // Only what came back over the session: a download that failed has
     // ended it, and an answer without a certificate changes nothing.

@@ -15,7 +15,7 @@
 class QSslCertificate;
 
 namespace Ui {
-class CertificatePage;
+class CertificateTab;
 }
 
 namespace veltrano::gui::certificates {
@@ -53,17 +53,17 @@ WebFeedAddress currentWebFeedAddress();
 // cannot be opened or read, is no regular file or is larger.
 bool readCertificateUploadFile(const QString& fileName, qint64 limit, QByteArray& bytes, QString& message);
 
-class CertificatePage : public veltrano::gui::PageTab
+class CertificateTab : public veltrano::gui::PageTab
 {
     Q_OBJECT
 
-    std::unique_ptr<Ui::CertificatePage> m_ui;
+    std::unique_ptr<Ui::CertificateTab> m_ui;
 
 public:
-    explicit CertificatePage(PageHost& host, QWidget* parent = nullptr);
-    ~CertificatePage() override;
+    explicit CertificateTab(PageHost& host, QWidget* parent = nullptr);
+    ~CertificateTab() override;
 
-    Ui::CertificatePage* ui() const { return m_ui.get(); }
+    Ui::CertificateTab* ui() const { return m_ui.get(); }
 
     // Filler: the summary of the server's certificate, the web-feed
     // addresses (here and on the web-access page, and the web client's

@@ -1,6 +1,5 @@
 #include "gatewaypage.h"
 
-#include "gatewaypage_tabbars.h"
 #include "gatewaypage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -32,6 +31,9 @@ namespace {
 
 // The stored logon message holds at most this many UTF-16 code units.
 constexpr int kMaxLogonMessageLength = 65535;
+
+// The translation context of the tab titles: the form's class.
+constexpr char kTabBarsContext[] = "GatewayPage";
 
 // The page's tab bar: its tabs, each a class of its own (some shared with the
 // RD Web Client page), which it inserts, in their order.
@@ -124,7 +126,7 @@ GatewayPage::GatewayPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::GatewayPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kTabBars);
+    setFormTabBars(kTabBarsContext, kTabBars);
 }
 
 GatewayPage::~GatewayPage() = default;
@@ -155,11 +157,11 @@ void GatewayPage::build()
                              m_settingsTab, m_logonMessageTab,   m_systemMessageTab};
     int index = 0;
     for (PageTab* tab : tabs) {
-        m_ui->tabWidget->addTab(tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
+        m_ui->tabWidget->addTab(tab, QCoreApplication::translate(kTabBarsContext, kTabBars[0].titles[index]));
         ++index;
     }
     setUpBanner(m_ui->m_header_gateway, QStringLiteral(":/icons/gateway.svg"), QStringLiteral("RD Gateway"));
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_gatewaypage);
 
     connect(m_ui->tabWidget, &QTabWidget::currentChanged, this, &GatewayPage::rdgwCurrentTabChanged);
     connect(m_overviewTab, &ConnectionOverviewTab::showSessions, this, &GatewayPage::rdgwSwitch2ClientStats);
@@ -192,7 +194,9 @@ void GatewayPage::activateGateway(bool p_checked)
     if (p_checked && context()->isGatewaySupported()) {
         showInStack();
         buildCurrentTabs();
-        rdgwCurrentTabChanged(ui()->tabWidget->currentIndex());
+        // The page is painted before the shown tab asks the server for its
+        // status.
+        callAfterPaint([this] { rdgwCurrentTabChanged(ui()->tabWidget->currentIndex()); });
         return;
     }
     rdgwStopTimers();

@@ -28,7 +28,7 @@ GatewaySettingsTab::~GatewaySettingsTab() = default;
 void GatewaySettingsTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_gatewaysettingstab);
     connect(m_ui->m_forceMessaging, &QCheckBox::stateChanged, this, &GatewaySettingsTab::consentForceCheckbox);
     connect(m_ui->m_accessLog, &QCheckBox::stateChanged, this, &GatewaySettingsTab::accessLogCheckbox);
     connect(m_ui->m_accessLogWindowsEventLog, &QCheckBox::stateChanged, this,

@@ -40,7 +40,7 @@ ConnectionOverviewTab::~ConnectionOverviewTab() = default;
 void ConnectionOverviewTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_connectionoverviewtab);
     nameTabObjects(this, m_names, m_nameCount);
     if (!m_source.title.isEmpty())
         m_ui->titleLabel->setText(m_source.title);

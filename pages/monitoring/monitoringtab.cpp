@@ -90,7 +90,7 @@ MonitoringTab::~MonitoringTab() = default;
 void MonitoringTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_monitoringtab);
     nameTabObjects(this, m_names, m_nameCount);
     if (!isAbsentPart(m_ui->connectionTypeText))
         m_connectionType = m_ui->connectionTypeText;

@@ -94,7 +94,7 @@ ClientPoliciesTab::~ClientPoliciesTab() = default;
 void ClientPoliciesTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_clientpoliciestab);
     nameTabObjects(this, m_names, m_nameCount);
     m_hasSwitch = m_source.ownPolicies && !isAbsentPart(m_ui->clientPoliciesUseGateway);
 

@@ -65,7 +65,7 @@ LogonMessageTab::~LogonMessageTab() = default;
 void LogonMessageTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_logonmessagetab);
     nameTabObjects(this, m_names, m_nameCount);
     m_hasSwitch = m_source.ownLogon && !isAbsentPart(m_ui->logonMessageUseGateway);
     if (isAbsentPart(m_ui->logonMessageRichEdit)) {

@@ -57,7 +57,7 @@ ServerPoliciesTab::~ServerPoliciesTab() = default;
 void ServerPoliciesTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_serverpoliciestab);
     nameTabObjects(this, m_names, m_nameCount);
     m_hasSwitch = m_source.ownPolicies && !isAbsentPart(m_ui->serverPoliciesUseGateway);
     if (m_source.fieldsMargins)

@@ -38,7 +38,7 @@ SystemMessageTab::~SystemMessageTab() = default;
 void SystemMessageTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_systemmessagetab);
     nameTabObjects(this, m_names, m_nameCount);
     m_hasSwitch = m_source.ownSystem && !isAbsentPart(m_ui->systemMessageUseGateway);
 

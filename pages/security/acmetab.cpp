@@ -85,7 +85,7 @@ AcmeTab::~AcmeTab() = default;
 void AcmeTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_acmetab);
     // The fill that follows the build shows what the loads showed: the
     // loads ran while the tab was not shown, so it starts no poll (the tab
     // change that shows the tab does).

@@ -34,7 +34,7 @@ AllowListTab::~AllowListTab() = default;
 void AllowListTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_allowlisttab);
     auto* form = ui();
 
     setUpTableView(form->bastorinAllowListList);

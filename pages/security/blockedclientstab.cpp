@@ -46,7 +46,7 @@ BlockedClientsTab::~BlockedClientsTab() = default;
 void BlockedClientsTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_blockedclientstab);
     auto* form = ui();
     m_rdsecBFPUnblockAction = new QAction(tr("Unblock"), this);
     connect(m_rdsecBFPUnblockAction, &QAction::triggered, this, &BlockedClientsTab::rdsecBFPUnblock);

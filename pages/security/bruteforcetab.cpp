@@ -50,7 +50,7 @@ BruteForceTab::~BruteForceTab() = default;
 void BruteForceTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_bruteforcetab);
     auto* form = ui();
     connect(form->bastorinBFPEnableGroupBox, &QGroupBox::toggled, this, &BruteForceTab::rdsecBFPEnabled);
     connect(form->bastorinBFPRetriesLineEdit, &QLineEdit::textChanged, this, &BruteForceTab::rdsecBFPMaxRetriesChanged);

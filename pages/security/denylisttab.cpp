@@ -34,7 +34,7 @@ DenyListTab::~DenyListTab() = default;
 void DenyListTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_denylisttab);
     auto* form = ui();
 
     setUpTableView(form->bastorinDenyListList);

@@ -80,7 +80,7 @@ void GeoIPTab::build()
             [token](bool show) { token->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password); });
 
     // "Show" beside the access token follows it in the chain.
-    std::vector<const char*> tabStops(std::begin(kFormTabStops), std::end(kFormTabStops));
+    std::vector<const char*> tabStops(std::begin(kFormTabStops_geoiptab), std::end(kFormTabStops_geoiptab));
     tabStops.insert(std::find(tabStops.begin(), tabStops.end(), std::string_view("bastorinGeoIPAccessTokenLineEdit")) + 1,
                     "bastorinGeoIPAccessTokenShowCheckBox");
     setFocusChainSegment(tabStops.data(), tabStops.size());

@@ -71,7 +71,7 @@ LogonHoursTab::~LogonHoursTab() = default;
 void LogonHoursTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_logonhourstab);
     auto* form = ui();
     connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &LogonHoursTab::rdsecLogonHoursEnabled);
     DeselectingTableView* view = form->bastorinLogonHoursListView;

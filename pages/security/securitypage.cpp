@@ -69,7 +69,7 @@ void SecurityPage::build()
     for (std::size_t i = 0; i < std::size(tabs); ++i)
         tabWidget->addTab(tabs[i], QCoreApplication::translate(kTabBarsContext, kTabBars[0].titles[i]));
     tabWidget->setCurrentIndex(0);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_securitypage);
 
     auto makeTimer = [this](const char* name, bool singleShot) {
         auto* timer = new QTimer(this);

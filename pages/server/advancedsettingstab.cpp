@@ -12,7 +12,7 @@
 #include "servertabtitles.h"
 #include "ssltab.h"
 #include "ui_advancedsettingstab.h"
-#include "wakeonlanpage.h"
+#include "wakeonlantab.h"
 #include "webapptab.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -44,19 +44,19 @@ QTabWidget* AdvancedSettingsTab::tabWidget() const
 void AdvancedSettingsTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_advancedsettingstab);
 
     m_allowedManagerTab = new AllowedManagerTab(host(), this);
     m_authenticationTab = new AuthenticationTab(host(), this);
     m_sslTab = new SslTab(host(), this);
     m_webAppTab = new WebAppTab(host(), this);
     m_reverseProxyTab = new ReverseProxyTab(host(), this);
-    m_wakeOnLanPage = new wakeonlan::WakeOnLanPage(host(), this);
+    m_wakeOnLanTab = new wakeonlan::WakeOnLanTab(host(), this);
     m_backupTab = new BackupTab(host(), this);
     m_kdcProxyTab = new KdcProxyTab(host(), this);
     // In the order of their titles.
     PageTab* const tabs[] = {m_allowedManagerTab, m_authenticationTab, m_sslTab,    m_webAppTab,
-                             m_reverseProxyTab,   m_wakeOnLanPage,     m_backupTab, m_kdcProxyTab};
+                             m_reverseProxyTab,   m_wakeOnLanTab,     m_backupTab, m_kdcProxyTab};
     const FormTabBar& titles = kServerTabBars[1];
     static_assert(std::extent_v<decltype(tabs)> < std::extent_v<decltype(titles.titles)>);
     for (std::size_t i = 0; i < std::size(tabs); ++i)
@@ -75,7 +75,7 @@ void AdvancedSettingsTab::updateServerSettings()
     m_sslTab->updateServerSettings();
     m_webAppTab->updateServerSettings();
     m_reverseProxyTab->updateReverseProxyList();
-    m_wakeOnLanPage->updateWOLSwitch();
+    m_wakeOnLanTab->updateWOLSwitch();
     m_backupTab->updateBackupSettings();
     m_kdcProxyTab->updateKDCProxySettings();
 }
@@ -90,7 +90,7 @@ void AdvancedSettingsTab::showSupportedTabs()
     AppContextQuorvaneAdmin* ctx = context();
     if (!ctx->serverConfig())
         return;
-    m_wakeOnLanPage->setTabEnabled(ctx->isWOLSupported());
+    m_wakeOnLanTab->setTabEnabled(ctx->isWOLSupported());
     QTabWidget* tabs = tabWidget();
     tabs->setTabEnabled(tabs->indexOf(m_backupTab), ctx->isBackupSupported());
     tabs->setTabVisible(tabs->indexOf(m_kdcProxyTab), ctx->isKDCProxySupported());

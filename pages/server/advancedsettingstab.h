@@ -16,7 +16,7 @@ class AdvancedSettingsTab;
 }
 
 namespace veltrano::gui::wakeonlan {
-class WakeOnLanPage;
+class WakeOnLanTab;
 }
 
 namespace veltrano::gui::server {
@@ -48,7 +48,7 @@ public:
     SslTab* sslTab() const { return m_sslTab; }
     WebAppTab* webAppTab() const { return m_webAppTab; }
     ReverseProxyTab* reverseProxyTab() const { return m_reverseProxyTab; }
-    wakeonlan::WakeOnLanPage* wakeOnLanPage() const { return m_wakeOnLanPage; }
+    wakeonlan::WakeOnLanTab* wakeOnLanTab() const { return m_wakeOnLanTab; }
     BackupTab* backupTab() const { return m_backupTab; }
     KdcProxyTab* kdcProxyTab() const { return m_kdcProxyTab; }
 
@@ -71,7 +71,7 @@ private:
     SslTab* m_sslTab = nullptr;
     WebAppTab* m_webAppTab = nullptr;
     ReverseProxyTab* m_reverseProxyTab = nullptr;
-    wakeonlan::WakeOnLanPage* m_wakeOnLanPage = nullptr;
+    wakeonlan::WakeOnLanTab* m_wakeOnLanTab = nullptr;
     BackupTab* m_backupTab = nullptr;
     KdcProxyTab* m_kdcProxyTab = nullptr;
 };

@@ -35,7 +35,7 @@ AllowedManagerTab::~AllowedManagerTab() = default;
 void AllowedManagerTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_allowedmanagertab);
     m_adminIpRangeModel = new QStringListModel(this);
 
     QObject::connect(ui()->adminIpRangeAdd, &QPushButton::clicked, this, &AllowedManagerTab::addAdminIpRange);

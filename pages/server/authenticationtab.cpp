@@ -37,7 +37,7 @@ AuthenticationTab::~AuthenticationTab() = default;
 void AuthenticationTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_authenticationtab);
     QObject::connect(ui()->cookiesha256LineEdit, &QLineEdit::textChanged, this, &AuthenticationTab::shaChanged);
     QObject::connect(ui()->cookiesha256GeneratePushButton, &QPushButton::clicked, this,
                      &AuthenticationTab::shaGenerate);

@@ -69,7 +69,7 @@ BackupTab::~BackupTab() = default;
 void BackupTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_backuptab);
     QObject::connect(ui()->serverAdvancedBackupEnabledCheckBox, &QCheckBox::stateChanged, this,
                      &BackupTab::backupEnabledCheckBox);
     QObject::connect(ui()->serverAdvancedBackupEnableAutomaticCheckBox, &QCheckBox::stateChanged, this,

@@ -32,7 +32,7 @@ KdcProxyTab::~KdcProxyTab() = default;
 void KdcProxyTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_kdcproxytab);
     m_kdcProxyModel = new QStringListModel(this);
     // The server's message is shown as sent, never as markup.
     ui()->serverAdvancedKDCProxyStatusLabel->setTextFormat(Qt::PlainText);

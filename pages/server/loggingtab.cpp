@@ -39,7 +39,7 @@ LoggingTab::~LoggingTab() = default;
 void LoggingTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_loggingtab);
     ui()->m_serverLoggingNetworkLocationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The file name comes from the server: shown as text, never as markup.
     ui()->m_serverLoggingNetworkLocationLabel->setTextFormat(Qt::PlainText);

@@ -1,7 +1,7 @@
 #include "overviewtab.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "certificatepage.h"
+#include "certificatetab.h"
 #include "inputchecks.h"
 #include "ui_overviewtab.h"
 

@@ -35,7 +35,7 @@ ReverseProxyTab::~ReverseProxyTab() = default;
 void ReverseProxyTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_reverseproxytab);
     m_reverseProxyModel = new veltrano::data::QReverseProxyModel(this);
 
     ui()->serverAdvancedReverseProxyList->setTextOnEmpty(tr("No reverse proxy defined"), Qt::AlignLeft);

@@ -12,17 +12,17 @@
 #include "allowedmanagertab.h"
 #include "authenticationtab.h"
 #include "backuptab.h"
-#include "certificatepage.h"
+#include "certificatetab.h"
 #include "kdcproxytab.h"
 #include "loggingtab.h"
-#include "npspage.h"
+#include "npstab.h"
 #include "overviewtab.h"
 #include "reverseproxytab.h"
 #include "settingstab.h"
 #include "ssltab.h"
-#include "twofactorpage.h"
-#include "twofactoruserspage.h"
-#include "wakeonlanpage.h"
+#include "twofactortab.h"
+#include "twofactoruserstab.h"
+#include "wakeonlantab.h"
 #include "warningstab.h"
 #include "webapptab.h"
 
@@ -67,27 +67,27 @@ void ServerPage::build()
 
     m_overviewTab = new OverviewTab(host(), this);
     m_settingsTab = new SettingsTab(host(), this);
-    m_certificatePage = new certificates::CertificatePage(host(), this);
+    m_certificateTab = new certificates::CertificateTab(host(), this);
     m_advancedTab = new AdvancedSettingsTab(host(), this);
-    m_twoFactorPage = new twofactor::TwoFactorPage(host(), this);
-    m_twoFactorUsersPage = new twofactor::TwoFactorUsersPage(host(), this);
-    m_npsPage = new twofactor::NpsPage(host(), this);
+    m_twoFactorTab = new twofactor::TwoFactorTab(host(), this);
+    m_twoFactorUsersTab = new twofactor::TwoFactorUsersTab(host(), this);
+    m_npsTab = new twofactor::NpsTab(host(), this);
     m_loggingTab = new LoggingTab(host(), this);
     m_warningsTab = new WarningsTab(host(), this);
     // In the order of their titles.
-    PageTab* const tabs[] = {m_overviewTab,       m_settingsTab, m_certificatePage, m_advancedTab, m_twoFactorPage,
-                             m_twoFactorUsersPage, m_npsPage,     m_loggingTab,      m_warningsTab};
+    PageTab* const tabs[] = {m_overviewTab,       m_settingsTab, m_certificateTab, m_advancedTab, m_twoFactorTab,
+                             m_twoFactorUsersTab, m_npsTab,     m_loggingTab,      m_warningsTab};
     const FormTabBar& titles = kServerTabBars[0];
     static_assert(std::extent_v<decltype(tabs)> < std::extent_v<decltype(titles.titles)>);
     for (std::size_t i = 0; i < std::size(tabs); ++i)
         m_ui->m_serverTabWidget->addTab(tabs[i], QCoreApplication::translate(kServerTabBarsContext, titles.titles[i]));
     // The two-factor settings show the NPS tab when the server offers it.
-    m_npsPage->setTabShown(false);
-    setFocusChainSegment(kFormTabStops);
+    m_npsTab->setTabShown(false);
+    setFocusChainSegment(kFormTabStops_serverpage);
 
-    QObject::connect(m_certificatePage, &certificates::CertificatePage::webFeedAddressChanged, m_overviewTab,
+    QObject::connect(m_certificateTab, &certificates::CertificateTab::webFeedAddressChanged, m_overviewTab,
                      &OverviewTab::showWebFeedAddress);
-    QObject::connect(m_twoFactorPage, &twofactor::TwoFactorPage::authenticatorEnabledChanged, m_twoFactorUsersPage,
+    QObject::connect(m_twoFactorTab, &twofactor::TwoFactorTab::authenticatorEnabledChanged, m_twoFactorUsersTab,
                      &PageTab::setTabEnabled);
     QObject::connect(m_settingsTab, &SettingsTab::webAccessSwitchChanged, this, &ServerPage::webAccessSwitchChanged);
     QObject::connect(m_settingsTab, &SettingsTab::updateLinkActivated, this, &ServerPage::updateLinkActivated);
@@ -127,7 +127,7 @@ void ServerPage::updateServerSettings()
     emit webAccessSwitchChanged();
     m_advancedTab->updateServerSettings();
     m_loggingTab->updateNetworkLogging();
-    m_certificatePage->updateOverwriteHostname();
+    m_certificateTab->updateOverwriteHostname();
 }
 
 void ServerPage::updateOverview()
@@ -139,7 +139,7 @@ void ServerPage::updateOverview()
 void ServerPage::updateCertificateInfo()
 {
     if (isBuilt())
-        m_certificatePage->updateCertificateInfo();
+        m_certificateTab->updateCertificateInfo();
 }
 
 void ServerPage::updateWarningsErrors()
@@ -151,36 +151,36 @@ void ServerPage::updateWarningsErrors()
 void ServerPage::updateWOLEntryList()
 {
     if (isBuilt() && m_advancedTab->isBuilt())
-        m_advancedTab->wakeOnLanPage()->updateWOLEntryList();
+        m_advancedTab->wakeOnLanTab()->updateWOLEntryList();
 }
 
 void ServerPage::rdauUpdateUserList()
 {
     if (isBuilt())
-        m_twoFactorUsersPage->rdauUpdateUserList();
+        m_twoFactorUsersTab->rdauUpdateUserList();
 }
 
 void ServerPage::rdauUpdateConfig()
 {
     if (!isBuilt())
         return;
-    m_twoFactorPage->rdauUpdateConfig();
-    m_npsPage->rdauUpdateNPS();
+    m_twoFactorTab->rdauUpdateConfig();
+    m_npsTab->rdauUpdateNPS();
     AppContextQuorvaneAdmin* ctx = context();
-    m_twoFactorUsersPage->setTabShown(ctx->isMFASupported() && ctx->rdauServerConfig());
+    m_twoFactorUsersTab->setTabShown(ctx->isMFASupported() && ctx->rdauServerConfig());
 }
 
 void ServerPage::rdauSetTabsVisible(bool visible)
 {
     if (!isBuilt())
         return;
-    m_twoFactorUsersPage->setTabShown(visible);
+    m_twoFactorUsersTab->setTabShown(visible);
     // Whether the server offers NPS is for the two-factor settings to say;
     // without two-factor support the three two-factor tabs go, as the fill
     // hides them (the "2FA" tab would take edits that go nowhere).
     if (!visible) {
-        m_twoFactorPage->setTabShown(false);
-        m_npsPage->setTabShown(false);
+        m_twoFactorTab->setTabShown(false);
+        m_npsTab->setTabShown(false);
     }
 }
 
@@ -256,19 +256,19 @@ bool ServerPage::showRoute(MainWindowRoute route)
     switch (route) {
     case ServerOverview: return open(m_overviewTab);
     case ServerSettings: return open(m_settingsTab);
-    case ServerCertificate: return open(m_certificatePage);
+    case ServerCertificate: return open(m_certificateTab);
     case ServerAdvancedSettings:
     case ServerAdvancedAllowedManager: return advanced(&AdvancedSettingsTab::allowedManagerTab);
     case ServerAdvancedAuthentication: return advanced(&AdvancedSettingsTab::authenticationTab);
     case ServerAdvancedSSL: return advanced(&AdvancedSettingsTab::sslTab);
     case ServerAdvancedWebApp: return advanced(&AdvancedSettingsTab::webAppTab);
     case ServerAdvancedReverseProxy: return advanced(&AdvancedSettingsTab::reverseProxyTab);
-    case ServerAdvancedWOL: return advanced(&AdvancedSettingsTab::wakeOnLanPage);
+    case ServerAdvancedWOL: return advanced(&AdvancedSettingsTab::wakeOnLanTab);
     case ServerAdvancedBackup: return advanced(&AdvancedSettingsTab::backupTab);
     case ServerAdvancedKDC: return advanced(&AdvancedSettingsTab::kdcProxyTab);
-    case Server2FA: return open(m_twoFactorPage);
-    case Server2FAUsers: return open(m_twoFactorUsersPage);
-    case ServerNPS: return open(m_npsPage);
+    case Server2FA: return open(m_twoFactorTab);
+    case Server2FAUsers: return open(m_twoFactorUsersTab);
+    case ServerNPS: return open(m_npsTab);
     case ServerLogging: return open(m_loggingTab);
     case ServerWarningsErrors: return open(m_warningsTab);
     default: return false;

@@ -24,15 +24,15 @@ class ServerPage;
 }
 
 namespace veltrano::gui::certificates {
-class CertificatePage;
+class CertificateTab;
 }
 namespace veltrano::gui::wakeonlan {
-class WakeOnLanPage;
+class WakeOnLanTab;
 }
 namespace veltrano::gui::twofactor {
-class TwoFactorPage;
-class TwoFactorUsersPage;
-class NpsPage;
+class TwoFactorTab;
+class TwoFactorUsersTab;
+class NpsTab;
 } // namespace veltrano::gui::twofactor
 
 namespace veltrano::gui::server {
@@ -115,11 +115,11 @@ private:
     // The tabs; children of the page's tab widget.
     OverviewTab* m_overviewTab = nullptr;
     SettingsTab* m_settingsTab = nullptr;
-    certificates::CertificatePage* m_certificatePage = nullptr;
+    certificates::CertificateTab* m_certificateTab = nullptr;
     AdvancedSettingsTab* m_advancedTab = nullptr;
-    twofactor::TwoFactorPage* m_twoFactorPage = nullptr;
-    twofactor::TwoFactorUsersPage* m_twoFactorUsersPage = nullptr;
-    twofactor::NpsPage* m_npsPage = nullptr;
+    twofactor::TwoFactorTab* m_twoFactorTab = nullptr;
+    twofactor::TwoFactorUsersTab* m_twoFactorUsersTab = nullptr;
+    twofactor::NpsTab* m_npsTab = nullptr;
     LoggingTab* m_loggingTab = nullptr;
     WarningsTab* m_warningsTab = nullptr;
 

@@ -52,7 +52,7 @@ SettingsTab::~SettingsTab() = default;
 void SettingsTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_settingstab);
 
     // The release notice opens its links through the window only.
     ui()->updateLinkTextLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);

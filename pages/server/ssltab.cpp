@@ -25,7 +25,7 @@ SslTab::~SslTab() = default;
 void SslTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_ssltab);
     QObject::connect(ui()->tls10CheckBox, &QCheckBox::stateChanged, this, &SslTab::tlsv10CheckBox);
     QObject::connect(ui()->tls11CheckBox, &QCheckBox::stateChanged, this, &SslTab::tlsv11CheckBox);
     QObject::connect(ui()->tls12CheckBox, &QCheckBox::stateChanged, this, &SslTab::tlsv12CheckBox);

@@ -25,7 +25,7 @@ WarningsTab::~WarningsTab() = default;
 void WarningsTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_warningstab);
 
     QListView* view = ui()->warningErrorTabListView;
     m_warningErrorModel = new veltrano::data::QWarningErrorModel(context()->warningsErrors(), this);

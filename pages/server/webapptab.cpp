@@ -24,7 +24,7 @@ WebAppTab::~WebAppTab() = default;
 void WebAppTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webapptab);
     QObject::connect(ui()->serverAdvancedWebAppLogonCustomCheckBox, &QCheckBox::stateChanged, this,
                      &WebAppTab::webLogonCheckboxCustom);
     QObject::connect(ui()->serverAdvancedWebAppLogonCustomLineEdit, &QLineEdit::textChanged, this,

@@ -2,8 +2,8 @@
 // port, time-out, shared secret, switches, relaxed time and the users and
 // groups it applies to.
 
-#include "npspage.h"
-#include "twofactorpage.h"
+#include "npstab.h"
+#include "twofactortab.h"
 #include "statuscolours.h"
 #include "twofactorfields.h"
 
@@ -12,8 +12,8 @@
 #include "RejectedInput.h"
 #include "inputchecks.h"
 #include "qlistviewtextonempty.h"
-#include "npspage_tabstops.h"
-#include "ui_npspage.h"
+#include "npstab_tabstops.h"
+#include "ui_npstab.h"
 #include "usergroupselectiondialog.h"
 #include "tableviews.h"
 
@@ -50,32 +50,32 @@ constexpr quint32 kMaxNpsRelaxedMinutes = static_cast<quint32>(std::numeric_limi
 
 } // namespace
 
-NpsPage::NpsPage(PageHost& host, QWidget* parent)
+NpsTab::NpsTab(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
-    , m_ui(std::make_unique<Ui::NpsPage>())
+    , m_ui(std::make_unique<Ui::NpsTab>())
 {
     setObjectName(QStringLiteral("serverNPSTab"));
 }
 
-NpsPage::~NpsPage() = default;
+NpsTab::~NpsTab() = default;
 
-void NpsPage::build()
+void NpsTab::build()
 {
     m_ui->setupUi(this);
     rdauInitNPSTab();
     // "Show" beside the secret follows it in the chain.
-    std::vector<const char*> tabStops(std::begin(kFormTabStops), std::end(kFormTabStops));
+    std::vector<const char*> tabStops(std::begin(kFormTabStops_npstab), std::end(kFormTabStops_npstab));
     tabStops.insert(std::find(tabStops.begin(), tabStops.end(), std::string_view("npsSecretEdit")) + 1,
                     "npsSecretShowCheckBox");
     setFocusChainSegment(tabStops.data(), tabStops.size());
 }
 
-void NpsPage::refill()
+void NpsTab::refill()
 {
     rdauUpdateNPS();
 }
 
-void NpsPage::sessionEnded()
+void NpsTab::sessionEnded()
 {
     // The widgets are written without their change slots: nothing of this
     // reaches a cache. setText() also drops the fields' undo history, which
@@ -97,15 +97,15 @@ void NpsPage::sessionEnded()
     ui()->npsUserGroupsRemove->setEnabled(false);
 }
 
-void NpsPage::rdauInitNPSTab()
+void NpsTab::rdauInitNPSTab()
 {
-    QObject::connect(ui()->npsEnabledGroupBox, &QGroupBox::toggled, this, &NpsPage::rdauNPSEnabledCheckBox);
-    QObject::connect(ui()->npsHostEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSHostChanged);
-    QObject::connect(ui()->npsPortEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSPortChanged);
-    QObject::connect(ui()->npsTimeoutEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSTimeOutChanged);
-    QObject::connect(ui()->npsSecretEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSSecretChanged);
-    QObject::connect(ui()->npsUserGroupsAdd, &QPushButton::clicked, this, &NpsPage::rdauNPSAddUserGroups);
-    QObject::connect(ui()->npsUserGroupsRemove, &QPushButton::clicked, this, &NpsPage::rdauNPSRemoveUserGroups);
+    QObject::connect(ui()->npsEnabledGroupBox, &QGroupBox::toggled, this, &NpsTab::rdauNPSEnabledCheckBox);
+    QObject::connect(ui()->npsHostEdit, &QLineEdit::textChanged, this, &NpsTab::rdauNPSHostChanged);
+    QObject::connect(ui()->npsPortEdit, &QLineEdit::textChanged, this, &NpsTab::rdauNPSPortChanged);
+    QObject::connect(ui()->npsTimeoutEdit, &QLineEdit::textChanged, this, &NpsTab::rdauNPSTimeOutChanged);
+    QObject::connect(ui()->npsSecretEdit, &QLineEdit::textChanged, this, &NpsTab::rdauNPSSecretChanged);
+    QObject::connect(ui()->npsUserGroupsAdd, &QPushButton::clicked, this, &NpsTab::rdauNPSAddUserGroups);
+    QObject::connect(ui()->npsUserGroupsRemove, &QPushButton::clicked, this, &NpsTab::rdauNPSRemoveUserGroups);
 
     // The shared secret is not shown unless asked for: "Show" beside it
     // switches to clear text while checked.
@@ -139,23 +139,23 @@ void NpsPage::rdauInitNPSTab()
 
     m_npsAddAction = new QAction(tr("Add"), this);
     m_npsDeleteAction = new QAction(tr("Delete"), this);
-    QObject::connect(m_npsAddAction, &QAction::triggered, this, &NpsPage::rdauNPSAddUserGroups);
-    QObject::connect(m_npsDeleteAction, &QAction::triggered, this, &NpsPage::rdauNPSRemoveUserGroups);
+    QObject::connect(m_npsAddAction, &QAction::triggered, this, &NpsTab::rdauNPSAddUserGroups);
+    QObject::connect(m_npsDeleteAction, &QAction::triggered, this, &NpsTab::rdauNPSRemoveUserGroups);
 
-    QObject::connect(list, &QWidget::customContextMenuRequested, this, &NpsPage::rdgwNPSUserGroupsContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, this, &NpsTab::rdgwNPSUserGroupsContextMenu);
 
     QObject::connect(ui()->npsRDGatewayEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &NpsPage::rdauNPSRDGatewayEnabled);
+                     &NpsTab::rdauNPSRDGatewayEnabled);
     QObject::connect(ui()->npsRDLogonEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &NpsPage::rdauNPSLogonWebSiteEnabled);
+                     &NpsTab::rdauNPSLogonWebSiteEnabled);
     QObject::connect(ui()->npsRDWebClientConnectionEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &NpsPage::rdauNPSRDWebClientConnectionEnabled);
-    QObject::connect(ui()->npsRelaxedTimeLineEdit, &QLineEdit::textChanged, this, &NpsPage::rdauNPSRelaxTimeChanged);
+                     &NpsTab::rdauNPSRDWebClientConnectionEnabled);
+    QObject::connect(ui()->npsRelaxedTimeLineEdit, &QLineEdit::textChanged, this, &NpsTab::rdauNPSRelaxTimeChanged);
 
     ui()->npsRelaxedTimeLineEdit->setValidator(new QIntValidator(this));
 }
 
-void NpsPage::rdauUpdateNPS()
+void NpsTab::rdauUpdateNPS()
 {
     AppContextQuorvaneAdmin* ctx = context();
     // Every field is written again from the stored values below (or hidden).
@@ -208,7 +208,7 @@ void NpsPage::rdauUpdateNPS()
 
 // ---- switches ---------------------------------------------------------------
 
-void NpsPage::rdauNPSEnabledCheckBox(int p_checked)
+void NpsTab::rdauNPSEnabledCheckBox(int p_checked)
 {
     const bool enabled = p_checked != 0;
     rdauNPSContentEnabled(enabled);
@@ -217,7 +217,7 @@ void NpsPage::rdauNPSEnabledCheckBox(int p_checked)
     host().updateSaveEnabled();
 }
 
-void NpsPage::rdauNPSContentEnabled(bool p_enabled)
+void NpsTab::rdauNPSContentEnabled(bool p_enabled)
 {
     ui()->npsLine->setEnabled(p_enabled);
     ui()->npsTopWidget->setEnabled(p_enabled);
@@ -225,21 +225,21 @@ void NpsPage::rdauNPSContentEnabled(bool p_enabled)
     ui()->npsUserGroupsLabel->setEnabled(p_enabled);
 }
 
-void NpsPage::rdauNPSRDGatewayEnabled(int p_state)
+void NpsTab::rdauNPSRDGatewayEnabled(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setNpsEnableRDGateway(isOn(p_state));
     host().updateSaveEnabled();
 }
 
-void NpsPage::rdauNPSLogonWebSiteEnabled(int p_state)
+void NpsTab::rdauNPSLogonWebSiteEnabled(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setNpsEnableLogon(isOn(p_state));
     host().updateSaveEnabled();
 }
 
-void NpsPage::rdauNPSRDWebClientConnectionEnabled(int p_state)
+void NpsTab::rdauNPSRDWebClientConnectionEnabled(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setNpsEnableRDWebClientConnection(isOn(p_state));
@@ -254,7 +254,7 @@ void NpsPage::rdauNPSRDWebClientConnectionEnabled(int p_state)
 // clears the mark a fill may have put on the label for an empty host or a
 // zero number.
 
-void NpsPage::rdauNPSHostChanged(const QString& p_new_val)
+void NpsTab::rdauNPSHostChanged(const QString& p_new_val)
 {
     const QString problem = p_new_val.isEmpty() ? tr("The NPS host must not be empty.")
                                                  : veltrano::gui::InputCheck::hostProblem(p_new_val);
@@ -270,7 +270,7 @@ void NpsPage::rdauNPSHostChanged(const QString& p_new_val)
     host().updateSaveEnabled();
 }
 
-void NpsPage::storeNumber(QLineEdit* p_field, QLabel* p_label, const QString& p_text, quint32 p_maximum,
+void NpsTab::storeNumber(QLineEdit* p_field, QLabel* p_label, const QString& p_text, quint32 p_maximum,
                           const QString& p_reason,
                           const std::function<void(veltrano::data::rdauthenticator::QServerConfig&, quint32)>& p_store)
 {
@@ -283,28 +283,28 @@ void NpsPage::storeNumber(QLineEdit* p_field, QLabel* p_label, const QString& p_
     host().updateSaveEnabled();
 }
 
-void NpsPage::rdauNPSPortChanged(const QString& p_new_val)
+void NpsTab::rdauNPSPortChanged(const QString& p_new_val)
 {
     storeNumber(ui()->npsPortEdit, ui()->npsPortLabel, p_new_val, kMaxUInt16,
                 tr("The NPS port must be a number from 1 to %1.").arg(kMaxUInt16),
                 [](auto& config, quint32 port) { config.setNpsPort(static_cast<quint16>(port)); });
 }
 
-void NpsPage::rdauNPSTimeOutChanged(const QString& p_new_val)
+void NpsTab::rdauNPSTimeOutChanged(const QString& p_new_val)
 {
     storeNumber(ui()->npsTimeoutEdit, ui()->npsTimeoutLabel, p_new_val, kMaxTimeout,
                 tr("The NPS timeout must be a number from 1 to %1.").arg(kMaxTimeout),
                 [](auto& config, quint32 timeout) { config.setNpsTimeout(static_cast<quint16>(timeout)); });
 }
 
-void NpsPage::rdauNPSRelaxTimeChanged(const QString& p_new_val)
+void NpsTab::rdauNPSRelaxTimeChanged(const QString& p_new_val)
 {
     storeNumber(ui()->npsRelaxedTimeLineEdit, ui()->npsRelaxedTimeLabel, p_new_val, kMaxNpsRelaxedMinutes,
                 tr("The NPS relaxed 2FA time must be a number of minutes from 1 to %1.").arg(kMaxNpsRelaxedMinutes),
                 [](auto& config, quint32 minutes) { config.setNpsRelaxedMFATime(static_cast<qint32>(minutes)); });
 }
 
-void NpsPage::rdauNPSSecretChanged(const QString& p_new_val)
+void NpsTab::rdauNPSSecretChanged(const QString& p_new_val)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setNpsSecret(p_new_val);
@@ -313,12 +313,12 @@ void NpsPage::rdauNPSSecretChanged(const QString& p_new_val)
 
 // ---- users and groups -------------------------------------------------------
 
-void NpsPage::rdauNPSUserGroupsSelectionChanged(const QItemSelection& p_selection)
+void NpsTab::rdauNPSUserGroupsSelectionChanged(const QItemSelection& p_selection)
 {
     ui()->npsUserGroupsRemove->setEnabled(!p_selection.isEmpty());
 }
 
-void NpsPage::rdauNPSAddUserGroups()
+void NpsTab::rdauNPSAddUserGroups()
 {
     const auto config = context()->rdauServerConfig();
     UserGroupSelectionDialog picker(kPickUsersAndGroups, true, host().dialogParent(), Qt::WindowFlags());
@@ -336,7 +336,7 @@ void NpsPage::rdauNPSAddUserGroups()
     storeUserGroups(*config, names);
 }
 
-void NpsPage::rdauNPSRemoveUserGroups()
+void NpsTab::rdauNPSRemoveUserGroups()
 {
     const auto config = context()->rdauServerConfig();
     if (!config)
@@ -353,7 +353,7 @@ void NpsPage::rdauNPSRemoveUserGroups()
     storeUserGroups(*config, names);
 }
 
-void NpsPage::storeUserGroups(veltrano::data::rdauthenticator::QServerConfig& p_config, const QStringList& p_names)
+void NpsTab::storeUserGroups(veltrano::data::rdauthenticator::QServerConfig& p_config, const QStringList& p_names)
 {
     p_config.setNpsUserGroups(p_names);
     m_npsUserGroupsModel->setStringList(p_names);
@@ -364,7 +364,7 @@ void NpsPage::storeUserGroups(veltrano::data::rdauthenticator::QServerConfig& p_
     host().updateSaveEnabled();
 }
 
-void NpsPage::rdgwNPSUserGroupsContextMenu(const QPoint& /*p_widgetXY*/)
+void NpsTab::rdgwNPSUserGroupsContextMenu(const QPoint& /*p_widgetXY*/)
 {
     QScopedPointer<QMenu> menu(new QMenu(host().dialogParent()));
     m_npsDeleteAction->setEnabled(hasSelectedRow(ui()->npsUserGroupsList));

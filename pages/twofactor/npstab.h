@@ -21,7 +21,7 @@ class QLineEdit;
 class QStringListModel;
 
 namespace Ui {
-class NpsPage;
+class NpsTab;
 }
 
 namespace veltrano::data::rdauthenticator {
@@ -30,17 +30,17 @@ class QServerConfig;
 
 namespace veltrano::gui::twofactor {
 
-class NpsPage : public veltrano::gui::PageTab
+class NpsTab : public veltrano::gui::PageTab
 {
     Q_OBJECT
 
-    std::unique_ptr<Ui::NpsPage> m_ui;
+    std::unique_ptr<Ui::NpsTab> m_ui;
 
 public:
-    explicit NpsPage(PageHost& host, QWidget* parent = nullptr);
-    ~NpsPage() override;
+    explicit NpsTab(PageHost& host, QWidget* parent = nullptr);
+    ~NpsTab() override;
 
-    Ui::NpsPage* ui() const { return m_ui.get(); }
+    Ui::NpsTab* ui() const { return m_ui.get(); }
 
     // Filler, with the two-factor settings: the tab from the cache; hidden
     // unless the server offers NPS.

@@ -2,7 +2,7 @@
 // outs, token count and custom web app, and the number reading the "NPS" tab
 // shares.
 
-#include "twofactorpage.h"
+#include "twofactortab.h"
 #include "twofactorfields.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -10,8 +10,8 @@
 #include "RejectedInput.h"
 #include "authenticator/QAuthenticatorModels.h"
 #include "inputchecks.h"
-#include "twofactorpage_tabstops.h"
-#include "ui_twofactorpage.h"
+#include "twofactortab_tabstops.h"
+#include "ui_twofactortab.h"
 
 #include <QCheckBox>
 #include <QIntValidator>
@@ -46,40 +46,40 @@ bool readNumberInput(PageHost& host, QLineEdit* field, QLabel* label, const QStr
     return true;
 }
 
-TwoFactorPage::TwoFactorPage(PageHost& host, QWidget* parent)
+TwoFactorTab::TwoFactorTab(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
-    , m_ui(std::make_unique<Ui::TwoFactorPage>())
+    , m_ui(std::make_unique<Ui::TwoFactorTab>())
 {
     setObjectName(QStringLiteral("serverAuthenticatorTab"));
 }
 
-TwoFactorPage::~TwoFactorPage() = default;
+TwoFactorTab::~TwoFactorTab() = default;
 
-void TwoFactorPage::build()
+void TwoFactorTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_twofactortab);
 
     QObject::connect(ui()->serverAuthenticatorEnabledGroupBox, &QGroupBox::toggled, this,
-                     &TwoFactorPage::rdauAuthenticatorEnabled);
+                     &TwoFactorTab::rdauAuthenticatorEnabled);
     QObject::connect(ui()->serverAuthenticatorAutoRegistrationCheckBox, &QCheckBox::stateChanged, this,
-                     &TwoFactorPage::rdauAuthenticatorAutoRegistration);
+                     &TwoFactorTab::rdauAuthenticatorAutoRegistration);
     QObject::connect(ui()->serverAuthenticatorRDGatewayEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &TwoFactorPage::rdauAuthenticatorRDGatewayEnabled);
+                     &TwoFactorTab::rdauAuthenticatorRDGatewayEnabled);
     QObject::connect(ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &TwoFactorPage::rdauAuthenticatorRDLogonWebSiteEnabled);
+                     &TwoFactorTab::rdauAuthenticatorRDLogonWebSiteEnabled);
     QObject::connect(ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox, &QCheckBox::stateChanged, this,
-                     &TwoFactorPage::rdauAuthenticatorRDWebClientConnectionEnabled);
+                     &TwoFactorTab::rdauAuthenticatorRDWebClientConnectionEnabled);
     QObject::connect(ui()->serverAuthenticatorForced2FACheckBox, &QCheckBox::stateChanged, this,
-                     &TwoFactorPage::rdauAuthenticatorForced2FA);
+                     &TwoFactorTab::rdauAuthenticatorForced2FA);
     QObject::connect(ui()->serverAuthenticatorTimoutLineEdit, &QLineEdit::textChanged, this,
-                     &TwoFactorPage::rdauAuthenticatorTimeout);
+                     &TwoFactorTab::rdauAuthenticatorTimeout);
     QObject::connect(ui()->serverAuthenticatorRelaxedTimeLineEdit, &QLineEdit::textChanged, this,
-                     &TwoFactorPage::rdauAuthenticatorRelaxTime);
+                     &TwoFactorTab::rdauAuthenticatorRelaxTime);
     QObject::connect(ui()->serverAuthenticatorTimoutQRLineEdit, &QLineEdit::textChanged, this,
-                     &TwoFactorPage::rdauAuthenticatorQRTimeout);
+                     &TwoFactorTab::rdauAuthenticatorQRTimeout);
     QObject::connect(ui()->serverAuthenticatorNumberOfTokensLineEdit, &QLineEdit::textChanged, this,
-                     &TwoFactorPage::rdauAuthenticatorNumberOfTokens);
+                     &TwoFactorTab::rdauAuthenticatorNumberOfTokens);
 
     // They only keep the text numeric; the slots check the range.
     ui()->serverAuthenticatorNumberOfTokensLineEdit->setValidator(new QIntValidator(this));
@@ -87,17 +87,17 @@ void TwoFactorPage::build()
     ui()->serverAuthenticatorRelaxedTimeLineEdit->setValidator(new QIntValidator(this));
 
     QObject::connect(ui()->authenticatorCustomCheckBox, &QCheckBox::stateChanged, this,
-                     &TwoFactorPage::rdauCustomWebAppCheckBox);
+                     &TwoFactorTab::rdauCustomWebAppCheckBox);
     QObject::connect(ui()->authenticatorCustomLineEdit, &QLineEdit::textChanged, this,
-                     &TwoFactorPage::rdauCustomWebAppPathChanged);
+                     &TwoFactorTab::rdauCustomWebAppPathChanged);
 }
 
-void TwoFactorPage::refill()
+void TwoFactorTab::refill()
 {
     rdauUpdateConfig();
 }
 
-void TwoFactorPage::sessionEnded()
+void TwoFactorTab::sessionEnded()
 {
     // The widgets are written without their change slots: nothing of this
     // reaches a cache. setText() also drops the fields' undo history, which
@@ -118,7 +118,7 @@ void TwoFactorPage::sessionEnded()
     writeQuietly(ui()->serverAuthenticatorEnabledGroupBox, uncheck);
 }
 
-void TwoFactorPage::rdauUpdateConfig()
+void TwoFactorTab::rdauUpdateConfig()
 {
     AppContextQuorvaneAdmin* ctx = context();
     // Every field is written again from the stored values below (or hidden).
@@ -193,7 +193,7 @@ void TwoFactorPage::rdauUpdateConfig()
 
 // ---- switches ---------------------------------------------------------------
 
-void TwoFactorPage::rdauAuthenticatorEnabled(bool p_enabled)
+void TwoFactorTab::rdauAuthenticatorEnabled(bool p_enabled)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setEnabled(p_enabled);
@@ -204,35 +204,35 @@ void TwoFactorPage::rdauAuthenticatorEnabled(bool p_enabled)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauAuthenticatorAutoRegistration(int p_state)
+void TwoFactorTab::rdauAuthenticatorAutoRegistration(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setAutoRegistration(isOn(p_state));
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauAuthenticatorRDGatewayEnabled(int p_state)
+void TwoFactorTab::rdauAuthenticatorRDGatewayEnabled(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setEnableRDGateway(isOn(p_state));
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauAuthenticatorRDLogonWebSiteEnabled(int p_state)
+void TwoFactorTab::rdauAuthenticatorRDLogonWebSiteEnabled(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setEnableLogon(isOn(p_state));
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauAuthenticatorRDWebClientConnectionEnabled(int p_state)
+void TwoFactorTab::rdauAuthenticatorRDWebClientConnectionEnabled(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setEnableRDWebClientConnection(isOn(p_state));
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauAuthenticatorForced2FA(int p_state)
+void TwoFactorTab::rdauAuthenticatorForced2FA(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setForced2FA(isOn(p_state));
@@ -246,7 +246,7 @@ void TwoFactorPage::rdauAuthenticatorForced2FA(int p_state)
 // writes the stored value back). Values that do not fit the field's type are
 // refused, never stored cut.
 
-void TwoFactorPage::rdauAuthenticatorRelaxTime(const QString& p_text)
+void TwoFactorTab::rdauAuthenticatorRelaxTime(const QString& p_text)
 {
     quint32 minutes = 0;
     // At most 12 hours: a longer time is refused rather than stored as 12
@@ -262,7 +262,7 @@ void TwoFactorPage::rdauAuthenticatorRelaxTime(const QString& p_text)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauAuthenticatorTimeout(const QString& p_text)
+void TwoFactorTab::rdauAuthenticatorTimeout(const QString& p_text)
 {
     quint32 seconds = 0;
     if (!readNumberInput(host(), ui()->serverAuthenticatorTimoutLineEdit, ui()->serverAuthenticatorTimeoutLabel, p_text, 1,
@@ -275,7 +275,7 @@ void TwoFactorPage::rdauAuthenticatorTimeout(const QString& p_text)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauAuthenticatorQRTimeout(const QString& p_text)
+void TwoFactorTab::rdauAuthenticatorQRTimeout(const QString& p_text)
 {
     quint32 seconds = 0;
     if (!readNumberInput(host(), 
@@ -287,7 +287,7 @@ void TwoFactorPage::rdauAuthenticatorQRTimeout(const QString& p_text)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauAuthenticatorNumberOfTokens(const QString& p_text)
+void TwoFactorTab::rdauAuthenticatorNumberOfTokens(const QString& p_text)
 {
     quint32 count = 0;
     if (!readNumberInput(host(), ui()->serverAuthenticatorNumberOfTokensLineEdit,
@@ -301,7 +301,7 @@ void TwoFactorPage::rdauAuthenticatorNumberOfTokens(const QString& p_text)
 
 // ---- custom web app ---------------------------------------------------------
 
-void TwoFactorPage::rdauCustomWebAppCheckBox(int p_state)
+void TwoFactorTab::rdauCustomWebAppCheckBox(int p_state)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setCustomApp(isOn(p_state));
@@ -309,7 +309,7 @@ void TwoFactorPage::rdauCustomWebAppCheckBox(int p_state)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauCustomWebAppPathChanged(const QString& p_new_value)
+void TwoFactorTab::rdauCustomWebAppPathChanged(const QString& p_new_value)
 {
     if (const auto config = context()->rdauServerConfig())
         config->setCustomAppPath(p_new_value);
@@ -317,7 +317,7 @@ void TwoFactorPage::rdauCustomWebAppPathChanged(const QString& p_new_value)
     host().updateSaveEnabled();
 }
 
-void TwoFactorPage::rdauUpdateCustomWebApp()
+void TwoFactorTab::rdauUpdateCustomWebApp()
 {
     const auto config = context()->rdauServerConfig();
     if (!config)

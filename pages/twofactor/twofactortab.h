@@ -2,7 +2,7 @@
 
 // The "2FA" tab of the server page: the two-factor module's switches, time
 // outs, token count and custom web app. The "2FA - Users" and "NPS" tabs are
-// classes of their own (twofactoruserspage.h, npspage.h).
+// classes of their own (twofactoruserstab.h, npstab.h).
 
 #include "PageTab.h"
 
@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 
 namespace Ui {
-class TwoFactorPage;
+class TwoFactorTab;
 }
 
 namespace veltrano::gui::twofactor {
@@ -25,17 +25,17 @@ namespace veltrano::gui::twofactor {
 bool readNumberInput(PageHost& host, QLineEdit* field, QLabel* label, const QString& text, quint32 minimum,
                      quint32 maximum, const QString& reason, quint32* value);
 
-class TwoFactorPage : public veltrano::gui::PageTab
+class TwoFactorTab : public veltrano::gui::PageTab
 {
     Q_OBJECT
 
-    std::unique_ptr<Ui::TwoFactorPage> m_ui;
+    std::unique_ptr<Ui::TwoFactorTab> m_ui;
 
 public:
-    explicit TwoFactorPage(PageHost& host, QWidget* parent = nullptr);
-    ~TwoFactorPage() override;
+    explicit TwoFactorTab(PageHost& host, QWidget* parent = nullptr);
+    ~TwoFactorTab() override;
 
-    Ui::TwoFactorPage* ui() const { return m_ui.get(); }
+    Ui::TwoFactorTab* ui() const { return m_ui.get(); }
 
     // Filler: the tab from the cache; hidden on a server without two-factor
     // support. Before the tab is built only whether it shows, and the users

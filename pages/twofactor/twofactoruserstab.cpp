@@ -2,15 +2,15 @@
 // module with their unsaved changes and suspensions; add through the user
 // picker, delete, and edit in the per-user dialog on a deep copy.
 
-#include "twofactoruserspage.h"
+#include "twofactoruserstab.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "authenticator/QAuthenticatorModels.h"
 #include "authenticatoruserdialog.h"
-#include "twofactoruserspage_tabstops.h"
+#include "twofactoruserstab_tabstops.h"
 #include "tableviews.h"
-#include "ui_twofactoruserspage.h"
+#include "ui_twofactoruserstab.h"
 #include "usergroupselectiondialog.h"
 
 #include <QAction>
@@ -35,35 +35,35 @@ constexpr int kPickUsers = 1;
 
 } // namespace
 
-TwoFactorUsersPage::TwoFactorUsersPage(PageHost& host, QWidget* parent)
+TwoFactorUsersTab::TwoFactorUsersTab(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
-    , m_ui(std::make_unique<Ui::TwoFactorUsersPage>())
+    , m_ui(std::make_unique<Ui::TwoFactorUsersTab>())
 {
     setObjectName(QStringLiteral("serverAuthenticatorUserTab"));
 }
 
-TwoFactorUsersPage::~TwoFactorUsersPage() = default;
+TwoFactorUsersTab::~TwoFactorUsersTab() = default;
 
-void TwoFactorUsersPage::build()
+void TwoFactorUsersTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_twofactoruserstab);
     rdauInitUsersTab();
 }
 
-void TwoFactorUsersPage::refill()
+void TwoFactorUsersTab::refill()
 {
     rdauUpdateUserList();
 }
 
-void TwoFactorUsersPage::sessionEnded()
+void TwoFactorUsersTab::sessionEnded()
 {
     m_userModel->setList({}, {});
     ui()->serverAuthenticatorUsersDeleteButton->setEnabled(false);
     ui()->serverAuthenticatorUsersEditButton->setEnabled(false);
 }
 
-void TwoFactorUsersPage::rdauInitUsersTab()
+void TwoFactorUsersTab::rdauInitUsersTab()
 {
     m_userModel = new QAuthenticatorUserDataModel(this);
     m_userProxyModel = new QAuthenticatorUserFilterProxyModel(this);
@@ -79,24 +79,24 @@ void TwoFactorUsersPage::rdauInitUsersTab()
     table->horizontalHeader()->setHighlightSections(false);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(table, &QWidget::customContextMenuRequested, this,
-                     &TwoFactorUsersPage::rdauUsersCustomMenuRequested);
+                     &TwoFactorUsersTab::rdauUsersCustomMenuRequested);
 
     fillUserList();
     // "Needs save" whole, also in a larger font.
     fitColumnsOnFirstFill(table, 0);
 
     QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                     &TwoFactorUsersPage::rdauSelectionChangedUser);
-    QObject::connect(table, &QAbstractItemView::doubleClicked, this, &TwoFactorUsersPage::rdauStartEditUser);
+                     &TwoFactorUsersTab::rdauSelectionChangedUser);
+    QObject::connect(table, &QAbstractItemView::doubleClicked, this, &TwoFactorUsersTab::rdauStartEditUser);
 
     ui()->serverAuthenticatorUsersDeleteButton->setEnabled(false);
     ui()->serverAuthenticatorUsersEditButton->setEnabled(false);
     QObject::connect(ui()->serverAuthenticatorUsersAddButton, &QPushButton::clicked, this,
-                     &TwoFactorUsersPage::rdauStartAddUser);
+                     &TwoFactorUsersTab::rdauStartAddUser);
     QObject::connect(ui()->serverAuthenticatorUsersDeleteButton, &QPushButton::clicked, this,
-                     &TwoFactorUsersPage::rdauStartDeleteUser);
+                     &TwoFactorUsersTab::rdauStartDeleteUser);
     QObject::connect(ui()->serverAuthenticatorUsersEditButton, &QPushButton::clicked, this,
-                     &TwoFactorUsersPage::rdauStartEditUser);
+                     &TwoFactorUsersTab::rdauStartEditUser);
 
     // The menu is a widget: the window holds it.
     m_userMenu = new QMenu(host().dialogParent());
@@ -106,21 +106,21 @@ void TwoFactorUsersPage::rdauInitUsersTab()
     rdauUsersCustomMenuInit();
 }
 
-void TwoFactorUsersPage::rdauUsersCustomMenuInit()
+void TwoFactorUsersTab::rdauUsersCustomMenuInit()
 {
-    QObject::connect(m_userEditAction, &QAction::triggered, this, &TwoFactorUsersPage::rdauStartEditUser);
-    QObject::connect(m_userAddAction, &QAction::triggered, this, &TwoFactorUsersPage::rdauStartAddUser);
-    QObject::connect(m_userDeleteAction, &QAction::triggered, this, &TwoFactorUsersPage::rdauStartDeleteUser);
+    QObject::connect(m_userEditAction, &QAction::triggered, this, &TwoFactorUsersTab::rdauStartEditUser);
+    QObject::connect(m_userAddAction, &QAction::triggered, this, &TwoFactorUsersTab::rdauStartAddUser);
+    QObject::connect(m_userDeleteAction, &QAction::triggered, this, &TwoFactorUsersTab::rdauStartDeleteUser);
 }
 
-void TwoFactorUsersPage::rdauUpdateUserList()
+void TwoFactorUsersTab::rdauUpdateUserList()
 {
     // A tab not built yet fills itself when it is built.
     if (isBuilt())
         fillUserList();
 }
 
-void TwoFactorUsersPage::fillUserList()
+void TwoFactorUsersTab::fillUserList()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QList<QAuthenticatorUserPtr> users = ctx->rdauUsers();
@@ -150,14 +150,14 @@ void TwoFactorUsersPage::fillUserList()
     table->horizontalHeader()->setStretchLastSection(true);
 }
 
-void TwoFactorUsersPage::rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection&)
+void TwoFactorUsersTab::rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection&)
 {
     const bool enabled = !p_selected.isEmpty();
     ui()->serverAuthenticatorUsersDeleteButton->setEnabled(enabled);
     ui()->serverAuthenticatorUsersEditButton->setEnabled(enabled);
 }
 
-void TwoFactorUsersPage::rdauUsersCustomMenuRequested(const QPoint& p_pos)
+void TwoFactorUsersTab::rdauUsersCustomMenuRequested(const QPoint& p_pos)
 {
     QTableView* table = ui()->serverAuthenticatorUsersView;
     const bool hasSelection = table->selectionModel() && !table->selectionModel()->selectedRows(0).isEmpty();
@@ -171,7 +171,7 @@ void TwoFactorUsersPage::rdauUsersCustomMenuRequested(const QPoint& p_pos)
     m_userMenu->popup(table->viewport()->mapToGlobal(p_pos));
 }
 
-void TwoFactorUsersPage::rdauStartAddUser()
+void TwoFactorUsersTab::rdauStartAddUser()
 {
     UserGroupSelectionDialog picker(kPickUsers, true, host().dialogParent(), Qt::WindowFlags());
     picker.init();
@@ -205,7 +205,7 @@ QAuthenticatorUserPtr currentUser(QTableView* table, QAuthenticatorUserFilterPro
 
 } // namespace
 
-void TwoFactorUsersPage::rdauStartDeleteUser()
+void TwoFactorUsersTab::rdauStartDeleteUser()
 {
     const QAuthenticatorUserPtr user =
         currentUser(ui()->serverAuthenticatorUsersView, m_userProxyModel, m_userModel);
@@ -216,7 +216,7 @@ void TwoFactorUsersPage::rdauStartDeleteUser()
     host().updateSaveEnabled();
 }
 
-void TwoFactorUsersPage::rdauStartEditUser()
+void TwoFactorUsersTab::rdauStartEditUser()
 {
     const QAuthenticatorUserPtr record =
         currentUser(ui()->serverAuthenticatorUsersView, m_userProxyModel, m_userModel);
@@ -270,7 +270,7 @@ void TwoFactorUsersPage::rdauStartEditUser()
     host().updateSaveEnabled();
 }
 
-bool TwoFactorUsersPage::rdauSelectUser(const QString& userName)
+bool TwoFactorUsersTab::rdauSelectUser(const QString& userName)
 {
     QTableView* table = ui()->serverAuthenticatorUsersView;
     for (int row = 0; row < m_userProxyModel->rowCount(); ++row) {

@@ -21,22 +21,22 @@ class QAuthenticatorUserFilterProxyModel;
 } // namespace veltrano::data::rdauthenticator
 
 namespace Ui {
-class TwoFactorUsersPage;
+class TwoFactorUsersTab;
 }
 
 namespace veltrano::gui::twofactor {
 
-class TwoFactorUsersPage : public veltrano::gui::PageTab
+class TwoFactorUsersTab : public veltrano::gui::PageTab
 {
     Q_OBJECT
 
-    std::unique_ptr<Ui::TwoFactorUsersPage> m_ui;
+    std::unique_ptr<Ui::TwoFactorUsersTab> m_ui;
 
 public:
-    explicit TwoFactorUsersPage(PageHost& host, QWidget* parent = nullptr);
-    ~TwoFactorUsersPage() override;
+    explicit TwoFactorUsersTab(PageHost& host, QWidget* parent = nullptr);
+    ~TwoFactorUsersTab() override;
 
-    Ui::TwoFactorUsersPage* ui() const { return m_ui.get(); }
+    Ui::TwoFactorUsersTab* ui() const { return m_ui.get(); }
 
     // Filler: the users table from the cache.
     void rdauUpdateUserList();

@@ -33,7 +33,7 @@ void QvumDomainTab::build()
 {
     m_ui = std::make_unique<Ui::QvumDomainTab>();
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_qvumdomaintab);
 
     auto* form = ui();
     connect(form->domainCreateNewPushButton, &QPushButton::clicked, this, &QvumDomainTab::qvumStartEditDomain);

@@ -39,7 +39,7 @@ void QvumGroupsTab::build()
 {
     m_ui = std::make_unique<Ui::QvumGroupsTab>();
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_qvumgroupstab);
 
     auto* form = ui();
     QTableView* groups = form->groupsView;

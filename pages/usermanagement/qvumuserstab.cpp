@@ -46,7 +46,7 @@ void QvumUsersTab::build()
 {
     m_ui = std::make_unique<Ui::QvumUsersTab>();
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_qvumuserstab);
 
     auto* form = ui();
     QTableView* users = form->usersView;

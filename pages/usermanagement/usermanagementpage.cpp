@@ -1,6 +1,5 @@
 #include "usermanagementpage.h"
 
-#include "usermanagementpage_tabbars.h"
 #include "usermanagementpage_tabstops.h"
 
 #include "qvumdomaintab.h"
@@ -30,6 +29,9 @@ namespace {
 
 const char kShowUsersWarningKey[] = "showUsersWarning";
 
+// The translation context of the tab titles: the form's class.
+constexpr char kTabBarsContext[] = "UserManagementPage";
+
 // The titles of the page's tabs (users, groups, domain): known before the
 // page is built (the width the window opens at), and given to the tabs when
 // the page inserts them.
@@ -45,7 +47,7 @@ UserManagementPage::UserManagementPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::UserManagementPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kTabBars);
+    setFormTabBars(kTabBarsContext, kTabBars);
 }
 
 UserManagementPage::~UserManagementPage() = default;
@@ -61,9 +63,9 @@ void UserManagementPage::build()
     QWidget* const tabs[] = {m_users, m_groups, m_domain};
     QTabWidget* tabWidget = ui()->userManagementTab;
     for (std::size_t i = 0; i < std::size(tabs); ++i)
-        tabWidget->addTab(tabs[i], QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[i]));
+        tabWidget->addTab(tabs[i], QCoreApplication::translate(kTabBarsContext, kTabBars[0].titles[i]));
     tabWidget->setCurrentIndex(0);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_usermanagementpage);
     showSupportedPage();
 
     connect(m_users, &QvumUsersTab::domainRequested, this, &UserManagementPage::qvumSwitch2Domain);

@@ -2,7 +2,7 @@
 // switch, the entry list with add, edit, delete and CSV import, and the
 // proxies. Every change goes to the context's cache and only enables Save.
 
-#include "wakeonlanpage.h"
+#include "wakeonlantab.h"
 
 #include "wolentrydialog.h"
 #include "wolimportentriesdialog.h"
@@ -12,8 +12,8 @@
 #include "PageHost.h"
 #include "server/QServerConfigData.h"
 #include "server/QWOLDataModels.h"
-#include "wakeonlanpage_tabstops.h"
-#include "ui_wakeonlanpage.h"
+#include "wakeonlantab_tabstops.h"
+#include "ui_wakeonlantab.h"
 #include "tableviews.h"
 
 #include <QAction>
@@ -44,19 +44,19 @@ QWOLEntryPtr entryAt(const QWOLEntryDataModel* model, const QWOLEntryFilterProxy
 
 } // namespace
 
-WakeOnLanPage::WakeOnLanPage(PageHost& host, QWidget* parent)
+WakeOnLanTab::WakeOnLanTab(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
-    , m_ui(std::make_unique<Ui::WakeOnLanPage>())
+    , m_ui(std::make_unique<Ui::WakeOnLanTab>())
 {
     setObjectName(QStringLiteral("serverAdvancedWOLTab"));
 }
 
-WakeOnLanPage::~WakeOnLanPage() = default;
+WakeOnLanTab::~WakeOnLanTab() = default;
 
-void WakeOnLanPage::build()
+void WakeOnLanTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_wakeonlantab);
     m_entryModel = new QWOLEntryDataModel(QList<QWOLEntryPtr>(), this);
     m_entryProxyModel = new QWOLEntryFilterProxyModel(this);
     m_entryProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -71,7 +71,7 @@ void WakeOnLanPage::build()
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     // Tab and Shift+Tab go on to the next field, not from cell to cell.
     view->setTabKeyNavigation(false);
-    QObject::connect(view, &QWidget::customContextMenuRequested, this, &WakeOnLanPage::contextMenuWOLEntries);
+    QObject::connect(view, &QWidget::customContextMenuRequested, this, &WakeOnLanTab::contextMenuWOLEntries);
 
     // The first fill gives the view its model and selection model.
     fillEntryList();
@@ -83,31 +83,31 @@ void WakeOnLanPage::build()
     // change of the list.
     view->horizontalHeader()->setResizeContentsPrecision(rowsInView(view));
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                     &WakeOnLanPage::selectionChangedWOLEntry);
-    QObject::connect(view, &QAbstractItemView::doubleClicked, this, &WakeOnLanPage::editWOLEntrySpecific);
+                     &WakeOnLanTab::selectionChangedWOLEntry);
+    QObject::connect(view, &QAbstractItemView::doubleClicked, this, &WakeOnLanTab::editWOLEntrySpecific);
 
     enableWithSelection(view, {ui()->serverWOLEntriesFrameDeleteButton, ui()->serverWOLEntriesFrameEditButton});
 
     m_addAction = new QAction(tr("Add"), this);
     m_deleteAction = new QAction(tr("Delete"), this);
     m_editAction = new QAction(tr("Edit"), this);
-    QObject::connect(m_addAction, &QAction::triggered, this, &WakeOnLanPage::createNewWOLEntry);
-    QObject::connect(m_deleteAction, &QAction::triggered, this, &WakeOnLanPage::deleteWOLEntry);
-    QObject::connect(m_editAction, &QAction::triggered, this, &WakeOnLanPage::editWOLEntry);
+    QObject::connect(m_addAction, &QAction::triggered, this, &WakeOnLanTab::createNewWOLEntry);
+    QObject::connect(m_deleteAction, &QAction::triggered, this, &WakeOnLanTab::deleteWOLEntry);
+    QObject::connect(m_editAction, &QAction::triggered, this, &WakeOnLanTab::editWOLEntry);
 
     QObject::connect(ui()->serverWOLEntriesFrameAddButton, &QPushButton::clicked, this,
-                     &WakeOnLanPage::createNewWOLEntry);
+                     &WakeOnLanTab::createNewWOLEntry);
     QObject::connect(ui()->serverWOLEntriesFrameDeleteButton, &QPushButton::clicked, this,
-                     &WakeOnLanPage::deleteWOLEntry);
+                     &WakeOnLanTab::deleteWOLEntry);
     QObject::connect(ui()->serverWOLEntriesFrameEditButton, &QPushButton::clicked, this,
-                     &WakeOnLanPage::editWOLEntry);
-    QObject::connect(ui()->serverWOLEnableCheckBox, &QCheckBox::stateChanged, this, &WakeOnLanPage::checkboxWOL);
-    QObject::connect(ui()->serverWOLProxiesPushButton, &QPushButton::clicked, this, &WakeOnLanPage::proxiesWOL);
+                     &WakeOnLanTab::editWOLEntry);
+    QObject::connect(ui()->serverWOLEnableCheckBox, &QCheckBox::stateChanged, this, &WakeOnLanTab::checkboxWOL);
+    QObject::connect(ui()->serverWOLProxiesPushButton, &QPushButton::clicked, this, &WakeOnLanTab::proxiesWOL);
     QObject::connect(ui()->serverWOLEntriesFrameImportCSVPushButton, &QPushButton::clicked, this,
-                     &WakeOnLanPage::importWOL);
+                     &WakeOnLanTab::importWOL);
 }
 
-void WakeOnLanPage::refill()
+void WakeOnLanTab::refill()
 {
     // Without Wake-on-LAN support the switch's fill empties the list itself.
     updateWOLSwitch();
@@ -115,14 +115,14 @@ void WakeOnLanPage::refill()
         fillEntryList();
 }
 
-void WakeOnLanPage::updateWOLEntryList()
+void WakeOnLanTab::updateWOLEntryList()
 {
     // A tab not built yet fills itself when it is built.
     if (isBuilt())
         fillEntryList();
 }
 
-void WakeOnLanPage::fillEntryList()
+void WakeOnLanTab::fillEntryList()
 {
     QTableView* view = ui()->serverWOLEntriesTableView;
 
@@ -159,7 +159,7 @@ void WakeOnLanPage::fillEntryList()
     }
 }
 
-void WakeOnLanPage::updateWOLSwitch()
+void WakeOnLanTab::updateWOLSwitch()
 {
     if (!isBuilt())
         return;
@@ -177,14 +177,14 @@ void WakeOnLanPage::updateWOLSwitch()
         updateWOLEntryList();  // the load refills it only with support; drop an earlier server's rows
 }
 
-void WakeOnLanPage::sessionEnded()
+void WakeOnLanTab::sessionEnded()
 {
     m_entryModel->setList(QList<QWOLEntryPtr>());
     const QSignalBlocker blocker(ui()->serverWOLEnableCheckBox);
     ui()->serverWOLEnableCheckBox->setChecked(false);
 }
 
-void WakeOnLanPage::checkboxWOL(int p_state)
+void WakeOnLanTab::checkboxWOL(int p_state)
 {
     const bool enabled = p_state != Qt::Unchecked;
     AppContextQuorvaneAdmin* ctx = context();
@@ -194,18 +194,18 @@ void WakeOnLanPage::checkboxWOL(int p_state)
     host().updateSaveEnabled();
 }
 
-void WakeOnLanPage::enabledWOL(bool p_enabled)
+void WakeOnLanTab::enabledWOL(bool p_enabled)
 {
     ui()->serverWOLEntriesWidget->setEnabled(p_enabled);
     ui()->serverWOLProxiesWidget->setEnabled(p_enabled);
 }
 
-void WakeOnLanPage::selectionChangedWOLEntry(const QItemSelection&, const QItemSelection&)
+void WakeOnLanTab::selectionChangedWOLEntry(const QItemSelection&, const QItemSelection&)
 {
     updateSelectionButtons(ui()->serverWOLEntriesTableView);
 }
 
-void WakeOnLanPage::contextMenuWOLEntries(const QPoint&)
+void WakeOnLanTab::contextMenuWOLEntries(const QPoint&)
 {
     const QModelIndex source
         = m_entryProxyModel->mapToSource(selectedRowIndex(ui()->serverWOLEntriesTableView));
@@ -221,7 +221,7 @@ void WakeOnLanPage::contextMenuWOLEntries(const QPoint&)
     menu.exec(QCursor::pos());
 }
 
-void WakeOnLanPage::createNewWOLEntry()
+void WakeOnLanTab::createNewWOLEntry()
 {
     QWOLEntryPtr entry = QWOLEntryPtr::create();
     WOLEntryDialog dialog(entry.data(), host().dialogParent());
@@ -232,12 +232,12 @@ void WakeOnLanPage::createNewWOLEntry()
     ctx->refreshWolEntriesIfModified();
 }
 
-void WakeOnLanPage::editWOLEntry()
+void WakeOnLanTab::editWOLEntry()
 {
     editWOLEntrySpecific(selectedRowIndex(ui()->serverWOLEntriesTableView));
 }
 
-void WakeOnLanPage::editWOLEntrySpecific(const QModelIndex& p_index)
+void WakeOnLanTab::editWOLEntrySpecific(const QModelIndex& p_index)
 {
     QWOLEntryPtr entry = entryAt(m_entryModel, m_entryProxyModel, p_index);
     if (!entry)
@@ -251,7 +251,7 @@ void WakeOnLanPage::editWOLEntrySpecific(const QModelIndex& p_index)
     context()->refreshWolEntriesIfModified();
 }
 
-void WakeOnLanPage::deleteWOLEntry()
+void WakeOnLanTab::deleteWOLEntry()
 {
     QWOLEntryPtr entry =
         entryAt(m_entryModel, m_entryProxyModel, selectedRowIndex(ui()->serverWOLEntriesTableView));
@@ -262,7 +262,7 @@ void WakeOnLanPage::deleteWOLEntry()
     updateSelectionButtons(ui()->serverWOLEntriesTableView);
 }
 
-void WakeOnLanPage::importWOL()
+void WakeOnLanTab::importWOL()
 {
     WOLImportEntriesDialog dialog(host().dialogParent());
     if (dialog.exec() != QDialog::Accepted)
@@ -273,7 +273,7 @@ void WakeOnLanPage::importWOL()
     ctx->refreshWolEntriesIfModified();
 }
 
-void WakeOnLanPage::proxiesWOL()
+void WakeOnLanTab::proxiesWOL()
 {
     AppContextQuorvaneAdmin* ctx = context();
     // The dialog works on copies; the cache takes them only when accepted

@@ -20,22 +20,22 @@ class QWOLEntryFilterProxyModel;
 } // namespace veltrano::data
 
 namespace Ui {
-class WakeOnLanPage;
+class WakeOnLanTab;
 }
 
 namespace veltrano::gui::wakeonlan {
 
-class WakeOnLanPage : public veltrano::gui::PageTab
+class WakeOnLanTab : public veltrano::gui::PageTab
 {
     Q_OBJECT
 
-    std::unique_ptr<Ui::WakeOnLanPage> m_ui;
+    std::unique_ptr<Ui::WakeOnLanTab> m_ui;
 
 public:
-    explicit WakeOnLanPage(PageHost& host, QWidget* parent = nullptr);
-    ~WakeOnLanPage() override;
+    explicit WakeOnLanTab(PageHost& host, QWidget* parent = nullptr);
+    ~WakeOnLanTab() override;
 
-    Ui::WakeOnLanPage* ui() const { return m_ui.get(); }
+    Ui::WakeOnLanTab* ui() const { return m_ui.get(); }
 
     // Fillers: the entry view from the cache, keeping the selected row
     // positions; the switch from the loaded server configuration (with the

@@ -53,7 +53,7 @@ void ResourcesTab::build()
     qRegisterMetaType<QResourceDataPtr>("veltrano::data::rdwebaccess::QResourceDataPtr");
     m_ui = std::make_unique<Ui::ResourcesTab>();
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_resourcestab);
     Ui::ResourcesTab* form = ui();
     DeselectingTableView* view = form->resourceView;
 

@@ -65,7 +65,7 @@ void ServerListTab::build()
 {
     m_ui = std::make_unique<Ui::ServerListTab>();
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_serverlisttab);
     nameTabObjects(this, m_names, m_nameCount);
 
     QTableView* list = view();

@@ -35,7 +35,7 @@ void WebAccessAllowListTab::build()
 {
     m_ui = std::make_unique<Ui::WebAccessAllowListTab>();
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webaccessallowlisttab);
 
     auto* form = ui();
     m_rdwaAllowListMenu = new QMenu(host().dialogParent());

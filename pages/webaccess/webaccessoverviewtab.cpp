@@ -6,7 +6,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "certificatepage.h"
+#include "certificatetab.h"
 #include "ui_webaccessoverviewtab.h"
 
 #include "webaccess/QAllowListData.h"
@@ -49,7 +49,7 @@ void WebAccessOverviewTab::build()
 {
     m_ui = std::make_unique<Ui::WebAccessOverviewTab>();
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webaccessoverviewtab);
 
     auto* form = ui();
     connect(form->webAccessOverviewAllowListPushButton, &QPushButton::clicked, this,

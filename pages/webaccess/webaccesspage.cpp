@@ -4,7 +4,6 @@
 
 #include "webaccesspage.h"
 
-#include "webaccesspage_tabbars.h"
 #include "webaccesspage_tabstops.h"
 
 #include "resourcestab.h"
@@ -28,6 +27,9 @@ namespace veltrano::gui::webaccess {
 
 namespace {
 
+// The translation context of the tab titles: the form's class.
+constexpr char kTabBarsContext[] = "WebAccessPage";
+
 // The titles of the page's tabs, in the order of WebAccessPage::Tab: known
 // before the page is built (the width the window opens at), and given to the
 // tabs when the page inserts them.
@@ -46,7 +48,7 @@ WebAccessPage::WebAccessPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::WebAccessPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kTabBars);
+    setFormTabBars(kTabBarsContext, kTabBars);
 }
 
 WebAccessPage::~WebAccessPage() = default;
@@ -68,9 +70,9 @@ void WebAccessPage::build()
                              m_terminalServers, m_gatewayServers, m_workstation};
     QTabWidget* tabWidget = ui()->webAccessTabWidget;
     for (std::size_t i = 0; i < std::size(tabs); ++i)
-        tabWidget->addTab(tabs[i], QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[i]));
+        tabWidget->addTab(tabs[i], QCoreApplication::translate(kTabBarsContext, kTabBars[0].titles[i]));
     tabWidget->setCurrentIndex(OverviewTab);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webaccesspage);
 
     connect(m_overview, &WebAccessOverviewTab::tabRequested, tabWidget, &QTabWidget::setCurrentIndex);
     connect(tabWidget, &QTabWidget::currentChanged, this, &WebAccessPage::rdwaCurrentTabChanged);

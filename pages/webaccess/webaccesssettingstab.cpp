@@ -45,7 +45,7 @@ void WebAccessSettingsTab::build()
 {
     m_ui = std::make_unique<Ui::WebAccessSettingsTab>();
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webaccesssettingstab);
 
     auto* form = ui();
     connect(form->webAccessSettingsSignCheckBox, &QCheckBox::stateChanged, this,

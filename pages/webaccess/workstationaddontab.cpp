@@ -37,7 +37,7 @@ void WorkstationAddonTab::build()
 {
     m_ui = std::make_unique<Ui::WorkstationAddonTab>();
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_workstationaddontab);
 
     auto* form = ui();
     setUpTableView(form->WorkStationAddonView, QAbstractItemView::ExtendedSelection);

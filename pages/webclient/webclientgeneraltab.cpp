@@ -36,7 +36,7 @@ WebClientGeneralTab::~WebClientGeneralTab() = default;
 void WebClientGeneralTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webclientgeneraltab);
     connect(m_ui->webclientSettingsMaxConnectionsLineEdit, &QLineEdit::textChanged, this,
             &WebClientGeneralTab::rdwcMaxConnections);
     connect(m_ui->webclientSettingsClientDisabledCheckBox, &QCheckBox::stateChanged, this,

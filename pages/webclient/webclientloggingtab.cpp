@@ -25,7 +25,7 @@ WebClientLoggingTab::~WebClientLoggingTab() = default;
 void WebClientLoggingTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webclientloggingtab);
     connect(m_ui->webclientSettingsAccessLogCheckBox, &QCheckBox::stateChanged, this,
             &WebClientLoggingTab::rdwcAccessLogCheckbox);
     connect(m_ui->webclientSettingsAccessLogEventLogCheckBox, &QCheckBox::stateChanged, this,

@@ -3,7 +3,6 @@
 
 #include "webclientpage.h"
 
-#include "webclientpage_tabbars.h"
 #include "webclientpage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -39,6 +38,9 @@ using veltrano::data::rdwebclient::QServerStatisticPtr;
 
 namespace {
 
+// The translation context of the tab titles: the form's class.
+constexpr char kTabBarsContext[] = "WebClientPage";
+
 // The page's tab bars: its tabs, each a class of its own (some shared with
 // the RD Gateway page), which it inserts, in their order; then the settings'
 // tabs, which the Settings tab inserts.
@@ -60,7 +62,7 @@ WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     : Page(host, parent)
     , m_ui(std::make_unique<Ui::WebClientPage>())
 {
-    setFormTabBars(kFormTabBarsContext, kTabBars);
+    setFormTabBars(kTabBarsContext, kTabBars);
 }
 
 bool WebClientPage::fillsTabs() const
@@ -91,11 +93,11 @@ void WebClientPage::build()
                              m_settingsTab,  m_logonMessageTab,   m_systemMessageTab,  m_integrationTab};
     int index = 0;
     for (PageTab* tab : tabs) {
-        m_ui->webclientTabWidget->addTab(tab, QCoreApplication::translate(kFormTabBarsContext, kTabBars[0].titles[index]));
+        m_ui->webclientTabWidget->addTab(tab, QCoreApplication::translate(kTabBarsContext, kTabBars[0].titles[index]));
         ++index;
     }
     setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webclientpage);
 
     // Each tab is wired and filled when it is built (first shown).
     initFrame();
@@ -196,7 +198,9 @@ void WebClientPage::activateRDWebClient(bool checked)
     if (checked && context()->isRDWebClientSupported()) {
         showInStack();
         buildCurrentTabs();
-        rdwcCurrentTabChanged(ui()->webclientTabWidget->currentIndex());
+        // The page is painted before the shown tab asks the server for its
+        // status.
+        callAfterPaint([this] { rdwcCurrentTabChanged(ui()->webclientTabWidget->currentIndex()); });
         return;
     }
     rdwcStopTimers();

@@ -29,7 +29,7 @@ WebClientSecurityTab::~WebClientSecurityTab() = default;
 void WebClientSecurityTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webclientsecuritytab);
     connect(m_ui->webclientSettingsSecurityStrictCertificateCheckBox, &QCheckBox::stateChanged, this,
             &WebClientSecurityTab::rdwcStrictCertificateCheckingCheckBox);
     connect(m_ui->webclientSettingsSecurityStrictAuthenticationCheckBox, &QCheckBox::stateChanged, this,

@@ -46,7 +46,7 @@ void WebClientSettingsTab::build()
     // others when they are picked.
     for (const auto& [tab, title] : tabs)
         m_ui->webclientSettingsTabWidget->addTab(tab, QCoreApplication::translate("WebClientPage", title));
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webclientsettingstab);
 }
 
 void WebClientSettingsTab::updateConfig()

@@ -37,7 +37,7 @@ WebClientWebAppsTab::~WebClientWebAppsTab() = default;
 void WebClientWebAppsTab::build()
 {
     m_ui->setupUi(this);
-    setFocusChainSegment(kFormTabStops);
+    setFocusChainSegment(kFormTabStops_webclientwebappstab);
     connect(m_ui->webclientSettingsCoreCustomWebAppCheckBox, &QCheckBox::stateChanged, this,
             &WebClientWebAppsTab::rdwcCustomCoreWebAppCheckbox);
     connect(m_ui->webclientSettingsClientCustomWebAppCheckBox, &QCheckBox::stateChanged, this,

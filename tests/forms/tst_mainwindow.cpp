@@ -21,7 +21,7 @@
 #include "ui_allowlisttab.h"
 #include "ui_blockedclientstab.h"
 #include "ui_bruteforcetab.h"
-#include "ui_certificatepage.h"
+#include "ui_certificatetab.h"
 #include "ui_clientpoliciestab.h"
 #include "ui_denylisttab.h"
 #include "ui_connectionoverviewtab.h"
@@ -38,7 +38,7 @@
 #include "ui_loggingtab.h"
 #include "ui_mainwindow.h"
 #include "ui_monitoringtab.h"
-#include "ui_npspage.h"
+#include "ui_npstab.h"
 #include "ui_overviewtab.h"
 #include "ui_qvumdomaintab.h"
 #include "ui_qvumgroupstab.h"
@@ -52,10 +52,10 @@
 #include "ui_settingstab.h"
 #include "ui_ssltab.h"
 #include "ui_systemmessagetab.h"
-#include "ui_twofactorpage.h"
-#include "ui_twofactoruserspage.h"
+#include "ui_twofactortab.h"
+#include "ui_twofactoruserstab.h"
 #include "ui_usermanagementpage.h"
-#include "ui_wakeonlanpage.h"
+#include "ui_wakeonlantab.h"
 #include "ui_warningstab.h"
 #include "ui_webaccessallowlisttab.h"
 #include "ui_webaccessoverviewtab.h"
@@ -102,11 +102,11 @@ struct Form
     // those of its advanced settings.
     Ui::OverviewTab overview;
     Ui::SettingsTab settings;
-    Ui::CertificatePage certificate;
+    Ui::CertificateTab certificate;
     Ui::AdvancedSettingsTab advanced;
-    Ui::TwoFactorPage twoFactor;
-    Ui::TwoFactorUsersPage twoFactorUsers;
-    Ui::NpsPage nps;
+    Ui::TwoFactorTab twoFactor;
+    Ui::TwoFactorUsersTab twoFactorUsers;
+    Ui::NpsTab nps;
     Ui::LoggingTab logging;
     Ui::WarningsTab warnings;
     Ui::AllowedManagerTab allowedManager;
@@ -114,7 +114,7 @@ struct Form
     Ui::SslTab ssl;
     Ui::WebAppTab webApp;
     Ui::ReverseProxyTab reverseProxy;
-    Ui::WakeOnLanPage wakeOnLan;
+    Ui::WakeOnLanTab wakeOnLan;
     Ui::BackupTab backup;
     Ui::KdcProxyTab kdcProxy;
     Ui::GatewayPage gateway;

@@ -4,8 +4,8 @@
 // data), and the results saved to the stand-in.
 
 #include "WindowTestSupport.h"
-#include "twofactorpage.h"
-#include "twofactoruserspage.h"
+#include "twofactortab.h"
+#include "twofactoruserstab.h"
 
 #include "authenticator/AuthenticatorStandin.h"
 #include "main/MainStandin.h"
@@ -630,7 +630,7 @@ void TwoFactorTest::deleteUser()
     // Nothing current: nothing happens.
     usersView()->clearSelection();
     usersView()->setCurrentIndex(QModelIndex());
-    m_session.page<veltrano::gui::twofactor::TwoFactorUsersPage>()->rdauStartDeleteUser();
+    m_session.page<veltrano::gui::twofactor::TwoFactorUsersTab>()->rdauStartDeleteUser();
     QCOMPARE(usersView()->model()->rowCount(), 3);
     QVERIFY(!saveButton()->isEnabled());
 

@@ -4,7 +4,7 @@
 // packet reported as the server answered.
 
 #include "WindowTestSupport.h"
-#include "wakeonlanpage.h"
+#include "wakeonlantab.h"
 
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
@@ -105,9 +105,9 @@ private:
         return m_session.widget<T>(name);
     }
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
-    veltrano::gui::wakeonlan::WakeOnLanPage* wolPage()
+    veltrano::gui::wakeonlan::WakeOnLanTab* wolPage()
     {
-        return m_session.page<veltrano::gui::wakeonlan::WakeOnLanPage>();
+        return m_session.page<veltrano::gui::wakeonlan::WakeOnLanTab>();
     }
     QTableView* view() { return widget<QTableView>("serverWOLEntriesTableView"); }
     QString hostAt(int row) { return view()->model()->index(row, 0).data().toString(); }

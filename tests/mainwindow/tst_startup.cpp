@@ -95,8 +95,16 @@ void TestStartup::noCoreDumpAndNotDumpable()
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
 
+    // The console runs from a copy in its home: "nobody" may not reach the
+    // build folder (a checkout under a private folder), and the copy is all
+    // it needs (its libraries are the system's, its resources built in).
+    const QString copy = home.filePath(QStringLiteral("quorvane-manager"));
+    QVERIFY(QFile::copy(program, copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+
     // Everything the child needs, made before the fork.
-    const std::string path = program.toStdString();
+    const std::string path = copy.toStdString();
     std::vector<std::string> variables;
     for (const QString& entry : environment.toStringList())
         variables.push_back(entry.toStdString());

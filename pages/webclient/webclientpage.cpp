@@ -65,11 +65,6 @@ WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     setFormTabBars(kTabBarsContext, kTabBars);
 }
 
-bool WebClientPage::fillsTabs() const
-{
-    return host().sessionLoaded() && context()->isRDWebClientSupported();
-}
-
 void WebClientPage::refill()
 {
     // The lists and settings of the built tabs; the monitoring tabs ask the
@@ -113,10 +108,9 @@ void WebClientPage::initFrame()
     connect(m_overviewTab, &ConnectionOverviewTab::showServerPolicies, this, &WebClientPage::rdwcSwitch2ServerPolicies);
 }
 
-// The forms of the page's own tabs. Code that needs a tab's widgets builds
-// the tab (a slot called by its name); the fillers ask isTabBuilt first.
 // The settings' tabs and the Custom Integration tab, for the forwarders of
-// their slots: built first, as a click on their widgets finds them.
+// their slots: built first, as a click on their widgets finds them. The
+// fillers ask isTabBuilt first.
 namespace {
 
 template <typename Tab>

@@ -56,7 +56,6 @@ class QServerConfig;
 
 namespace Ui {
 class WebClientPage;
-class WebClientOverviewTab;
 }
 
 namespace veltrano::gui::webclient {
@@ -232,10 +231,6 @@ private:
     WebClientLoggingTab* builtLoggingTab() const;
     WebClientCustomIntegrationTab* builtIntegrationTab() const;
     static bool isTabBuilt(const veltrano::gui::PageTab* tab);
-    // The built tabs fill themselves: a session is loaded and has a web
-    // client.
-    bool fillsTabs() const;
-    // Each tab's part of rdwcUpdateConfig (built tabs only).
     void initFrame();
     // The tabs shared with the RD Gateway page, with the web client's data.
     void createSharedTabs();

@@ -2,12 +2,12 @@
 
 #include "clientpoliciestab_tabstops.h"
 
-#include "AppContextQuorvaneAdmin.h"
 #include "Page.h"
 #include "PageHost.h"
 #include "clientpolicydialog.h"
 #include "gateway/QPolicyModels.h"
 #include "policyorder.h"
+#include "policyedits.h"
 #include "policyselection.h"
 #include "policysummary.h"
 #include "tableviews.h"
@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QTextBrowser>
 
@@ -67,11 +66,6 @@ QString devicesText(quint8 redirection, qint16 options)
     if (redirection == QClientPolicy::RedirectAll)
         return ClientPoliciesTab::tr("None (device redirection is allowed for all client devices)");
     return ClientPoliciesTab::tr("All (device redirection is not allowed for any client devices)");
-}
-
-bool clientTabSessionAlive()
-{
-    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn();
 }
 
 } // namespace
@@ -189,23 +183,16 @@ void ClientPoliciesTab::fillSwitch()
 {
     if (!m_model || !m_hasSwitch)
         return;
-    const std::optional<bool> own = m_source.ownPolicies();
-    if (!own)
-        return;
-    {
-        const QSignalBlocker blocker(m_ui->clientPoliciesUseGateway);
-        m_ui->clientPoliciesUseGateway->setChecked(*own);
-    }
-    useOwnPolicies(*own);
+    if (const std::optional<bool> own = showOwnPolicies(m_source, m_ui->clientPoliciesUseGateway))
+        useOwnPolicies(*own);
 }
 
 void ClientPoliciesTab::useOwnPoliciesCheckbox(int state)
 {
-    if (!m_source.setOwnPolicies || !m_source.ownPolicies || !m_source.ownPolicies())
+    const std::optional<bool> own = storeOwnPolicies(m_source, state);
+    if (!own)
         return;
-    const bool own = state != Qt::Unchecked;
-    m_source.setOwnPolicies(own);
-    useOwnPolicies(own);
+    useOwnPolicies(*own);
     host().updateSaveEnabled();
 }
 
@@ -221,9 +208,7 @@ void ClientPoliciesTab::useOwnPolicies(bool own)
 
 QClientPolicyPtr ClientPoliciesTab::policyAt(const QModelIndex& proxyIndex) const
 {
-    if (!proxyIndex.isValid() || proxyIndex.model() != m_proxy)
-        return {};
-    return m_model->itemAt(m_proxy->mapToSource(proxyIndex));
+    return policyOfRow(m_model, m_proxy, proxyIndex);
 }
 
 QClientPolicyPtr ClientPoliciesTab::selectedPolicy() const
@@ -264,32 +249,18 @@ void ClientPoliciesTab::policySelected(const QModelIndex&)
 
 void ClientPoliciesTab::createNewPolicy()
 {
-    if (m_source.canCreate && !m_source.canCreate())
-        return;
-    const auto policy = QClientPolicyPtr::create();
-    // Deleted policies keep their order until the save and take no part.
-    policy->setPolicyOrder(static_cast<qint16>(nextClientPolicyOrder(m_source.policies())));
-    ClientPolicyDialog dialog(policy, true, host().dialogParent(), Qt::WindowFlags());
-    // The session may have ended while the dialog was open.
-    if (dialog.exec() != QDialog::Accepted || !clientTabSessionAlive())
-        return;
-    m_source.add(policy);
-    m_source.refresh();
-    host().updateSaveEnabled();
+    const std::function<void(const QClientPolicyPtr&)> placeLast = [this](const QClientPolicyPtr& policy) {
+        // Deleted policies keep their order until the save and take no part.
+        policy->setPolicyOrder(static_cast<qint16>(nextClientPolicyOrder(m_source.policies())));
+    };
+    if (createPolicy<ClientPolicyDialog>(m_source, host().dialogParent(), placeLast))
+        host().updateSaveEnabled();
 }
 
 void ClientPoliciesTab::editPolicySpecific(const QModelIndex& index)
 {
-    const QClientPolicyPtr listed = policyAt(index);
-    if (!listed)
+    if (!editPolicyCopy<ClientPolicyDialog>(m_source, policyAt(index), host().dialogParent()))
         return;
-    const auto copy = QClientPolicyPtr::create(*listed);
-    ClientPolicyDialog dialog(copy, false, host().dialogParent(), Qt::WindowFlags());
-    if (dialog.exec() != QDialog::Accepted || !clientTabSessionAlive())
-        return;
-    *listed = *copy;
-    listed->setLastUpdated(0);
-    m_source.refresh();
     policySelected();
     host().updateSaveEnabled();
 }

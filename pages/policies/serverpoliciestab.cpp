@@ -2,10 +2,10 @@
 
 #include "serverpoliciestab_tabstops.h"
 
-#include "AppContextQuorvaneAdmin.h"
 #include "Page.h"
 #include "PageHost.h"
 #include "gateway/QPolicyModels.h"
+#include "policyedits.h"
 #include "policyselection.h"
 #include "serverpolicydialog.h"
 #include "tableviews.h"
@@ -21,7 +21,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 
 using veltrano::data::QServerPolicyFilterProxyModel;
@@ -29,15 +28,6 @@ using veltrano::data::QServerPolicyModel;
 using veltrano::data::QServerPolicyPtr;
 
 namespace veltrano::gui {
-
-namespace {
-
-bool serverTabSessionAlive()
-{
-    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn();
-}
-
-} // namespace
 
 ServerPoliciesTab::ServerPoliciesTab(PageHost& host, const TabObjectName* names, std::size_t count,
                                      ServerPolicySource source, QWidget* parent)
@@ -142,23 +132,16 @@ void ServerPoliciesTab::fillSwitch()
 {
     if (!m_model || !m_hasSwitch)
         return;
-    const std::optional<bool> own = m_source.ownPolicies();
-    if (!own)
-        return;
-    {
-        const QSignalBlocker blocker(m_ui->serverPoliciesUseGateway);
-        m_ui->serverPoliciesUseGateway->setChecked(*own);
-    }
-    useOwnPolicies(*own);
+    if (const std::optional<bool> own = showOwnPolicies(m_source, m_ui->serverPoliciesUseGateway))
+        useOwnPolicies(*own);
 }
 
 void ServerPoliciesTab::useOwnPoliciesCheckbox(int state)
 {
-    if (!m_source.setOwnPolicies || !m_source.ownPolicies || !m_source.ownPolicies())
+    const std::optional<bool> own = storeOwnPolicies(m_source, state);
+    if (!own)
         return;
-    const bool own = state != Qt::Unchecked;
-    m_source.setOwnPolicies(own);
-    useOwnPolicies(own);
+    useOwnPolicies(*own);
     host().updateSaveEnabled();
 }
 
@@ -173,9 +156,7 @@ void ServerPoliciesTab::useOwnPolicies(bool own)
 
 QServerPolicyPtr ServerPoliciesTab::policyAt(const QModelIndex& proxyIndex) const
 {
-    if (!proxyIndex.isValid() || proxyIndex.model() != m_proxy)
-        return {};
-    return m_model->itemAt(m_proxy->mapToSource(proxyIndex));
+    return policyOfRow(m_model, m_proxy, proxyIndex);
 }
 
 QServerPolicyPtr ServerPoliciesTab::selectedPolicy() const
@@ -218,29 +199,14 @@ void ServerPoliciesTab::updateSelectedPolicy(const QServerPolicyPtr& policy)
 
 void ServerPoliciesTab::createNewPolicy()
 {
-    if (m_source.canCreate && !m_source.canCreate())
-        return;
-    const auto policy = QServerPolicyPtr::create();
-    ServerPolicyDialog dialog(policy, true, host().dialogParent(), Qt::WindowFlags());
-    if (dialog.exec() != QDialog::Accepted || !serverTabSessionAlive())
-        return;
-    m_source.add(policy);
-    m_source.refresh();
-    host().updateSaveEnabled();
+    if (createPolicy<ServerPolicyDialog>(m_source, host().dialogParent()))
+        host().updateSaveEnabled();
 }
 
 void ServerPoliciesTab::editPolicySpecific(const QModelIndex& index)
 {
-    const QServerPolicyPtr listed = policyAt(index);
-    if (!listed)
+    if (!editPolicyCopy<ServerPolicyDialog>(m_source, policyAt(index), host().dialogParent()))
         return;
-    const auto copy = QServerPolicyPtr::create(*listed);
-    ServerPolicyDialog dialog(copy, false, host().dialogParent(), Qt::WindowFlags());
-    if (dialog.exec() != QDialog::Accepted || !serverTabSessionAlive())
-        return;
-    *listed = *copy;
-    listed->setLastUpdated(0);
-    m_source.refresh();
     policySelected();
     host().updateSaveEnabled();
 }

@@ -13,25 +13,11 @@
 namespace veltrano::gui {
 
 // A filler reaches a built page only (fillBuilt): a page not built yet fills
-// itself from the cache once it is built (Page::refill), and asks for what
-// the server reports now (the monitoring figures and lists) when its tab is
-// shown.
-
-namespace {
-
-// What the server reports now (the monitoring figures and lists, the
-// blocked clients) is asked for only for the page on screen: a load or
-// Refresh passes every other page by, and a page asks for its shown tab's
-// list when it is shown again. Within the page, the tab decides
-// (PageTab::isOnScreen).
-template <class P>
-void fillShown(P* page, void (P::*fill)())
-{
-    if (page->isBuilt() && page->isCurrentPage())
-        (page->*fill)();
-}
-
-} // namespace
+// itself from the cache once it is built (Page::refill). What the server
+// reports now (the monitoring figures and lists, the blocked clients) is
+// asked for only by the tab on screen (PageTab::isOnScreen): a load or
+// Refresh passes every other tab by, and a tab asks for its list when it is
+// shown again.
 
 void AreaPages::createAreaPages(PageHost& host, const std::function<void(Page*, int)>& add)
 {
@@ -86,7 +72,7 @@ void AreaPages::qvumUpdateGroupList() { fillBuilt(m_userManagementPage, &userman
 void AreaPages::rdsecUpdateConfig(bool statusOnly) { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateConfig, statusOnly); }
 void AreaPages::rdsecUpdateDenyIpRangeList() { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateDenyIpRangeList); }
 void AreaPages::rdsecUpdateAllowIpRangeList() { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateAllowIpRangeList); }
-void AreaPages::rdsecUpdateBFPBlockedClientsList() { fillShown(m_securityPage, &security::SecurityPage::rdsecUpdateBFPBlockedClientsList); }
+void AreaPages::rdsecUpdateBFPBlockedClientsList() { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateBFPBlockedClientsList); }
 
 void AreaPages::rdwcUpdateConfig() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateConfig); }
 void AreaPages::rdwcUpdateClientPolicyList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateClientPolicyList); }

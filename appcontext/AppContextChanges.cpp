@@ -4,6 +4,7 @@
 // build date. The area saves other than the server's live in
 // AppContextSave.cpp.
 
+#include "AdminText.h"
 #include "AppContextCall.h"
 #include "WireSecrets.h"
 
@@ -222,11 +223,10 @@ QStringList AppContextQuorvaneAdmin::serverRestartReasons() const
     QStringList reasons;
     if (!serverConfig_ || !serverConfigBaseline_)
         return reasons;
-    auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
     const auto& now = *serverConfig_;
     const auto& loaded = *serverConfigBaseline_;
     if (now.port() != loaded.port())
-        reasons << tr("Server Port: %1 instead of %2").arg(int(now.port())).arg(int(loaded.port()));
+        reasons << AdminText::tr("Server Port: %1 instead of %2").arg(int(now.port())).arg(int(loaded.port()));
     const std::pair<bool, bool> versions[] = {{now.tlsv10(), loaded.tlsv10()},
                                               {now.tlsv11(), loaded.tlsv11()},
                                               {now.tlsv12(), loaded.tlsv12()},
@@ -235,7 +235,7 @@ QStringList AppContextQuorvaneAdmin::serverRestartReasons() const
     for (size_t i = 0; i < std::size(versions); ++i) {
         const bool on = versions[i].first;
         if (on != versions[i].second)
-            reasons << (on ? tr("SSL: %1 switched on") : tr("SSL: %1 switched off")).arg(QLatin1String(names[i]));
+            reasons << (on ? AdminText::tr("SSL: %1 switched on") : AdminText::tr("SSL: %1 switched off")).arg(QLatin1String(names[i]));
     }
     return reasons;
 }
@@ -565,7 +565,6 @@ QStringList AppContextQuorvaneAdmin::savedAreaNames() const
 
 bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
     // What this save stores stays known until its user action ends, so that
     // a reload that fails afterwards does not count it as discarded.
     savedAreas_ = 0;
@@ -591,16 +590,16 @@ bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
             // the session-end note says.
             appendReason(errorText,
                          saveOutcomeUnknown_
-                             ? tr("It is not known whether the changes to %1 were saved: the server had the "
+                             ? AdminText::tr("It is not known whether the changes to %1 were saved: the server had the "
                                   "request when the connection was lost.")
-                                   .arg(tr(area.name))
-                             : (databaseReason.isEmpty() ? tr(area.failure) : databaseReason));
-            appendReason(errorText, tr("The connection to the server was lost."));
+                                   .arg(AdminText::tr(area.name))
+                             : (databaseReason.isEmpty() ? AdminText::tr(area.failure) : databaseReason));
+            appendReason(errorText, AdminText::tr("The connection to the server was lost."));
             return false;
         }
         // A failure always comes back with a reason, so that the caller never
         // takes it for a success.
-        appendReason(errorText, databaseReason.isEmpty() ? tr(area.failure) : databaseReason);
+        appendReason(errorText, databaseReason.isEmpty() ? AdminText::tr(area.failure) : databaseReason);
     }
     return result;
 }

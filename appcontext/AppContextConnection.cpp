@@ -2,6 +2,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 
+#include "AdminText.h"
 #include "KmqQuorvaneBinaryProtocol.h"
 #include "KmqQuorvaneHttpClient.h"
 #include "KmqQuorvaneSSLSocketFactory.h"
@@ -276,42 +277,41 @@ QString listOfAreas(const QStringList& areas)
 // setting that changes it.
 QString timeLimitFailure(const KmqQuorvaneTimeLimitException& e, const KmqQuorvaneTransportLimits& limits)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
     const QString seconds = QString::number(double(e.length().count()) / 1000.0);
     const bool begun = e.answerBegun();
     switch (e.limit()) {
     case KmqQuorvaneTimeLimit::Connect:
-        return tr("connecting took longer than %1 s; the setting \"connection/connectTimeoutSeconds\" gives more "
+        return AdminText::tr("connecting took longer than %1 s; the setting \"connection/connectTimeoutSeconds\" gives more "
                   "time")
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Call:
-        return (begun ? tr("the server's answer was still arriving after %1 s, the limit of one call; the setting "
+        return (begun ? AdminText::tr("the server's answer was still arriving after %1 s, the limit of one call; the setting "
                            "\"connection/callTimeoutSeconds\" gives more time")
-                      : tr("the server did not answer within %1 s, the limit of one call; the setting "
+                      : AdminText::tr("the server did not answer within %1 s, the limit of one call; the setting "
                            "\"connection/callTimeoutSeconds\" gives more time"))
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Action:
-        return (begun ? tr("the server's answer was still arriving when the %1 s that one action may take ran "
+        return (begun ? AdminText::tr("the server's answer was still arriving when the %1 s that one action may take ran "
                            "out; the setting \"connection/callTimeoutSeconds\" gives more time")
-                      : tr("the server had not answered when the %1 s that one action may take ran out; the "
+                      : AdminText::tr("the server had not answered when the %1 s that one action may take ran out; the "
                            "setting \"connection/callTimeoutSeconds\" gives more time"))
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Poll:
-        return (begun ? tr("the server's answer was still arriving when the %1 s that a periodic call (a status refresh, the connection check) may take "
+        return (begun ? AdminText::tr("the server's answer was still arriving when the %1 s that a periodic call (a status refresh, the connection check) may take "
                            "ran out; the setting \"connection/pollTimeoutSeconds\" gives more time")
-                      : tr("the server had not answered when the %1 s that a periodic call (a status refresh, the connection check) may take ran out; "
+                      : AdminText::tr("the server had not answered when the %1 s that a periodic call (a status refresh, the connection check) may take ran out; "
                            "the setting \"connection/pollTimeoutSeconds\" gives more time"))
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Silence:
-        return tr("the server sent nothing for %1 s during a periodic call (a status refresh, the connection check); the setting "
+        return AdminText::tr("the server sent nothing for %1 s during a periodic call (a status refresh, the connection check); the setting "
                   "\"connection/pollSilenceSeconds\" gives more time")
             .arg(seconds);
     case KmqQuorvaneTimeLimit::Rate:
-        return tr("the server's answer came more slowly than %1 bytes in %2 s, the least an answer must bring; "
+        return AdminText::tr("the server's answer came more slowly than %1 bytes in %2 s, the least an answer must bring; "
                   "the settings \"connection/minimumRateBytes\" and \"connection/minimumRateSeconds\" change it")
             .arg(QString::number(limits.minimumRateBytes), seconds);
     }
-    return tr("the server did not answer in time");
+    return AdminText::tr("the server did not answer in time");
 }
 
 // The calls that save an area's changes.
@@ -790,7 +790,6 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what)
 
 void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, const char* what, bool requestSent)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("AppContextQuorvaneAdmin", text); };
     g_sessionFailure = failure;
     g_sessionFailedCall = remoteCallInWords(what);
     // Read before the logout resets the cache: what the running action has
@@ -808,17 +807,17 @@ void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, con
     saveOutcomeUnknown_ = !unknown.isEmpty();
     QStringList note;
     if (!saved.isEmpty() && isSaveCall(what))
-        note << tr("The changes to %1 were saved.").arg(listOfAreas(saved));
+        note << AdminText::tr("The changes to %1 were saved.").arg(listOfAreas(saved));
     else if (!saved.isEmpty())
-        note << tr("The changes to %1 were saved, but reading the configuration back failed: connect again from "
+        note << AdminText::tr("The changes to %1 were saved, but reading the configuration back failed: connect again from "
                    "the Server menu to see the server's state.")
                     .arg(listOfAreas(saved));
     if (!unknown.isEmpty())
-        note << tr("It is not known whether the changes to %1 were saved: the server may have stored them. "
+        note << AdminText::tr("It is not known whether the changes to %1 were saved: the server may have stored them. "
                    "Connect again from the Server menu and check them before making them again.")
                     .arg(listOfAreas(unknown));
     if (!discarded.isEmpty())
-        note << tr("The unsaved changes to %1 were discarded: connect again from the Server menu and make them "
+        note << AdminText::tr("The unsaved changes to %1 were discarded: connect again from the Server menu and make them "
                    "again.")
                     .arg(listOfAreas(discarded));
     g_sessionChangesNote = note.join(QLatin1Char(' '));

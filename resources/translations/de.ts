@@ -378,11 +378,131 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>%1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the connection check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the version check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the logon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a refresh of the server status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the configuration load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a refresh of the RD Gateway monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a refresh of the RD WebClient monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a refresh of the blocked clients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a user and group search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the manual backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the port check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a request to the server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Port: %1 instead of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSL: %1 switched on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSL: %1 switched off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not known whether the changes to %1 were saved: the server had the request when the connection was lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>The connection to the server was lost.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 and %2</source>
+        <source>connecting took longer than %1 s; the setting &quot;connection/connectTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer was still arriving after %1 s, the limit of one call; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server did not answer within %1 s, the limit of one call; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer was still arriving when the %1 s that one action may take ran out; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server had not answered when the %1 s that one action may take ran out; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer was still arriving when the %1 s that a periodic call (a status refresh, the connection check) may take ran out; the setting &quot;connection/pollTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server had not answered when the %1 s that a periodic call (a status refresh, the connection check) may take ran out; the setting &quot;connection/pollTimeoutSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server sent nothing for %1 s during a periodic call (a status refresh, the connection check); the setting &quot;connection/pollSilenceSeconds&quot; gives more time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the server&apos;s answer came more slowly than %1 bytes in %2 s, the least an answer must bring; the settings &quot;connection/minimumRateBytes&quot; and &quot;connection/minimumRateSeconds&quot; change it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The changes to %1 were saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The changes to %1 were saved, but reading the configuration back failed: connect again from the Server menu to see the server&apos;s state.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not known whether the changes to %1 were saved: the server may have stored them. Connect again from the Server menu and check them before making them again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The unsaved changes to %1 were discarded: connect again from the Server menu and make them again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -680,7 +800,7 @@
     </message>
 </context>
 <context>
-    <name>CertificatePage</name>
+    <name>CertificateTab</name>
     <message>
         <source>Current Certificate Information</source>
         <translation type="unfinished"></translation>
@@ -1095,6 +1215,53 @@
     </message>
 </context>
 <context>
+    <name>ConnectionOverviewTab</name>
+    <message>
+        <source>RD Gateway Server Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection  and Configuration Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total number of connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor active connections</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of user connected to this server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of resources that users are connected to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CorsDialog</name>
     <message>
         <source>Please enter a valid origin</source>
@@ -1161,53 +1328,6 @@ Do you want to restart the Quorvane in order to process?</source>
     <name>EmailDialog</name>
     <message>
         <source>Please enter a valid email address</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>GatewayOverviewTab</name>
-    <message>
-        <source>RD Gateway Server Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Connection  and Configuration Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Total number of connections</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Monitor active connections</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of user connected to this server</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of resources that users are connected to</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Client Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Server Policies</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1305,15 +1425,7 @@ RD Gateway server.</source>
 <context>
     <name>GatewayServersTab</name>
     <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit</source>
+        <source>The gateway server &lt;b&gt;[%1]&lt;/b&gt; is used by following resources:&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;and VLWSAgents:&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;&lt;br&gt;&lt;br&gt;The gateway server can only be removed, if it is not used anywhere!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1561,6 +1673,10 @@ RD Gateway server.</source>
     </message>
     <message>
         <source>No link: the server&apos;s port %1 is not from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No link: the host the server gives for its web applications is refused.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1905,7 +2021,7 @@ remote computer</source>
     </message>
 </context>
 <context>
-    <name>NpsPage</name>
+    <name>NpsTab</name>
     <message>
         <source>Enable NPS (Network Policy Server support) over RADIUS </source>
         <translation type="unfinished"></translation>
@@ -1983,6 +2099,25 @@ remote computer</source>
     </message>
 </context>
 <context>
+    <name>PickedFile</name>
+    <message>
+        <source>Could not open file %1!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QACMELogModel</name>
     <message>
         <source>Info</source>
@@ -2014,33 +2149,6 @@ remote computer</source>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>QClientStatisticsModel</name>
-    <message>
-        <source>ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client IP Address</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Connected On</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Idle Time</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2284,6 +2392,10 @@ Do you want to restart the Quorvane server in order to process ?</source>
     </message>
     <message>
         <source> and</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The restart is needed for:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2929,6 +3041,21 @@ system security policy.</source>
     </message>
 </context>
 <context>
+    <name>ServerListTab</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ServerPage</name>
     <message>
         <source>Overview</source>
@@ -3119,6 +3246,13 @@ Example DNS name:
     </message>
 </context>
 <context>
+    <name>SideBar</name>
+    <message>
+        <source>Areas</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SslTab</name>
     <message>
         <source>SSL Settings - Supported Protocol Versions:</source>
@@ -3281,20 +3415,12 @@ such as a system maintenance notification.</source>
 <context>
     <name>TerminalServersTab</name>
     <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit</source>
+        <source>The terminal server &lt;b&gt;[%1]&lt;/b&gt; is used by following resources:&lt;br&gt;&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;The terminal server can only be removed, if it is not used anywhere!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>TwoFactorPage</name>
+    <name>TwoFactorTab</name>
     <message>
         <source>Enable Veltrano Two Factor Authentication</source>
         <translation type="unfinished"></translation>
@@ -3349,7 +3475,7 @@ such as a system maintenance notification.</source>
     </message>
 </context>
 <context>
-    <name>TwoFactorUsersPage</name>
+    <name>TwoFactorUsersTab</name>
     <message>
         <source>Add</source>
         <translation type="unfinished"></translation>
@@ -3640,7 +3766,7 @@ such as a system maintenance notification.</source>
     </message>
 </context>
 <context>
-    <name>WakeOnLanPage</name>
+    <name>WakeOnLanTab</name>
     <message>
         <source>Enable Wake On Lan</source>
         <translation type="unfinished"></translation>
@@ -3920,53 +4046,6 @@ Some Text to come ...
     </message>
     <message>
         <source>Enable Access Log (Windows Event Log)</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>WebClientOverviewTab</name>
-    <message>
-        <source>RD WebClient Server Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Connection  and Configuration Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Client Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Monitor active connections</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of user connected to this server</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Total number of connections</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of servers that users are connected to</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Server Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client Policies</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4492,6 +4571,33 @@ https://192.168.0.1:8181</source>
     </message>
 </context>
 <context>
+    <name>veltrano::data::ConnectionTable</name>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Idle Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veltrano::data::QClientPolicyModel</name>
     <message>
         <source>Any</source>
@@ -4751,33 +4857,6 @@ https://192.168.0.1:8181</source>
     </message>
 </context>
 <context>
-    <name>veltrano::data::rdwebclient::QProxyStatisticModel</name>
-    <message>
-        <source>ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client IP Address</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Connected On</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Idle Time</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>veltrano::data::security::QBFPEntryModel</name>
     <message>
         <source>Country</source>
@@ -4929,6 +5008,77 @@ https://192.168.0.1:8181</source>
         <source>Trust and Connect</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>SHA-256 fingerprint to compare:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SHA-256 fingerprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::ClientPoliciesTab</name>
+    <message>
+        <source>password or smart card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>smartcard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SerialPorts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plug and Play devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None (device redirection is allowed for all client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All (device redirection is not allowed for any client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;If the User is member of the following groups:&lt;/b&gt;&lt;br/&gt;%1&lt;br/&gt;&lt;b&gt;and the client computer IP address matches the following IP addresses / ranges:&lt;/b&gt;&lt;br/&gt;%2&lt;br/&gt;&lt;b&gt;and uses the following supported Windows authentication methods:&lt;/b&gt;&lt;br/&gt;%3&lt;br/&gt;&lt;b&gt;then allow the user to connect to this RD Gateway server and disable device redirection for the following client devices:&lt;/b&gt;&lt;br/&gt;%4</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::ClientPolicyDialog</name>
@@ -4976,6 +5126,10 @@ https://192.168.0.1:8181</source>
         <source>Policy name is missing!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>All (device redirection is not allowed for any client devices)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::ConnectDialog</name>
@@ -4985,6 +5139,52 @@ https://192.168.0.1:8181</source>
     </message>
     <message>
         <source>No qt5keychain backend available to save logon information!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stored password belongs to %1, port %2, and was taken out: enter the password for this server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::ConnectionOverviewTab</name>
+    <message>
+        <source>Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Policies (RD Gateway)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View RDGW Client Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Policies (RD Gateway)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View RDGW Server Policies</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::LogonMessageTab</name>
+    <message>
+        <source>Logon Message</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5114,28 +5314,57 @@ Would you like to reload the config from the server?</source>
         <source>The connection to the server was lost while saving.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The server did not answer the version check, so it is not known whether it is a Quorvane server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 failed: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to %1 was lost during %2 (%3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The window &quot;%1&quot; that was open was closed; the changes made in it were not kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The windows that were open were closed; the changes made in them were not kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD Gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebAccess</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bastorin security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RD WebClient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Areas</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
-    <name>veltrano::gui::MessageTabs</name>
-    <message>
-        <source>End Time has to be after Start Time!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The system message&apos;s end time has to be after its start time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logon Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::gui::MonitoringTabs</name>
+    <name>veltrano::gui::MonitoringTab</name>
     <message>
         <source>Disconnect this session</source>
         <translation type="unfinished"></translation>
@@ -5150,65 +5379,13 @@ Would you like to reload the config from the server?</source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::PolicyTabs</name>
-    <message>
-        <source>password or smart card</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>smartcard</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Drives</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clipboard</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Printers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SerialPorts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Plug and Play devices</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>None (device redirection is allowed for all client devices)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All (device redirection is not allowed for any client devices)</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>veltrano::gui::ServerPoliciesTab</name>
     <message>
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move up</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move down</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;If the User is member of the following groups:&lt;/b&gt;&lt;br/&gt;%1&lt;br/&gt;&lt;b&gt;and the client computer IP address matches the following IP addresses / ranges:&lt;/b&gt;&lt;br/&gt;%2&lt;br/&gt;&lt;b&gt;and uses the following supported Windows authentication methods:&lt;/b&gt;&lt;br/&gt;%3&lt;br/&gt;&lt;b&gt;then allow the user to connect to this RD Gateway server and disable device redirection for the following client devices:&lt;/b&gt;&lt;br/&gt;%4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5240,6 +5417,21 @@ Would you like to reload the config from the server?</source>
     </message>
     <message>
         <source>Type the ports to allow, or choose &quot;Allow connections through any port&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::SystemMessageTab</name>
+    <message>
+        <source>End Time has to be after Start Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system message&apos;s end time has to be after its start time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Message</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5301,6 +5493,22 @@ Would you like to reload the config from the server?</source>
     </message>
     <message>
         <source>Exactly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search for a name, then pick an entry of the list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The search found nothing: change the name or the location and search again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick one or more entries of the list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick an entry of the list.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5396,6 +5604,18 @@ Would you like to reload the config from the server?</source>
         <source>... and %1 more</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>host: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC address: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SecureOn password: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::WOLProxiesDialog</name>
@@ -5428,17 +5648,17 @@ Would you like to reload the config from the server?</source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::certificates::CertificatePage</name>
-    <message>
-        <source>Could not open file %1!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Could not read file %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>veltrano::gui::certificates::CertificateTab</name>
     <message>
         <source>No certificate information available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This server does not let the console replace its certificate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The automatic certificate (ACME) manages the server&apos;s certificate. Turn it off on the Bastorin page&apos;s Automatic Certificate tab to upload or create one.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5453,14 +5673,6 @@ Would you like to reload the config from the server?</source>
         <source>Certificate uploaded and installed.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>This server does not let the console replace its certificate.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The automatic certificate (ACME) manages the server&apos;s certificate. Turn it off on the Bastorin page&apos;s Automatic Certificate tab to upload or create one.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>veltrano::gui::gateway::GatewayPage</name>
@@ -5472,17 +5684,20 @@ Would you like to reload the config from the server?</source>
         <source>WebSocket</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>veltrano::gui::gateway::GatewaySettingsTab</name>
     <message>
         <source>Enable Access Log (csv format)
 Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Max concurrent connections must be a number from 1 to 65535.</source>
+        <source>Enable Access Log (csv)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enable Access Log (csv)</source>
+        <source>Max concurrent connections must be a number from 1 to 65535.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5498,10 +5713,6 @@ Log File: </source>
     </message>
     <message>
         <source>Enter the NetBIOS domain name.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The NetBIOS domain name holds no blanks.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5650,6 +5861,17 @@ Log File: </source>
     </message>
 </context>
 <context>
+    <name>veltrano::gui::rdgateway::AdminMessage</name>
+    <message>
+        <source>To: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the message to send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veltrano::gui::rdwebaccess::GatewayServerEditDialog</name>
     <message>
         <source>Allow me to select later</source>
@@ -5673,6 +5895,10 @@ Log File: </source>
     </message>
     <message>
         <source>Port: enter a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep the current setting (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5908,36 +6134,12 @@ Log File: </source>
 <context>
     <name>veltrano::gui::rdwebaccess::ResourceEditStdValueDialog</name>
     <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>A name must not contain &quot;:&quot; or &quot;;&quot;, and a text value must not contain &quot;;&quot;: they separate the custom settings of a resource.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>veltrano::gui::rdwebaccess::StdValueDialog</name>
-    <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Restore ALL default values and remove ANY MANUALLY added values!</source>
         <translation type="unfinished"></translation>
@@ -5975,6 +6177,21 @@ Log File: </source>
     </message>
     <message>
         <source>Name: line breaks, tabs and other control characters are not allowed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::StdValueListDialog</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6029,6 +6246,13 @@ Log File: </source>
     </message>
     <message>
         <source>Enter the user name the agent logs on with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::rdwebaccess::VLWorkstationProgressDialog</name>
+    <message>
+        <source>The server did not report the result of the connection test within %1 s. The test may still be running on the server: save the agent anyway, or cancel and try again later.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6385,6 +6609,14 @@ Log File: </source>
         <source>Select a user or a group.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Check Logon Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server could not check the logon hours of &quot;%1&quot;. No result is shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::security::QSelectCountryTreeModel</name>
@@ -6551,6 +6783,10 @@ Log File: </source>
         <source>Port check for port %1 successful!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This server does not let the console change its port.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::server::WarningsTab</name>
@@ -6564,7 +6800,7 @@ Log File: </source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::twofactor::NpsPage</name>
+    <name>veltrano::gui::twofactor::NpsTab</name>
     <message>
         <source>Show</source>
         <translation type="unfinished"></translation>
@@ -6599,7 +6835,11 @@ Log File: </source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::twofactor::TwoFactorPage</name>
+    <name>veltrano::gui::twofactor::TwoFactorTab</name>
+    <message>
+        <source>The relaxed 2FA time must be a number of minutes from 0 to %1 (12 hours).</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>The authenticator timeout must be a number of seconds from 1 to %1.</source>
         <translation type="unfinished"></translation>
@@ -6612,13 +6852,9 @@ Log File: </source>
         <source>The number of tokens must be a number from 1 to %1.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>The relaxed 2FA time must be a number of minutes from 0 to %1 (12 hours).</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
-    <name>veltrano::gui::twofactor::TwoFactorUsersPage</name>
+    <name>veltrano::gui::twofactor::TwoFactorUsersTab</name>
     <message>
         <source>Edit</source>
         <translation type="unfinished"></translation>
@@ -6681,7 +6917,7 @@ Log File: </source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::wakeonlan::WakeOnLanPage</name>
+    <name>veltrano::gui::wakeonlan::WakeOnLanTab</name>
     <message>
         <source>Add</source>
         <translation type="unfinished"></translation>
@@ -6692,25 +6928,6 @@ Log File: </source>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::gui::webaccess::GatewayServersTab</name>
-    <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The gateway server &lt;b&gt;[%1]&lt;/b&gt; is used by following resources:&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;and VLWSAgents:&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;&lt;br&gt;&lt;br&gt;The gateway server can only be removed, if it is not used anywhere!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6782,7 +6999,7 @@ Log File: </source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::webaccess::TerminalServersTab</name>
+    <name>veltrano::gui::webaccess::ServerListTab</name>
     <message>
         <source>Edit</source>
         <translation type="unfinished"></translation>
@@ -6793,10 +7010,6 @@ Log File: </source>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The terminal server &lt;b&gt;[%1]&lt;/b&gt; is used by following resources:&lt;br&gt;&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;The terminal server can only be removed, if it is not used anywhere!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6872,37 +7085,9 @@ Log File: </source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::webclient::WebClientPage</name>
+    <name>veltrano::gui::webclient::WebClientCustomIntegrationTab</name>
     <message>
-        <source>Client Policies (RD Gateway)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View RDGW Client Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Client Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Policies (RD Gateway)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View RDGW Server Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server Policies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>View Server Policies</source>
+        <source>Add</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -6914,16 +7099,7 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Start client webapp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start portal webapp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Access Log (csv format)
-Log File: </source>
+        <source>Copy to Clipboard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -6939,22 +7115,6 @@ Log File: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Max concurrent connections must be a number from 1 to %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WebApp idle timeout must be a number from 0 to %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copy to Clipboard</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Custom Integration Token</source>
         <translation type="unfinished"></translation>
     </message>
@@ -6962,74 +7122,53 @@ Log File: </source>
         <source>The server did not generate a new token. No token was added.</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>veltrano::gui::webclient::WebClientGeneralTab</name>
+    <message>
+        <source>Start client webapp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start portal webapp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max concurrent connections must be a number from 1 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::webclient::WebClientLoggingTab</name>
+    <message>
+        <source>Enable Access Log (csv format)
+Log File: </source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Enable Access Log (csv)</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>veltrano::gui::webclient::WebClientOverviewTab</name>
+    <message>
+        <source>RD WebClient Server Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of servers that users are connected to</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veltrano::gui::webclient::WebClientWebAppsTab</name>
+    <message>
+        <source>WebApp idle timeout must be a number from 0 to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>%1 is ticked: type its root folder on the server, or untick it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::kmqquorvane</name>
-    <message>
-        <source>connecting took longer than %1 s; the setting &quot;connection/connectTimeoutSeconds&quot; gives more time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the server&apos;s answer was still arriving after %1 s, the limit of one call; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the server did not answer within %1 s, the limit of one call; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the server&apos;s answer was still arriving when the %1 s that one action may take ran out; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the server had not answered when the %1 s that one action may take ran out; the setting &quot;connection/callTimeoutSeconds&quot; gives more time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the server&apos;s answer was still arriving when the %1 s that a status refresh may take ran out; the setting &quot;connection/pollTimeoutSeconds&quot; gives more time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the server had not answered when the %1 s that a status refresh may take ran out; the setting &quot;connection/pollTimeoutSeconds&quot; gives more time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the server sent nothing for %1 s during a status refresh; the setting &quot;connection/pollSilenceSeconds&quot; gives more time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the server&apos;s answer came more slowly than %1 bytes in %2 s, the least an answer must bring; the settings &quot;connection/minimumRateBytes&quot; and &quot;connection/minimumRateSeconds&quot; change it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the server did not answer in time</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>veltrano::kmqquorvane::AppContextQuorvaneAdmin</name>
-    <message>
-        <source>The changes to %1 were saved.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The changes to %1 were saved, but reading the configuration back failed: connect again from the Server menu to see the server&apos;s state.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>It is not known whether the changes to %1 were saved: the server may have stored them. Connect again from the Server menu and check them before making them again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The unsaved changes to %1 were discarded: connect again from the Server menu and make them again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

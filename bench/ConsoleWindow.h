@@ -15,6 +15,8 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "mainwindow.h"
 
+#include "Painted.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScopedPointer>
@@ -22,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 
 namespace quorvane::bench {
@@ -62,9 +65,13 @@ public:
         return true;
     }
 
-    // The window asks for a server by itself once, shortly after it is
-    // first shown, unless it is connected by then: it is connected, shown
-    // and left half a second to run its first events.
+    // The window asks for a server by itself once, in a call queued behind
+    // its first painted frame, unless it is connected by then: it is
+    // connected, shown, and runs its events until that frame is painted and
+    // the window is quiet (the question asked and answered while connected),
+    // and at least half a second. However slowly the program runs (under a
+    // profiler the first frame can take seconds), a Connect that follows
+    // never finds the question still pending behind a disconnect.
     bool showConnected()
     {
         window_->resize(1280, 800);
@@ -72,9 +79,17 @@ public:
             std::fprintf(stderr, "cannot log on to the server\n");
             return false;
         }
-        window_->show();
         QElapsedTimer settling;
         settling.start();
+        {
+            WorkWatch watch(window_);
+            window_->show();
+            const Settled settled = runUntilQuiet(watch, std::chrono::steady_clock::now());
+            if (settled.quietMs < 0) {
+                std::fprintf(stderr, "the window did not paint or did not come to rest after it was shown\n");
+                return false;
+            }
+        }
         while (settling.elapsed() < 500)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         return true;

@@ -19,7 +19,24 @@
 #include <cstdio>
 #include <functional>
 
+// Whether the program runs under valgrind, where its clocks are slowed some
+// fifty-fold; without valgrind's header it never does.
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+
 namespace quorvane::bench {
+
+// The time a clock's end is given, in milliseconds: as asked, or a hundred
+// times that under valgrind, so that a profile ends where the run does.
+inline int allowedMs(int timeoutMs)
+{
+#ifdef RUNNING_ON_VALGRIND
+    if (RUNNING_ON_VALGRIND)
+        return timeoutMs * 100;
+#endif
+    return timeoutMs;
+}
 
 // Runs events until `widget` has been painted once more (its paint event, or
 // for a window the update request that paints it) and answers true; the paint
@@ -38,7 +55,7 @@ inline bool runUntilPainted(QWidget* widget, int timeoutMs = 5000)
     widget->installEventFilter(&watch);
     QElapsedTimer clock;
     clock.start();
-    while (!watch.painted && clock.elapsed() < timeoutMs)
+    while (!watch.painted && clock.elapsed() < allowedMs(timeoutMs))
         QApplication::processEvents(QEventLoop::AllEvents);
     widget->removeEventFilter(&watch);
     return watch.painted;
@@ -167,7 +184,7 @@ inline Settled runUntilQuiet(WorkWatch& watch, std::chrono::steady_clock::time_p
             settled.paintedMs = since(end);
         if (settled.paintedMs >= 0 && !worked)
             break;
-        if (since(end) > timeoutMs)
+        if (since(end) > allowedMs(timeoutMs))
             return settled;
     }
     settled.quietMs = since(lastWork);

@@ -78,7 +78,7 @@ QStringList toQStringList(const std::vector<std::string>& list)
     QStringList result;
     result.reserve(static_cast<int>(list.size()));
     for (const std::string& entry : list)
-        result.append(QString::fromStdString(entry));
+        result.append(fromWireText(entry));
     return result;
 }
 
@@ -95,14 +95,14 @@ QString sharedWireCode(const std::string& code)
 {
     constexpr std::size_t longestCode = 16;
     constexpr std::size_t mostCodes = 512;
-    if (code.size() > longestCode)
-        return QString::fromStdString(code);
+    if (code.empty() || code.size() > longestCode)
+        return fromWireText(code);
     // Per thread, so that a conversion off the GUI thread needs no lock.
     thread_local std::unordered_map<std::string, QString> codes;
     const auto known = codes.find(code);
     if (known != codes.end())
         return known->second;
-    QString text = QString::fromStdString(code);
+    QString text = fromWireText(code);
     if (codes.size() < mostCodes)
         codes.emplace(code, text);
     return text;

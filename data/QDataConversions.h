@@ -43,15 +43,26 @@
 
 namespace veltrano::data {
 
+// A wire text (UTF-8) as a QString, the value QString::fromStdString gives.
+// Most optional texts of a record are empty: an empty one is the one shared
+// empty string (empty, not null, as before) rather than an allocation of its
+// own per field and record.
+inline QString fromWireText(const std::string& text)
+{
+    if (text.empty())
+        return QStringLiteral("");
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
 // Wire string lists (UTF-8) to and from QStringList, order kept.
 QStringList toQStringList(const std::vector<std::string>& list);
 std::vector<std::string> toStdStringVector(const QStringList& list);
 
 // A short code that many records of a list repeat (a country code) as a
 // QString shared by all of them, so that a list of thousands of records does
-// not hold thousands of copies of a few codes. Longer texts, and codes beyond
-// the first few hundred distinct ones, are converted as QString::fromStdString
-// would. Same value either way.
+// not hold thousands of copies of a few codes (an id that many records refer
+// to is one too). Longer texts, and codes beyond the first few hundred
+// distinct ones, are converted as fromWireText would. Same value either way.
 QString sharedWireCode(const std::string& code);
 
 // Wire time stamps: whole seconds since 1970 in an i64.

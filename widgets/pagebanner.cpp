@@ -1,8 +1,8 @@
 #include "pagebanner.h"
 
 #include "logolabel.h"
+#include "settledlabel.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QHash>
@@ -44,11 +44,8 @@ protected:
         LogoLabel::paintEvent(event);
         // The title's document lays itself out at the width it is drawn at
         // (a height-for-width question leaves it at another) and asks for a
-        // paint of the label when it does, from within this paint: a second
-        // paint pass of the window for what was just painted. A paint of the
-        // whole label covers every update asked for before it ends.
-        if (event->rect().contains(rect()))
-            QCoreApplication::removePostedEvents(this, QEvent::UpdateLater);
+        // paint of the label when it does, from within this paint.
+        veltrano::gui::dropUpdatesAskedWhilePainting(this, event);
     }
 
     void changeEvent(QEvent* event) override

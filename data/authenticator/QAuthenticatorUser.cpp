@@ -72,8 +72,8 @@ QList<QAuthenticatorRegistrationPtr> QAuthenticatorRegistration::cloneList(const
 QAuthenticatorRegistrationPtr QAuthenticatorRegistration::fromThrift(const wire::AuthenticatorRegistration& r)
 {
     return QAuthenticatorRegistrationPtr::create(
-        QString::fromStdString(r.id), QString::fromStdString(r.tokenUsed), QString::fromStdString(r.secretBase32),
-        r.registredAt, QString::fromStdString(r.description), r.lastUpdated);
+        fromWireText(r.id), fromWireText(r.tokenUsed), fromWireText(r.secretBase32),
+        r.registredAt, fromWireText(r.description), r.lastUpdated);
 }
 
 wire::AuthenticatorRegistration QAuthenticatorRegistration::toThrift(const QAuthenticatorRegistrationPtr& reg)
@@ -138,7 +138,7 @@ QAuthenticatorUserPtr QAuthenticatorUser::clone(const QAuthenticatorUserPtr& use
 QAuthenticatorUserPtr QAuthenticatorUser::fromThrift(const wire::AuthenticatorUser& r)
 {
     return QAuthenticatorUserPtr::create(
-        r.canAutoRegister, r.nextTokenNumber, QString::fromStdString(r.userName),
+        r.canAutoRegister, r.nextTokenNumber, fromWireText(r.userName),
         QAuthenticatorTokenList::fromThrift(r.activeTokens),
         QAuthenticatorRegistration::fromThriftList(r.authenticators), r.lastUpdated);
 }

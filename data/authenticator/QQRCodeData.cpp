@@ -23,9 +23,9 @@ bool QQRCodeData::operator==(const QQRCodeData& o) const
 
 QQRCodeDataPtr QQRCodeData::fromThrift(const ::veltrano::thrift::rdauthenticator::QRCodeData& r)
 {
-    return QQRCodeDataPtr::create(QString::fromStdString(r.shortLivingAuthenticatorAutorizationToken),
-                                          QString::fromStdString(r.usedToken),
-                                          QString::fromStdString(r.quorvaneHostname),
+    return QQRCodeDataPtr::create(fromWireText(r.shortLivingAuthenticatorAutorizationToken),
+                                          fromWireText(r.usedToken),
+                                          fromWireText(r.quorvaneHostname),
                                           static_cast<quint16>(r.port), r.timeout);
 }
 

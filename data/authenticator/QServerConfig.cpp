@@ -71,7 +71,7 @@ QServerConfigPtr QServerConfig::fromThrift(const wire::ServerConfig& r)
     c->m_autoRegistration = r.autoRegistration;
     c->m_defaultTokenGenerationSize = static_cast<quint8>(r.defaultTokenGenerationSize);
     c->m_customApp = r.customApp;
-    c->m_customAppPath = QString::fromStdString(r.customAppPath);
+    c->m_customAppPath = fromWireText(r.customAppPath);
     c->m_qrCodeTimeout = r.qrCodeTimeout;
 
     c->m_relaxedMFATimeAvailable = r.__isset.relaxedMFATime;
@@ -84,8 +84,8 @@ QServerConfigPtr QServerConfig::fromThrift(const wire::ServerConfig& r)
     if (r.__isset.npsEnabled) {
         c->m_npsEnabled = r.npsEnabled;
         c->m_npsPort = static_cast<quint16>(r.npsPort);
-        c->m_npsServer = QString::fromStdString(r.npsServer);
-        c->m_npsSecret = QString::fromStdString(r.npsSecret);
+        c->m_npsServer = fromWireText(r.npsServer);
+        c->m_npsSecret = fromWireText(r.npsSecret);
         c->m_npsTimeout = static_cast<quint16>(r.npsTimeout);
         c->m_npsUserGroups = toQStringList(r.npsUserGroups);
         c->m_npsEnableRDGateway = r.npsEnableRDGateway;

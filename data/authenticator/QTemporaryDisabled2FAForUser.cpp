@@ -5,6 +5,7 @@
 namespace veltrano::authenticator::data {
 
 namespace wire = ::veltrano::thrift::rdauthenticator;
+using veltrano::data::fromWireText;
 
 QTemporaryDisabled2FAForUser::QTemporaryDisabled2FAForUser(QString userName, qint64 disabledUntil, qint64 lastUpdated)
     : m_userName(std::move(userName))
@@ -20,7 +21,7 @@ bool QTemporaryDisabled2FAForUser::operator==(const QTemporaryDisabled2FAForUser
 
 QTemporaryDisabled2FAForUserPtr QTemporaryDisabled2FAForUser::fromThrift(const wire::TemporaryDisabled2FAForUser& r)
 {
-    return QTemporaryDisabled2FAForUserPtr::create(QString::fromStdString(r.userName), r.disabledUntil,
+    return QTemporaryDisabled2FAForUserPtr::create(fromWireText(r.userName), r.disabledUntil,
                                                    r.lastUpdated);
 }
 

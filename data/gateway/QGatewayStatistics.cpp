@@ -17,14 +17,14 @@ QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdgatew
 QClientStatisticPtr QClientStatistic::fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& r)
 {
     auto s = QClientStatisticPtr::create();
-    s->m_connectionCookie = QString::fromStdString(r.connectionCookie);
+    s->m_connectionCookie = fromWireText(r.connectionCookie);
     s->m_connectionID = r.connectionID;
-    s->m_userName = QString::fromStdString(r.userName);
+    s->m_userName = fromWireText(r.userName);
     s->m_connectedOnSeconds = wireTimeSeconds(r.connectedOn);
     s->m_connectionDuration = r.connectionDuration;
     s->m_inactiveDuration = r.inactiveDuration;
-    s->m_targetComputer = QString::fromStdString(r.targetComputer);
-    s->m_clientIP = QString::fromStdString(r.clientIP);
+    s->m_targetComputer = fromWireText(r.targetComputer);
+    s->m_clientIP = fromWireText(r.clientIP);
     s->m_port = static_cast<quint16>(r.port);
     s->m_protocol = static_cast<quint16>(r.protocol);
     s->m_byteSent = r.byteSent;

@@ -21,7 +21,7 @@ QClientPolicyPtr QClientPolicy::fromThrift(const ConnectionAuthorizationPolicy& 
 {
     auto p = QClientPolicyPtr::create();
     p->m_uid = r.uid;
-    p->m_policyName = QString::fromStdString(r.policyName);
+    p->m_policyName = fromWireText(r.policyName);
     p->m_policyOrder = r.policyOrder;
     p->m_enabled = r.enabled;
     p->m_methodes = static_cast<quint8>(r.methodes);
@@ -70,12 +70,12 @@ QServerPolicyPtr QServerPolicy::fromThrift(const ResourceAuthorizationPolicy& r)
 {
     auto p = QServerPolicyPtr::create();
     p->m_uid = r.uid;
-    p->m_policyName = QString::fromStdString(r.policyName);
-    p->m_policyDescription = QString::fromStdString(r.policyDescription);
+    p->m_policyName = fromWireText(r.policyName);
+    p->m_policyDescription = fromWireText(r.policyDescription);
     p->m_enabled = r.enabled;
     p->m_userGroups = toQStringList(r.userGroups);
     p->m_computerIps = toQStringList(r.computerIps);
-    p->m_portList = QString::fromStdString(r.portList);
+    p->m_portList = fromWireText(r.portList);
     p->m_lastUpdated = r.lastUpdated;
     return p;
 }

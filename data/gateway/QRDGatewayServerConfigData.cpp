@@ -21,15 +21,15 @@ QRDGatewayServerConfigDataPtr QRDGatewayServerConfigData::fromThrift(
     auto c = QRDGatewayServerConfigDataPtr::create();
     c->m_consentEnabled = r.consentEnabled;
     c->m_consentForced = r.consentForced;
-    c->m_consentMessage = QString::fromStdString(r.consentMessage);
+    c->m_consentMessage = fromWireText(r.consentMessage);
     c->m_serviceMessageEnabled = r.serviceMessageEnabled;
-    c->m_serviceMessage = QString::fromStdString(r.serviceMessage);
+    c->m_serviceMessage = fromWireText(r.serviceMessage);
     c->m_serviceMessageStart = fromWireTime(r.serviceMessageStart);
     c->m_serviceMessageEnd = fromWireTime(r.serviceMessageEnd);
     c->m_maxConnections = r.maxConnections;
     c->m_lastUpdated = fromWireTime(r.lastUpdated);
     c->m_accessLogEnabled = r.accessLogEnabled;
-    c->m_accessLogFileName = QString::fromStdString(r.accessLogFileName);
+    c->m_accessLogFileName = fromWireText(r.accessLogFileName);
     c->m_windowsEventLogSupported = r.__isset.windowsEventLog;
     c->m_windowsEventLog = r.__isset.windowsEventLog && r.windowsEventLog;
     return c;

@@ -22,8 +22,8 @@ QACMELogEntry::QACMELogEntry(quint8 type, qint64 timestamp, QString message, QSt
 QACMELogEntryPtr QACMELogEntry::fromThrift(const wire::ACMELogEntry& r)
 {
     return QACMELogEntryPtr::create(static_cast<quint8>(r.type), r.timestamp,
-                                              QString::fromStdString(r.message),
-                                              QString::fromStdString(r.details), r.logID);
+                                              fromWireText(r.message),
+                                              fromWireText(r.details), r.logID);
 }
 
 QList<QACMELogEntryPtr> QACMELogEntry::fromThriftList(const std::vector<wire::ACMELogEntry>& list)

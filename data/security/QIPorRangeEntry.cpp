@@ -21,7 +21,7 @@ bool QIPorRangeEntry::operator==(const QIPorRangeEntry& o) const
 
 QIPorRangeEntryPtr QIPorRangeEntry::fromThrift(const wire::IpOrRangeEntry& r)
 {
-    auto entry = QIPorRangeEntryPtr::create(QString::fromStdString(r.ipOrRange), r.optionsMask);
+    auto entry = QIPorRangeEntryPtr::create(fromWireText(r.ipOrRange), r.optionsMask);
     entry->m_lastUpdated = r.lastUpdated;
     return entry;
 }
@@ -60,8 +60,8 @@ bool QBFPEntry::operator==(const QBFPEntry& o) const
 QBFPEntryPtr QBFPEntry::fromThrift(const wire::BFPEntry& r)
 {
     auto entry = QBFPEntryPtr::create();
-    entry->m_ip = QString::fromStdString(r.ip);
-    entry->m_countryCode = QString::fromStdString(r.countryCode);
+    entry->m_ip = fromWireText(r.ip);
+    entry->m_countryCode = fromWireText(r.countryCode);
     QList<qint64> events;
     events.reserve(static_cast<int>(r.events.size()));
     for (const auto event : r.events)

@@ -48,11 +48,14 @@ bool fitsInMsecs(qint32 seconds)
 
 QLogonHours::QLogonHours()
 {
+    // Made once: a load makes a rule for each of thousands of entries.
+    static const QTime dayStart(7, 0);
+    static const QTime dayEnd(18, 0);
     for (int day = Monday; day < DaysPerWeek; ++day) {
         Day& d = m_days[static_cast<std::size_t>(day)];
         d.enabled = day <= Friday;
-        d.from.time = QTime(7, 0);
-        d.to.time = QTime(18, 0);
+        d.from.time = dayStart;
+        d.to.time = dayEnd;
     }
 }
 
@@ -102,7 +105,7 @@ QLogonHoursPtr QLogonHours::fromThrift(const wire::LogonHours& r)
 {
     auto rule = QLogonHoursPtr::create();
     rule->m_lastUpdated = r.lastUpdated;
-    rule->m_name = QString::fromStdString(r.name);
+    rule->m_name = fromWireText(r.name);
     rule->m_disconnectAfterHours = r.disconnectAfterHours;
     rule->m_isGroup = r.isGroup;
     rule->m_logonType = static_cast<quint8>(r.logonType);

@@ -26,9 +26,9 @@ QCertificateInfo::QCertificateInfo(qint32 error)
 QCertificateInfoPtr QCertificateInfo::fromThrift(const veltrano::thrift::common::CertInfo& r)
 {
     return QCertificateInfoPtr::create(
-        r.error, r.version, r.serialNumber, QString::fromStdString(r.issuerName), QString::fromStdString(r.alogoUsed),
-        QString::fromStdString(r.activationDate), QString::fromStdString(r.expireDate),
-        QString::fromStdString(r.certHostName));
+        r.error, r.version, r.serialNumber, fromWireText(r.issuerName), fromWireText(r.alogoUsed),
+        fromWireText(r.activationDate), fromWireText(r.expireDate),
+        fromWireText(r.certHostName));
 }
 
 } // namespace veltrano::data

@@ -8,7 +8,7 @@ QKDCProxyInfoPtr QKDCProxyInfo::fromThrift(const veltrano::thrift::KDCProxyInfo&
 {
     auto info = QKDCProxyInfoPtr::create();
     info->m_active = record.active;
-    info->m_deactivationMessage = QString::fromStdString(record.deactivationMessage);
+    info->m_deactivationMessage = fromWireText(record.deactivationMessage);
     info->m_kdcProxies = toQStringList(record.kdcProxies);
     return info;
 }

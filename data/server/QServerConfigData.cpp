@@ -74,32 +74,32 @@ bool QServerConfigData::operator==(const QServerConfigData& o) const
 QServerConfigDataPtr QServerConfigData::fromThrift(const veltrano::thrift::ServerConfig& r)
 {
     auto c = QServerConfigDataPtr::create();
-    c->m_cipher = QString::fromStdString(r.cipher);
-    c->m_cookiesha256key = QString::fromStdString(r.cookiesha256key);
+    c->m_cipher = fromWireText(r.cipher);
+    c->m_cookiesha256key = fromWireText(r.cookiesha256key);
     c->m_port = static_cast<quint16>(r.port);
     c->m_lastUpdated = fromWireTime(r.lastUpdated);
     c->m_gatewayDisabled = r.gatewayDisabled;
     c->m_webAccessDisabled = r.webAccessDisabled;
     // Taken whether or not the server marked it: older servers leave it unmarked.
     c->m_wolEnabled = r.wolEnabled;
-    c->m_operatingSystem = QString::fromStdString(r.operatingSystem);
-    c->m_version = QString::fromStdString(r.version);
+    c->m_operatingSystem = fromWireText(r.operatingSystem);
+    c->m_version = fromWireText(r.version);
 
     c->m_updateIsSet = r.__isset.update;
     if (r.__isset.update) {
         const veltrano::thrift::UpdateInformation& u = r.update;
-        c->m_hashedOSID = QString::fromStdString(u.hashedOSID);
-        c->m_software = QString::fromStdString(u.software);
-        c->m_vendor = QString::fromStdString(u.vendor);
-        c->m_kernelType = QString::fromStdString(u.kernelType);
-        c->m_kernelVersion = QString::fromStdString(u.kernelVersion);
-        c->m_platform = QString::fromStdString(u.platform);
-        c->m_platformVersion = QString::fromStdString(u.platformVersion);
-        c->m_arch = QString::fromStdString(u.arch);
-        c->m_updateVersion = QString::fromStdString(u.version);
-        c->m_branch = QString::fromStdString(u.branch);
-        c->m_productDate = QString::fromStdString(u.productDate);
-        c->m_filterBranches = QString::fromStdString(u.filterBranches);
+        c->m_hashedOSID = fromWireText(u.hashedOSID);
+        c->m_software = fromWireText(u.software);
+        c->m_vendor = fromWireText(u.vendor);
+        c->m_kernelType = fromWireText(u.kernelType);
+        c->m_kernelVersion = fromWireText(u.kernelVersion);
+        c->m_platform = fromWireText(u.platform);
+        c->m_platformVersion = fromWireText(u.platformVersion);
+        c->m_arch = fromWireText(u.arch);
+        c->m_updateVersion = fromWireText(u.version);
+        c->m_branch = fromWireText(u.branch);
+        c->m_productDate = fromWireText(u.productDate);
+        c->m_filterBranches = fromWireText(u.filterBranches);
     }
 
     c->m_sslConfigIsSet = r.__isset.sslConfig;
@@ -117,12 +117,12 @@ QServerConfigDataPtr QServerConfigData::fromThrift(const veltrano::thrift::Serve
         && r.__isset.networkEventsMask;
     if (c->m_networkEventsIsSet) {
         c->m_networkEventsLogEnabled = r.networkEventsLogEnabled;
-        c->m_networkEventsFileName = QString::fromStdString(r.networkEventsFileName);
+        c->m_networkEventsFileName = fromWireText(r.networkEventsFileName);
         c->m_networkEventsMask = r.networkEventsMask;
     }
 
     if (r.__isset.overwriteHostname)
-        c->setOverwriteHostname(QString::fromStdString(r.overwriteHostname));
+        c->setOverwriteHostname(fromWireText(r.overwriteHostname));
     if (r.__isset.reverseProxyIps)
         c->setReverseProxyIps(toQStringList(r.reverseProxyIps));
     if (r.__isset.rdwebClientDisabled)
@@ -133,7 +133,7 @@ QServerConfigDataPtr QServerConfigData::fromThrift(const veltrano::thrift::Serve
     if (r.__isset.webLogonCustomApp)
         c->m_webLogonCustomApp = r.webLogonCustomApp;
     if (r.__isset.webLogonCustomAppPath)
-        c->m_webLogonCustomAppPath = QString::fromStdString(r.webLogonCustomAppPath);
+        c->m_webLogonCustomAppPath = fromWireText(r.webLogonCustomAppPath);
     if (r.__isset.backupEnabled)
         c->m_backupEnabled = r.backupEnabled;
     if (r.__isset.automaticBackupEnabed)
@@ -143,7 +143,7 @@ QServerConfigDataPtr QServerConfigData::fromThrift(const veltrano::thrift::Serve
     if (r.__isset.automaticBackupInterval)
         c->m_automaticBackupInterval = r.automaticBackupInterval;
     if (r.__isset.serverID)
-        c->m_serverID = QString::fromStdString(r.serverID);
+        c->m_serverID = fromWireText(r.serverID);
     if (r.__isset.kdcProxyEnabled)
         c->m_kdcProxyEnabled = r.kdcProxyEnabled;
     return c;

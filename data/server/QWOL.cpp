@@ -21,8 +21,8 @@ bool QWOLEntry::operator==(const QWOLEntry& o) const
 
 QWOLEntryPtr QWOLEntry::fromThrift(const veltrano::thrift::WOLEntry& r)
 {
-    return QWOLEntryPtr::create(r.id, r.lastUpdated, QString::fromStdString(r.HostIP),
-                                      QString::fromStdString(r.MACAddress), QString::fromStdString(r.SecureOnPW));
+    return QWOLEntryPtr::create(r.id, r.lastUpdated, fromWireText(r.HostIP),
+                                      fromWireText(r.MACAddress), fromWireText(r.SecureOnPW));
 }
 
 veltrano::thrift::WOLEntry QWOLEntry::toThrift(const QWOLEntryPtr& e)
@@ -62,7 +62,7 @@ bool QWOLProxy::operator==(const QWOLProxy& o) const
 
 QWOLProxyPtr QWOLProxy::fromThrift(const veltrano::thrift::WOLProxy& r)
 {
-    return QWOLProxyPtr::create(r.id, r.lastUpdated, QString::fromStdString(r.host), static_cast<quint16>(r.port));
+    return QWOLProxyPtr::create(r.id, r.lastUpdated, fromWireText(r.host), static_cast<quint16>(r.port));
 }
 
 veltrano::thrift::WOLProxy QWOLProxy::toThrift(const QWOLProxyPtr& p)

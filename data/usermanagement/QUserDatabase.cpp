@@ -5,6 +5,7 @@
 namespace veltrano::user::management {
 
 using veltrano::data::convertFromThriftList;
+using veltrano::data::fromWireText;
 using veltrano::data::convertToThriftList;
 using veltrano::data::secretRecords;
 using veltrano::data::secretToWire;
@@ -21,8 +22,8 @@ bool QQVDomain::operator==(const QQVDomain& o) const
 QQVDomainPtr QQVDomain::fromThrift(const QVDomain& r)
 {
     auto d = QQVDomainPtr::create();
-    d->m_netBiosName = QString::fromStdString(r.netBiosName);
-    d->m_dnsName = QString::fromStdString(r.dnsName);
+    d->m_netBiosName = fromWireText(r.netBiosName);
+    d->m_dnsName = fromWireText(r.dnsName);
     d->m_lastUpdated = r.lastUpdated;
     return d;
 }
@@ -46,12 +47,12 @@ QQVUserPtr QQVUser::fromThrift(const QVUser& r)
 {
     auto d = QQVUserPtr::create();
     d->m_uid = r.uid;
-    d->m_name = QString::fromStdString(r.name);
-    d->m_description = QString::fromStdString(r.description);
+    d->m_name = fromWireText(r.name);
+    d->m_description = fromWireText(r.description);
     d->m_disabled = r.disabled;
     d->m_lastUpdated = r.lastUpdated;
     if (r.passwordSet)
-        d->setPassword(QString::fromStdString(r.password));
+        d->setPassword(fromWireText(r.password));
     return d;
 }
 
@@ -113,11 +114,11 @@ QQVGroupPtr QQVGroup::fromThrift(const QVGroup& r)
 {
     auto d = QQVGroupPtr::create();
     d->m_gid = r.gid;
-    d->m_name = QString::fromStdString(r.name);
-    d->m_description = QString::fromStdString(r.description);
+    d->m_name = fromWireText(r.name);
+    d->m_description = fromWireText(r.description);
     d->m_lastUpdated = r.lastUpdated;
     for (const std::string& member : r.groupUsers)
-        d->m_groupUsers.insert(QString::fromStdString(member));
+        d->m_groupUsers.insert(fromWireText(member));
     return d;
 }
 

@@ -107,25 +107,27 @@ qint16 wireIconType(const veltrano::thrift::common::Icon& icon)
 QResourceDataPtr QResourceData::fromThrift(const Resource& r)
 {
     auto d = QResourceDataPtr::create();
-    d->m_id = QString::fromStdString(r.id);
-    d->m_title = QString::fromStdString(r.title);
-    d->m_folder = QString::fromStdString(r.folder);
+    d->m_id = fromWireText(r.id);
+    d->m_title = fromWireText(r.title);
+    // Folders, servers and gateways are shared by many resources: each
+    // converted once.
+    d->m_folder = sharedWireCode(r.folder);
     d->m_type = static_cast<quint8>(r.type);
 
     d->m_redirect_clipboard = r.redirect_clipboard;
     d->m_redirect_comports = r.redirect_comports;
     d->m_redirect_printers = r.redirect_printers;
     d->m_redirect_smartcards = r.redirect_smartcards;
-    d->m_devicestoredirect = QString::fromStdString(r.devicestoredirect);
-    d->m_drivestoredirect = QString::fromStdString(r.drivestoredirect);
-    d->m_serverID = QString::fromStdString(r.serverID);
-    d->m_gatewayID = QString::fromStdString(r.gatewayID);
+    d->m_devicestoredirect = fromWireText(r.devicestoredirect);
+    d->m_drivestoredirect = fromWireText(r.drivestoredirect);
+    d->m_serverID = sharedWireCode(r.serverID);
+    d->m_gatewayID = sharedWireCode(r.gatewayID);
     d->m_lastUpdated = r.lastUpdated;
-    d->m_customSettings = QString::fromStdString(r.customSettings);
+    d->m_customSettings = fromWireText(r.customSettings);
     d->m_accessControl = toQStringList(r.accessControl);
-    d->m_shellWorkingDirectory = QString::fromStdString(r.shellWorkingDirectory);
-    d->m_remoteApplicationCmdLine = QString::fromStdString(r.remoteApplicationCmdLine);
-    d->m_remoteApplicationProgram = QString::fromStdString(r.remoteApplicationProgram);
+    d->m_shellWorkingDirectory = fromWireText(r.shellWorkingDirectory);
+    d->m_remoteApplicationCmdLine = fromWireText(r.remoteApplicationCmdLine);
+    d->m_remoteApplicationProgram = fromWireText(r.remoteApplicationProgram);
 
     d->m_iconType = wireIconType(r.icon);
     d->m_iconData = r.icon.data;
@@ -163,7 +165,7 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r)
         d->m_redirectLocation = r.redirectLocation;
     d->m_camerasToRedirectIsSet = r.__isset.camerasToRedirect;
     if (r.__isset.camerasToRedirect)
-        d->m_camerasToRedirect = QString::fromStdString(r.camerasToRedirect);
+        d->m_camerasToRedirect = fromWireText(r.camerasToRedirect);
     return d;
 }
 

@@ -25,10 +25,10 @@ QServerConfigPtr QServerConfig::fromThrift(const ServerConfig& r)
 
     d->m_webFeedNameIsSet = r.__isset.webFeedName;
     if (r.__isset.webFeedName)
-        d->m_webFeedName = QString::fromStdString(r.webFeedName);
+        d->m_webFeedName = fromWireText(r.webFeedName);
     d->m_webFeedDescriptionIsSet = r.__isset.webFeedDescription;
     if (r.__isset.webFeedDescription)
-        d->m_webFeedDescription = QString::fromStdString(r.webFeedDescription);
+        d->m_webFeedDescription = fromWireText(r.webFeedDescription);
     d->m_webAppIdleTimeoutIsSet = r.__isset.webAppIdleTimeout;
     if (r.__isset.webAppIdleTimeout)
         d->m_webAppIdleTimeout = r.webAppIdleTimeout;
@@ -41,7 +41,7 @@ QServerConfigPtr QServerConfig::fromThrift(const ServerConfig& r)
     if (r.__isset.customWebApp)
         d->m_customWebApp = r.customWebApp;
     if (r.__isset.customWebAppPath)
-        d->m_customWebAppPath = QString::fromStdString(r.customWebAppPath);
+        d->m_customWebAppPath = fromWireText(r.customWebAppPath);
     return d;
 }
 

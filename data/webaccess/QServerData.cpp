@@ -16,11 +16,11 @@ bool QTerminalServerData::operator==(const QTerminalServerData& o) const
 QTerminalServerDataPtr QTerminalServerData::fromThrift(const TerminalServer& r)
 {
     auto d = QTerminalServerDataPtr::create();
-    d->m_id = QString::fromStdString(r.id);
-    d->m_title = QString::fromStdString(r.title);
-    d->m_hostname = QString::fromStdString(r.hostname);
+    d->m_id = fromWireText(r.id);
+    d->m_title = fromWireText(r.title);
+    d->m_hostname = fromWireText(r.hostname);
     d->m_lastUpdated = r.lastUpdated;
-    d->m_alternateHostname = QString::fromStdString(r.alternateHostname);
+    d->m_alternateHostname = fromWireText(r.alternateHostname);
     return d;
 }
 
@@ -58,9 +58,9 @@ bool QGatewayServerData::operator==(const QGatewayServerData& o) const
 QGatewayServerDataPtr QGatewayServerData::fromThrift(const GatewayServer& r)
 {
     auto d = QGatewayServerDataPtr::create();
-    d->m_id = QString::fromStdString(r.id);
-    d->m_title = QString::fromStdString(r.title);
-    d->m_hostname = QString::fromStdString(r.hostname);
+    d->m_id = fromWireText(r.id);
+    d->m_title = fromWireText(r.title);
+    d->m_hostname = fromWireText(r.hostname);
     d->m_lastUpdated = r.lastUpdated;
     d->m_gatewayusagemethod = r.gatewayusagemethod;
     d->m_gatewayprofileusagemethod = r.gatewayprofileusagemethod;

@@ -19,8 +19,8 @@ QStandardSettingsDataPtr QStandardSettingsData::fromThrift(const StdSettings& r)
     auto d = QStandardSettingsDataPtr::create();
     d->m_intdata = r.intdata;
     d->m_lastUpdated = r.lastUpdated;
-    d->m_name = QString::fromStdString(r.name);
-    d->m_stringdata = QString::fromStdString(r.stringdata);
+    d->m_name = fromWireText(r.name);
+    d->m_stringdata = fromWireText(r.stringdata);
     d->m_type = static_cast<quint8>(r.type);
     return d;
 }

@@ -26,13 +26,13 @@ QVLWSAgentDataPtr QVLWSAgentData::fromThrift(const VLWorkStationAgent& r)
     auto d = QVLWSAgentDataPtr::create();
     d->m_id = r.id;
     d->m_enabled = r.enabled;
-    d->m_host = QString::fromStdString(r.host);
+    d->m_host = fromWireText(r.host);
     d->m_port = r.port;
-    d->m_username = QString::fromStdString(r.username);
+    d->m_username = fromWireText(r.username);
     d->m_lastUpdated = r.lastUpdated;
     d->m_accessControl = toQStringList(r.accessControl);
-    d->m_lastError = QString::fromStdString(r.lastError);
-    d->m_gatewayID = QString::fromStdString(r.gatewayID);
+    d->m_lastError = fromWireText(r.lastError);
+    d->m_gatewayID = fromWireText(r.gatewayID);
     return d;
 }
 

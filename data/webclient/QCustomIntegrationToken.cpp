@@ -22,8 +22,8 @@ QCustomIntegrationTokenPtr QCustomIntegrationToken::fromThrift(const CustomInteg
 {
     auto t = QCustomIntegrationTokenPtr::create();
     t->m_id = r.id;
-    t->m_token = QString::fromStdString(r.token);
-    t->m_tokenDescription = QString::fromStdString(r.tokenDescription);
+    t->m_token = fromWireText(r.token);
+    t->m_tokenDescription = fromWireText(r.tokenDescription);
     t->m_enabled = r.enabled;
     t->m_allowedIPs = toQStringList(r.allowedIPs);
     t->m_lastUpdated = r.lastUpdated;

@@ -46,16 +46,16 @@ QServerConfigPtr QServerConfig::fromThrift(const veltrano::thrift::rdwebclient::
     c->m_lastUpdated = r.lastUpdated;
     c->m_coreWebAppDisabled = r.coreWebAppDisabled;
     c->m_customCoreWebApp = r.customCoreWebApp;
-    c->m_customCoreWebAppPath = QString::fromStdString(r.customCoreWebAppPath);
+    c->m_customCoreWebAppPath = fromWireText(r.customCoreWebAppPath);
     c->m_clientWebAppDisabled = r.clientWebAppDisabled;
     c->m_customClientWebApp = r.customClientWebApp;
-    c->m_customClientWebAppPath = QString::fromStdString(r.customClientWebAppPath);
+    c->m_customClientWebAppPath = fromWireText(r.customClientWebAppPath);
     c->m_portalWebAppDisabled = r.portalWebAppDisabled;
     c->m_customPortalWebApp = r.customPortalWebApp;
-    c->m_customPortalWebAppPath = QString::fromStdString(r.customPortalWebAppPath);
+    c->m_customPortalWebAppPath = fromWireText(r.customPortalWebAppPath);
     c->m_customIntegrationDisabled = r.customIntegrationDisabled;
     c->m_customCustomIntegrationWebApp = r.customCustomIntegrationWebApp;
-    c->m_customCustomIntegrationWebAppPath = QString::fromStdString(r.customCustomIntegrationWebAppPath);
+    c->m_customCustomIntegrationWebAppPath = fromWireText(r.customCustomIntegrationWebAppPath);
     c->m_webAppIdleTimeout = r.webAppIdleTimeout;
     c->m_maxConnections = r.maxConnections;
     c->m_useGatewayClientPolicies = r.useGatewayClientPolicies;
@@ -63,19 +63,19 @@ QServerConfigPtr QServerConfig::fromThrift(const veltrano::thrift::rdwebclient::
     c->m_useGatewayConsentMessage = r.useGatewayConsentMessage;
     c->m_useGatewayServiceMessage = r.useGatewayServiceMessage;
     c->m_consentMessageEnabled = r.consentMessageEnabled;
-    c->m_consentMessage = QString::fromStdString(r.consentMessage);
+    c->m_consentMessage = fromWireText(r.consentMessage);
     c->m_serviceMessageEnabled = r.serviceMessageEnabled;
-    c->m_serviceMessage = QString::fromStdString(r.serviceMessage);
+    c->m_serviceMessage = fromWireText(r.serviceMessage);
     c->m_serviceMessageStart = fromWireTime(r.serviceMessageStart);
     c->m_serviceMessageEnd = fromWireTime(r.serviceMessageEnd);
     c->m_accessLogEnabled = r.accessLogEnabled;
-    c->m_accessLogFileName = QString::fromStdString(r.accessLogFileName);
+    c->m_accessLogFileName = fromWireText(r.accessLogFileName);
     c->m_windowsEventLogSupported = r.windowsEventLogSupported;
     c->m_windowsEventLog = r.windowsEventLog;
     c->m_strictCertificateChecking = r.strictCertificateChecking;
     c->m_strictUserAuthentication = r.strictUserAuthentication;
     c->m_extraCORSOrigins = toQStringList(r.extraCORSOrigins);
-    c->m_customIntegrationExtraServerPath = QString::fromStdString(r.customIntegrationExtraServerPath);
+    c->m_customIntegrationExtraServerPath = fromWireText(r.customIntegrationExtraServerPath);
     return c;
 }
 

@@ -90,6 +90,7 @@ class TestKit : public QObject {
 
 private slots:
     void stringLists();
+    void wireTexts();
     void wireTimeRead_data();
     void wireTimeRead();
     void wireTimeWrite_data();
@@ -121,6 +122,26 @@ void TestKit::stringLists()
     QCOMPARE(toStdStringVector(list), wire);
     QVERIFY(toQStringList({}).isEmpty());
     QVERIFY(toStdStringVector({}).empty());
+}
+
+// A wire text converts to what QString::fromStdString gives, down to an
+// empty text being empty and not null, whether converted on its own or as a
+// shared code; an empty one changed later changes no other.
+void TestKit::wireTexts()
+{
+    for (const std::string& wire : {std::string(), std::string("a"), std::string("\xc3\xa4\xc3\xb6"),
+                                    std::string(40, 'x')}) {
+        const QString expected = QString::fromStdString(wire);
+        for (const QString& text : {fromWireText(wire), sharedWireCode(wire)}) {
+            QCOMPARE(text, expected);
+            QCOMPARE(text.isNull(), expected.isNull());
+            QCOMPARE(text.isEmpty(), expected.isEmpty());
+        }
+    }
+    QString edited = fromWireText(std::string());
+    edited += QLatin1String("changed");
+    QCOMPARE(fromWireText(std::string()), QString(""));
+    QVERIFY(!fromWireText(std::string()).isNull());
 }
 
 void TestKit::wireTimeRead_data()

@@ -20,6 +20,9 @@
 //                        account
 //   wait <ms>            events run for that long
 //   shot <name>          a picture of the screen as <name>.png
+//   walk [shots]         Tab pressed until the focus is back where it
+//                        started, each stop reported (and pictured)
+//   walkback [shots]     the same with Shift+Tab
 //   chain                the Tab chain of the active window from the focus
 //                        on: each stop that Tab can reach, with the hidden
 //                        and disabled stops it passes over
@@ -30,7 +33,7 @@
 //
 // After each key the focus is printed (class, object name, text, window),
 // with a warning when it sits on a hidden or disabled widget; with
-// QUORVANE_LOOK_SHOTS set every key is pictured too (step-NNN.png). A key
+// QUORVANE_LOOK_EVERY=1 every key is pictured too (step-NNN.png). A key
 // that opens a modal dialog returns only when the dialog closes: the next
 // step is therefore started by a timer before each key, and runs inside the
 // dialog's event loop.
@@ -109,10 +112,24 @@ public:
         , shots_(std::move(shots))
         , words_(std::move(words))
     {
-        every_ = !shots_.isEmpty();
+        every_ = !shots_.isEmpty() && qEnvironmentVariableIntValue("QUORVANE_LOOK_EVERY") == 1;
     }
 
     void start() { QTimer::singleShot(0, this, [this] { next(); }); }
+
+    // The timer of the next step, started before each step: it runs the
+    // next step once this one is done, or at once inside a modal dialog
+    // this step opened (whose event loop runs it).
+    void nextSoon()
+    {
+        QTimer::singleShot(kStepPause, this, [this] {
+            if (busy_ && QApplication::activeModalWidget() == modalAtStep_) {
+                nextSoon();
+                return;
+            }
+            next();
+        });
+    }
     bool failed() const { return failed_; }
 
 private:
@@ -131,7 +148,15 @@ private:
         }
         // Started before the step: a key that opens a modal dialog returns
         // when the dialog closes, and the steps run on in its event loop.
-        QTimer::singleShot(kStepPause, this, [this] { next(); });
+        nextSoon();
+        modalAtStep_ = QApplication::activeModalWidget();
+        busy_ = true;
+        run(step);
+        busy_ = false;
+    }
+
+    void run(const Step& step)
+    {
         if (step.verb == QLatin1String("key")) {
             for (int i = 0; i < step.count; ++i)
                 sendKey(step);
@@ -141,6 +166,8 @@ private:
             report(QStringLiteral("type"), step);
         } else if (step.verb == QLatin1String("shot")) {
             shoot(step.argument);
+        } else if (step.verb == QLatin1String("walk") || step.verb == QLatin1String("walkback")) {
+            walk(step);
         } else if (step.verb == QLatin1String("chain")) {
             printChain();
         } else {
@@ -205,6 +232,29 @@ private:
         report(step.argument, step);
     }
 
+    // Tab from the focus on until it comes back, each stop reported; with
+    // the argument "shots" each stop is pictured.
+    void walk(const Step& step)
+    {
+        QWidget* start = focused();
+        if (!start)
+            return;
+        start = QApplication::focusWidget();
+        Step tab = step;
+        tab.argument = step.verb == QLatin1String("walk") ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
+        const bool pictured = step.argument == QLatin1String("shots");
+        const bool every = every_;
+        every_ = pictured;
+        for (int i = 0; i < kLongestWalk; ++i) {
+            sendKey(tab);
+            if (QApplication::focusWidget() == start || !QApplication::focusWidget())
+                break;
+        }
+        every_ = every;
+        if (QApplication::focusWidget() != start)
+            std::printf("walk: the focus did not come back to where it started\n");
+    }
+
     void report(const QString& what, const Step& step)
     {
         ++keys_;
@@ -232,6 +282,15 @@ private:
         QScreen* screen = QGuiApplication::primaryScreen();
         const QPixmap picture = screen->grabWindow(0);
         picture.save(QDir(shots_).filePath(name + QStringLiteral(".png")));
+        // And the focus with some of its surroundings, to compare the
+        // focus mark's look at a glance.
+        if (const QWidget* widget = QApplication::focusWidget()) {
+            const qreal ratio = picture.devicePixelRatio();
+            const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            const QRect around = area.adjusted(-40, -20, 40, 20).intersected(screen->geometry());
+            const QRect pixels(around.topLeft() * ratio, around.size() * ratio);
+            picture.copy(pixels).save(QDir(shots_).filePath(name + QStringLiteral("-focus.png")));
+        }
     }
 
     static void printChain()
@@ -261,10 +320,13 @@ private:
     }
 
     static constexpr int kStepPause = 250;
+    static constexpr int kLongestWalk = 120;
     QList<Step> steps_;
     QString shots_;
     QHash<QString, QString> words_;
     int index_ = 0;
+    bool busy_ = false;
+    QWidget* modalAtStep_ = nullptr;
     int keys_ = 0;
     bool every_ = false;
     bool failed_ = false;

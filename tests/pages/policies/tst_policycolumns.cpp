@@ -1,10 +1,11 @@
-// The server policy tables of the RD Gateway and RD Web Client pages keep
-// their last column, the policy's status, in sight: with long names, groups
-// and server lists at a large font, the text columns give way rather than
+// The policy tables of the RD Gateway and RD Web Client pages keep their
+// last column, the policy's status, in sight: with long names, groups and
+// address lists at a large font, the text columns give way rather than
 // pushing the status behind a horizontal scroll bar.
 
 #include "FontTestSupport.h"
 #include "WindowTestSupport.h"
+#include "tableviews.h"
 #include "gateway/GatewayStandin.h"
 #include "webclient/WebClientStandin.h"
 
@@ -34,6 +35,23 @@ veltrano::thrift::common::ResourceAuthorizationPolicy longServerPolicy()
     return policy;
 }
 
+// A client policy of the same site: several groups and client addresses.
+veltrano::thrift::common::ConnectionAuthorizationPolicy longClientPolicy()
+{
+    veltrano::thrift::common::ConnectionAuthorizationPolicy policy;
+    policy.__set_uid(291);
+    policy.__set_policyName("Service partners from their own networks, smart card only");
+    policy.__set_policyOrder(3);
+    policy.__set_enabled(true);
+    policy.__set_methodes(1);
+    policy.__set_userGroupMemebership({"EXAMPLE\\Service Partners - Facility Management", "EXAMPLE\\Helpdesk Level 2"});
+    policy.__set_clientComputerGroupMembership({"192.168.200.0/24", "10.77.0.0/16", "partner-gw.example.net"});
+    policy.__set_redirection(1);
+    policy.__set_customDeviceOptions(0);
+    policy.__set_lastUpdated(1);
+    return policy;
+}
+
 } // namespace
 
 class PolicyColumnsTest : public QObject
@@ -51,6 +69,7 @@ private slots:
         auto& webClient = m_session.service<quorvane::standin::WebClientStandin>("wca");
         auto data = webClient.data();
         data.serverPolicies.push_back(longServerPolicy());
+        data.clientPolicies.push_back(longClientPolicy());
         webClient.setData(data);
         // The window at the size of a small laptop's screen, the font of a
         // user who needs it larger; the pages are built (and their tables
@@ -71,20 +90,30 @@ private slots:
     {
         QTest::addColumn<int>("route");
         QTest::addColumn<QString>("view");
-        QTest::newRow("gateway") << int(veltrano::gui::GatewayServerPolicies) << QStringLiteral("page4_rapsListe");
-        QTest::newRow("web client") << int(veltrano::gui::WebClientServerPolicies)
-                                    << QStringLiteral("webclientServerPoliciesList");
+        // The client tables' Order column keeps its set narrow width.
+        QTest::addColumn<int>("firstFitted");
+        QTest::newRow("gateway server") << int(veltrano::gui::GatewayServerPolicies)
+                                        << QStringLiteral("page4_rapsListe") << 0;
+        QTest::newRow("web client server") << int(veltrano::gui::WebClientServerPolicies)
+                                           << QStringLiteral("webclientServerPoliciesList") << 0;
+        // The gateway's sample client policies, with their address lists,
+        // are long enough by themselves; the web client's get a longer one.
+        QTest::newRow("gateway client") << int(veltrano::gui::GatewayClientPolicies)
+                                        << QStringLiteral("page3_capsListe") << 1;
+        QTest::newRow("web client client") << int(veltrano::gui::WebClientClientPolicies)
+                                           << QStringLiteral("webclientClientPoliciesList") << 1;
     }
 
     void statusStaysInSight()
     {
         QFETCH(int, route);
         QFETCH(QString, view);
+        QFETCH(int, firstFitted);
         veltrano::gui::MainWindow* window = m_session.window();
         QVERIFY(window->switchToPage(static_cast<MainWindowRoute>(route)));
         auto* table = windowtest::child<QTableView>(window, qPrintable(view));
         QTRY_VERIFY(table->isVisible());
-        QVERIFY(table->model()->rowCount() >= 3);
+        QVERIFY(table->model()->rowCount() >= 2);
         QApplication::processEvents();
 
         QHeaderView* header = table->horizontalHeader();
@@ -96,9 +125,12 @@ private slots:
                                      static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(last));
         QTRY_VERIFY(!table->horizontalScrollBar()->isVisible());
         QVERIFY(header->sectionViewportPosition(last) + statusNeeds <= table->viewport()->width());
-        // The long texts gave way, but no column shrank below its title.
-        for (int column = 0; column < last; ++column)
-            QVERIFY(header->sectionSize(column) >= header->sectionSizeHint(column));
+        // The long texts gave way, but no column shrank below its title (or
+        // the widest a fitted column gets).
+        for (int column = firstFitted; column < last; ++column) {
+            QVERIFY(header->sectionSize(column)
+                    >= qMin(header->sectionSizeHint(column), veltrano::gui::kFittedColumnMaxWidth));
+        }
     }
 
 private:

@@ -219,13 +219,6 @@ MainWindow::MainWindow(QWidget* parent)
     initSideBar();
 
     ui->saveButton->setEnabled(false);
-    // The field of a page edited last: a control that holds a value, never
-    // a button or a link (a Space there would call the server or open a
-    // page in the browser).
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && ui->m_stackedWidget->isAncestorOf(now) && holdsAValue(now))
-            m_lastPageField = now;
-    });
     QObject::connect(ui->saveButton, &QPushButton::clicked, this, &MainWindow::save);
     QObject::connect(ui->exitButton, &QPushButton::clicked, this, &MainWindow::exit);
     QObject::connect(ui->refreshButton, &QPushButton::clicked, this, &MainWindow::refresh);
@@ -484,6 +477,15 @@ void MainWindow::setSaveEnabled(bool enabled)
 
 void MainWindow::updateSaveEnabled()
 {
+    // A change of a page's field asks for Save while the field has the
+    // focus: the field edited last, where the focus goes back after a
+    // keyboard Save. Only a control that holds a value, never a button or
+    // a link (a Space there would call the server or open a page in the
+    // browser), and never a field merely tabbed through on the way to Save
+    // (a Space there would change it unseen).
+    QWidget* now = QApplication::focusWidget();
+    if (now && ui->m_stackedWidget->isAncestorOf(now) && holdsAValue(now))
+        m_lastPageField = now;
     setSaveEnabled(context()->isLoggedIn() && context()->isAnyConfigModified());
 }
 

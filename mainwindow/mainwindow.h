@@ -230,8 +230,9 @@ private:
     // Each side-bar entry's toggle to its page.
     QMetaObject::Connection m_sideBarConnections[PageCount];
     RejectedInput* m_rejectedInput = nullptr;
-    // The field of a page that had the focus last: where the focus goes
-    // back when Save, pressed by keyboard, turns itself off.
+    // The field of a page edited last (it had the focus when its change
+    // asked for Save): where the focus goes back when Save, pressed by
+    // keyboard, turns itself off.
     QPointer<QWidget> m_lastPageField;
 };
 

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVector>
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void measuringRowsInView(QTableView* view, Measure measure)
 
 } // namespace
 
-void fitColumnsToContents(QTableView* view, int firstColumn)
+void fitColumnsToContents(QTableView* view, int firstColumn, ColumnFit fit)
 {
     QAbstractItemModel* model = view->model();
     if (!model)
@@ -74,22 +75,120 @@ void fitColumnsToContents(QTableView* view, int firstColumn)
                 view->setColumnWidth(column, kFittedColumnMaxWidth);
         }
     });
+    if (fit == ColumnFit::KeepLastInView)
+        giveWayToLastColumn(view, firstColumn);
 }
 
-void fitColumnsOnFirstFill(QTableView* view, int firstColumn)
+namespace {
+
+// Fits the columns into the view once, when it is first shown or resized on
+// the screen.
+class GiveWayOnResize : public QObject
+{
+public:
+    static constexpr const char* kName = "quorvane-give-way-on-resize";
+
+    GiveWayOnResize(QTableView* view, int firstColumn)
+        : QObject(view)
+        , m_view(view)
+        , m_firstColumn(firstColumn)
+    {
+        setObjectName(QLatin1String(kName));
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool shown = event->type() == QEvent::Show || event->type() == QEvent::Resize;
+        if (watched == m_view && shown && m_view->isVisible()) {
+            m_view->removeEventFilter(this);
+            QTableView* view = m_view;
+            const int firstColumn = m_firstColumn;
+            deleteLater();
+            // The view and its viewport get their sizes from the layouts
+            // after they are shown.
+            QTimer::singleShot(0, view, [view, firstColumn] { giveWayToLastColumn(view, firstColumn); });
+        }
+        return false;
+    }
+
+private:
+    QTableView* m_view;
+    int m_firstColumn;
+};
+
+} // namespace
+
+void giveWayToLastColumn(QTableView* view, int firstColumn)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    const int last = model->columnCount() - 1;
+    if (last <= firstColumn || view->isColumnHidden(last))
+        return;
+    if (!view->isVisible()) {
+        if (!view->findChild<QObject*>(QLatin1String(GiveWayOnResize::kName), Qt::FindDirectChildrenOnly))
+            new GiveWayOnResize(view, firstColumn);
+        return;
+    }
+    int room = view->viewport()->width() - neededColumnWidth(view, last, 0);
+    QVector<int> columns;
+    for (int column = 0; column < last; ++column) {
+        if (view->isColumnHidden(column))
+            continue;
+        if (column < firstColumn)
+            room -= view->columnWidth(column);
+        else
+            columns.append(column);
+    }
+    const QHeaderView* header = view->horizontalHeader();
+    // The columns' width when none is wider than `level` (nor narrower than
+    // its header, nor wider than it is).
+    auto widthAt = [&](int column, int level) {
+        const int width = view->columnWidth(column);
+        return qMin(width, qMax(level, header->sectionSizeHint(column)));
+    };
+    auto totalAt = [&](int level) {
+        int total = 0;
+        for (const int column : qAsConst(columns))
+            total += widthAt(column, level);
+        return total;
+    };
+    int widest = 0;
+    for (const int column : qAsConst(columns))
+        widest = qMax(widest, view->columnWidth(column));
+    if (totalAt(widest) <= room)
+        return;
+    // The highest common width at which the columns leave the room.
+    int low = 0;
+    int high = widest;
+    while (low < high) {
+        const int level = (low + high + 1) / 2;
+        if (totalAt(level) <= room)
+            low = level;
+        else
+            high = level - 1;
+    }
+    for (const int column : qAsConst(columns))
+        view->setColumnWidth(column, widthAt(column, low));
+}
+
+void fitColumnsOnFirstFill(QTableView* view, int firstColumn, ColumnFit fit)
 {
     QAbstractItemModel* model = view->model();
     if (!model)
         return;
     const bool empty = model->rowCount() == 0;
     if (!empty)
-        fitColumnsToContents(view, firstColumn);
+        fitColumnsToContents(view, firstColumn, fit);
     // Watches the model while it is the view's: a context object whose
     // connections end with it; it remembers whether the list was empty.
     auto* guard = new QObject(view);
     guard->setProperty("empty", empty);
     const QPointer<QTableView> target(view);
-    auto fit = [guard, model, target, firstColumn]() {
+    auto refit = [guard, model, target, firstColumn, fit]() {
         if (!target || target->model() != model) {
             QObject::disconnect(model, nullptr, guard, nullptr);
             guard->deleteLater();
@@ -99,12 +198,12 @@ void fitColumnsOnFirstFill(QTableView* view, int firstColumn)
         const bool empty = model->rowCount() == 0;
         guard->setProperty("empty", empty);
         if (wasEmpty && !empty)
-            fitColumnsToContents(target, firstColumn);
+            fitColumnsToContents(target, firstColumn, fit);
     };
-    QObject::connect(model, &QAbstractItemModel::modelReset, guard, fit);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, guard, fit);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, guard, fit);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, guard, fit);
+    QObject::connect(model, &QAbstractItemModel::modelReset, guard, refit);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, guard, refit);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, guard, refit);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, guard, refit);
 }
 
 int neededColumnWidth(QTableView* view, int column, int minimum)

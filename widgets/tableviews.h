@@ -43,10 +43,23 @@ constexpr int kFittedColumnMaxWidth = 320;
 // fill far more than the rows anyone sees first.
 int rowsInView(const QTableView* view);
 
-void fitColumnsToContents(QTableView* view, int firstColumn);
+// How wide fitted columns may get together: as wide as their contents
+// (each up to kFittedColumnMaxWidth), or, for a table whose last column
+// tells what matters most (a status), no wider than leaves the last column
+// what it needs in the view (giveWayToLastColumn).
+enum class ColumnFit { ToContents, KeepLastInView };
+
+void fitColumnsToContents(QTableView* view, int firstColumn, ColumnFit fit = ColumnFit::ToContents);
 
 // Call after the view got its model (the one it keeps).
-void fitColumnsOnFirstFill(QTableView* view, int firstColumn = 1);
+void fitColumnsOnFirstFill(QTableView* view, int firstColumn = 1, ColumnFit fit = ColumnFit::ToContents);
+
+// When the columns from `firstColumn` up to the one before the last leave
+// the last column less than its header and the texts in view need, the
+// widest of them give way, down to one common width (never below what its
+// header needs), so that the last column shows without a horizontal scroll
+// bar. A hidden view is treated once it is shown and laid out.
+void giveWayToLastColumn(QTableView* view, int firstColumn);
 
 // The width `column` needs for its header and the texts of the rows in view
 // (rowsInView: those shown, or a screenful from the top while hidden), at

@@ -99,7 +99,9 @@ void ClientPoliciesTab::build()
     m_proxy->setSourceModel(m_model);
     setUpTableView(view);
     view->setModel(m_proxy);
-    fitColumnsOnFirstFill(view);
+    // Long names, groups and client address lists give way to the Status
+    // column, which stays in sight at any font size.
+    fitColumnsOnFirstFill(view, 1, ColumnFit::KeepLastInView);
     view->sortByColumn(0, Qt::AscendingOrder);
     connect(view, &QWidget::customContextMenuRequested, this, &ClientPoliciesTab::contextMenu);
     connect(view, &QAbstractItemView::doubleClicked, this, &ClientPoliciesTab::editPolicySpecific);

@@ -60,7 +60,9 @@ void ServerPoliciesTab::build()
     m_proxy->setSourceModel(m_model);
     setUpTableView(view);
     view->setModel(m_proxy);
-    fitColumnsOnFirstFill(view, 0);
+    // Long names, groups and server lists give way to the Status column,
+    // which stays in sight at any font size.
+    fitColumnsOnFirstFill(view, 0, ColumnFit::KeepLastInView);
     view->sortByColumn(0, Qt::AscendingOrder);
     m_ui->userGroupList->setModel(&m_userGroupModel);
     connect(view, &QWidget::customContextMenuRequested, this, &ServerPoliciesTab::contextMenu);

@@ -2,6 +2,7 @@
 #include "statuscolours.h"
 
 #include "inputchecks.h"
+#include "linkfocus.h"
 #include "refusalline.h"
 #include "ui_acmeproviderdialog.h"
 
@@ -101,6 +102,7 @@ ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* 
     m_ui->AcmeProviderSelectLinkLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse
                                                                | Qt::LinksAccessibleByKeyboard);
     m_ui->AcmeProviderSelectLinkLabel->setOpenExternalLinks(false);
+    markLinkOnTabFocus(m_ui->AcmeProviderSelectLinkLabel);
     connect(m_ui->AcmeProviderSelectLinkLabel, &QLabel::linkActivated, this, &ACMEProviderDialog::openLink);
 }
 

@@ -3,6 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "certificatetab.h"
 #include "inputchecks.h"
+#include "linkfocus.h"
 #include "ui_overviewtab.h"
 
 #include <QGridLayout>
@@ -34,6 +35,7 @@ void setLink(QLabel* label, const QString& address, const QString& text, const Q
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     label->setOpenExternalLinks(true);
+    markLinkOnTabFocus(label);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "inputchecks.h"
+#include "linkfocus.h"
 
 #include <QMessageBox>
 #include <QPalette>
@@ -58,6 +59,7 @@ void SettingsTab::build()
     ui()->updateLinkTextLabel->setTextInteractionFlags(Qt::TextBrowserInteraction);
     ui()->updateLinkTextLabel->setWordWrap(true);
     ui()->updateLinkTextLabel->setOpenExternalLinks(false);
+    markLinkOnTabFocus(ui()->updateLinkTextLabel);
     QObject::connect(ui()->updateLinkTextLabel, &QLabel::linkActivated, this, &SettingsTab::updateLinkActivated);
 
     QObject::connect(ui()->serverPort, &QLineEdit::textChanged, this, &SettingsTab::portChanged);

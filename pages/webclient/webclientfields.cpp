@@ -3,6 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "inputchecks.h"
+#include "linkfocus.h"
 #include "webclient/QServerConfig.h"
 
 #include <QLabel>
@@ -44,6 +45,7 @@ void showLinks(QLabel* label)
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     label->setOpenExternalLinks(true);
+    markLinkOnTabFocus(label);
 }
 
 } // namespace veltrano::gui::webclient

@@ -265,10 +265,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), box);
     }
 
-    // A field edited, then the tab's buttons tabbed through on the way to
-    // Save: after a keyboard Save the focus is on the field again, so the
-    // next Space sends nothing (it is not on "Create manual backup", nor on
-    // a link that opens the browser).
+    // A field edited, then the tab's buttons or fields tabbed through on the
+    // way to Save: after a keyboard Save the focus is on the field again, so
+    // the next Space sends nothing (it is not on "Create manual backup", nor
+    // on a link that opens the browser) and changes nothing.
     void spaceAfterKeyboardSaveSendsNothing_data()
     {
         QTest::addColumn<int>("route");
@@ -280,6 +280,9 @@ private slots:
         QTest::newRow("web client settings") << int(veltrano::gui::WebClientGeneralSettings)
                                              << "webclientSettingsMaxConnectionsLineEdit"
                                              << "webclientSettingsPortalLinkLabel";
+        // A check box passed by: a Space there would change it unseen.
+        QTest::newRow("gateway settings") << int(veltrano::gui::GatewaySettings) << "maxConnections"
+                                          << "m_accessLogWindowsEventLog";
     }
 
     void spaceAfterKeyboardSaveSendsNothing()

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace veltrano::gui;
@@ -42,6 +43,8 @@ private slots:
     void fitMeasuresTheFirstScreenful();
     void narrowColumnFitsTheShownRows();
     void columnsFitAgainAfterTheListWasEmptied();
+    void textColumnsGiveWayToTheLast_data();
+    void textColumnsGiveWayToTheLast();
     void buttonsFollowTheSelection();
     void actionsTakeSelectedRowsOnly_data();
     void actionsTakeSelectedRowsOnly();
@@ -118,6 +121,47 @@ void TableViewsTest::columnsFitAgainAfterTheListWasEmptied()
     fill(model, 3, 0, longText);
     QVERIFY2(view.columnWidth(0) >= textWidth(view, longText),
              qPrintable(QStringLiteral("%1 < %2").arg(view.columnWidth(0)).arg(textWidth(view, longText))));
+}
+
+// A table whose last column must stay in sight: long texts of the fitted
+// columns give way, down to a common width, when the table is filled while
+// on the screen and when it is filled hidden and shown later; short texts
+// keep their fitted widths.
+void TableViewsTest::textColumnsGiveWayToTheLast_data()
+{
+    QTest::addColumn<bool>("shownAtFill");
+    QTest::addColumn<QString>("text");
+    const QString longText = QStringLiteral("a long name of a policy, its groups and its servers");
+    QTest::newRow("long, shown") << true << longText;
+    QTest::newRow("long, hidden") << false << longText;
+    QTest::newRow("short, shown") << true << QStringLiteral("ab");
+}
+
+void TableViewsTest::textColumnsGiveWayToTheLast()
+{
+    QFETCH(bool, shownAtFill);
+    QFETCH(QString, text);
+    QStandardItemModel model;
+    QTableView view;
+    view.resize(500, 200);
+    view.horizontalHeader()->setStretchLastSection(true);
+    view.setModel(&model);
+    if (shownAtFill) {
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+    fitColumnsOnFirstFill(&view, 0, ColumnFit::KeepLastInView);
+    model.setHorizontalHeaderLabels({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Status")});
+    model.appendRow({new QStandardItem(text), new QStandardItem(text), new QStandardItem(QStringLiteral("Disabled"))});
+    if (!shownAtFill) {
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+    const int statusNeeds = textWidth(view, QStringLiteral("Disabled"));
+    QTRY_VERIFY(view.horizontalHeader()->sectionViewportPosition(2) + statusNeeds <= view.viewport()->width());
+    QCOMPARE(view.columnWidth(0), view.columnWidth(1));
+    if (text.size() < 10)
+        QVERIFY(view.columnWidth(0) < view.viewport()->width() / 4);
 }
 
 // The row buttons are on exactly while a row is selected, also when a

@@ -1,0 +1,447 @@
+// The console driven by the keyboard alone, as a user without a mouse meets
+// it, with a picture of the screen after each step: the real window against
+// the stand-in (sample data, its certificate not trusted yet), started as
+// main.cpp starts it, in the look of LookStyle.h. Run it on a real display
+// server, so that the fonts are the desktop's:
+//
+//     xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb
+//         QUORVANE_LOOK_POINT_SIZE=12 QUORVANE_LOOK_DARK=1
+//         QUORVANE_LOOK_SHOTS=/tmp/shots build/bench/lookdrive steps.txt
+//
+// (one command line).
+//
+// The steps file holds one step a line (# starts a comment):
+//
+//   key <keys> [count]   a key (a QKeySequence text: Tab, Shift+Tab, Down,
+//                        Return, Space, Alt+C, Ctrl+S) sent to the widget
+//                        with the focus, count times
+//   type <text>          the text typed there; $host, $port, $user and
+//                        $password stand for the stand-in's address and
+//                        account
+//   wait <ms>            events run for that long
+//   shot <name>          a picture of the screen as <name>.png
+//   walk [shots]         Tab pressed until the focus is back where it
+//                        started, each stop reported (and pictured)
+//   walkback [shots]     the same with Shift+Tab
+//   chain                the Tab chain of the active window from the focus
+//                        on: each stop that Tab can reach, with the hidden
+//                        and disabled stops it passes over
+//
+// QUORVANE_LOOK_LONG_POLICY=1 adds a server policy with longer texts (a
+// long name, several groups and servers) to the gateway's and the web
+// client's sample data, as a larger site has them.
+//
+// After each key the focus is printed (class, object name, text, window),
+// with a warning when it sits on a hidden or disabled widget; with
+// QUORVANE_LOOK_EVERY=1 every key is pictured too (step-NNN.png). A key
+// that opens a modal dialog returns only when the dialog closes: the next
+// step is therefore started by a timer before each key, and runs inside the
+// dialog's event loop.
+
+#include "ConsoleWindow.h"
+#include "LookStyle.h"
+#include "StandinServer.h"
+#include "StartupLocale.h"
+#include "gateway/GatewayStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+#include <QTranslator>
+#include <QWidget>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace quorvane::bench;
+using namespace quorvane::standin;
+
+namespace {
+
+struct Step {
+    QString verb;
+    QString argument;
+    int count = 1;
+    int line = 0;
+};
+
+QString describe(const QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("(nothing)");
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        text = edit->echoMode() == QLineEdit::Normal ? edit->text() : QStringLiteral("(hidden)");
+    else if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    text = text.left(40);
+    QString where = widget->window() ? widget->window()->windowTitle().left(24) : QString();
+    return QStringLiteral("%1 %2 \"%3\" in \"%4\"")
+        .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(), text, where);
+}
+
+// Why Tab should not stop at `widget`, or an empty text when it may.
+QString unfitStop(const QWidget* widget)
+{
+    if (!widget->isVisible())
+        return QStringLiteral("HIDDEN");
+    if (!widget->isEnabled())
+        return QStringLiteral("DISABLED");
+    const QRect shown = widget->visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        return QStringLiteral("COVERED");
+    return QString();
+}
+
+class Driver : public QObject {
+public:
+    Driver(QList<Step> steps, QString shots, QHash<QString, QString> words)
+        : steps_(std::move(steps))
+        , shots_(std::move(shots))
+        , words_(std::move(words))
+    {
+        every_ = !shots_.isEmpty() && qEnvironmentVariableIntValue("QUORVANE_LOOK_EVERY") == 1;
+    }
+
+    void start() { QTimer::singleShot(0, this, [this] { next(); }); }
+
+    // The timer of the next step, started before each step: it runs the
+    // next step once this one is done, or at once inside a modal dialog
+    // this step opened (whose event loop runs it).
+    void nextSoon()
+    {
+        QTimer::singleShot(kStepPause, this, [this] {
+            if (busy_ && QApplication::activeModalWidget() == modalAtStep_) {
+                nextSoon();
+                return;
+            }
+            next();
+        });
+    }
+    bool failed() const { return failed_; }
+
+private:
+    void next()
+    {
+        if (index_ >= steps_.size()) {
+            std::printf("done\n");
+            std::fflush(stdout);
+            QApplication::exit(failed_ ? 1 : 0);
+            return;
+        }
+        const Step step = steps_.at(index_++);
+        if (step.verb == QLatin1String("wait")) {
+            QTimer::singleShot(step.argument.toInt(), this, [this] { next(); });
+            return;
+        }
+        // Started before the step: a key that opens a modal dialog returns
+        // when the dialog closes, and the steps run on in its event loop.
+        nextSoon();
+        modalAtStep_ = QApplication::activeModalWidget();
+        busy_ = true;
+        run(step);
+        busy_ = false;
+    }
+
+    void run(const Step& step)
+    {
+        if (step.verb == QLatin1String("key")) {
+            for (int i = 0; i < step.count; ++i)
+                sendKey(step);
+        } else if (step.verb == QLatin1String("type")) {
+            QWidget* target = focused();
+            QTest::keyClicks(target, substituted(step.argument));
+            report(QStringLiteral("type"), step);
+        } else if (step.verb == QLatin1String("shot")) {
+            shoot(step.argument);
+        } else if (step.verb == QLatin1String("walk") || step.verb == QLatin1String("walkback")) {
+            walk(step);
+        } else if (step.verb == QLatin1String("chain")) {
+            printChain();
+        } else {
+            std::fprintf(stderr, "line %d: unknown step %s\n", step.line, qPrintable(step.verb));
+            failed_ = true;
+        }
+    }
+
+    QString substituted(QString text) const
+    {
+        for (auto it = words_.cbegin(); it != words_.cend(); ++it)
+            text.replace(QLatin1Char('$') + it.key(), it.value());
+        return text;
+    }
+
+    static QWidget* focused()
+    {
+        if (QWidget* widget = QApplication::focusWidget())
+            return widget;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        if (QWidget* window = QApplication::activeWindow())
+            return window;
+        // Without a window manager (a bare Xvfb) no window is made active
+        // again when a dialog closes: the main window is, as a window
+        // manager would do it.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits("QMainWindow")) {
+                std::printf("(main window activated, as a window manager would)\n");
+                widget->activateWindow();
+                QElapsedTimer waiting;
+                waiting.start();
+                while (!widget->isActiveWindow() && waiting.elapsed() < 2000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 50);
+                if (QWidget* now = QApplication::focusWidget())
+                    return now;
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    void sendKey(const Step& step)
+    {
+        const QKeySequence sequence(step.argument);
+        if (sequence.isEmpty()) {
+            std::fprintf(stderr, "line %d: no key in \"%s\"\n", step.line, qPrintable(step.argument));
+            failed_ = true;
+            return;
+        }
+        const int combined = sequence[0];
+        const auto key = static_cast<Qt::Key>(combined & ~Qt::KeyboardModifierMask);
+        const auto modifiers = static_cast<Qt::KeyboardModifiers>(combined & Qt::KeyboardModifierMask);
+        QWidget* target = focused();
+        if (!target) {
+            std::fprintf(stderr, "line %d: no window to send %s to\n", step.line, qPrintable(step.argument));
+            failed_ = true;
+            return;
+        }
+        QTest::keyClick(target, key, modifiers);
+        QApplication::processEvents();
+        report(step.argument, step);
+    }
+
+    // Tab from the focus on until it comes back, each stop reported; with
+    // the argument "shots" each stop is pictured.
+    void walk(const Step& step)
+    {
+        QWidget* start = focused();
+        if (!start)
+            return;
+        start = QApplication::focusWidget();
+        Step tab = step;
+        tab.argument = step.verb == QLatin1String("walk") ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab");
+        const bool pictured = step.argument == QLatin1String("shots");
+        const bool every = every_;
+        every_ = pictured;
+        for (int i = 0; i < kLongestWalk; ++i) {
+            sendKey(tab);
+            if (QApplication::focusWidget() == start || !QApplication::focusWidget())
+                break;
+        }
+        every_ = every;
+        if (QApplication::focusWidget() != start)
+            std::printf("walk: the focus did not come back to where it started\n");
+    }
+
+    void report(const QString& what, const Step& step)
+    {
+        ++keys_;
+        QWidget* now = QApplication::focusWidget();
+        QString warning;
+        if (now) {
+            const QString unfit = unfitStop(now);
+            if (!unfit.isEmpty())
+                warning = QStringLiteral("  <-- focus on a %1 widget").arg(unfit.toLower());
+        }
+        std::printf("%03d line %d %-10s -> %s%s\n", keys_, step.line, qPrintable(what), qPrintable(describe(now)),
+                    qPrintable(warning));
+        std::fflush(stdout);
+        if (every_)
+            shoot(QStringLiteral("step-%1").arg(keys_, 3, 10, QLatin1Char('0')));
+    }
+
+    void shoot(const QString& name) const
+    {
+        if (shots_.isEmpty())
+            return;
+        // Painting first, so that the picture shows the focus just moved.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QPixmap picture = screen->grabWindow(0);
+        picture.save(QDir(shots_).filePath(name + QStringLiteral(".png")));
+        // And the focus with some of its surroundings, to compare the
+        // focus mark's look at a glance.
+        if (const QWidget* widget = QApplication::focusWidget()) {
+            const qreal ratio = picture.devicePixelRatio();
+            const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+            const QRect around = area.adjusted(-40, -20, 40, 20).intersected(screen->geometry());
+            const QRect pixels(around.topLeft() * ratio, around.size() * ratio);
+            picture.copy(pixels).save(QDir(shots_).filePath(name + QStringLiteral("-focus.png")));
+        }
+    }
+
+    static void printChain()
+    {
+        focused();
+        QWidget* start = QApplication::focusWidget();
+        if (!start) {
+            start = QApplication::activeWindow();
+            std::printf("chain: no focus; active window \"%s\"\n",
+                        start ? qPrintable(start->windowTitle()) : "(none)");
+            if (!start)
+                return;
+        }
+        QWidget* window = start->window();
+        std::printf("chain of \"%s\":\n", qPrintable(window->windowTitle()));
+        QWidget* widget = start;
+        int guard = 0;
+        do {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->window() == window) {
+                const QString unfit = unfitStop(widget);
+                std::printf("  %s %s\n", unfit.isEmpty() ? "stop" : qPrintable(unfit.toLower()),
+                            qPrintable(describe(widget)));
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget && widget != start && ++guard < 2000);
+        std::fflush(stdout);
+    }
+
+    static constexpr int kStepPause = 250;
+    static constexpr int kLongestWalk = 120;
+    QList<Step> steps_;
+    QString shots_;
+    QHash<QString, QString> words_;
+    int index_ = 0;
+    bool busy_ = false;
+    QWidget* modalAtStep_ = nullptr;
+    int keys_ = 0;
+    bool every_ = false;
+    bool failed_ = false;
+};
+
+bool readSteps(const QString& path, QList<Step>& steps)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    QTextStream in(&file);
+    int number = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++number;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        Step step;
+        step.line = number;
+        const int space = line.indexOf(QLatin1Char(' '));
+        step.verb = space < 0 ? line : line.left(space);
+        step.argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
+        if (step.verb == QLatin1String("key")) {
+            const QStringList parts = step.argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool counted = false;
+            const int count = parts.size() == 2 ? parts.at(1).toInt(&counted) : 0;
+            if (counted && count > 0) {
+                step.argument = parts.at(0);
+                step.count = count;
+            }
+        }
+        steps.append(step);
+    }
+    return true;
+}
+
+// A server policy as a larger site names it.
+veltrano::thrift::common::ResourceAuthorizationPolicy longServerPolicy()
+{
+    veltrano::thrift::common::ResourceAuthorizationPolicy policy;
+    policy.__set_uid(290);
+    policy.__set_policyName("Remote maintenance for external service partners (weekdays)");
+    policy.__set_policyDescription("Partners of the facility management reach their own servers only");
+    policy.__set_enabled(true);
+    policy.__set_userGroups({"EXAMPLE\\Service Partners - Facility Management", "EXAMPLE\\Helpdesk Level 2"});
+    policy.__set_computerIps({"rdsh-facility-koeln.example.org", "rdsh-facility-berlin.example.org", "10.20.30.0/24"});
+    policy.__set_portList("3389;40001;40002");
+    policy.__set_lastUpdated(1);
+    return policy;
+}
+
+void addLongServerPolicies(StandinServer& server)
+{
+    auto& gateway = server.service<GatewayStandin>("gw");
+    auto config = gateway.config();
+    config.resourceAuthorizations.push_back(longServerPolicy());
+    gateway.setConfig(config);
+    auto& webClient = server.service<WebClientStandin>("wca");
+    auto data = webClient.data();
+    data.serverPolicies.push_back(longServerPolicy());
+    webClient.setData(data);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    veltrano::kmqquorvane::prepareProcessLocale();
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    QTranslator translator;
+    veltrano::kmqquorvane::installTranslation(translator);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    applyLookFromEnvironment();
+
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: lookdrive STEPS-FILE\n");
+        return 2;
+    }
+    QList<Step> steps;
+    if (!readSteps(QString::fromLocal8Bit(argv[1]), steps))
+        return 2;
+    const QString shots = qEnvironmentVariable("QUORVANE_LOOK_SHOTS");
+    if (!shots.isEmpty())
+        QDir().mkpath(shots);
+
+    std::signal(SIGPIPE, SIG_IGN);
+    useOwnSettings();
+    StandinServer server;
+    if (qEnvironmentVariableIntValue("QUORVANE_LOOK_LONG_POLICY") == 1)
+        addLongServerPolicies(server);
+    server.start();
+    const StandinAccount account = server.adminAccount();
+    QHash<QString, QString> words;
+    words.insert(QStringLiteral("host"), QString::fromStdString(server.bindAddress()));
+    words.insert(QStringLiteral("port"), QString::number(server.port()));
+    words.insert(QStringLiteral("user"), QString::fromStdString(account.domain.empty()
+                                                                     ? account.user
+                                                                     : account.domain + "\\" + account.user));
+    words.insert(QStringLiteral("password"), QString::fromStdString(account.password));
+
+    using Context = veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+    Context* context = Context::instance();
+    context->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
+    if (!context->init())
+        return 1;
+    static_cast<veltrano::gui::MainWindow*>(context->mainWindow())->resize(1280, 800);
+    context->showMainWindow();
+
+    Driver driver(steps, shots, words);
+    driver.start();
+    const int result = app.exec();
+    context->shutdown();
+    server.stop();
+    return result == 0 && !driver.failed() ? 0 : 1;
+}

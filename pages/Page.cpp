@@ -400,8 +400,14 @@ void Page::callAfterPaint(std::function<void()> call)
         return;
     }
     // The window's paint is posted at Qt::LowEventPriority and settles the
-    // layouts first; an event of a lower priority comes after it.
-    auto* runner = new AfterPaintCall(this, std::move(call));
+    // layouts first; an event of a lower priority comes after it. What the
+    // call fills is laid out once before the window paints it again.
+    auto* runner = new AfterPaintCall(this, [this, call = std::move(call)] {
+        call();
+        QWidget* frame = window();
+        if (frame->isVisible())
+            SettleBeforePaint::of(frame)->arm();
+    });
     QCoreApplication::postEvent(runner, new QEvent(AfterPaintCall::eventType()), Qt::LowEventPriority - 1);
 }
 

@@ -23,7 +23,7 @@
 # after every folder is added and walks the targets of the tree.
 
 option(QUORVANE_UNITY_BUILD "Compile each library in batches of its files" ON)
-set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files of a library compiled together")
+set(QUORVANE_UNITY_BATCH_SIZE 64 CACHE STRING "Files of a library compiled together")
 # The libraries compiled in batches. The others' files are written to be
 # compiled one by one: the stand-in's areas each open the namespace of their
 # own interface file, whose records share names with the others'.
@@ -31,6 +31,7 @@ set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire 
   pages_server pages_certificates pages_wakeonlan pages_twofactor pages_policies pages_monitoring
   pages_gateway pages_webaccess pages_usermanagement pages_security pages_webclient
   testsupport keystoresupport pageobjectstestsupport)
+option(QUORVANE_MOC_IN_UNITY "Compile the moc output of a library in its last batch" ON)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 
@@ -43,6 +44,24 @@ function(_quorvane_targets_below dir out)
     list(APPEND targets ${more})
   endforeach()
   set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The moc output of library <t> compiled in the last batch of its files
+# rather than as a file of its own (mocs_compilation.cpp, which includes a
+# moc_*.cpp per header with a Q_OBJECT, each of them its header): the
+# headers are then parsed once. AUTOMOC still writes the file; it is kept
+# out of the compile and included by a file of the library's batches.
+function(_quorvane_moc_in_unity t)
+  get_target_property(bin ${t} BINARY_DIR)
+  get_target_property(autogen ${t} AUTOGEN_BUILD_DIR)
+  if(NOT autogen)
+    set(autogen "${bin}/${t}_autogen")
+  endif()
+  set(mocs "${autogen}/mocs_compilation.cpp")
+  set(wrapper "${bin}/${t}_mocs_in_batch.cpp")
+  file(CONFIGURE OUTPUT "${wrapper}" CONTENT "// Generated: the moc output of ${t}, compiled with its files.\n#include \"${mocs}\"\n")
+  set_source_files_properties("${mocs}" TARGET_DIRECTORY ${t} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${t} PRIVATE "${wrapper}")
 endfunction()
 
 function(quorvane_speed_up_build)
@@ -70,6 +89,9 @@ function(quorvane_speed_up_build)
       set_target_properties(${t} PROPERTIES
         UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})
+      if(automoc AND QUORVANE_MOC_IN_UNITY)
+        _quorvane_moc_in_unity(${t})
+      endif()
     elseif(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)"
            AND NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
       target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)

@@ -2,7 +2,10 @@
 # spent parsing the same Qt, Thrift and standard headers again, and writing
 # debug information for them:
 # - each library is compiled in batches of its files (a unity build): the
-#   headers they share are parsed once a batch;
+#   headers they share are parsed once a batch. A batch holds up to 64
+#   files, which puts every library in one; with 8 a batch the libraries
+#   took a third longer. The library's moc output is compiled in its batch
+#   too (_quorvane_moc_in_unity);
 # - the test programs and benchmarks carry line tables only (file and line in
 #   every backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full
 #   debug information for stepping through a test in a debugger;
@@ -77,13 +80,28 @@ function(quorvane_speed_up_build)
     set(moc "${CMAKE_BINARY_DIR}/moc-without-library-paths")
     configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc-without-library-paths.in" "${moc}" @ONLY
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    # The test programs' and benchmarks' own classes (test cases, fixtures)
+    # take no type from Qt's headers that moc must know: their moc runs
+    # without Qt's folders too.
+    get_target_property(qt_dirs Qt5::Core INTERFACE_INCLUDE_DIRECTORIES)
+    list(GET qt_dirs 0 qt_top)
+    string(REGEX REPLACE "/+$" "" qt_top "${qt_top}")
+    list(APPEND dirs "${qt_top}" "${qt_top}/*" */mkspecs/*)
+    list(JOIN dirs "|" QUORVANE_MOC_DROPPED_DIRS)
+    set(program_moc "${CMAKE_BINARY_DIR}/moc-without-library-or-qt-paths")
+    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc-without-library-paths.in" "${program_moc}" @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endif()
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(automoc ${t} AUTOMOC)
     if(automoc AND QUORVANE_MOC_WITHOUT_LIBRARY_PATHS AND NOT type STREQUAL "INTERFACE_LIBRARY")
-      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${moc}")
+      if(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)")
+        set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${program_moc}")
+      else()
+        set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${moc}")
+      endif()
     endif()
     if(type STREQUAL "STATIC_LIBRARY" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${t} PROPERTIES

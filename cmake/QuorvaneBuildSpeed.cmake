@@ -2,7 +2,10 @@
 # spent parsing the same Qt, Thrift and standard headers again, and writing
 # debug information for them:
 # - each library is compiled in batches of its files (a unity build): the
-#   headers they share are parsed once a batch;
+#   headers they share are parsed once a batch. A batch holds up to 64
+#   files, which puts every library in one; with 8 a batch the libraries
+#   took a third longer. The library's moc output is compiled in its batch
+#   too (_quorvane_moc_in_unity);
 # - the test programs and benchmarks carry line tables only (file and line in
 #   every backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full
 #   debug information for stepping through a test in a debugger;
@@ -23,7 +26,7 @@
 # after every folder is added and walks the targets of the tree.
 
 option(QUORVANE_UNITY_BUILD "Compile each library in batches of its files" ON)
-set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Files of a library compiled together")
+set(QUORVANE_UNITY_BATCH_SIZE 64 CACHE STRING "Files of a library compiled together")
 # The libraries compiled in batches. The others' files are written to be
 # compiled one by one: the stand-in's areas each open the namespace of their
 # own interface file, whose records share names with the others'.
@@ -31,6 +34,7 @@ set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire 
   pages_server pages_certificates pages_wakeonlan pages_twofactor pages_policies pages_monitoring
   pages_gateway pages_webaccess pages_usermanagement pages_security pages_webclient
   testsupport keystoresupport pageobjectstestsupport)
+option(QUORVANE_MOC_IN_UNITY "Compile the moc output of a library in its last batch" ON)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 
@@ -43,6 +47,24 @@ function(_quorvane_targets_below dir out)
     list(APPEND targets ${more})
   endforeach()
   set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The moc output of library <t> compiled in the last batch of its files
+# rather than as a file of its own (mocs_compilation.cpp, which includes a
+# moc_*.cpp per header with a Q_OBJECT, each of them its header): the
+# headers are then parsed once. AUTOMOC still writes the file; it is kept
+# out of the compile and included by a file of the library's batches.
+function(_quorvane_moc_in_unity t)
+  get_target_property(bin ${t} BINARY_DIR)
+  get_target_property(autogen ${t} AUTOGEN_BUILD_DIR)
+  if(NOT autogen)
+    set(autogen "${bin}/${t}_autogen")
+  endif()
+  set(mocs "${autogen}/mocs_compilation.cpp")
+  set(wrapper "${bin}/${t}_mocs_in_batch.cpp")
+  file(CONFIGURE OUTPUT "${wrapper}" CONTENT "// Generated: the moc output of ${t}, compiled with its files.\n#include \"${mocs}\"\n")
+  set_source_files_properties("${mocs}" TARGET_DIRECTORY ${t} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${t} PRIVATE "${wrapper}")
 endfunction()
 
 function(quorvane_speed_up_build)
@@ -58,18 +80,36 @@ function(quorvane_speed_up_build)
     set(moc "${CMAKE_BINARY_DIR}/moc-without-library-paths")
     configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc-without-library-paths.in" "${moc}" @ONLY
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    # The test programs' and benchmarks' own classes (test cases, fixtures)
+    # take no type from Qt's headers that moc must know: their moc runs
+    # without Qt's folders too.
+    get_target_property(qt_dirs Qt5::Core INTERFACE_INCLUDE_DIRECTORIES)
+    list(GET qt_dirs 0 qt_top)
+    string(REGEX REPLACE "/+$" "" qt_top "${qt_top}")
+    list(APPEND dirs "${qt_top}" "${qt_top}/*" */mkspecs/*)
+    list(JOIN dirs "|" QUORVANE_MOC_DROPPED_DIRS)
+    set(program_moc "${CMAKE_BINARY_DIR}/moc-without-library-or-qt-paths")
+    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc-without-library-paths.in" "${program_moc}" @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endif()
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_target_property(dir ${t} SOURCE_DIR)
     get_target_property(automoc ${t} AUTOMOC)
     if(automoc AND QUORVANE_MOC_WITHOUT_LIBRARY_PATHS AND NOT type STREQUAL "INTERFACE_LIBRARY")
-      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${moc}")
+      if(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)")
+        set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${program_moc}")
+      else()
+        set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${moc}")
+      endif()
     endif()
     if(type STREQUAL "STATIC_LIBRARY" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${t} PROPERTIES
         UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})
+      if(automoc AND QUORVANE_MOC_IN_UNITY)
+        _quorvane_moc_in_unity(${t})
+      endif()
     elseif(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)"
            AND NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
       target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)

@@ -3,6 +3,7 @@
 
 #include "StandinTestSupport.h"
 
+#include "KmqQuorvaneSSLSocketFactory.h"
 #include "QuorvaneService.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TMultiplexedProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
+#include <thrift/transport/THttpClient.h>
 
 using apache::thrift::TApplicationException;
 using apache::thrift::transport::TTransportException;

@@ -1,7 +1,11 @@
 #include "StandinTestSupport.h"
 
+#include "KmqQuorvaneSSLSocketFactory.h"
+#include "TrustedFingerprintStore.h"
+
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TMultiplexedProtocol.h>
+#include <thrift/transport/THttpClient.h>
 
 #if __has_include("QuorvaneService.h")
 #include "QuorvaneService.h"

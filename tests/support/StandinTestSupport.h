@@ -4,15 +4,24 @@
 // KmqQuorvaneSSLSocketFactory -> TLS socket -> THttpClient on "/thrift/binary"
 // -> TBinaryProtocol -> one TMultiplexedProtocol per service.
 
-#include "KmqQuorvaneSSLSocketFactory.h"
 #include "StandinServer.h"
-#include "TrustedFingerprintStore.h"
-
-#include <thrift/protocol/TProtocol.h>
-#include <thrift/transport/THttpClient.h>
 
 #include <memory>
 #include <string>
+
+// Declared only: a test that calls into the socket, the factory or the
+// trust store includes its header itself (KmqQuorvaneSSLSocketFactory.h,
+// TrustedFingerprintStore.h, <thrift/transport/THttpClient.h>), and one that
+// makes a client includes its service's header.
+namespace apache::thrift::transport {
+class InMemoryTrustedFingerprintStore;
+class KmqQuorvaneSSLSocketFactory;
+class THttpClient;
+class TSSLSocket;
+}
+namespace apache::thrift::protocol {
+class TProtocol;
+}
 
 namespace quorvane::testsupport {
 

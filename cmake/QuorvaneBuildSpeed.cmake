@@ -14,6 +14,13 @@
 #   (moc-without-library-paths.in): none of their headers declares a type to
 #   Qt, and they were over half of what moc read for a test file.
 #   QUORVANE_MOC_WITHOUT_LIBRARY_PATHS=OFF gives it every path back.
+# - the optimised build types track no variable locations through the
+#   optimiser's passes (-fno-var-tracking-assignments; a tenth of a
+#   library's compile): file, line, types and the values the optimiser
+#   keeps stay in the debug information. QUORVANE_PRECISE_VARIABLE_LOCATIONS=ON
+#   gives them back for debugging an optimised build; the Debug build type
+#   does not optimise and is not concerned;
+# - the generated Thrift code carries line tables only (wire/CMakeLists.txt).
 # Precompiled headers were measured too: with debug information on, GCC spent
 # more writing it for everything in the header than the header saved. For the
 # test programs alone (line tables only), a header of the standard library,
@@ -35,6 +42,10 @@ set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire 
   pages_gateway pages_webaccess pages_usermanagement pages_security pages_webclient
   testsupport keystoresupport pageobjectstestsupport)
 option(QUORVANE_MOC_IN_UNITY "Compile the moc output of a library in its last batch" ON)
+option(QUORVANE_PRECISE_VARIABLE_LOCATIONS "Track variable locations through the optimiser in the optimised build types" OFF)
+if(NOT QUORVANE_PRECISE_VARIABLE_LOCATIONS)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
+endif()
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 

@@ -4,6 +4,7 @@
 // pushing the status behind a horizontal scroll bar.
 
 #include "FontTestSupport.h"
+#include "StandinLongNames.h"
 #include "WindowTestSupport.h"
 #include "tableviews.h"
 #include "gateway/GatewayStandin.h"
@@ -20,22 +21,8 @@ using veltrano::gui::MainWindowRoute;
 
 namespace {
 
-// A server policy as a larger site names it, as the server stores it.
-veltrano::thrift::common::ResourceAuthorizationPolicy longServerPolicy()
-{
-    veltrano::thrift::common::ResourceAuthorizationPolicy policy;
-    policy.__set_uid(290);
-    policy.__set_policyName("Remote maintenance for external service partners (weekdays)");
-    policy.__set_policyDescription("Partners of the facility management reach their own servers only");
-    policy.__set_enabled(true);
-    policy.__set_userGroups({"EXAMPLE\\Service Partners - Facility Management", "EXAMPLE\\Helpdesk Level 2"});
-    policy.__set_computerIps({"rdsh-facility-koeln.example.org", "rdsh-facility-berlin.example.org", "10.20.30.0/24"});
-    policy.__set_portList("3389;40001;40002");
-    policy.__set_lastUpdated(1);
-    return policy;
-}
-
-// A client policy of the same site: several groups and client addresses.
+// A client policy of a larger site, as the server stores it: several groups
+// and client addresses.
 veltrano::thrift::common::ConnectionAuthorizationPolicy longClientPolicy()
 {
     veltrano::thrift::common::ConnectionAuthorizationPolicy policy;
@@ -64,11 +51,11 @@ private slots:
         QVERIFY(m_session.start());
         auto& gateway = m_session.service<quorvane::standin::GatewayStandin>("gw");
         auto config = gateway.config();
-        config.resourceAuthorizations.push_back(longServerPolicy());
+        config.resourceAuthorizations.push_back(quorvane::standin::longServerPolicy());
         gateway.setConfig(config);
         auto& webClient = m_session.service<quorvane::standin::WebClientStandin>("wca");
         auto data = webClient.data();
-        data.serverPolicies.push_back(longServerPolicy());
+        data.serverPolicies.push_back(quorvane::standin::longServerPolicy());
         data.clientPolicies.push_back(longClientPolicy());
         webClient.setData(data);
         // The window at the size of a small laptop's screen, the font of a

@@ -25,9 +25,13 @@
 # more writing it for everything in the header than the header saved. For the
 # test programs alone (line tables only), a header of the standard library,
 # Qt Test and the common widgets is 140 MB, and loading it in every test
-# file cost as much system time as it saved in parsing. Compiling the test
-# programs' own code at -O1 saved 2 to 9 % of a test file: too little to
-# give the tests other code than the build type's.
+# file cost as much system time as it saved in parsing.
+# - The test code (the programs and their support libraries under tests/) is
+#   optimised at -O1 in the optimised build types: a tenth of a test file's
+#   compile, and the test files are over half of the build. What the tests
+#   test, the libraries, is compiled as the build type says.
+#   QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL=ON compiles the tests that way too.
+#   The benchmarks keep the build type's level: they time their own code.
 #
 # Included from the top-level CMakeLists.txt; quorvane_speed_up_build() runs
 # after every folder is added and walks the targets of the tree.
@@ -46,6 +50,7 @@ option(QUORVANE_PRECISE_VARIABLE_LOCATIONS "Track variable locations through the
 if(NOT QUORVANE_PRECISE_VARIABLE_LOCATIONS)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
 endif()
+option(QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL "Optimise the test code as the build type says, not at -O1" OFF)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 
@@ -113,6 +118,10 @@ function(quorvane_speed_up_build)
       else()
         set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE "${moc}")
       endif()
+    endif()
+    if(NOT QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)"
+       AND (type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY"))
+      target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
     endif()
     if(type STREQUAL "STATIC_LIBRARY" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${t} PROPERTIES

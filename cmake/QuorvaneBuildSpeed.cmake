@@ -70,6 +70,35 @@ endfunction()
 # moc_*.cpp per header with a Q_OBJECT, each of them its header): the
 # headers are then parsed once. AUTOMOC still writes the file; it is kept
 # out of the compile and included by a file of the library's batches.
+# A test program whose moc output all goes into its own source files (each
+# includes its "<name>.moc") leaves AUTOMOC's mocs_compilation.cpp empty:
+# it is kept out of the compile. AUTOMOC reads the headers listed among the
+# sources and those beside a source of the same name; a program with either
+# keeps the file.
+function(_quorvane_skip_empty_mocs t)
+  get_target_property(sources ${t} SOURCES)
+  get_target_property(src_dir ${t} SOURCE_DIR)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\.(h|hh|hpp|hxx)$")
+      return()
+    endif()
+    get_filename_component(abs "${s}" ABSOLUTE BASE_DIR "${src_dir}")
+    get_filename_component(dir "${abs}" DIRECTORY)
+    get_filename_component(base "${abs}" NAME_WE)
+    foreach(ext h hh hpp hxx)
+      if(EXISTS "${dir}/${base}.${ext}")
+        return()
+      endif()
+    endforeach()
+  endforeach()
+  get_target_property(bin ${t} BINARY_DIR)
+  get_target_property(autogen ${t} AUTOGEN_BUILD_DIR)
+  if(NOT autogen)
+    set(autogen "${bin}/${t}_autogen")
+  endif()
+  set_source_files_properties("${autogen}/mocs_compilation.cpp" TARGET_DIRECTORY ${t} PROPERTIES HEADER_FILE_ONLY ON)
+endfunction()
+
 function(_quorvane_moc_in_unity t)
   get_target_property(bin ${t} BINARY_DIR)
   get_target_property(autogen ${t} AUTOGEN_BUILD_DIR)
@@ -122,6 +151,9 @@ function(quorvane_speed_up_build)
     if(NOT QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)"
        AND (type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY"))
       target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+    endif()
+    if(automoc AND type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
+      _quorvane_skip_empty_mocs(${t})
     endif()
     if(type STREQUAL "STATIC_LIBRARY" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${t} PROPERTIES

@@ -27,8 +27,43 @@
 #include <chrono>
 #include <cstdio>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace quorvane::bench {
 
+// The port of a listening socket on 127.0.0.1 that never accepts: a client's
+// connection is made (the system queues it) and its request is never
+// answered, as a release server far away has not answered yet when a window
+// has settled after Connect. 0 when no socket could be had.
+inline int silentPort()
+{
+    static const int port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return 0;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 1024) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ::close(fd);
+            return 0;
+        }
+        return int(ntohs(address.sin_port));
+    }();
+    return port;
+}
+
+// Settings of the program's own, in a temporary folder. The release check
+// goes to a server that does not answer (silentPort): its start is the
+// console's work after Connect, its answer is not (a refused connection
+// would have the notice's failure laid out and painted within every
+// Connect's clock, which a real release server never answers as fast); a
+// disconnect cancels it.
 inline void useOwnSettings()
 {
     static QTemporaryDir dir;
@@ -37,7 +72,8 @@ inline void useOwnSettings()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     QScopedPointer<QSettings> settings(
         veltrano::kmqquorvane::AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-    settings->setValue(QStringLiteral("updateManager/update-server"), QStringLiteral("https://127.0.0.1:9"));
+    settings->setValue(QStringLiteral("updateManager/update-server"), 
+                       QStringLiteral("https://127.0.0.1:%1").arg(silentPort() ? silentPort() : 9));
 }
 
 class ConsoleWindow {
@@ -98,12 +134,14 @@ public:
     // The window's Connect: TLS, version, logon, the load and the fill.
     bool connect() { return window_->connectToServer(host_, port_, logonName_, password_); }
 
-    // Disconnect, and what it leaves behind let go of.
+    // Disconnect, and what it leaves behind let go of: the retired data,
+    // and the window's relayout and repaint for its disconnected state, so
+    // that no clock started next pays for them.
     void disconnect()
     {
         window_->disconnect();
         context()->waitForRetiredData();
-        QApplication::processEvents();
+        runUntilIdle();
     }
 
     void shutdown() { context()->shutdown(); }

@@ -191,6 +191,21 @@ inline Settled runUntilQuiet(WorkWatch& watch, std::chrono::steady_clock::time_p
     return settled;
 }
 
+// Runs rounds of events until one delivers no work: what a side left for
+// later (a disconnect's relayout and repaint, a deferred delete) is done
+// here, on no clock, before the other side starts.
+inline void runUntilIdle(int timeoutMs = 10000)
+{
+    WorkWatch watch;
+    if (watch.tracing())
+        std::fprintf(stderr, "off the clock\n");
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents);
+    } while (watch.takeWork() && clock.elapsed() < allowedMs(timeoutMs));
+}
+
 // Side by side as runSideBySide(), for sides that answer both ends of
 // their clock: the pairs of first-paint times and of quiet times.
 struct SettledSideBySide {

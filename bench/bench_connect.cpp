@@ -165,6 +165,7 @@ int main(int argc, char** argv)
     auto bareAfter = [&] {
         bare.close();
         bare.waitForRetired();
+        runUntilIdle();
     };
 
     // Both sides make the same calls.

@@ -4,9 +4,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGroupBox>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
+#include <QPixmap>
 #include <QStyleOption>
 
 namespace veltrano::gui {
@@ -21,7 +24,93 @@ QColor mixed(const QColor& from, const QColor& to, qreal share)
                             from.blueF() + (to.blueF() - from.blueF()) * share);
 }
 
+// The fusion style's group box frame: a picture drawn with six-pixel
+// borders, its inside stretched over the rest of the box.
+constexpr int kFrameBorder = 6;
+// The gap above the frame of a box without title or check box, and below
+// the title of one with either, as the fusion style leaves it.
+constexpr int kGroupBoxTopMargin = 3;
+
+struct FusionFrame {
+    QPixmap pixmap;
+    // The inside's one colour; invalid where the inside is not one colour
+    // (or the picture is not there), and the style's own drawing is used.
+    QColor inside;
+};
+
+const FusionFrame& fusionFrame()
+{
+    static const FusionFrame frame = [] {
+        FusionFrame loaded;
+        loaded.pixmap = QPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+        if (loaded.pixmap.isNull() || loaded.pixmap.devicePixelRatio() != 1.0
+            || loaded.pixmap.width() <= 2 * kFrameBorder || loaded.pixmap.height() <= 2 * kFrameBorder)
+            return loaded;
+        // The inside and the pixels around it, which a smooth stretch
+        // reads at the inside's edges.
+        const QImage image = loaded.pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRgb first = image.pixel(kFrameBorder, kFrameBorder);
+        for (int y = kFrameBorder - 1; y <= image.height() - kFrameBorder; ++y) {
+            for (int x = kFrameBorder - 1; x <= image.width() - kFrameBorder; ++x) {
+                if (image.pixel(x, y) != first)
+                    return loaded;
+            }
+        }
+        loaded.inside = QColor::fromRgba(qUnpremultiply(first));
+        return loaded;
+    }();
+    return frame;
+}
+
+bool isFusion(const QStyle* style)
+{
+    return style && style->objectName().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+bool ReadableStyle::drawFusionGroupBoxFrame(QPainter* painter, const QRect& frame)
+{
+    const FusionFrame& picture = fusionFrame();
+    if (!picture.inside.isValid() || frame.width() <= 2 * kFrameBorder || frame.height() <= 2 * kFrameBorder)
+        return false;
+    const QRect source = picture.pixmap.rect();
+    const int b = kFrameBorder;
+    const QRect inside = frame.adjusted(b, b, -b, -b);
+    const QRect sourceInside = source.adjusted(b, b, -b, -b);
+    // The eight border pieces, each stretched along its edge only, as the
+    // style's border drawing places them.
+    const QRect targets[8] = {
+        {frame.left(), frame.top(), b, b},
+        {inside.left(), frame.top(), inside.width(), b},
+        {inside.right() + 1, frame.top(), b, b},
+        {frame.left(), inside.top(), b, inside.height()},
+        {inside.right() + 1, inside.top(), b, inside.height()},
+        {frame.left(), inside.bottom() + 1, b, b},
+        {inside.left(), inside.bottom() + 1, inside.width(), b},
+        {inside.right() + 1, inside.bottom() + 1, b, b},
+    };
+    const QRect sources[8] = {
+        {source.left(), source.top(), b, b},
+        {sourceInside.left(), source.top(), sourceInside.width(), b},
+        {sourceInside.right() + 1, source.top(), b, b},
+        {source.left(), sourceInside.top(), b, sourceInside.height()},
+        {sourceInside.right() + 1, sourceInside.top(), b, sourceInside.height()},
+        {source.left(), sourceInside.bottom() + 1, b, b},
+        {sourceInside.left(), sourceInside.bottom() + 1, sourceInside.width(), b},
+        {sourceInside.right() + 1, sourceInside.bottom() + 1, b, b},
+    };
+    QPainter::PixmapFragment fragments[8];
+    for (int i = 0; i < 8; ++i) {
+        const QRectF target(targets[i]);
+        fragments[i] = QPainter::PixmapFragment::create(target.center(), QRectF(sources[i]),
+                                                        target.width() / sources[i].width(),
+                                                        target.height() / sources[i].height());
+    }
+    painter->drawPixmapFragments(fragments, 8, picture.pixmap);
+    painter->fillRect(inside, picture.inside);
+    return true;
+}
 
 ReadableStyle::ReadableStyle(const QString& key)
     : QProxyStyle(key)
@@ -40,6 +129,17 @@ QColor ReadableStyle::readableDisabledText(const QPalette& palette)
 void ReadableStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
 {
+    if (element == PE_FrameGroupBox && option && painter && isFusion(baseStyle())) {
+        // The frame lies below the title (or the check box), as the style
+        // places it.
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        const int topMargin = box && !box->isCheckable() && box->title().isEmpty()
+            ? kGroupBoxTopMargin
+            : qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height())
+                + kGroupBoxTopMargin;
+        if (drawFusionGroupBoxFrame(painter, option->rect.adjusted(0, topMargin, 0, 0)))
+            return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton)
         return;

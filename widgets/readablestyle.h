@@ -7,6 +7,10 @@
 // - a switched-off (read-only) list or table keeps its entries readable: its
 //   disabled text is a grey with enough contrast to its base, light or dark,
 //   still set apart from enabled text.
+// - a group box's frame under the fusion style is drawn as that style draws
+//   it, its translucent inside filled with the one colour the style's frame
+//   picture has there instead of stretching the picture over the whole box
+//   (the same pixels, at a fraction of the cost on a page of large boxes).
 // Everything else is the style as it was.
 
 #include <QProxyStyle>
@@ -25,6 +29,11 @@ public:
                        const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
+
+    // Draws the fusion style's group box frame into `frame` (the frame's
+    // rectangle below the title) as that style does; false, having drawn
+    // nothing, where its picture is not one this knows.
+    static bool drawFusionGroupBoxFrame(QPainter* painter, const QRect& frame);
 
     // The disabled text colour of an item view on this palette.
     static QColor readableDisabledText(const QPalette& palette);

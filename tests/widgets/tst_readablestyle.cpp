@@ -1,20 +1,26 @@
 // The application's style where the platform's falls short: an unchecked
 // check box that shows beside a dark window, and switched-off lists whose
-// entries stay readable on a light one.
+// entries stay readable on a light one; and group boxes as the style draws
+// them.
 
 #include "readablestyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QListView>
+#include <QPainter>
 #include <QPalette>
 #include <QRadioButton>
 #include <QStringListModel>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using veltrano::gui::ReadableStyle;
 
@@ -118,6 +124,74 @@ private slots:
         const QColor base = palette.color(QPalette::Disabled, QPalette::Base);
         QVERIFY2(contrast(text, base) >= 4.5, qPrintable(QString::number(contrast(text, base))));
         QVERIFY(text != palette.color(QPalette::Active, QPalette::Text));
+    }
+
+    // A group box looks exactly as the fusion style draws it, whatever its
+    // size, title, check box or font; only the way its inside is filled
+    // differs.
+    void groupBoxFramesAsFusion_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("titled") << QStringLiteral("RD Gateway - enabled") << false << QSize(420, 160) << 0;
+        QTest::newRow("no title") << QString() << false << QSize(420, 160) << 0;
+        QTest::newRow("checkable") << QStringLiteral("Access log") << true << QSize(300, 120) << 0;
+        QTest::newRow("checkable, no title") << QString() << true << QSize(300, 120) << 0;
+        QTest::newRow("page-wide") << QStringLiteral("Server") << false << QSize(1100, 640) << 0;
+        QTest::newRow("large font") << QStringLiteral("Server") << false << QSize(500, 200) << 24;
+        QTest::newRow("odd sizes") << QStringLiteral("x") << false << QSize(97, 41) << 13;
+        QTest::newRow("smaller than its borders") << QString() << false << QSize(11, 9) << 0;
+    }
+
+    void groupBoxFramesAsFusion()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, checkable);
+        QFETCH(QSize, size);
+        QFETCH(int, pixelSize);
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+        QVERIFY(fusion);
+        ReadableStyle readable(QStringLiteral("fusion"));
+        auto grabbed = [&](QStyle* style) {
+            QGroupBox box(title);
+            box.setStyle(style);
+            box.setCheckable(checkable);
+            if (pixelSize > 0) {
+                QFont font = box.font();
+                font.setPixelSize(pixelSize);
+                box.setFont(font);
+            }
+            box.resize(size);
+            return box.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        // The box's own drawing is the one in use (not the style's, as for
+        // a picture it does not know or a box too small for its borders).
+        QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&canvas);
+            QCOMPARE(ReadableStyle::drawFusionGroupBoxFrame(&painter, canvas.rect()),
+                     size.width() > 12 && size.height() > 12);
+        }
+        const QImage expected = grabbed(fusion.get());
+        const QImage drawn = grabbed(&readable);
+        QCOMPARE(drawn.size(), expected.size());
+        // The frame is there at all: the box differs from a bare window.
+        QWidget bare;
+        bare.resize(size);
+        bare.setStyle(fusion.get());
+        QVERIFY(size.width() < 12 || expected != bare.grab().toImage().convertToFormat(QImage::Format_ARGB32));
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                if (drawn.pixel(x, y) != expected.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3 where the style draws %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(drawn.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                         .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'))));
+            }
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "ServerRestart.h"
 #include "SessionFailure.h"
 #include "serverpage.h"
+#include "settlebeforepaint.h"
 #include "ui_mainwindow.h"
 
 #include <QMessageBox>
@@ -27,6 +28,8 @@ void MainWindow::loadFullConfig()
     m_rejectedInput->clear();
     BusyCursor busy;
     context()->loadAllAreas(true);
+    // What the fill changed is laid out once before the window paints it.
+    settleLayoutsBeforeNextPaint(this);
 }
 
 void MainWindow::refresh()

@@ -4,6 +4,7 @@
 #include "PageHost.h"
 #include "PageTab.h"
 #include "pagebanner.h"
+#include "settlebeforepaint.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -285,78 +286,6 @@ bool Page::isCurrentPage() const
 
 namespace {
 
-// Settles every layout of the GUI thread that waits for its turn before the
-// window paints next. A layout request is handled one widget level a round
-// of events (a layout whose size changes asks its parent's only once it has
-// run), so a page just shown, its tab bars fitted and its labels filled
-// would be painted half laid out and then laid out and painted again: here
-// the requests are sent until none is left, and the window paints once.
-class SettleBeforePaint : public QObject
-{
-public:
-    // The one of `window`, made the first time.
-    static SettleBeforePaint* of(QWidget* window)
-    {
-        for (QObject* child : window->children()) {
-            if (auto* settling = dynamic_cast<SettleBeforePaint*>(child))
-                return settling;
-        }
-        return new SettleBeforePaint(window);
-    }
-
-    // Settles before the window's next paint.
-    void arm()
-    {
-        if (m_armed)
-            return;
-        m_armed = true;
-        parent()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::UpdateRequest && watched == parent()) {
-            watched->removeEventFilter(this);
-            m_armed = false;
-            settle();
-        }
-        return false;
-    }
-
-private:
-    struct Counter : QObject {
-        int requests = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::LayoutRequest)
-                ++requests;
-            return false;
-        }
-    };
-
-    static void settle()
-    {
-        Counter counter;
-        QCoreApplication::instance()->installEventFilter(&counter);
-        // A level of widgets a pass; the bound is far beyond any form's depth.
-        for (int pass = 0; pass < 64; ++pass) {
-            counter.requests = 0;
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            if (counter.requests == 0)
-                break;
-        }
-        QCoreApplication::instance()->removeEventFilter(&counter);
-    }
-
-    explicit SettleBeforePaint(QWidget* window)
-        : QObject(window)
-    {
-    }
-
-    bool m_armed = false;
-};
-
 // A call of callAfterPaint(), run when its event comes.
 class AfterPaintCall : public QObject
 {
@@ -404,9 +333,7 @@ void Page::callAfterPaint(std::function<void()> call)
     // call fills is laid out once before the window paints it again.
     auto* runner = new AfterPaintCall(this, [this, call = std::move(call)] {
         call();
-        QWidget* frame = window();
-        if (frame->isVisible())
-            SettleBeforePaint::of(frame)->arm();
+        settleLayoutsBeforeNextPaint(window());
     });
     QCoreApplication::postEvent(runner, new QEvent(AfterPaintCall::eventType()), Qt::LowEventPriority - 1);
 }
@@ -426,9 +353,8 @@ void Page::showInStack()
     stack->setCurrentWidget(this);
     // Whatever the page, its tabs and its fill ask of the layouts until the
     // window paints is settled before that paint: one layout, one paint.
-    QWidget* frame = window();
-    if (showing && frame->isVisible())
-        SettleBeforePaint::of(frame)->arm();
+    if (showing)
+        settleLayoutsBeforeNextPaint(window());
 }
 
 veltrano::kmqquorvane::AppContextQuorvaneAdmin* Page::context()

@@ -603,6 +603,52 @@ private slots:
         QVERIFY(!widget<QCheckBox>("gatewayDisabledCheckBox")->isChecked());
     }
 
+    // Connect fills the shown window, which paints the filled server page
+    // laid out: no layout request is left for after its first paint, where
+    // it would bring the page's layout and paint a second time.
+    void connectPaintsTheWindowLaidOut()
+    {
+        // Shown while connected (a window shown unconnected asks for a
+        // server), then disconnected as before a Connect.
+        QVERIFY(m_session.connect());
+        m_window->show();
+        const auto hide = qScopeGuard([this] { m_window->hide(); });
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        m_session.disconnect();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+
+        struct Order : QObject {
+            QWidget* window = nullptr;
+            int paints = 0;
+            bool inPass = false;
+            QStringList layoutsAfterPaint;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::UpdateRequest && watched == window)
+                    inPass = false;
+                else if (event->type() == QEvent::Paint && !inPass) {
+                    inPass = true;
+                    ++paints;
+                } else if (event->type() == QEvent::LayoutRequest && paints > 0)
+                    layoutsAfterPaint << watched->objectName();
+                return false;
+            }
+        } order;
+        order.window = m_window;
+        qApp->installEventFilter(&order);
+        const bool connected = connectWindow();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        qApp->removeEventFilter(&order);
+
+        QVERIFY(connected);
+        QVERIFY(order.paints >= 1);
+        QVERIFY2(order.layoutsAfterPaint.isEmpty(), qPrintable(order.layoutsAfterPaint.join(QLatin1Char(' '))));
+    }
+
     // A session ended by a failed call is told in a line of the frame, not
     // by a modal box; the next connection takes the line away, and
     // Disconnect shows none.

@@ -135,6 +135,29 @@ public:
     // Waits until the worker has let go of the previous answers.
     void waitForRetired() { retired_.waitUntilIdle(); }
 
+    // One of the calls a page makes when it is first shown, by the name the
+    // stand-in's journal gives it ("gw:getServerStatistic"), its answer
+    // read and dropped; false, calling nothing, for a call this does not
+    // know.
+    bool call(const std::string& serviceMethod)
+    {
+        if (serviceMethod == "gw:getServerStatistic") {
+            veltrano::thrift::rdgateway::RDGatewayServerStatistic statistic;
+            gw_->getServerStatistic(statistic, token_);
+            return true;
+        }
+        if (serviceMethod == "wca:getServerStatistic") {
+            veltrano::thrift::rdwebclient::ServerStatistic statistic;
+            wca_->getServerStatistic(statistic, token_);
+            return true;
+        }
+        if (serviceMethod == "qv:ping") {
+            qv_->ping(1);
+            return true;
+        }
+        return false;
+    }
+
 private:
     struct Answers {
         veltrano::thrift::AllData all;

@@ -24,7 +24,11 @@
 // titles, and the texts of its labels, buttons, fields, group and tab titles
 // as one more table of one column. It times QTableViews over them, created
 // in a window of the page's size that is already on screen, to the same two
-// ends. The texts are taken by a first run, whose figures are not counted,
+// ends, and makes the remote calls the console's click made, with bare
+// generated clients over a connection of its own made before (the page's
+// status, for the gateway and the web client), its clock running until they
+// have answered. The texts, and the calls from the stand-in's journal,
+// are taken by a first run, whose figures are not counted,
 // so that either side can go first: the order changes from page to page and
 // from run to run. Before the first click each side has painted once
 // (the console its window with the server page, the plain side views over
@@ -45,6 +49,7 @@
 // page's click (and of each tab of the web-access page), to compare what a
 // user sees between two builds; its figures are not for reading then.
 
+#include "BareClient.h"
 #include "ConsoleWindow.h"
 #include "Painted.h"
 #include "SideBySide.h"
@@ -319,20 +324,52 @@ void saveShots(const QString& folder, const QString& name, QWidget* page)
     QApplication::processEvents();
 }
 
-// A run of the child: arguments host, port, logon name, password, the file
-// of the pages' texts and the run's number. Run 0 takes the texts and writes
-// them to the file (its figures are not counted); the later runs read them.
+// The remote calls of each page's click, by side-bar entry, as the journal
+// shows them: in the file beside the texts, a line a page, its name and its
+// calls separated by blanks.
+using ClickCalls = QMap<QString, QStringList>;
+
+ClickCalls readClickCalls(const QString& path)
+{
+    ClickCalls calls;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return calls;
+    while (!file.atEnd()) {
+        QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.isEmpty())
+            continue;
+        const QString page = fields.takeFirst();
+        calls.insert(page, fields);
+    }
+    return calls;
+}
+
+// A run of the child: arguments host, port, logon name, password, the
+// server's certificate fingerprint, the file of the pages' texts and the
+// run's number. Run 0 takes the texts and writes them to the file (its
+// figures are not counted), and marks each click's calls in the journal
+// with a ping before and after it; the later runs read the texts and the
+// calls.
 int runChild(const QStringList& arguments)
 {
     useOwnSettings();
     ConsoleWindow console;
-    if (arguments.size() < 6
+    if (arguments.size() < 7
         || !console.open(arguments.at(0), arguments.at(1).toInt(), arguments.at(2), arguments.at(3))
         || !console.showConnected())
         return 1;
-    const QString textsPath = arguments.at(4);
-    const int run = arguments.at(5).toInt();
+    const QString textsPath = arguments.at(5);
+    const int run = arguments.at(6).toInt();
     const bool capture = run == 0;
+    // The plain side's connection, logged on before anything is timed.
+    BareClient bare(arguments.at(0).toStdString(), arguments.at(1).toInt(), arguments.at(4).toStdString());
+    {
+        const QStringList account = arguments.at(2).split(QLatin1Char('\\'));
+        bare.connect();
+        bare.logOn(account.value(1).toStdString(), account.value(0).toStdString(), arguments.at(3).toStdString());
+    }
+    const ClickCalls clickCalls = capture ? ClickCalls() : readClickCalls(textsPath + QStringLiteral(".calls"));
     ShownTexts captured;
     if (!capture) {
         QFile file(textsPath);
@@ -365,7 +402,8 @@ int runChild(const QStringList& arguments)
     const TableTexts none;
     // The plain side of a page: its texts in QTableViews, until painted and
     // quiet; the views go afterwards, on no clock.
-    auto plainSide = [&](const QVector<TableTexts>& tables, bool profiling, const QByteArray& name) {
+    auto plainSide = [&](const QVector<TableTexts>& tables, const QStringList& calls, bool profiling,
+                         const QByteArray& name) {
         std::vector<std::unique_ptr<QTableView>> views;
         Settled settled;
         WorkWatch watch(&plainWindow);
@@ -382,6 +420,19 @@ int runChild(const QStringList& arguments)
                 views.push_back(std::move(view));
             }
             settled = runUntilQuiet(watch, start);
+            // The console's click asks the server after its paint, then
+            // shows the answer: the calls come after the views' paint, and
+            // the quiet clock runs until they have answered.
+            if (!calls.isEmpty()) {
+                for (const QString& call : calls) {
+                    if (!bare.call(call.toStdString())) {
+                        std::fprintf(stderr, "the plain side cannot make the call %s\n", qPrintable(call));
+                        std::exit(3);
+                    }
+                }
+                settled.quietMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                                      .count();
+            }
         });
         views.clear();
         settle();
@@ -391,7 +442,7 @@ int runChild(const QStringList& arguments)
     // The plain side's one-time start (its first views, their style and
     // fonts), as the console's window had with the server page.
     if (!captured.isEmpty())
-        plainSide(captured.first(), false, QByteArray());
+        plainSide(captured.first(), QStringList(), false, QByteArray());
 
     int pageIndex = 0;
     auto click = [&](int index, QAction* entry, veltrano::gui::Page* page) {
@@ -400,9 +451,13 @@ int runChild(const QStringList& arguments)
         ++pageIndex;
 
         QVector<TableTexts> tables = captured.value(entry->text());
+        const QStringList calls = clickCalls.value(entry->text());
         Settled plain;
         if (plainFirst)
-            plain = plainSide(tables, profiling, "plain " + entry->text().toUtf8());
+            plain = plainSide(tables, calls, profiling, "plain " + entry->text().toUtf8());
+        // The click's calls stand between two pings in the journal.
+        if (capture)
+            bare.call("qv:ping");
 
         Settled consoleSide;
         {
@@ -427,7 +482,7 @@ int runChild(const QStringList& arguments)
         }
 
         if (!plainFirst)
-            plain = plainSide(tables, profiling, "plain " + entry->text().toUtf8());
+            plain = plainSide(tables, calls, profiling, "plain " + entry->text().toUtf8());
 
         int rows = 0;
         for (const TableTexts& texts : qAsConst(tables))
@@ -449,12 +504,14 @@ int runChild(const QStringList& arguments)
     if (!entries.isEmpty() && window->sideBarPage(0))
         click(0, entries.at(0), window->sideBarPage(0));
     if (capture) {
+        bare.call("qv:ping");
         QFile file(textsPath);
         if (!file.open(QIODevice::WriteOnly))
             return 1;
         QDataStream out(&file);
         out << captured;
     }
+    bare.close();
     console.disconnect();
     console.shutdown();
     return 0;
@@ -501,10 +558,45 @@ int main(int argc, char** argv)
     const QStringList childArguments = {QStringLiteral("--child"), QString::fromStdString(server.bindAddress()),
                                         QString::number(server.port()),
                                         QString::fromStdString(account.domain + "\\" + account.user),
-                                        QString::fromStdString(account.password)};
+                                        QString::fromStdString(account.password),
+                                        QString::fromStdString(server.certificateFingerprint())};
 
     const QTemporaryDir textsDir;
     const QString textsPath = textsDir.filePath(QStringLiteral("texts"));
+    // After the first run: each click's calls, between the pings that mark
+    // them, into the file beside the texts, in the order the pages were
+    // clicked (the run's "page" lines).
+    auto writeClickCalls = [&](const QByteArray& output) {
+        QStringList pages;
+        for (const QByteArray& line : output.split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 8 && fields.at(0) == "page")
+                pages << QString::fromUtf8(fields.at(1));
+        }
+        std::vector<std::string> calls;
+        for (const auto& entry : server.journal().entries())
+            calls.push_back(entry.serviceMethod());
+        std::vector<size_t> marks;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i] == "qv:ping")
+                marks.push_back(i);
+        }
+        if (pages.isEmpty() || marks.size() < size_t(pages.size()) + 1) {
+            std::fprintf(stderr, "the first run's calls are not marked\n");
+            return false;
+        }
+        marks.erase(marks.begin(), marks.end() - (pages.size() + 1));
+        QFile file(textsPath + QStringLiteral(".calls"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            return false;
+        for (int page = 0; page < pages.size(); ++page) {
+            QByteArray line = pages.at(page).toUtf8();
+            for (size_t i = marks[page] + 1; i < marks[page + 1]; ++i)
+                line += ' ' + QByteArray::fromStdString(calls[i]);
+            file.write(line + '\n');
+        }
+        return true;
+    };
     auto runChildProcess = [&](int run, QByteArray* output) {
         QProcess child;
         child.setStandardErrorFile(QProcess::nullDevice());
@@ -521,7 +613,9 @@ int main(int argc, char** argv)
 
     if (serve) {
         // The texts first, so that the printed run has its plain side.
-        if (!runChildProcess(0, nullptr))
+        QByteArray output;
+        server.journal().clear();
+        if (!runChildProcess(0, &output) || !writeClickCalls(output))
             return 2;
         std::printf("%s", qPrintable(QCoreApplication::applicationFilePath()));
         QStringList arguments = childArguments;
@@ -542,10 +636,15 @@ int main(int argc, char** argv)
     // Run 0 takes the pages' texts for the plain side; it is not counted.
     for (int run = 0; run <= runs; ++run) {
         QByteArray output;
+        if (run == 0)
+            server.journal().clear();
         if (!runChildProcess(run, &output))
             return 2;
-        if (run == 0)
+        if (run == 0) {
+            if (!writeClickCalls(output))
+                return 2;
             continue;
+        }
         for (const QByteArray& line : output.split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
             if (fields.size() != 8 || fields.at(0) != "page")
@@ -562,9 +661,12 @@ int main(int argc, char** argv)
 
     std::printf("First click on a side-bar entry until its page is painted and quiet, N = %d, %d runs (%s)\n", n,
                 runs, qgetenv("QT_QPA_PLATFORM").constData());
+    const ClickCalls calls = readClickCalls(textsPath + QStringLiteral(".calls"));
     for (const std::string& name : order) {
         const PageTimes& times = pages[name];
-        std::printf("%s (%s)\n", name.c_str(), times.shown.c_str());
+        const QStringList pageCalls = calls.value(QString::fromStdString(name));
+        std::printf("%s (%s; calls on both sides: %s)\n", name.c_str(), times.shown.c_str(),
+                    pageCalls.isEmpty() ? "none" : qPrintable(pageCalls.join(QLatin1Char(' '))));
         printSettledSideBySide("console page", "plain QTableView", {times.painted, times.quiet});
     }
     printMachineLoad();

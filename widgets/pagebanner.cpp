@@ -5,88 +5,26 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QHash>
-#include <QMargins>
 #include <QPaintEvent>
 #include <QVBoxLayout>
 
 namespace {
 
-// The banner's label. Its title is word-wrapped rich text, for which a label
-// lays its document out again on every height-for-width question, and the
-// layouts of a page being shown ask it many times at the same few widths: the
-// answers are kept per width for as long as nothing they depend on changes.
+// The banner's label: its title is rich text on one line, which a label
+// lays out as a document.
 class BannerLabel : public LogoLabel
 {
 public:
     using LogoLabel::LogoLabel;
 
-    int heightForWidth(int width) const override
-    {
-        const Measure now = measure();
-        if (!(now == m_measured)) {
-            m_heights.clear();
-            m_measured = now;
-        }
-        const auto found = m_heights.constFind(width);
-        if (found != m_heights.constEnd())
-            return *found;
-        const int height = LogoLabel::heightForWidth(width);
-        if (m_heights.size() >= kMaxWidths)
-            m_heights.clear();
-        m_heights.insert(width, height);
-        return height;
-    }
-
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         LogoLabel::paintEvent(event);
-        // The title's document lays itself out at the width it is drawn at
-        // (a height-for-width question leaves it at another) and asks for a
-        // paint of the label when it does, from within this paint.
+        // The title's document lays itself out when it is drawn and asks for
+        // a paint of the label when it does, from within this paint.
         veltrano::gui::dropUpdatesAskedWhilePainting(this, event);
     }
-
-    void changeEvent(QEvent* event) override
-    {
-        // A new style lays the text out anew (the font, the text and the
-        // margins are part of what the heights were measured for).
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
-            m_heights.clear();
-        LogoLabel::changeEvent(event);
-    }
-
-private:
-    // What the height of the text depends on besides the width.
-    struct Measure {
-        QString text;
-        QFont font;
-        QString styleSheet;
-        QMargins contentsMargins;
-        int margin = 0;
-        int indent = -1;
-        Qt::Alignment alignment;
-        Qt::TextFormat format = Qt::AutoText;
-        bool wordWrap = false;
-
-        bool operator==(const Measure& other) const
-        {
-            return margin == other.margin && indent == other.indent && alignment == other.alignment
-                && format == other.format && wordWrap == other.wordWrap && contentsMargins == other.contentsMargins
-                && text == other.text && font == other.font && styleSheet == other.styleSheet;
-        }
-    };
-
-    Measure measure() const
-    {
-        return Measure{text(),   font(),   styleSheet(), contentsMargins(), margin(),
-                       indent(), alignment(), textFormat(), wordWrap()};
-    }
-
-    static constexpr int kMaxWidths = 8;
-    mutable Measure m_measured;
-    mutable QHash<int, int> m_heights;
 };
 
 } // namespace
@@ -105,7 +43,10 @@ PageBanner::PageBanner(QWidget* parent)
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_label->setTextFormat(Qt::RichText);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label->setWordWrap(true);
+    // One line, never wrapped: the frame is as high as one line of the title
+    // (a wrapped line would be cut off), and a label that wraps has its
+    // height asked anew at every width each layout of the page tries.
+    m_label->setWordWrap(false);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(14);
     m_label->setFont(font);
@@ -141,9 +82,7 @@ void PageBanner::attachTo(QWidget* frame)
 
 int PageBanner::neededHeight() const
 {
-    // The title is one line: measured at a width that does not wrap it.
-    constexpr int kWideEnough = 4000;
-    return m_label->heightForWidth(kWideEnough) + m_layout->spacing() + m_line->sizeHint().height();
+    return m_label->sizeHint().height() + m_layout->spacing() + m_line->sizeHint().height();
 }
 
 void PageBanner::fitFrame()

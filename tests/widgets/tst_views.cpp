@@ -39,6 +39,7 @@ private slots:
     void bannerFitsItsTitle();
     void bannerHeightFollowsWhatItShows_data();
     void bannerHeightFollowsWhatItShows();
+    void bannerTitleOnOneLine();
 };
 
 void ViewsTest::clickableLabel_data()
@@ -370,10 +371,9 @@ void ViewsTest::bannerFitsItsTitle()
         QVERIFY(header->height() > 30);
 }
 
-// The banner's title answers the layouts' height-for-width questions from
-// what it measured before: whatever changes how its text lies (the title, the
-// font, a style sheet, the label's own settings) gives the height a label of
-// the same text and settings has at each width.
+// The banner's frame follows what its title shows: whatever changes how the
+// text lies (the title, the font, a style sheet, the label's own settings)
+// gives the height a label of the same text and settings needs.
 void ViewsTest::bannerHeightFollowsWhatItShows_data()
 {
     QTest::addColumn<QString>("change");
@@ -397,13 +397,11 @@ void ViewsTest::bannerHeightFollowsWhatItShows()
     header.resize(300, 60);
     header.show();
     LogoLabel* label = banner->label();
-    const QVector<int> widths{90, 160, 300, 4000};
-    QVector<int> before;
-    for (int width : widths)
-        before << label->heightForWidth(width);
+    const int before = banner->neededHeight();
+    const int labelBefore = label->sizeHint().height();
 
     if (change == QLatin1String("title")) {
-        banner->setText(QStringLiteral("<font color=#000000>Web Access of every server in the farm</font>"), 22);
+        banner->setText(QStringLiteral("<font color=#000000>Web Access<br>of every server</font>"), 22);
     } else if (change == QLatin1String("font")) {
         font.setPixelSize(40);
         banner->setTextFont(font);
@@ -424,12 +422,39 @@ void ViewsTest::bannerHeightFollowsWhatItShows()
     reference.setFont(label->font());
     reference.setText(label->text());
     reference.ensurePolished();
-    QVector<int> after;
-    for (int width : widths) {
-        after << label->heightForWidth(width);
-        QCOMPARE(after.last(), reference.heightForWidth(width));
-    }
-    QVERIFY2(after != before, "the change did not change the title's height at any width");
+    QCOMPARE(label->sizeHint(), reference.sizeHint());
+    QVERIFY2(banner->neededHeight() > before, "the change did not change the title's height");
+    // The line below the title keeps its height.
+    QCOMPARE(banner->neededHeight(), reference.sizeHint().height() + (before - labelBefore));
+}
+
+// The title lies on one line and is drawn where a word-wrapped one of the
+// same width puts it: at a page's width the two are the same pixels.
+void ViewsTest::bannerTitleOnOneLine()
+{
+    QFrame header;
+    auto* banner = new PageBanner(&header);
+    banner->attachTo(&header);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    banner->setTextFont(font);
+    banner->setText(QStringLiteral("User Management"), 22);
+    header.resize(1100, banner->neededHeight());
+    header.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&header));
+    LogoLabel* label = banner->label();
+    QVERIFY(!label->hasHeightForWidth());
+
+    LogoLabel wrapped;
+    wrapped.setTextFormat(label->textFormat());
+    wrapped.setAlignment(label->alignment());
+    wrapped.setWordWrap(true);
+    wrapped.setStyleSheet(label->styleSheet());
+    wrapped.setFont(label->font());
+    wrapped.setText(label->text());
+    wrapped.resize(label->size());
+    QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+             wrapped.grab().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(ViewsTest)

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QPaintEvent>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,16 +113,53 @@ void PageBanner::setText(const QString& text, int indent)
 {
     m_text = text;
     m_indent = indent;
-    m_label->setText(QStringLiteral("<table><td width=%1></td><td>%2</td></table>")
-                         .arg(QString::number(indent), text));
+    showText();
     if (m_attachedLayout)
         m_attachedLayout->invalidate();
     fitFrame();
 }
 
+void PageBanner::showText()
+{
+    // The title stands in the second cell of a table whose first, empty
+    // cell is `indent` wide. A title without markup, on a label without a
+    // style sheet, is drawn as plain text where that table puts it: the
+    // table's cells are spaced by 2 pixels all round, and an empty cell is
+    // at least 1 pixel wide. The same pixels and the same size, without a
+    // document to parse and lay out for each page.
+    constexpr int kCellSpacing = 2;
+    if (m_indent >= 0 && !Qt::mightBeRichText(m_text) && m_label->styleSheet().isEmpty()) {
+        if (!m_plainTitle) {
+            m_marginsBeforePlainTitle = m_label->contentsMargins();
+            m_plainTitle = true;
+        }
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setContentsMargins(2 * kCellSpacing + qMax(m_indent, 1), kCellSpacing, kCellSpacing, kCellSpacing);
+        m_label->setText(m_text);
+        return;
+    }
+    leavePlainTitle();
+    m_label->setTextFormat(Qt::RichText);
+    m_label->setText(QStringLiteral("<table><td width=%1></td><td>%2</td></table>")
+                         .arg(QString::number(m_indent), m_text));
+}
+
+void PageBanner::leavePlainTitle()
+{
+    if (!m_plainTitle)
+        return;
+    m_label->setContentsMargins(m_marginsBeforePlainTitle);
+    m_plainTitle = false;
+}
+
 void PageBanner::setTextStyleSheet(const QString& styleSheet)
 {
+    // A style sheet has its own say on the label's margins: the plain
+    // title's go before it comes, and with one the title is the table.
+    leavePlainTitle();
     m_label->setStyleSheet(styleSheet);
+    if (m_indent >= 0)
+        showText();
     fitFrame();
 }
 

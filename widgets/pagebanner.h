@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QMargins>
 #include <QPointer>
 #include <QRectF>
 
@@ -34,6 +35,8 @@ public:
     int neededHeight() const;
 
 private:
+    void showText();
+    void leavePlainTitle();
     void fitFrame();
 
     QPointer<QWidget> m_frame;
@@ -43,4 +46,8 @@ private:
     QFrame* m_line;
     QString m_text;
     int m_indent;
+    // Whether the title is drawn as plain text, with margins of its own in
+    // place of the label's.
+    bool m_plainTitle = false;
+    QMargins m_marginsBeforePlainTitle;
 };

@@ -39,6 +39,7 @@ private slots:
     void bannerFitsItsTitle();
     void bannerHeightFollowsWhatItShows_data();
     void bannerHeightFollowsWhatItShows();
+    void bannerTitleOnOneLine_data();
     void bannerTitleOnOneLine();
 };
 
@@ -428,33 +429,61 @@ void ViewsTest::bannerHeightFollowsWhatItShows()
     QCOMPARE(banner->neededHeight(), reference.sizeHint().height() + (before - labelBefore));
 }
 
-// The title lies on one line and is drawn where a word-wrapped one of the
-// same width puts it: at a page's width the two are the same pixels.
+// The title lies on one line, drawn where the table of an indent cell and
+// the title puts it, wrapped or not: a plain title is the same pixels and
+// needs the same size as that table in a word-wrapped label of the width;
+// a title with markup, or a banner with a style sheet, is that table.
+void ViewsTest::bannerTitleOnOneLine_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("indent");
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("page title") << "User Management" << 24 << 22 << QString() << true;
+    QTest::newRow("descenders, small") << "RD Gateway gjpqy" << 12 << 22 << QString() << true;
+    QTest::newRow("large") << "Bastorin" << 40 << 22 << QString() << true;
+    QTest::newRow("narrow indent") << "RD WebClient" << 24 << 1 << QString() << true;
+    QTest::newRow("no indent") << "RD WebClient" << 24 << 0 << QString() << true;
+    QTest::newRow("wide indent") << "Server" << 24 << 60 << QString() << true;
+    QTest::newRow("markup") << "<b>Server</b> status" << 24 << 22 << QString() << false;
+    QTest::newRow("style sheet") << "Server" << 24 << 22 << "padding: 3px;" << false;
+}
+
 void ViewsTest::bannerTitleOnOneLine()
 {
+    QFETCH(QString, title);
+    QFETCH(int, pixelSize);
+    QFETCH(int, indent);
+    QFETCH(QString, styleSheet);
+    QFETCH(bool, plain);
     QFrame header;
     auto* banner = new PageBanner(&header);
     banner->attachTo(&header);
+    banner->setTextStyleSheet(styleSheet);
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(24);
+    font.setPixelSize(pixelSize);
     banner->setTextFont(font);
-    banner->setText(QStringLiteral("User Management"), 22);
-    header.resize(1100, banner->neededHeight());
+    banner->setText(title, indent);
+    header.resize(900, banner->neededHeight());
     header.show();
     QVERIFY(QTest::qWaitForWindowExposed(&header));
     LogoLabel* label = banner->label();
     QVERIFY(!label->hasHeightForWidth());
+    QCOMPARE(label->textFormat() == Qt::PlainText, plain);
 
-    LogoLabel wrapped;
-    wrapped.setTextFormat(label->textFormat());
-    wrapped.setAlignment(label->alignment());
-    wrapped.setWordWrap(true);
-    wrapped.setStyleSheet(label->styleSheet());
-    wrapped.setFont(label->font());
-    wrapped.setText(label->text());
-    wrapped.resize(label->size());
+    LogoLabel table;
+    table.setTextFormat(Qt::RichText);
+    table.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    table.setWordWrap(true);
+    table.setStyleSheet(styleSheet);
+    table.setFont(font);
+    table.setText(QStringLiteral("<table><td width=%1></td><td>%2</td></table>").arg(indent).arg(title));
+    table.ensurePolished();
+    table.resize(label->size());
+    QCOMPARE(label->sizeHint().height(), table.heightForWidth(label->width()));
     QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_ARGB32),
-             wrapped.grab().toImage().convertToFormat(QImage::Format_ARGB32));
+             table.grab().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(ViewsTest)

@@ -370,6 +370,13 @@ int runChild(const QStringList& arguments)
         bare.logOn(account.value(1).toStdString(), account.value(0).toStdString(), arguments.at(3).toStdString());
     }
     const ClickCalls clickCalls = capture ? ClickCalls() : readClickCalls(textsPath + QStringLiteral(".calls"));
+    // Each call once before anything is timed: the stand-in serves each
+    // connection on a thread of its own, whose first large answer costs it
+    // memory the console's connection, busy since the load, already has.
+    for (const QStringList& calls : clickCalls) {
+        for (const QString& call : calls)
+            bare.call(call.toStdString());
+    }
     ShownTexts captured;
     if (!capture) {
         QFile file(textsPath);
@@ -425,7 +432,14 @@ int runChild(const QStringList& arguments)
             // the quiet clock runs until they have answered.
             if (!calls.isEmpty()) {
                 for (const QString& call : calls) {
-                    if (!bare.call(call.toStdString())) {
+                    const auto callStart = std::chrono::steady_clock::now();
+                    const bool made = bare.call(call.toStdString());
+                    if (watch.tracing())
+                        std::fprintf(stderr, "  call %s: %.3f ms\n", qPrintable(call),
+                                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now()
+                                                                               - callStart)
+                                         .count());
+                    if (!made) {
                         std::fprintf(stderr, "the plain side cannot make the call %s\n", qPrintable(call));
                         std::exit(3);
                     }

@@ -441,6 +441,14 @@ uint32_t KmqQuorvaneHttpClient::read_virt(uint8_t* buf, uint32_t len)
 
 uint32_t KmqQuorvaneHttpClient::readAll_virt(uint8_t* buf, uint32_t len)
 {
+    // The protocol reads a reply a field at a time, nearly every read a few
+    // bytes of a body already in the buffer: those are taken here at once,
+    // with the same account of what is left.
+    if (exchange_ == Exchange::Reply && readBuffer_.available_read() >= len) {
+        readBuffer_.read(buf, len);
+        updateRemaining();
+        return len;
+    }
     try {
         uint32_t have = 0;
         while (have < len) {

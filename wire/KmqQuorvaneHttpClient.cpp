@@ -2,7 +2,6 @@
 
 #include "KmqQuorvaneSSLSocketFactory.h"
 
-#include <openssl/crypto.h>
 
 #include <thrift/TConfiguration.h>
 #include <thrift/transport/TVirtualTransport.h>
@@ -58,6 +57,14 @@ bool endsWithText(const std::string& text, const char* suffix)
     return text.size() >= length && sameText(text.substr(text.size() - length), suffix);
 }
 
+// Overwrites `size` bytes with zeros in a way the compiler keeps. The C
+// library's version writes a word or a vector at a time; the reply buffers
+// of a large load hold megabytes.
+void wipeBytes(void* bytes, size_t size) noexcept
+{
+    explicit_bzero(bytes, size);
+}
+
 // How far into its block a memory buffer has been written: the offset of
 // its write position.
 uint32_t writeOffset(const TMemoryBuffer& buffer)
@@ -74,7 +81,7 @@ void wipe(TMemoryBuffer& buffer, uint32_t& written) noexcept
     buffer.resetBuffer();
     const uint32_t size = std::min(written, buffer.available_write());
     if (size > 0) {
-        OPENSSL_cleanse(buffer.getWritePtr(size), size);
+        wipeBytes(buffer.getWritePtr(size), size);
     }
     written = 0;
 }
@@ -98,7 +105,7 @@ void reserveWiped(TMemoryBuffer& buffer, uint32_t& written, uint32_t more)
         written = held;
         buffer.write(reinterpret_cast<const uint8_t*>(kept.data()), held);
         if (!kept.empty()) {
-            OPENSSL_cleanse(&kept[0], kept.size());
+            wipeBytes(&kept[0], kept.size());
         }
     }
     written = std::max(written, writeOffset(buffer) + more);
@@ -186,7 +193,7 @@ void KmqQuorvaneHttpClient::wipeBuffers() noexcept
     wipe(writeBuffer_, writeWritten_);
     wipe(readBuffer_, readWritten_);
     if (httpBuf_ != nullptr) {
-        OPENSSL_cleanse(httpBuf_, httpBufSize_);
+        wipeBytes(httpBuf_, httpBufSize_);
     }
     httpPos_ = 0;
     httpBufLen_ = 0;

@@ -314,6 +314,16 @@ public:
         return parent.isValid() ? 0 : Columns;
     }
 
+    // As the base class answers, without asking the row and column counts
+    // through the virtual table: a sorting proxy makes two indexes for each
+    // comparison of a sort.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override
+    {
+        if (parent.isValid() || row < 0 || column < 0 || row >= this->list().size() || column >= Columns)
+            return QModelIndex();
+        return this->createIndex(row, column);
+    }
+
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override
     {

@@ -27,6 +27,7 @@ void QSortKeyProxyModel::setSourceModel(QAbstractItemModel* source)
         disconnect(connection);
     m_sourceConnections.clear();
     forgetSortValues();
+    m_flatSource = qobject_cast<QAbstractTableModel*>(source) || qobject_cast<QAbstractListModel*>(source);
     if (source) {
         // Made before the base class's own connections, so that the kept
         // values are gone before the base class sorts again on any change of
@@ -98,10 +99,17 @@ const QVariant* QSortKeyProxyModel::sortValue(const QModelIndex& index) const
 bool QSortKeyProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     const QAbstractItemModel* source = sourceModel();
-    // Rows of a flat table only: the kept values are by row.
+    // Rows of a flat table only: the kept values are by row. A table or list
+    // model's indexes have no parent; another model is asked.
     if (!source || left.model() != source || right.model() != source || left.column() != right.column()
-        || left.parent().isValid() || right.parent().isValid())
+        || (!m_flatSource && (left.parent().isValid() || right.parent().isValid())))
         return QSortFilterProxyModel::lessThan(left, right);
+    // Every row of the column read and one value throughout: no row sorts
+    // before another, answered before anything is looked up.
+    if (!m_mixed && m_readCount > 0 && m_readCount == m_values.size() && left.column() == m_column
+        && sortRole() == m_role && left.row() >= 0 && right.row() >= 0 && left.row() < m_readCount
+        && right.row() < m_readCount)
+        return false;
     const QVariant* l = sortValue(left);
     const QVariant* r = sortValue(right);
     if (!l || !r)

@@ -53,6 +53,8 @@ private:
     mutable int m_firstRead = -1;
     mutable bool m_mixed = false;
     mutable int m_column = -1;
+    // The source is a table or a list model: its indexes have no parent.
+    bool m_flatSource = false;
     mutable int m_role = -1;
     QList<QMetaObject::Connection> m_sourceConnections;
 };

@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QDate>
 #include <QSortFilterProxyModel>
+#include <QAbstractTableModel>
 #include <QStandardItemModel>
 #include <QItemSelectionModel>
 #include <QTest>
@@ -45,17 +46,45 @@ QList<int> order(const QAbstractProxyModel& proxy)
     return rows;
 }
 
+// The same two columns in a flat table model (no item has a parent), as
+// the console's own tables are.
+class ValuesTable : public QAbstractTableModel {
+public:
+    explicit ValuesTable(const QList<QVariant>& values)
+        : m_values(values)
+    {
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_values.size();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return QVariant();
+        if (index.column() == 0)
+            return role == Qt::UserRole ? m_values.at(index.row()) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(QString::number(index.row())) : QVariant();
+    }
+
+private:
+    QList<QVariant> m_values;
+};
+
 struct Pair {
     QStandardItemModel source;
+    ValuesTable table;
     QSortFilterProxyModel reference;
     QSortKeyProxyModel proxy;
 
-    explicit Pair(const QList<QVariant>& values)
+    explicit Pair(const QList<QVariant>& values, bool flat = false)
+        : table(values)
     {
         fill(source, values);
         for (QSortFilterProxyModel* p : {&reference, static_cast<QSortFilterProxyModel*>(&proxy)}) {
             p->setSortRole(Qt::UserRole);
-            p->setSourceModel(&source);
+            p->setSourceModel(flat ? static_cast<QAbstractItemModel*>(&table) : &source);
         }
     }
 
@@ -124,18 +153,21 @@ void TestSortKeyProxy::sameOrder_data()
     QTest::newRow("invalid throughout") << QList<QVariant>{none, none, none, none};
 }
 
-// Each kind of value, both orders, with and without case, and locale-aware.
+// Each kind of value, both orders, with and without case, and locale-aware;
+// over an item model and over a flat table.
 void TestSortKeyProxy::sameOrder()
 {
     QFETCH(QList<QVariant>, values);
-    Pair pair(values);
-    QAbstractItemModelTester tester(&pair.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    for (const bool localeAware : {false, true}) {
-        for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
-            pair.set(cs, localeAware);
-            for (const Qt::SortOrder sortOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
-                pair.sort(sortOrder);
-                QCOMPARE(order(pair.proxy), order(pair.reference));
+    for (const bool flat : {false, true}) {
+        Pair pair(values, flat);
+        QAbstractItemModelTester tester(&pair.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const bool localeAware : {false, true}) {
+            for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                pair.set(cs, localeAware);
+                for (const Qt::SortOrder sortOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                    pair.sort(sortOrder);
+                    QCOMPARE(order(pair.proxy), order(pair.reference));
+                }
             }
         }
     }

@@ -36,6 +36,11 @@ struct FusionFrame {
     // The inside's one colour; invalid where the inside is not one colour
     // (or the picture is not there), and the style's own drawing is used.
     QColor inside;
+    // The colour of each line of the four borders along their length, from
+    // the outside in (top, bottom, left, right), where every line is one
+    // colour along its length: the stretched borders are those lines.
+    bool borderLines = false;
+    QColor lines[4][kFrameBorder];
 };
 
 const FusionFrame& fusionFrame()
@@ -57,6 +62,26 @@ const FusionFrame& fusionFrame()
             }
         }
         loaded.inside = QColor::fromRgba(qUnpremultiply(first));
+        // Each border line, with the pixels a smooth stretch reads beside it.
+        const int w = image.width();
+        const int h = image.height();
+        auto line = [&](int x0, int y0, int dx, int dy, int length, QColor* colour) {
+            const QRgb one = image.pixel(x0, y0);
+            for (int i = -1; i <= length; ++i) {
+                if (image.pixel(x0 + i * dx, y0 + i * dy) != one)
+                    return false;
+            }
+            *colour = QColor::fromRgba(qUnpremultiply(one));
+            return true;
+        };
+        bool uniform = true;
+        for (int k = 0; k < kFrameBorder && uniform; ++k) {
+            uniform = line(kFrameBorder, k, 1, 0, w - 2 * kFrameBorder, &loaded.lines[0][k])
+                && line(kFrameBorder, h - 1 - k, 1, 0, w - 2 * kFrameBorder, &loaded.lines[1][k])
+                && line(k, kFrameBorder, 0, 1, h - 2 * kFrameBorder, &loaded.lines[2][k])
+                && line(w - 1 - k, kFrameBorder, 0, 1, h - 2 * kFrameBorder, &loaded.lines[3][k]);
+        }
+        loaded.borderLines = uniform;
         return loaded;
     }();
     return frame;
@@ -100,14 +125,27 @@ bool ReadableStyle::drawFusionGroupBoxFrame(QPainter* painter, const QRect& fram
         {sourceInside.left(), sourceInside.bottom() + 1, sourceInside.width(), b},
         {sourceInside.right() + 1, sourceInside.bottom() + 1, b, b},
     };
-    QPainter::PixmapFragment fragments[8];
-    for (int i = 0; i < 8; ++i) {
-        const QRectF target(targets[i]);
-        fragments[i] = QPainter::PixmapFragment::create(target.center(), QRectF(sources[i]),
-                                                        target.width() / sources[i].width(),
-                                                        target.height() / sources[i].height());
+    if (!picture.borderLines) {
+        QPainter::PixmapFragment fragments[8];
+        for (int i = 0; i < 8; ++i) {
+            const QRectF target(targets[i]);
+            fragments[i] = QPainter::PixmapFragment::create(target.center(), QRectF(sources[i]),
+                                                            target.width() / sources[i].width(),
+                                                            target.height() / sources[i].height());
+        }
+        painter->drawPixmapFragments(fragments, 8, picture.pixmap);
+        painter->fillRect(inside, picture.inside);
+        return true;
     }
-    painter->drawPixmapFragments(fragments, 8, picture.pixmap);
+    // The corners as they are; each border a line of one colour at a time.
+    for (const int i : {0, 2, 5, 7})
+        painter->drawPixmap(targets[i].topLeft(), picture.pixmap, sources[i]);
+    for (int k = 0; k < b; ++k) {
+        painter->fillRect(QRect(inside.left(), frame.top() + k, inside.width(), 1), picture.lines[0][k]);
+        painter->fillRect(QRect(inside.left(), frame.bottom() - k, inside.width(), 1), picture.lines[1][k]);
+        painter->fillRect(QRect(frame.left() + k, inside.top(), 1, inside.height()), picture.lines[2][k]);
+        painter->fillRect(QRect(frame.right() - k, inside.top(), 1, inside.height()), picture.lines[3][k]);
+    }
     painter->fillRect(inside, picture.inside);
     return true;
 }

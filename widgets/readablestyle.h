@@ -8,9 +8,10 @@
 //   disabled text is a grey with enough contrast to its base, light or dark,
 //   still set apart from enabled text.
 // - a group box's frame under the fusion style is drawn as that style draws
-//   it, its translucent inside filled with the one colour the style's frame
-//   picture has there instead of stretching the picture over the whole box
-//   (the same pixels, at a fraction of the cost on a page of large boxes).
+//   it, its translucent inside and each line of its borders filled with the
+//   one colour the style's frame picture has there instead of stretching the
+//   picture over the whole box (the same pixels, at a fraction of the cost
+//   on a page of large boxes).
 // Everything else is the style as it was.
 
 #include <QProxyStyle>

@@ -12,10 +12,12 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
 #include <QPixmap>
+#include <QRegion>
 
 namespace {
 
@@ -354,6 +356,12 @@ void SideBar::select(QAction* action, bool clearHover)
 {
     if (!action || action->isChecked() || !action->isEnabled())
         return;
+    // Only the rows whose look changes are painted again: the one checked
+    // before, the one with the focus mark before, the one hovered and the
+    // new one.
+    QRegion changed;
+    for (QAction* row : {m_checkedAction, m_focusedAction, m_hoveredAction, action})
+        changed += row ? actionRect(row) : QRect();
     if (m_checkedAction && m_checkedAction != action)
         m_checkedAction->setChecked(false);
     if (clearHover && action == m_hoveredAction)
@@ -361,7 +369,7 @@ void SideBar::select(QAction* action, bool clearHover)
     m_checkedAction = action;
     m_focusedAction = action;
     action->setChecked(true);
-    update();
+    update(changed);
     if (QAccessible::isActive()) {
         const int index = shownActions().indexOf(action);
         if (index >= 0) {
@@ -511,7 +519,7 @@ void SideBar::focusOutEvent(QFocusEvent* event)
     QWidget::focusOutEvent(event);
 }
 
-void SideBar::paintEvent(QPaintEvent*)
+void SideBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     QFont font = this->font();
@@ -543,6 +551,11 @@ void SideBar::paintEvent(QPaintEvent*)
         if (!action->isVisible())
             continue;
         const QRect row(0, y, w, h);
+        // A row outside what is painted keeps what it shows.
+        if (!event->region().intersects(row)) {
+            y += h;
+            continue;
+        }
         const QString text = action->text();
         const int tw = metrics.horizontalAdvance(text);
         const int th = metrics.height();

@@ -1,8 +1,10 @@
 #include "sidebar.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAction>
 #include <QIconEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QSignalSpy>
@@ -67,6 +69,7 @@ private slots:
     void selectActionAt_data();
     void selectActionAt();
     void hover();
+    void selectionRepaintsTheRowsThatChange();
     void disabledBarChecksFirstAction();
     void disabledBarBlendsWithADarkWindow();
     void actionHeight();
@@ -215,6 +218,42 @@ void SideBarTest::hover()
     moveMouse(bar, QPoint(35, 80));
     bar.selectAction(second);
     QCOMPARE(bar.hoveredAction(), nullptr);
+}
+
+// A selection paints again the rows whose look changes (the one checked
+// before and the new one), not the whole bar.
+void SideBarTest::selectionRepaintsTheRowsThatChange()
+{
+    QWidget window;
+    auto* bar = new SideBar(&window);
+    bar->resize(70, 400);
+    QList<QAction*> actions;
+    for (const char* text : {"One", "Two", "Three", "Four"})
+        actions.append(bar->addAction(QString::fromLatin1(text), QIcon()));
+    bar->selectAction(actions[0]);
+    window.resize(100, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    bar->installEventFilter(&painted);
+    QVERIFY(bar->selectActionAt(2));
+    QTRY_VERIFY(!painted.region.isEmpty());
+    QApplication::processEvents();
+    bar->removeEventFilter(&painted);
+
+    QVERIFY(painted.region.contains(bar->actionRect(actions[0])));
+    QVERIFY(painted.region.contains(bar->actionRect(actions[2])));
+    QVERIFY(!painted.region.intersects(bar->actionRect(actions[3])));
 }
 
 void SideBarTest::disabledBarChecksFirstAction()

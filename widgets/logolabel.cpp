@@ -11,12 +11,14 @@ LogoLabel::LogoLabel(QWidget* parent)
 
 bool LogoLabel::load(const QString& svgPath)
 {
+    m_picture = QImage();
     return m_renderer->load(svgPath);
 }
 
 void LogoLabel::setArea(const QRectF& area)
 {
     m_area = area;
+    m_picture = QImage();
     update();
 }
 
@@ -29,7 +31,22 @@ void LogoLabel::paintEvent(QPaintEvent* event)
 {
     if (m_renderer->isValid()) {
         QPainter painter(this);
-        m_renderer->render(&painter, m_area);
+        // An area on whole pixels at the usual resolution is drawn from a
+        // picture rendered once, on the same pixel grid (the same picture,
+        // to within one step of a colour channel where translucent edges
+        // overlap); any other is rendered each time.
+        const QRect whole = m_area.toRect();
+        if (devicePixelRatioF() == 1.0 && QRectF(whole) == m_area && !whole.isEmpty()) {
+            if (m_picture.size() != whole.size()) {
+                m_picture = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
+                m_picture.fill(Qt::transparent);
+                QPainter picture(&m_picture);
+                m_renderer->render(&picture, QRectF(QPointF(0, 0), m_area.size()));
+            }
+            painter.drawImage(whole.topLeft(), m_picture);
+        } else {
+            m_renderer->render(&painter, m_area);
+        }
     }
     QLabel::paintEvent(event);
 }

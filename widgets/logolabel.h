@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QRectF>
 
@@ -23,4 +24,6 @@ protected:
 private:
     QSvgRenderer* m_renderer;
     QRectF m_area;
+    // The picture rendered for the area, drawn at each paint.
+    QImage m_picture;
 };

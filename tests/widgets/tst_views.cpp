@@ -12,7 +12,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using veltrano::gui::DeselectingTableView;
 using veltrano::gui::DeselectingListView;
@@ -35,6 +40,7 @@ private slots:
     void tableFirstArrowSelectsTheFirstRow_data();
     void tableFirstArrowSelectsTheFirstRow();
     void logoBanner();
+    void logoDrawnAsRendered();
     void bannerFitsItsTitle_data();
     void bannerFitsItsTitle();
     void bannerHeightFollowsWhatItShows_data();
@@ -264,6 +270,53 @@ void ViewsTest::logoBanner()
     banner.resize(200, 60);
     const QImage image = banner.label()->grab().toImage();
     QCOMPARE(QColor(image.pixel(9, 15)), QColor(Qt::red));
+}
+
+// The logo is drawn as the renderer draws it straight onto the label, each
+// time the label paints: edges, resolution and place, to within one step of
+// a colour channel (a picture drawn onto the label is rounded once more
+// where translucent edges overlap).
+void ViewsTest::logoDrawnAsRendered()
+{
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("logo.svg"));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+               "<circle cx='10' cy='10' r='7.3' fill='#2060c0' stroke='#ff8000' stroke-width='1.5'/>"
+               "<path d='M3 17 L17 3' stroke='#000000' stroke-width='0.7'/></svg>");
+    file.close();
+
+    for (const QRectF& area : {QRectF(0, 6, 18, 18), QRectF(2.5, 6.25, 17, 17)}) {
+        LogoLabel label;
+        label.resize(60, 40);
+        QVERIFY(label.load(svg));
+        label.setArea(area);
+        QLabel bare;
+        bare.resize(label.size());
+        QImage expected = bare.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QSvgRenderer renderer(svg);
+            QPainter painter(&expected);
+            renderer.render(&painter, area);
+        }
+        expected = expected.convertToFormat(QImage::Format_ARGB32);
+        // Twice: the second paint draws what the first one kept.
+        for (int paint = 0; paint < 2; ++paint) {
+            const QImage drawn = label.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(drawn.size(), expected.size());
+            int largest = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb a = drawn.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                }
+            }
+            QVERIFY2(largest <= 1, qPrintable(QString::number(largest)));
+        }
+    }
 }
 
 // A model reset drops the current row; rows selected again after it (a

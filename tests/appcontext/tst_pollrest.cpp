@@ -19,6 +19,14 @@
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
+namespace {
+
+// How far this test's clock around a poll and the context's within it may
+// lie apart.
+constexpr qint64 kClockSlackMs = 20;
+
+} // namespace
+
 class TestPollRest : public QObject {
     Q_OBJECT
 
@@ -122,8 +130,10 @@ void TestPollRest::restGrowsWithThePoll()
         const qint64 took = polls.at(i - 1).end - polls.at(i - 1).start;
         const qint64 rest = polls.at(i).start - polls.at(i - 1).end;
         QVERIFY2(took >= slowMs - 5, qPrintable(QString::number(took)));
-        // The clock of the rest and this one may round apart by a millisecond.
-        QVERIFY2(rest >= 2 * took - 2,
+        // The context times the poll from within the call, this test around
+        // it: on a busy machine the two apart by a few milliseconds (of a
+        // rest of seconds).
+        QVERIFY2(rest >= 2 * took - kClockSlackMs,
                  qPrintable(QStringLiteral("poll %1 took %2 ms, the rest after it was %3 ms").arg(i).arg(took).arg(rest)));
     }
 }
@@ -157,7 +167,7 @@ void TestPollRest::actionDoesNotCutTheRestShort()
     timer.stop();
     QVERIFY(ctx()->isLoggedIn());
     const qint64 took = firstEnd - starts.at(0);
-    QVERIFY2(starts.at(1) - firstEnd >= 2 * took - 2,
+    QVERIFY2(starts.at(1) - firstEnd >= 2 * took - kClockSlackMs,
              qPrintable(QStringLiteral("the poll took %1 ms, the next came %2 ms after it")
                             .arg(took)
                             .arg(starts.at(1) - firstEnd)));

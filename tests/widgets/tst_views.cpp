@@ -493,14 +493,16 @@ void ViewsTest::bannerTitleOnOneLine_data()
     QTest::addColumn<int>("indent");
     QTest::addColumn<QString>("styleSheet");
     QTest::addColumn<bool>("plain");
-    QTest::newRow("page title") << "User Management" << 24 << 22 << QString() << true;
-    QTest::newRow("descenders, small") << "RD Gateway gjpqy" << 12 << 22 << QString() << true;
-    QTest::newRow("large") << "Bastorin" << 40 << 22 << QString() << true;
-    QTest::newRow("narrow indent") << "RD WebClient" << 24 << 1 << QString() << true;
-    QTest::newRow("no indent") << "RD WebClient" << 24 << 0 << QString() << true;
-    QTest::newRow("wide indent") << "Server" << 24 << 60 << QString() << true;
-    QTest::newRow("markup") << "<b>Server</b> status" << 24 << 22 << QString() << false;
-    QTest::newRow("style sheet") << "Server" << 24 << 22 << "padding: 3px;" << false;
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("page title") << "User Management" << 24 << 22 << QString() << true << false;
+    QTest::newRow("page title, dark palette") << "User Management" << 24 << 22 << QString() << true << true;
+    QTest::newRow("descenders, small") << "RD Gateway gjpqy" << 12 << 22 << QString() << true << false;
+    QTest::newRow("large") << "Bastorin" << 40 << 22 << QString() << true << false;
+    QTest::newRow("narrow indent") << "RD WebClient" << 24 << 1 << QString() << true << false;
+    QTest::newRow("no indent") << "RD WebClient" << 24 << 0 << QString() << true << false;
+    QTest::newRow("wide indent") << "Server" << 24 << 60 << QString() << true << false;
+    QTest::newRow("markup") << "<b>Server</b> status" << 24 << 22 << QString() << false << false;
+    QTest::newRow("style sheet") << "Server" << 24 << 22 << "padding: 3px;" << false << false;
 }
 
 void ViewsTest::bannerTitleOnOneLine()
@@ -510,7 +512,16 @@ void ViewsTest::bannerTitleOnOneLine()
     QFETCH(int, indent);
     QFETCH(QString, styleSheet);
     QFETCH(bool, plain);
+    QFETCH(bool, dark);
     QFrame header;
+    if (dark) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        palette.setColor(QPalette::Text, Qt::white);
+        header.setPalette(palette);
+    }
     auto* banner = new PageBanner(&header);
     banner->attachTo(&header);
     banner->setTextStyleSheet(styleSheet);
@@ -526,6 +537,7 @@ void ViewsTest::bannerTitleOnOneLine()
     QCOMPARE(label->textFormat() == Qt::PlainText, plain);
 
     LogoLabel table;
+    table.setPalette(label->palette());
     table.setTextFormat(Qt::RichText);
     table.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     table.setWordWrap(true);

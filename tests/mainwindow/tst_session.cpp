@@ -3,6 +3,7 @@
 // question of a save, refresh and close with unsaved changes, a failed save,
 // and the loss of the session.
 
+#include "PaintPassesTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "RejectedInput.h"
@@ -620,33 +621,15 @@ private slots:
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
 
-        struct Order : QObject {
-            QWidget* window = nullptr;
-            int paints = 0;
-            bool inPass = false;
-            QStringList layoutsAfterPaint;
-            bool eventFilter(QObject* watched, QEvent* event) override
-            {
-                if (event->type() == QEvent::UpdateRequest && watched == window)
-                    inPass = false;
-                else if (event->type() == QEvent::Paint && !inPass) {
-                    inPass = true;
-                    ++paints;
-                } else if (event->type() == QEvent::LayoutRequest && paints > 0)
-                    layoutsAfterPaint << watched->objectName();
-                return false;
-            }
-        } order;
-        order.window = m_window;
-        qApp->installEventFilter(&order);
+        painttest::PaintPasses order(m_window);
         const bool connected = connectWindow();
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
-        qApp->removeEventFilter(&order);
+        order.stop();
 
         QVERIFY(connected);
-        QVERIFY(order.paints >= 1);
-        QVERIFY2(order.layoutsAfterPaint.isEmpty(), qPrintable(order.layoutsAfterPaint.join(QLatin1Char(' '))));
+        QVERIFY(order.paints() >= 1);
+        QVERIFY2(order.layoutsAfterPaint().isEmpty(), qPrintable(order.layoutsAfterPaint().join(QLatin1Char(' '))));
     }
 
     // A session ended by a failed call is told in a line of the frame, not

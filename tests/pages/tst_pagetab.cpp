@@ -6,6 +6,7 @@
 #include "Page.h"
 #include "PageHost.h"
 #include "PageTab.h"
+#include "PaintPassesTestSupport.h"
 #include "RejectedInput.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include "PaintPassesTestSupport.h"
+
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -279,39 +282,19 @@ private slots:
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
 
-        // The paint passes of the window (their first widget painted) and
-        // the layout requests handled once the first one began.
-        struct Order : QObject {
-            QWidget* window = nullptr;
-            int paints = 0;
-            bool inPass = false;
-            int layoutsAfterPaint = 0;
-            bool eventFilter(QObject* watched, QEvent* event) override
-            {
-                if (event->type() == QEvent::UpdateRequest && watched == window)
-                    inPass = false;
-                else if (event->type() == QEvent::Paint && !inPass) {
-                    inPass = true;
-                    ++paints;
-                } else if (event->type() == QEvent::LayoutRequest && paints > 0)
-                    ++layoutsAfterPaint;
-                return false;
-            }
-        } order;
-        order.window = &top;
-        qApp->installEventFilter(&order);
+        painttest::PaintPasses order(&top);
         page->showInStack();
         int paintsBeforeTheCall = -1;
-        page->callAfterPaint([&] { paintsBeforeTheCall = order.paints; });
+        page->callAfterPaint([&] { paintsBeforeTheCall = order.paints(); });
         text->setText(QStringLiteral("a text much wider than the window was before, so that it grows"));
         QCOMPARE(paintsBeforeTheCall, -1);
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
-        qApp->removeEventFilter(&order);
+        order.stop();
 
         QCOMPARE(stack->currentWidget(), page);
-        QVERIFY(order.paints >= 1);
-        QCOMPARE(order.layoutsAfterPaint, 0);
+        QVERIFY(order.paints() >= 1);
+        QVERIFY2(order.layoutsAfterPaint().isEmpty(), qPrintable(order.layoutsAfterPaint().join(QLatin1Char(' '))));
         QVERIFY(top.width() >= text->sizeHint().width());
         // What the page asks the server once shown comes after that paint.
         QVERIFY(paintsBeforeTheCall >= 1);

@@ -228,15 +228,27 @@ void ViewsTest::tableFirstArrowSelectsTheFirstRow()
     QCOMPARE(view->selectionModel()->selectedRows().first().row(), 1);
 }
 
+namespace {
+
+// `content` as logo.svg in `dir`; its path, or none when it could not be
+// written.
+QString writeSvg(const QTemporaryDir& dir, const char* content)
+{
+    const QString path = dir.filePath(QStringLiteral("logo.svg"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0)
+        return QString();
+    return path;
+}
+
+} // namespace
+
 void ViewsTest::logoBanner()
 {
     QTemporaryDir dir;
-    const QString svg = dir.filePath(QStringLiteral("logo.svg"));
-    QFile file(svg);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-               "<rect width='10' height='10' fill='#ff0000'/></svg>");
-    file.close();
+    const QString svg = writeSvg(dir, "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                      "<rect width='10' height='10' fill='#ff0000'/></svg>");
+    QVERIFY(!svg.isEmpty());
 
     QFrame header;
     auto* existing = new QHBoxLayout(&header);
@@ -279,13 +291,11 @@ void ViewsTest::logoBanner()
 void ViewsTest::logoDrawnAsRendered()
 {
     QTemporaryDir dir;
-    const QString svg = dir.filePath(QStringLiteral("logo.svg"));
-    QFile file(svg);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
-               "<circle cx='10' cy='10' r='7.3' fill='#2060c0' stroke='#ff8000' stroke-width='1.5'/>"
-               "<path d='M3 17 L17 3' stroke='#000000' stroke-width='0.7'/></svg>");
-    file.close();
+    const QString svg =
+        writeSvg(dir, "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='20'>"
+                      "<circle cx='10' cy='10' r='7.3' fill='#2060c0' stroke='#ff8000' stroke-width='1.5'/>"
+                      "<path d='M3 17 L17 3' stroke='#000000' stroke-width='0.7'/></svg>");
+    QVERIFY(!svg.isEmpty());
 
     for (const QRectF& area : {QRectF(0, 6, 18, 18), QRectF(2.5, 6.25, 17, 17)}) {
         LogoLabel label;

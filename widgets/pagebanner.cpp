@@ -9,32 +9,13 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-namespace {
-
-// The banner's label: its title is rich text on one line, which a label
-// lays out as a document.
-class BannerLabel : public LogoLabel
-{
-public:
-    using LogoLabel::LogoLabel;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        LogoLabel::paintEvent(event);
-        // The title's document lays itself out when it is drawn and asks for
-        // a paint of the label when it does, from within this paint.
-        veltrano::gui::dropUpdatesAskedWhilePainting(this, event);
-    }
-};
-
-} // namespace
-
 PageBanner::PageBanner(QWidget* parent)
     : QFrame(parent)
     , m_attachedLayout(nullptr)
     , m_layout(new QVBoxLayout)
-    , m_label(new BannerLabel(this))
+    // A title with markup is a document, which lays itself out when it is
+    // drawn and asks for a paint of the label from within that paint.
+    , m_label(new veltrano::gui::Settled<LogoLabel>(this))
     , m_line(new QFrame(this))
     , m_indent(-1)
 {

@@ -23,18 +23,22 @@ inline void dropUpdatesAskedWhilePainting(QWidget* widget, const QPaintEvent* ev
         QCoreApplication::removePostedEvents(widget, QEvent::UpdateLater);
 }
 
-// A QLabel that paints once for each paint asked of it.
-class SettledLabel : public QLabel
+// A label of class Label (a QLabel or one derived from it) that paints once
+// for each paint asked of it.
+template <class Label>
+class Settled : public Label
 {
 public:
-    using QLabel::QLabel;
+    using Label::Label;
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        QLabel::paintEvent(event);
+        Label::paintEvent(event);
         dropUpdatesAskedWhilePainting(this, event);
     }
 };
+
+using SettledLabel = Settled<QLabel>;
 
 } // namespace veltrano::gui

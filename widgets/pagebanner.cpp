@@ -3,9 +3,7 @@
 #include "logolabel.h"
 #include "settledlabel.h"
 
-#include <QEvent>
 #include <QFont>
-#include <QPaintEvent>
 #include <QTextDocument>
 #include <QVBoxLayout>
 

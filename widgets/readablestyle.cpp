@@ -33,13 +33,12 @@ constexpr int kGroupBoxTopMargin = 3;
 
 struct FusionFrame {
     QPixmap pixmap;
-    // The inside's one colour; invalid where the inside is not one colour
-    // (or the picture is not there), and the style's own drawing is used.
+    // The colour of the inside, and of each line of the four borders along
+    // their length, from the outside in (top, bottom, left, right): each is
+    // one colour throughout, so that stretching the picture fills them with
+    // it. Invalid where the picture is not so (or not there), and the
+    // style's own drawing is used.
     QColor inside;
-    // The colour of each line of the four borders along their length, from
-    // the outside in (top, bottom, left, right), where every line is one
-    // colour along its length: the stretched borders are those lines.
-    bool borderLines = false;
     QColor lines[4][kFrameBorder];
 };
 
@@ -51,20 +50,10 @@ const FusionFrame& fusionFrame()
         if (loaded.pixmap.isNull() || loaded.pixmap.devicePixelRatio() != 1.0
             || loaded.pixmap.width() <= 2 * kFrameBorder || loaded.pixmap.height() <= 2 * kFrameBorder)
             return loaded;
-        // The inside and the pixels around it, which a smooth stretch
-        // reads at the inside's edges.
         const QImage image = loaded.pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QRgb first = image.pixel(kFrameBorder, kFrameBorder);
-        for (int y = kFrameBorder - 1; y <= image.height() - kFrameBorder; ++y) {
-            for (int x = kFrameBorder - 1; x <= image.width() - kFrameBorder; ++x) {
-                if (image.pixel(x, y) != first)
-                    return loaded;
-            }
-        }
-        loaded.inside = QColor::fromRgba(qUnpremultiply(first));
-        // Each border line, with the pixels a smooth stretch reads beside it.
         const int w = image.width();
         const int h = image.height();
+        // Each border line, with the pixels a smooth stretch reads beside it.
         auto line = [&](int x0, int y0, int dx, int dy, int length, QColor* colour) {
             const QRgb one = image.pixel(x0, y0);
             for (int i = -1; i <= length; ++i) {
@@ -74,14 +63,22 @@ const FusionFrame& fusionFrame()
             *colour = QColor::fromRgba(qUnpremultiply(one));
             return true;
         };
-        bool uniform = true;
-        for (int k = 0; k < kFrameBorder && uniform; ++k) {
-            uniform = line(kFrameBorder, k, 1, 0, w - 2 * kFrameBorder, &loaded.lines[0][k])
-                && line(kFrameBorder, h - 1 - k, 1, 0, w - 2 * kFrameBorder, &loaded.lines[1][k])
-                && line(k, kFrameBorder, 0, 1, h - 2 * kFrameBorder, &loaded.lines[2][k])
-                && line(w - 1 - k, kFrameBorder, 0, 1, h - 2 * kFrameBorder, &loaded.lines[3][k]);
+        for (int k = 0; k < kFrameBorder; ++k) {
+            if (!line(kFrameBorder, k, 1, 0, w - 2 * kFrameBorder, &loaded.lines[0][k])
+                || !line(kFrameBorder, h - 1 - k, 1, 0, w - 2 * kFrameBorder, &loaded.lines[1][k])
+                || !line(k, kFrameBorder, 0, 1, h - 2 * kFrameBorder, &loaded.lines[2][k])
+                || !line(w - 1 - k, kFrameBorder, 0, 1, h - 2 * kFrameBorder, &loaded.lines[3][k]))
+                return loaded;
         }
-        loaded.borderLines = uniform;
+        // The inside and the pixels around it.
+        const QRgb first = image.pixel(kFrameBorder, kFrameBorder);
+        for (int y = kFrameBorder - 1; y <= h - kFrameBorder; ++y) {
+            for (int x = kFrameBorder - 1; x <= w - kFrameBorder; ++x) {
+                if (image.pixel(x, y) != first)
+                    return loaded;
+            }
+        }
+        loaded.inside = QColor::fromRgba(qUnpremultiply(first));
         return loaded;
     }();
     return frame;
@@ -97,49 +94,20 @@ bool isFusion(const QStyle* style)
 bool ReadableStyle::drawFusionGroupBoxFrame(QPainter* painter, const QRect& frame)
 {
     const FusionFrame& picture = fusionFrame();
-    if (!picture.inside.isValid() || frame.width() <= 2 * kFrameBorder || frame.height() <= 2 * kFrameBorder)
-        return false;
-    const QRect source = picture.pixmap.rect();
     const int b = kFrameBorder;
+    if (!picture.inside.isValid() || frame.width() <= 2 * b || frame.height() <= 2 * b)
+        return false;
+    // The corners as they are, where the style's border drawing puts them;
+    // each border a line of one colour at a time; then the inside.
+    const QRect source = picture.pixmap.rect();
+    painter->drawPixmap(frame.topLeft(), picture.pixmap, QRect(source.topLeft(), QSize(b, b)));
+    painter->drawPixmap(frame.topRight() - QPoint(b - 1, 0), picture.pixmap,
+                        QRect(source.topRight() - QPoint(b - 1, 0), QSize(b, b)));
+    painter->drawPixmap(frame.bottomLeft() - QPoint(0, b - 1), picture.pixmap,
+                        QRect(source.bottomLeft() - QPoint(0, b - 1), QSize(b, b)));
+    painter->drawPixmap(frame.bottomRight() - QPoint(b - 1, b - 1), picture.pixmap,
+                        QRect(source.bottomRight() - QPoint(b - 1, b - 1), QSize(b, b)));
     const QRect inside = frame.adjusted(b, b, -b, -b);
-    const QRect sourceInside = source.adjusted(b, b, -b, -b);
-    // The eight border pieces, each stretched along its edge only, as the
-    // style's border drawing places them.
-    const QRect targets[8] = {
-        {frame.left(), frame.top(), b, b},
-        {inside.left(), frame.top(), inside.width(), b},
-        {inside.right() + 1, frame.top(), b, b},
-        {frame.left(), inside.top(), b, inside.height()},
-        {inside.right() + 1, inside.top(), b, inside.height()},
-        {frame.left(), inside.bottom() + 1, b, b},
-        {inside.left(), inside.bottom() + 1, inside.width(), b},
-        {inside.right() + 1, inside.bottom() + 1, b, b},
-    };
-    const QRect sources[8] = {
-        {source.left(), source.top(), b, b},
-        {sourceInside.left(), source.top(), sourceInside.width(), b},
-        {sourceInside.right() + 1, source.top(), b, b},
-        {source.left(), sourceInside.top(), b, sourceInside.height()},
-        {sourceInside.right() + 1, sourceInside.top(), b, sourceInside.height()},
-        {source.left(), sourceInside.bottom() + 1, b, b},
-        {sourceInside.left(), sourceInside.bottom() + 1, sourceInside.width(), b},
-        {sourceInside.right() + 1, sourceInside.bottom() + 1, b, b},
-    };
-    if (!picture.borderLines) {
-        QPainter::PixmapFragment fragments[8];
-        for (int i = 0; i < 8; ++i) {
-            const QRectF target(targets[i]);
-            fragments[i] = QPainter::PixmapFragment::create(target.center(), QRectF(sources[i]),
-                                                            target.width() / sources[i].width(),
-                                                            target.height() / sources[i].height());
-        }
-        painter->drawPixmapFragments(fragments, 8, picture.pixmap);
-        painter->fillRect(inside, picture.inside);
-        return true;
-    }
-    // The corners as they are; each border a line of one colour at a time.
-    for (const int i : {0, 2, 5, 7})
-        painter->drawPixmap(targets[i].topLeft(), picture.pixmap, sources[i]);
     for (int k = 0; k < b; ++k) {
         painter->fillRect(QRect(inside.left(), frame.top() + k, inside.width(), 1), picture.lines[0][k]);
         painter->fillRect(QRect(inside.left(), frame.bottom() - k, inside.width(), 1), picture.lines[1][k]);

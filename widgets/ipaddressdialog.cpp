@@ -37,12 +37,21 @@ QPair<QHostAddress, int> IpAddress::usableSubnet(const QString& text)
 
 QString IpAddress::address() const
 {
-    return m_detected.trimmed();
+    return isUnedited() ? m_stored : m_detected.trimmed();
 }
 
 void IpAddress::setAddress(const QString& address)
 {
+    m_stored = address;
+    m_hasStored = true;
     m_ui->ipaddress->setText(address);
+    // The same text again runs no check through the field.
+    textChanged(m_ui->ipaddress->text());
+}
+
+bool IpAddress::isUnedited() const
+{
+    return m_hasStored && m_ui->ipaddress->text() == m_stored && !m_stored.isEmpty();
 }
 
 void IpAddress::acceptInput()
@@ -58,6 +67,15 @@ void IpAddress::cancelInput()
 void IpAddress::textChanged(const QString& p_text)
 {
     const QPair<QHostAddress, int> subnet = usableSubnet(p_text);
+    if (isUnedited()) {
+        // A stored entry left as it came goes back as it came, also one the
+        // check would write differently or refuse.
+        m_detected = m_stored;
+        m_ui->ipaddress->setStyleSheet(QString());
+        m_ui->detectedLineEdit->setText(m_detected);
+        m_refusal->show(QString());
+        return;
+    }
     if (subnet.second <= 0) {
         m_ui->ipaddress->setStyleSheet(veltrano::gui::errorStyleSheet("QLineEdit"));
         m_detected = QStringLiteral("");

@@ -2,7 +2,8 @@
 
 // Asks for one IP network and hands it back in its normalised form
 // "address/prefix" (IPv4 or IPv6). Shows the address as it will be taken
-// while the user types and paints an unusable entry red, saying why.
+// while the user types and paints an unusable entry red, saying why. A
+// stored entry (setAddress) that is not edited goes back exactly as stored.
 
 #include <QDialog>
 #include <QHostAddress>
@@ -25,6 +26,7 @@ public:
     explicit IpAddress(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~IpAddress() override;
 
+    // The normalised entry; the stored one while the field still holds it.
     QString address() const;
     void setAddress(const QString& address);
     Ui::IpAddressDiag* form() const { return m_ui.get(); }
@@ -39,7 +41,11 @@ public slots:
     static QPair<QHostAddress, int> usableSubnet(const QString& text);
 
 private:
+    bool isUnedited() const;
+
     QString m_detected;
+    QString m_stored;
+    bool m_hasStored = false;
     std::unique_ptr<Ui::IpAddressDiag> m_ui;
     // Why OK is off, above the buttons.
     std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;

@@ -63,6 +63,7 @@ bool QSelectCountryTreeItem::insertChildren(int position, int count)
 QSelectCountryTreeModel::QSelectCountryTreeModel(const QString& selectedCountries, QObject* parent)
     : QAbstractItemModel(parent)
     , m_rootItem(std::make_unique<QSelectCountryTreeItem>())
+    , m_stored(selectedCountries)
     , m_selected(selectedCountries.split(QLatin1Char(','), Qt::SkipEmptyParts))
 {
     setupModelData();
@@ -230,20 +231,36 @@ Qt::ItemFlags QSelectCountryTreeModel::flags(const QModelIndex& index) const
 
 QString QSelectCountryTreeModel::selectedCountries() const
 {
-    QStringList codes;
+    QStringList ticked;
     for (int i = 0; i < m_rootItem->childCount(); ++i) {
         const QSelectCountryTreeItem* top = m_rootItem->child(i);
         if (top->childCount() == 0) {
             if (top->isChecked())
-                codes << top->country().code;
+                ticked << top->country().code;
             continue;
         }
         for (int j = 0; j < top->childCount(); ++j) {
             if (top->child(j)->isChecked())
-                codes << top->child(j)->country().code;
+                ticked << top->child(j)->country().code;
         }
     }
-    codes << m_keptCodes;
+    // The stored codes still chosen keep their stored order (the kept ones
+    // included); codes ticked now follow in tree order.
+    QStringList codes;
+    for (const QString& code : qAsConst(m_selected)) {
+        if (ticked.contains(code) || m_keptCodes.contains(code))
+            codes << code;
+    }
+    // Nothing dropped and nothing added: the text goes back as stored.
+    if (codes.size() == m_selected.size() && std::all_of(ticked.cbegin(), ticked.cend(), [this](const QString& code) {
+            return m_selected.contains(code);
+        }))
+        return m_stored;
+    for (const QString& code : qAsConst(ticked)) {
+        if (!m_selected.contains(code))
+            codes << code;
+    }
+    codes.removeDuplicates();
     return codes.join(QLatin1Char(','));
 }
 

@@ -4,8 +4,10 @@
 // networks that GeoIP protection lets through, and the tree behind it: the
 // special networks at the top, then the continents with their countries.
 // It starts from the stored text of codes ("private,loopback,DE") and hands
-// back the ticked codes in tree order, joined with ","; codes the tree does
-// not know come back as stored.
+// back the ticked codes joined with ",": the stored ones still ticked in
+// their stored order, then those ticked now in tree order; codes the tree
+// does not know come back as stored, and an unchanged choice as the stored
+// text itself.
 
 #include "countrytable.h"
 
@@ -76,8 +78,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The codes of the ticked entries in tree order, then the kept codes,
-    // joined with ",".
+    // The codes of the ticked entries and the kept codes, joined with ",":
+    // stored codes in their stored order, new ones after them in tree order;
+    // the stored text as it came when the choice is unchanged.
     QString selectedCountries() const;
     // The selected codes that no entry of the tree has, in their stored
     // order: handed back unchanged.
@@ -105,6 +108,7 @@ private:
 
     std::unique_ptr<QSelectCountryTreeItem> m_rootItem;
     QList<Group> m_groups;
+    QString m_stored;
     QStringList m_selected;
     QStringList m_keptCodes;
 };

@@ -28,7 +28,7 @@ IpOrRange::IpOrRange(QIPorRangeEntry* entry, bool showOptions, bool editMode, QW
     m_refusal = std::make_unique<RefusalLine>(m_ui->errorLabel, m_ui->buttonBox->button(QDialogButtonBox::Ok));
 
     // The check runs on the entry's own text too: a new entry starts with OK
-    // disabled, an entry that does not parse can only be cancelled.
+    // disabled.
     m_ui->ipaddress->setText(m_entry->ipOrRange());
     textChanged(m_ui->ipaddress->text());
 
@@ -44,9 +44,14 @@ IpOrRange::IpOrRange(QIPorRangeEntry* entry, bool showOptions, bool editMode, QW
     }
 
     if (editMode) {
+        // The address cannot be changed here: it stays as stored, also in a
+        // form the check would refuse or write differently.
+        m_keepAddress = true;
         m_ui->ipaddress->setEnabled(false);
+        m_ui->ipaddress->setStyleSheet(QString());
         m_ui->detectedLabel->hide();
         m_ui->detectedLineEdit->hide();
+        m_refusal->show(QString());
     }
 }
 
@@ -68,6 +73,8 @@ QString IpOrRange::problem(const QString& text)
 
 void IpOrRange::textChanged(const QString& text)
 {
+    if (m_keepAddress)
+        return;
     m_detected = normalised(text);
     m_ui->ipaddress->setStyleSheet(m_detected.isEmpty() ? veltrano::gui::errorStyleSheet("QLineEdit") : QString());
     m_ui->detectedLineEdit->setText(m_detected);
@@ -77,9 +84,11 @@ void IpOrRange::textChanged(const QString& text)
 
 void IpOrRange::acceptInput()
 {
-    if (m_detected.isEmpty())
-        return;
-    m_entry->setIpOrRange(m_detected);
+    if (!m_keepAddress) {
+        if (m_detected.isEmpty())
+            return;
+        m_entry->setIpOrRange(m_detected);
+    }
     int mask = m_otherOptions;
     if (!m_ui->appliesToServiceGroupBox->isHidden()) {
         if (m_ui->appliesToGeoIPCheckBox->isChecked())

@@ -4,7 +4,8 @@
 // entered, and for the allow list the services the entry applies to. It shows
 // the normalised form ("address/prefix") while the administrator types and
 // enables OK only while there is one. On OK it writes the address and the
-// options into the entry it was given; the caller decides what to keep.
+// options into the entry it was given; the caller decides what to keep. An
+// entry opened for its options keeps its address exactly as stored.
 
 #include <QDialog>
 #include <QString>
@@ -31,7 +32,8 @@ class IpOrRange : public QDialog
 
 public:
     // showOptions: the GeoIP and brute-force check boxes are shown and follow
-    // the entry's mask (allow list). editMode: only the options can change.
+    // the entry's mask (allow list). editMode: only the options can change;
+    // the address goes back as stored.
     IpOrRange(veltrano::data::security::QIPorRangeEntry* entry, bool showOptions, bool editMode,
               QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
     ~IpOrRange() override;
@@ -52,6 +54,7 @@ private:
 
     veltrano::data::security::QIPorRangeEntry* m_entry;
     QString m_detected;
+    bool m_keepAddress = false;
     // Bits of the stored options that have no box here: kept as stored.
     int m_otherOptions = 0;
     std::unique_ptr<Ui::IpOrRangeDialog> m_ui;

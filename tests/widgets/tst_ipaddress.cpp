@@ -38,6 +38,7 @@ private slots:
     void singleAddress_data();
     void singleAddress();
     void clearingDisablesOk();
+    void setAddressShowsStoredEntry_data();
     void setAddressShowsStoredEntry();
     void labelsWholeWhenOpened_data();
     void labelsWholeWhenOpened();
@@ -135,16 +136,37 @@ void IpAddressTest::clearingDisablesOk()
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
 }
 
-void IpAddressTest::setAddressShowsStoredEntry()
+void IpAddressTest::setAddressShowsStoredEntry_data()
 {
-    IpAddress dialog;
-    const Form form = formOf(dialog);
-    dialog.setAddress(QStringLiteral("192.168.1.0/24"));
-    QCOMPARE(form.entry->text(), QStringLiteral("192.168.1.0/24"));
-    QCOMPARE(form.detected->text(), QStringLiteral("192.168.1.0/24"));
-    QVERIFY(form.ok->isEnabled());
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("normal form") << QStringLiteral("192.168.1.0/24");
+    QTest::newRow("single address") << QStringLiteral("198.51.100.17");
+    QTest::newRow("host bits set") << QStringLiteral("10.1.2.3/8");
+    QTest::newRow("v6 without prefix") << QStringLiteral("fd00::5");
+    QTest::newRow("range with a dash") << QStringLiteral("10.0.0.1-10.0.0.20");
 }
 
+// A stored entry left as it came goes back as it came; what is typed is
+// checked and normalised.
+void IpAddressTest::setAddressShowsStoredEntry()
+{
+    QFETCH(QString, stored);
+    IpAddress dialog;
+    const Form form = formOf(dialog);
+    dialog.setAddress(stored);
+    QCOMPARE(form.entry->text(), stored);
+    QCOMPARE(form.detected->text(), stored);
+    QVERIFY(form.ok->isEnabled());
+    QCOMPARE(dialog.address(), stored);
+
+    form.entry->setText(QStringLiteral("10.9.8.7/8"));
+    QCOMPARE(dialog.address(), QStringLiteral("10.0.0.0/8"));
+    form.entry->setText(QStringLiteral("10.0.0.1-10.0.0.20 "));
+    QVERIFY(!form.ok->isEnabled());
+    form.entry->setText(stored);
+    QVERIFY(form.ok->isEnabled());
+    QCOMPARE(dialog.address(), stored);
+}
 
 void IpAddressTest::labelsWholeWhenOpened_data()
 {

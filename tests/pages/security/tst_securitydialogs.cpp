@@ -51,6 +51,20 @@ int checkState(const QModelIndex& index)
     return index.data(Qt::CheckStateRole).toInt();
 }
 
+// The entry of a country or network code, at either level of the tree.
+QModelIndex indexOfCode(const QAbstractItemModel& model, const QString& code, const QModelIndex& parent = {})
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const auto* item = static_cast<const veltrano::gui::security::QSelectCountryTreeItem*>(index.internalPointer());
+        if (item && item->country().code == code)
+            return index;
+        if (const QModelIndex inner = indexOfCode(model, code, index); inner.isValid())
+            return inner;
+    }
+    return QModelIndex();
+}
+
 } // namespace
 
 class SecurityDialogsTest : public QObject
@@ -129,18 +143,20 @@ private slots:
 
     void editChangesOnlyTheOptions()
     {
-        QIPorRangeEntry unparsable(QStringLiteral("not an address"), QIPorRangeEntry::GeoIP);
-        IpOrRange broken(&unparsable, true, true);
-        QVERIFY(!broken.findChild<QLineEdit*>(QStringLiteral("ipaddress"))->isEnabled());
-        QVERIFY(!okButton(broken)->isEnabled()); // only Cancel closes it
-
-        QIPorRangeEntry entry(QStringLiteral("192.168.1.7/24"), QIPorRangeEntry::GeoIP);
-        IpOrRange dialog(&entry, true, true);
-        QVERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("detectedLineEdit"))->isHidden());
-        dialog.findChild<QCheckBox*>(QStringLiteral("appliesToBFPCheckBox"))->setChecked(true);
-        okButton(dialog)->click();
-        QCOMPARE(entry.ipOrRange(), QStringLiteral("192.168.1.0/24")); // written back normalised
-        QCOMPARE(entry.optionsMask(), int(QIPorRangeEntry::GeoIP | QIPorRangeEntry::BruteForceProtection));
+        // The address is not offered for editing: it goes back as stored, also
+        // where the check would write it differently or refuse it.
+        for (const QString& stored : {QStringLiteral("192.168.1.7/24"), QStringLiteral("10.0.0.1-10.0.0.20")}) {
+            QIPorRangeEntry entry(stored, QIPorRangeEntry::GeoIP);
+            IpOrRange dialog(&entry, true, true);
+            QVERIFY(!dialog.findChild<QLineEdit*>(QStringLiteral("ipaddress"))->isEnabled());
+            QVERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("detectedLineEdit"))->isHidden());
+            QVERIFY(okButton(dialog)->isEnabled());
+            dialog.findChild<QCheckBox*>(QStringLiteral("appliesToBFPCheckBox"))->setChecked(true);
+            okButton(dialog)->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(entry.ipOrRange(), stored);
+            QCOMPARE(entry.optionsMask(), int(QIPorRangeEntry::GeoIP | QIPorRangeEntry::BruteForceProtection));
+        }
     }
 
     // Option bits without a box are kept; the boxes change only their own.
@@ -231,26 +247,43 @@ private slots:
         QCOMPARE(checkState(europe), int(Qt::PartiallyChecked));
         QCOMPARE(checkState(africa), int(Qt::Unchecked));
         QCOMPARE(model.flags(europe), Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsAutoTristate);
-        QCOMPARE(model.selectedCountries(), QStringLiteral("FR,DE")); // tree order
+        QCOMPARE(model.selectedCountries(), QStringLiteral("DE,FR")); // as stored
     }
 
-    void selectionComesBackInTreeOrder_data()
+    // The stored codes keep their order; codes ticked now follow in tree
+    // order; an unchanged choice is the stored text itself.
+    void selectionKeepsStoredOrder_data()
     {
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("toggled");
         QTest::addColumn<QString>("returned");
-        QTest::newRow("nothing") << "" << "";
-        QTest::newRow("default networks") << "private,loopback" << "loopback,private";
-        QTest::newRow("codes compared exactly, kept") << "de" << "de";
-        QTest::newRow("twice") << "AT,AT" << "AT";
-        QTest::newRow("code newer than the table kept") << "ZZ,CH,QX,ZZ" << "CH,ZZ,QX";
-        QTest::newRow("across continents") << "US,unknown,JP,BR" << "unknown,JP,US,BR";
+        QTest::newRow("nothing") << "" << QStringList() << "";
+        QTest::newRow("default networks") << "de,private" << QStringList() << "de,private";
+        QTest::newRow("networks after countries") << "CH,DE,AT,LI,private,loopback" << QStringList()
+                                                  << "CH,DE,AT,LI,private,loopback";
+        QTest::newRow("twice") << "AT,AT" << QStringList() << "AT,AT";
+        QTest::newRow("code newer than the table kept") << "ZZ,CH,QX,ZZ" << QStringList() << "ZZ,CH,QX,ZZ";
+        QTest::newRow("new one after the stored") << "de,private" << QStringList{"FR"} << "de,private,FR";
+        QTest::newRow("new ones in tree order") << "CH" << QStringList{"US", "loopback", "DE"} << "CH,loopback,DE,US";
+        QTest::newRow("one dropped") << "CH,DE,AT,LI" << QStringList{"DE"} << "CH,AT,LI";
+        QTest::newRow("dropped and added") << "US,unknown,JP,BR" << QStringList{"JP", "loopback"}
+                                           << "US,unknown,BR,loopback";
+        QTest::newRow("ticked again") << "US,DE" << QStringList{"US", "US"} << "US,DE";
     }
 
-    void selectionComesBackInTreeOrder()
+    void selectionKeepsStoredOrder()
     {
         QFETCH(QString, stored);
+        QFETCH(QStringList, toggled);
         QFETCH(QString, returned);
-        QCOMPARE(QSelectCountryTreeModel(stored).selectedCountries(), returned);
+        QSelectCountryTreeModel model(stored);
+        for (const QString& code : toggled) {
+            const QModelIndex index = indexOfCode(model, code);
+            QVERIFY2(index.isValid(), qPrintable(code));
+            const bool checked = checkState(index) == Qt::Checked;
+            QVERIFY(model.setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole));
+        }
+        QCOMPARE(model.selectedCountries(), returned);
     }
 
     void continentMarkSetsAllItsCountries()
@@ -282,8 +315,8 @@ private slots:
         model.selectEU();
         QVERIFY(!changed.isEmpty());
         QCOMPARE(model.selectedCountries(),
-                 QStringLiteral("private,AT,BE,BG,HR,CY,CZ,DK,EE,FI,FR,DE,GR,HU,IE,IT,LV,LT,LU,MT,NL,PL,PT,RO,"
-                                "SK,SI,ES,SE,CH,AX,YT,RE,GP,MQ,MF,GF"));
+                 QStringLiteral("private,CH,AT,BE,BG,HR,CY,CZ,DK,EE,FI,FR,DE,GR,HU,IE,IT,LV,LT,LU,MT,NL,PL,PT,RO,"
+                                "SK,SI,ES,SE,AX,YT,RE,GP,MQ,MF,GF"));
         QCOMPARE(checkState(topLevel(model, QStringLiteral("Europe"))), int(Qt::PartiallyChecked));
     }
 
@@ -296,7 +329,7 @@ private slots:
         dialog.findChild<QPushButton*>(QStringLiteral("selectEUPushButton"))->click();
         QTimer::singleShot(0, &dialog, [&dialog]() { okButton(dialog)->click(); });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        QVERIFY(dialog.selectedCountries().startsWith(QLatin1String("loopback,private,AT,")));
+        QVERIFY(dialog.selectedCountries().startsWith(QLatin1String("private,loopback,AT,")));
 
         // A code the table does not know is named and comes back on OK.
         CountrySelect newer(QStringLiteral("DE,ZZ"));

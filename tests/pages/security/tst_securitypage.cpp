@@ -29,6 +29,7 @@ using veltrano::gui::MainWindowRoute;
 using veltrano::gui::DeselectingTableView;
 using veltrano::gui::security::CountrySelect;
 using veltrano::gui::security::IpOrRange;
+using veltrano::gui::security::QSelectCountryTreeModel;
 using veltrano::gui::security::SecurityPage;
 namespace sec = veltrano::thrift::security;
 
@@ -231,12 +232,14 @@ private slots:
         QCOMPARE(allowView()->model()->index(row, 1).data().toString(), QStringLiteral("GeoIP"));
         QVERIFY(saveButton()->isEnabled());
 
-        // Editing changes the services; the stored text comes back normalised.
+        // Editing changes the services; the stored text stays as stored.
         allowView()->selectRow(rowOf(allowView()->model(), QStringLiteral("10.20.30.40")));
         QVERIFY(s->widget<QPushButton>("bastorinAllowListEdit")->isEnabled());
         answerAddressDialog(QString(), 3);
         s->widget<QPushButton>("bastorinAllowListEdit")->click();
-        QVERIFY(entryOf(s->config()->allowList(), QStringLiteral("10.20.30.40/32")));
+        const QIPorRangeEntryPtr kept = entryOf(s->config()->allowList(), QStringLiteral("10.20.30.40"));
+        QVERIFY(kept);
+        QCOMPARE(kept->optionsMask(), 3);
 
         // Deleted, then added again with other services: back, not doubled.
         allowView()->selectRow(rowOf(allowView()->model(), QStringLiteral("2001:db8:100::/48")));
@@ -251,7 +254,7 @@ private slots:
         s->widget<QPushButton>("bastorinAllowListAdd")->click();
         save();
         QCOMPARE(stored(s->standin().config().allowList),
-                 (QMap<QString, int>{{"10.20.30.40/32", 3}, {"192.168.0.0/16", 1}, {"2001:db8:100::/48", 2},
+                 (QMap<QString, int>{{"10.20.30.40", 3}, {"192.168.0.0/16", 1}, {"2001:db8:100::/48", 2},
                                      {"fe80::1/128", 3}}));
     }
 
@@ -591,24 +594,44 @@ private slots:
     void countriesAndTokenReachTheServer()
     {
         showTab(veltrano::gui::BastorinGeoIPProtection);
+        const QString stored = QStringLiteral("private,loopback,DE,AT,CH,FR,US");
+        // OK untouched: the stored text, in its order, and nothing to save.
         whenModal<CountrySelect>([](CountrySelect* dialog) {
             startsFromStoredCodes(dialog);
             child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
         s->widget<QPushButton>("bastorinGeoIPSelectedCountriesPushButton")->click();
-        QCOMPARE(s->config()->geoipAllowedIsos(), QStringLiteral("loopback,private,AT,FR,DE,CH,US"));
+        QCOMPARE(s->config()->geoipAllowedIsos(), stored);
+        QVERIFY(!saveButton()->isEnabled());
+
+        // A country ticked now follows the stored ones.
+        whenModal<CountrySelect>([](CountrySelect* dialog) {
+            QSelectCountryTreeModel* model = dialog->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex continent = model->index(row, 0);
+                for (int child = 0; child < model->rowCount(continent); ++child) {
+                    const QModelIndex country = model->index(child, 0, continent);
+                    if (country.data().toString() == QLatin1String("Japan"))
+                        model->setData(country, Qt::Checked, Qt::CheckStateRole);
+                }
+            }
+            child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        s->widget<QPushButton>("bastorinGeoIPSelectedCountriesPushButton")->click();
+        const QString chosen = stored + QStringLiteral(",JP");
+        QCOMPARE(s->config()->geoipAllowedIsos(), chosen);
         QCOMPARE(s->widget<QLabel>("bastorinGeoIPSelectedCountriesLabel")->text(),
-                 QStringLiteral("Selected countries: loopback private AT FR DE CH US"));
+                 QStringLiteral("Selected countries: private loopback DE AT CH FR US JP"));
 
         whenModal<CountrySelect>([](CountrySelect* dialog) { dialog->reject(); });
         s->widget<QPushButton>("bastorinGeoIPSelectedCountriesPushButton")->click();
-        QCOMPARE(s->config()->geoipAllowedIsos(), QStringLiteral("loopback,private,AT,FR,DE,CH,US"));
+        QCOMPARE(s->config()->geoipAllowedIsos(), chosen);
 
         s->widget<QLineEdit>("bastorinGeoIPAccessTokenLineEdit")->setText(QStringLiteral(" NEW-TOKEN "));
         s->widget<QRadioButton>("bastorinGeoIPFullRadioButton")->click();
         save();
         const sec::ServerConfig server = s->standin().config();
-        QCOMPARE(QString::fromStdString(server.geoipAllowedIsos), QStringLiteral("loopback,private,AT,FR,DE,CH,US"));
+        QCOMPARE(QString::fromStdString(server.geoipAllowedIsos), chosen);
         QCOMPARE(QString::fromStdString(server.geoipToken), QStringLiteral(" NEW-TOKEN "));
         QVERIFY(!server.geoipLite);
     }
@@ -654,7 +677,7 @@ private:
     static void startsFromStoredCodes(CountrySelect* dialog)
     {
         // The dialog starts from the stored codes.
-        QCOMPARE(dialog->selectedCountries(), QStringLiteral("loopback,private,AT,FR,DE,CH,US"));
+        QCOMPARE(dialog->selectedCountries(), QStringLiteral("private,loopback,DE,AT,CH,FR,US"));
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include "main/MainStandin.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListView>
@@ -210,6 +211,27 @@ private slots:
         ranges()->setCurrentIndex(ranges()->model()->index(1, 0));
         windowtest::onNextDialog([](QDialog* d) { d->reject(); });
         edit->click();
+        QVERIFY(!saveButton()->isEnabled());
+    }
+
+    // Edit and OK untouched: a stored range not in normal form, or in a form
+    // the dialog refuses, stays as stored and nothing is to be saved.
+    void editUntouchedKeepsTheStoredRange()
+    {
+        loadLists({"198.51.100.17", "10.1.2.3/8", "10.0.0.1-10.0.0.20"}, {});
+        for (int row = 0; row < 3; ++row) {
+            ranges()->setCurrentIndex(ranges()->model()->index(row, 0));
+            bool okOn = false;
+            windowtest::onNextDialog([&okOn](QDialog* d) {
+                QAbstractButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                okOn = ok->isEnabled();
+                ok->click();
+            });
+            widget<QPushButton>("adminIpRangeEdit")->click();
+            QVERIFY2(okOn, qPrintable(QString::number(row)));
+        }
+        QCOMPARE(ctx()->serverConfig()->adminIpRanges(),
+                 QStringList({"198.51.100.17", "10.1.2.3/8", "10.0.0.1-10.0.0.20"}));
         QVERIFY(!saveButton()->isEnabled());
     }
 

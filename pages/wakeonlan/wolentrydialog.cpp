@@ -99,6 +99,18 @@ WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent
     // Set after the text, so that a stored value is laid into the mask.
     m_ui->wolMACLineEdit->setInputMask(hexPairMask());
 
+    // What the fields show of the stored entry: a field that still shows it
+    // is unedited, passes its check and goes back as stored.
+    if (m_entry) {
+        m_shownHost = m_ui->wolHostIPLineEdit->text();
+        m_shownMac = m_ui->wolMACLineEdit->text();
+        m_shownSecureOn = m_ui->wolSecureOnPasswordLineEdit->text();
+        m_filled = true;
+        checkHostIP(m_ui->wolHostIPLineEdit->text());
+        checkMAC(m_ui->wolMACLineEdit->text());
+        checkSecureOnPW(m_ui->wolSecureOnPasswordLineEdit->text());
+    }
+
     m_ui->wolHostIPLineEdit->setFocus(Qt::OtherFocusReason);
 }
 
@@ -117,10 +129,18 @@ void WOLEntryDialog::cancelInput()
     done(QDialog::Rejected);
 }
 
+bool WOLEntryDialog::isUnedited(const QString& shown, const QString& text) const
+{
+    return m_filled && text == shown;
+}
+
 void WOLEntryDialog::checkHostIP(const QString& p_text)
 {
-    // Stored without the blanks around it; blanks alone name no machine.
-    const QString problem = hostProblem(p_text);
+    // Stored without the blanks around it; blanks alone name no machine. A
+    // stored host left as it came passes, whatever the check says of it.
+    const QString problem = isUnedited(m_shownHost, p_text) && !m_entry->HostIP().trimmed().isEmpty()
+                                ? QString()
+                                : hostProblem(p_text);
     m_hostValid = problem.isEmpty();
     m_refusals->show(m_ui->wolHostIPErrorLabel, problem);
     updateSaveButton();
@@ -128,7 +148,8 @@ void WOLEntryDialog::checkHostIP(const QString& p_text)
 
 void WOLEntryDialog::checkMAC(const QString& p_text)
 {
-    m_macValid = p_text.length() >= kFullMaskedLength;
+    m_macValid = p_text.length() >= kFullMaskedLength
+                 || (isUnedited(m_shownMac, p_text) && !m_entry->MACAddress().trimmed().isEmpty());
     m_refusals->show(m_ui->wolMACErrorLabel,
                      m_macValid ? QString()
                                 : tr("Enter a full MAC address in the following hexadecimal format XX:XX:XX:XX:XX:XX"));
@@ -153,7 +174,8 @@ void WOLEntryDialog::checkSecureOnPW(const QString& p_text)
         field->setCursorPosition(1);
     }
 
-    m_secureOnValid = p_text.isEmpty() || p_text.length() >= kFullMaskedLength;
+    m_secureOnValid =
+        p_text.isEmpty() || p_text.length() >= kFullMaskedLength || isUnedited(m_shownSecureOn, p_text);
     m_refusals->show(
         m_ui->wolSecureOnPasswordErrorLabel,
         m_secureOnValid ? QString()
@@ -197,9 +219,18 @@ void WOLEntryDialog::save()
 {
     if (!m_entry)
         return;
-    m_entry->setHostIP(m_ui->wolHostIPLineEdit->text().trimmed());
-    m_entry->setMACAddress(m_ui->wolMACLineEdit->text().trimmed().toUpper());
-    m_entry->setSecureOnPW(m_ui->wolSecureOnPasswordLineEdit->text().trimmed().toUpper());
+    // An unedited host goes back as stored. An unedited MAC address or
+    // SecureOn password that fills the mask is written in the mask's form in
+    // upper case; one that does not fill it goes back as stored.
+    const QString host = m_ui->wolHostIPLineEdit->text();
+    if (!isUnedited(m_shownHost, host))
+        m_entry->setHostIP(host.trimmed());
+    const QString mac = m_ui->wolMACLineEdit->text();
+    if (!isUnedited(m_shownMac, mac) || mac.length() >= kFullMaskedLength)
+        m_entry->setMACAddress(mac.trimmed().toUpper());
+    const QString secureOn = m_ui->wolSecureOnPasswordLineEdit->text();
+    if (!isUnedited(m_shownSecureOn, secureOn) || secureOn.isEmpty() || secureOn.length() >= kFullMaskedLength)
+        m_entry->setSecureOnPW(secureOn.trimmed().toUpper());
 }
 
 void WOLEntryDialog::showSecureOnPW(bool p_show)

@@ -2,8 +2,9 @@
 
 // Editor of one Wake-on-LAN entry: host name or address, MAC address and an
 // optional SecureOn password. The three fields are checked as they are typed;
-// OK and "Test WoL" are enabled only while all three are valid. The entry is
-// written only when OK is accepted.
+// OK and "Test WoL" are enabled only while all three are valid; a stored
+// value left as it came counts as valid. The entry is written only when OK
+// is accepted.
 
 #include <QDialog>
 #include <QString>
@@ -57,11 +58,19 @@ public slots:
     void showSecureOnPW(bool p_show);
 
 private:
+    // The field still shows what the stored entry put into it.
+    bool isUnedited(const QString& shown, const QString& text) const;
+
     std::unique_ptr<Ui::WOLEntryGui> m_ui;
     veltrano::data::QWOLEntry* m_entry = nullptr;
     bool m_macValid = false;
     bool m_secureOnValid = false;
     bool m_hostValid = false;
+    // The fields' texts once the stored entry was filled in.
+    bool m_filled = false;
+    QString m_shownHost;
+    QString m_shownMac;
+    QString m_shownSecureOn;
     std::unique_ptr<FieldRefusals> m_refusals;
 };
 

@@ -31,7 +31,8 @@ WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, QWidget* parent, Qt::WindowFlag
             &WOLProxyDialog::cancelInput);
 
     const quint16 port = m_proxy ? m_proxy->port() : 0;
-    m_ui->wolProxyHostLineEdit->setText(m_proxy ? m_proxy->host() : QString());
+    m_storedHost = m_proxy ? m_proxy->host() : QString();
+    m_ui->wolProxyHostLineEdit->setText(m_storedHost);
     m_ui->wolProxyPortLineEdit->setText(QString::number(port == 0 ? kDefaultPort : port));
     m_ui->wolProxyPortLineEdit->setInputMask(QStringLiteral("00000"));
 
@@ -53,12 +54,19 @@ quint16 WOLProxyDialog::portFromText(const QString& text)
     return static_cast<quint16>(value);
 }
 
+bool WOLProxyDialog::isHostUnedited() const
+{
+    return m_ui->wolProxyHostLineEdit->text() == m_storedHost;
+}
+
 bool WOLProxyDialog::updateOKButton()
 {
-    // Stored without the blanks around it.
+    // Stored without the blanks around it. A stored host left as it came
+    // passes, whatever the check says of it.
     const QString host = m_ui->wolProxyHostLineEdit->text().trimmed();
-    const QString hostProblem = host.isEmpty() ? tr("Enter the proxy's host name or IP address.")
-                                               : InputCheck::hostProblem(host);
+    const QString hostProblem = host.isEmpty()  ? tr("Enter the proxy's host name or IP address.")
+                                : isHostUnedited() ? QString()
+                                                   : InputCheck::hostProblem(host);
     const bool portValid = portFromText(m_ui->wolProxyPortLineEdit->text()) != 0;
     m_ui->wolProxyHostLabel->setStyleSheet(hostProblem.isEmpty() ? QString() : QString(kInvalidLabelStyle));
     m_ui->wolProxyPortLabel->setStyleSheet(portValid ? QString() : QString(kInvalidLabelStyle));
@@ -88,7 +96,8 @@ void WOLProxyDialog::save()
 {
     if (!m_proxy)
         return;
-    m_proxy->setHost(m_ui->wolProxyHostLineEdit->text().trimmed());
+    if (!isHostUnedited())
+        m_proxy->setHost(m_ui->wolProxyHostLineEdit->text().trimmed());
     m_proxy->setPort(portFromText(m_ui->wolProxyPortLineEdit->text()));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The editor of one Wake-on-LAN proxy: its host and port; OK is enabled only
-// for a host and a port from 1 to 65535.
+// for a host and a port from 1 to 65535. A stored host left as it came
+// passes and goes back as stored.
 
 #include "server/QWOL.h"
 
@@ -42,9 +43,12 @@ public slots:
     void save();
 
 private:
+    bool isHostUnedited() const;
+
     std::unique_ptr<Ui::WOLProxyGUI> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
     veltrano::data::QWOLProxy* m_proxy = nullptr;
+    QString m_storedHost;
 };
 
 } // namespace veltrano::gui

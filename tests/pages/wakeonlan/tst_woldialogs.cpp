@@ -193,6 +193,41 @@ private slots:
         QCOMPARE(entry.MACAddress(), QStringLiteral("00:11:22:AA:BB:CC"));
     }
 
+    // A stored host the host check refuses passes while it is left as it
+    // came, also when another field changes; what is typed is checked.
+    void storedHostPassesWhileOtherFieldsChange()
+    {
+        QWOLEntry entry(1, 5, QStringLiteral("ws-mueller.b\u00fcro.example"), "00:11:22:33:44:55", "");
+        WOLEntryDialog dialog(&entry);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QPushButton* ok = okButton(&dialog, "wolEntryButtonBox");
+        QVERIFY(ok->isEnabled());
+        type(child<QLineEdit>(&dialog, "wolMACLineEdit"), "aabbccddeeff");
+        QVERIFY(ok->isEnabled());
+        auto* host = child<QLineEdit>(&dialog, "wolHostIPLineEdit");
+        host->setText(QStringLiteral("PC 02"));
+        QVERIFY(!ok->isEnabled());
+        host->setText(entry.HostIP());
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(entry, QWOLEntry(1, 5, QStringLiteral("ws-mueller.b\u00fcro.example"), "AA:BB:CC:DD:EE:FF", ""));
+
+        QWOLProxy proxy(2, 5, QStringLiteral("PC 01"), 9);
+        WOLProxyDialog proxyDialog(&proxy);
+        QPushButton* proxyOk = okButton(&proxyDialog, "wolProxyButtonBox");
+        QVERIFY(proxyOk->isEnabled());
+        child<QLineEdit>(&proxyDialog, "wolProxyPortLineEdit")->setText(QStringLiteral("1444"));
+        QVERIFY(proxyOk->isEnabled());
+        auto* proxyHost = child<QLineEdit>(&proxyDialog, "wolProxyHostLineEdit");
+        proxyHost->setText(QStringLiteral("PC 02"));
+        QVERIFY(!proxyOk->isEnabled());
+        proxyHost->setText(QStringLiteral("PC 01"));
+        proxyOk->click();
+        QCOMPARE(proxyDialog.result(), int(QDialog::Accepted));
+        QCOMPARE(proxy, QWOLProxy(2, 5, QStringLiteral("PC 01"), 1444));
+    }
+
     void passwordMaskComesAndGoes()
     {
         QWOLEntry entry(1, 0, "pc1", "00:11:22:33:44:55", "");

@@ -46,6 +46,18 @@ StdValueEditDialog::StdValueEditDialog(QStandardSettingsData* data, bool isEdit,
         m_ui->ValueEdit->setText(QString::number(shown.intdata()));
     }
     m_ui->NameEdit->setText(shown.name());
+    m_shownValue = m_ui->ValueEdit->text();
+    m_shownName = m_ui->NameEdit->text();
+}
+
+bool StdValueEditDialog::isValueUnedited() const
+{
+    return m_isEdit && m_data && m_ui->ValueEdit->text() == m_shownValue;
+}
+
+bool StdValueEditDialog::isNameUnedited() const
+{
+    return m_isEdit && m_data && m_ui->NameEdit->text() == m_shownName;
 }
 
 StdValueEditDialog::~StdValueEditDialog() = default;
@@ -55,7 +67,11 @@ bool StdValueEditDialog::checkInput()
     QStringList reasons;
     const QString value = m_ui->ValueEdit->text();
     bool valueValid = false;
-    if (value.isEmpty()) {
+    // A stored value or name left as it came goes back as stored: the
+    // checks apply to what is typed.
+    if (isValueUnedited()) {
+        valueValid = true;
+    } else if (value.isEmpty()) {
         reasons << tr("Value: enter a value.");
     } else if (m_ui->Type_comboBox->currentData().toInt() == kString) {
         // The value becomes a line of an RDP file.
@@ -70,8 +86,11 @@ bool StdValueEditDialog::checkInput()
     markLabel(m_ui->ValueLabel, valueValid);
 
     const QString name = m_ui->NameEdit->text();
-    bool nameValid = !name.trimmed().isEmpty();
-    if (!nameValid) {
+    bool nameValid = true;
+    if (isNameUnedited()) {
+        // Left as stored.
+    } else if (name.trimmed().isEmpty()) {
+        nameValid = false;
         reasons << tr("Name: enter a name.");
     } else if (holdsControlCharacters(name)) {
         nameValid = false;
@@ -91,11 +110,16 @@ void StdValueEditDialog::save()
     // kind other than the console's own.
     if (!m_isEdit)
         m_data->setType(static_cast<quint8>(type));
-    if (type == kString)
+    if (isValueUnedited()) {
+        // Both value fields stay as stored, also the one a kind other than
+        // the console's own keeps its content in.
+    } else if (type == kString) {
         m_data->setStringdata(m_ui->ValueEdit->text());
-    else
+    } else {
         m_data->setIntdata(m_ui->ValueEdit->text().toInt(nullptr, 10));
-    m_data->setName(m_ui->NameEdit->text());
+    }
+    if (!isNameUnedited())
+        m_data->setName(m_ui->NameEdit->text());
     accept();
 }
 

@@ -2,7 +2,9 @@
 
 // The editor of one standard RDP setting: its name, its kind (Number or
 // String; fixed once the setting exists) and its value. It writes into the
-// object it is given only when Save passes the checks. The standard-settings
+// object it is given only when Save passes the checks; of an existing
+// setting, a value or name left as it came goes back as stored, whatever the
+// checks say of it. The standard-settings
 // list and the resource custom-settings editor use it.
 
 #include "editorsupport.h"
@@ -41,10 +43,15 @@ private:
     // neither holding control characters; every failing label turns red and
     // the dialog says why.
     bool checkInput();
+    // An existing setting's field still shows what was stored.
+    bool isValueUnedited() const;
+    bool isNameUnedited() const;
 
     std::unique_ptr<Ui::StdValueEditDialog> m_ui;
     veltrano::data::rdwebaccess::QStandardSettingsData* m_data;
     bool m_isEdit;
+    QString m_shownValue;
+    QString m_shownName;
     std::unique_ptr<RefusalLine> m_refusal;
 };
 

@@ -14,10 +14,36 @@
 #include <QSortFilterProxyModel>
 #include <QTest>
 
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
 #include <memory>
 
 using namespace pickertest;
 using veltrano::gui::UserGroupPasswordDialog;
+
+namespace {
+
+// The reply of a name check carrying `answers` as they stand.
+std::string checkUserNameReply(const std::vector<veltrano::thrift::common::UserGroupInfoResolve>& answers)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol writer(buffer);
+    writer.writeMessageBegin("checkUserName", apache::thrift::protocol::T_REPLY, 0);
+    writer.writeStructBegin("result");
+    writer.writeFieldBegin("success", apache::thrift::protocol::T_LIST, 0);
+    writer.writeListBegin(apache::thrift::protocol::T_STRUCT, static_cast<uint32_t>(answers.size()));
+    for (const auto& answer : answers)
+        answer.write(&writer);
+    writer.writeListEnd();
+    writer.writeFieldEnd();
+    writer.writeFieldStop();
+    writer.writeStructEnd();
+    writer.writeMessageEnd();
+    return buffer->getBufferAsString();
+}
+
+} // namespace
 using veltrano::gui::UserGroupSelectionAdvancedDialogBase;
 using veltrano::gui::UserGroupSelectionDialog;
 
@@ -116,28 +142,44 @@ void TestPicker::checkShowsAnswer_data()
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("okEnabled");
+    // The server answers only the names at these positions.
+    QTest::addColumn<bool>("shortAnswer");
+    QTest::addColumn<QList<int>>("answered");
 
     QTest::newRow("trimmed, empty parts dropped")
         << true << QStringLiteral(" administrator ; example\\domain users;;")
         << QStringList{QStringLiteral("administrator"), QStringLiteral("example\\domain users")}
-        << QStringLiteral("_QUORVANE\\Administrator_;_EXAMPLE\\Domain Users_;") << true;
+        << QStringLiteral("_QUORVANE\\Administrator_;_EXAMPLE\\Domain Users_;") << true << false << QList<int>();
     QTest::newRow("blank parts are empty names")
-        << true << QStringLiteral(" ; ") << QStringList{QString(), QString()} << QStringLiteral(";;") << false;
+        << true << QStringLiteral(" ; ") << QStringList{QString(), QString()} << QStringLiteral(";;") << false << false
+        << QList<int>();
     QTest::newRow("one unresolved stays as typed")
         << true << QStringLiteral("administrator;nobody")
         << QStringList{QStringLiteral("administrator"), QStringLiteral("nobody")}
-        << QStringLiteral("_QUORVANE\\Administrator_;!nobody!;") << false;
+        << QStringLiteral("_QUORVANE\\Administrator_;!nobody!;") << false << false << QList<int>();
     QTest::newRow("single selection writes back the first")
         << false << QStringLiteral("gast;nobody") << QStringList{QStringLiteral("gast"), QStringLiteral("nobody")}
-        << QStringLiteral("_QUORVANE\\Gast_") << true;
+        << QStringLiteral("_QUORVANE\\Gast_") << true << false << QList<int>();
     QTest::newRow("typed markup stays text")
         << true << QStringLiteral("<i>a</i> &lt") << QStringList{QStringLiteral("<i>a</i> &lt")}
-        << QStringLiteral("!<i>a</i> &lt!;") << false;
+        << QStringLiteral("!<i>a</i> &lt!;") << false << false << QList<int>();
     QTest::newRow("blanks inside a name kept")
-        << true << QStringLiteral("x  y") << QStringList{QStringLiteral("x  y")} << QStringLiteral("!x  y!;") << false;
+        << true << QStringLiteral("x  y") << QStringList{QStringLiteral("x  y")} << QStringLiteral("!x  y!;") << false
+        << false << QList<int>();
     QTest::newRow("resolved markup stays text")
         << true << QStringLiteral("r&d <lab>") << QStringList{QStringLiteral("r&d <lab>")}
-        << QStringLiteral("_EXAMPLE\\R&D <Lab>_;") << true;
+        << QStringLiteral("_EXAMPLE\\R&D <Lab>_;") << true << false << QList<int>();
+    // An answer short of the names sent says which names it left out.
+    QTest::newRow("no answer for two names")
+        << true << QStringLiteral("nobody;nemo") << QStringList{QStringLiteral("nobody"), QStringLiteral("nemo")}
+        << QStringLiteral("!nobody!;!nemo!;") << false << true << QList<int>{};
+    QTest::newRow("answer for the second name only")
+        << true << QStringLiteral("nobody;administrator")
+        << QStringList{QStringLiteral("nobody"), QStringLiteral("administrator")}
+        << QStringLiteral("!nobody!;_QUORVANE\\Administrator_;") << false << true << QList<int>{1};
+    QTest::newRow("single selection, no answer")
+        << false << QStringLiteral("nemo") << QStringList{QStringLiteral("nemo")} << QStringLiteral("!nemo!") << false
+        << true << QList<int>{};
 }
 
 void TestPicker::checkShowsAnswer()
@@ -147,6 +189,8 @@ void TestPicker::checkShowsAnswer()
     QFETCH(QStringList, sent);
     QFETCH(QString, shown);
     QFETCH(bool, okEnabled);
+    QFETCH(bool, shortAnswer);
+    QFETCH(QList<int>, answered);
 
     auto directory = gateway(*fixture_).directory();
     auto accounts = directory.accounts();
@@ -162,6 +206,16 @@ void TestPicker::checkShowsAnswer()
     picker.init();
     picker.show();
     picker.form()->objectTextEdit->setPlainText(typed);
+    if (shortAnswer) {
+        std::vector<std::string> names;
+        for (const QString& name : sent)
+            names.push_back(name.toStdString());
+        const auto all = directory.resolve(names);
+        std::vector<veltrano::thrift::common::UserGroupInfoResolve> kept;
+        for (int position : answered)
+            kept.push_back(all.at(size_t(position)));
+        fixture_->server().faults().rawReply("gw:checkUserName", checkUserNameReply(kept));
+    }
     QTest::mouseClick(picker.form()->checkName, Qt::LeftButton);
 
     QCOMPARE(lastChecked(), sent);
@@ -174,6 +228,10 @@ void TestPicker::checkShowsAnswer()
     QCOMPARE(picker.form()->oKButton->toolTip().isEmpty(), okEnabled);
     if (!okEnabled)
         QVERIFY(reason->text().startsWith(QStringLiteral("Not found (in red): ")));
+    for (int i = 0; shortAnswer && i < sent.size(); ++i) {
+        if (!answered.contains(i))
+            QVERIFY2(reason->text().contains(sent.at(i)), qPrintable(reason->text()));
+    }
 
     // What is shown is what the next check sends, character for character.
     const QString plain = picker.form()->objectTextEdit->toPlainText();

@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QVector>
 
 #include <memory>
 
@@ -14,6 +15,42 @@ namespace veltrano::gui {
 
 using veltrano::user::QDomainInfo;
 using veltrano::user::QUserGroupInfoResolved;
+
+namespace {
+
+// The server answers each name with an entry that carries the name as
+// sent. An answer short of the names sent is matched to them by that name;
+// a name left without an answer is added, unresolved, in its typed place,
+// and answers for no name sent follow.
+QList<QUserGroupInfoResolved> answerForEveryName(const QStringList& names, const QList<QUserGroupInfoResolved>& answers)
+{
+    if (answers.size() >= names.size())
+        return answers;
+    QList<QUserGroupInfoResolved> complete;
+    QVector<bool> used(answers.size(), false);
+    for (const QString& name : names) {
+        int match = -1;
+        for (int i = 0; i < answers.size() && match < 0; ++i) {
+            if (!used.at(i) && answers.at(i).name2resolve() == name)
+                match = i;
+        }
+        if (match >= 0) {
+            used[match] = true;
+            complete << answers.at(match);
+            continue;
+        }
+        QUserGroupInfoResolved missing;
+        missing.setName2resolve(name);
+        complete << missing;
+    }
+    for (int i = 0; i < answers.size(); ++i) {
+        if (!used.at(i))
+            complete << answers.at(i);
+    }
+    return complete;
+}
+
+} // namespace
 
 UserGroupSelectionDialogBase::UserGroupSelectionDialogBase(int objectType, bool multiSelection, QWidget* parent,
                                                            Qt::WindowFlags flags)
@@ -76,7 +113,7 @@ void UserGroupSelectionDialogBase::resolve()
         names << part.trimmed();
 
     m_ui->objectTextEdit->clear();
-    m_resolvedUserGroups = resolveNames(names);
+    m_resolvedUserGroups = answerForEveryName(names, resolveNames(names));
 
     // Names go in as text, never as markup: a name holding "<" or "&" must
     // show, and be checked again, exactly as it is.

@@ -83,6 +83,9 @@ void ListEditTest::entryPatterns_data()
     QTest::newRow("email two at signs") << 1 << "a@@b" << true;
     QTest::newRow("email at first") << 1 << "@example.com" << false;
     QTest::newRow("email at last") << 1 << "admin@" << false;
+    QTest::newRow("email blank before the at") << 1 << " @corp.example" << false;
+    QTest::newRow("email blank after the at") << 1 << "admin@ " << false;
+    QTest::newRow("email blanks around") << 1 << "  admin@corp.example  " << true;
     QTest::newRow("origin https") << 3 << "https://portal.example:8080" << true;
     QTest::newRow("origin scheme alone") << 3 << "https://" << true;
     QTest::newRow("origin capitals") << 3 << "HTTP://PORTAL.EXAMPLE" << true;

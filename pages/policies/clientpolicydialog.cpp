@@ -118,10 +118,11 @@ void ClientPolicyDialog::loadValuesFromPolicy()
         m_ui->authenticationSmartCardBox->setChecked(true);
         break;
     default:
-        // Neither box: OK stays disabled for a policy the console cannot
-        // represent.
+        // Neither box: a value the boxes cannot show.
         break;
     }
+    m_loadedPassword = m_ui->authenticationPasswordBox->isChecked();
+    m_loadedSmartCard = m_ui->authenticationSmartCardBox->isChecked();
     m_ui->policyNameEdit->setText(m_policy->policyName());
     m_ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
 
@@ -231,11 +232,20 @@ void ClientPolicyDialog::checkConstraints()
     m_errorMessage.clear();
     if (m_userGroups.isEmpty())
         m_errorMessage = tr("There is at least one user group required!");
-    if (!m_ui->authenticationPasswordBox->isChecked() && !m_ui->authenticationSmartCardBox->isChecked())
+    // The stored methods left as they came pass, also a value the boxes
+    // cannot show.
+    if (!methodsUnedited() && !m_ui->authenticationPasswordBox->isChecked()
+        && !m_ui->authenticationSmartCardBox->isChecked())
         m_errorMessage = tr("There needs to be at least one authentication method!");
     if (m_ui->policyNameEdit->text().trimmed().isEmpty())
         m_errorMessage = tr("Policy name is missing!");
     m_refusal->show(m_errorMessage);
+}
+
+bool ClientPolicyDialog::methodsUnedited() const
+{
+    return m_ui->authenticationPasswordBox->isChecked() == m_loadedPassword
+        && m_ui->authenticationSmartCardBox->isChecked() == m_loadedSmartCard;
 }
 
 void ClientPolicyDialog::deviceRedirection()
@@ -282,12 +292,16 @@ void ClientPolicyDialog::saveValuesToPolicy()
     m_policy->setEnabled(m_ui->enablePolicy->isChecked());
     const bool password = m_ui->authenticationPasswordBox->isChecked();
     const bool smartCard = m_ui->authenticationSmartCardBox->isChecked();
-    if (password && smartCard)
-        m_policy->setMethodes(QClientPolicy::MethodEither);
-    else if (password)
-        m_policy->setMethodes(QClientPolicy::MethodPassword);
-    else
-        m_policy->setMethodes(QClientPolicy::MethodSmartCard);
+    // Methods left as loaded keep the stored value, also one the boxes
+    // cannot show.
+    if (!methodsUnedited()) {
+        if (password && smartCard)
+            m_policy->setMethodes(QClientPolicy::MethodEither);
+        else if (password)
+            m_policy->setMethodes(QClientPolicy::MethodPassword);
+        else
+            m_policy->setMethodes(QClientPolicy::MethodSmartCard);
+    }
     m_policy->setPolicyName(m_ui->policyNameEdit->text());
     m_policy->setUserGroupMemebership(m_userGroups);
 }

@@ -66,6 +66,8 @@ public slots:
 
 private:
     void loadValuesFromPolicy();
+    // The method boxes still show what was loaded.
+    bool methodsUnedited() const;
     void showUserGroups();
 
     std::unique_ptr<Ui::ConnectionAuthorisationPolicy> m_ui;
@@ -76,6 +78,8 @@ private:
     QStringList m_userGroups;
     QStringListModel m_userGroupModel;
     QString m_errorMessage;
+    bool m_loadedPassword = false;
+    bool m_loadedSmartCard = false;
 };
 
 } // namespace veltrano::gui

@@ -134,10 +134,10 @@ void PolicyDialogsTest::clientOkRules_data()
     QTest::newRow("no user or group") << QStringLiteral("Staff") << QStringList() << 1 << false;
     QTest::newRow("smart card") << QStringLiteral("Staff") << users << 2 << true;
     QTest::newRow("either method") << QStringLiteral("Staff") << users << 3 << true;
-    // The console cannot show such a policy's methods; it is left to the
-    // server's own tools.
-    QTest::newRow("no method") << QStringLiteral("Staff") << users << 0 << false;
-    QTest::newRow("unknown method bit") << QStringLiteral("Staff") << users << 4 << false;
+    // The console cannot show such a policy's methods: they go back as
+    // stored.
+    QTest::newRow("no method") << QStringLiteral("Staff") << users << 0 << true;
+    QTest::newRow("unknown method bit") << QStringLiteral("Staff") << users << 4 << true;
 }
 
 void PolicyDialogsTest::clientOkRules()

@@ -155,10 +155,14 @@ void ACMEProviderDialog::updateProviderGUI(const QACMEProviderPtr& provider)
     m_ui->AcmeProviderSelectHMACLineEdit->setVisible(binding);
     m_ui->AcmeProviderSelectHMACShowCheckBox->setVisible(binding);
 
+    // What the fields show of the stored provider: left so, it goes back as
+    // stored, whatever the checks say of it.
+    m_shownDirectory = provider->direcotryUrl();
+    m_shownRenewalDays = QString::number(provider->renewDaysBeforeExpiry());
     m_ui->AcmeProviderSelectKeyIdentifierLineEdit->setText(provider->externalAccountBindingKeyIdentifier());
     m_ui->AcmeProviderSelectHMACLineEdit->setText(provider->externalAccountBindingHMAC());
-    m_ui->AcmeProviderSelectDirecotryLineEdit->setText(provider->direcotryUrl());
-    m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->setText(QString::number(provider->renewDaysBeforeExpiry()));
+    m_ui->AcmeProviderSelectDirecotryLineEdit->setText(m_shownDirectory);
+    m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->setText(m_shownRenewalDays);
     m_ui->AcmeProviderSelectECCCheckBox->setChecked(provider->eccCertificate());
     m_ui->AcmeProviderSelectLinkLabel->setText(documentationText(provider->description(), provider->documentationLink()));
 }
@@ -185,13 +189,16 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
         provider->setExternalAccountBinding(!keyIdentifier.isEmpty() || !hmac.isEmpty());
         const QString directory = m_ui->AcmeProviderSelectDirecotryLineEdit->text();
         valid = mark(m_ui->AcmeProviderSelectDirecotryLabel,
-                     directory.isEmpty() ? tr("Enter the directory URL of the provider.")
-                                         : InputCheck::urlProblem(directory),
+                     directory.isEmpty()        ? tr("Enter the directory URL of the provider.")
+                     : isDirectoryUnedited() ? QString()
+                                                : InputCheck::urlProblem(directory),
                      reasons)
             && valid;
         const QString days = m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text();
         QString daysReason;
-        if (days.trimmed().isEmpty())
+        if (isRenewalDaysUnedited())
+            daysReason = QString(); // as stored
+        else if (days.trimmed().isEmpty())
             daysReason = tr("Enter the number of days before expiry at which the certificate is renewed.");
         else if (!renewalDays(days))
             daysReason = tr("The renewal days before expiry must be a whole number of at least 1, in digits only.");
@@ -215,6 +222,16 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
         m_ui->AcmeProviderSelectRenewBeforeExpiryLabel->setStyleSheet(QString());
     }
     return valid;
+}
+
+bool ACMEProviderDialog::isDirectoryUnedited() const
+{
+    return m_ui->AcmeProviderSelectDirecotryLineEdit->text() == m_shownDirectory;
+}
+
+bool ACMEProviderDialog::isRenewalDaysUnedited() const
+{
+    return m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text() == m_shownRenewalDays;
 }
 
 void ACMEProviderDialog::updateOkButton()
@@ -253,9 +270,12 @@ void ACMEProviderDialog::acceptInput()
     provider->setExternalAccountBindingHMAC(hmac);
     provider->setEccCertificate(m_ui->AcmeProviderSelectECCCheckBox->isChecked());
     if (int(provider->id()) == CustomProviderId) {
-        provider->setDirecotryUrl(m_ui->AcmeProviderSelectDirecotryLineEdit->text());
+        if (!isDirectoryUnedited())
+            provider->setDirecotryUrl(m_ui->AcmeProviderSelectDirecotryLineEdit->text());
         provider->setExternalAccountBinding(!hmac.isEmpty() || !keyIdentifier.isEmpty());
-        provider->setRenewDaysBeforeExpiry(*renewalDays(m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text()));
+        if (!isRenewalDaysUnedited())
+            provider->setRenewDaysBeforeExpiry(
+                *renewalDays(m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text()));
     }
     done(QDialog::Accepted);
 }

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -59,11 +60,16 @@ private:
     void openLink(const QString& link);
     void updateOkButton();
     bool checkData(QStringList* reasons);
+    // The custom provider's fields still show what was stored.
+    bool isDirectoryUnedited() const;
+    bool isRenewalDaysUnedited() const;
 
     std::unique_ptr<Ui::AcmeProviderSelect> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
     int* m_selectedProviderId;
     QList<veltrano::data::security::QACMEProviderPtr>* m_providers;
+    QString m_shownDirectory;
+    QString m_shownRenewalDays;
 };
 
 } // namespace veltrano::gui::security

@@ -206,13 +206,15 @@ void LocalDevicesDialog::loadFlag(QCheckBox* box, quint8 value)
     }
 }
 
-quint8 LocalDevicesDialog::flagOf(const QCheckBox* box)
+quint8 LocalDevicesDialog::flagOf(const QCheckBox* box, quint8 loaded)
 {
     switch (box->checkState()) {
     case Qt::Checked:
         return 1;
     case Qt::PartiallyChecked:
-        return kDifferentFlag;
+        // The value it was loaded from: one the box has no state for, or
+        // the marker of differing resources.
+        return loaded;
     default:
         return 0;
     }
@@ -279,10 +281,10 @@ void LocalDevicesDialog::save()
         m_resource->setDevicestoredirect(GetDeviceStoreString());
     if (m_drivesTouched)
         m_resource->setDrivestoredirect(GetDriveStoreString());
-    m_resource->setRedirect_comports(flagOf(m_ui->comports_checkBox));
-    m_resource->setRedirect_smartcards(flagOf(m_ui->smartcards_checkbox));
-    m_resource->setRedirectLocation(flagOf(m_ui->locationCheckBox));
-    m_resource->setRedirectWebAuthn(flagOf(m_ui->webAuthNCheckBox));
+    m_resource->setRedirect_comports(flagOf(m_ui->comports_checkBox, m_resource->redirect_comports()));
+    m_resource->setRedirect_smartcards(flagOf(m_ui->smartcards_checkbox, m_resource->redirect_smartcards()));
+    m_resource->setRedirectLocation(flagOf(m_ui->locationCheckBox, m_resource->redirectLocation()));
+    m_resource->setRedirectWebAuthn(flagOf(m_ui->webAuthNCheckBox, m_resource->redirectWebAuthn()));
 
     const Qt::CheckState cameras = m_ui->camerasCheckBox->checkState();
     if (cameras != m_loadedCameraState) {

@@ -44,7 +44,7 @@ public slots:
 private:
     void buildTree();
     static void loadFlag(QCheckBox* box, quint8 value);
-    static quint8 flagOf(const QCheckBox* box);
+    static quint8 flagOf(const QCheckBox* box, quint8 loaded);
 
     std::unique_ptr<Ui::LocalDevices> m_ui;
     veltrano::data::rdwebaccess::QResourceData* m_resource = nullptr;

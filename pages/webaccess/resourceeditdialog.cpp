@@ -52,8 +52,10 @@ constexpr int kKeepSpeed = -2;
 constexpr int kTitleMaxLength = 256;
 
 // Check boxes of one-byte flags: 1 checked, 0 unchecked, anything else
-// partially checked (written back as 2). "disable..." flags are shown
-// inverted: their boxes name the feature the flag turns off.
+// partially checked; a partially checked box writes back the value it was
+// loaded from (a value it has no state for, or the marker of differing
+// resources). "disable..." flags are shown inverted: their boxes name the
+// feature the flag turns off.
 void loadDirect(QCheckBox* box, quint8 value)
 {
     if (value == 1) {
@@ -71,7 +73,7 @@ void loadInverted(QCheckBox* box, quint8 value)
     loadDirect(box, value == 1 ? 0 : value == 0 ? 1 : value);
 }
 
-quint8 savedDirect(const QCheckBox* box)
+quint8 savedDirect(const QCheckBox* box, quint8 loaded)
 {
     switch (box->checkState()) {
     case Qt::Checked:
@@ -79,14 +81,20 @@ quint8 savedDirect(const QCheckBox* box)
     case Qt::Unchecked:
         return 0;
     default:
-        return kDifferentFlag;
+        return loaded;
     }
 }
 
-quint8 savedInverted(const QCheckBox* box)
+quint8 savedInverted(const QCheckBox* box, quint8 loaded)
 {
-    const quint8 value = savedDirect(box);
-    return value == 1 ? 0 : value == 0 ? 1 : value;
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 0;
+    case Qt::Unchecked:
+        return 1;
+    default:
+        return loaded;
+    }
 }
 
 int itemDataAsInt(const QVariant& data)
@@ -253,6 +261,7 @@ void ResourceEditDialog::loadGeneralSettings()
 
     const QString& folder = m_resource->folder();
     m_ui->Folder_lineEdit->setText(folder.startsWith(QLatin1Char('/')) ? folder.mid(1) : folder);
+    m_shownFolder = m_ui->Folder_lineEdit->text();
 
     m_ui->CS_lineEdit->setText(m_resource->customSettings());
     connect(m_ui->CS_pushButton, &QPushButton::clicked, this, &ResourceEditDialog::editCS);
@@ -608,10 +617,14 @@ void ResourceEditDialog::save()
 
     m_resource->setTitle(m_ui->Title_lineEdit->text());
     const QString folder = m_ui->Folder_lineEdit->text();
-    if (folder.startsWith(QLatin1Char('/')))
-        m_resource->setFolder(folder);
-    else if (folder != differentOptions())
-        m_resource->setFolder(QLatin1Char('/') + folder);
+    // A stored folder left as shown stays as stored, also an empty one or
+    // one without the leading "/".
+    if (m_isNew || folder != m_shownFolder) {
+        if (folder.startsWith(QLatin1Char('/')))
+            m_resource->setFolder(folder);
+        else if (folder != differentOptions())
+            m_resource->setFolder(QLatin1Char('/') + folder);
+    }
     m_resource->setCustomSettings(m_ui->CS_lineEdit->text());
     if (m_ui->Type_comboBox->currentIndex() >= 0)
         m_resource->setType(static_cast<quint8>(itemDataAsInt(m_ui->Type_comboBox->currentData())));
@@ -952,14 +965,14 @@ void ResourceEditDialog::saveExperienceDisplayAndLocalResources()
         r.setNetworkautodetect(0);
         r.setConnectionType(static_cast<qint16>(speed));
     }
-    r.setAllowDesktopComposition(savedDirect(m_ui->allowDesktopCompositionCheckBox));
-    r.setAllowFontSmoothing(savedDirect(m_ui->allowFontSmoothingCheckBox));
-    r.setDisableFullWindowDrag(savedInverted(m_ui->disableFullWindowDragCheckBox));
-    r.setDisableMenuAnims(savedInverted(m_ui->disableMenuAnimsCheckBox));
-    r.setDisableThemes(savedInverted(m_ui->disableThemesCheckBox));
-    r.setDisableWallpaper(savedInverted(m_ui->disableWallpaperCheckBox));
-    r.setBitmapcachepersistenable(savedDirect(m_ui->bitmapcachepersistenableCheckBox));
-    r.setAutoreconnectionEnabled(savedDirect(m_ui->autoreconnectionEnabledCheckBox));
+    r.setAllowDesktopComposition(savedDirect(m_ui->allowDesktopCompositionCheckBox, r.allowDesktopComposition()));
+    r.setAllowFontSmoothing(savedDirect(m_ui->allowFontSmoothingCheckBox, r.allowFontSmoothing()));
+    r.setDisableFullWindowDrag(savedInverted(m_ui->disableFullWindowDragCheckBox, r.disableFullWindowDrag()));
+    r.setDisableMenuAnims(savedInverted(m_ui->disableMenuAnimsCheckBox, r.disableMenuAnims()));
+    r.setDisableThemes(savedInverted(m_ui->disableThemesCheckBox, r.disableThemes()));
+    r.setDisableWallpaper(savedInverted(m_ui->disableWallpaperCheckBox, r.disableWallpaper()));
+    r.setBitmapcachepersistenable(savedDirect(m_ui->bitmapcachepersistenableCheckBox, r.bitmapcachepersistenable()));
+    r.setAutoreconnectionEnabled(savedDirect(m_ui->autoreconnectionEnabledCheckBox, r.autoreconnectionEnabled()));
 
     const int position = m_ui->resSlider->value();
     if (position >= kFullScreenPosition) {
@@ -976,14 +989,14 @@ void ResourceEditDialog::saveExperienceDisplayAndLocalResources()
     }
 
     r.setSessionBpp(static_cast<qint16>(itemDataAsInt(m_ui->colorsComboBox->currentData())));
-    r.setUseMultimon(savedDirect(m_ui->useMultimonCheckBox));
-    r.setSpanMonitors(savedDirect(m_ui->spanMonitorsCheckBox));
-    r.setDisplayconnectionbar(savedDirect(m_ui->displayconnectionbarCheckBox));
+    r.setUseMultimon(savedDirect(m_ui->useMultimonCheckBox, r.useMultimon()));
+    r.setSpanMonitors(savedDirect(m_ui->spanMonitorsCheckBox, r.spanMonitors()));
+    r.setDisplayconnectionbar(savedDirect(m_ui->displayconnectionbarCheckBox, r.displayconnectionbar()));
 
     r.setKeyboardhook(static_cast<qint16>(itemDataAsInt(m_ui->keyboardComboBox->currentData())));
 
-    r.setRedirect_clipboard(savedDirect(m_ui->clipboard_checkBox));
-    r.setRedirect_printers(savedDirect(m_ui->printers_checkBox));
+    r.setRedirect_clipboard(savedDirect(m_ui->clipboard_checkBox, r.redirect_clipboard()));
+    r.setRedirect_printers(savedDirect(m_ui->printers_checkBox, r.redirect_printers()));
 }
 
 } // namespace veltrano::gui::rdwebaccess

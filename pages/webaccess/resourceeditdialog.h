@@ -102,6 +102,8 @@ private:
     std::unique_ptr<RefusalLine> m_refusal;
     veltrano::data::rdwebaccess::QResourceData* m_resource = nullptr;
     bool m_isNew = false;
+    // The folder field's text as loaded.
+    QString m_shownFolder;
     bool m_multiEdit = false;
     int m_savedResolutionPosition = 0;
     // The slider's position stands for the stored window size, which the

@@ -228,9 +228,10 @@ void TestResourceEditor::checkBoxes_data()
                                 << 0;
     QTest::newRow("direct mixed") << "displayconnectionbarCheckBox" << "displayconnectionbar" << 2 << true
                                   << int(Qt::PartiallyChecked) << 2;
+    // A byte the box has no state for goes back as stored.
     QTest::newRow("any other byte is mixed")
         << "bitmapcachepersistenableCheckBox" << "bitmapcachepersistenable" << 9 << false
-        << int(Qt::PartiallyChecked) << 2;
+        << int(Qt::PartiallyChecked) << 9;
     QTest::newRow("allow flag") << "allowFontSmoothingCheckBox" << "allowFontSmoothing" << 0 << false
                                 << int(Qt::Unchecked) << 0;
     QTest::newRow("inverted on") << "disableThemesCheckBox" << "disableThemes" << 1 << false << int(Qt::Unchecked)
@@ -626,6 +627,9 @@ void TestResourceEditor::folder_data()
     QTest::newRow("typed without slash") << "/" << "Office" << "" << "/Office";
     QTest::newRow("emptied") << "/Office" << "" << "Office" << "/";
     QTest::newRow("mixed folder untouched") << kDifferent << QString() << kDifferent << kDifferent;
+    // A stored folder left as shown goes back as stored.
+    QTest::newRow("stored without slash untouched") << "Office" << QString() << "Office" << "Office";
+    QTest::newRow("stored empty untouched") << "" << QString() << "" << "";
 }
 
 void TestResourceEditor::folder()

@@ -1,0 +1,605 @@
+// Every editor dialog a page opens on a stored record, fed records as a
+// server may store them: values its widgets have no option for, unknown
+// bits, addresses not in normal form, texts with tabs or blanks, hosts the
+// host check refuses, empty and absent fields. Closed with OK untouched, each
+// keeps OK on and gives back a record equal to the stored one, so that the
+// caller marks nothing changed.
+
+#include "AppContextQuorvaneAdmin.h"
+#include "acmeproviderdialog.h"
+#include "authenticatoruserdialog.h"
+#include "clientpolicydialog.h"
+#include "countryselectdialog.h"
+#include "customintegrationtokendialog.h"
+#include "gatewayservereditdialog.h"
+#include "ipaddressdialog.h"
+#include "iporrangedialog.h"
+#include "listeditdialog.h"
+#include "localdevicesdialog.h"
+#include "logonhoursdialog.h"
+#include "qvumgroup.h"
+#include "qvumuser.h"
+#include "remoteaudiodialog.h"
+#include "resourceeditstdvaluedialog.h"
+#include "resourceeditdialog.h"
+#include "serverpolicydialog.h"
+#include "stdvalueeditdialog.h"
+#include "terminalservereditdialog.h"
+#include "wolentrydialog.h"
+#include "wolproxydialog.h"
+
+#include "authenticator/QAuthenticatorUser.h"
+#include "authenticator/QTemporaryDisabled2FAForUser.h"
+#include "gateway/QPolicies.h"
+#include "security/QACMEProvider.h"
+#include "security/QIPorRangeEntry.h"
+#include "security/QLogonHours.h"
+#include "security_types.h"
+#include "server/QWOL.h"
+#include "usermanagement/QUserDatabase.h"
+#include "webaccess/QResourceData.h"
+#include "webaccess/QServerData.h"
+#include "webaccess/QStandardSettingsData.h"
+#include "webclient/QCustomIntegrationToken.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace veltrano::data;
+using namespace veltrano::data::rdwebaccess;
+using namespace veltrano::data::security;
+using veltrano::data::rdauthenticator::QAuthenticatorTokenList;
+using veltrano::data::rdauthenticator::QAuthenticatorUser;
+using veltrano::data::rdwebclient::QCustomIntegrationToken;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::user::management::QQVGroup;
+using veltrano::user::management::QQVUser;
+
+namespace {
+
+// What became of one dialog closed with OK untouched.
+struct Outcome {
+    bool okFound = false;
+    bool okEnabled = false;
+    bool accepted = false;
+    bool same = false;
+    QString boxes; // texts of message boxes that came up on OK
+};
+
+using Case = std::function<Outcome()>;
+
+// The dialog's OK: the named button, else the OK of its button box.
+QAbstractButton* okOf(QDialog& dialog, const char* name)
+{
+    if (name)
+        return dialog.findChild<QAbstractButton*>(QLatin1String(name));
+    for (auto* box : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok))
+            return ok;
+    }
+    return nullptr;
+}
+
+// Presses OK as it stands. A message box that comes up is noted and
+// answered with its escape button, so that nothing waits for a hand.
+Outcome pressOk(QDialog& dialog, const char* name = nullptr)
+{
+    Outcome outcome;
+    QAbstractButton* ok = okOf(dialog, name);
+    outcome.okFound = ok != nullptr;
+    outcome.okEnabled = ok && ok->isEnabled();
+    if (!outcome.okEnabled)
+        return outcome;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&outcome]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            outcome.boxes += box->text() + QLatin1Char('\n');
+            box->reject();
+        }
+    });
+    watch.start(20);
+    ok->click();
+    outcome.accepted = dialog.result() == QDialog::Accepted;
+    return outcome;
+}
+
+template <typename Record>
+Outcome keeps(Outcome outcome, const Record& after, const Record& stored)
+{
+    outcome.same = after == stored;
+    return outcome;
+}
+
+QString g_terminalServerId;
+QString g_gatewayServerId;
+
+// ---- records as a server may store them ---------------------------------------
+
+QClientPolicy clientPolicy()
+{
+    QClientPolicy p;
+    p.setUid(7);
+    p.setPolicyName(QStringLiteral(" Staff\tnight "));
+    p.setPolicyOrder(3);
+    p.setEnabled(true);
+    p.setMethodes(5); // an unknown bit beside the password
+    p.setUserGroupMemebership({QStringLiteral("EXAMPLE\\Domain Users"), QStringLiteral("EXAMPLE\\Domain Users")});
+    p.setClientComputerGroupMembership({QStringLiteral("192.0.2.10"), QStringLiteral("10.1.2.3/8"),
+                                        QStringLiteral("10.0.0.1-10.0.0.20"), QStringLiteral("fd00::5")});
+    p.setRedirection(7);
+    p.setCustomDeviceOptions(0x4005);
+    p.setLastUpdated(1700000000);
+    return p;
+}
+
+QServerPolicy serverPolicy()
+{
+    QServerPolicy p;
+    p.setUid(4);
+    p.setPolicyName(QStringLiteral("Servers\t"));
+    p.setPolicyDescription(QStringLiteral("  all\trdsh  "));
+    p.setEnabled(false);
+    p.setUserGroups({QStringLiteral("EXAMPLE\\Domain Users")});
+    p.setComputerIps({QStringLiteral("rdsh 01"), QStringLiteral("rdsh01.büro.example"), QStringLiteral("fd00::5")});
+    p.setPortList(QStringLiteral(" 3389 ,3390-3391,*"));
+    p.setLastUpdated(1700000000);
+    return p;
+}
+
+QTerminalServerData terminalServer()
+{
+    QTerminalServerData s;
+    s.setId(QStringLiteral("ts-7"));
+    s.setTitle(QStringLiteral(" RDSH\t01 "));
+    s.setHostname(QStringLiteral("PC 01:03389"));
+    s.setAlternateHostname(QStringLiteral("rdsh01.łódź.example"));
+    s.setLastUpdated(1700000000);
+    return s;
+}
+
+QGatewayServerData gatewayServer()
+{
+    QGatewayServerData s;
+    s.setId(QStringLiteral("gw-7"));
+    s.setTitle(QStringLiteral("Gateway\t"));
+    s.setHostname(QStringLiteral("gw.büro.example:0443"));
+    s.setGatewayusagemethod(9);
+    s.setGatewayprofileusagemethod(-1);
+    s.setPromptcredentialonce(5);
+    s.setGatewaycredentialssource(77);
+    s.setIgnoredforrdwebclientIsSet(false);
+    s.setIgnoredforrdwebclient(false);
+    s.setLastUpdated(1700000000);
+    return s;
+}
+
+QResourceData resource()
+{
+    QResourceData r;
+    r.setId(QStringLiteral("res-7"));
+    r.setTitle(QStringLiteral("Office"));
+    r.setServerID(g_terminalServerId);
+    r.setGatewayID(g_gatewayServerId);
+    r.setAccessControl({QStringLiteral("EXAMPLE\\alice"), QStringLiteral("EXAMPLE\\alice")});
+    r.setRemoteApplicationProgram(QStringLiteral("C:\\Apps\\app.exe"));
+    r.setKeyboardhook(9);
+    r.setAuthenticationLevel(7);
+    r.setConnectionType(8);
+    r.setSessionBpp(12);
+    r.setAudiomode(7);
+    r.setAudiocapturemode(-3);
+    r.setRedirect_printers(4);
+    r.setCamerasToRedirect(QStringLiteral("USB Camera;;Dock Camera"));
+    r.setLastUpdated(1700000000);
+    return r;
+}
+
+QStandardSettingsData stdValue(quint8 type, const QString& name, const QString& text, qint32 number)
+{
+    QStandardSettingsData s;
+    s.setType(type);
+    s.setName(name);
+    s.setStringdata(text);
+    s.setIntdata(number);
+    s.setLastUpdated(1700000000);
+    return s;
+}
+
+QLogonHours logonHours()
+{
+    veltrano::thrift::security::LogonHours wire;
+    wire.__set_lastUpdated(1700000000);
+    wire.__set_name("EXAMPLE\\Night\tShift");
+    wire.__set_isGroup(true);
+    wire.__set_logonType(9); // no option for it
+    wire.__set_mondayEnabled(true);
+    wire.__set_mondayFromTime(-5);        // no time of day
+    wire.__set_mondayToTime(90000);       // past midnight
+    wire.__set_tuesdayFromTime(8 * 3600); // set, yet the day is off
+    wire.__set_tuesdayToTime(7 * 3600);   // and ends before it starts
+    return *QLogonHours::fromThrift(wire);
+}
+
+QList<QACMEProviderPtr> acmeProviders()
+{
+    auto provider = [](quint32 id, const QString& description, const QString& directory, int renewDays) {
+        QACMEProviderPtr p(new QACMEProvider);
+        p->setId(id);
+        p->setDescription(description);
+        p->setDirecotryUrl(directory);
+        p->setRenewDaysBeforeExpiry(renewDays);
+        p->setLastUpdated(1700000000);
+        return p;
+    };
+    return {provider(10, QStringLiteral("Brightline CA"), QString(), 0),
+            provider(10000, QStringLiteral("Custom ACME provider"), QStringLiteral(" acme.internal\texample "), -4)};
+}
+
+QList<QACMEProviderPtr> deepCopy(const QList<QACMEProviderPtr>& list)
+{
+    QList<QACMEProviderPtr> copy;
+    for (const QACMEProviderPtr& p : list)
+        copy << QACMEProviderPtr(new QACMEProvider(*p));
+    return copy;
+}
+
+bool sameProviders(const QList<QACMEProviderPtr>& a, const QList<QACMEProviderPtr>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (!(*a.at(i) == *b.at(i)))
+            return false;
+    }
+    return true;
+}
+
+QCustomIntegrationToken token()
+{
+    QCustomIntegrationToken t;
+    t.setId(3);
+    t.setTokenDescription(QStringLiteral("\tkiosk "));
+    t.setEnabled(true);
+    t.setAllowedIPs({QStringLiteral("198.51.100.17"), QStringLiteral("10.1.2.3/8"),
+                     QStringLiteral("10.0.0.1-10.0.0.20")});
+    t.setLastUpdated(1700000000);
+    return t;
+}
+
+// ---- one row per dialog and record ----------------------------------------------
+
+Case clientPolicyCase()
+{
+    return [] {
+        const QClientPolicy stored = clientPolicy();
+        auto edited = QSharedPointer<QClientPolicy>::create(stored);
+        veltrano::gui::ClientPolicyDialog dialog(edited, false);
+        return keeps(pressOk(dialog), *edited, stored);
+    };
+}
+
+Case serverPolicyCase()
+{
+    return [] {
+        const QServerPolicy stored = serverPolicy();
+        auto edited = QSharedPointer<QServerPolicy>::create(stored);
+        veltrano::gui::ServerPolicyDialog dialog(edited, false);
+        return keeps(pressOk(dialog), *edited, stored);
+    };
+}
+
+template <typename Record, typename Dialog>
+Case onCopy(Record stored, const char* ok)
+{
+    return [stored, ok] {
+        Record edited = stored;
+        Dialog dialog(&edited);
+        return keeps(pressOk(dialog, ok), edited, stored);
+    };
+}
+
+Case resourceCase()
+{
+    return [] {
+        const QResourceData stored = resource();
+        QResourceData edited = stored;
+        veltrano::gui::rdwebaccess::ResourceEditDialog dialog(&edited, false, false);
+        return keeps(pressOk(dialog, "okButton"), edited, stored);
+    };
+}
+
+Case audioCase()
+{
+    return [] {
+        const QResourceData stored = resource();
+        QResourceData edited = stored;
+        veltrano::gui::rdwebaccess::RemoteAudioDialog dialog(&edited, false);
+        return keeps(pressOk(dialog, "okButton"), edited, stored);
+    };
+}
+
+Case localDevicesCase()
+{
+    return [] {
+        QResourceData stored = resource();
+        stored.setDevicestoredirect(QStringLiteral("*;DynamicDevices; ;USB\\VID_1234"));
+        stored.setDrivestoredirect(QStringLiteral("C:;;Z:\t"));
+        stored.setRedirect_comports(3);
+        stored.setRedirect_smartcards(7);
+        stored.setRedirectWebAuthnIsSet(false);
+        stored.setRedirectLocation(5);
+        QResourceData edited = stored;
+        veltrano::gui::rdwebaccess::LocalDevicesDialog dialog(&edited);
+        return keeps(pressOk(dialog, "okButton"), edited, stored);
+    };
+}
+
+// The custom settings of a resource: the list closed as it came.
+Case customSettingsCase()
+{
+    return [] {
+        const QList<QStandardSettingsData> stored{stdValue(1, QStringLiteral("username"), QStringLiteral("a\tb"), 0),
+                                                  stdValue(2, QStringLiteral("audiomode"), QString(), 2),
+                                                  stdValue(0, QString(), QStringLiteral("x"), -1)};
+        QList<QStandardSettingsDataPtr> list;
+        for (const QStandardSettingsData& setting : stored)
+            list << QStandardSettingsDataPtr::create(setting);
+        veltrano::gui::rdwebaccess::ResourceEditStdValueDialog dialog(QStringLiteral("Custom settings"), list);
+        Outcome outcome = pressOk(dialog, "saveButton");
+        const QList<QStandardSettingsDataPtr> after = dialog.stdValues();
+        outcome.same = after.size() == stored.size();
+        for (int i = 0; outcome.same && i < after.size(); ++i)
+            outcome.same = *after.at(i) == stored.at(i);
+        return outcome;
+    };
+}
+
+Case stdValueCase(QStandardSettingsData stored)
+{
+    return [stored] {
+        QStandardSettingsData edited = stored;
+        veltrano::gui::rdwebaccess::StdValueEditDialog dialog(&edited, true);
+        return keeps(pressOk(dialog, "saveButton"), edited, stored);
+    };
+}
+
+Case securityAddressCase(const QString& address, int options)
+{
+    return [address, options] {
+        const QIPorRangeEntry stored(address, options);
+        QIPorRangeEntry edited = stored;
+        veltrano::gui::security::IpOrRange dialog(&edited, true, true);
+        return keeps(pressOk(dialog), edited, stored);
+    };
+}
+
+// The address dialog of the administrator ranges, the policies' client
+// addresses and the tokens' address ranges, on one stored entry.
+Case ipAddressCase(const QString& address)
+{
+    return [address] {
+        IpAddress dialog;
+        dialog.setAddress(address);
+        return keeps(pressOk(dialog), dialog.address(), address);
+    };
+}
+
+Case countriesCase(const QString& codes)
+{
+    return [codes] {
+        veltrano::gui::security::CountrySelect dialog(codes);
+        return keeps(pressOk(dialog), dialog.selectedCountries(), codes);
+    };
+}
+
+Case logonHoursCase()
+{
+    return [] {
+        const QLogonHours stored = logonHours();
+        QLogonHours edited = stored;
+        veltrano::gui::security::LogonHoursDialog dialog(&edited);
+        return keeps(pressOk(dialog), edited, stored);
+    };
+}
+
+Case acmeProviderCase(int selectedId)
+{
+    return [selectedId] {
+        const QList<QACMEProviderPtr> stored = acmeProviders();
+        QList<QACMEProviderPtr> edited = deepCopy(stored);
+        int selected = selectedId;
+        veltrano::gui::security::ACMEProviderDialog dialog(&edited, &selected);
+        Outcome outcome = pressOk(dialog, "AcmeProviderSelectButtonFrameExitButton");
+        outcome.same = sameProviders(edited, stored) && selected == selectedId;
+        return outcome;
+    };
+}
+
+Case stringListCase(quint8 mode, const QStringList& stored)
+{
+    return [mode, stored] {
+        QStringList edited = stored;
+        ListEditDialog dialog(&edited, mode, 0);
+        return keeps(pressOk(dialog, "ButtonFrameSaveButton"), edited, stored);
+    };
+}
+
+Case wolEntryCase(QWOLEntry stored)
+{
+    return onCopy<QWOLEntry, veltrano::gui::WOLEntryDialog>(stored, nullptr);
+}
+
+Case wolProxyCase(QWOLProxy stored)
+{
+    return onCopy<QWOLProxy, veltrano::gui::WOLProxyDialog>(stored, nullptr);
+}
+
+Case userCase(const QString& name, const QString& description, bool disabled)
+{
+    return [name, description, disabled] {
+        QQVUser stored;
+        stored.setUid(1004);
+        stored.setName(name);
+        stored.setDescription(description);
+        stored.setDisabled(disabled);
+        stored.setLastUpdated(1700000000);
+        QQVUser edited = stored;
+        veltrano::gui::qvusermanagement::qvumUser dialog(&edited, false);
+        return keeps(pressOk(dialog), edited, stored);
+    };
+}
+
+Case groupCase(const QString& name, const QString& description)
+{
+    return [name, description] {
+        QQVGroup stored;
+        stored.setGid(2001);
+        stored.setName(name);
+        stored.setDescription(description);
+        stored.setLastUpdated(1700000000);
+        QQVGroup edited = stored;
+        veltrano::gui::qvusermanagement::qvumGroup dialog(&edited, false);
+        return keeps(pressOk(dialog), edited, stored);
+    };
+}
+
+Case twoFactorUserCase()
+{
+    return [] {
+        const QAuthenticatorUser stored(
+            false, -3, QStringLiteral("CORP\\alice\t"),
+            QSharedPointer<QAuthenticatorTokenList>::create(QStringList{QStringLiteral("0001:1111"), QString()}, 5));
+        QAuthenticatorUser edited = stored;
+        edited.setActiveTokens(QAuthenticatorTokenList::clone(stored.activeTokens()));
+        veltrano::authenticator::data::QTemporaryDisabled2FAForUserPtr none;
+        veltrano::gui::rdauthenticator::AuthenticatorUserDialog dialog(&edited, none);
+        Outcome outcome = pressOk(dialog);
+        outcome.same = edited == stored && *edited.activeTokens() == *stored.activeTokens();
+        return outcome;
+    };
+}
+
+Case tokenCase()
+{
+    return onCopy<QCustomIntegrationToken, veltrano::gui::webclient::CustomIntegrationTokenDialog>(token(), nullptr);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class StoredRecordsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The editors offer the servers of the cache; a resource names them.
+        QTerminalServerData server;
+        server.setTitle(QStringLiteral("RDSH 01"));
+        server.setHostname(QStringLiteral("rdsh01.example.org"));
+        g_terminalServerId = AppContextQuorvaneAdmin::instance()->rdwaAddTerminalServer(server)->id();
+        QGatewayServerData gateway;
+        gateway.setTitle(QStringLiteral("Gateway"));
+        gateway.setHostname(QStringLiteral("gw.example.org"));
+        g_gatewayServerId = AppContextQuorvaneAdmin::instance()->rdwaAddGatewayServer(gateway)->id();
+    }
+
+    void okUntouchedKeepsTheStoredRecord_data()
+    {
+        QTest::addColumn<Case>("run");
+        const QString tab = QStringLiteral("\t");
+
+        QTest::newRow("client policy") << clientPolicyCase();
+        QTest::newRow("server policy") << serverPolicyCase();
+        QTest::newRow("resource") << resourceCase();
+        QTest::newRow("remote audio") << audioCase();
+        QTest::newRow("local devices") << localDevicesCase();
+        QTest::newRow("custom settings") << customSettingsCase();
+        QTest::newRow("terminal server")
+            << onCopy<QTerminalServerData, veltrano::gui::rdwebaccess::TerminalServerEditDialog>(terminalServer(),
+                                                                                                  "saveButton");
+        QTest::newRow("gateway server")
+            << onCopy<QGatewayServerData, veltrano::gui::rdwebaccess::GatewayServerEditDialog>(gatewayServer(),
+                                                                                                "saveButton");
+
+        QTest::newRow("standard value, text with a tab")
+            << stdValueCase(stdValue(1, QStringLiteral("username"), QStringLiteral("EXAMPLE\tx"), 0));
+        QTest::newRow("standard value, kind 2 in the number field")
+            << stdValueCase(stdValue(2, QStringLiteral("audiomode"), QString(), 2));
+        QTest::newRow("standard value, number with blank name parts")
+            << stdValueCase(stdValue(0, QStringLiteral(" desktopwidth\t"), QStringLiteral("kept"), -1));
+        QTest::newRow("standard value, empty name") << stdValueCase(stdValue(1, QString(), QString(), 7));
+
+        QTest::newRow("list address, single v4") << securityAddressCase(QStringLiteral("192.0.2.10"), 3);
+        QTest::newRow("list address, single v6") << securityAddressCase(QStringLiteral("fd00::5"), 1);
+        QTest::newRow("list address, host bits set") << securityAddressCase(QStringLiteral("192.168.1.5/24"), 2);
+        QTest::newRow("list address, dash range")
+            << securityAddressCase(QStringLiteral("10.0.0.1-10.0.0.20"), 3 | 8);
+        QTest::newRow("list address, none of the options") << securityAddressCase(QStringLiteral("10.0.0.0/8"), 0);
+        QTest::newRow("address, single v4") << ipAddressCase(QStringLiteral("198.51.100.17"));
+        QTest::newRow("address, host bits set") << ipAddressCase(QStringLiteral("10.1.2.3/8"));
+        QTest::newRow("address, v6 not in normal form") << ipAddressCase(QStringLiteral("FD00:0::5/128"));
+        QTest::newRow("address, dash range") << ipAddressCase(QStringLiteral("10.0.0.1-10.0.0.20"));
+
+        QTest::newRow("countries, networks last") << countriesCase(QStringLiteral("de,private"));
+        QTest::newRow("countries, mixed order")
+            << countriesCase(QStringLiteral("CH,DE,AT,LI,private,loopback"));
+        QTest::newRow("countries, twice and empty parts") << countriesCase(QStringLiteral("AT,,AT, DE"));
+        QTest::newRow("countries, none") << countriesCase(QString());
+
+        QTest::newRow("wake-on-LAN entry, host with umlauts")
+            << wolEntryCase(QWOLEntry(1, 1700000000, QStringLiteral("ws-mueller.büro.example"),
+                                      QStringLiteral("00:11:22:AA:BB:CC"), QString()));
+        QTest::newRow("wake-on-LAN entry, NetBIOS name and blanks")
+            << wolEntryCase(QWOLEntry(2, 1700000000, QStringLiteral(" PC 01 "), QStringLiteral("00:11:22:33:44:55"),
+                                      QStringLiteral("01:02:03:04:05:06")));
+        QTest::newRow("wake-on-LAN entry, short MAC and password")
+            << wolEntryCase(QWOLEntry(3, 1700000000, QStringLiteral("pc3"), QStringLiteral("0011-22"),
+                                      QStringLiteral("0102")));
+        QTest::newRow("wake-on-LAN proxy, host with accents")
+            << wolProxyCase(QWOLProxy(1, 1700000000, QStringLiteral("wol-proxy.łódź.example"), 9));
+        QTest::newRow("wake-on-LAN proxy, NetBIOS name")
+            << wolProxyCase(QWOLProxy(2, 1700000000, QStringLiteral("PC 01"), 65535));
+
+        QTest::newRow("user") << userCase(QStringLiteral("alice\t"), QStringLiteral(" night shift "), true);
+        QTest::newRow("user, empty description") << userCase(QStringLiteral("bob"), QString(), false);
+        QTest::newRow("group") << groupCase(QStringLiteral("Night Shift\t"), tab);
+        QTest::newRow("two-factor user") << twoFactorUserCase();
+        QTest::newRow("logon hours") << logonHoursCase();
+
+        QTest::newRow("ACME provider, custom directory") << acmeProviderCase(10000);
+        QTest::newRow("ACME provider, listed one") << acmeProviderCase(10);
+        QTest::newRow("ACME contacts")
+            << stringListCase(ListEditDialog::EmailMode,
+                              {QStringLiteral(" admin@corp.example"), QStringLiteral("@corp.example"),
+                               QStringLiteral("ops@corp.example"), QStringLiteral("ops@corp.example")});
+        QTest::newRow("ACME host names")
+            << stringListCase(ListEditDialog::HostMode, {QStringLiteral("localhost"), QStringLiteral("*.example.com")});
+        QTest::newRow("origins") << stringListCase(ListEditDialog::OriginMode,
+                                                   {QStringLiteral("ftp://portal.example"), QString()});
+        QTest::newRow("token") << tokenCase();
+    }
+
+    void okUntouchedKeepsTheStoredRecord()
+    {
+        QFETCH(Case, run);
+        const Outcome outcome = run();
+        QVERIFY2(outcome.okFound, "no OK button");
+        QVERIFY2(outcome.okEnabled, "OK is off");
+        QVERIFY2(outcome.boxes.isEmpty(), qPrintable(outcome.boxes));
+        QVERIFY2(outcome.accepted, "OK did not close the dialog");
+        QVERIFY2(outcome.same, "the record came back changed");
+    }
+};
+
+QTEST_MAIN(StoredRecordsTest)
+#include "tst_storedrecords.moc"

@@ -29,12 +29,21 @@ ServerPolicyAddress::~ServerPolicyAddress() = default;
 
 void ServerPolicyAddress::setAddress(const QString& p_address)
 {
+    m_stored = p_address;
+    m_hasStored = true;
     m_ui->address->setText(p_address);
+    textChanged(m_ui->address->text());
+}
+
+bool ServerPolicyAddress::isUnedited() const
+{
+    return m_hasStored && !m_stored.trimmed().isEmpty() && m_ui->address->text() == m_stored;
 }
 
 QString ServerPolicyAddress::address() const
 {
-    return m_ui->address->text().trimmed();
+    // A stored entry left as it came goes back as it came.
+    return isUnedited() ? m_stored : m_ui->address->text().trimmed();
 }
 
 QString ServerPolicyAddress::problem(const QString& p_text)
@@ -51,7 +60,7 @@ QString ServerPolicyAddress::problem(const QString& p_text)
 
 void ServerPolicyAddress::acceptInput()
 {
-    if (!problem(m_ui->address->text()).isEmpty())
+    if (!isUnedited() && !problem(m_ui->address->text()).isEmpty())
         return;
     done(QDialog::Accepted);
 }
@@ -63,5 +72,6 @@ void ServerPolicyAddress::cancelInput()
 
 void ServerPolicyAddress::textChanged(const QString& p_text)
 {
-    m_refusal->show(problem(p_text));
+    // The check applies to what is typed.
+    m_refusal->show(isUnedited() ? QString() : problem(p_text));
 }

@@ -22,8 +22,9 @@ public:
     explicit ServerPolicyAddress(QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
     ~ServerPolicyAddress() override;
 
+    // A stored entry: left as it came, it passes and goes back as stored.
     void setAddress(const QString& p_address);
-    // The typed text, trimmed.
+    // The typed text, trimmed; the stored entry while the field holds it.
     QString address() const;
     Ui::ServerPolicyAddress* form() const { return m_ui.get(); }
     // Why the text is no server address; empty when it is one.
@@ -35,6 +36,10 @@ public slots:
     void textChanged(const QString& p_text);
 
 private:
+    bool isUnedited() const;
+
     std::unique_ptr<Ui::ServerPolicyAddress> m_ui;
     std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;
+    QString m_stored;
+    bool m_hasStored = false;
 };

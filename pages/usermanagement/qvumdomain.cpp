@@ -51,13 +51,15 @@ QString qvumDomain::problem() const
 {
     const QString netBios = m_ui->qvumDomainNetBIOS->text();
     const QString dns = m_ui->qvumDomainDNS->text();
+    // A stored name left as it came passes: the checks apply to what is
+    // typed.
     if (netBios.isEmpty())
         return tr("Enter the NetBIOS domain name.");
-    if (!m_netBiosPattern.exactMatch(netBios))
+    if (netBios != m_domain->netBiosName() && !m_netBiosPattern.exactMatch(netBios))
         return tr("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'");
     if (dns.isEmpty())
         return tr("Enter the DNS domain name.");
-    if (!m_dnsPattern.exactMatch(dns))
+    if (dns != m_domain->dnsName() && !m_dnsPattern.exactMatch(dns))
         return tr("Not a valid DNS name!");
     return QString();
 }

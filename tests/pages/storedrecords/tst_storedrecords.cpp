@@ -17,11 +17,13 @@
 #include "listeditdialog.h"
 #include "localdevicesdialog.h"
 #include "logonhoursdialog.h"
+#include "qvumdomain.h"
 #include "qvumgroup.h"
 #include "qvumuser.h"
 #include "remoteaudiodialog.h"
 #include "resourceeditstdvaluedialog.h"
 #include "resourceeditdialog.h"
+#include "serverpolicyaddress.h"
 #include "serverpolicydialog.h"
 #include "stdvalueeditdialog.h"
 #include "terminalservereditdialog.h"
@@ -59,6 +61,7 @@ using veltrano::data::rdauthenticator::QAuthenticatorTokenList;
 using veltrano::data::rdauthenticator::QAuthenticatorUser;
 using veltrano::data::rdwebclient::QCustomIntegrationToken;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::user::management::QQVDomain;
 using veltrano::user::management::QQVGroup;
 using veltrano::user::management::QQVUser;
 
@@ -391,6 +394,16 @@ Case ipAddressCase(const QString& address)
     };
 }
 
+// The server policy's address dialog on one stored computer entry.
+Case serverAddressCase(const QString& address)
+{
+    return [address] {
+        ServerPolicyAddress dialog;
+        dialog.setAddress(address);
+        return keeps(pressOk(dialog), dialog.address(), address);
+    };
+}
+
 Case countriesCase(const QString& codes)
 {
     return [codes] {
@@ -466,6 +479,19 @@ Case groupCase(const QString& name, const QString& description)
         stored.setLastUpdated(1700000000);
         QQVGroup edited = stored;
         veltrano::gui::qvusermanagement::qvumGroup dialog(&edited, false);
+        return keeps(pressOk(dialog), edited, stored);
+    };
+}
+
+Case domainCase(const QString& netBios, const QString& dns)
+{
+    return [netBios, dns] {
+        QQVDomain stored;
+        stored.setNetBiosName(netBios);
+        stored.setDnsName(dns);
+        stored.setLastUpdated(1700000000);
+        QQVDomain edited = stored;
+        veltrano::gui::qvusermanagement::qvumDomain dialog(&edited);
         return keeps(pressOk(dialog), edited, stored);
     };
 }
@@ -550,6 +576,13 @@ private slots:
         QTest::newRow("address, v6 not in normal form") << ipAddressCase(QStringLiteral("FD00:0::5/128"));
         QTest::newRow("address, dash range") << ipAddressCase(QStringLiteral("10.0.0.1-10.0.0.20"));
 
+        QTest::newRow("server address, NetBIOS name") << serverAddressCase(QStringLiteral("RDSH 01"));
+        QTest::newRow("server address, blanks around") << serverAddressCase(QStringLiteral(" rdsh01.example "));
+        QTest::newRow("server address, letters beyond ASCII")
+            << serverAddressCase(QStringLiteral("rdsh01.büro.example"));
+        QTest::newRow("server address, network not in normal form")
+            << serverAddressCase(QStringLiteral("10.1.2.3/8"));
+
         QTest::newRow("countries, networks last") << countriesCase(QStringLiteral("de,private"));
         QTest::newRow("countries, mixed order")
             << countriesCase(QStringLiteral("CH,DE,AT,LI,private,loopback"));
@@ -574,6 +607,8 @@ private slots:
         QTest::newRow("user, empty description") << userCase(QStringLiteral("bob"), QString(), false);
         QTest::newRow("group") << groupCase(QStringLiteral("Night Shift\t"), tab);
         QTest::newRow("two-factor user") << twoFactorUserCase();
+        QTest::newRow("user database domain")
+            << domainCase(QStringLiteral("CORP 01"), QStringLiteral("corp.büro.example"));
         QTest::newRow("logon hours") << logonHoursCase();
 
         QTest::newRow("ACME provider, custom directory") << acmeProviderCase(10000);

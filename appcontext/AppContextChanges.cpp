@@ -585,13 +585,16 @@ bool AppContextQuorvaneAdmin::saveAll(QString& errorText)
         result = false;
         if (!loggedIn_) {
             // The session ended: the cache of the later areas may already be
-            // reset to defaults, so nothing more is sent. When the server had
-            // the whole request, it may have stored it: the details say what
-            // the session-end note says.
+            // reset to defaults, so nothing more is sent. When the whole
+            // request was sent, the server may have stored it, or it may
+            // never have read it (a sent request may still wait in the
+            // network): the details say what the session-end note says,
+            // and claim neither.
             appendReason(errorText,
                          saveOutcomeUnknown_
-                             ? AdminText::tr("It is not known whether the changes to %1 were saved: the server had the "
-                                  "request when the connection was lost.")
+                             ? AdminText::tr("It is not known whether the changes to %1 were saved: the request was "
+                                  "sent, but the connection was lost before an answer came; the request may not "
+                                  "have reached the server, or the server may have stored it.")
                                    .arg(AdminText::tr(area.name))
                              : (databaseReason.isEmpty() ? AdminText::tr(area.failure) : databaseReason));
             appendReason(errorText, AdminText::tr("The connection to the server was lost."));
@@ -616,7 +619,7 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
     if (serverCertificate_) {
         // Expiry only matters while certificates are not renewed
         // automatically, and only once the security area is known.
-        if (rdsecServerConfig_ && !rdsecServerConfig_->acmeEnabled()) {
+        if (isBastorinSupported_ && rdsecServerConfig_ && !rdsecServerConfig_->acmeEnabled()) {
             const QDateTime expiry = serverCertificate_->expiryDate();
             if (expiry < now)
                 addFinding(list, QWarningError::Error, inQObject("The certificate has expired!"), ServerCertificate);
@@ -647,8 +650,11 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
             addFinding(list, QWarningError::Error, kdcProxyInfo_->deactivationMessage(), ServerAdvancedKDC);
     }
 
+    // An area the server does not have is not checked: its lists are empty
+    // because nothing was loaded, and its side-bar entry is off, so a
+    // finding could neither be true nor lead anywhere.
     if (serverInfo_ && serverConfig_) {
-        if (!serverConfig_->gatewayDisabled()) {
+        if (isGatewaySupported_ && !serverConfig_->gatewayDisabled()) {
             if (!anyEnabled(rdgwClientPolicies_))
                 addFinding(list, QWarningError::Warning,
                            inQObject("No enabled RD Gateway Client Policy detected, no client will be able to "
@@ -667,27 +673,32 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
                            GatewaySystemMessage);
         }
 
-        if (!serverConfig_->webAccessDisabled() && rdwaAllowList_ && !rdwaAllowList_->disabled()
+        if (isWebAccessSupported_ && !serverConfig_->webAccessDisabled() && rdwaAllowList_
+            && !rdwaAllowList_->disabled()
             && rdwaAllowList_->items().isEmpty())
             addFinding(list, QWarningError::Warning,
                        inQObject("Empty RD WebAccess Allow-List and Allow-List is not disabled, no user will be "
                                  "able to log in."),
                        WebAccessAllowList);
 
-        if (!serverConfig_->rdwebClientDisabled() && rdwcServerConfig_) {
+        if (isRDWebClientSupported_ && !serverConfig_->rdwebClientDisabled() && rdwcServerConfig_) {
             const bool gatewayClients = rdwcServerConfig_->useGatewayClientPolicies();
             const bool gatewayServers = rdwcServerConfig_->useGatewayServerPolicies();
+            // Lists the web client borrows from a gateway the server does not
+            // have were never loaded: nothing is known of them.
+            const bool clientsKnown = !gatewayClients || isGatewaySupported_;
+            const bool serversKnown = !gatewayServers || isGatewaySupported_;
             const auto& clientPolicies = gatewayClients ? rdgwClientPolicies_ : rdwcClientPolicies_;
             const auto& serverPolicies = gatewayServers ? rdgwServerPolicies_ : rdwcServerPolicies_;
             const MainWindowRoute clientTarget = gatewayClients ? GatewayClientPolicies : WebClientClientPolicies;
             const MainWindowRoute serverTarget = gatewayServers ? GatewayServerPolicies : WebClientServerPolicies;
 
-            if (!anyEnabled(clientPolicies))
+            if (clientsKnown && !anyEnabled(clientPolicies))
                 addFinding(list, QWarningError::Warning,
                            inQObject("No enabled RD WebClient Client Policy detected, no client will be able to "
                                      "connect."),
                            clientTarget);
-            if (!anyEnabled(serverPolicies))
+            if (serversKnown && !anyEnabled(serverPolicies))
                 addFinding(list, QWarningError::Warning,
                            inQObject("No enabled RD WebClient Server Policy detected, no client will be able to "
                                      "connect."),
@@ -704,7 +715,7 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
                     if (policy && namesCustomIntegrationUser(policy->userGroupMemebership()))
                         inClientPolicies = true;
                 }
-                if (!inClientPolicies)
+                if (clientsKnown && !inClientPolicies)
                     addFinding(list, QWarningError::Warning,
                                inQObject("RD WebClient Custom Integration has active tokens, but no "
                                          "'BUILTIN\\RDWebClient-CustomIntegrationUser' detected in any Client "
@@ -715,7 +726,7 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
                     if (policy && namesCustomIntegrationUser(policy->userGroups()))
                         inServerPolicies = true;
                 }
-                if (!inServerPolicies)
+                if (serversKnown && !inServerPolicies)
                     addFinding(list, QWarningError::Warning,
                                inQObject("RD WebClient Custom Integration has active tokens, but no "
                                          "'BUILTIN\\RDWebClient-CustomIntegrationUser' detected in any Server "
@@ -727,7 +738,7 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
             QDateTime messageEnd;
             MainWindowRoute messageTarget = WebClientSystemMessage;
             if (rdwcServerConfig_->useGatewayServiceMessage()) {
-                if (rdgwServerConfig_) {
+                if (isGatewaySupported_ && rdgwServerConfig_) {
                     messageEnabled = rdgwServerConfig_->serviceMessageEnabled();
                     messageEnd = rdgwServerConfig_->serviceMessageEnd();
                 }
@@ -744,7 +755,7 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
         }
     }
 
-    if (serverInfo_ && rdsecServerConfig_) {
+    if (serverInfo_ && isBastorinSupported_ && rdsecServerConfig_) {
         const auto& security = *rdsecServerConfig_;
         if (security.geoipEnabled()) {
             if (security.geoipAllowedIsoList().size() < 2)

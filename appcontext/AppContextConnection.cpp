@@ -33,6 +33,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -63,6 +64,7 @@ QString g_sessionChangesNote;
 // Why the last remote call failed when no answer of the server said it.
 QString g_lastCallFailure;
 bool g_lastCallUnanswered = false;
+CallFailure g_lastCallFailureKind = CallFailure::None;
 // While a failed call logs out: the call, and the windows the logout closed.
 QString g_sessionFailedCall;
 QStringList g_closedWindows;
@@ -314,6 +316,33 @@ QString timeLimitFailure(const KmqQuorvaneTimeLimitException& e, const KmqQuorva
     return AdminText::tr("the server did not answer in time");
 }
 
+// Why opening the connection failed, in the administrator's words, from the
+// transport's message: it ends in the system's text of the error that ended
+// the TCP connect (in the language of the system's messages, as strerror
+// gives it), or says the name was not resolved. Empty when it tells
+// nothing the administrator can act on.
+QString connectFailureCause(const TException& e, const QString& host, int port)
+{
+    const std::string message = e.what();
+    if (message.find("Could not resolve host") != std::string::npos)
+        return AdminText::tr("the host name %1 was not found").arg(host);
+    const auto endsWithError = [&message](int code) {
+        const std::string text = std::string(": ") + std::strerror(code);
+        return message.size() >= text.size()
+            && message.compare(message.size() - text.size(), text.size(), text) == 0;
+    };
+    if (endsWithError(ECONNREFUSED))
+        return AdminText::tr("%1 refused the connection: nothing accepts connections on port %2 there")
+            .arg(host, QString::number(port));
+    if (endsWithError(EHOSTUNREACH) || endsWithError(ENETUNREACH))
+        return AdminText::tr("there is no route to %1: the network cannot reach it").arg(host);
+    if (endsWithError(ETIMEDOUT))
+        return AdminText::tr("the connection to %1 timed out: the host did not answer").arg(host);
+    if (endsWithError(ECONNRESET))
+        return AdminText::tr("%1 reset the connection while it was being made").arg(host);
+    return QString();
+}
+
 // The calls that save an area's changes.
 bool isSaveCall(const char* what)
 {
@@ -436,6 +465,7 @@ void AppContextQuorvaneAdmin::callStarting()
 {
     g_lastCallFailure.clear();
     g_lastCallUnanswered = false;
+    g_lastCallFailureKind = CallFailure::None;
     g_sessionChangesNote.clear();
     if (periodicCalls_ > 0 || actionDeadline_ || !tlsSocket_)
         return;
@@ -560,10 +590,15 @@ ConnectResult AppContextQuorvaneAdmin::connectServer(const QString& host, int po
                                  .arg(key);
         qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue) << "-" << e.what();
     } catch (const TException& e) {
-        // A limit that ended the connect is named with its setting.
+        // A limit that ended the connect is named with its setting; a
+        // connection the network or the host refused, with its cause.
         if (const auto* limit = dynamic_cast<const KmqQuorvaneTimeLimitException*>(&e)) {
             g_lastCallFailure = timeLimitFailure(*limit, limits);
             g_lastCallUnanswered = true;
+            g_lastCallFailureKind = CallFailure::TimeLimit;
+        } else {
+            g_lastCallFailure = connectFailureCause(e, hostname_, socketPort);
+            g_lastCallFailureKind = CallFailure::Closed;
         }
         qWarning().noquote() << "Cannot connect to" << QString::fromStdString(hostValue) << "-" << e.what();
     } catch (...) {
@@ -739,6 +774,8 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TExceptio
     // Whether the server may have carried out the call: it had the whole
     // request, and no answer of its own says otherwise.
     bool requestSent = false;
+    // A declared exception is the server's own refusal.
+    g_lastCallFailureKind = CallFailure::Refused;
     if (dynamic_cast<const veltrano::thrift::common::Unauthorized*>(&e)) {
         kind = "session not authorised";
         failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server no longer accepts the session");
@@ -746,21 +783,27 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TExceptio
         kind = "transport failure";
         const auto* http = dynamic_cast<const KmqQuorvaneHttpClient*>(httpTransport_.get());
         requestSent = http && http->requestSent();
+        // Whether any of the answer had arrived when the connection failed.
+        const bool answerBegun = tlsSocket_ && tlsSocket_->answerBegun();
         if (const auto* limit = dynamic_cast<const KmqQuorvaneTimeLimitException*>(transport)) {
             kind = "time limit";
             failure = timeLimitFailure(*limit, tlsSocket_ ? tlsSocket_->limits() : KmqQuorvaneTransportLimits());
             g_lastCallUnanswered = true;
+            g_lastCallFailureKind = CallFailure::TimeLimit;
         } else {
+            g_lastCallFailureKind = answerBegun ? CallFailure::Unreadable : CallFailure::Closed;
             switch (transport->getType()) {
             case TTransportException::TIMED_OUT:
                 failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server did not answer in time");
                 g_lastCallUnanswered = true;
+                g_lastCallFailureKind = CallFailure::TimeLimit;
                 break;
             case TTransportException::END_OF_FILE:
                 failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server closed the connection");
                 break;
             case TTransportException::CORRUPTED_DATA:
                 failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server's answer was damaged");
+                g_lastCallFailureKind = CallFailure::Unreadable;
                 break;
             default:
                 failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the network connection failed");
@@ -773,9 +816,13 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TExceptio
         failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server's answer could not be read");
         requestSent = true;
         g_lastCallFailure = failure;
+        g_lastCallFailureKind = CallFailure::Unreadable;
     } else if (dynamic_cast<const apache::thrift::TApplicationException*>(&e)) {
+        // An error the server could not handle, or an answer without a
+        // result: neither a result nor a refusal.
         kind = "application failure";
         failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the server could not carry out a request");
+        g_lastCallFailureKind = CallFailure::ServerError;
     }
     qWarning().noquote() << QString::fromLatin1(what) << "failed:" << kind << "- logged out";
     endSessionAfterFailure(failure, what, requestSent);
@@ -783,6 +830,7 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TExceptio
 
 void AppContextQuorvaneAdmin::remoteCallFailed(const char* what)
 {
+    g_lastCallFailureKind = CallFailure::Other;
     qWarning().noquote() << QString::fromLatin1(what) << "failed - logged out";
     endSessionAfterFailure(QCoreApplication::translate("AppContextQuorvaneAdmin", "an unexpected error"), what,
                            true);
@@ -844,6 +892,11 @@ QString lastCallFailure()
 bool lastCallUnanswered()
 {
     return g_lastCallUnanswered;
+}
+
+CallFailure lastCallFailureKind()
+{
+    return g_lastCallFailureKind;
 }
 
 QString sessionFailedCall()

@@ -32,6 +32,22 @@ QString lastCallFailure();
 // next call.
 bool lastCallUnanswered();
 
+// How the last remote call failed, when the window must tell the cases
+// apart (a refused logon from one the server could not complete, a server
+// that hung up from one that sent something else). Kept until the next call.
+enum class CallFailure {
+    None,        // no failure since the call began
+    Refused,     // the server answered with a refusal of its own (the
+                 // session or the logon not accepted, a declared error)
+    ServerError, // the server answered with neither a result nor a refusal:
+                 // an error it could not handle, or an answer without a result
+    Unreadable,  // an answer came that could not be read as one
+    Closed,      // the connection ended before any of an answer arrived
+    TimeLimit,   // a time limit ended the wait (see lastCallUnanswered)
+    Other,       // anything else (a failure inside the console)
+};
+CallFailure lastCallFailureKind();
+
 // During the window's setConnected(false) after a failed remote call: the
 // call that failed, in the administrator's words ("the connection check").
 QString sessionFailedCall();

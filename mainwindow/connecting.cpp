@@ -73,7 +73,7 @@ void MainWindow::connect()
     // A connect that failed (a declined certificate, a wrong port) leaves
     // what was typed for the next try.
     if (m_keepTyped)
-        dialog.restoreTyped(m_typedHost, m_typedPort, m_typedAccount);
+        dialog.restoreTyped(m_typedHost, m_typedPort, m_typedAccount, m_typedSaveHost, m_typedSaveCredentials);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString host = dialog.host();
@@ -86,6 +86,8 @@ void MainWindow::connect()
         m_typedHost = host;
         m_typedPort = port;
         m_typedAccount = account;
+        m_typedSaveHost = dialog.savesHost();
+        m_typedSaveCredentials = dialog.savesCredentials();
         return;
     }
     m_keepTyped = false;
@@ -147,12 +149,16 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
         versionMatches = ctx->checkVersion(notOurServer);
     }
     if (!versionMatches) {
-        // A server that sent no answer in time is not taken for another
-        // product: the limit that ended the wait is named.
+        using veltrano::kmqquorvane::CallFailure;
+        // A server that sent no answer is not taken for another product:
+        // the limit that ended the wait is named, or the closed connection.
         if (notOurServer && veltrano::kmqquorvane::lastCallUnanswered())
             showPlainMessage(tr("The server did not answer the version check, so it is not known whether it is a "
                                 "Quorvane server.")
                              + QStringLiteral("\n\n") + asSentence(veltrano::kmqquorvane::lastCallFailure()));
+        else if (notOurServer && veltrano::kmqquorvane::lastCallFailureKind() == CallFailure::Closed)
+            showPlainMessage(tr("The server closed the connection before answering the version check, so it is "
+                                "not known whether it is a Quorvane server."));
         else
             showPlainMessage(notOurServer ? tr("This seems not to be a Quorvane server answering!")
                                           : tr("Version mismatch between the server and the admin gui, please use "
@@ -166,14 +172,21 @@ bool MainWindow::openSession(const QString& host, int port, const QString& accou
         loggedOn = ctx->logon(userName, domain, password);
     }
     if (!loggedOn) {
+        using veltrano::kmqquorvane::CallFailure;
         // Only the server's refusal speaks of the account.
         const QString failure = veltrano::kmqquorvane::lastCallFailure();
-        showPlainMessage(failure.isEmpty()
-                             ? tr("The username and password may be wrong, or the user is not member of the local "
-                                  "Administrators group!")
-                             : tr("The server did not answer the logon (%1); the username and password were not "
-                                  "checked.")
-                                   .arg(failure));
+        const CallFailure kind = veltrano::kmqquorvane::lastCallFailureKind();
+        if (kind == CallFailure::Refused)
+            showPlainMessage(tr("The username and password may be wrong, or the user is not member of the local "
+                                "Administrators group!"));
+        else if (!failure.isEmpty())
+            showPlainMessage(tr("The server did not answer the logon (%1); the username and password were not "
+                                "checked.")
+                                 .arg(failure));
+        else
+            showPlainMessage(tr("The server could not complete the logon: it answered with neither a session nor "
+                                "a refusal. This does not say that the username or password is wrong; try again, "
+                                "and if it fails again, look at the server's log."));
         return false;
     }
     return true;

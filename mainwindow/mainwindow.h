@@ -217,6 +217,8 @@ private:
     QString m_typedHost;
     int m_typedPort = 0;
     QString m_typedAccount;
+    bool m_typedSaveHost = false;
+    bool m_typedSaveCredentials = false;
     QString m_sessionEndFailure;
     // Whether the window has painted its first frame (the connect dialog
     // follows it once).

@@ -76,6 +76,31 @@ private:
     bool m_seen = false;
 };
 
+// A version part's number as its decimal digits without leading zeros: the
+// digits it starts with ("2b" is "2", "rc1" and "" are "", that is 0).
+// Kept as text, so that no length of digits overflows.
+QString leadingNumber(const QString& part)
+{
+    const QString text = part.trimmed();
+    int end = 0;
+    while (end < text.size() && text.at(end) >= QLatin1Char('0') && text.at(end) <= QLatin1Char('9'))
+        ++end;
+    int start = 0;
+    while (start < end && text.at(start) == QLatin1Char('0'))
+        ++start;
+    return text.mid(start, end - start);
+}
+
+// -1, 0 or 1 as the number `a` is smaller than, equal to or greater than `b`
+// (both as leadingNumber gives them).
+int compareVersionParts(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    const int order = a.compare(b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
 void dropWaitingStart(UpdateChecker* checker)
 {
     for (QObject* watch : checker->findChildren<QObject*>(QLatin1String(kPaintWatchName), Qt::FindDirectChildrenOnly))
@@ -96,17 +121,16 @@ UpdateChecker::~UpdateChecker()
 
 bool UpdateChecker::isNewerVersion(const QString& installed, const QString& available)
 {
+    if (installed.trimmed().isEmpty() || available.trimmed().isEmpty())
+        return false;
     const QStringList installedParts = installed.split(QLatin1Char('.'), Qt::KeepEmptyParts);
     const QStringList availableParts = available.split(QLatin1Char('.'), Qt::KeepEmptyParts);
-    if (installedParts.size() != availableParts.size() || installedParts.isEmpty())
-        return false;
-
-    for (int i = 0; i < installedParts.size(); ++i) {
-        // A part that is not an unsigned decimal number reads as 0.
-        const uint installedNumber = installedParts.at(i).toUInt(nullptr, 10);
-        const uint availableNumber = availableParts.at(i).toUInt(nullptr, 10);
-        if (installedNumber != availableNumber)
-            return installedNumber < availableNumber;
+    const int count = qMax(installedParts.size(), availableParts.size());
+    for (int i = 0; i < count; ++i) {
+        const int order = compareVersionParts(leadingNumber(installedParts.value(i)),
+                                              leadingNumber(availableParts.value(i)));
+        if (order != 0)
+            return order < 0;
     }
     return false;
 }

@@ -30,9 +30,10 @@ public:
     UpdateChecker& operator=(const UpdateChecker&) = delete;
 
     // Whether the available version is newer than the installed one. Both
-    // are split at every "."; lists of different length (or empty) are never
-    // newer; parts compare as unsigned numbers, a part that is none counts
-    // as 0.
+    // are split at every "." and compared part by part from the left; a part
+    // the shorter one lacks counts as 0 (3.8 is newer than 3.7.2, 2.4.10.1
+    // than 2.4.10), and a part's number is its leading digits ("2b" is 2,
+    // "" and "rc" are 0). An empty text on either side is never newer.
     static bool isNewerVersion(const QString& installed, const QString& available);
 
     // The request in flight, null when idle (tests look at it).

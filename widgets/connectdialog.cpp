@@ -116,8 +116,14 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     m_ui->m_errorLabel->setText(tr("No qt5keychain backend available to save logon information!"));
     // Room for the key store's line where it shows.
     RefusalLine::growToFit(this);
-    // The first field still to fill.
-    if (!this->username().isEmpty() && this->password().isEmpty())
+    focusFirstEmptyField();
+}
+
+void ConnectDialog::focusFirstEmptyField()
+{
+    // Typing goes where something is missing: never over an account that is
+    // there while the password is still to be typed.
+    if (!username().isEmpty() && password().isEmpty())
         m_ui->m_password->setFocus(Qt::OtherFocusReason);
     else
         m_ui->m_userName->setFocus(Qt::OtherFocusReason);
@@ -145,6 +151,16 @@ QString ConnectDialog::username() const
 QString ConnectDialog::password() const
 {
     return m_ui->m_password->text();
+}
+
+bool ConnectDialog::savesHost() const
+{
+    return m_ui->m_saveHost->isChecked();
+}
+
+bool ConnectDialog::savesCredentials() const
+{
+    return m_ui->m_saveCred->isChecked();
 }
 
 bool ConnectDialog::loadLogonInformation(QString& username, QString& password, QString& host, QString& port)
@@ -189,14 +205,20 @@ bool ConnectDialog::namesStoredServer() const
            && port() == m_storedPort;
 }
 
-void ConnectDialog::restoreTyped(const QString& host, int port, const QString& username)
+void ConnectDialog::restoreTyped(const QString& host, int port, const QString& username, bool saveHost,
+                                 bool saveCredentials)
 {
     if (m_presetHost.isEmpty())
         m_ui->m_host->setText(host);
     m_ui->m_port->setText(port > 0 ? QString::number(port) : QString());
     m_ui->m_userName->setText(username);
+    // The choice made for that connect, not what the store held before it.
+    setCheckedQuietly(m_ui->m_saveHost, saveHost);
+    setCheckedQuietly(m_ui->m_saveCred, saveCredentials && !saveHost && m_ui->m_saveCred->isEnabled());
     followServerFields();
     updateConnectButton();
+    m_ui->m_userName->deselect();
+    focusFirstEmptyField();
 }
 
 void ConnectDialog::followServerFields()
@@ -303,13 +325,23 @@ bool ConnectDialog::saveLogonInformation(const QString& username, const QString&
     return true;
 }
 
+void ConnectDialog::forgetUnwantedEntries()
+{
+    // Storing nothing is the administrator's explicit choice: it holds
+    // whether or not the connect then works.
+    if (!m_ui->m_saveHost->isChecked() && !m_ui->m_saveCred->isChecked())
+        saveLogonInformation(QString(), QString(), QString(), 0);
+}
+
 void ConnectDialog::save()
 {
     // The key store is written only after a successful logon (the window
     // calls saveLogonInformation then): a mistyped password or host never
-    // replaces logon data that works.
+    // replaces logon data that works. A choice to store nothing deletes at
+    // once.
     if (host().isEmpty() || username().isEmpty() || password().isEmpty())
         return;
+    forgetUnwantedEntries();
     accept();
 }
 

@@ -36,11 +36,17 @@ public:
     int port() const;
     QString username() const;
     QString password() const;
+    // The store choice of the two boxes.
+    bool savesHost() const;
+    bool savesCredentials() const;
 
     // Fills host (unless preset), port and user name with what was typed
     // before (a connect that failed), never a password; the stored password
-    // follows as for typing.
-    void restoreTyped(const QString& host, int port, const QString& username);
+    // follows as for typing. The two boxes take the choice made then (the
+    // "credentials" box only while the key store can take credentials), and
+    // the focus goes to the password when it is still to be typed.
+    void restoreTyped(const QString& host, int port, const QString& username, bool saveHost,
+                      bool saveCredentials);
 
     // Stores or deletes the key-store entries as the two check boxes say;
     // false when a write failed.
@@ -61,6 +67,10 @@ private:
     bool writeValue(const QString& name, const QString& value);
     bool deleteValue(const QString& name);
     void keyStoreUnavailable();
+    // The first field still to fill gets the focus.
+    void focusFirstEmptyField();
+    // Carries out at once what Connect's choice says must not stay stored.
+    void forgetUnwantedEntries();
     bool namesStoredServer() const;
     // Puts the stored password into the field, or takes it out, as host and
     // port now say.

@@ -151,6 +151,8 @@ public:
     void beginCall();
     // Ends it (the reply was read completely).
     void endCall();
+    // Whether any byte of the running (or last failed) call's answer arrived.
+    bool answerBegun() const { return answerBegun_; }
 
     void open() override;
     void close() override;

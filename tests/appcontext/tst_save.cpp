@@ -296,6 +296,11 @@ void TestSave::outcomeToldWhenTheLinkFails_data()
         << "withheld"
         << QStringList{QStringLiteral("It is not known whether the changes to the RD Gateway settings were saved"),
                        QStringLiteral("The unsaved changes to the security settings were discarded")};
+    // The server read the request, but stored nothing before it hung.
+    QTest::newRow("gateway save hangs unanswered")
+        << "stalled"
+        << QStringList{QStringLiteral("It is not known whether the changes to the RD Gateway settings were saved"),
+                       QStringLiteral("The unsaved changes to the security settings were discarded")};
     QTest::newRow("reload after the save hangs")
         << "reload hangs"
         << QStringList{QStringLiteral("The changes to the RD Gateway settings and the security settings were "
@@ -330,15 +335,22 @@ void TestSave::outcomeToldWhenTheLinkFails()
 
     auto& faults = fixture_->server().faults();
     QString errorText;
-    if (fault == QLatin1String("withheld")) {
-        faults.withholdAnswer("gw:saveConfig", std::chrono::seconds(60));
+    if (fault == QLatin1String("withheld") || fault == QLatin1String("stalled")) {
+        if (fault == QLatin1String("withheld"))
+            faults.withholdAnswer("gw:saveConfig", std::chrono::seconds(60));
+        else
+            faults.stall("gw:saveConfig", std::chrono::seconds(60));
         QVERIFY(!ctx()->saveAll(errorText));
         QVERIFY(journal().calls("sec:saveAllData").empty());
-        // The save box's details tell the outcome the note tells.
+        // The save box's details tell the outcome the note tells, and claim
+        // neither that the server had the request nor that it did not.
         QVERIFY2(errorText.contains(QLatin1String(
-                     "It is not known whether the changes to the RD Gateway settings were saved")),
+                     "It is not known whether the changes to the RD Gateway settings were saved: the request was "
+                     "sent, but the connection was lost before an answer came; the request may not have reached "
+                     "the server")),
                  qPrintable(errorText));
         QVERIFY2(!errorText.contains(QLatin1String("not saved")), qPrintable(errorText));
+        QVERIFY2(!errorText.contains(QLatin1String("the server had the request")), qPrintable(errorText));
     } else {
         // The save and its reload are one action, as in the window.
         faults.stall("qv:getAllData", std::chrono::seconds(60));
@@ -351,10 +363,11 @@ void TestSave::outcomeToldWhenTheLinkFails()
         QVERIFY2(note.contains(part), qPrintable(note));
     QVERIFY2(!note.contains(QLatin1String("RD Gateway settings were discarded")), qPrintable(note));
 
-    // The server had the gateway's changes in both cases.
+    // The server stored the gateway's changes unless it hung before.
     const auto stored = fixture_->server().service<quorvane::standin::GatewayStandin>("gw").config();
-    QVERIFY(std::any_of(stored.connectionAuthorizations.begin(), stored.connectionAuthorizations.end(),
-                        [](const auto& p) { return p.policyName == "Renamed before the link failed"; }));
+    QCOMPARE(std::any_of(stored.connectionAuthorizations.begin(), stored.connectionAuthorizations.end(),
+                         [](const auto& p) { return p.policyName == "Renamed before the link failed"; }),
+             fault != QLatin1String("stalled"));
 }
 
 // Server A's unsaved two-factor edit, dropped by disconnecting, never reaches

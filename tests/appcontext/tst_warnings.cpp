@@ -10,6 +10,7 @@
 #include "security/SecurityStandin.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSslCertificate>
 #include <QTest>
 
@@ -55,6 +56,7 @@ private slots:
     void findings();
     void certificateFindings_data();
     void certificateFindings();
+    void areasTheServerLacks();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -332,6 +334,59 @@ void TestWarnings::certificateFindings()
     }
     QCOMPARE(gotTexts, texts);
     QCOMPARE(gotTypes, types);
+}
+
+// A server without gateway and web access: nothing of those areas was
+// loaded, so their empty lists and the web client's borrowed gateway lists
+// give no finding, and no finding leads to a side-bar entry that is off.
+void TestWarnings::areasTheServerLacks()
+{
+    fixture_->server().reset();
+    auto& main = fixture_->server().service<quorvane::standin::MainStandin>("qv");
+    auto info = main.versionInfo();
+    info.__set_isGatewaySupported(false);
+    info.__set_isWebAccessSupported(false);
+    main.setVersionInfo(info);
+    const auto fullServerAgain = qScopeGuard([this] {
+        fixture_->server().reset();
+        ctx()->disconnectServer();
+        QVERIFY(contexttest::connectAndLogon(*fixture_));
+    });
+    ctx()->disconnectServer();
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    QVERIFY(!ctx()->isGatewaySupported() && !ctx()->isWebAccessSupported());
+    QVERIFY(ctx()->isRDWebClientSupported());
+    QVERIFY(ctx()->loadAllAreas());
+    QVERIFY(ctx()->getInfo());
+
+    // Nothing is switched off in the server's settings, and the web client
+    // borrows every list and its message from the gateway, with an active
+    // token that looks for its account there.
+    auto server = ctx()->serverConfig();
+    server->setGatewayDisabled(false);
+    server->setWebAccessDisabled(false);
+    server->setRdwebClientDisabled(false);
+    auto webClient = ctx()->rdwcServerConfig();
+    QVERIFY(webClient);
+    webClient->setUseGatewayClientPolicies(true);
+    webClient->setUseGatewayServerPolicies(true);
+    webClient->setUseGatewayServiceMessage(true);
+    auto token = QSharedPointer<veltrano::data::rdwebclient::QCustomIntegrationToken>::create();
+    token->setEnabled(true);
+    ctx()->rdwcAddCustomIntegrationToken(token);
+
+    ctx()->collectWarningsErrors();
+    const QList<int> offAreas{GatewayClientPolicies, GatewayServerPolicies, GatewaySystemMessage,
+                              WebAccessAllowList};
+    const QStringList offTexts{kNoGatewayClient, kAllowList, kNoWebClientClient, kTokensClient, kTokensServer,
+                               QStringLiteral("No enabled RD Gateway Server Policy detected, no client will be "
+                                              "able to connect."),
+                               QStringLiteral("No enabled RD WebClient Server Policy detected, no client will be "
+                                              "able to connect.")};
+    for (const auto& finding : ctx()->warningsErrors()) {
+        QVERIFY2(!offAreas.contains(finding->settingsTarget()), qPrintable(finding->text()));
+        QVERIFY2(!offTexts.contains(finding->text()), qPrintable(finding->text()));
+    }
 }
 
 QTEST_MAIN(TestWarnings)

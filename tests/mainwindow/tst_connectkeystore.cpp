@@ -66,62 +66,99 @@ private slots:
         m_keyStore.stop();
     }
 
-    // A connect that failed (here: the certificate not trusted) leaves host,
-    // port and account for the next try; never the password.
-    void declinedConnectKeepsWhatWasTyped()
+    void failedConnectKeepsWhatWasTyped_data()
     {
+        QTest::addColumn<bool>("declineCertificate");
+        QTest::newRow("certificate declined") << true;
+        QTest::newRow("logon refused") << false;
+    }
+
+    // A connect that failed leaves host, port, account and the store choice
+    // for the next try, never the password; the next dialog waits for the
+    // password, with the account as typed (not selected for overtyping).
+    void failedConnectKeepsWhatWasTyped()
+    {
+        QFETCH(bool, declineCertificate);
+        {
+            // Nothing stored, so no stored password comes back.
+            std::unique_ptr<ConnectDialog> empty(newDialog());
+            windowtest::child<QCheckBox>(empty.get(), "m_saveHost")->setChecked(false);
+            windowtest::child<QCheckBox>(empty.get(), "m_saveCred")->setChecked(false);
+            QVERIFY(empty->saveLogonInformation(QString(), QString(), QString(), 0));
+        }
+        const QString account = declineCertificate ? QStringLiteral("TYPED\\someone") : m_session.account();
+
         std::unique_ptr<ModalWatcher> watcher;
         bool seen = false;
         windowtest::whenModal<ConnectDialog>(
             [&](ConnectDialog* dialog) {
                 watcher = std::make_unique<ModalWatcher>();
-                watcher->trust = false;
+                watcher->trust = !declineCertificate;
                 windowtest::child<QLineEdit>(dialog, "m_host")->setText(m_session.host());
                 windowtest::child<QLineEdit>(dialog, "m_port")->setText(QString::number(m_session.port()));
-                windowtest::child<QLineEdit>(dialog, "m_userName")->setText(QStringLiteral("TYPED\\someone"));
+                windowtest::child<QLineEdit>(dialog, "m_userName")->setText(account);
                 windowtest::child<QLineEdit>(dialog, "m_password")->setText(QStringLiteral("typed password"));
+                windowtest::child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
                 windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
             },
             &seen);
         connectAction()->trigger();
         QVERIFY(seen);
         QVERIFY(watcher);
-        QCOMPARE(watcher->trustPrompts, 1);
+        if (declineCertificate)
+            QCOMPARE(watcher->trustPrompts, 1);
+        QCOMPARE(watcher->texts().contains(QLatin1String(kLogonRefused)), !declineCertificate);
         QVERIFY(!veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn());
         watcher.reset();
 
         QStringList shown;
+        QString focused;
+        bool accountSelected = true;
+        bool credentialsTicked = false;
+        bool hostTicked = true;
         seen = false;
         windowtest::whenModal<ConnectDialog>(
             [&](ConnectDialog* dialog) {
                 for (const char* name : {"m_host", "m_port", "m_userName", "m_password"})
                     shown << windowtest::child<QLineEdit>(dialog, name)->text();
-                // A connect that works leaves nothing for the next dialog.
+                focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+                accountSelected = windowtest::child<QLineEdit>(dialog, "m_userName")->hasSelectedText();
+                credentialsTicked = windowtest::child<QCheckBox>(dialog, "m_saveCred")->isChecked();
+                hostTicked = windowtest::child<QCheckBox>(dialog, "m_saveHost")->isChecked();
+                // Typing goes into the password; then the connect works.
                 watcher = std::make_unique<ModalWatcher>();
                 windowtest::child<QLineEdit>(dialog, "m_userName")->setText(m_session.account());
-                windowtest::child<QLineEdit>(dialog, "m_password")->setText(m_session.password());
+                QTest::keyClicks(dialog->focusWidget(), m_session.password());
                 windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
             },
             &seen);
         connectAction()->trigger();
         QVERIFY(seen);
         QVERIFY(veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn());
-        QCOMPARE(shown, (QStringList{m_session.host(), QString::number(m_session.port()),
-                                     QStringLiteral("TYPED\\someone"), QString()}));
+        QCOMPARE(shown, (QStringList{m_session.host(), QString::number(m_session.port()), account, QString()}));
+        QCOMPARE(focused, QStringLiteral("m_password"));
+        QVERIFY(!accountSelected);
+        QVERIFY(credentialsTicked);
+        QVERIFY(!hostTicked);
     }
 
     void storedOnlyAfterLogon_data()
     {
         QTest::addColumn<bool>("wrongPassword");
-        QTest::newRow("logon refused") << true;
-        QTest::newRow("logon accepted") << false;
+        QTest::addColumn<bool>("storeNothing");
+        QTest::newRow("logon refused") << true << false;
+        QTest::newRow("logon accepted") << false << false;
+        // Storing nothing is a choice of its own: it holds at once.
+        QTest::newRow("store nothing, logon refused") << true << true;
+        QTest::newRow("store nothing, logon accepted") << false << true;
     }
 
     // The store holds a working logon; Connect with "save host and port"
-    // ticked and the password as the row says.
+    // ticked (or both boxes unticked) and the password as the row says.
     void storedOnlyAfterLogon()
     {
         QFETCH(bool, wrongPassword);
+        QFETCH(bool, storeNothing);
         {
             std::unique_ptr<ConnectDialog> seed(newDialog());
             windowtest::child<QCheckBox>(seed.get(), "m_saveCred")->setChecked(true);
@@ -141,7 +178,10 @@ private slots:
                 watcher = std::make_unique<ModalWatcher>();
                 windowtest::child<QLineEdit>(dialog, "m_password")
                     ->setText(wrongPassword ? QStringLiteral("not the password") : m_session.password());
-                windowtest::child<QCheckBox>(dialog, "m_saveHost")->setChecked(true);
+                if (storeNothing)
+                    windowtest::child<QCheckBox>(dialog, "m_saveCred")->setChecked(false);
+                else
+                    windowtest::child<QCheckBox>(dialog, "m_saveHost")->setChecked(true);
                 windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
             },
             &seen);
@@ -152,7 +192,8 @@ private slots:
         QCOMPARE(watcher->texts().contains(QLatin1String(kLogonRefused)), wrongPassword);
 
         const QStringList hostOnly{m_session.host(), QString::number(m_session.port()), QString(), QString(), "1", "0"};
-        QCOMPARE(stored(), wrongPassword ? working : hostOnly);
+        const QStringList nothing{"localhost", "443", QString(), QString(), "0", "0"};
+        QCOMPARE(stored(), storeNothing ? nothing : (wrongPassword ? working : hostOnly));
     }
 
 private:

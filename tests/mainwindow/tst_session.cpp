@@ -30,6 +30,10 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <thrift/TApplicationException.h>
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -51,7 +55,36 @@ const char kLogonRefused[] =
 // The failure the context names stands between the parentheses.
 const char kLogonUnanswered[] =
     "The server did not answer the logon (*); the username and password were not checked.";
+// A logon the server failed without refusing it.
+const char kLogonIncomplete[] =
+    "The server could not complete the logon: it answered with neither a session nor a refusal.*";
 const char kLostWhileSaving[] = "The connection to the server was lost while saving.";
+
+// A reply of the service to `method` whose result holds nothing.
+std::string replyWithoutResult(const std::string& method)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol writer(buffer);
+    writer.writeMessageBegin(method, apache::thrift::protocol::T_REPLY, 0);
+    writer.writeStructBegin("result");
+    writer.writeFieldStop();
+    writer.writeStructEnd();
+    writer.writeMessageEnd();
+    return buffer->getBufferAsString();
+}
+
+// The service's answer to `method` that it failed with an error of its own.
+std::string applicationException(const std::string& method)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol writer(buffer);
+    writer.writeMessageBegin(method, apache::thrift::protocol::T_EXCEPTION, 0);
+    apache::thrift::TApplicationException(apache::thrift::TApplicationException::INTERNAL_ERROR,
+                                          "directory service unavailable")
+        .write(&writer);
+    writer.writeMessageEnd();
+    return buffer->getBufferAsString();
+}
 
 // A port of 127.0.0.1 on which nothing listens.
 int closedPort()
@@ -181,14 +214,28 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("nothing listens") << "closed port" << "QUORVANE\\admin" << kCannotConnect;
+        // A connection that could not be made says why.
+        QTest::newRow("nothing listens") << "closed port" << "QUORVANE\\admin"
+                                         << QStringLiteral("%1\n\n127.0.0.1 refused the connection: nothing "
+                                                           "accepts connections on port * there.")
+                                                .arg(kCannotConnect);
+        QTest::newRow("host not found") << "unknown host" << "QUORVANE\\admin"
+                                        << QStringLiteral("%1\n\nThe host name qv-console-test.invalid was not "
+                                                          "found.")
+                                               .arg(kCannotConnect);
         QTest::newRow("not the service") << "garbage version" << "QUORVANE\\admin" << kNotOurServer;
-        QTest::newRow("connection dropped") << "dropped version" << "QUORVANE\\admin" << kNotOurServer;
+        QTest::newRow("connection dropped")
+            << "dropped version" << "QUORVANE\\admin"
+            << "The server closed the connection before answering the version check, so it is not known whether "
+               "it is a Quorvane server.";
         QTest::newRow("older protocol") << "version 1" << "QUORVANE\\admin" << kVersionMismatch;
         QTest::newRow("wrong password") << "wrong password" << "QUORVANE\\admin" << kLogonRefused;
         QTest::newRow("no domain") << "" << "admin" << kLogonRefused;
         QTest::newRow("two backslashes") << "" << "QUORVANE\\admin\\x" << kLogonRefused;
         QTest::newRow("logon never answered") << "stalled logon" << "QUORVANE\\admin" << kLogonUnanswered;
+        QTest::newRow("logon failed on the server") << "logon exception" << "QUORVANE\\admin" << kLogonIncomplete;
+        QTest::newRow("logon answer without result") << "logon without result" << "QUORVANE\\admin"
+                                                     << kLogonIncomplete;
     }
 
     void connectFailures()
@@ -197,11 +244,18 @@ private slots:
         QFETCH(QString, account);
         QFETCH(QString, message);
 
+        QString server = host();
         int port = m_session.port();
         QString password = m_session.password();
         auto& faults = m_session.server().faults();
         if (fault == QLatin1String("closed port")) {
             port = closedPort();
+        } else if (fault == QLatin1String("unknown host")) {
+            server = QStringLiteral("qv-console-test.invalid");
+        } else if (fault == QLatin1String("logon exception")) {
+            faults.rawReply("qv:logon", applicationException("logon"));
+        } else if (fault == QLatin1String("logon without result")) {
+            faults.rawReply("qv:logon", replyWithoutResult("logon"));
         } else if (fault == QLatin1String("garbage version")) {
             faults.rawReply("qv:getVersion", "this is not a reply of the service");
         } else if (fault == QLatin1String("dropped version")) {
@@ -225,7 +279,7 @@ private slots:
         });
 
         ModalWatcher watcher;
-        QVERIFY(!m_window->connectToServer(host(), port, account, password));
+        QVERIFY(!m_window->connectToServer(server, port, account, password));
         QCOMPARE(watcher.boxes.size(), 1);
         // `*` in the expected message stands for any text.
         QStringList parts = message.split(QLatin1Char('*'));

@@ -278,10 +278,20 @@ void UpdateCheckerTest::isNewerVersion_data()
     QTest::newRow("first part decides") << "2.9.9.9" << "3.0.0.0" << true;
     QTest::newRow("numbers, not text") << "1.10" << "1.9" << false;
     QTest::newRow("numbers, not text, newer") << "1.9" << "1.10" << true;
-    QTest::newRow("part counts differ") << "2.4.10" << "2.4.10.1" << false;
-    QTest::newRow("no number counts as 0") << "1.2b" << "1.1" << true;
+    // A part the shorter version lacks counts as 0.
+    QTest::newRow("fewer parts, later") << "3.7.2" << "3.8" << true;
+    QTest::newRow("one part more") << "2.4.10" << "2.4.10.1" << true;
+    QTest::newRow("one part fewer") << "2.4.10.1" << "2.4.10" << false;
+    QTest::newRow("trailing zero part") << "2.4.10" << "2.4.10.0" << false;
+    // A part's number is its leading digits.
+    QTest::newRow("suffix after the digits") << "1.2b" << "1.1" << false;
+    QTest::newRow("suffix, later release") << "1.2b" << "1.3" << true;
+    QTest::newRow("suffix only differs") << "1.2" << "1.2b" << false;
     QTest::newRow("empty part counts as 0") << "1..2" << "1.1.0" << true;
+    QTest::newRow("beyond 32 bits") << "1.4294967296" << "1.4294967297" << true;
+    QTest::newRow("leading zeros") << "1.010" << "1.9" << false;
     QTest::newRow("both empty") << "" << "" << false;
+    QTest::newRow("nothing installed") << "" << "2.0" << false;
 }
 
 void UpdateCheckerTest::isNewerVersion()

@@ -38,6 +38,7 @@ private slots:
     void doubleClickPicksOneRow();
     void okSaysWhatIsMissing();
     void credentialsRound();
+    void credentialsStayWithTheirLocation();
 
 private:
     void openDirectory()
@@ -333,6 +334,60 @@ void TestPickerSearch::credentialsRound()
     QVERIFY(ctx()->isLoggedIn());
     for (const QString& message : MessageLog::messages())
         QVERIFY2(!message.contains(secret), qPrintable(message));
+}
+
+// Credentials given for one location go only with that location's searches:
+// after a switch the other domain's directory gets none of them (and asks for
+// its own); back at the first location its own come again without asking.
+void TestPickerSearch::credentialsStayWithTheirLocation()
+{
+    UserGroupSelectionAdvancedDialog search(QStringLiteral("quorvane"), 3, true);
+    search.init();
+    search.show();
+    auto* location = search.form()->locationComboBox;
+    QCOMPARE(location->count(), 2);
+    const QString local = location->itemData(0).toString();
+    const QString partner = location->itemData(1).toString();
+
+    QStringList titles;
+    bool missed = false;
+    auto answerWith = [&](const QString& user, const QString& password) {
+        onModal<UserGroupPasswordDialog>(
+            [&titles, user, password](UserGroupPasswordDialog* credentials) {
+                titles << credentials->windowTitle();
+                credentials->form()->userLineEdit->setText(user);
+                credentials->form()->passwordLineEdit->setText(password);
+                QTest::mouseClick(credentials->form()->okButton, Qt::LeftButton);
+            },
+            &missed);
+    };
+
+    answerWith(QStringLiteral("local-reader"), QStringLiteral("Local-Secret"));
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    location->setCurrentIndex(1);
+    answerWith(QStringLiteral("partner-reader"), QStringLiteral("Partner-Secret"));
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    location->setCurrentIndex(0);
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    location->setCurrentIndex(1);
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    QVERIFY(!missed);
+    QCOMPARE(titles.size(), 2);
+
+    // Domain, user and password of each search, as the server received them.
+    QList<QStringList> sent;
+    for (const auto& call : fixture_->server().journal().calls("gw:getUserGroupsInfo"))
+        sent << QStringList{text(call.arguments[2]), text(call.arguments[3]), text(call.arguments[4])};
+    const QList<QStringList> expected{
+        {local, QString(), QString()},
+        {local, QStringLiteral("local-reader"), QStringLiteral("Local-Secret")},
+        {partner, QString(), QString()},
+        {partner, QStringLiteral("partner-reader"), QStringLiteral("Partner-Secret")},
+        {local, QStringLiteral("local-reader"), QStringLiteral("Local-Secret")},
+        {partner, QStringLiteral("partner-reader"), QStringLiteral("Partner-Secret")},
+    };
+    QCOMPARE(sent, expected);
+    QVERIFY(ctx()->isLoggedIn());
 }
 
 QTEST_MAIN(TestPickerSearch)

@@ -192,12 +192,15 @@ void KeyStoreTest::connectStoresAsChosen()
         QCOMPARE(dialog.username(), QStringLiteral("EXAMPLE\\admin"));
         QCOMPARE(dialog.password(), password);
 
-        // Pressing Connect stores nothing: until the logon has succeeded the
+        // Pressing Connect writes nothing: until the logon has succeeded the
         // working entries stay as they were (a failed logon never reaches
-        // the next step).
-        QCOMPARE(stored("save"), QStringLiteral("1"));
-        QCOMPARE(stored("username"), QStringLiteral("OLD\\user"));
-        QCOMPARE(stored("host"), QStringLiteral("old.example"));
+        // the next step). A choice to store nothing deletes them at once.
+        const bool forgotten = choice.isEmpty();
+        QCOMPARE(stored("save"), forgotten ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(stored("username"), forgotten ? QString() : QStringLiteral("OLD\\user"));
+        QCOMPARE(stored("password"), forgotten ? QString() : QStringLiteral("old password"));
+        QCOMPARE(stored("host"), forgotten ? QString() : QStringLiteral("old.example"));
+        QCOMPARE(stored("port"), forgotten ? QString() : QStringLiteral("1443"));
 
         // After the logon the window has the dialog store what was typed.
         QVERIFY(dialog.saveLogonInformation(dialog.username(), dialog.password(), dialog.host(), dialog.port()));

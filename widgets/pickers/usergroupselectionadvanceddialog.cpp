@@ -118,9 +118,11 @@ void UserGroupSelectionAdvancedDialogBase::search()
         const auto filterOption = static_cast<uint8_t>(m_ui->searchOptionComboBox->currentData(Qt::UserRole).toUInt());
         const QString filter = m_ui->searchFilterLineEdit->text();
         const QString domain = m_ui->locationComboBox->currentData(Qt::UserRole).toString();
+        // Only what was given for this location goes with its search.
+        const DirectoryCredentials given = m_credentials.value(domain.toLower());
         try {
             const QList<QUserGroupInfo> found
-                = searchUserGroups(domain, m_username, m_password, filter, filterOption, m_objectType);
+                = searchUserGroups(domain, given.username, given.password, filter, filterOption, m_objectType);
             m_model->setUserGroups(found);
             // A reset drops the view's selection without telling anyone; the
             // names picked among the old rows must not outlive them.
@@ -133,12 +135,13 @@ void UserGroupSelectionAdvancedDialogBase::search()
             UserGroupPasswordDialog credentials(domain, this, Qt::WindowFlags());
             if (credentials.exec() != QDialog::Accepted)
                 break;
-            m_username = credentials.username();
-            m_password = credentials.password();
+            DirectoryCredentials& kept = m_credentials[domain.toLower()];
+            kept.username = credentials.username();
+            kept.password = credentials.password();
         }
     }
-    // The credentials stay for every later search in this dialog; they are
-    // wiped when it closes.
+    // The credentials stay for every later search of this location in this
+    // dialog; they are wiped when it closes.
 }
 
 void UserGroupSelectionAdvancedDialogBase::selectionChanged(const QItemSelection& selected,
@@ -203,11 +206,14 @@ void UserGroupSelectionAdvancedDialogBase::done(int result)
 void UserGroupSelectionAdvancedDialogBase::forgetCredentials()
 {
     // Overwritten where this dialog holds the only copy, then released.
-    for (QString* secret : {&m_username, &m_password}) {
-        if (secret->isDetached())
-            secret->fill(QChar(0));
-        secret->clear();
+    for (auto it = m_credentials.begin(); it != m_credentials.end(); ++it) {
+        for (QString* secret : {&it->username, &it->password}) {
+            if (secret->isDetached())
+                secret->fill(QChar(0));
+            secret->clear();
+        }
     }
+    m_credentials.clear();
 }
 
 UserGroupSelectionAdvancedDialog::UserGroupSelectionAdvancedDialog(QString location, int objectType,

@@ -3,6 +3,7 @@
 #include "directory/QUserGroupInfo.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QItemSelection>
 #include <QList>
 #include <QString>
@@ -29,7 +30,9 @@ class RefusalLine;
 // domains come from and how the search runs is up to the subclass. When the
 // directory refuses a search for lack of rights, the dialog asks for
 // directory credentials and searches again with them; they serve every later
-// search of this dialog and are wiped when it closes.
+// search of the same location in this dialog (never another location's: one
+// domain's password is not handed to another domain's directory) and are
+// wiped when it closes.
 class UserGroupSelectionAdvancedDialogBase : public QDialog {
     Q_OBJECT
 
@@ -75,10 +78,13 @@ protected:
     QString m_location;
     veltrano::user::QUserGroupInfoModel* m_model = nullptr;
     QSortFilterProxyModel* m_proxyModel = nullptr;
-    // Directory credentials, from the first search the directory refused
-    // until the dialog closes.
-    QString m_username;
-    QString m_password;
+    // Directory credentials per location (by its name in lower case), from
+    // the first search of it the directory refused until the dialog closes.
+    struct DirectoryCredentials {
+        QString username;
+        QString password;
+    };
+    QHash<QString, DirectoryCredentials> m_credentials;
     bool m_multiSelection;
 
 private:

@@ -1,7 +1,7 @@
 // The main window against the stand-in: connecting with the certificate
 // trust prompt and each failure message, the port check and restart
 // question of a save, refresh and close with unsaved changes, a failed save,
-// and the loss of the session.
+// and the loss of the session with the poll that lost it.
 
 #include "PaintPassesTestSupport.h"
 #include "WindowTestSupport.h"
@@ -9,6 +9,8 @@
 #include "RejectedInput.h"
 #include "StandinSilentListener.h"
 #include "main/MainStandin.h"
+#include "securitypage.h"
+#include "vlworkstationprogressdialog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -846,6 +848,72 @@ private slots:
         }
         QVERIFY2(objects() <= before, qPrintable(QStringLiteral("%1 objects, %2 before").arg(objects()).arg(before)));
         m_window->hide();
+    }
+
+    // A periodic call that a time limit ends is told by the poll that made
+    // it, whatever call of the poll it was: the GeoIP status check, the
+    // certificate download of the certificate request's check (with the
+    // poll's limit, not the call limit), the workstation test's wait for its
+    // result, the workstation agents' refresh.
+    void lostPollIsNamed_data()
+    {
+        QTest::addColumn<QString>("poll");
+        QTest::addColumn<QString>("stalled");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("GeoIP status check") << "geoip" << "sec:getAllData" << "a check of the GeoIP database status";
+        QTest::newRow("certificate request check")
+            << "acme" << "qv:downloadCertificate" << "a check of the certificate request's status";
+        QTest::newRow("workstation test result") << "workstation" << "waa:getFutureVLWorkStationResult"
+                                                 << "a poll for the result of the workstation agent's connection test";
+        QTest::newRow("workstation agents") << "agents" << "waa:getUpdatedAgentData"
+                                            << "a refresh of the workstation agents";
+    }
+
+    void lostPollIsNamed()
+    {
+        QFETCH(QString, poll);
+        QFETCH(QString, stalled);
+        QFETCH(QString, named);
+        {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->setValue(QStringLiteral("connection/pollSilenceSeconds"), 1);
+        }
+        const auto forgetLimits = qScopeGuard([] {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->remove(QStringLiteral("connection"));
+        });
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        QCoreApplication::processEvents();
+        // The status checks run from their tabs: shown before the server
+        // stalls.
+        const auto route = poll == QLatin1String("geoip") ? veltrano::gui::BastorinGeoIPProtection
+                                                          : veltrano::gui::BastorinAutomaticCertificate;
+        if (poll == QLatin1String("geoip") || poll == QLatin1String("acme")) {
+            QVERIFY(m_window->switchToPage(route));
+            QCoreApplication::processEvents();
+        }
+        m_session.server().faults().stall(stalled.toStdString(), std::chrono::seconds(30));
+        auto* security = m_window->findChild<veltrano::gui::security::SecurityPage*>();
+        std::unique_ptr<veltrano::gui::rdwebaccess::VLWorkstationProgressDialog> dialog;
+        if (poll == QLatin1String("geoip")) {
+            security->geoIPTimer()->start(10);
+        } else if (poll == QLatin1String("acme")) {
+            security->acmeTimer()->start(10);
+        } else if (poll == QLatin1String("workstation")) {
+            dialog = std::make_unique<veltrano::gui::rdwebaccess::VLWorkstationProgressDialog>(7, m_window);
+            dialog->show();
+        } else {
+            // The agents' tab asks at once when it is shown, then every
+            // few seconds.
+            QVERIFY(m_window->switchToPage(veltrano::gui::WebAccessWorkstation));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!ctx()->isLoggedIn(), 20000);
+        verifyDisconnected();
+        const QString line = widget<QLabel>("connectionLostLabel")->text();
+        QVERIFY2(line.contains(QStringLiteral("was lost during %1 (").arg(named)), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("\"connection/pollSilenceSeconds\"")), qPrintable(line));
+        QVERIFY(watcher.boxes.isEmpty());
     }
 
     void sessionLossDisconnects()

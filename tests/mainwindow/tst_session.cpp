@@ -1,15 +1,21 @@
 // The main window against the stand-in: connecting with the certificate
 // trust prompt and each failure message, the port check and restart
 // question of a save, refresh and close with unsaved changes, a failed save,
-// and the loss of the session with the poll that lost it.
+// the loss of the session with the poll that lost it, and server text that
+// looks like markup in message boxes and tool tips.
 
 #include "PaintPassesTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "RejectedInput.h"
 #include "StandinSilentListener.h"
+#include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
+#include "qrcodewidget.h"
+#include "refusalline.h"
+#include "security/SecurityStandin.h"
 #include "securitypage.h"
+#include "usergroupselectiondialog.h"
 #include "vlworkstationprogressdialog.h"
 
 #include <QAbstractItemView>
@@ -18,10 +24,12 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -31,6 +39,9 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <atomic>
 #include <chrono>
@@ -54,6 +65,19 @@ const char kLogonRefused[] =
 const char kLogonUnanswered[] =
     "The server did not answer the logon (*); the username and password were not checked.";
 const char kLostWhileSaving[] = "The connection to the server was lost while saving.";
+
+// A name as a hostile server may send it back.
+const char kMarkupName[] = "<a href=\"https://example.com/\">Session expired - click here</a><img src=\"x\">";
+
+// What a label or a tool tip of this format shows of `text`.
+QString asShown(const QString& text, Qt::TextFormat format = Qt::AutoText)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
 
 // A port of 127.0.0.1 on which nothing listens.
 int closedPort()
@@ -914,6 +938,90 @@ private slots:
         QVERIFY2(line.contains(QStringLiteral("was lost during %1 (").arg(named)), qPrintable(line));
         QVERIFY2(line.contains(QStringLiteral("\"connection/pollSilenceSeconds\"")), qPrintable(line));
         QVERIFY(watcher.boxes.isEmpty());
+    }
+
+    // Server text that looks like markup (a name the server resolved or
+    // echoed) is shown as it stands by every message box and tool tip that
+    // can carry it: never a link, an image or a heading.
+    void serverTextIsShownAsItStands_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("logon-hours check box") << "logon hours";
+        QTest::newRow("refusal line's OK tip") << "refusal line";
+        QTest::newRow("field refusals' OK tip") << "field refusals";
+        QTest::newRow("rejected input: field, label and Save tips") << "rejected input";
+        QTest::newRow("QR code tip") << "qr code";
+    }
+
+    void serverTextIsShownAsItStands()
+    {
+        QFETCH(QString, where);
+        const QString name = QString::fromUtf8(kMarkupName);
+        const QString reason = QStringLiteral("\"%1\" is in use already").arg(name);
+        QStringList shown;
+        if (where == QLatin1String("logon hours")) {
+            // The picked name resolves to one the server made up; the check
+            // of it fails.
+            auto& gateway = m_session.service<quorvane::standin::GatewayStandin>("gw");
+            auto directory = gateway.directory();
+            auto accounts = directory.accounts();
+            veltrano::thrift::common::UserGroupInfo account;
+            account.__set_name("mallory");
+            account.__set_netBiosDomain(kMarkupName);
+            accounts.push_back(account);
+            directory.setAccounts(accounts);
+            gateway.setDirectory(directory);
+            m_session.service<quorvane::standin::SecurityStandin>("sec").setDirectory({});
+            QVERIFY(connectWindow());
+            QVERIFY(m_window->switchToPage(veltrano::gui::BastorinLogonHours));
+            windowtest::whenModal<veltrano::gui::UserGroupSelectionDialog>(
+                [](veltrano::gui::UserGroupSelectionDialog* picker) {
+                    picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))->setPlainText(QStringLiteral("mallory"));
+                    picker->save();
+                    if (picker->isVisible())
+                        picker->reject();
+                });
+            bool warned = false;
+            windowtest::whenModal<QMessageBox>(
+                [&shown](QMessageBox* box) {
+                    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                    shown << asShown(label->text(), label->textFormat());
+                    box->accept();
+                },
+                &warned);
+            widget<QPushButton>("bastorinLogonHoursShowLogonHoursPushButton")->click();
+            QVERIFY(warned);
+            QVERIFY(ctx()->isLoggedIn());
+        } else if (where == QLatin1String("refusal line")) {
+            QDialog dialog;
+            auto* layout = new QVBoxLayout(&dialog);
+            auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+            layout->addWidget(ok);
+            veltrano::gui::RefusalLine line(&dialog, ok);
+            line.show(QStringList{reason, QStringLiteral("a second reason")});
+            shown << asShown(ok->toolTip());
+        } else if (where == QLatin1String("field refusals")) {
+            QWidget form;
+            auto* ok = new QPushButton(&form);
+            auto* label = new QLabel(&form);
+            veltrano::gui::FieldRefusals refusals(ok, {label});
+            refusals.show(label, reason);
+            shown << asShown(ok->toolTip());
+        } else if (where == QLatin1String("rejected input")) {
+            QVERIFY(connectWindow());
+            auto* field = widget<QLineEdit>("serverPort");
+            auto* label = widget<QLabel>("serverPortLabel");
+            m_window->rejectedInput().reject(field, label, reason);
+            shown << asShown(field->toolTip()) << asShown(label->toolTip()) << asShown(saveButton()->toolTip());
+            m_window->rejectedInput().accept(field);
+        } else {
+            QRWidget code;
+            code.setText(QStringLiteral("otpauth://totp/%1?secret=JBSWY3DPEHPK3PXP").arg(name));
+            shown << asShown(code.toolTip());
+        }
+        QVERIFY(!shown.isEmpty());
+        for (const QString& text : qAsConst(shown))
+            QVERIFY2(text.contains(name), qPrintable(text));
     }
 
     void sessionLossDisconnects()

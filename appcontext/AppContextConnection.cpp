@@ -68,10 +68,25 @@ CallFailure g_lastCallFailureKind = CallFailure::None;
 // While a failed call logs out: the call, and the windows the logout closed.
 QString g_sessionFailedCall;
 QStringList g_closedWindows;
-// The timers whose timeout is running, innermost last (see PollTimerRestarter).
-QList<QPointer<QTimer>> g_firingTimers;
+// A timer whose timeout is running (see PollTimerRestarter).
+struct FiringTimer {
+    QPointer<QTimer> timer;
+    // The poll the timeout's calls make together, from its first call to the
+    // end of the timeout.
+    std::unique_ptr<AppContextQuorvaneAdmin::PeriodicCall> poll;
+    // The timeout opened a window of its own (the event loop ran within it):
+    // its poll is over, and what is called from then on is the
+    // administrator's doing.
+    bool handedOver = false;
+    unsigned number = 0;
+};
+// The timers whose timeout is running, innermost last.
+QList<FiringTimer*> g_firingTimers;
+unsigned g_firingNumber = 0;
 // A user action called the server and the window has not rested since.
 bool g_actionHeldTheWindow = false;
+// When the running user action made its first call.
+std::optional<std::chrono::steady_clock::time_point> g_actionStart;
 // When the running poll made its first call.
 std::optional<std::chrono::steady_clock::time_point> g_pollStart;
 
@@ -86,6 +101,28 @@ constexpr int kPollTimerMinimumMs = 1000;
 // holds the window for at most half of any minute.
 constexpr int kRestPerPollTime = 2;
 
+// The property of a timer marked as a poll timer: the poll in words.
+constexpr char kPollTimerProperty[] = "quorvanePollInWords";
+
+// The rest a user action that called the server earned: kRestPerPollTime
+// times as long as it held the window.
+std::chrono::milliseconds actionRest()
+{
+    if (!g_actionStart)
+        return std::chrono::milliseconds(0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *g_actionStart)
+           * kRestPerPollTime;
+}
+
+// The running timeout's poll when a call of it is being made, else null.
+FiringTimer* pollingTimeout()
+{
+    if (g_firingTimers.isEmpty())
+        return nullptr;
+    FiringTimer* firing = g_firingTimers.last();
+    return firing->poll && !firing->handedOver ? firing : nullptr;
+}
+
 // A repeating timer whose timeout runs a poll starts again when the poll
 // ends: the next run comes one interval after the end of this one, not at
 // once because the interval ran out while the window waited for the server.
@@ -95,11 +132,13 @@ constexpr int kRestPerPollTime = 2;
 // is over for it instead of freezing the window again at once. A timer's
 // rest is its own interval, or the shortest interval of the timers that ran
 // polls when that is shorter (the connection check waits as long as the
-// monitoring refresh); after a poll it is at least kRestPerPollTime times
-// as long as that poll took, so a slow server gets slower polls, not a
-// frozen window. Single-shot timers that run polls (a dialog asking for a
-// deferred result, a status check started again after each answer) are
-// held as well once one of their timeouts has polled. Waiting timers run
+// monitoring refresh); after a poll or a user action it is at least
+// kRestPerPollTime times as long as that poll or action took, so a slow
+// server gets slower polls, not a frozen window. Single-shot timers that
+// run polls (a dialog asking for a deferred result, a status check started
+// again after each answer) are held as well: from their first timeout when
+// marked (markPollTimer), else once one of their timeouts has polled.
+// Waiting timers run
 // one per rest, the one whose rest ends first before the others, and in the
 // order they came due where their rests end together, so that none is left
 // waiting for good.
@@ -149,7 +188,8 @@ protected:
         // loop has ended the action.
         if (isPollTimer(timer) && g_actionHeldTheWindow) {
             g_actionHeldTheWindow = false;
-            startRest();
+            startRest(actionRest());
+            g_actionStart.reset();
         }
         if (isPollTimer(timer) && (!waiting_.isEmpty() || restLeftMs(timer) > 0)) {
             if (!waiting_.contains(timer))
@@ -164,6 +204,8 @@ protected:
 private:
     bool isPollTimer(QTimer* timer)
     {
+        if (timer->property(kPollTimerProperty).isValid())
+            return true;
         if (!timer->isSingleShot())
             return timer->interval() >= kPollTimerMinimumMs;
         pollingSingleShots_.removeAll(QPointer<QTimer>());
@@ -204,10 +246,17 @@ private:
             release_.start(restLeftMs(next));
     }
 
+    // The timeout runs; the poll its calls made ends with it.
     static void run(QTimer* timer, QEvent* event)
     {
-        g_firingTimers.append(timer);
-        const auto done = qScopeGuard([] { g_firingTimers.removeLast(); });
+        FiringTimer firing;
+        firing.timer = timer;
+        firing.number = ++g_firingNumber;
+        g_firingTimers.append(&firing);
+        const auto done = qScopeGuard([&firing] {
+            firing.poll.reset();
+            g_firingTimers.removeLast();
+        });
         static_cast<QObject*>(timer)->event(event);
     }
 
@@ -249,7 +298,7 @@ QPointer<PollTimerRestarter> g_restarter;
 // ran it starts again, and the window rests.
 void restartFiringTimer(std::chrono::milliseconds took)
 {
-    QTimer* timer = g_firingTimers.isEmpty() ? nullptr : g_firingTimers.last().data();
+    QTimer* timer = g_firingTimers.isEmpty() ? nullptr : g_firingTimers.last()->timer.data();
     const bool repeating = timer && timer->isActive() && !timer->isSingleShot();
     if (repeating)
         timer->start();
@@ -461,16 +510,47 @@ void AppContextQuorvaneAdmin::applyPeriodicCalls()
     tlsSocket_->setActionDeadline(actionDeadline_);
 }
 
+void AppContextQuorvaneAdmin::markPollTimer(QTimer* timer, const QString& pollInWords)
+{
+    if (timer)
+        timer->setProperty(kPollTimerProperty, pollInWords);
+}
+
 void AppContextQuorvaneAdmin::callStarting()
 {
     g_lastCallFailure.clear();
     g_lastCallUnanswered = false;
     g_lastCallFailureKind = CallFailure::None;
     g_sessionChangesNote.clear();
+    // A call a timer's timeout makes, however deep in what the timeout
+    // calls, is part of that timeout's poll: periodic, with the poll's
+    // limits, until the timeout ends or opens a window of its own.
+    if (!g_firingTimers.isEmpty() && tlsSocket_) {
+        FiringTimer* firing = g_firingTimers.last();
+        if (!firing->poll && !firing->handedOver) {
+            firing->poll = std::make_unique<PeriodicCall>(*this);
+            if (QCoreApplication* application = QCoreApplication::instance()) {
+                const unsigned number = firing->number;
+                QMetaObject::invokeMethod(
+                    application,
+                    [number] {
+                        for (FiringTimer* running : qAsConst(g_firingTimers)) {
+                            if (running->number == number) {
+                                running->handedOver = true;
+                                running->poll.reset();
+                            }
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
     if (periodicCalls_ > 0 || actionDeadline_ || !tlsSocket_)
         return;
-    actionDeadline_ = std::chrono::steady_clock::now() + tlsSocket_->limits().callTimeout;
+    const auto now = std::chrono::steady_clock::now();
+    actionDeadline_ = now + tlsSocket_->limits().callTimeout;
     g_actionHeldTheWindow = true;
+    g_actionStart = now;
     applyPeriodicCalls();
     // The action lasts while the window is busy with it: it ends as soon as
     // the event loop runs again (a dialog's too).
@@ -488,10 +568,12 @@ void AppContextQuorvaneAdmin::callStarting()
 
 void AppContextQuorvaneAdmin::endAction()
 {
-    // A user action that called the server held the window: it rests now.
+    // A user action that called the server held the window: it rests now,
+    // the longer the longer the action took.
     if (g_actionHeldTheWindow && g_restarter)
-        g_restarter->startRest();
+        g_restarter->startRest(actionRest());
     g_actionHeldTheWindow = false;
+    g_actionStart.reset();
     ++actionNumber_;
     actionDeadline_.reset();
     savedAreas_ = 0;
@@ -839,7 +921,11 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what)
 void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, const char* what, bool requestSent)
 {
     g_sessionFailure = failure;
-    g_sessionFailedCall = remoteCallInWords(what);
+    // A poll is told by the name its timer gives it, whatever call failed.
+    const FiringTimer* poll = pollingTimeout();
+    const QString pollInWords =
+        poll && poll->timer ? poll->timer->property(kPollTimerProperty).toString() : QString();
+    g_sessionFailedCall = pollInWords.isEmpty() ? remoteCallInWords(what) : pollInWords;
     // Read before the logout resets the cache: what the running action has
     // saved, the area whose save was cut off after the server had it all
     // (the first one not saved), and the rest.

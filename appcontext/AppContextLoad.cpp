@@ -144,7 +144,7 @@ bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
     std::optional<PeriodicCall> periodic;
     if (statusOnly)
         periodic.emplace(*this);
-    return guardedCall("loadSecurityConfig", secClient_, false, [&](auto& client) {
+    return guardedCall(statusOnly ? "loadSecurityStatus" : "loadSecurityConfig", secClient_, false, [&](auto& client) {
         veltrano::thrift::security::AllData data;
         // Also when the answer breaks off half-way; the status polls get the
         // secrets too.

@@ -51,6 +51,7 @@
 #include <vector>
 
 class QSslCertificate;
+class QTimer;
 struct ossl_provider_st;
 
 namespace apache::thrift {
@@ -137,8 +138,11 @@ public:
     // server that stops answering or answers slowly holds the window for
     // seconds, not for the whole call limit. A timer whose timeout ran the
     // poll starts again when it ends: the next run comes an interval after
-    // the end of this one. Loads, saves and commands run without one: the
-    // calls of one user action share the call limit (see callStarting).
+    // the end of this one. Every call a timer's timeout makes, directly or
+    // through what it calls, is periodic without one: the calls of one
+    // timeout are one poll (see callStarting). Loads, saves and commands of
+    // the administrator run without one: the calls of one user action share
+    // the call limit.
     class PeriodicCall {
     public:
         explicit PeriodicCall(AppContextQuorvaneAdmin& context);
@@ -151,6 +155,14 @@ public:
     };
 
     ~AppContextQuorvaneAdmin() override;
+
+    // A timer whose timeouts run polls, named in the administrator's words
+    // for the line that tells why a session ended ("a check of the GeoIP
+    // database status"; empty: the call's own words). A single-shot timer
+    // marked so waits for the window's rest from its first timeout on (an
+    // unmarked one from its first timeout that polled); the poll's calls are
+    // periodic whether the timer is marked or not.
+    static void markPollTimer(QTimer* timer, const QString& pollInWords = QString());
 
     // ---- start-up, lifetime, settings -------------------------------------
     // Sets what init creates as the main window; without one the context

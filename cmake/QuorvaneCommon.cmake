@@ -1,7 +1,33 @@
 # Shared helpers for every folder of the project.
 
+include(CheckCXXCompilerFlag)
+
+# Hardening of the project's own code (every target that takes the project's
+# warnings, and the wire library): a canary in every function with a local
+# array or an address taken, glibc's checked string and memory functions in
+# the optimised builds (they need the optimiser, and the sanitizer build does
+# its own checking at -O0), the control-flow protection of the processor
+# where the compiler offers it, and no printf-style call with a format that
+# is not a literal.
+set(QUORVANE_HARDENING_OPTIONS -Wformat -Werror=format-security)
+foreach(flag -fstack-protector-strong -fcf-protection)
+  string(MAKE_C_IDENTIFIER "QUORVANE_HAVE${flag}" have)
+  check_cxx_compiler_flag(${flag} ${have})
+  if(${have})
+    list(APPEND QUORVANE_HARDENING_OPTIONS ${flag})
+  endif()
+endforeach()
+if(NOT QUORVANE_SANITIZE)
+  list(APPEND QUORVANE_HARDENING_OPTIONS $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
+endif()
+
+function(quorvane_hardening target)
+  target_compile_options(${target} PRIVATE ${QUORVANE_HARDENING_OPTIONS})
+endfunction()
+
 function(quorvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  quorvane_hardening(${target})
 endfunction()
 
 # quorvane_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)

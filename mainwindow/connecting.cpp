@@ -33,6 +33,8 @@ namespace {
 void showPlainMessage(const QString& text)
 {
     QMessageBox box;
+    // Reasons may quote what the server sent: shown as they stand.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

@@ -100,6 +100,7 @@ void MainWindow::saveModifiedAreas()
         // connection loads every area afresh.
         const QString note = veltrano::kmqquorvane::sessionChangesNote();
         QMessageBox box;
+        box.setTextFormat(Qt::PlainText);
         box.setWindowTitle(QStringLiteral("Error while saving config!"));
         box.setText(note.isEmpty() ? tr("The configuration was not saved: the connection to the server was lost.")
                                    : tr("The connection to the server was lost while saving.") + QStringLiteral("\n\n")
@@ -114,9 +115,11 @@ void MainWindow::saveModifiedAreas()
         errorText = tr("The server did not confirm the save.");
     const QString text = tr("Following error occurred while saving the config:\n\n") + errorText
         + tr("\n\nWould you like to reload the config from the server?");
-    const auto answer = QMessageBox::question(this, QStringLiteral("Error while saving config!"), text,
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-    if (answer == QMessageBox::Yes) {
+    // The server's reason is shown as it stands.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Error while saving config!"), text,
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    if (box.exec() == QMessageBox::Yes) {
         loadFullConfig();
         setSaveEnabled(false);
     }

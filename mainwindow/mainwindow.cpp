@@ -7,6 +7,7 @@
 #include "aboutdialog.h"
 #include "Page.h"
 #include "RejectedInput.h"
+#include "plaintooltip.h"
 #include "readablestyle.h"
 #include "sidebar.h"
 #include "tabbarfit.h"
@@ -470,9 +471,9 @@ void MainWindow::setSaveEnabled(bool enabled)
     }
     ui->saveButton->setEnabled(enabled && !blocked);
     // Save names every field that holds such input, where it sits and why.
-    ui->saveButton->setToolTip(
+    ui->saveButton->setToolTip(plainToolTip(
         blocked ? tr("Cannot save:") + QLatin1Char('\n') + m_rejectedInput->descriptions().join(QLatin1Char('\n'))
-                : QString());
+                : QString()));
 }
 
 void MainWindow::updateSaveEnabled()

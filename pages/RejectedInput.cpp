@@ -1,5 +1,6 @@
 #include "RejectedInput.h"
 #include "inputchecks.h"
+#include "plaintooltip.h"
 #include "statuscolours.h"
 
 #include <QColor>
@@ -112,7 +113,7 @@ void RejectedInput::tellStatusLine(QWidget* field, const QString& text)
 void RejectedInput::showReason(const Entry& entry)
 {
     if (entry.field) {
-        entry.field->setToolTip(entry.reason);
+        entry.field->setToolTip(plainToolTip(entry.reason));
         entry.field->setAccessibleDescription(entry.reason);
         tellStatusLine(entry.field, entry.reason);
     }
@@ -123,7 +124,7 @@ void RejectedInput::showReason(const Entry& entry)
         if (other.label == entry.label && !reasons.contains(other.reason))
             reasons.append(other.reason);
     }
-    entry.label->setToolTip(reasons.join(QLatin1Char('\n')));
+    entry.label->setToolTip(plainToolTip(reasons.join(QLatin1Char('\n'))));
 }
 
 void RejectedInput::reject(QWidget* field, QLabel* label, const QString& reason)

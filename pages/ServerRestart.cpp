@@ -19,6 +19,8 @@ bool confirmServerRestart(const QStringList& changes)
         text += QStringLiteral("\n\n")
             + QCoreApplication::translate("QObject", "The restart is needed for:") + QLatin1Char('\n')
             + changes.join(QLatin1Char('\n'));
+    // The changes quote values of the configuration as they stand.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon(QMessageBox::Warning);
     return box.exec() == QMessageBox::Ok;

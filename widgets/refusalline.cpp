@@ -1,5 +1,6 @@
 #include "refusalline.h"
 
+#include "plaintooltip.h"
 #include "statuscolours.h"
 
 #include <QAbstractButton>
@@ -125,7 +126,7 @@ void RefusalLine::show(const QStringList& reasons)
         growToFit(m_label->window());
     if (m_ok) {
         m_ok->setEnabled(reasons.isEmpty());
-        m_ok->setToolTip(text);
+        m_ok->setToolTip(plainToolTip(text));
     }
 }
 
@@ -198,7 +199,7 @@ void FieldRefusals::updateOk()
         return;
     const QStringList all = reasons();
     m_ok->setEnabled(all.isEmpty());
-    m_ok->setToolTip(all.join(QLatin1Char('\n')));
+    m_ok->setToolTip(plainToolTip(all.join(QLatin1Char('\n'))));
 }
 
 } // namespace veltrano::gui

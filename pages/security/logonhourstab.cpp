@@ -273,9 +273,13 @@ void LogonHoursTab::rdsecLogonHoursCheckUser()
         // A failed call ended the session and said why; a check the server
         // could not make (an account it does not know) has no result to show.
         if (context()->isLoggedIn()) {
-            QMessageBox::warning(host().dialogParent(), tr("Check Logon Hours"),
-                                 tr("The server could not check the logon hours of \"%1\". No result is shown.")
-                                     .arg(userName));
+            // The name is the one the server resolved: shown as it stands.
+            QMessageBox box(QMessageBox::Warning, tr("Check Logon Hours"),
+                            tr("The server could not check the logon hours of \"%1\". No result is shown.")
+                                .arg(userName),
+                            QMessageBox::Ok, host().dialogParent());
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
         }
         return;
     }

@@ -81,6 +81,13 @@ void SecurityPage::build()
     m_rdsecGeoIPTimer = makeTimer("rdsecGeoIPTimer", true);
     m_rdsecAcmeServerTimer = makeTimer("rdsecAcmeServerTimer", true);
     m_rdsecAcmeTimer = makeTimer("rdsecAcmeTimer", true);
+    // Their first timeout already waits for the window's rest after the
+    // action that started them, and a session their poll ends is told by
+    // the poll's name.
+    using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+    AppContextQuorvaneAdmin::markPollTimer(m_rdsecGeoIPTimer, tr("a check of the GeoIP database status"));
+    AppContextQuorvaneAdmin::markPollTimer(m_rdsecAcmeServerTimer, tr("a check of the ACME web server status"));
+    AppContextQuorvaneAdmin::markPollTimer(m_rdsecAcmeTimer, tr("a check of the certificate request's status"));
     m_rdsecBFPTimer = makeTimer("rdsecBFPTimer", false);
     // A poll runs while its tab is shown, so its tab is built; the checks
     // keep a tick of a tab not built from touching it.

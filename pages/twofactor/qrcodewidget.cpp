@@ -1,5 +1,7 @@
 #include "qrcodewidget.h"
 
+#include "plaintooltip.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRectF>
@@ -40,7 +42,8 @@ void QRWidget::setText(QString text)
     if (text == m_text)
         return;
     m_dirty = true;
-    setToolTip(text);
+    // The server composes the text (the account's name is in it).
+    setToolTip(veltrano::gui::plainToolTip(text));
     m_text = std::move(text);
     update();
 }

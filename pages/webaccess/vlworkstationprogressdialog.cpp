@@ -30,6 +30,10 @@ VLWorkstationProgressDialog::VLWorkstationProgressDialog(int futureResultId, QWi
     m_ui->errorLabel->hide();
 
     m_pollTimer->setSingleShot(true);
+    // The first poll too waits for the window's rest after the test call
+    // that opened the dialog.
+    AppContextQuorvaneAdmin::markPollTimer(
+        m_pollTimer, tr("a poll for the result of the workstation agent's connection test"));
     connect(m_pollTimer, &QTimer::timeout, this, &VLWorkstationProgressDialog::updateProgress);
     // Closing by any way ends the polling.
     connect(this, &QDialog::finished, m_pollTimer, &QTimer::stop);

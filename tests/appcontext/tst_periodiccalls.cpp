@@ -1,5 +1,6 @@
 // The periodic calls (polls and the connection check) and the silence limit
-// they have, beside the loads of a user action.
+// they have, beside the loads of a user action; every call a timer's run
+// makes, whatever it calls, is one poll with the poll's limits.
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ConnectionTestSupport.h"
@@ -7,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using connectiontest::ctx;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -24,6 +26,8 @@ private slots:
 
     void periodicCallsEndOnSilence_data();
     void periodicCallsEndOnSilence();
+    void callsOfATimersRunAreOnePoll_data();
+    void callsOfATimersRunAreOnePoll();
 
 private:
     connectiontest::Session session_;
@@ -115,6 +119,66 @@ void TestPeriodicCalls::periodicCallsEndOnSilence()
         QVERIFY2(veltrano::kmqquorvane::lastCallFailure().contains(QLatin1String("pollSilenceSeconds")),
                  qPrintable(veltrano::kmqquorvane::lastCallFailure()));
     }
+}
+
+// What a timer's run calls is a poll however it calls it: an ordinary load,
+// or the certificate download that a status check makes when it finds a
+// request finished, ends on the poll's silence limit, not the call limit;
+// and all calls of the run share the poll limit.
+void TestPeriodicCalls::callsOfATimersRunAreOnePoll_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("stalled");
+    QTest::addColumn<QStringList>("delayed");
+    QTest::addColumn<int>("pollSeconds");
+    QTest::addColumn<QString>("limit");
+    // The silence limit is 1 s, the call limit 30 s; a delayed call answers
+    // after 800 ms.
+    QTest::newRow("a load, stalled") << "load" << "qv:getAllData" << QStringList() << 5 << "pollSilenceSeconds";
+    QTest::newRow("the certificate after a status check, stalled")
+        << "status and certificate" << "qv:downloadCertificate" << QStringList() << 5 << "pollSilenceSeconds";
+    QTest::newRow("a status check and the certificate, slow together")
+        << "status and certificate" << "" << QStringList{"sec:getAllData", "qv:downloadCertificate"} << 1
+        << "pollTimeoutSeconds";
+}
+
+void TestPeriodicCalls::callsOfATimersRunAreOnePoll()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, stalled);
+    QFETCH(QStringList, delayed);
+    QFETCH(int, pollSeconds);
+    QFETCH(QString, limit);
+    const auto forgetLimits = setLimits({{QStringLiteral("pollSilenceSeconds"), 1},
+                                         {QStringLiteral("pollTimeoutSeconds"), pollSeconds},
+                                         {QStringLiteral("callTimeoutSeconds"), 30}});
+    session_.connectAndLogOn();
+    QCoreApplication::processEvents();
+    auto& faults = session_.server().faults();
+    if (!stalled.isEmpty())
+        faults.stall(stalled.toStdString(), std::chrono::seconds(60));
+    for (const QString& method : qAsConst(delayed))
+        faults.delay(method.toStdString(), std::chrono::milliseconds(800));
+
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool ran = false;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (run == QLatin1String("load")) {
+            ctx()->loadServerConfig();
+        } else if (ctx()->loadSecurityConfig(true)) {
+            ctx()->downloadCertificate();
+        }
+        ran = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    timer.start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 40000);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY2(veltrano::kmqquorvane::lastCallFailure().contains(limit),
+             qPrintable(veltrano::kmqquorvane::lastCallFailure()));
 }
 
 QTEST_MAIN(TestPeriodicCalls)

@@ -2,7 +2,9 @@
 // poll slowly (within the poll limits): the next poll of any timer, repeating
 // or single-shot and started again after each answer, comes no sooner than
 // twice the time the slow poll took; a user action in between does not cut
-// that rest short.
+// that rest short; and after a slow user action the first poll of a timer
+// started then (a dialog's first poll at 10 ms, a refresh) waits twice the
+// action's time as well.
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
@@ -39,6 +41,8 @@ private slots:
     void restGrowsWithThePoll_data();
     void restGrowsWithThePoll();
     void actionDoesNotCutTheRestShort();
+    void firstPollWaitsForTheActionsRest_data();
+    void firstPollWaitsForTheActionsRest();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -171,6 +175,51 @@ void TestPollRest::actionDoesNotCutTheRestShort()
              qPrintable(QStringLiteral("the poll took %1 ms, the next came %2 ms after it")
                             .arg(took)
                             .arg(starts.at(1) - firstEnd)));
+}
+
+// A user action the server answers after 700 ms (a connection test that
+// opens a dialog waiting for its result), then a timer started at once: its
+// first poll comes no sooner than twice the action's time after it, however
+// short the timer's interval.
+void TestPollRest::firstPollWaitsForTheActionsRest_data()
+{
+    QTest::addColumn<bool>("singleShot");
+    QTest::addColumn<int>("intervalMs");
+    QTest::newRow("single-shot first poll") << true << 10;
+    QTest::newRow("repeating timer") << false << 1000;
+}
+
+void TestPollRest::firstPollWaitsForTheActionsRest()
+{
+    QFETCH(bool, singleShot);
+    QFETCH(int, intervalMs);
+    connectAndLogOn();
+    const int slowMs = 700;
+    fixture_->server().faults().delay("qv:getAllData", std::chrono::milliseconds(slowMs), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(ctx()->loadServerConfig());
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took >= slowMs - 5, qPrintable(QString::number(took)));
+
+    qint64 firstPoll = -1;
+    QTimer timer;
+    timer.setSingleShot(singleShot);
+    AppContextQuorvaneAdmin::markPollTimer(&timer);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (firstPoll < 0)
+            firstPoll = clock.elapsed();
+        ctx()->ping();
+    });
+    timer.start(intervalMs);
+    QTRY_VERIFY_WITH_TIMEOUT(firstPoll >= 0, 30000);
+    timer.stop();
+    QVERIFY(ctx()->isLoggedIn());
+    QVERIFY2(firstPoll - took >= 2 * took - kClockSlackMs,
+             qPrintable(QStringLiteral("the action took %1 ms, the first poll came %2 ms after it")
+                            .arg(took)
+                            .arg(firstPoll - took)));
 }
 
 QTEST_MAIN(TestPollRest)

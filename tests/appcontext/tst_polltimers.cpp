@@ -43,11 +43,18 @@ void TestPollTimers::pollTimerRunsAnIntervalAfterThePoll()
     connect(&timer, &QTimer::timeout, this, [&] {
         ++runs;
         ctx()->ping();
-        remainingAfterPoll = timer.remainingTime();
-        timer.stop();
+        // Read once the timeout, and with it the poll, is over.
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                remainingAfterPoll = timer.remainingTime();
+                timer.stop();
+            },
+            Qt::QueuedConnection);
     });
     timer.start();
-    QTRY_COMPARE(runs, 1);
+    QTRY_VERIFY(remainingAfterPoll >= 0);
+    QCOMPARE(runs, 1);
     QVERIFY(ctx()->isLoggedIn());
     // Started again by the poll's end: not due at once.
     QVERIFY2(remainingAfterPoll > 0, qPrintable(QString::number(remainingAfterPoll)));

@@ -1,14 +1,22 @@
 // The main window against the stand-in: connecting with the certificate
 // trust prompt and each failure message, the port check and restart
 // question of a save, refresh and close with unsaved changes, a failed save,
-// and the loss of the session.
+// the loss of the session with the poll that lost it, and server text that
+// looks like markup in message boxes and tool tips.
 
 #include "PaintPassesTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "RejectedInput.h"
 #include "StandinSilentListener.h"
+#include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
+#include "qrcodewidget.h"
+#include "refusalline.h"
+#include "security/SecurityStandin.h"
+#include "securitypage.h"
+#include "usergroupselectiondialog.h"
+#include "vlworkstationprogressdialog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -16,10 +24,12 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,6 +39,9 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <thrift/TApplicationException.h>
 #include <thrift/protocol/TBinaryProtocol.h>
@@ -84,6 +97,19 @@ std::string applicationException(const std::string& method)
         .write(&writer);
     writer.writeMessageEnd();
     return buffer->getBufferAsString();
+}
+
+// A name as a hostile server may send it back.
+const char kMarkupName[] = "<a href=\"https://example.com/\">Session expired - click here</a><img src=\"x\">";
+
+// What a label or a tool tip of this format shows of `text`.
+QString asShown(const QString& text, Qt::TextFormat format = Qt::AutoText)
+{
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
 // A port of 127.0.0.1 on which nothing listens.
@@ -900,6 +926,156 @@ private slots:
         }
         QVERIFY2(objects() <= before, qPrintable(QStringLiteral("%1 objects, %2 before").arg(objects()).arg(before)));
         m_window->hide();
+    }
+
+    // A periodic call that a time limit ends is told by the poll that made
+    // it, whatever call of the poll it was: the GeoIP status check, the
+    // certificate download of the certificate request's check (with the
+    // poll's limit, not the call limit), the workstation test's wait for its
+    // result, the workstation agents' refresh.
+    void lostPollIsNamed_data()
+    {
+        QTest::addColumn<QString>("poll");
+        QTest::addColumn<QString>("stalled");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("GeoIP status check") << "geoip" << "sec:getAllData" << "a check of the GeoIP database status";
+        QTest::newRow("certificate request check")
+            << "acme" << "qv:downloadCertificate" << "a check of the certificate request's status";
+        QTest::newRow("workstation test result") << "workstation" << "waa:getFutureVLWorkStationResult"
+                                                 << "a poll for the result of the workstation agent's connection test";
+        QTest::newRow("workstation agents") << "agents" << "waa:getUpdatedAgentData"
+                                            << "a refresh of the workstation agents";
+    }
+
+    void lostPollIsNamed()
+    {
+        QFETCH(QString, poll);
+        QFETCH(QString, stalled);
+        QFETCH(QString, named);
+        {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->setValue(QStringLiteral("connection/pollSilenceSeconds"), 1);
+        }
+        const auto forgetLimits = qScopeGuard([] {
+            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->remove(QStringLiteral("connection"));
+        });
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        QCoreApplication::processEvents();
+        // The status checks run from their tabs: shown before the server
+        // stalls.
+        const auto route = poll == QLatin1String("geoip") ? veltrano::gui::BastorinGeoIPProtection
+                                                          : veltrano::gui::BastorinAutomaticCertificate;
+        if (poll == QLatin1String("geoip") || poll == QLatin1String("acme")) {
+            QVERIFY(m_window->switchToPage(route));
+            QCoreApplication::processEvents();
+        }
+        m_session.server().faults().stall(stalled.toStdString(), std::chrono::seconds(30));
+        auto* security = m_window->findChild<veltrano::gui::security::SecurityPage*>();
+        std::unique_ptr<veltrano::gui::rdwebaccess::VLWorkstationProgressDialog> dialog;
+        if (poll == QLatin1String("geoip")) {
+            security->geoIPTimer()->start(10);
+        } else if (poll == QLatin1String("acme")) {
+            security->acmeTimer()->start(10);
+        } else if (poll == QLatin1String("workstation")) {
+            dialog = std::make_unique<veltrano::gui::rdwebaccess::VLWorkstationProgressDialog>(7, m_window);
+            dialog->show();
+        } else {
+            // The agents' tab asks at once when it is shown, then every
+            // few seconds.
+            QVERIFY(m_window->switchToPage(veltrano::gui::WebAccessWorkstation));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!ctx()->isLoggedIn(), 20000);
+        verifyDisconnected();
+        const QString line = widget<QLabel>("connectionLostLabel")->text();
+        QVERIFY2(line.contains(QStringLiteral("was lost during %1 (").arg(named)), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("\"connection/pollSilenceSeconds\"")), qPrintable(line));
+        QVERIFY(watcher.boxes.isEmpty());
+    }
+
+    // Server text that looks like markup (a name the server resolved or
+    // echoed) is shown as it stands by every message box and tool tip that
+    // can carry it: never a link, an image or a heading.
+    void serverTextIsShownAsItStands_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("logon-hours check box") << "logon hours";
+        QTest::newRow("refusal line's OK tip") << "refusal line";
+        QTest::newRow("field refusals' OK tip") << "field refusals";
+        QTest::newRow("rejected input: field, label and Save tips") << "rejected input";
+        QTest::newRow("QR code tip") << "qr code";
+    }
+
+    void serverTextIsShownAsItStands()
+    {
+        QFETCH(QString, where);
+        const QString name = QString::fromUtf8(kMarkupName);
+        const QString reason = QStringLiteral("\"%1\" is in use already").arg(name);
+        QStringList shown;
+        if (where == QLatin1String("logon hours")) {
+            // The picked name resolves to one the server made up; the check
+            // of it fails.
+            auto& gateway = m_session.service<quorvane::standin::GatewayStandin>("gw");
+            auto directory = gateway.directory();
+            auto accounts = directory.accounts();
+            veltrano::thrift::common::UserGroupInfo account;
+            account.__set_name("mallory");
+            account.__set_netBiosDomain(kMarkupName);
+            accounts.push_back(account);
+            directory.setAccounts(accounts);
+            gateway.setDirectory(directory);
+            m_session.service<quorvane::standin::SecurityStandin>("sec").setDirectory({});
+            QVERIFY(connectWindow());
+            QVERIFY(m_window->switchToPage(veltrano::gui::BastorinLogonHours));
+            windowtest::whenModal<veltrano::gui::UserGroupSelectionDialog>(
+                [](veltrano::gui::UserGroupSelectionDialog* picker) {
+                    picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))->setPlainText(QStringLiteral("mallory"));
+                    picker->save();
+                    if (picker->isVisible())
+                        picker->reject();
+                });
+            bool warned = false;
+            windowtest::whenModal<QMessageBox>(
+                [&shown](QMessageBox* box) {
+                    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                    shown << asShown(label->text(), label->textFormat());
+                    box->accept();
+                },
+                &warned);
+            widget<QPushButton>("bastorinLogonHoursShowLogonHoursPushButton")->click();
+            QVERIFY(warned);
+            QVERIFY(ctx()->isLoggedIn());
+        } else if (where == QLatin1String("refusal line")) {
+            QDialog dialog;
+            auto* layout = new QVBoxLayout(&dialog);
+            auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+            layout->addWidget(ok);
+            veltrano::gui::RefusalLine line(&dialog, ok);
+            line.show(QStringList{reason, QStringLiteral("a second reason")});
+            shown << asShown(ok->toolTip());
+        } else if (where == QLatin1String("field refusals")) {
+            QWidget form;
+            auto* ok = new QPushButton(&form);
+            auto* label = new QLabel(&form);
+            veltrano::gui::FieldRefusals refusals(ok, {label});
+            refusals.show(label, reason);
+            shown << asShown(ok->toolTip());
+        } else if (where == QLatin1String("rejected input")) {
+            QVERIFY(connectWindow());
+            auto* field = widget<QLineEdit>("serverPort");
+            auto* label = widget<QLabel>("serverPortLabel");
+            m_window->rejectedInput().reject(field, label, reason);
+            shown << asShown(field->toolTip()) << asShown(label->toolTip()) << asShown(saveButton()->toolTip());
+            m_window->rejectedInput().accept(field);
+        } else {
+            QRWidget code;
+            code.setText(QStringLiteral("otpauth://totp/%1?secret=JBSWY3DPEHPK3PXP").arg(name));
+            shown << asShown(code.toolTip());
+        }
+        QVERIFY(!shown.isEmpty());
+        for (const QString& text : qAsConst(shown))
+            QVERIFY2(text.contains(name), qPrintable(text));
     }
 
     void sessionLossDisconnects()

@@ -24,8 +24,7 @@
 // titles, in a QTableView at the view's place and size with the headers it
 // showed, its shown columns' widths and its rows' height (the same cells
 // painted); the texts of its labels, buttons, fields, group and tab titles
-// in a grid of the page's size beneath them, a cell a text, without
-// headers. It times those views, created in a window of the page's size
+// as plain-text QLabels where the page showed them. It times those widgets, created in a window of the page's size
 // that is already on screen, to the same two ends, and makes the remote
 // calls the console's click made, with bare generated clients over a
 // connection of its own made before (the page's status, for the gateway and
@@ -174,18 +173,20 @@ struct TableTexts {
     bool verticalHeader = true;
     QVector<int> columnWidths;
     int rowHeight = 0;
+    // The page's other texts: where each was shown on the page.
+    QVector<QRect> places;
 };
 
 QDataStream& operator<<(QDataStream& out, const TableTexts& texts)
 {
     return out << texts.headers << texts.rows << texts.geometry << texts.horizontalHeader << texts.verticalHeader
-               << texts.columnWidths << texts.rowHeight;
+               << texts.columnWidths << texts.rowHeight << texts.places;
 }
 
 QDataStream& operator>>(QDataStream& in, TableTexts& texts)
 {
     return in >> texts.headers >> texts.rows >> texts.geometry >> texts.horizontalHeader >> texts.verticalHeader
-        >> texts.columnWidths >> texts.rowHeight;
+        >> texts.columnWidths >> texts.rowHeight >> texts.places;
 }
 
 // The texts each page showed, by its side-bar entry.
@@ -261,58 +262,37 @@ void takeViewShape(const QAbstractItemView* view, QWidget* page, const QVector<i
     }
 }
 
-// The texts the page shows outside item views, one per row: labels,
-// buttons, fields, group and tab titles.
+// The texts the page shows outside item views, one per row, with where it
+// showed each: labels, buttons, fields, group and tab titles.
 TableTexts widgetTexts(QWidget* page)
 {
     TableTexts texts;
     texts.headers << QString();
-    auto add = [&texts](const QString& text) {
-        if (!text.isEmpty())
-            texts.rows << QVector<QString>{text};
+    auto add = [&texts, page](const QString& text, const QWidget* widget, const QRect& rect) {
+        if (text.isEmpty())
+            return;
+        texts.rows << QVector<QString>{text};
+        texts.places << QRect(widget->mapTo(page, rect.topLeft()), rect.size());
     };
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         if (!widget->isVisible())
             continue;
         if (auto* label = qobject_cast<QLabel*>(widget))
-            add(label->text());
+            add(label->text(), label, label->rect());
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            add(button->text());
+            add(button->text(), button, button->rect());
         else if (auto* field = qobject_cast<QLineEdit*>(widget))
-            add(field->text());
+            add(field->text(), field, field->rect());
         else if (auto* box = qobject_cast<QComboBox*>(widget))
-            add(box->currentText());
+            add(box->currentText(), box, box->rect());
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            add(group->title());
+            add(group->title(), group, QRect(0, 0, group->width(), group->fontMetrics().height()));
         else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
             for (int tab = 0; tab < bar->count(); ++tab)
-                add(bar->tabText(tab));
+                add(bar->tabText(tab), bar, bar->tabRect(tab));
         }
     }
     return texts;
-}
-
-// The page's other texts (one column) as a grid of `rowsPerColumn` rows and
-// as many columns as they need, to fill the page in one plain view.
-TableTexts asGrid(const TableTexts& texts, int rowsPerColumn)
-{
-    if (texts.geometry.isValid() || texts.rows.isEmpty())
-        return texts;
-    rowsPerColumn = std::max(1, rowsPerColumn);
-    const int count = texts.rows.size();
-    const int columns = (count + rowsPerColumn - 1) / rowsPerColumn;
-    TableTexts grid;
-    for (int column = 0; column < columns; ++column)
-        grid.headers << QString();
-    for (int row = 0; row < std::min(count, rowsPerColumn); ++row) {
-        QVector<QString> cells;
-        for (int column = 0; column < columns; ++column) {
-            const int at = column * rowsPerColumn + row;
-            cells << (at < count ? texts.rows.at(at).value(0) : QString());
-        }
-        grid.rows << cells;
-    }
-    return grid;
 }
 
 // The texts of every item view the page shows, then the page's other texts.
@@ -474,21 +454,19 @@ int runChild(const QStringList& arguments)
         const PaintCounter shown(&plainWindow);
         untilPainted(shown);
     }
-    // A plain view's rows' height, for the grid of the page's other texts.
-    const int plainRowHeight = QTableView().verticalHeader()->defaultSectionSize();
-
     const TableTexts none;
-    // The plain side of a page: its texts in QTableViews, until painted and
-    // quiet; the views go afterwards, on no clock. Each item view of the page
-    // has a plain view of its place, size, headers, column widths and row
-    // height; the page's other texts fill a grid of the page's size beneath
-    // them, with no headers, so that every text is painted once. The calls
+    // The plain side of a page: its texts in QTableViews and plain labels,
+    // until painted and quiet; they go afterwards, on no clock. Each item
+    // view of the page has a plain view of its place, size, headers, column
+    // widths and row height; each of the page's other texts is a plain-text
+    // QLabel where the page showed it, so that the same texts are painted in
+    // the same places. The calls
     // are queued when the views are shown, as the console's tab asks the
     // server when it is shown: they run in the round of events that paints
     // the views, and both clocks run until they have answered.
     auto plainSide = [&](const QVector<TableTexts>& tables, const QStringList& calls, bool profiling,
                          const QByteArray& name) {
-        std::vector<std::unique_ptr<QTableView>> views;
+        std::vector<std::unique_ptr<QWidget>> views;
         Settled settled;
         WorkWatch watch(&plainWindow);
         if (watch.tracing())
@@ -513,6 +491,21 @@ int runChild(const QStringList& arguments)
             const int count = std::max(1, tables.size());
             for (int i = 0; i < count; ++i) {
                 const TableTexts& texts = i < tables.size() ? tables[i] : none;
+                if (!texts.geometry.isValid() && !texts.places.isEmpty()) {
+                    // The page's other texts: plain labels where they were.
+                    auto labels = std::make_unique<QWidget>(&plainWindow);
+                    labels->setGeometry(plainWindow.rect());
+                    for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
+                        auto* label = new QLabel(labels.get());
+                        label->setTextFormat(Qt::PlainText);
+                        label->setText(texts.rows.at(row).value(0));
+                        label->setGeometry(texts.places.at(row));
+                    }
+                    labels->lower();
+                    labels->show();
+                    views.push_back(std::move(labels));
+                    continue;
+                }
                 auto view = std::make_unique<QTableView>(&plainWindow);
                 view->setModel(new PlainTextModel(texts, view.get()));
                 if (texts.geometry.isValid()) {
@@ -527,12 +520,6 @@ int runChild(const QStringList& arguments)
                     }
                 } else {
                     view->setGeometry(plainWindow.rect());
-                    view->horizontalHeader()->hide();
-                    view->verticalHeader()->hide();
-                    const int columns = std::max(1, texts.headers.size());
-                    for (int column = 0; column < columns; ++column)
-                        view->setColumnWidth(column, plainWindow.width() / columns);
-                    view->lower();
                 }
                 view->show();
                 views.push_back(std::move(view));
@@ -560,13 +547,10 @@ int runChild(const QStringList& arguments)
         ++pageIndex;
 
         QVector<TableTexts> tables = captured.value(entry->text());
-        QVector<TableTexts> plainTables;
-        for (const TableTexts& texts : qAsConst(tables))
-            plainTables << asGrid(texts, plainWindow.height() / plainRowHeight);
         const QStringList calls = clickCalls.value(entry->text());
         Settled plain;
         if (plainFirst)
-            plain = plainSide(plainTables, calls, profiling, "plain " + entry->text().toUtf8());
+            plain = plainSide(tables, calls, profiling, "plain " + entry->text().toUtf8());
         // The click's calls stand between two pings in the journal.
         if (capture)
             bare.call("qv:ping");
@@ -593,13 +577,8 @@ int runChild(const QStringList& arguments)
             captured.insert(entry->text(), tables);
         }
 
-        if (capture) {
-            plainTables.clear();
-            for (const TableTexts& texts : qAsConst(tables))
-                plainTables << asGrid(texts, plainWindow.height() / plainRowHeight);
-        }
         if (!plainFirst)
-            plain = plainSide(plainTables, calls, profiling, "plain " + entry->text().toUtf8());
+            plain = plainSide(tables, calls, profiling, "plain " + entry->text().toUtf8());
 
         int rows = 0;
         for (const TableTexts& texts : qAsConst(tables))

@@ -24,7 +24,8 @@
 // titles, in a QTableView at the view's place and size with the headers it
 // showed, its shown columns' widths and its rows' height (the same cells
 // painted); the texts of its labels, buttons, fields, group and tab titles
-// as plain-text QLabels where the page showed them. It times those widgets, created in a window of the page's size
+// in plain widgets of those kinds (labels as plain text) at the places and
+// sizes the page showed them, without layouts. It times those widgets, created in a window of the page's size
 // that is already on screen, to the same two ends, and makes the remote
 // calls the console's click made, with bare generated clients over a
 // connection of its own made before (the page's status, for the gateway and
@@ -71,6 +72,9 @@
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -173,20 +177,26 @@ struct TableTexts {
     bool verticalHeader = true;
     QVector<int> columnWidths;
     int rowHeight = 0;
-    // The page's other texts: where each was shown on the page.
+    // The page's other texts: where each was shown on the page, and the
+    // kind of widget that showed it (WidgetKind).
     QVector<QRect> places;
+    QVector<int> kinds;
 };
+
+// The kinds of widget that show the page's other texts.
+enum WidgetKind { LabelKind, PushButtonKind, CheckBoxKind, RadioButtonKind, LineEditKind, ComboBoxKind,
+                  GroupBoxKind, TabBarKind };
 
 QDataStream& operator<<(QDataStream& out, const TableTexts& texts)
 {
     return out << texts.headers << texts.rows << texts.geometry << texts.horizontalHeader << texts.verticalHeader
-               << texts.columnWidths << texts.rowHeight << texts.places;
+               << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds;
 }
 
 QDataStream& operator>>(QDataStream& in, TableTexts& texts)
 {
     return in >> texts.headers >> texts.rows >> texts.geometry >> texts.horizontalHeader >> texts.verticalHeader
-        >> texts.columnWidths >> texts.rowHeight >> texts.places;
+        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds;
 }
 
 // The texts each page showed, by its side-bar entry.
@@ -268,31 +278,73 @@ TableTexts widgetTexts(QWidget* page)
 {
     TableTexts texts;
     texts.headers << QString();
-    auto add = [&texts, page](const QString& text, const QWidget* widget, const QRect& rect) {
-        if (text.isEmpty())
+    auto add = [&texts, page](const QString& text, const QWidget* widget, WidgetKind kind, bool always = false) {
+        if (text.isEmpty() && !always)
             return;
         texts.rows << QVector<QString>{text};
-        texts.places << QRect(widget->mapTo(page, rect.topLeft()), rect.size());
+        texts.places << QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        texts.kinds << kind;
     };
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         if (!widget->isVisible())
             continue;
         if (auto* label = qobject_cast<QLabel*>(widget))
-            add(label->text(), label, label->rect());
+            add(label->text(), label, LabelKind);
+        else if (qobject_cast<QCheckBox*>(widget))
+            add(static_cast<QAbstractButton*>(widget)->text(), widget, CheckBoxKind, true);
+        else if (qobject_cast<QRadioButton*>(widget))
+            add(static_cast<QAbstractButton*>(widget)->text(), widget, RadioButtonKind, true);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            add(button->text(), button, button->rect());
+            add(button->text(), button, PushButtonKind, true);
         else if (auto* field = qobject_cast<QLineEdit*>(widget))
-            add(field->text(), field, field->rect());
+            add(field->text(), field, LineEditKind, !qobject_cast<QComboBox*>(field->parentWidget()));
         else if (auto* box = qobject_cast<QComboBox*>(widget))
-            add(box->currentText(), box, box->rect());
+            add(box->currentText(), box, ComboBoxKind, true);
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            add(group->title(), group, QRect(0, 0, group->width(), group->fontMetrics().height()));
+            add(group->title(), group, GroupBoxKind, true);
         else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            QStringList titles;
             for (int tab = 0; tab < bar->count(); ++tab)
-                add(bar->tabText(tab), bar, bar->tabRect(tab));
+                titles << bar->tabText(tab);
+            add(titles.join(QLatin1Char('\n')), bar, TabBarKind, true);
         }
     }
     return texts;
+}
+
+// The plain widget that shows one of the page's other texts as the page's
+// widget of that kind did.
+QWidget* plainWidget(int kind, const QString& text, QWidget* parent)
+{
+    switch (kind) {
+    case PushButtonKind:
+        return new QPushButton(text, parent);
+    case CheckBoxKind:
+        return new QCheckBox(text, parent);
+    case RadioButtonKind:
+        return new QRadioButton(text, parent);
+    case LineEditKind:
+        return new QLineEdit(text, parent);
+    case ComboBoxKind: {
+        auto* box = new QComboBox(parent);
+        box->addItem(text);
+        return box;
+    }
+    case GroupBoxKind:
+        return new QGroupBox(text, parent);
+    case TabBarKind: {
+        auto* bar = new QTabBar(parent);
+        for (const QString& title : text.split(QLatin1Char('\n')))
+            bar->addTab(title);
+        return bar;
+    }
+    default: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        return label;
+    }
+    }
 }
 
 // The texts of every item view the page shows, then the page's other texts.
@@ -458,9 +510,10 @@ int runChild(const QStringList& arguments)
     // The plain side of a page: its texts in QTableViews and plain labels,
     // until painted and quiet; they go afterwards, on no clock. Each item
     // view of the page has a plain view of its place, size, headers, column
-    // widths and row height; each of the page's other texts is a plain-text
-    // QLabel where the page showed it, so that the same texts are painted in
-    // the same places. The calls
+    // widths and row height; each of the page's other texts is a plain
+    // widget of the kind that showed it (a plain-text label, a button, a
+    // field, a group box, a tab bar) at its place and size, without layouts,
+    // so that the same picture is painted. The calls
     // are queued when the views are shown, as the console's tab asks the
     // server when it is shown: they run in the round of events that paints
     // the views, and both clocks run until they have answered.
@@ -492,14 +545,14 @@ int runChild(const QStringList& arguments)
             for (int i = 0; i < count; ++i) {
                 const TableTexts& texts = i < tables.size() ? tables[i] : none;
                 if (!texts.geometry.isValid() && !texts.places.isEmpty()) {
-                    // The page's other texts: plain labels where they were.
+                    // The page's other texts: plain widgets of the same
+                    // kinds where they were, without layouts.
                     auto labels = std::make_unique<QWidget>(&plainWindow);
                     labels->setGeometry(plainWindow.rect());
                     for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
-                        auto* label = new QLabel(labels.get());
-                        label->setTextFormat(Qt::PlainText);
-                        label->setText(texts.rows.at(row).value(0));
-                        label->setGeometry(texts.places.at(row));
+                        QWidget* widget = plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0),
+                                                      labels.get());
+                        widget->setGeometry(texts.places.at(row));
                     }
                     labels->lower();
                     labels->show();

@@ -92,8 +92,20 @@ inline veltrano::gui::MainWindow* logOnMonitoringWindow(quorvane::standin::Stand
     return window;
 }
 
+// The records of an answer as the plain table holds them: pointers to them,
+// in the answer's order.
+template <typename Record>
+QList<const Record*> recordPointers(const std::vector<Record>& records)
+{
+    QList<const Record*> pointers;
+    pointers.reserve(int(records.size()));
+    for (const Record& record : records)
+        pointers.append(&record);
+    return pointers;
+}
+
 // The baseline of a monitoring tick: a plain table model over the same
-// shared records, in a plain QTableView set up as the console's (its size,
+// wire records (pointers to them), in a plain QTableView set up as the console's (its size,
 // row height, column widths, selection by rows), refilled as the console
 // refills its table: the new list sorted by the connection's id (the
 // console's default sort; each id read once), a model reset, the remembered
@@ -217,15 +229,19 @@ private:
     std::function<qint64(const Ptr&)> idOf_;
 };
 
-// The ticks side by side: each pair refills the console's table (through
-// `consoleRefill`, the page's own refill) and the plain one with the next
-// list, each clock running until its table's viewport has painted. Before
-// each side's tick, untimed: the context's worker is idle (as in the two
-// seconds between ticks) and pending events have run.
-template <typename Ptr, typename Key>
-SideBySideTimes runMonitoringTicks(int ticks, const std::vector<QList<Ptr>>& lists, QTableView* consoleView,
-                                   const std::function<void(const QList<Ptr>&)>& consoleRefill,
-                                   PlainConnectionTable<Ptr, Key>& plain, const std::function<void(const Ptr&)>& read)
+// The ticks side by side: each pair gives both sides the next answer as the
+// wire records came (`lists`), and each side's clock runs from those records
+// until its table's viewport has painted: the console's through
+// `consoleRefill` (the context's conversion into the console's statistics
+// and the page's own refill), the plain table over the records themselves
+// (a list of pointers to them, then its refill). Before each side's tick,
+// untimed: the context's worker is idle (as in the two seconds between
+// ticks) and pending events have run.
+template <typename Record, typename Key>
+SideBySideTimes runMonitoringTicks(int ticks, const std::vector<std::vector<Record>>& lists, QTableView* consoleView,
+                                   const std::function<void(const std::vector<Record>&)>& consoleRefill,
+                                   PlainConnectionTable<const Record*, Key>& plain,
+                                   const std::function<void(const Record* const&)>& read)
 {
     auto* ctx = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
     auto settle = [ctx] {
@@ -235,7 +251,7 @@ SideBySideTimes runMonitoringTicks(int ticks, const std::vector<QList<Ptr>>& lis
     size_t consoleTick = 0;
     size_t plainTick = 0;
     const std::function<double()> console = [&] {
-        const QList<Ptr>& list = lists[++consoleTick % lists.size()];
+        const std::vector<Record>& list = lists[++consoleTick % lists.size()];
         settle();
         return elapsedMs([&] {
             consoleRefill(list);
@@ -244,10 +260,10 @@ SideBySideTimes runMonitoringTicks(int ticks, const std::vector<QList<Ptr>>& lis
         });
     };
     const std::function<double()> baseline = [&] {
-        const QList<Ptr>& list = lists[++plainTick % lists.size()];
+        const std::vector<Record>& list = lists[++plainTick % lists.size()];
         settle();
         return elapsedMs([&] {
-            plain.refill(list, read);
+            plain.refill(recordPointers(list), read);
             if (!runUntilPainted(plain.view().viewport()))
                 std::fprintf(stderr, "the plain table did not repaint\n");
         });

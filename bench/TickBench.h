@@ -20,7 +20,17 @@
 #include "webclient_types.h"
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QCoreApplication>
+
+// The profiler's markers, where its header is installed (the valgrind
+// package); without it they do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <cstdint>
 #include <functional>
@@ -88,18 +98,29 @@ struct TickSide {
 
 // Runs both sides side by side and prints the times, the ratio and the
 // subject's share of the refresh interval. Answers 0.
+//
+// Under callgrind (--instr-atstart=no), QUORVANE_BENCH_PROFILE=console or
+// =plain instruments that side's ticks alone (the warm-up ticks too: three
+// more than the runs), on every thread.
 inline int runTickBench(const std::string& title, int rows, int runs, const TickSide& subject,
                         const TickSide& baseline, int intervalMs = 2000)
 {
-    auto timed = [](const TickSide& side) {
-        return [&side]() {
+    const QByteArray profile = qgetenv("QUORVANE_BENCH_PROFILE");
+    auto timed = [](const TickSide& side, bool profiled) {
+        return [&side, profiled]() {
             if (side.prepare)
                 side.prepare();
             QCoreApplication::processEvents();
-            return elapsedMs(side.tick);
+            if (profiled)
+                CALLGRIND_START_INSTRUMENTATION;
+            const double ms = elapsedMs(side.tick);
+            if (profiled)
+                CALLGRIND_STOP_INSTRUMENTATION;
+            return ms;
         };
     };
-    const SideBySideTimes times = runSideBySide(runs, 3, timed(subject), timed(baseline));
+    const SideBySideTimes times =
+        runSideBySide(runs, 3, timed(subject, profile == "console"), timed(baseline, profile == "plain"));
     std::printf("%s: refresh tick at %d rows, %d pairs\n", title.c_str(), rows, runs);
     printSideBySide("console model", "plain model", times);
     const Spread spread = spreadOf(times.subject);

@@ -24,10 +24,12 @@
 // alternately (SideBySide.h); the per-pair ratio is printed as min, median
 // and max. "calls" prints the remote calls of one console Connect, as the
 // stand-in received them, and ends. "console" or "bare" times one side only
-// (for a profiler). Under callgrind the timed runs alone are collected, on
-// the thread that makes them (run it with --instr-atstart=no
-// --collect-atstart=no): the stand-in's threads and the set-up stay out of
-// the counts, and the set-up runs at full speed.
+// (for a profiler). Under callgrind (run it with --instr-atstart=no
+// --separate-threads=yes) the timed runs alone are instrumented, on every
+// thread of the process: the console's workers are counted with its GUI
+// thread, and the set-up runs at full speed. The stand-in's threads, which
+// run in the same process, are in files of their own, which
+// bench/callgrind-threads leaves out of its sum.
 //
 // The console uses its default reply limits, so that the run also shows the
 // answer of N entries per list loading within them.
@@ -52,7 +54,6 @@
 #else
 #define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_STOP_INSTRUMENTATION
-#define CALLGRIND_TOGGLE_COLLECT
 #endif
 
 #include <algorithm>
@@ -196,14 +197,12 @@ int main(int argc, char** argv)
     const std::function<Settled()> consoleSide = [&] {
         WorkWatch watch(window);
         CALLGRIND_START_INSTRUMENTATION;
-        CALLGRIND_TOGGLE_COLLECT;
         const auto start = std::chrono::steady_clock::now();
         if (!console.connect()) {
             std::fprintf(stderr, "the console's Connect failed\n");
             std::exit(2);
         }
         const Settled settled = runUntilQuiet(watch, start);
-        CALLGRIND_TOGGLE_COLLECT;
         CALLGRIND_STOP_INSTRUMENTATION;
         if (settled.quietMs < 0)
             std::fprintf(stderr, "the window did not paint or did not come to rest after Connect\n");
@@ -213,11 +212,9 @@ int main(int argc, char** argv)
     const std::function<Settled()> bareSide = [&] {
         WorkWatch watch;
         CALLGRIND_START_INSTRUMENTATION;
-        CALLGRIND_TOGGLE_COLLECT;
         const auto start = std::chrono::steady_clock::now();
         bareConnect();
         const Settled settled = runUntilQuiet(watch, start);
-        CALLGRIND_TOGGLE_COLLECT;
         CALLGRIND_STOP_INSTRUMENTATION;
         bareAfter();
         return settled;

@@ -21,13 +21,18 @@
 // (the second figure; a fill or a second layout pass left for later shows
 // here). The plain side shows the texts the page shows in plain table
 // models: of each item view every row of every shown column with the header
-// titles, and the texts of its labels, buttons, fields, group and tab titles
-// as one more table of one column. It times QTableViews over them, created
-// in a window of the page's size that is already on screen, to the same two
-// ends, and makes the remote calls the console's click made, with bare
-// generated clients over a connection of its own made before (the page's
-// status, for the gateway and the web client), its clock running until they
-// have answered. The texts, and the calls from the stand-in's journal,
+// titles, in a QTableView at the view's place and size with the headers it
+// showed, its shown columns' widths and its rows' height (the same cells
+// painted); the texts of its labels, buttons, fields, group and tab titles
+// in plain widgets of those kinds (labels as plain text) at the places and
+// sizes the page showed them, without layouts. It times those widgets, created in a window of the page's size
+// that is already on screen, to the same two ends, and makes the remote
+// calls the console's click made, with bare generated clients over a
+// connection of its own made before (the page's status, for the gateway and
+// the web client), queued when the views are shown so that they run in the
+// round of events that paints them, as the console's tab asks when it is
+// shown: both clocks run until they have answered. The texts, and the calls
+// from the stand-in's journal,
 // are taken by a first run, whose figures are not counted,
 // so that either side can go first: the order changes from page to page and
 // from run to run. Before the first click each side has painted once
@@ -37,13 +42,15 @@
 // starts, on no clock.
 //
 // Prints, per page, both times and the per-pair ratio (min, median, max over
-// the runs) to the first paint and to quiet, with the rows the page showed.
+// the runs) to the first paint and to quiet, with the rows the page showed;
+// the server page's click is marked as the re-show it is.
 //
 // Under callgrind (valgrind --tool=callgrind --instr-atstart=no, on the
 // command that "serve" prints), QUORVANE_BENCH_PROFILE=<side-bar entry>
 // collects that page's click only, and then its plain side only, each
 // dumped on its own ("console <entry>", "plain <entry>"), so that the two
-// compare by inclusive cost without the connect and the load around them.
+// compare by inclusive cost without the connect and the load around them;
+// instrumentation holds for every thread, so the console's workers count.
 //
 // QUORVANE_BENCH_SHOTS=<folder> saves a picture of the window after each
 // page's click (and of each tab of the web-access page), to compare what a
@@ -65,6 +72,9 @@
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -77,12 +87,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRect>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <QVBoxLayout>
 #include <QVector>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -154,20 +164,39 @@ void settle()
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// The texts of one item view: its shown columns' header titles and cells.
+// The texts of one item view: its shown columns' header titles and cells,
+// and what the plain side needs to show them as the view did: where it lay
+// on the page and its size, which headers it showed, its shown columns'
+// widths and its rows' height. The page's other texts have no view: their
+// geometry is null.
 struct TableTexts {
     QStringList headers;
     QVector<QVector<QString>> rows;
+    QRect geometry;
+    bool horizontalHeader = true;
+    bool verticalHeader = true;
+    QVector<int> columnWidths;
+    int rowHeight = 0;
+    // The page's other texts: where each was shown on the page, and the
+    // kind of widget that showed it (WidgetKind).
+    QVector<QRect> places;
+    QVector<int> kinds;
 };
+
+// The kinds of widget that show the page's other texts.
+enum WidgetKind { LabelKind, PushButtonKind, CheckBoxKind, RadioButtonKind, LineEditKind, ComboBoxKind,
+                  GroupBoxKind, TabBarKind };
 
 QDataStream& operator<<(QDataStream& out, const TableTexts& texts)
 {
-    return out << texts.headers << texts.rows;
+    return out << texts.headers << texts.rows << texts.geometry << texts.horizontalHeader << texts.verticalHeader
+               << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds;
 }
 
 QDataStream& operator>>(QDataStream& in, TableTexts& texts)
 {
-    return in >> texts.headers >> texts.rows;
+    return in >> texts.headers >> texts.rows >> texts.geometry >> texts.horizontalHeader >> texts.verticalHeader
+        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds;
 }
 
 // The texts each page showed, by its side-bar entry.
@@ -214,35 +243,108 @@ bool columnShown(const QAbstractItemView* view, int column)
     return true;
 }
 
-// The texts the page shows outside item views, one per row: labels,
-// buttons, fields, group and tab titles.
+// How an item view of the page showed its rows, for the plain view that
+// stands for it: its place and size on the page, its headers, its shown
+// columns' widths and its rows' height.
+void takeViewShape(const QAbstractItemView* view, QWidget* page, const QVector<int>& columns, TableTexts& texts)
+{
+    texts.geometry = QRect(view->mapTo(page, QPoint(0, 0)), view->size());
+    if (const auto* table = qobject_cast<const QTableView*>(view)) {
+        texts.horizontalHeader = table->horizontalHeader()->isVisible();
+        texts.verticalHeader = table->verticalHeader()->isVisible();
+        for (const int column : columns)
+            texts.columnWidths << table->columnWidth(column);
+        texts.rowHeight = table->verticalHeader()->defaultSectionSize();
+    } else if (const auto* tree = qobject_cast<const QTreeView*>(view)) {
+        texts.horizontalHeader = !tree->isHeaderHidden();
+        texts.verticalHeader = false;
+        for (const int column : columns)
+            texts.columnWidths << tree->columnWidth(column);
+        const QModelIndex first = tree->model()->index(0, 0);
+        texts.rowHeight = first.isValid() ? tree->visualRect(first).height() : 0;
+    } else {
+        // A list: one column, the width of the view, no headers.
+        texts.horizontalHeader = false;
+        texts.verticalHeader = false;
+        texts.columnWidths << view->viewport()->width();
+        const QModelIndex first = view->model()->index(0, 0);
+        texts.rowHeight = first.isValid() ? view->visualRect(first).height() : 0;
+    }
+}
+
+// The texts the page shows outside item views, one per row, with where it
+// showed each: labels, buttons, fields, group and tab titles.
 TableTexts widgetTexts(QWidget* page)
 {
     TableTexts texts;
     texts.headers << QString();
-    auto add = [&texts](const QString& text) {
-        if (!text.isEmpty())
-            texts.rows << QVector<QString>{text};
+    auto add = [&texts, page](const QString& text, const QWidget* widget, WidgetKind kind, bool always = false) {
+        if (text.isEmpty() && !always)
+            return;
+        texts.rows << QVector<QString>{text};
+        texts.places << QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        texts.kinds << kind;
     };
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         if (!widget->isVisible())
             continue;
         if (auto* label = qobject_cast<QLabel*>(widget))
-            add(label->text());
+            add(label->text(), label, LabelKind);
+        else if (qobject_cast<QCheckBox*>(widget))
+            add(static_cast<QAbstractButton*>(widget)->text(), widget, CheckBoxKind, true);
+        else if (qobject_cast<QRadioButton*>(widget))
+            add(static_cast<QAbstractButton*>(widget)->text(), widget, RadioButtonKind, true);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            add(button->text());
+            add(button->text(), button, PushButtonKind, true);
         else if (auto* field = qobject_cast<QLineEdit*>(widget))
-            add(field->text());
+            add(field->text(), field, LineEditKind, !qobject_cast<QComboBox*>(field->parentWidget()));
         else if (auto* box = qobject_cast<QComboBox*>(widget))
-            add(box->currentText());
+            add(box->currentText(), box, ComboBoxKind, true);
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
-            add(group->title());
+            add(group->title(), group, GroupBoxKind, true);
         else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            QStringList titles;
             for (int tab = 0; tab < bar->count(); ++tab)
-                add(bar->tabText(tab));
+                titles << bar->tabText(tab);
+            add(titles.join(QLatin1Char('\n')), bar, TabBarKind, true);
         }
     }
     return texts;
+}
+
+// The plain widget that shows one of the page's other texts as the page's
+// widget of that kind did.
+QWidget* plainWidget(int kind, const QString& text, QWidget* parent)
+{
+    switch (kind) {
+    case PushButtonKind:
+        return new QPushButton(text, parent);
+    case CheckBoxKind:
+        return new QCheckBox(text, parent);
+    case RadioButtonKind:
+        return new QRadioButton(text, parent);
+    case LineEditKind:
+        return new QLineEdit(text, parent);
+    case ComboBoxKind: {
+        auto* box = new QComboBox(parent);
+        box->addItem(text);
+        return box;
+    }
+    case GroupBoxKind:
+        return new QGroupBox(text, parent);
+    case TabBarKind: {
+        auto* bar = new QTabBar(parent);
+        for (const QString& title : text.split(QLatin1Char('\n')))
+            bar->addTab(title);
+        return bar;
+    }
+    default: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        return label;
+    }
+    }
 }
 
 // The texts of every item view the page shows, then the page's other texts.
@@ -270,6 +372,7 @@ std::vector<TableTexts> shownTexts(QWidget* page)
                 cells << model->data(model->index(row, column)).toString();
             texts.rows << cells;
         }
+        takeViewShape(view, page, columns, texts);
         tables.push_back(std::move(texts));
     }
     TableTexts others = widgetTexts(page);
@@ -397,56 +500,86 @@ int runChild(const QStringList& arguments)
 
     // The plain side's window, on screen before anything is timed.
     QWidget plainWindow;
-    auto* layout = new QVBoxLayout(&plainWindow);
-    layout->setContentsMargins(0, 0, 0, 0);
     plainWindow.resize(window->sideBarPage(0)->size());
     plainWindow.show();
     {
         const PaintCounter shown(&plainWindow);
         untilPainted(shown);
     }
-
     const TableTexts none;
-    // The plain side of a page: its texts in QTableViews, until painted and
-    // quiet; the views go afterwards, on no clock.
+    // The plain side of a page: its texts in QTableViews and plain labels,
+    // until painted and quiet; they go afterwards, on no clock. Each item
+    // view of the page has a plain view of its place, size, headers, column
+    // widths and row height; each of the page's other texts is a plain
+    // widget of the kind that showed it (a plain-text label, a button, a
+    // field, a group box, a tab bar) at its place and size, without layouts,
+    // so that the same picture is painted. The calls
+    // are queued when the views are shown, as the console's tab asks the
+    // server when it is shown: they run in the round of events that paints
+    // the views, and both clocks run until they have answered.
     auto plainSide = [&](const QVector<TableTexts>& tables, const QStringList& calls, bool profiling,
                          const QByteArray& name) {
-        std::vector<std::unique_ptr<QTableView>> views;
+        std::vector<std::unique_ptr<QWidget>> views;
         Settled settled;
         WorkWatch watch(&plainWindow);
         if (watch.tracing())
             std::fprintf(stderr, "plain %s\n", name.constData());
+        auto makeCalls = [&] {
+            for (const QString& call : calls) {
+                const auto callStart = std::chrono::steady_clock::now();
+                const bool made = bare.call(call.toStdString());
+                if (watch.tracing())
+                    std::fprintf(stderr, "  call %s: %.3f ms\n", qPrintable(call),
+                                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now()
+                                                                           - callStart)
+                                     .count());
+                if (!made) {
+                    std::fprintf(stderr, "the plain side cannot make the call %s\n", qPrintable(call));
+                    std::exit(3);
+                }
+            }
+        };
         profiled(profiling, name, [&] {
             const auto start = std::chrono::steady_clock::now();
             const int count = std::max(1, tables.size());
             for (int i = 0; i < count; ++i) {
+                const TableTexts& texts = i < tables.size() ? tables[i] : none;
+                if (!texts.geometry.isValid() && !texts.places.isEmpty()) {
+                    // The page's other texts: plain widgets of the same
+                    // kinds where they were, without layouts.
+                    auto labels = std::make_unique<QWidget>(&plainWindow);
+                    labels->setGeometry(plainWindow.rect());
+                    for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
+                        QWidget* widget = plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0),
+                                                      labels.get());
+                        widget->setGeometry(texts.places.at(row));
+                    }
+                    labels->lower();
+                    labels->show();
+                    views.push_back(std::move(labels));
+                    continue;
+                }
                 auto view = std::make_unique<QTableView>(&plainWindow);
-                view->setModel(new PlainTextModel(i < tables.size() ? tables[i] : none, view.get()));
-                layout->addWidget(view.get());
+                view->setModel(new PlainTextModel(texts, view.get()));
+                if (texts.geometry.isValid()) {
+                    view->setGeometry(texts.geometry);
+                    view->horizontalHeader()->setVisible(texts.horizontalHeader);
+                    view->verticalHeader()->setVisible(texts.verticalHeader);
+                    for (int column = 0; column < texts.columnWidths.size(); ++column)
+                        view->setColumnWidth(column, texts.columnWidths.at(column));
+                    if (texts.rowHeight > 0) {
+                        view->verticalHeader()->setMinimumSectionSize(1);
+                        view->verticalHeader()->setDefaultSectionSize(texts.rowHeight);
+                    }
+                } else {
+                    view->setGeometry(plainWindow.rect());
+                }
                 view->show();
                 views.push_back(std::move(view));
             }
+            if (!calls.isEmpty())
+                QMetaObject::invokeMethod(&plainWindow, makeCalls, Qt::QueuedConnection);
             settled = runUntilQuiet(watch, start);
-            // The console's click asks the server after its paint, then
-            // shows the answer: the calls come after the views' paint, and
-            // the quiet clock runs until they have answered.
-            if (!calls.isEmpty()) {
-                for (const QString& call : calls) {
-                    const auto callStart = std::chrono::steady_clock::now();
-                    const bool made = bare.call(call.toStdString());
-                    if (watch.tracing())
-                        std::fprintf(stderr, "  call %s: %.3f ms\n", qPrintable(call),
-                                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now()
-                                                                               - callStart)
-                                         .count());
-                    if (!made) {
-                        std::fprintf(stderr, "the plain side cannot make the call %s\n", qPrintable(call));
-                        std::exit(3);
-                    }
-                }
-                settled.quietMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                                      .count();
-            }
         });
         views.clear();
         settle();
@@ -459,7 +592,9 @@ int runChild(const QStringList& arguments)
         plainSide(captured.first(), QStringList(), false, QByteArray());
 
     int pageIndex = 0;
-    auto click = [&](int index, QAction* entry, veltrano::gui::Page* page) {
+    // `reshow`: the page was built and painted before its click (the server
+    // page, shown at the start).
+    auto click = [&](int index, QAction* entry, veltrano::gui::Page* page, bool reshow) {
         const bool profiling = entry->text() == profile;
         const bool plainFirst = !capture && (run + pageIndex) % 2 == 1;
         ++pageIndex;
@@ -501,8 +636,8 @@ int runChild(const QStringList& arguments)
         int rows = 0;
         for (const TableTexts& texts : qAsConst(tables))
             rows += texts.rows.size();
-        std::printf("page %s %.3f %.3f %.3f %.3f %d %d\n", qPrintable(entry->text()), consoleSide.paintedMs,
-                    consoleSide.quietMs, plain.paintedMs, plain.quietMs, tables.size(), rows);
+        std::printf("page %s %.3f %.3f %.3f %.3f %d %d %d\n", qPrintable(entry->text()), consoleSide.paintedMs,
+                    consoleSide.quietMs, plain.paintedMs, plain.quietMs, tables.size(), rows, reshow ? 1 : 0);
         std::fflush(stdout);
     };
 
@@ -512,11 +647,11 @@ int runChild(const QStringList& arguments)
         veltrano::gui::Page* page = window->sideBarPage(index);
         if (!entry->isVisible() || !entry->isEnabled() || !page)
             continue;
-        click(index, entry, page);
+        click(index, entry, page, false);
     }
     // The server page, shown at the start, is first clicked after them all.
     if (!entries.isEmpty() && window->sideBarPage(0))
-        click(0, entries.at(0), window->sideBarPage(0));
+        click(0, entries.at(0), window->sideBarPage(0), true);
     if (capture) {
         bare.call("qv:ping");
         QFile file(textsPath);
@@ -535,6 +670,7 @@ struct PageTimes {
     SideBySideTimes painted;
     SideBySideTimes quiet;
     std::string shown;
+    bool reshow = false;
 };
 
 void addPair(SideBySideTimes& times, double console, double plain)
@@ -584,7 +720,7 @@ int main(int argc, char** argv)
         QStringList pages;
         for (const QByteArray& line : output.split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() == 8 && fields.at(0) == "page")
+            if (fields.size() == 9 && fields.at(0) == "page")
                 pages << QString::fromUtf8(fields.at(1));
         }
         std::vector<std::string> calls;
@@ -661,7 +797,7 @@ int main(int argc, char** argv)
         }
         for (const QByteArray& line : output.split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() != 8 || fields.at(0) != "page")
+            if (fields.size() != 9 || fields.at(0) != "page")
                 continue;
             const std::string name = fields.at(1).toStdString();
             if (!pages.count(name))
@@ -670,6 +806,7 @@ int main(int argc, char** argv)
             addPair(times.painted, fields.at(2).toDouble(), fields.at(4).toDouble());
             addPair(times.quiet, fields.at(3).toDouble(), fields.at(5).toDouble());
             times.shown = fields.at(6).toStdString() + " view(s), " + fields.at(7).toStdString() + " rows";
+            times.reshow = fields.at(8) == "1";
         }
     }
 
@@ -679,8 +816,11 @@ int main(int argc, char** argv)
     for (const std::string& name : order) {
         const PageTimes& times = pages[name];
         const QStringList pageCalls = calls.value(QString::fromStdString(name));
-        std::printf("%s (%s; calls on both sides: %s)\n", name.c_str(), times.shown.c_str(),
-                    pageCalls.isEmpty() ? "none" : qPrintable(pageCalls.join(QLatin1Char(' '))));
+        std::printf("%s (%s; calls on both sides: %s)%s\n", name.c_str(), times.shown.c_str(),
+                    pageCalls.isEmpty() ? "none" : qPrintable(pageCalls.join(QLatin1Char(' '))),
+                    times.reshow ? "\n  a re-show, not a first show: the page was built, filled and painted at "
+                                   "Connect"
+                                 : "");
         printSettledSideBySide("console page", "plain QTableView", {times.painted, times.quiet});
     }
     printMachineLoad();

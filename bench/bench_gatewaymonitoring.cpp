@@ -3,7 +3,9 @@
 // details, scroll position) until the table has repainted, without the remote
 // call, side by side with a plain table model over the same records refilled
 // and painted the same way (MonitoringBench.h); the per-pair ratio as min,
-// median and max. The remote call is timed on its own for comparison.
+// median and max. Both sides start from the wire records of the answer: the
+// console's clock includes their conversion into its statistics. The remote
+// call is timed on its own for comparison.
 //
 //   bench_gatewaymonitoring [N] [ticks]   (defaults: 5000, 50)
 //
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <string>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -91,51 +94,57 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     view->selectRow(n / 2);
 
-    // The lists of the ticks, fetched once: a new order and moved-on
-    // counters each time.
+    // The remote call alone, for comparison.
     QElapsedTimer clock;
     std::vector<double> fetchTimes;
-    QList<QClientStatisticPtr> fetched;
     for (int i = 0; i < 5; ++i) {
         clock.start();
-        fetched = ctx->rdgwGetConnectionStatistics();
+        (void)ctx->rdgwGetConnectionStatistics();
         fetchTimes.push_back(clock.nsecsElapsed() / 1e6);
     }
+    // The answers of the ticks, as wire records: the stand-in's in a new
+    // order with moved-on counters each time.
+    using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
+    const std::vector<Record> served = connections(n);
     std::mt19937 random(7);
-    std::vector<QList<QClientStatisticPtr>> lists;
+    std::vector<std::vector<Record>> lists;
     for (int t = 0; t <= ticks; ++t) {
-        QList<QClientStatisticPtr> list;
-        for (const QClientStatisticPtr& c : fetched) {
-            QClientStatisticPtr copy(new QClientStatistic(*c));
-            copy->setByteSent(c->byteSent() + int64_t(t) * 65536);
-            copy->setConnectionDuration(c->connectionDuration() + 2 * t);
-            list << copy;
+        std::vector<Record> list = served;
+        for (Record& c : list) {
+            c.byteSent += int64_t(t) * 65536;
+            c.connectionDuration += 2 * t;
         }
         std::shuffle(list.begin(), list.end(), random);
-        lists.push_back(list);
+        lists.push_back(std::move(list));
     }
+    // The console's tick from the answer: the context's conversion, then
+    // the page's refill.
+    const std::function<void(const std::vector<Record>&)> consoleRefill = [page](const std::vector<Record>& list) {
+        page->rdgwRefillClientStatistics(QClientStatistic::fromThriftList(list));
+    };
 
-    page->rdgwRefillClientStatistics(lists[0]); // warm-up
+    consoleRefill(lists[0]); // warm-up
     quorvane::bench::runUntilPainted(view->viewport());
     const QString selected = view->model()->index(view->currentIndex().row(), 0).data().toString();
 
     // The baseline: the same records in a plain table of the same size.
-    using Plain = quorvane::bench::PlainConnectionTable<QClientStatisticPtr, QString>;
+    using Plain = quorvane::bench::PlainConnectionTable<const Record*, std::string>;
     Plain plain(
         view,
-        [](const QClientStatisticPtr& c, int column, int role) {
-            return veltrano::data::connectionCell(column, role, c->connectionID(), c->userName(), c->clientIP(),
-                                                  c->countryCodeClient(), c->connectedOnSeconds(),
-                                                  c->connectionDuration(), c->inactiveDuration());
+        [](const Record* const& c, int column, int role) {
+            return veltrano::data::connectionCell(column, role, c->connectionID, QString::fromStdString(c->userName),
+                                                  QString::fromStdString(c->clientIP),
+                                                  QString::fromStdString(c->countryCodeClient), c->connectedOn,
+                                                  c->connectionDuration, c->inactiveDuration);
         },
-        [](const QClientStatisticPtr& c) { return c->connectionCookie(); },
-        [](const QClientStatisticPtr& c) { return qint64(uint(c->connectionID())); });
-    plain.showFirst(lists[0], n / 2);
+        [](const Record* const& c) { return c->connectionCookie; },
+        [](const Record* const& c) { return qint64(uint(c->connectionID)); });
+    plain.showFirst(quorvane::bench::recordPointers(lists[0]), n / 2);
 
     volatile qint64 sink = 0;
-    const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<QClientStatisticPtr, QString>(
-        ticks, lists, view, [page](const QList<QClientStatisticPtr>& list) { page->rdgwRefillClientStatistics(list); },
-        plain, [&sink](const QClientStatisticPtr& c) { sink = sink + c->byteSent() + c->port(); });
+    const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<Record, std::string>(
+        ticks, lists, view, consoleRefill, plain,
+        [&sink](const Record* const& c) { sink = sink + c->byteSent + c->port; });
     const bool kept = view->model()->index(view->currentIndex().row(), 0).data().toString() == selected;
 
     char note[160];

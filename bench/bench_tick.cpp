@@ -15,7 +15,8 @@
 // The console's side sorts as the monitoring pages do (the model orders its
 // rows by typed keys, the proxy keeps that order) and fits the id column to
 // the ids in view as they do on every tick; the plain
-// side sorts through a plain QSortFilterProxyModel and sets the id column's
+// side sorts through a plain QSortFilterProxyModel whose comparison reads
+// the two records' typed fields (no QVariant), and sets the id column's
 // width. As the context and the pages, the console's side hands the wire
 // records and the rows its model replaced to a worker thread (the context's
 // RetiredData) to be let go; that worker is idle again before each tick, as
@@ -35,23 +36,51 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 using namespace quorvane::bench;
 
 namespace {
 
+// The plain side's sort: QSortFilterProxyModel's own, its comparisons of two
+// source rows by `less` (the records' typed fields) instead of QVariant
+// values.
+class TypedSortProxy : public QSortFilterProxyModel {
+public:
+    using Less = std::function<bool(int leftRow, int rightRow, int column)>;
+
+    explicit TypedSortProxy(Less less)
+        : less_(std::move(less))
+    {
+    }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        return less_(left.row(), right.row(), left.column());
+    }
+
+private:
+    Less less_;
+};
+
 // The view, its proxy and the steps of a tick that do not depend on the model.
-// `console`: the monitoring pages' proxy and id column; else plain ones.
+// `console`: the monitoring pages' proxy and id column; else a plain proxy
+// that compares by `plainLess`.
 class MonitoringTable {
 public:
-    MonitoringTable(QAbstractItemModel* model, bool console, bool paint, int sortColumn, Qt::SortOrder order)
+    MonitoringTable(QAbstractItemModel* model, bool console, bool paint, int sortColumn, Qt::SortOrder order,
+                    TypedSortProxy::Less plainLess = {})
         : console_(console)
         , paint_(paint)
-        , proxyOwner_(console ? new veltrano::data::QSourceSortProxyModel : new QSortFilterProxyModel)
+        , proxyOwner_(console ? static_cast<QSortFilterProxyModel*>(new veltrano::data::QSourceSortProxyModel)
+                              : new TypedSortProxy(std::move(plainLess)))
         , proxy_(*proxyOwner_)
     {
         proxy_.setSortCaseSensitivity(Qt::CaseInsensitive);
@@ -112,6 +141,64 @@ private:
 // optimised away.
 volatile qint64 g_sink = 0;
 
+// What the plain side sorts a record by, as the console does: the id, the
+// user and the address (without the prefix of a mapped IPv4 address) as
+// texts without regard to case, the times as seconds.
+struct PlainSortFields {
+    qint64 id;
+    const std::string* user;
+    const std::string* address;
+    std::int64_t connectedOn;
+    std::int64_t duration;
+    std::int64_t idle;
+};
+
+// The address as the console shows it: without a leading "::ffff:", in any
+// case.
+const char* shownAddress(const std::string& address)
+{
+    static const char prefix[] = "::ffff:";
+    const size_t length = sizeof prefix - 1;
+    if (address.size() < length)
+        return address.c_str();
+    for (size_t i = 0; i < length; ++i) {
+        if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i])
+            return address.c_str();
+    }
+    return address.c_str() + length;
+}
+
+// Texts without regard to case (ASCII, as the sample records are).
+int compareWithoutCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const int ca = std::tolower(static_cast<unsigned char>(*a));
+        const int cb = std::tolower(static_cast<unsigned char>(*b));
+        if (ca != cb || !ca)
+            return ca - cb;
+    }
+}
+
+bool plainLess(const PlainSortFields& a, const PlainSortFields& b, int column)
+{
+    switch (column) {
+    case 0:
+        return a.id < b.id;
+    case 1:
+        return compareWithoutCase(a.user->c_str(), b.user->c_str()) < 0;
+    case 2:
+        return compareWithoutCase(shownAddress(*a.address), shownAddress(*b.address)) < 0;
+    case 3:
+        return a.connectedOn < b.connectedOn;
+    case 4:
+        return a.duration < b.duration;
+    case 5:
+        return a.idle < b.idle;
+    default:
+        return false;
+    }
+}
+
 // A cell of a plain model: only what the asked column shows is made, the
 // time in local time as the console shows it.
 QVariant plainConnectionCell(int column, int role, qint32 id, const std::string& user, const std::string& address,
@@ -146,10 +233,10 @@ QVariant plainConnectionCell(int column, int role, qint32 id, const std::string&
 }
 
 template <typename Record, typename Model, typename Convert, typename PlainCell, typename ReadValue,
-          typename ReadRecord, typename Sample, typename ObjectKey, typename RecordKey>
+          typename ReadRecord, typename Sample, typename ObjectKey, typename RecordKey, typename SortFields>
 int runTable(const std::string& title, int rows, int runs, bool paint, int sortColumn, Qt::SortOrder order,
              Sample sample, Convert convert, PlainCell plainCell, ReadValue readValue, ReadRecord readRecord,
-             ObjectKey objectKey, RecordKey recordKey)
+             ObjectKey objectKey, RecordKey recordKey, SortFields sortFields)
 {
     const std::vector<Record> answer = sample(rows);
     const int remembered = rows / 3;
@@ -164,7 +251,9 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
     // The plain side: the wire records themselves.
     PlainRecordModel<Record> plain(6, plainCell);
     plain.setRecords(answer);
-    MonitoringTable plainTable(&plain, false, paint, sortColumn, order);
+    MonitoringTable plainTable(&plain, false, paint, sortColumn, order, [&plain, sortFields](int left, int right, int column) {
+        return plainLess(sortFields(*plain.recordAt(left)), sortFields(*plain.recordAt(right)), column);
+    });
     std::vector<Record> plainRecords;
     veltrano::kmqquorvane::RetiredData plainRetired;
     plainTable.select(remembered);
@@ -268,7 +357,11 @@ int main(int argc, char** argv)
             [](const Record& r) {
                 return qint64(QString::fromStdString(r.targetComputer).size()) + r.targetComputerPort + r.byteSent;
             },
-            [](const QProxyStatistic& s) { return s.connectionID(); }, [](const Record& r) { return r.connectionID; });
+            [](const QProxyStatistic& s) { return s.connectionID(); }, [](const Record& r) { return r.connectionID; },
+            [](const Record& r) {
+                return PlainSortFields{qint64(uint(r.connectionID)), &r.userName, &r.clientComputer, r.connectedOn,
+                                       r.connectionDuration, r.inactivityDuration};
+            });
     }
 
     using veltrano::data::rdgateway::QClientStatistic;
@@ -291,5 +384,9 @@ int main(int argc, char** argv)
                 + r.transportMode;
         },
         [](const QClientStatistic& s) { return s.connectionCookie(); },
-        [](const Record& r) -> const std::string& { return r.connectionCookie; });
+        [](const Record& r) -> const std::string& { return r.connectionCookie; },
+        [](const Record& r) {
+            return PlainSortFields{qint64(uint(r.connectionID)), &r.userName, &r.clientIP, r.connectedOn,
+                                   r.connectionDuration, r.inactiveDuration};
+        });
 }

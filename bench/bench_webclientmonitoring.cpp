@@ -3,7 +3,9 @@
 // the selection kept on its session by connection id, details, scroll
 // positions) until the table has repainted, without the remote call, side by
 // side with a plain table model over the same records refilled and painted
-// the same way (MonitoringBench.h). The remote call is timed on its own, and
+// the same way (MonitoringBench.h), both from the wire records of the answer
+// (the console's clock includes their conversion into its statistics). The
+// remote call is timed on its own, and
 // so is the whole tick as the timer runs it (call and refill).
 //
 //   bench_webclientmonitoring [N] [ticks]   (defaults: 5000, 50)
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <string>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -92,10 +95,9 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     std::vector<double> fetchTimes;
     std::vector<double> tickTimes;
-    QList<QProxyStatisticPtr> fetched;
     for (int i = 0; i < 5; ++i) {
         clock.start();
-        fetched = ctx->rdwcGetProxyStatistics();
+        (void)ctx->rdwcGetProxyStatistics();
         fetchTimes.push_back(clock.nsecsElapsed() / 1e6);
         clock.start();
         page->rdwcUpdateClientStatistics();
@@ -103,41 +105,48 @@ int main(int argc, char** argv)
         tickTimes.push_back(clock.nsecsElapsed() / 1e6);
     }
 
-    // The lists of the ticks: a new order and moved-on counters each time.
+    // The answers of the ticks, as wire records: the stand-in's in a new
+    // order with moved-on counters each time.
+    using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
+    const std::vector<Record> served = sessions(n);
     std::mt19937 random(7);
-    std::vector<QList<QProxyStatisticPtr>> lists;
+    std::vector<std::vector<Record>> lists;
     for (int t = 0; t <= ticks; ++t) {
-        QList<QProxyStatisticPtr> list;
-        for (const QProxyStatisticPtr& s : fetched) {
-            QProxyStatisticPtr copy(new QProxyStatistic(*s));
-            copy->setByteSent(s->byteSent() + int64_t(t) * 65536);
-            copy->setConnectionDuration(s->connectionDuration() + 2 * t);
-            list << copy;
+        std::vector<Record> list = served;
+        for (Record& s : list) {
+            s.byteSent += int64_t(t) * 65536;
+            s.connectionDuration += 2 * t;
         }
         std::shuffle(list.begin(), list.end(), random);
-        lists.push_back(list);
+        lists.push_back(std::move(list));
     }
+    // The console's tick from the answer: the context's conversion, then
+    // the page's refill.
+    const std::function<void(const std::vector<Record>&)> consoleRefill = [page](const std::vector<Record>& list) {
+        page->rdwcShowClientStatistics(QProxyStatistic::fromThriftList(list));
+    };
 
-    page->rdwcShowClientStatistics(lists[0]); // warm-up
+    consoleRefill(lists[0]); // warm-up
     quorvane::bench::runUntilPainted(view->viewport());
 
     // The baseline: the same records in a plain table of the same size.
-    using Plain = quorvane::bench::PlainConnectionTable<QProxyStatisticPtr, qint32>;
+    using Plain = quorvane::bench::PlainConnectionTable<const Record*, qint32>;
     Plain plain(
         view,
-        [](const QProxyStatisticPtr& s, int column, int role) {
-            return veltrano::data::connectionCell(column, role, s->connectionID(), s->userName(), s->clientComputer(),
-                                                  s->countryCodeClient(), s->connectedOnSeconds(),
-                                                  s->connectionDuration(), s->inactivityDuration());
+        [](const Record* const& s, int column, int role) {
+            return veltrano::data::connectionCell(column, role, s->connectionID, QString::fromStdString(s->userName),
+                                                  QString::fromStdString(s->clientComputer),
+                                                  QString::fromStdString(s->countryCodeClient), s->connectedOn,
+                                                  s->connectionDuration, s->inactivityDuration);
         },
-        [](const QProxyStatisticPtr& s) { return s->connectionID(); },
-        [](const QProxyStatisticPtr& s) { return qint64(uint(s->connectionID())); });
-    plain.showFirst(lists[0], n / 2);
+        [](const Record* const& s) { return s->connectionID; },
+        [](const Record* const& s) { return qint64(uint(s->connectionID)); });
+    plain.showFirst(quorvane::bench::recordPointers(lists[0]), n / 2);
 
     volatile qint64 sink = 0;
-    const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<QProxyStatisticPtr, qint32>(
-        ticks, lists, view, [page](const QList<QProxyStatisticPtr>& list) { page->rdwcShowClientStatistics(list); },
-        plain, [&sink](const QProxyStatisticPtr& s) { sink = sink + s->byteSent() + s->targetComputerPort(); });
+    const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<Record, qint32>(
+        ticks, lists, view, consoleRefill, plain,
+        [&sink](const Record* const& s) { sink = sink + s->byteSent + s->targetComputerPort; });
     const bool kept = page->currentSession() && page->currentSession()->connectionID() == selected;
 
     char note[160];

@@ -19,6 +19,7 @@ QSortKeyProxyModel::QSortKeyProxyModel(QObject* parent)
     // invalidate()): it reads the values afresh.
     connect(this, &QAbstractItemModel::layoutAboutToBeChanged, this, &QSortKeyProxyModel::forgetSortValues);
     connect(this, &QAbstractItemModel::modelAboutToBeReset, this, &QSortKeyProxyModel::forgetSortValues);
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, &QSortKeyProxyModel::sortWhenNoLongerOneValue);
 }
 
 void QSortKeyProxyModel::setSourceModel(QAbstractItemModel* source)
@@ -52,7 +53,60 @@ void QSortKeyProxyModel::setSourceModel(QAbstractItemModel* source)
                             << connect(source, &M::modelAboutToBeReset, this, forget)
                             << connect(source, &M::modelReset, this, forget);
     }
+    m_askedColumn = -1;
     QSortFilterProxyModel::setSourceModel(source);
+    if (source) {
+        // Made after the base class's own: the source's order is in place
+        // when a second value calls for the sort.
+        auto resort = [this]() { sortWhenNoLongerOneValue(); };
+        using M = QAbstractItemModel;
+        m_sourceConnections << connect(source, &M::dataChanged, this, resort)
+                            << connect(source, &M::rowsInserted, this, resort)
+                            << connect(source, &M::layoutChanged, this, resort)
+                            << connect(source, &M::modelReset, this, resort);
+    }
+}
+
+void QSortKeyProxyModel::sort(int column, Qt::SortOrder order)
+{
+    if (column >= 0 && order == Qt::AscendingOrder && oneValueIn(column)) {
+        m_askedColumn = column;
+        m_askedOrder = order;
+        if (sortColumn() != -1 || sortOrder() != Qt::AscendingOrder)
+            QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
+        return;
+    }
+    m_askedColumn = -1;
+    QSortFilterProxyModel::sort(column, order);
+}
+
+bool QSortKeyProxyModel::oneValueIn(int column) const
+{
+    const QAbstractItemModel* source = sourceModel();
+    if (!source || !m_flatSource || !dynamicSortFilter() || column >= source->columnCount())
+        return false;
+    const int rows = source->rowCount();
+    if (rows == 0)
+        return true;
+    const int role = sortRole();
+    const QVariant first = source->data(source->index(0, column), role);
+    for (int row = 1; row < rows; ++row) {
+        const QVariant value = source->data(source->index(row, column), role);
+        if (value.userType() != first.userType() || value != first)
+            return false;
+    }
+    return true;
+}
+
+void QSortKeyProxyModel::sortWhenNoLongerOneValue()
+{
+    if (m_askedColumn < 0 || sortColumn() != -1)
+        return;
+    const int column = m_askedColumn;
+    if (!oneValueIn(column)) {
+        m_askedColumn = -1;
+        QSortFilterProxyModel::sort(column, m_askedOrder);
+    }
 }
 
 void QSortKeyProxyModel::forgetSortValues() const

@@ -18,7 +18,11 @@
 //
 // When every row holds the same value in the sort column, the stable sort
 // keeps the rows' order: once all values are read and found equal, the
-// remaining comparisons answer at once.
+// remaining comparisons answer at once. Over a flat source, an ascending
+// sort by such a column (an icon column's empty text) is not made at all:
+// the proxy shows the source's order (its sortColumn() is -1 then), and
+// sorts by the column as soon as a change of the source, or of the sort
+// role, brings a second value into it.
 
 #include <QSortFilterProxyModel>
 #include <QVariant>
@@ -33,6 +37,7 @@ public:
     explicit QSortKeyProxyModel(QObject* parent = nullptr);
 
     void setSourceModel(QAbstractItemModel* source) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
@@ -42,6 +47,12 @@ private:
     // the row lies outside the source.
     const QVariant* sortValue(const QModelIndex& index) const;
     void forgetSortValues() const;
+    // Whether every row of a flat source holds one value in `column` (sort
+    // role): a sort by it ascending keeps the source's order.
+    bool oneValueIn(int column) const;
+    // After a change of the source or the sort role: the sort asked for is
+    // made once the column holds a second value.
+    void sortWhenNoLongerOneValue();
 
     mutable QVector<QVariant> m_values;
     mutable QVector<bool> m_read;
@@ -56,6 +67,10 @@ private:
     // The source is a table or a list model: its indexes have no parent.
     bool m_flatSource = false;
     mutable int m_role = -1;
+    // The sort asked for, while the proxy keeps the source's order because
+    // the column holds one value; -1 otherwise.
+    int m_askedColumn = -1;
+    Qt::SortOrder m_askedOrder = Qt::AscendingOrder;
     QList<QMetaObject::Connection> m_sourceConnections;
 };
 

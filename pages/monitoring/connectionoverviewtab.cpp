@@ -3,6 +3,7 @@
 #include "connectionoverviewtab_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "numberlabel.h"
 #include "ui_connectionoverviewtab.h"
 
 #include <QLabel>
@@ -48,6 +49,10 @@ void ConnectionOverviewTab::build()
         m_ui->resourcesLabel->setText(m_source.resourcesLabel);
     if (m_source.margins)
         m_ui->overviewLayout->setContentsMargins(*m_source.margins);
+    // A new figure repaints its label alone, not the whole tab.
+    for (QLabel* label : {m_ui->usersText, m_ui->connectionsText, m_ui->clientPoliciesText, m_ui->serverPoliciesText,
+                          m_ui->resourcesText})
+        keepNumberLabelSize(label);
     connect(m_ui->monitorButton, &QPushButton::clicked, this, &ConnectionOverviewTab::showSessions);
     connect(m_ui->clientPoliciesButton, &QPushButton::clicked, this, &ConnectionOverviewTab::showClientPolicies);
     connect(m_ui->serverPoliciesButton, &QPushButton::clicked, this, &ConnectionOverviewTab::showServerPolicies);
@@ -86,16 +91,22 @@ void ConnectionOverviewTab::updateCounters()
     // The counters of a tab not built yet are asked for when it is shown.
     if (!isBuilt())
         return;
+    // The rows' names come from the configuration, before the call: the
+    // answer then changes the figures alone.
+    updatePolicyNames();
     const std::optional<OverviewCounts> counts = m_source.fetch();
     if (!counts)
         return;
-    m_ui->usersText->setText(QString::number(counts->users));
-    m_ui->connectionsText->setText(QString::number(counts->connections));
-    m_ui->clientPoliciesText->setText(QString::number(counts->clientPolicies));
-    m_ui->serverPoliciesText->setText(QString::number(counts->serverPolicies));
-    m_ui->resourcesText->setText(QString::number(counts->resources));
+    setLabelNumber(m_ui->usersText, counts->users);
+    setLabelNumber(m_ui->connectionsText, counts->connections);
+    setLabelNumber(m_ui->clientPoliciesText, counts->clientPolicies);
+    setLabelNumber(m_ui->serverPoliciesText, counts->serverPolicies);
+    setLabelNumber(m_ui->resourcesText, counts->resources);
+}
 
-    // The call may have ended the session, which resets the configuration.
+void ConnectionOverviewTab::updatePolicyNames()
+{
+    // None without a configuration (the session has ended).
     const std::optional<bool> ownClient =
         m_source.ownClientPolicies ? m_source.ownClientPolicies() : std::optional<bool>();
     if (ownClient) {

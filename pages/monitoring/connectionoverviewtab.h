@@ -91,6 +91,10 @@ protected:
     void build() override;
 
 private:
+    // The policy rows' and buttons' names: the page's own policies or the
+    // gateway's, as the configuration says.
+    void updatePolicyNames();
+
     std::unique_ptr<Ui::ConnectionOverviewTab> m_ui;
     const TabObjectName* m_names;
     std::size_t m_nameCount;

@@ -68,6 +68,25 @@ public:
         return role == Qt::DisplayRole ? QVariant(QString::number(index.row())) : QVariant();
     }
 
+    // As a refill: the model reset with new values.
+    void setValues(const QList<QVariant>& values)
+    {
+        beginResetModel();
+        m_values = values;
+        endResetModel();
+    }
+    void setValue(int row, const QVariant& value)
+    {
+        m_values[row] = value;
+        emit dataChanged(index(row, 0), index(row, 1));
+    }
+    void append(const QVariant& value)
+    {
+        beginInsertRows(QModelIndex(), m_values.size(), m_values.size());
+        m_values << value;
+        endInsertRows();
+    }
+
 private:
     QList<QVariant> m_values;
 };
@@ -112,6 +131,7 @@ private slots:
     void sameOrder_data();
     void sameOrder();
     void followsTheSource();
+    void oneValueColumnFollowsTheSource();
     void connectionTableOrdersItself_data();
     void connectionTableOrdersItself();
 };
@@ -216,6 +236,50 @@ void TestSortKeyProxy::followsTheSource()
     fill(other, {3, 1, 2});
     pair.reference.setSourceModel(&other);
     pair.proxy.setSourceModel(&other);
+    QCOMPARE(order(pair.proxy), (QList<int>{1, 2, 0}));
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+}
+
+// A sort by a column of one value keeps the source's order without sorting;
+// a refill, a changed value, an added row or another sort role that brings
+// a second value sorts by the column after all, and a refill of one value
+// again keeps the new source's order.
+void TestSortKeyProxy::oneValueColumnFollowsTheSource()
+{
+    const QString same = QStringLiteral("m");
+    Pair pair({same, same, same, same}, true);
+    pair.set(Qt::CaseInsensitive, false);
+    QAbstractItemModelTester tester(&pair.proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    pair.sort(Qt::AscendingOrder);
+    QCOMPARE(order(pair.proxy), (QList<int>{0, 1, 2, 3}));
+
+    pair.table.setValues({same, QStringLiteral("b"), same, QStringLiteral("a")});
+    QCOMPARE(order(pair.proxy), (QList<int>{3, 1, 0, 2}));
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+
+    pair.table.setValues({same, same, same});
+    QCOMPARE(order(pair.proxy), (QList<int>{0, 1, 2}));
+    pair.sort(Qt::AscendingOrder);
+    QCOMPARE(order(pair.proxy), (QList<int>{0, 1, 2}));
+    pair.table.setValue(1, QStringLiteral("a"));
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+    QCOMPARE(order(pair.proxy).first(), 1);
+
+    pair.table.setValues({same, same, same});
+    pair.sort(Qt::AscendingOrder);
+    pair.table.append(QStringLiteral("a"));
+    QCOMPARE(order(pair.proxy), order(pair.reference));
+    QCOMPARE(order(pair.proxy).first(), 3);
+
+    // The display role of the first column is empty throughout; the sort
+    // role then brings the values in.
+    pair.table.setValues({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+    pair.reference.setSortRole(Qt::DisplayRole);
+    pair.proxy.setSortRole(Qt::DisplayRole);
+    pair.sort(Qt::AscendingOrder);
+    QCOMPARE(order(pair.proxy), (QList<int>{0, 1, 2}));
+    pair.reference.setSortRole(Qt::UserRole);
+    pair.proxy.setSortRole(Qt::UserRole);
     QCOMPARE(order(pair.proxy), (QList<int>{1, 2, 0}));
     QCOMPARE(order(pair.proxy), order(pair.reference));
 }

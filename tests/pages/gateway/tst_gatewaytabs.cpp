@@ -4,7 +4,15 @@
 
 #include "GatewayTestSupport.h"
 
+#include "connectionoverviewtab.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QSet>
+#include <QStringList>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -44,7 +52,47 @@ private slots:
 
     void tabBuiltWhenFirstCurrent();
     void tabBuiltAfterServerChangeShowsTheNewServer();
+    void counterFillPaintsOnlyTheCounters();
 };
+
+namespace {
+
+// What is painted (in the window's coordinates), and the names of the
+// widgets whose layout was asked for, while it watches.
+class PaintedWidgets : public QObject
+{
+public:
+    PaintedWidgets() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintedWidgets() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QRegion painted;
+    QSet<QString> laidOut;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            painted += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(widget->window(), QPoint()));
+        } else if (event->type() == QEvent::LayoutRequest) {
+            laidOut << watched->objectName();
+        }
+        return false;
+    }
+};
+
+// Runs events until a round paints nothing more.
+void settlePaints()
+{
+    for (int round = 0; round < 50; ++round) {
+        PaintedWidgets watch;
+        QApplication::processEvents();
+        if (watch.painted.isEmpty() && round > 2)
+            return;
+    }
+}
+
+} // namespace
 
 void GatewayTabsTest::tabBuiltWhenFirstCurrent()
 {
@@ -71,6 +119,67 @@ void GatewayTabsTest::tabBuiltWhenFirstCurrent()
     QCOMPARE(clientPolicies->model()->rowCount(), m_window.context()->rdgwClientPolicies().size());
     QVERIFY(clientPolicies->model()->rowCount() > 0);
     m_window.disconnect();
+}
+
+// New counters, one of them of more digits than shown before, repaint their
+// labels alone: nothing else of the tab is laid out or painted again.
+void GatewayTabsTest::counterFillPaintsOnlyTheCounters()
+{
+    quorvane::standin::GatewayStandin& gateway = m_window.standin();
+    const auto before = gateway.connections();
+    QVERIFY(m_window.connectWindow());
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayOverview));
+    m_window.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.window()));
+    auto* overview = m_window.page()->findChild<veltrano::gui::ConnectionOverviewTab*>();
+    QVERIFY(overview);
+    auto* connections = built<QLabel>("page1_ConStatus_Number_of_Connections");
+    QVERIFY(connections);
+    settlePaints();
+    const QString shown = connections->text();
+
+    std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> many;
+    for (int i = 0; i < 12345; ++i) {
+        veltrano::thrift::common::RDGatewayConnectionStatistic c;
+        c.__set_connectionCookie("{cookie-" + std::to_string(i) + "}");
+        c.__set_connectionID(i + 1);
+        c.__set_userName("EXAMPLE\\user" + std::to_string(i % 7));
+        c.__set_targetComputer("host" + std::to_string(i % 3));
+        many.push_back(c);
+    }
+    gateway.setConnections(many);
+    PaintedWidgets watch;
+    overview->updateCounters();
+    settlePaints();
+    gateway.setConnections(before);
+    QCOMPARE(connections->text(), QStringLiteral("12345"));
+    QVERIFY(connections->text() != shown);
+    // The counters' labels, and nothing outside them.
+    QRegion counters;
+    for (const char* name : {"page1_ConStatus_Number_of_Connections", "page1_ConStatus_Number_of_Users",
+                             "page1_ConStatus_Number_of_Resources", "page1_CFGStatus_connectionPolicies",
+                             "page1_CFGStatus_rsourcePolicies"}) {
+        auto* label = built<QLabel>(name);
+        QVERIFY(label);
+        counters += QRect(label->mapTo(label->window(), QPoint()), label->size());
+    }
+    const QRect connectionsArea(connections->mapTo(connections->window(), QPoint()), connections->size());
+    QVERIFY(watch.painted.intersects(connectionsArea));
+    QVERIFY2((watch.painted - counters).isEmpty(),
+             qPrintable(QStringLiteral("painted outside the counters: %1 rectangle(s), the first at %2,%3 %4x%5")
+                            .arg((watch.painted - counters).rectCount())
+                            .arg((watch.painted - counters).boundingRect().x())
+                            .arg((watch.painted - counters).boundingRect().y())
+                            .arg((watch.painted - counters).boundingRect().width())
+                            .arg((watch.painted - counters).boundingRect().height())));
+    // Nothing of the tab is laid out again (the window's own status may be).
+    QSet<QString> tabWidgets = {overview->objectName()};
+    for (const QWidget* widget : overview->findChildren<QWidget*>())
+        tabWidgets << widget->objectName();
+    const QSet<QString> laidOut = watch.laidOut & tabWidgets;
+    QVERIFY2(laidOut.isEmpty(), qPrintable(QStringList(laidOut.values()).join(QLatin1Char(' '))));
+    m_window.disconnect();
+    m_window.window()->hide();
 }
 
 void GatewayTabsTest::tabBuiltAfterServerChangeShowsTheNewServer()

@@ -558,7 +558,8 @@ void ViewsTest::bannerTitleOnOneLine()
     table.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     table.setWordWrap(true);
     table.setStyleSheet(styleSheet);
-    table.setFont(font);
+    // The title's font as the banner shows it (grown with a larger body font).
+    table.setFont(label->font());
     table.setText(QStringLiteral("<table><td width=%1></td><td>%2</td></table>").arg(indent).arg(title));
     table.ensurePolished();
     table.resize(label->size());

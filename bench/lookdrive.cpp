@@ -26,6 +26,10 @@
 //   chain                the Tab chain of the active window from the focus
 //                        on: each stop that Tab can reach, with the hidden
 //                        and disabled stops it passes over
+//   names                the active window as assistive technology reads
+//                        it: every shown object of its accessibility tree
+//                        that takes the focus, with its role, name and
+//                        description
 //
 // QUORVANE_LOOK_LONG_POLICY=1 adds a server policy with longer texts (a
 // long name, several groups and servers) to the gateway's and the web
@@ -47,6 +51,7 @@
 #include "webclient/WebClientStandin.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,6 +63,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+
+#include <functional>
 #include <QTranslator>
 #include <QWidget>
 
@@ -171,10 +178,44 @@ private:
             walk(step);
         } else if (step.verb == QLatin1String("chain")) {
             printChain();
+        } else if (step.verb == QLatin1String("names")) {
+            printNames();
         } else {
             std::fprintf(stderr, "line %d: unknown step %s\n", step.line, qPrintable(step.verb));
             failed_ = true;
         }
+    }
+
+    static void printNames()
+    {
+        QWidget* window = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                            : QApplication::activeWindow();
+        if (!window)
+            window = focused();
+        std::printf("names of %s\n", qPrintable(window ? window->windowTitle() : QString()));
+        std::function<void(QAccessibleInterface*, int)> walkTree = [&](QAccessibleInterface* node, int depth) {
+            if (!node || depth > 40)
+                return;
+            const QAccessible::State state = node->state();
+            if (state.invisible || state.offscreen)
+                return;
+            if (state.focusable) {
+                std::printf("  %s %s \"%s\"%s%s\n", qPrintable(QString::number(node->role(), 16)),
+                            node->object() ? node->object()->objectName().toUtf8().constData() : "",
+                            qPrintable(node->text(QAccessible::Name)),
+                            node->text(QAccessible::Description).isEmpty() ? "" : " - ",
+                            qPrintable(node->text(QAccessible::Description)));
+            }
+            // A list's rows and cells are its own.
+            const QAccessible::Role role = node->role();
+            if (role == QAccessible::Table || role == QAccessible::List || role == QAccessible::Tree
+                || role == QAccessible::PageTabList)
+                return;
+            for (int i = 0; i < node->childCount(); ++i)
+                walkTree(node->child(i), depth + 1);
+        };
+        walkTree(QAccessible::queryAccessibleInterface(window), 0);
+        std::fflush(stdout);
     }
 
     QString substituted(QString text) const

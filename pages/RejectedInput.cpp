@@ -3,6 +3,7 @@
 #include "plaintooltip.h"
 #include "statuscolours.h"
 
+#include <QBoxLayout>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -163,7 +164,8 @@ void RejectedInput::removeAt(int i)
 {
     const Entry entry = m_entries.takeAt(i);
     if (entry.field) {
-        entry.field->removeEventFilter(this);
+        if (!isNeighbour(entry.field))
+            entry.field->removeEventFilter(this);
         disconnect(entry.field, &QObject::destroyed, this, &RejectedInput::fieldDestroyed);
         restore(entry.field, false);
         tellStatusLine(entry.field, QString());
@@ -227,6 +229,114 @@ void RejectedInput::clear()
     emit changed();
 }
 
+int RejectedInput::indexOfGreyed(const QWidget* control) const
+{
+    for (int i = 0; i < m_greyed.size(); ++i) {
+        if (m_greyed.at(i).control == control)
+            return i;
+    }
+    return -1;
+}
+
+void RejectedInput::explainDisabled(QWidget* control, const QString& reason, const QList<QWidget*>& neighbours,
+                                    bool beside)
+{
+    if (!control)
+        return;
+    // Entries of destroyed controls go first.
+    m_greyed.erase(std::remove_if(m_greyed.begin(), m_greyed.end(), [](const Greyed& g) { return !g.control; }),
+                   m_greyed.end());
+    int i = indexOfGreyed(control);
+    if (i < 0) {
+        m_greyed.append(Greyed{control, QString(), {}, nullptr, control->toolTip(), control->accessibleDescription()});
+        i = m_greyed.size() - 1;
+        control->installEventFilter(this);
+    }
+    Greyed& greyed = m_greyed[i];
+    greyed.reason = reason;
+    for (const QPointer<QWidget>& old : qAsConst(greyed.neighbours)) {
+        if (old && !neighbours.contains(old.data()))
+            tellStatusLine(old, QString());
+    }
+    greyed.neighbours.clear();
+    for (QWidget* neighbour : neighbours) {
+        if (!neighbour)
+            continue;
+        greyed.neighbours.append(neighbour);
+        neighbour->installEventFilter(this);
+    }
+    if (beside && !greyed.note) {
+        // A plain note in the row of the control, right after it.
+        auto* note = new QLabel(control->parentWidget());
+        note->setObjectName(control->objectName() + QStringLiteral("DisabledReason"));
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        note->hide();
+        if (auto* box = qobject_cast<QBoxLayout*>(control->parentWidget() ? control->parentWidget()->layout() : nullptr))
+            box->insertWidget(box->indexOf(control) + 1, note, 1);
+        greyed.note = note;
+    }
+    showGreyed(greyed);
+}
+
+void RejectedInput::showGreyed(const Greyed& greyed)
+{
+    if (!greyed.control)
+        return;
+    const QString told = greyed.control->isEnabled() ? QString() : greyed.reason;
+    greyed.control->setToolTip(told.isEmpty() ? greyed.ownToolTip : told);
+    greyed.control->setAccessibleDescription(told.isEmpty() ? greyed.ownDescription : told);
+    if (greyed.note) {
+        greyed.note->setText(told);
+        greyed.note->setVisible(!told.isEmpty());
+    }
+    // A neighbour with the keyboard shows it at once.
+    for (const QPointer<QWidget>& neighbour : greyed.neighbours) {
+        if (neighbour && neighbour->hasFocus() && !isRejected(neighbour))
+            tellStatusLine(neighbour, told);
+    }
+}
+
+QString RejectedInput::greyedReasonFor(const QWidget* neighbour) const
+{
+    for (const Greyed& greyed : m_greyed) {
+        if (!greyed.control || greyed.control->isEnabled() || greyed.reason.isEmpty())
+            continue;
+        for (const QPointer<QWidget>& n : greyed.neighbours) {
+            if (n == neighbour)
+                return greyed.reason;
+        }
+    }
+    return QString();
+}
+
+bool RejectedInput::isNeighbour(const QWidget* widget) const
+{
+    for (const Greyed& greyed : m_greyed) {
+        if (greyed.control == widget)
+            return true;
+        for (const QPointer<QWidget>& n : greyed.neighbours) {
+            if (n == widget)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString RejectedInput::disabledReason(const QWidget* control) const
+{
+    const int i = indexOfGreyed(control);
+    if (i < 0 || !control || control->isEnabled())
+        return QString();
+    return m_greyed.at(i).reason;
+}
+
+QLabel* RejectedInput::disabledNote(const QWidget* control) const
+{
+    const int i = indexOfGreyed(control);
+    return i < 0 ? nullptr : m_greyed.at(i).note.data();
+}
+
 bool RejectedInput::isRejected(const QWidget* field) const
 {
     return indexOf(field) >= 0;
@@ -285,13 +395,19 @@ bool RejectedInput::eventFilter(QObject* watched, QEvent* event)
         auto* field = qobject_cast<QWidget*>(watched);
         if (field && !field->isEnabled())
             accept(field);
+        // A greyed control's reason stands while it is off.
+        const int g = indexOfGreyed(field);
+        if (g >= 0)
+            showGreyed(m_greyed.at(g));
     } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // The reason stands in the status line while the field has the
-        // keyboard; the line empties when the focus leaves.
+        // keyboard; the line empties when the focus leaves. A neighbour of a
+        // greyed control tells why that control is off.
         auto* field = qobject_cast<QWidget*>(watched);
         const int i = indexOf(field);
-        if (i >= 0) {
-            QStatusTipEvent tip(event->type() == QEvent::FocusIn ? m_entries.at(i).reason : QString());
+        const QString reason = i >= 0 ? m_entries.at(i).reason : greyedReasonFor(field);
+        if (field && !reason.isEmpty()) {
+            QStatusTipEvent tip(event->type() == QEvent::FocusIn ? reason : QString());
             QCoreApplication::sendEvent(field, &tip);
         }
     }

@@ -18,6 +18,7 @@
 // themselves. Every change of the set emits changed(), on which the window
 // re-evaluates Save.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -59,6 +60,21 @@ public:
     void acceptWithin(const QWidget* container);
     // Every field (a new session, a full load).
     void clear();
+
+    // A control that is off for a reason the administrator cannot change
+    // there (the server keeps its port, a built-in account cannot be
+    // deleted), told the same ways as a refused value, where a keyboard user
+    // sees it: the control's tool tip and accessible description, the
+    // window's status line while the keyboard is on one of `neighbours` (the
+    // control itself takes no focus while it is off), and with `beside` a
+    // note right of the control. The reason stands while the control is
+    // off; an empty reason takes it back.
+    void explainDisabled(QWidget* control, const QString& reason, const QList<QWidget*>& neighbours,
+                         bool beside = false);
+    // The reason a disabled control is off, as told; empty when none.
+    QString disabledReason(const QWidget* control) const;
+    // The note beside a control, if it has one.
+    QLabel* disabledNote(const QWidget* control) const;
 
     bool isRejected(const QWidget* field) const;
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -116,7 +132,25 @@ private:
     // The window's status line: `text` while `field` has the focus.
     static void tellStatusLine(QWidget* field, const QString& text);
 
+    struct Greyed {
+        QPointer<QWidget> control;
+        QString reason;
+        QList<QPointer<QWidget>> neighbours;
+        QPointer<QLabel> note;
+        // What the control said before it had a reason.
+        QString ownToolTip;
+        QString ownDescription;
+    };
+    int indexOfGreyed(const QWidget* control) const;
+    // The reason of a greyed control that `neighbour` stands beside, while
+    // that control is off; empty when none.
+    QString greyedReasonFor(const QWidget* neighbour) const;
+    void showGreyed(const Greyed& greyed);
+    // Whether the filter watches the widget for a greyed control.
+    bool isNeighbour(const QWidget* widget) const;
+
     QVector<Entry> m_entries;
+    QVector<Greyed> m_greyed;
     QVector<Saved> m_saved;
     QPointer<QStackedWidget> m_pages;
     QStringList m_pageTitles;

@@ -3,7 +3,9 @@
 #include "logolabel.h"
 #include "settledlabel.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -84,8 +86,35 @@ bool PageBanner::setLogo(const QString& svgPath, const QRectF& area)
 
 void PageBanner::setTextFont(const QFont& font)
 {
-    m_label->setFont(font);
+    m_textFont = font;
+    m_hasTextFont = true;
+    applyTextFont();
+}
+
+void PageBanner::applyTextFont()
+{
+    if (!m_hasTextFont)
+        return;
+    // The title's font is given for body text of the usual 9 points (12
+    // pixels on a 96 dpi screen); with a larger body font it grows in the
+    // same proportion, so that the title stays apart from the text below
+    // it. It never shrinks below the size given.
+    constexpr qreal kUsualBodyPixels = 12;
+    const qreal scale = qMax<qreal>(1, QFontInfo(font()).pixelSize() / kUsualBodyPixels);
+    QFont scaled = m_textFont;
+    if (m_textFont.pixelSize() > 0)
+        scaled.setPixelSize(qRound(m_textFont.pixelSize() * scale));
+    else if (m_textFont.pointSizeF() > 0)
+        scaled.setPointSizeF(m_textFont.pointSizeF() * scale);
+    m_label->setFont(scaled);
     fitFrame();
+}
+
+void PageBanner::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyTextFont();
 }
 
 void PageBanner::setText(const QString& text, int indent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QMargins>
 #include <QPointer>
@@ -21,6 +22,8 @@ public:
     // Fills the frame: uses its layout, or gives it a vertical one.
     void attachTo(QWidget* frame);
     bool setLogo(const QString& svgPath, const QRectF& area);
+    // The title's font for body text of the usual size; a larger font of
+    // the banner (the application's) makes it larger in proportion.
     void setTextFont(const QFont& font);
     // The text is rich text; indent is the width in pixels of an empty
     // cell before it.
@@ -34,7 +37,11 @@ public:
     // The height the banner needs for its title and line.
     int neededHeight() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyTextFont();
     void showText();
     void leavePlainTitle();
     void fitFrame();
@@ -46,6 +53,8 @@ private:
     QFrame* m_line;
     QString m_text;
     int m_indent;
+    QFont m_textFont;
+    bool m_hasTextFont = false;
     // Whether the title is drawn as plain text, with margins of its own in
     // place of the label's.
     bool m_plainTitle = false;

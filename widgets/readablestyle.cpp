@@ -3,6 +3,8 @@
 #include "statuscolours.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <QPen>
 #include <QPixmap>
 #include <QStyleOption>
+#include <QWidget>
 
 namespace veltrano::gui {
 
@@ -167,9 +170,42 @@ void ReadableStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     painter->restore();
 }
 
+int ReadableStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight: {
+        // A box or a round button is as high as a line of its text, never
+        // smaller than the style draws it at the usual font: a larger font
+        // gets larger boxes.
+        const int line = option ? option->fontMetrics.height()
+                                : (widget ? widget->fontMetrics().height() : QFontMetrics(QApplication::font()).height());
+        return qMax(base, line);
+    }
+    default:
+        return base;
+    }
+}
+
 void ReadableStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    if (widget && widget->focusPolicy() != Qt::NoFocus) {
+        // A widget built under a switched-off parent is told of it while it
+        // is still being built, and the accessible interface made for that
+        // is a plain widget's, kept from then on: assistive technology would
+        // find an unnamed "client" where a button, box or field stands. An
+        // input gets its own once it is whole.
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        if (iface && (iface->object() != widget
+                      || (iface->role() == QAccessible::Client && widget->metaObject() != &QWidget::staticMetaObject))) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+            QAccessible::queryAccessibleInterface(widget);
+        }
+    }
     auto* view = qobject_cast<QAbstractItemView*>(widget);
     if (!view)
         return;

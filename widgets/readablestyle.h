@@ -12,6 +12,11 @@
 //   one colour the style's frame picture has there instead of stretching the
 //   picture over the whole box (the same pixels, at a fraction of the cost
 //   on a page of large boxes).
+// - check boxes and radio buttons (in forms and in lists) are as high as a
+//   line of their text, never smaller than the style's own: at a larger font
+//   they grow with it.
+// - a widget whose accessible interface was made while it was still being
+//   built (a plain widget's, unnamed) gets its own when it is polished.
 // Everything else is the style as it was.
 
 #include <QProxyStyle>
@@ -28,6 +33,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
 

@@ -33,21 +33,29 @@ constexpr int kFocusMarkInset = 3;
 
 // The switched-off bar (no session): a lighter grey beside a light window,
 // a darker one beside a dark window, so that it never stands out as a block.
+// Its names stay readable on every row (a contrast of at least 4.5:1): dark
+// on the light grey and white on its dark selected row, light on the dark
+// grey.
 struct DisabledColors {
     QColor background;
     QColor checked;
     QColor hovered;
     QColor text;
+    QColor checkedText;
 };
 
 DisabledColors disabledColors(const QPalette& palette)
 {
     if (palette.color(QPalette::Window).lightness() < 128)
         return {QColor(0x40, 0x40, 0x40), QColor(0x30, 0x30, 0x30), QColor(0x4c, 0x4c, 0x4c),
-                QColor(0x80, 0x80, 0x80)};
+                QColor(0xc4, 0xc4, 0xc4), QColor(0xc4, 0xc4, 0xc4)};
     return {QColor(0xb4, 0xb4, 0xb4), QColor(0x69, 0x69, 0x69), QColor(0xc8, 0xc8, 0xc8),
-            QColor(0xb4, 0xb4, 0xb4)};
+            QColor(0x3c, 0x3c, 0x3c), QColor(0xff, 0xff, 0xff)};
 }
+
+// The name of an area that is off on the working bar: a little less than
+// white, still readable on the bar's grey; its grey icon tells it apart.
+const QColor kDisabledText(0xe4, 0xe4, 0xe4);
 
 // The grey form of a picture: every pixel becomes the grey of its colour at a
 // third of its opacity.
@@ -567,7 +575,10 @@ void SideBar::paintEvent(QPaintEvent* event)
                 painter.fillRect(row, enabled ? kChecked : off.checked);
             if (action == m_hoveredAction)
                 painter.fillRect(row, enabled ? kHovered : off.hovered);
-            painter.setPen(kText);
+            if (enabled)
+                painter.setPen(kText);
+            else
+                painter.setPen(action->isChecked() && action != m_hoveredAction ? off.checkedText : off.text);
             painter.drawText(textRect, Qt::AlignCenter, text);
             painter.drawPixmap(iconRect.topLeft(), iconPicture(action->icon(), iconRect.size(), false));
             if (action == m_focusedAction && hasFocus()) {
@@ -579,7 +590,7 @@ void SideBar::paintEvent(QPaintEvent* event)
                 painter.restore();
             }
         } else {
-            painter.setPen(off.text);
+            painter.setPen(enabled ? kDisabledText : off.text);
             painter.drawText(textRect, Qt::AlignCenter, text);
             painter.drawPixmap(iconRect.topLeft(), iconPicture(action->icon(), iconRect.size(), true));
         }

@@ -131,6 +131,7 @@ CertificateWizardFilePage::CertificateWizardFilePage(const Texts& texts, const Q
 
     m_nameLabel = new QLabel(translated(m_texts.context, m_texts.nameLabel), this);
     m_fileLineEdit = new QLineEdit(this);
+    m_nameLabel->setBuddy(m_fileLineEdit);
     // A path comes only from selectFile, which checks the file's size.
     m_fileLineEdit->setEnabled(false);
     m_selectButton = new QPushButton(translated(m_texts.context, m_texts.button), this);
@@ -277,6 +278,7 @@ CertificateWizardPFXPasswordPage::CertificateWizardPFXPasswordPage(QWidget* pare
     m_nameLabel = new QLabel(tr("Password :"), this);
     m_passwordLineEdit = new QLineEdit(this);
     m_passwordLineEdit->setEchoMode(QLineEdit::Password);
+    m_nameLabel->setBuddy(m_passwordLineEdit);
 
     auto* row = new QHBoxLayout;
     row->addWidget(m_nameLabel);

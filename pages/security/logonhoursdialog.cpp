@@ -6,9 +6,11 @@
 #include "ui_logonhoursdialog.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimeEdit>
 
 namespace veltrano::gui::security {
@@ -75,6 +77,28 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
     }
     // A stored rule whose hours in use are invalid says so right away.
     updateType();
+
+    // The keyboard starts on the stored choice (on the first one when none
+    // stands for the stored type), with the focus mark shown: a Space there
+    // keeps the rule as it is, and Enter then stores what was loaded.
+    QRadioButton* start = m_ui->allowRadioButton;
+    if (m_ui->denyRadioButton->isChecked())
+        start = m_ui->denyRadioButton;
+    else if (m_ui->customTimeRadioButton->isChecked())
+        start = m_ui->customTimeRadioButton;
+    start->setFocus(Qt::TabFocusReason);
+}
+
+bool LogonHoursDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate && !m_focusMarkShown) {
+        m_focusMarkShown = true;
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focus = focusWidget())
+            focus->update();
+    }
+    return handled;
 }
 
 LogonHoursDialog::~LogonHoursDialog() = default;

@@ -49,6 +49,11 @@ public slots:
     bool checkForError();
     void updateType();
 
+protected:
+    // The focus mark of the stored choice is shown once the editor is
+    // active (activation would otherwise take it for a pointer's focus).
+    bool event(QEvent* event) override;
+
 private:
     struct DayRow {
         QCheckBox* enabled;
@@ -64,6 +69,7 @@ private:
     // Says that a stored type this editor does not know stays until a type
     // is chosen; null for the types it knows.
     QLabel* m_unknownTypeLabel = nullptr;
+    bool m_focusMarkShown = false;
     veltrano::data::security::QLogonHours* m_logonHours;
     // The times each day's edits showed when the dialog opened: a time left
     // as it was is not written back, so a stored value the edit cannot show

@@ -22,7 +22,10 @@
 #include "linkfocus.h"
 
 #include <QMessageBox>
+#include <QList>
 #include <QPalette>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <initializer_list>
 
@@ -105,8 +108,16 @@ void SettingsTab::updateServerSettings()
     // The field shows the stored value again.
     host().rejectedInput().accept(ui()->serverPort);
     setTextQuietly(ui()->serverPort, QString::number(cfg->port()));
-    ui()->serverPort->setToolTip(portFixed);
-    ui()->serverPort->setAccessibleDescription(portFixed);
+    // Told beside the field, and on the status line while the keyboard is
+    // on the field's neighbours (the greyed field takes no focus).
+    QList<QWidget*> neighbours{ui()->gatewayDisabledCheckBox};
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            neighbours.prepend(tabs->tabBar());
+            break;
+        }
+    }
+    host().rejectedInput().explainDisabled(ui()->serverPort, portFixed, neighbours, true);
     ui()->serverPortLabel->setToolTip(portFixed);
 
     setCheckedQuietly(ui()->gatewayDisabledCheckBox, cfg->gatewayDisabled());

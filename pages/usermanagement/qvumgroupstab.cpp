@@ -9,6 +9,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "RejectedInput.h"
 #include "ui_qvumgroupstab.h"
 #include "tableviews.h"
 
@@ -137,6 +138,12 @@ void QvumGroupsTab::updateGroupButtons()
     const QItemSelectionModel* selection = form->groupsView->selectionModel();
     const QQVGroupPtr group = selection && selection->hasSelection() ? selectedGroup() : QQVGroupPtr();
     form->groupsDeleteButton->setEnabled(group && !UserManagementPage::isProtectedAccount(group->gid()));
+    // Greyed for a built-in account: the reason stands on the status line
+    // while the keyboard is on the list or the buttons beside Delete.
+    const bool builtIn = group && UserManagementPage::isProtectedAccount(group->gid());
+    host().rejectedInput().explainDisabled(form->groupsDeleteButton,
+                                           builtIn ? tr("Built-in groups (id below 1000) cannot be deleted.") : QString(),
+                                           {form->groupsView, form->groupsAddButton, form->groupsEditButton});
     form->groupsEditButton->setEnabled(bool(group));
 }
 

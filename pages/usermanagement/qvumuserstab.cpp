@@ -11,6 +11,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "RejectedInput.h"
 #include "ui_qvumuserstab.h"
 #include "tableviews.h"
 
@@ -155,6 +156,12 @@ void QvumUsersTab::updateUserButtons()
     const QItemSelectionModel* selection = form->usersView->selectionModel();
     const QQVUserPtr user = selection && selection->hasSelection() ? selectedUser() : QQVUserPtr();
     form->usersDeleteButton->setEnabled(user && !UserManagementPage::isProtectedAccount(user->uid()));
+    // Greyed for a built-in account: the reason stands on the status line
+    // while the keyboard is on the list or the buttons beside Delete.
+    const bool builtIn = user && UserManagementPage::isProtectedAccount(user->uid());
+    host().rejectedInput().explainDisabled(form->usersDeleteButton,
+                                           builtIn ? tr("Built-in users (id below 1000) cannot be deleted.") : QString(),
+                                           {form->usersView, form->usersAddButton, form->usersEditButton});
     form->usersEditButton->setEnabled(bool(user));
     form->usersResetPasswordButton->setEnabled(bool(user));
 }

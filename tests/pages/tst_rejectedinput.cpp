@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPalette>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -168,6 +170,77 @@ private slots:
         rejected.accept(port);
         QCOMPARE(line->currentMessage(), QString());
         QCOMPARE(port->accessibleDescription(), QStringLiteral("the port the server listens on"));
+    }
+
+    // A control greyed for a reason says it where it is seen, never only in
+    // a tool tip: on the status line while the keyboard is on a neighbour
+    // (the greyed control takes no focus), beside the control when asked;
+    // the reason goes while the control is on, and comes back when it is
+    // off again.
+    void greyedControlSaysWhy_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("port: beside the field and on the status line") << true;
+        QTest::newRow("delete: on the status line") << false;
+    }
+
+    void greyedControlSaysWhy()
+    {
+        QFETCH(bool, beside);
+        QMainWindow window;
+        auto* central = new QWidget(&window);
+        auto* layout = new QHBoxLayout(central);
+        auto* list = new QLineEdit(central);
+        auto* control = new QPushButton(QStringLiteral("Delete"), central);
+        control->setToolTip(QStringLiteral("Deletes the selected group"));
+        auto* elsewhere = new QLineEdit(central);
+        layout->addWidget(list);
+        layout->addWidget(control);
+        layout->addWidget(elsewhere);
+        window.setCentralWidget(central);
+        QStatusBar* line = window.statusBar();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+
+        RejectedInput rejected;
+        const QString reason = QStringLiteral("Built-in groups (id below 1000) cannot be deleted.");
+        control->setEnabled(false);
+        rejected.explainDisabled(control, reason, {list}, beside);
+        QCOMPARE(line->currentMessage(), reason);
+        QCOMPARE(rejected.disabledReason(control), reason);
+        QCOMPARE(control->accessibleDescription(), reason);
+        QLabel* note = rejected.disabledNote(control);
+        QCOMPARE(note != nullptr, beside);
+        if (note) {
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), reason);
+        }
+
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(elsewhere->hasFocus());
+        QCOMPARE(line->currentMessage(), QString());
+        list->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(line->currentMessage(), reason);
+
+        // On, the control has nothing to explain; off again, it has.
+        control->setEnabled(true);
+        QCOMPARE(line->currentMessage(), QString());
+        QCOMPARE(control->toolTip(), QStringLiteral("Deletes the selected group"));
+        QCOMPARE(rejected.disabledReason(control), QString());
+        if (note)
+            QVERIFY(!note->isVisible());
+        control->setEnabled(false);
+        QCOMPARE(line->currentMessage(), reason);
+
+        rejected.explainDisabled(control, QString(), {list}, beside);
+        QCOMPARE(line->currentMessage(), QString());
+        QCOMPARE(control->accessibleDescription(), QString());
+        if (note)
+            QVERIFY(!note->isVisible());
     }
 
     // Each refused field is named by the page, the tabs around it

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QStyleFactory>
@@ -66,6 +67,34 @@ int lightestInIndicator(QAbstractButton& button, QStyle::SubElement indicator)
     return lightest;
 }
 
+// The fusion style with check boxes of the readable style's size (which
+// grow with the font): what a group box's frame is compared with, so that a
+// checkable box's title differs in nothing but its frame's drawing.
+class FusionWithReadableIndicators : public QProxyStyle
+{
+public:
+    FusionWithReadableIndicators()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("fusion")))
+        , m_readable(QStringLiteral("fusion"))
+    {
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return m_readable.pixelMetric(metric, option, widget);
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+private:
+    ReadableStyle m_readable;
+};
+
 } // namespace
 
 class ReadableStyleTest : public QObject
@@ -97,6 +126,39 @@ private slots:
         const int window = QColor(0x35, 0x35, 0x35).lightness();
         QVERIFY(lightestInIndicator(box, QStyle::SE_CheckBoxIndicator) > window + 80);
         QVERIFY(lightestInIndicator(radio, QStyle::SE_RadioButtonIndicator) > window + 80);
+    }
+
+    // Check boxes and radio buttons grow with their text: at 12 and 14
+    // points an indicator is as large, next to a line of its text, as at
+    // the usual 9 points, and never smaller than the style's own.
+    void indicatorsFollowTheFont()
+    {
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+        const int least = fusion->pixelMetric(QStyle::PM_IndicatorHeight);
+        auto ratio = [](QAbstractButton& button, QStyle::SubElement indicator) {
+            QStyleOptionButton option;
+            option.initFrom(&button);
+            const QRect box = button.style()->subElementRect(indicator, &option, &button);
+            return double(box.height()) / button.fontMetrics().height();
+        };
+        QList<double> boxes;
+        QList<double> radios;
+        for (const int points : {9, 12, 14}) {
+            QFont font = QApplication::font();
+            font.setPointSize(points);
+            QCheckBox box(QStringLiteral("Enabled"));
+            QRadioButton radio(QStringLiteral("Option"));
+            box.setFont(font);
+            radio.setFont(font);
+            boxes << ratio(box, QStyle::SE_CheckBoxIndicator);
+            radios << ratio(radio, QStyle::SE_RadioButtonIndicator);
+            QVERIFY(box.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &box) >= least);
+            QVERIFY2(box.sizeHint().height() >= box.fontMetrics().height(), qPrintable(QString::number(points)));
+        }
+        for (int i = 1; i < boxes.size(); ++i) {
+            QVERIFY2(boxes.at(i) >= 0.95 * boxes.first(), qPrintable(QString::number(boxes.at(i))));
+            QVERIFY2(radios.at(i) >= 0.95 * radios.first(), qPrintable(QString::number(radios.at(i))));
+        }
     }
 
     // A switched-off list reads: its text keeps a contrast of 4.5:1 to its
@@ -151,8 +213,7 @@ private slots:
         QFETCH(bool, checkable);
         QFETCH(QSize, size);
         QFETCH(int, pixelSize);
-        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
-        QVERIFY(fusion);
+        std::unique_ptr<QStyle> fusion(new FusionWithReadableIndicators);
         ReadableStyle readable(QStringLiteral("fusion"));
         auto grabbed = [&](QStyle* style) {
             QGroupBox box(title);

@@ -3,13 +3,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QAction>
+#include <QFontMetrics>
 #include <QIconEngine>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QWidget>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -54,6 +59,18 @@ QRgb pixelAt(QWidget& widget, const QPoint& point)
     return widget.grab().toImage().pixel(point);
 }
 
+// WCAG contrast of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 class SideBarTest : public QObject
@@ -72,6 +89,8 @@ private slots:
     void selectionRepaintsTheRowsThatChange();
     void disabledBarChecksFirstAction();
     void disabledBarBlendsWithADarkWindow();
+    void namesReadable_data();
+    void namesReadable();
     void actionHeight();
     void deletesActionsHandedIn();
     void iconsRenderedOncePerSizeAndState();
@@ -312,6 +331,66 @@ void SideBarTest::disabledBarBlendsWithADarkWindow()
         for (int x = 0; x < 70; ++x)
             lightest = qMax(lightest, QColor(image.pixel(x, y)).lightness());
     QVERIFY(lightest >= background.lightness() + 0x30);
+}
+
+// Every name on the bar reads on its row (a contrast of at least 4.5:1 to
+// the row's colour), the bar on or off (no session), the area on or off,
+// the row selected or not, beside a light and a dark window.
+void SideBarTest::namesReadable_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("barEnabled");
+    QTest::addColumn<bool>("actionsEnabled");
+    for (const bool dark : {false, true}) {
+        for (const bool barEnabled : {false, true}) {
+            for (const bool actionsEnabled : {false, true}) {
+                const QString name = QStringLiteral("%1, bar %2, areas %3")
+                                         .arg(dark ? "dark" : "light", barEnabled ? "on" : "off",
+                                              actionsEnabled ? "on" : "off");
+                QTest::newRow(qPrintable(name)) << dark << barEnabled << actionsEnabled;
+            }
+        }
+    }
+}
+
+void SideBarTest::namesReadable()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, barEnabled);
+    QFETCH(bool, actionsEnabled);
+    QWidget parent;
+    if (dark) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        parent.setPalette(palette);
+    }
+    SideBar* bar = new SideBar(&parent);
+    bar->resize(120, 300);
+    QList<QAction*> actions;
+    for (const char* text : {"Server", "Gateway", "Users"})
+        actions << bar->addAction(QString::fromLatin1(text), QIcon());
+    if (actionsEnabled)
+        bar->selectAction(actions.at(1));
+    for (QAction* action : actions)
+        action->setEnabled(actionsEnabled);
+    parent.setEnabled(barEnabled);
+    const QImage image = bar->grab().toImage();
+
+    const int lineHeight = QFontMetrics(bar->font()).height();
+    for (QAction* action : actions) {
+        const QRect row = bar->actionRect(action);
+        const QColor background(image.pixel(row.left() + 1, row.top() + 1));
+        // The strongest pixel of the name, which is drawn across the bottom
+        // of its row.
+        double strongest = 0;
+        for (int y = row.bottom() - lineHeight - 8; y < row.bottom() - 2; ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                strongest = std::max(strongest, contrast(QColor(image.pixel(x, y)), background));
+        QVERIFY2(strongest >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                  .arg(action->text(), background.name())
+                                                  .arg(strongest)));
+    }
 }
 
 void SideBarTest::actionHeight()

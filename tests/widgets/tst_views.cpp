@@ -5,6 +5,10 @@
 #include "deselectinglistview.h"
 #include "logolabel.h"
 
+#include "FontTestSupport.h"
+
+#include <QApplication>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -47,6 +51,8 @@ private slots:
     void bannerHeightFollowsWhatItShows();
     void bannerTitleOnOneLine_data();
     void bannerTitleOnOneLine();
+    void bannerTitleScalesWithTheFont_data();
+    void bannerTitleScalesWithTheFont();
 };
 
 void ViewsTest::clickableLabel_data()
@@ -552,13 +558,49 @@ void ViewsTest::bannerTitleOnOneLine()
     table.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     table.setWordWrap(true);
     table.setStyleSheet(styleSheet);
-    table.setFont(font);
+    // The title's font as the banner shows it (grown with a larger body font).
+    table.setFont(label->font());
     table.setText(QStringLiteral("<table><td width=%1></td><td>%2</td></table>").arg(indent).arg(title));
     table.ensurePolished();
     table.resize(label->size());
     QCOMPARE(label->sizeHint().height(), table.heightForWidth(label->width()));
     QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_ARGB32),
              table.grab().toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+// The page title stands apart from the body text at every font size, as at
+// the usual 9 points (24 pixels over 12): twice the body text's size, also
+// when the application's font grows after the banner was made; its frame
+// grows with it.
+void ViewsTest::bannerTitleScalesWithTheFont_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("9 pt") << 9;
+    QTest::newRow("12 pt") << 12;
+    QTest::newRow("14 pt") << 14;
+}
+
+void ViewsTest::bannerTitleScalesWithTheFont()
+{
+    QFETCH(int, pointSize);
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* header = new QFrame(&page);
+    header->setFixedHeight(30);
+    layout->addWidget(header);
+    layout->addStretch();
+    auto* banner = new PageBanner(header);
+    banner->attachTo(header);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    banner->setTextFont(font);
+    banner->setText(QStringLiteral("Server"), 22);
+
+    const fonttest::PointSizeScope scope(pointSize);
+    const int body = QFontInfo(QApplication::font()).pixelSize();
+    const int title = QFontInfo(banner->label()->font()).pixelSize();
+    QVERIFY2(title >= qMax(24, 2 * body - 1), qPrintable(QStringLiteral("title %1, body %2").arg(title).arg(body)));
+    QVERIFY(header->height() >= banner->neededHeight());
 }
 
 QTEST_MAIN(ViewsTest)

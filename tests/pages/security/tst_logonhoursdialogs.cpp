@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
@@ -293,6 +295,49 @@ private slots:
         const QString note = child<QLabel>(&deny, "timezoneInfoLabel")->text();
         QVERIFY(note.contains(QLatin1String("timezone of the server")));
         QVERIFY(!note.contains(QLatin1String("UTC")));
+    }
+
+    // The editor opens with the keyboard on the stored choice, its focus
+    // mark shown: Space there and Enter store the rule as it was loaded,
+    // never "Always allow logon" in place of a blocked or custom rule.
+    void keyboardStartsOnTheStoredChoice_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("stored"); // the type after Space and Enter
+        QTest::newRow("blocked group") << int(QLogonHours::AlwaysDenied) << "denyRadioButton"
+                                       << int(QLogonHours::AlwaysDenied);
+        QTest::newRow("custom hours") << int(QLogonHours::CustomHours) << "customTimeRadioButton"
+                                      << int(QLogonHours::CustomHours);
+        QTest::newRow("always allowed") << int(QLogonHours::AlwaysAllowed) << "allowRadioButton"
+                                        << int(QLogonHours::AlwaysAllowed);
+        // No button stands for the type: the first one has the focus.
+        QTest::newRow("unknown type") << 9 << "allowRadioButton" << int(QLogonHours::AlwaysAllowed);
+    }
+
+    void keyboardStartsOnTheStoredChoice()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, focus);
+        QFETCH(int, stored);
+        QLogonHours edited =
+            *rule(QStringLiteral("LAB\\B\u00fcro Z\u00fcrich"), true, quint8(type), "xxxxx--", QTime(7, 0), QTime(18, 0));
+        LogonHoursDialog dialog(&edited);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget* start = QApplication::focusWidget();
+        QVERIFY(start);
+        QCOMPARE(start->objectName(), focus);
+        // The style draws the focus mark: the focus came as by keyboard.
+        QStyleOptionButton option;
+        option.initFrom(start);
+        QVERIFY(option.state & QStyle::State_HasFocus);
+        QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
+
+        QTest::keyClick(start, Qt::Key_Space);
+        QTest::keyClick(start, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(int(edited.logonType()), stored);
     }
 
     void cancelWritesNothing()

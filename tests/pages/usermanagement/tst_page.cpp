@@ -3,6 +3,7 @@
 // replaced by the server's, memberships that follow a user name, accounts
 // the page protects, the server's refusal, the warning on leaving the page.
 
+#include "RejectedInput.h"
 #include "UserDatabaseTestSupport.h"
 
 #include "qvumdomain.h"
@@ -491,6 +492,10 @@ private slots:
         select(groupsView(), QStringLiteral("Users"));
         QVERIFY(!widget<QPushButton>("groupsDeleteButton")->isEnabled());
         QVERIFY(widget<QPushButton>("groupsEditButton")->isEnabled());
+        // The greyed button says why, also to the keyboard beside it.
+        const QString why = QStringLiteral("Built-in groups (id below 1000) cannot be deleted.");
+        QCOMPARE(m_session.window()->rejectedInput().disabledReason(widget<QPushButton>("groupsDeleteButton")), why);
+        QCOMPARE(widget<QPushButton>("groupsDeleteButton")->accessibleDescription(), why);
         m_page->qvumGroupsCustomMenuRequested(QPoint(2, 2));
         QVERIFY(!m_page->groupMenu()->actions().last()->isEnabled()); // "Delete"
         m_page->groupMenu()->hide();
@@ -499,6 +504,8 @@ private slots:
 
         select(groupsView(), QStringLiteral("Vertrieb Łódź"));
         QVERIFY(widget<QPushButton>("groupsDeleteButton")->isEnabled());
+        QCOMPARE(m_session.window()->rejectedInput().disabledReason(widget<QPushButton>("groupsDeleteButton")), QString());
+        QCOMPARE(widget<QPushButton>("groupsDeleteButton")->toolTip(), QString());
 
         // OK without a change marks nothing.
         select(usersView(), QStringLiteral("anna"));

@@ -1,0 +1,377 @@
+// Every input a keyboard reaches has a name a screen reader reads: on every
+// tab of every page of the connected window, in its frame and in every
+// dialog the pages open. A field is named by the label beside it (the label's
+// buddy) or, where no label stands beside it, by an accessible name of its
+// own; a group box's title alone names none of its fields. What is checked is
+// what assistive technology is told (QAccessible), not the widget's
+// properties.
+
+#include "WindowTestSupport.h"
+
+#include "aboutdialog.h"
+#include "acmeinfodialog.h"
+#include "acmelogdialog.h"
+#include "acmepersistentdnsdialog.h"
+#include "acmeproviderdialog.h"
+#include "adminmessage.h"
+#include "authenticatordetailsdialog.h"
+#include "authenticatorqrcodedialog.h"
+#include "authenticatoruserdialog.h"
+#include "backuplistdialog.h"
+#include "certdownloadformatdialog.h"
+#include "certificatedetaildialog.h"
+#include "certificatetrustdialog.h"
+#include "certificatewizard.h"
+#include "clientpolicydialog.h"
+#include "connectdialog.h"
+#include "corsdialog.h"
+#include "countryselectdialog.h"
+#include "customintegrationtokendialog.h"
+#include "emaildialog.h"
+#include "gatewayservereditdialog.h"
+#include "hostdialog.h"
+#include "iconselectordialog.h"
+#include "ipaddressdialog.h"
+#include "iporrangedialog.h"
+#include "ipv4orv6dialog.h"
+#include "listeditdialog.h"
+#include "localdevicesdialog.h"
+#include "logonhoursdialog.h"
+#include "logonhoursinfodialog.h"
+#include "noticesviewer.h"
+#include "previewdialog.h"
+#include "qselfsignedcert.h"
+#include "qvumdomain.h"
+#include "qvumgroup.h"
+#include "qvumrename.h"
+#include "qvumuser.h"
+#include "qvumusergroupselection.h"
+#include "qvumuserpassword.h"
+#include "qvumuserselection.h"
+#include "remoteaudiodialog.h"
+#include "resourceeditdialog.h"
+#include "resourceeditstdvaluedialog.h"
+#include "serverpolicyaddress.h"
+#include "serverpolicydialog.h"
+#include "ssotokendialog.h"
+#include "stdvaluedialog.h"
+#include "stdvalueeditdialog.h"
+#include "terminalservereditdialog.h"
+#include "usergrouppassworddialog.h"
+#include "usergroupselectionadvanceddialog.h"
+#include "usergroupselectiondialog.h"
+#include "vlworkstationeditdialog.h"
+#include "wolentrydialog.h"
+#include "wolimportentriesdialog.h"
+#include "wolproxiesdialog.h"
+#include "wolproxydialog.h"
+
+#include "authenticator/QAuthenticatorUser.h"
+#include "security/QLogonHours.h"
+#include "gateway/QPolicies.h"
+#include "webaccess/QResourceData.h"
+#include "webaccess/QServerData.h"
+#include "webaccess/QStandardSettingsData.h"
+#include "authenticator/QTemporaryDisabled2FAForUser.h"
+#include "usermanagement/QUserDatabase.h"
+#include "webaccess/QVLWSAgentData.h"
+#include "server/QWOL.h"
+#include "security/QIPorRangeEntry.h"
+#include "security/QACMEProvider.h"
+#include "webclient/QCustomIntegrationToken.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSslCertificate>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QWizard>
+#include <QWizardPage>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using DialogFactory = std::function<QWidget*()>;
+
+// Whether `widget` shows when `root` does and every stack around it shows
+// the page that holds it (a tab not open, a wizard page not reached).
+bool shownWith(const QWidget* widget, const QWidget* root)
+{
+    for (const QWidget* w = widget; w && w != root; w = w->parentWidget()) {
+        if (w->isWindow())
+            return false;
+        if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget())
+            && !qobject_cast<const QWizardPage*>(w))
+            return false;
+    }
+    return true;
+}
+
+// An input the keyboard can reach: what takes the focus, but not the parts
+// of a compound widget (the edit inside a spin or combo box, a tab bar, a
+// scroll bar, a header), not plain text and not a scroll area around a
+// form.
+bool isInput(const QWidget* widget)
+{
+    if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy())
+        return false;
+    if (qobject_cast<const QLabel*>(widget) || qobject_cast<const QTabBar*>(widget)
+        || qobject_cast<const QTabWidget*>(widget) || qobject_cast<const QScrollBar*>(widget)
+        || qobject_cast<const QHeaderView*>(widget))
+        return false;
+    // A scroll area holds what it scrolls; it is not an input itself.
+    if (widget->metaObject() == &QScrollArea::staticMetaObject)
+        return false;
+    const QWidget* parent = widget->parentWidget();
+    return !(qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent));
+}
+
+bool hasBuddyLabel(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (!parent)
+        return false;
+    for (const QLabel* label : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == widget && !label->text().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// What a screen reader says the input is called; empty when it has no name
+// of its own (a field named only by the box around it has none).
+QString readName(QWidget* widget)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface)
+        return QString();
+    if (qobject_cast<QComboBox*>(widget)) {
+        // Here a combo box's name is its current text; its label reaches the
+        // reader as the box's "labelled by" relation.
+        if (!widget->accessibleName().isEmpty())
+            return widget->accessibleName();
+        const auto labels = iface->relations(QAccessible::Label);
+        for (const auto& label : labels) {
+            if (qobject_cast<QLabel*>(label.first->object()))
+                return label.first->text(QAccessible::Name);
+        }
+        return QString();
+    }
+    const QString name = iface->text(QAccessible::Name).trimmed();
+    // A button says its own text; any other input needs its label or a name
+    // of its own, not only the title of the box it stands in.
+    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget))
+        return name;
+    if (widget->accessibleName().isEmpty() && !hasBuddyLabel(widget))
+        return QString();
+    return name;
+}
+
+// The inputs of `root` a screen reader cannot name, as "objectName (Class)".
+QStringList unnamedInputs(QWidget* root, const QWidget* skip = nullptr)
+{
+    QStringList unnamed;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!isInput(widget) || !shownWith(widget, root))
+            continue;
+        // As on the screen: a widget is polished before it is shown.
+        widget->ensurePolished();
+        if (skip && (widget == skip || skip->isAncestorOf(widget)))
+            continue;
+        if (readName(widget).isEmpty())
+            unnamed << QStringLiteral("%1 (%2)").arg(widget->objectName(),
+                                                     QString::fromLatin1(widget->metaObject()->className()));
+    }
+    unnamed.sort();
+    return unnamed;
+}
+
+template <class Data>
+Data* kept()
+{
+    // Dialogs edit their record in place; each row's record lives as long
+    // as the program.
+    static Data data;
+    return &data;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DialogFactory)
+
+class AccessibleNamesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The connect dialog reads the key store when it opens; without a
+        // desktop bus it finds none at once.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        QVERIFY(m_session.start());
+        QVERIFY(m_session.connect());
+    }
+
+    void cleanupTestCase() { m_session.stop(); }
+
+    // Every tab of a page, built and filled from the stand-in's data.
+    void pages_data()
+    {
+        QTest::addColumn<int>("sideBarIndex");
+        QTest::newRow("server") << 0;
+        QTest::newRow("gateway") << 1;
+        QTest::newRow("web access") << 2;
+        QTest::newRow("user management") << 3;
+        QTest::newRow("security") << 4;
+        QTest::newRow("web client") << 5;
+    }
+
+    void pages()
+    {
+        QFETCH(int, sideBarIndex);
+        QVERIFY(m_session.showPageOnce(sideBarIndex));
+        veltrano::gui::Page* page = m_session.window()->sideBarPage(sideBarIndex);
+        page->ensureTabsBuilt();
+        windowtest::buildTabsUnder(page);
+        const QStringList unnamed = unnamedInputs(page);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+    // The frame around the pages: side bar and buttons.
+    void frame()
+    {
+        veltrano::gui::MainWindow* window = m_session.window();
+        const QStringList unnamed = unnamedInputs(window, windowtest::child<QStackedWidget>(window, "m_stackedWidget"));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+    // Every dialog a page or the window opens, as it opens on a new record.
+    void dialogs_data()
+    {
+        using namespace veltrano::gui;
+        using namespace veltrano::gui::security;
+        using namespace veltrano::gui::rdwebaccess;
+        using namespace veltrano::gui::rdauthenticator;
+        using namespace veltrano::gui::qvusermanagement;
+        using namespace veltrano::gui::webclient;
+        namespace data = veltrano::data;
+        namespace um = veltrano::user::management;
+
+        QTest::addColumn<DialogFactory>("open");
+        auto row = [](const char* name, DialogFactory open) { QTest::newRow(name) << open; };
+
+        // Window and frame.
+        row("connect", [] { return new ConnectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString()); });
+        row("certificate trust", [] {
+            return new CertificateTrustDialog(QSslCertificate(), QStringLiteral("server.example"), 443,
+                                              QStringLiteral("AB:CD"), false);
+        });
+        row("about", [] { return new AboutDialog(); });
+        row("notices", [] { return new LicenseViewDialog(); });
+        // Shared entry dialogs.
+        row("host", [] { return new HostDialog(kept<QString>()); });
+        row("e-mail", [] { return new EmailDialog(kept<QString>()); });
+        row("origin", [] { return new CorsDialog(kept<QString>()); });
+        row("address or network", [] { return new IpAddress(); });
+        row("address", [] { return new Ipv4Orv6(); });
+        row("list edit", [] { return new ListEditDialog(kept<QStringList>(), 0, 10); });
+        row("backups", [] { return new BackupListDialog(QStringList{QStringLiteral("backup-1.zip")}, QStringLiteral("/var/backup")); });
+        row("certificate download", [] { return new CertDownloadFormatDialog(); });
+        row("admin message", [] { return new rdgateway::AdminMessage(); });
+        row("preview", [] { return new rdgateway::PreviewDialog(QStringLiteral("Text"), QStringLiteral("Title")); });
+        row("picker", [] { return new UserGroupSelectionDialog(3, false); });
+        row("picker advanced", [] { return new UserGroupSelectionAdvancedDialog(QString(), 3, true); });
+        row("picker password", [] { return new UserGroupPasswordDialog(QStringLiteral("LAB")); });
+        // Server page.
+        row("wake-on-lan entry", [] { return new WOLEntryDialog(kept<data::QWOLEntry>()); });
+        row("wake-on-lan proxies", [] { return new WOLProxiesDialog(*kept<QList<data::QWOLProxyPtr>>()); });
+        row("wake-on-lan proxy", [] { return new WOLProxyDialog(kept<data::QWOLProxy>()); });
+        row("wake-on-lan import", [] { return new WOLImportEntriesDialog(); });
+        row("certificate wizard", [] { return new CertificateWizard(); });
+        row("self-signed certificate", [] { return new QSelfSignedCert(QStringLiteral("server.example")); });
+        row("certificate details", [] { return new CertificateDetailDialog(QSslCertificate()); });
+        row("two-factor user", [] {
+            static veltrano::authenticator::data::QTemporaryDisabled2FAForUserPtr off;
+            return new AuthenticatorUserDialog(kept<data::rdauthenticator::QAuthenticatorUser>(), off);
+        });
+        row("two-factor code", [] { return new AuthenticatorQRCodeDialog(kept<data::rdauthenticator::QAuthenticatorUser>()); });
+        row("two-factor details", [] { return new AuthenticatorDetailsDialog(kept<data::rdauthenticator::QAuthenticatorRegistration>()); });
+        // Gateway and web client policies.
+        row("client policy", [] { return new ClientPolicyDialog(QSharedPointer<data::QClientPolicy>::create(), true); });
+        row("server policy", [] { return new ServerPolicyDialog(QSharedPointer<data::QServerPolicy>::create(), true); });
+        row("server policy address", [] { return new ServerPolicyAddress(); });
+        // Web access.
+        row("resource", [] { return new ResourceEditDialog(kept<data::rdwebaccess::QResourceData>(), false, true); });
+        row("resource audio", [] { return new RemoteAudioDialog(kept<data::rdwebaccess::QResourceData>(), false); });
+        row("resource devices", [] { return new LocalDevicesDialog(kept<data::rdwebaccess::QResourceData>()); });
+        row("resource standard values", [] { return new ResourceEditStdValueDialog(QStringLiteral("Values"), {}); });
+        row("icon selector", [] { return new IconSelectorDialog(); });
+        row("standard values", [] { return new StdValueDialog(QStringLiteral("Values")); });
+        row("standard value", [] { return new StdValueEditDialog(kept<data::rdwebaccess::QStandardSettingsData>(), false); });
+        row("remote desktop server", [] { return new TerminalServerEditDialog(kept<data::rdwebaccess::QTerminalServerData>()); });
+        row("gateway server", [] { return new GatewayServerEditDialog(kept<data::rdwebaccess::QGatewayServerData>()); });
+        row("workstation", [] { return new VLWorkstationEditDialog(kept<data::rdwebaccess::QVLWSAgentData>(), true); });
+        // User management.
+        row("domain", [] { return new qvumDomain(kept<um::QQVDomain>()); });
+        row("user", [] { return new qvumUser(kept<um::QQVUser>(), true); });
+        row("group", [] { return new qvumGroup(kept<um::QQVGroup>(), true); });
+        row("password", [] { return new qvumUserPassword(); });
+        row("rename", [] { return new qvumRename(QStringLiteral("alice")); });
+        row("user selection", [] { return new qvumUserSelection(); });
+        row("user database picker", [] { return new qvumUserGroupSelectionDialog(3, true); });
+        row("user database picker advanced", [] { return new qvumUserGroupSelectionAdvancedDialog(QString(), 3, true); });
+        // Security.
+        row("address or range", [] { return new IpOrRange(kept<data::security::QIPorRangeEntry>(), true, false); });
+        row("countries", [] { return new CountrySelect(QStringLiteral("DE")); });
+        row("logon hours", [] { return new LogonHoursDialog(kept<data::security::QLogonHours>()); });
+        row("logon hours check", [] {
+            return new LogonHoursInfoDialog(QStringLiteral("alice"), QStringList(), data::security::QLogonHoursPtr(), {});
+        });
+        row("acme provider", [] {
+            static int selected = 0;
+            return new ACMEProviderDialog(kept<QList<data::security::QACMEProviderPtr>>(), &selected);
+        });
+        row("acme log", [] { return new AcmeLogDialog(); });
+        row("acme info", [] { return new AcmeInfoDialog(); });
+        row("acme persistent dns", [] {
+            return new AcmePersistentDNSDialog(QStringList{QStringLiteral("server.example")},
+                                               QStringLiteral("https://acme.example/acct/1"), QStringLiteral("acme.example"), false);
+        });
+        // Web client.
+        row("custom integration token", [] { return new CustomIntegrationTokenDialog(kept<data::rdwebclient::QCustomIntegrationToken>()); });
+        row("single sign-on token", [] { return new SSOTokenDialog(); });
+    }
+
+    void dialogs()
+    {
+        QFETCH(DialogFactory, open);
+        std::unique_ptr<QWidget> dialog(open());
+        QVERIFY(dialog);
+        QStringList unnamed;
+        if (auto* wizard = qobject_cast<QWizard*>(dialog.get())) {
+            for (int id : wizard->pageIds())
+                unnamed += unnamedInputs(wizard->page(id));
+        } else {
+            unnamed = unnamedInputs(dialog.get());
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+private:
+    windowtest::WindowSession m_session;
+};
+
+QTEST_MAIN(AccessibleNamesTest)
+#include "tst_accessiblenames.moc"

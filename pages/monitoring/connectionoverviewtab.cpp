@@ -56,6 +56,9 @@ void ConnectionOverviewTab::build()
     connect(m_ui->monitorButton, &QPushButton::clicked, this, &ConnectionOverviewTab::showSessions);
     connect(m_ui->clientPoliciesButton, &QPushButton::clicked, this, &ConnectionOverviewTab::showClientPolicies);
     connect(m_ui->serverPoliciesButton, &QPushButton::clicked, this, &ConnectionOverviewTab::showServerPolicies);
+    // Named before the first paint: the first figures then change nothing
+    // else.
+    updatePolicyNames();
 }
 
 void ConnectionOverviewTab::currentTabChanged()

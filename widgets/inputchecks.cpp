@@ -14,6 +14,41 @@ constexpr int kMaxLabelLength = 63;
 constexpr int kMaxHostLength = 253;
 constexpr quint64 kMaxPort = 65535;
 
+// How much of a refused input a reason quotes: enough to recognise it, and
+// never the megabytes of a line read from a file.
+constexpr int kMaxQuotedLength = 64;
+
+// The input as a reason quotes it: its first kMaxQuotedLength characters,
+// then "…" when it is longer.
+QString quoted(const QString& text)
+{
+    if (text.size() <= kMaxQuotedLength)
+        return text;
+    int cut = kMaxQuotedLength;
+    // Never half of a character beyond the first plane.
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+// The code points of `text`, one at a time, without a copy of the whole
+// (a text read from a file may be large); an unpaired surrogate is passed
+// as it is.
+template <typename Visit>
+void forEachCodePoint(const QString& text, Visit visit)
+{
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        uint c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (!visit(c))
+            return;
+    }
+}
+
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -91,7 +126,8 @@ QString pathProblem(const QString& url, const QString& path)
         if (path.at(i) != QLatin1Char('%'))
             continue;
         if (i + 2 >= path.size() || !isHexDigit(path.at(i + 1)) || !isHexDigit(path.at(i + 2)))
-            return InputCheck::tr("\"%1\" holds a \"%\" that is not followed by two hexadecimal digits.").arg(url);
+            return InputCheck::tr("\"%1\" holds a \"%\" that is not followed by two hexadecimal digits.")
+                .arg(quoted(url));
     }
     for (const uint c : QUrl::fromPercentEncoding(path.toUtf8()).toUcs4()) {
         switch (QChar::category(c)) {
@@ -101,7 +137,7 @@ QString pathProblem(const QString& url, const QString& path)
         case QChar::Separator_Paragraph:
             return InputCheck::tr("\"%1\" holds an encoded line break, control or invisible character in its "
                                   "path: give the path without it.")
-                .arg(url);
+                .arg(quoted(url));
         default:
             break;
         }
@@ -157,7 +193,7 @@ QString InputCheck::portListProblem(const QString& ports)
         if (!readNumber(part, 1, kMaxPort))
             return tr("\"%1\" is not a port from 1 to 65535: type each port in digits only, "
                       "separated by \";\" without blanks.")
-                .arg(part);
+                .arg(quoted(part));
     }
     return QString();
 }
@@ -194,18 +230,21 @@ QString InputCheck::hostProblem(const QString& host)
 {
     if (host.trimmed().isEmpty())
         return tr("Enter a host name or an IP address.");
+    // The length first: every later check reads the whole text.
+    if (host.size() > kMaxHostLength + 1)
+        return tr("A host name has at most %1 characters.").arg(kMaxHostLength);
     const QString format = formatCharacterProblem(host);
     if (!format.isEmpty())
         return format;
     if (holdsBlank(host))
-        return tr("\"%1\" holds a blank: a host name or an IP address has none.").arg(host.trimmed());
+        return tr("\"%1\" holds a blank: a host name or an IP address has none.").arg(quoted(host.trimmed()));
     if (host.contains(QLatin1Char(':'))) {
         if (isIpv6Literal(host))
             return QString();
         const int zone = host.indexOf(QLatin1Char('%'));
         if (zone > 0 && isIpv6Literal(host.left(zone)))
             return zoneIdProblem();
-        return tr("\"%1\" is not an IPv6 address, and a host name holds no \":\".").arg(host);
+        return tr("\"%1\" is not an IPv6 address, and a host name holds no \":\".").arg(quoted(host));
     }
     // A fully qualified name may end with the root's dot; it stays as typed.
     const QString name = host.endsWith(QLatin1Char('.')) ? host.chopped(1) : host;
@@ -218,30 +257,30 @@ QString InputCheck::hostProblem(const QString& host)
         if (QChar::isLetter(c))
             return tr("\"%1\" holds \"%2\", a letter beyond a to z: a host name has only ASCII letters (an "
                       "international name in its \"xn--\" form).")
-                .arg(host, character);
+                .arg(quoted(host), character);
         return tr("\"%1\" holds \"%2\": a host name has only letters, digits, \"-\", \"_\" and \".\".")
-            .arg(host, character);
+            .arg(quoted(host), character);
     }
     const QStringList labels = name.split(QLatin1Char('.'), Qt::KeepEmptyParts);
     for (const QString& label : labels) {
         if (label.isEmpty())
             return tr("\"%1\" has an empty part: a host name has no \".\" at its start, nor two in a row.")
-                .arg(host);
+                .arg(quoted(host));
         if (label.size() > kMaxLabelLength)
             return tr("\"%1\" has a part of %2 characters: each part between dots has at most %3.")
-                .arg(host)
+                .arg(quoted(host))
                 .arg(label.size())
                 .arg(kMaxLabelLength);
         if (label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
             return tr("\"%1\" has the part \"%2\": a part of a host name neither starts nor ends with \"-\".")
-                .arg(host, label);
+                .arg(quoted(host), quoted(label));
     }
     // A last part that is a number makes the whole an IPv4 address to
     // resolvers and browsers: it must be a plain one.
     if (isNumberPart(labels.last()) && !isPlainIpv4(host))
         return tr("\"%1\" is not an IPv4 address: four numbers from 0 to 255 in decimal, without leading zeros, "
                   "separated by \".\".")
-            .arg(host);
+            .arg(quoted(host));
     return QString();
 }
 
@@ -260,17 +299,17 @@ QString InputCheck::urlProblem(const QString& url)
     if (!format.isEmpty())
         return format;
     if (holdsBlank(url))
-        return tr("\"%1\" holds a blank: a web address has none.").arg(url.trimmed());
+        return tr("\"%1\" holds a blank: a web address has none.").arg(quoted(url.trimmed()));
     if (!url.startsWith(https, Qt::CaseInsensitive))
-        return tr("\"%1\" is not a web address that starts with \"https://\".").arg(url);
+        return tr("\"%1\" is not a web address that starts with \"https://\".").arg(quoted(url));
     const QUrl parsed(url, QUrl::StrictMode);
     // The authority as typed: between "https://" and the first "/".
     const int pathStart = url.indexOf(QLatin1Char('/'), https.size());
     const QString authority = url.mid(https.size(), pathStart < 0 ? -1 : pathStart - https.size());
     if (authority.contains(QLatin1Char('@')))
-        return tr("\"%1\" holds a user name: the web address is the server's alone.").arg(url);
+        return tr("\"%1\" holds a user name: the web address is the server's alone.").arg(quoted(url));
     if (url.contains(QLatin1Char('?')) || url.contains(QLatin1Char('#')))
-        return tr("\"%1\" holds a \"?\" or \"#\" part: give the address and path alone.").arg(url);
+        return tr("\"%1\" holds a \"?\" or \"#\" part: give the address and path alone.").arg(quoted(url));
     // Host and port as typed; an IPv6 address sits in brackets.
     QString hostText = authority;
     QString portText;
@@ -278,17 +317,17 @@ QString InputCheck::urlProblem(const QString& url)
     if (authority.startsWith(QLatin1Char('['))) {
         const int close = authority.indexOf(QLatin1Char(']'));
         if (close < 0)
-            return tr("\"%1\" opens a \"[\" that is not closed.").arg(url);
+            return tr("\"%1\" opens a \"[\" that is not closed.").arg(quoted(url));
         hostText = authority.mid(1, close - 1);
         const QString rest = authority.mid(close + 1);
         if (!rest.isEmpty()) {
             if (!rest.startsWith(QLatin1Char(':')))
-                return tr("\"%1\" is not a valid web address.").arg(url);
+                return tr("\"%1\" is not a valid web address.").arg(quoted(url));
             hasPort = true;
             portText = rest.mid(1);
         }
         if (!hostText.contains(QLatin1Char(':')))
-            return tr("\"%1\" is not an IPv6 address.").arg(hostText);
+            return tr("\"%1\" is not an IPv6 address.").arg(quoted(hostText));
         // A zone id is written "%25" in an address.
         const QString hostReason = hostProblem(QUrl::fromPercentEncoding(hostText.toUtf8()));
         if (!hostReason.isEmpty())
@@ -301,30 +340,33 @@ QString InputCheck::urlProblem(const QString& url)
             portText = authority.mid(colon + 1);
         }
         if (hostText.isEmpty())
-            return tr("\"%1\" names no host after \"https://\".").arg(url);
+            return tr("\"%1\" names no host after \"https://\".").arg(quoted(url));
         const QString hostReason = hostProblem(hostText);
         if (!hostReason.isEmpty())
             return hostReason;
     }
     if (hasPort && !readNumber(portText, 1, kMaxPort))
-        return tr("\"%1\" is not a port from 1 to 65535.").arg(portText);
+        return tr("\"%1\" is not a port from 1 to 65535.").arg(quoted(portText));
     const QString pathReason = pathProblem(url, pathStart < 0 ? QString() : url.mid(pathStart));
     if (!pathReason.isEmpty())
         return pathReason;
     if (!parsed.isValid() || parsed.host().isEmpty())
-        return tr("\"%1\" is not a valid web address.").arg(url);
+        return tr("\"%1\" is not a valid web address.").arg(quoted(url));
     return QString();
 }
 
 QString InputCheck::formatCharacterProblem(const QString& text)
 {
-    for (const uint c : text.toUcs4()) {
-        if (QChar::category(c) == QChar::Other_Format)
-            return tr("The text holds the invisible format character U+%1, which can make a text read otherwise "
-                      "than it is: type it without.")
-                .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
-    }
-    return QString();
+    QString problem;
+    forEachCodePoint(text, [&problem](uint c) {
+        if (QChar::category(c) != QChar::Other_Format)
+            return true;
+        problem = tr("The text holds the invisible format character U+%1, which can make a text read otherwise "
+                     "than it is: type it without.")
+                      .arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        return false;
+    });
+    return problem;
 }
 
 QString InputCheck::serviceHostProblem(const QString& host, int port)

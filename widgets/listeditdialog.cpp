@@ -12,6 +12,13 @@
 
 #include <memory>
 
+using veltrano::gui::enableWithSelection;
+using veltrano::gui::HeaderClicks;
+using veltrano::gui::selectedRowIndexes;
+using veltrano::gui::SelectionClearedAfterDelete;
+using veltrano::gui::setUpTableView;
+using veltrano::gui::updateSelectionButtons;
+
 ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, QWidget* parent,
                                Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -31,10 +38,8 @@ ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, 
     auto* view = m_ui->ListEditList;
     view->horizontalHeader()->setStretchLastSection(true);
     view->setModel(m_model);
-    view->setSortingEnabled(false);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The entries keep the list's order; one column needs no header.
+    setUpTableView(view, std::nullopt, HeaderClicks::KeepListOrder);
     view->horizontalHeader()->hide();
 
     connect(m_ui->ListEditAdd, &QPushButton::clicked, this, &ListEditDialog::addString);
@@ -42,6 +47,9 @@ ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, 
     // Taken after setModel: setting a model replaces the selection model.
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ListEditDialog::selectionChanged);
+    // Remove is on while any row is selected, also after a Ctrl+click that
+    // deselected one of several.
+    enableWithSelection(view, {m_ui->ListEditRemove});
 
     QString title;
     switch (m_mode) {
@@ -91,20 +99,25 @@ void ListEditDialog::addString()
 
 void ListEditDialog::deleteString()
 {
-    const QModelIndex current = selectedRowIndex(m_ui->ListEditList);
-    if (!current.isValid() || !m_list)
+    if (!m_list)
         return;
-    const QString text = m_model->data(current, Qt::DisplayRole).toString();
-    m_list->removeAll(text);
+    // Every highlighted row; each takes the entries equal to it along.
+    QStringList texts;
+    for (const QModelIndex& index : selectedRowIndexes(m_ui->ListEditList))
+        texts << m_model->data(index, Qt::DisplayRole).toString();
+    if (texts.isEmpty())
+        return;
+    const SelectionClearedAfterDelete cleared(m_ui->ListEditList);
+    for (const QString& text : qAsConst(texts))
+        m_list->removeAll(text);
     m_list->removeDuplicates();
     m_model->setStringList(*m_list);
-    m_ui->ListEditRemove->setEnabled(false);
     updateMaxItems();
 }
 
-void ListEditDialog::selectionChanged(const QItemSelection& p_selection)
+void ListEditDialog::selectionChanged(const QItemSelection&)
 {
-    m_ui->ListEditRemove->setEnabled(!p_selection.isEmpty());
+    updateSelectionButtons(m_ui->ListEditList);
 }
 
 void ListEditDialog::updateMaxItems()

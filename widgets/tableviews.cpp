@@ -14,9 +14,17 @@
 
 namespace veltrano::gui {
 
-void setUpTableView(QTableView* view, std::optional<QAbstractItemView::SelectionMode> mode)
+void setUpTableView(QTableView* view, std::optional<QAbstractItemView::SelectionMode> mode, HeaderClicks clicks)
 {
-    view->setSortingEnabled(true);
+    if (clicks == HeaderClicks::Sort) {
+        // Switching sorting on sorts by the header's indicator, which stands
+        // on the first column unless told otherwise: the rows keep the
+        // model's order, and no indicator shows, until something sorts them.
+        view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        view->setSortingEnabled(true);
+    } else {
+        view->setSortingEnabled(false);
+    }
     view->verticalHeader()->hide();
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (mode)
@@ -29,6 +37,15 @@ void setUpTableView(QTableView* view, std::optional<QAbstractItemView::Selection
     view->setTabKeyNavigation(false);
     // The first Down with nothing selected selects the first row.
     selectCurrentRowOnFirstArrow(view);
+}
+
+void showInModelOrder(QTableView* view)
+{
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // Sorting by no column is the model's order (also with view sorting off,
+    // where the indicator sorts nothing).
+    if (QAbstractItemModel* model = view->model())
+        model->sort(-1, Qt::AscendingOrder);
 }
 
 int rowsInView(const QTableView* view)
@@ -365,6 +382,29 @@ void updateSelectionButtons(QAbstractItemView* view)
 {
     if (SelectionButtons* watcher = selectionButtons(view))
         watcher->update();
+}
+
+SelectionClearedAfterDelete::SelectionClearedAfterDelete(QAbstractItemView* view)
+    : m_view(view)
+    // The window's focus, also while another window is active.
+    , m_focus(view ? view->window()->focusWidget() : nullptr)
+{
+}
+
+SelectionClearedAfterDelete::~SelectionClearedAfterDelete()
+{
+    if (!m_view)
+        return;
+    if (QItemSelectionModel* selection = m_view->selectionModel()) {
+        selection->clearSelection();
+        selection->clearCurrentIndex();
+    }
+    updateSelectionButtons(m_view);
+    // The focus was on the list, or on a control that went off with the
+    // selection (Delete itself): it stays with the list.
+    const bool onList = m_focus && (m_focus == m_view || m_view->isAncestorOf(m_focus) || !m_focus->isEnabled());
+    if (onList && m_view->isEnabled())
+        m_view->setFocus(Qt::OtherFocusReason);
 }
 
 QModelIndexList selectedRowIndexes(const QAbstractItemView* view)

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QList>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
@@ -17,10 +18,39 @@ namespace veltrano::gui {
 
 // ---- set-up ------------------------------------------------------------------
 
+// What a click on a column header does: sort the rows by that column, or
+// nothing (a list whose order means something: the order the server keeps
+// the entries in, the order of a file being imported).
+enum class HeaderClicks { Sort, KeepListOrder };
+
 // The set-up every list table gets: sorting by header click, no row header,
 // whole rows, no editing, no highlighted header sections, a custom context
-// menu, Tab leaving the table (no moving from cell to cell). `mode` sets the selection mode; without it the form's stays.
-void setUpTableView(QTableView* view, std::optional<QAbstractItemView::SelectionMode> mode = std::nullopt);
+// menu, Tab leaving the table (no moving from cell to cell). `mode` sets the
+// selection mode; without it the form's stays. The header shows a sort
+// indicator only once the rows are sorted by a column (a header click,
+// sortByColumn); until then the rows stand in the model's order.
+void setUpTableView(QTableView* view, std::optional<QAbstractItemView::SelectionMode> mode = std::nullopt,
+                    HeaderClicks clicks = HeaderClicks::Sort);
+
+// Shows the rows of `view` in its model's order, sorted by no column, with no
+// sort indicator on the header; a header click sorts them later. For a list
+// whose first column sorts nothing (an icon column without text): an
+// indicator there would claim an order the rows do not have.
+void showInModelOrder(QTableView* view);
+
+// A table of a list in the list's own order (header clicks do not sort):
+// makes the model over `list` and its filter proxy (case-insensitive), shows
+// the proxy in `view` and sets the view up (setUpTableView, KeepListOrder).
+template <typename Model, typename Proxy, typename List>
+void showListInItsOrder(QTableView* view, Model*& model, Proxy*& proxy, const List& list, QObject* owner)
+{
+    model = new Model(list, owner);
+    proxy = new Proxy(owner);
+    proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    proxy->setSourceModel(model);
+    view->setModel(proxy);
+    setUpTableView(view, std::nullopt, HeaderClicks::KeepListOrder);
+}
 
 // ---- column widths ------------------------------------------------------------
 
@@ -168,6 +198,27 @@ QModelIndex selectedRowIndex(const QAbstractItemView* view);
 
 // Whether `view` has a selected row (the state of its row actions).
 bool hasSelectedRow(const QAbstractItemView* view);
+
+// Leaves nothing selected after a Delete. Made at the start of a Delete
+// handler, once the deletion is certain (after any question); when it goes
+// out of scope, after the deletion and the refill it caused, the view's
+// selection and current row are cleared: no row takes the deleted rows'
+// place in the selection, the row actions go off, and a second press of
+// Delete removes nothing. When the keyboard focus was on the view or on a
+// control that went off with the selection (Delete itself), it stays on the
+// view instead of moving on to whatever follows the buttons that went off.
+class SelectionClearedAfterDelete
+{
+public:
+    explicit SelectionClearedAfterDelete(QAbstractItemView* view);
+    ~SelectionClearedAfterDelete();
+    SelectionClearedAfterDelete(const SelectionClearedAfterDelete&) = delete;
+    SelectionClearedAfterDelete& operator=(const SelectionClearedAfterDelete&) = delete;
+
+private:
+    QPointer<QAbstractItemView> m_view;
+    QPointer<QWidget> m_focus;
+};
 
 // The source index of selectedRowIndex; invalid without a selected row.
 template <typename Proxy>

@@ -282,6 +282,7 @@ void ClientPoliciesTab::deletePolicy()
     const QClientPolicyPtr policy = selectedPolicy();
     if (!policy)
         return;
+    const SelectionClearedAfterDelete cleared(m_ui->clientPolicyList);
     policy->setLastUpdated(-1);
     // The policies behind it close the gap, up to the first missing order.
     const QList<QClientPolicyPtr> policies = m_source.policies();

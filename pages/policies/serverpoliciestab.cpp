@@ -225,6 +225,7 @@ void ServerPoliciesTab::deletePolicy()
     const QServerPolicyPtr policy = selectedPolicy();
     if (!policy)
         return;
+    const SelectionClearedAfterDelete cleared(m_ui->serverPolicyList);
     policy->setLastUpdated(-1);
     m_source.refresh();
     host().updateSaveEnabled();

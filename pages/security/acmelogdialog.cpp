@@ -43,11 +43,8 @@ AcmeLogDialog::AcmeLogDialog(QWidget* parent, Qt::WindowFlags f)
     QTableView* view = m_ui->logTableView;
     view->horizontalHeader()->setStretchLastSection(true);
     view->setModel(m_proxyModel);
-    view->setSortingEnabled(false);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
+    // Header clicks do not sort: the log stays newest first.
+    setUpTableView(view, std::nullopt, HeaderClicks::KeepListOrder);
     view->hideColumn(kLogIdColumn);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -12,8 +12,6 @@
 #include "ui_allowlisttab.h"
 
 #include <QAction>
-#include <QCursor>
-#include <QMenu>
 
 namespace veltrano::gui::security {
 
@@ -37,7 +35,6 @@ void AllowListTab::build()
     setFocusChainSegment(kFormTabStops_allowlisttab);
     auto* form = ui();
 
-    setUpTableView(form->bastorinAllowListList);
     connect(form->bastorinAllowListList, &QWidget::customContextMenuRequested, this,
             &AllowListTab::rdsecAllowIpRangeContextMenu);
     connect(form->bastorinAllowListAdd, &QPushButton::clicked, this, &AllowListTab::rdsecAllowIpRangeAdd);
@@ -53,8 +50,7 @@ void AllowListTab::build()
     connect(m_rdsecAllowListDeleteAction, &QAction::triggered, this, &AllowListTab::rdsecAllowIpRangeRemove);
     m_rdsecAllowListModel = new QIPorRangeEntryAllowModel(this);
     m_rdsecAllowListProxyModel = new QIPorRangeEntryAllowFilterProxyModel(this);
-    m_rdsecAllowListProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_rdsecAllowListProxyModel->setSourceModel(m_rdsecAllowListModel);
+    setUpIpList(form->bastorinAllowListList, m_rdsecAllowListProxyModel, m_rdsecAllowListModel);
     // The list shows its columns from the start, with or without a session.
     rdsecUpdateAllowIpRangeList();
     connect(form->bastorinAllowListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -122,14 +118,8 @@ void AllowListTab::rdsecAllowIpRangeEdit()
 
 void AllowListTab::rdsecAllowIpRangeRemove()
 {
-    const QList<QIPorRangeEntryPtr> entries = selectedIpEntries(ui()->bastorinAllowListList);
-    if (entries.isEmpty())
-        return;
-    for (const QIPorRangeEntryPtr& entry : entries)
-        entry->setLastUpdated(-1);
-    rdsecUpdateAllowIpRangeList();
-    updateSelectionButtons(ui()->bastorinAllowListList);
-    host().updateSaveEnabled();
+    if (deleteSelectedIpEntries(ui()->bastorinAllowListList, [this] { rdsecUpdateAllowIpRangeList(); }))
+        host().updateSaveEnabled();
 }
 
 void AllowListTab::rdsecAllowIpRangeSelectionChanged(const QItemSelection&, const QItemSelection&)
@@ -139,14 +129,8 @@ void AllowListTab::rdsecAllowIpRangeSelectionChanged(const QItemSelection&, cons
 
 void AllowListTab::rdsecAllowIpRangeContextMenu(const QPoint&)
 {
-    QMenu menu(host().dialogParent());
-    const bool onRow = hasSelectedRow(ui()->bastorinAllowListList);
-    m_rdsecAllowListEditAction->setEnabled(onRow);
-    m_rdsecAllowListDeleteAction->setEnabled(onRow);
-    menu.addAction(m_rdsecAllowListAddAction);
-    menu.addAction(m_rdsecAllowListEditAction);
-    menu.addAction(m_rdsecAllowListDeleteAction);
-    menu.exec(QCursor::pos());
+    execIpListMenu(host().dialogParent(), ui()->bastorinAllowListList, m_rdsecAllowListAddAction,
+                   m_rdsecAllowListEditAction, m_rdsecAllowListDeleteAction);
 }
 
 } // namespace veltrano::gui::security

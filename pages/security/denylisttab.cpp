@@ -12,8 +12,6 @@
 #include "ui_denylisttab.h"
 
 #include <QAction>
-#include <QCursor>
-#include <QMenu>
 
 namespace veltrano::gui::security {
 
@@ -37,7 +35,6 @@ void DenyListTab::build()
     setFocusChainSegment(kFormTabStops_denylisttab);
     auto* form = ui();
 
-    setUpTableView(form->bastorinDenyListList);
     connect(form->bastorinDenyListList, &QWidget::customContextMenuRequested, this,
             &DenyListTab::rdsecDenyIpRangeContextMenu);
     connect(form->bastorinDenyListAdd, &QPushButton::clicked, this, &DenyListTab::rdsecDenyIpRangeAdd);
@@ -48,8 +45,7 @@ void DenyListTab::build()
     connect(m_rdsecDenyListDeleteAction, &QAction::triggered, this, &DenyListTab::rdsecDenyIpRangeRemove);
     m_rdsecDenyListModel = new QIPorRangeEntryDenyModel(this);
     m_rdsecDenyListProxyModel = new QIPorRangeEntryDenyFilterProxyModel(this);
-    m_rdsecDenyListProxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_rdsecDenyListProxyModel->setSourceModel(m_rdsecDenyListModel);
+    setUpIpList(form->bastorinDenyListList, m_rdsecDenyListProxyModel, m_rdsecDenyListModel);
     // The list shows its columns from the start, with or without a session.
     rdsecUpdateDenyIpRangeList();
     connect(form->bastorinDenyListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -103,14 +99,8 @@ void DenyListTab::rdsecDenyIpRangeAdd()
 
 void DenyListTab::rdsecDenyIpRangeRemove()
 {
-    const QList<QIPorRangeEntryPtr> entries = selectedIpEntries(ui()->bastorinDenyListList);
-    if (entries.isEmpty())
-        return;
-    for (const QIPorRangeEntryPtr& entry : entries)
-        entry->setLastUpdated(-1);
-    rdsecUpdateDenyIpRangeList();
-    updateSelectionButtons(ui()->bastorinDenyListList);
-    host().updateSaveEnabled();
+    if (deleteSelectedIpEntries(ui()->bastorinDenyListList, [this] { rdsecUpdateDenyIpRangeList(); }))
+        host().updateSaveEnabled();
 }
 
 void DenyListTab::rdsecDenyIpRangeSelectionChanged(const QItemSelection&, const QItemSelection&)
@@ -120,11 +110,8 @@ void DenyListTab::rdsecDenyIpRangeSelectionChanged(const QItemSelection&, const 
 
 void DenyListTab::rdsecDenyIpRangeContextMenu(const QPoint&)
 {
-    QMenu menu(host().dialogParent());
-    m_rdsecDenyListDeleteAction->setEnabled(hasSelectedRow(ui()->bastorinDenyListList));
-    menu.addAction(m_rdsecDenyListAddAction);
-    menu.addAction(m_rdsecDenyListDeleteAction);
-    menu.exec(QCursor::pos());
+    execIpListMenu(host().dialogParent(), ui()->bastorinDenyListList, m_rdsecDenyListAddAction, nullptr,
+                   m_rdsecDenyListDeleteAction);
 }
 
 } // namespace veltrano::gui::security

@@ -4,13 +4,23 @@
 #include "security/QSecurityListModels.h"
 #include "tableviews.h"
 
+#include <QAction>
+#include <QCursor>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSortFilterProxyModel>
 
 namespace veltrano::gui::security {
 
 using veltrano::data::security::QIPorRangeEntryDenyModel;
 using veltrano::data::security::QIPorRangeEntryPtr;
+
+void setUpIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model)
+{
+    setUpTableView(view);
+    proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    proxy->setSourceModel(model);
+}
 
 void fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const std::function<void()>& setList)
 {
@@ -20,7 +30,8 @@ void fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const 
         view->setModel(proxy);
         fitColumnsOnFirstFill(view, 0);
         // Later fills keep the column and order the administrator sorted by.
-        proxy->sort(0, Qt::AscendingOrder);
+        // Through the view, so that the header's indicator agrees.
+        view->sortByColumn(0, Qt::AscendingOrder);
     }
     selectRowsAgain(view, selectedRows);
     view->horizontalHeader()->setStretchLastSection(true);
@@ -54,6 +65,32 @@ QList<QIPorRangeEntryPtr> selectedIpEntries(DeselectingTableView* view)
             entries.append(entry);
     }
     return entries;
+}
+
+bool deleteSelectedIpEntries(DeselectingTableView* view, const std::function<void()>& refill)
+{
+    const QList<QIPorRangeEntryPtr> entries = selectedIpEntries(view);
+    if (entries.isEmpty())
+        return false;
+    const SelectionClearedAfterDelete cleared(view);
+    for (const QIPorRangeEntryPtr& entry : entries)
+        entry->setLastUpdated(-1);
+    refill();
+    return true;
+}
+
+void execIpListMenu(QWidget* parent, DeselectingTableView* view, QAction* add, QAction* edit, QAction* remove)
+{
+    QMenu menu(parent);
+    const bool onRow = hasSelectedRow(view);
+    menu.addAction(add);
+    if (edit) {
+        edit->setEnabled(onRow);
+        menu.addAction(edit);
+    }
+    remove->setEnabled(onRow);
+    menu.addAction(remove);
+    menu.exec(QCursor::pos());
 }
 
 QIPorRangeEntryPtr findIpEntry(const QList<QIPorRangeEntryPtr>& list, const QString& ipOrRange)

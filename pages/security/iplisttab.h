@@ -1,8 +1,9 @@
 #pragma once
 
-// What the Deny-List and Allow-List tabs share: the fill of an address list
-// that keeps the selection, the entries of the selected rows, and the lookup of
-// an address among the entries.
+// What the Deny-List and Allow-List tabs share: the set-up of the list view,
+// the fill of an address list that keeps the selection, the entries of the
+// selected rows, their deletion, the context menu, and the lookup of an
+// address among the entries.
 
 #include "security/QIPorRangeEntry.h"
 
@@ -11,13 +12,20 @@
 
 #include <functional>
 
+class QAbstractItemModel;
+class QAction;
 class QSortFilterProxyModel;
+class QWidget;
 
 namespace veltrano::gui {
 class DeselectingTableView;
 }
 
 namespace veltrano::gui::security {
+
+// Sets the list view up (setUpTableView) and the proxy over the model
+// (case-insensitive sorting).
+void setUpIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model);
 
 // Puts the new entries into the list's model (setList) with the selected
 // rows kept; the first fill shows the proxy in the view, sorted by address.
@@ -27,6 +35,15 @@ void fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const 
 veltrano::data::security::QIPorRangeEntryPtr selectedIpEntry(DeselectingTableView* view);
 // The entries of the selected rows, top to bottom.
 QList<veltrano::data::security::QIPorRangeEntryPtr> selectedIpEntries(DeselectingTableView* view);
+
+// Marks the entries of every selected row deleted (-1) and refills the list
+// with `refill`; nothing stays selected (SelectionClearedAfterDelete). False
+// when no row was selected.
+bool deleteSelectedIpEntries(DeselectingTableView* view, const std::function<void()>& refill);
+
+// The list's context menu at the mouse pointer: Add, Edit (when the list has
+// it) and Delete, the last two on while a row is selected.
+void execIpListMenu(QWidget* parent, DeselectingTableView* view, QAction* add, QAction* edit, QAction* remove);
 
 // The list entry whose address equals the text exactly, deleted ones
 // included.

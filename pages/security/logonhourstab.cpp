@@ -238,6 +238,7 @@ void LogonHoursTab::rdsecLogonHoursRemove()
     }
     if (rules.isEmpty())
         return;
+    const SelectionClearedAfterDelete cleared(ui()->bastorinLogonHoursListView);
     for (const QLogonHoursPtr& rule : qAsConst(rules))
         rule->setLastUpdated(-1);
     rdsecUpdateLogonHoursList();

@@ -156,6 +156,7 @@ void AllowedManagerTab::editAdminIpRangeIndex(const QModelIndex& p_index)
 
 void AllowedManagerTab::removeAdminIpRange()
 {
+    const SelectionClearedAfterDelete cleared(ui()->adminIpRangeList);
     removeSelectedAddresses(context()->serverConfig().data(), kAdminIpRanges,
                             ui()->adminIpRangeList->selectionModel()->selectedIndexes(), Qt::DisplayRole);
     ui()->adminIpRangeRemove->setEnabled(false);

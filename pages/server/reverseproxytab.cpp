@@ -110,6 +110,7 @@ void ReverseProxyTab::addReverseProxy()
 
 void ReverseProxyTab::removeReverseProxy()
 {
+    const SelectionClearedAfterDelete cleared(ui()->serverAdvancedReverseProxyList);
     // The stored text, "::ffff:" included, not the shortened one shown.
     removeSelectedAddresses(context()->serverConfig().data(), kReverseProxies,
                             ui()->serverAdvancedReverseProxyList->selectionModel()->selectedIndexes(), Qt::EditRole);

@@ -137,10 +137,11 @@ void AuthenticatorUserDialog::updateAuthenticatorList()
         m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
     }
     m_proxyModel->setSourceModel(m_model);
-    if (table->model() != m_proxyModel)
+    if (table->model() != m_proxyModel) {
         table->setModel(m_proxyModel);
-    // Through the view, so that its sort indicator agrees and enabling header
-    // sorting below keeps this order.
+        setUpTableView(table, QAbstractItemView::SingleSelection);
+    }
+    // Through the view, so that its sort indicator agrees.
     table->sortByColumn(0, Qt::AscendingOrder);
 
     for (int row : selectedRows) {
@@ -151,12 +152,6 @@ void AuthenticatorUserDialog::updateAuthenticatorList()
     table->horizontalHeader()->setStretchLastSection(true);
     m_ui->authenticatorsShowPushButton->setEnabled(false);
     m_ui->authenticatorsRemovePushButton->setEnabled(false);
-    table->setSortingEnabled(true);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setHighlightSections(false);
     // The ids are long and elided; their column's title and sort mark stay
     // whole at any font size.
     const int titleWidth = table->horizontalHeader()->sectionSizeHint(0);
@@ -221,6 +216,7 @@ void AuthenticatorUserDialog::deleteEntry()
     const QAuthenticatorRegistrationPtr registration = currentRegistration();
     if (!registration)
         return;
+    const SelectionClearedAfterDelete cleared(m_ui->authenticatorsTableView);
     registration->setLastUpdated(-1);
     updateAuthenticatorList();
 }

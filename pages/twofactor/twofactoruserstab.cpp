@@ -71,13 +71,7 @@ void TwoFactorUsersTab::rdauInitUsersTab()
     m_userProxyModel->setSourceModel(m_userModel);
 
     QTableView* table = ui()->serverAuthenticatorUsersView;
-    table->setSortingEnabled(true);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setHighlightSections(false);
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    setUpTableView(table, QAbstractItemView::SingleSelection);
     QObject::connect(table, &QWidget::customContextMenuRequested, this,
                      &TwoFactorUsersTab::rdauUsersCustomMenuRequested);
 
@@ -211,6 +205,7 @@ void TwoFactorUsersTab::rdauStartDeleteUser()
         currentUser(ui()->serverAuthenticatorUsersView, m_userProxyModel, m_userModel);
     if (!user)
         return;
+    const SelectionClearedAfterDelete cleared(ui()->serverAuthenticatorUsersView);
     user->setLastUpdated(-1);
     context()->rdauRefreshIfModified();
     host().updateSaveEnabled();

@@ -34,7 +34,10 @@ void fillAccountList(QTableView* view, Model*& model, Proxy*& proxy, const List&
         view->setModel(proxy);
         fitColumnsOnFirstFill(view);
     }
-    view->sortByColumn(0, Qt::AscendingOrder);
+    // The first column is the icon, which orders nothing: the rows stand in
+    // the cache's order (the server's, then those added), with no sort
+    // indicator claiming an order.
+    showInModelOrder(view);
     for (const int row : qAsConst(rows)) {
         if (row < proxy->rowCount())
             view->selectionModel()->select(proxy->index(row, 0),

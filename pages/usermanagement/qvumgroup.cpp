@@ -42,13 +42,8 @@ qvumGroup::qvumGroup(QQVGroup* group, bool isNew, QWidget* parent, Qt::WindowFla
     updateUsersView();
 
     QTableView* table = m_ui->userGroupTableView;
-    table->setSortingEnabled(true);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setHighlightSections(false);
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    // No menu on a right click (nothing is connected to it).
+    setUpTableView(table, QAbstractItemView::ExtendedSelection);
 
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &qvumGroup::userSelectionChanged);
     connect(m_ui->qvumGroupUsersAddPushButton, &QPushButton::clicked, this, &qvumGroup::addUser);
@@ -109,7 +104,9 @@ void qvumGroup::updateUsersView()
     }
     QTableView* table = m_ui->userGroupTableView;
     table->setModel(m_proxy);
-    m_proxy->sort(0, Qt::AscendingOrder);
+    // The first column is the icon: the members stand in the cache's order,
+    // with no sort indicator.
+    showInModelOrder(table);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(0, static_cast<int>(usermanagement::kAccountIconColumnWidth * devicePixelRatioF()));
 }

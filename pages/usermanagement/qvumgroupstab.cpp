@@ -193,6 +193,7 @@ void QvumGroupsTab::qvumStartDeleteGroup()
     const QQVGroupPtr group = selectedGroup();
     if (!group || UserManagementPage::isProtectedAccount(group->gid()))
         return;
+    const SelectionClearedAfterDelete cleared(ui()->groupsView);
     AppContextQuorvaneAdmin* ctx = context();
     if (UserManagementPage::isTemporaryId(group->gid())) {
         ctx->qvumDeleteGroup(group->gid());

@@ -48,13 +48,10 @@ qvumUserSelection::qvumUserSelection(QWidget* parent, Qt::WindowFlags flags)
 
     QTableView* table = m_ui->qvumUserSelectionTableView;
     table->setModel(m_proxy);
-    m_proxy->sort(0, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setHighlightSections(false);
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    // No menu on a right click (nothing is connected to it).
+    setUpTableView(table);
+    // The first column is the icon: the users stand in the cache's order.
+    showInModelOrder(table);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(0, static_cast<int>(usermanagement::kAccountIconColumnWidth * devicePixelRatioF()));
     table->setShowGrid(false);
@@ -81,7 +78,7 @@ void qvumUserSelection::search()
             kept << user;
     }
     m_model->setList(kept);
-    m_proxy->sort(0, Qt::AscendingOrder);
+    showInModelOrder(m_ui->qvumUserSelectionTableView);
     // The reset took the selection with it.
     m_ui->qvumUserSelectionOKButton->setEnabled(false);
 }

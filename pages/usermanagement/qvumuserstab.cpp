@@ -236,6 +236,7 @@ void QvumUsersTab::qvumStartDeleteUser()
     const QQVUserPtr user = selectedUser();
     if (!user || UserManagementPage::isProtectedAccount(user->uid()))
         return;
+    const SelectionClearedAfterDelete cleared(ui()->usersView);
     AppContextQuorvaneAdmin* ctx = context();
     if (UserManagementPage::isTemporaryId(user->uid())) {
         ctx->qvumDeleteUser(user->name());

@@ -63,14 +63,7 @@ void WakeOnLanTab::build()
     m_entryProxyModel->setSourceModel(m_entryModel);
 
     QTableView* view = ui()->serverWOLEntriesTableView;
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Tab and Shift+Tab go on to the next field, not from cell to cell.
-    view->setTabKeyNavigation(false);
+    setUpTableView(view);
     QObject::connect(view, &QWidget::customContextMenuRequested, this, &WakeOnLanTab::contextMenuWOLEntries);
 
     // The first fill gives the view its model and selection model.
@@ -253,13 +246,19 @@ void WakeOnLanTab::editWOLEntrySpecific(const QModelIndex& p_index)
 
 void WakeOnLanTab::deleteWOLEntry()
 {
-    QWOLEntryPtr entry =
-        entryAt(m_entryModel, m_entryProxyModel, selectedRowIndex(ui()->serverWOLEntriesTableView));
-    if (!entry)
+    QTableView* view = ui()->serverWOLEntriesTableView;
+    // Every selected row; collected before any is marked.
+    QList<QWOLEntryPtr> entries;
+    for (const QModelIndex& index : selectedRowIndexes(view)) {
+        if (const QWOLEntryPtr entry = entryAt(m_entryModel, m_entryProxyModel, index))
+            entries.append(entry);
+    }
+    if (entries.isEmpty())
         return;
-    entry->setLastUpdated(-1);
+    const SelectionClearedAfterDelete cleared(view);
+    for (const QWOLEntryPtr& entry : qAsConst(entries))
+        entry->setLastUpdated(-1);
     context()->refreshWolEntriesIfModified();
-    updateSelectionButtons(ui()->serverWOLEntriesTableView);
 }
 
 void WakeOnLanTab::importWOL()

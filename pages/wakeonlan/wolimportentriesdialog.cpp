@@ -5,6 +5,7 @@
 #include "server/QWOLDataModels.h"
 #include "dialogflags.h"
 #include "PickedFile.h"
+#include "tableviews.h"
 #include "wolentrydialog.h"
 
 #include <QDebug>
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 
 #include <openssl/crypto.h>
 
@@ -39,18 +41,9 @@ WOLImportEntriesDialog::WOLImportEntriesDialog(QWidget* parent, Qt::WindowFlags 
     connect(m_ui->ButtonFrameImportButton, &QPushButton::clicked, this, &WOLImportEntriesDialog::acceptInput);
     connect(m_ui->importWidgetPushButton, &QPushButton::clicked, this, &WOLImportEntriesDialog::importFile);
 
-    m_model = new QWOLEntryDataModel(m_entries, this);
-    m_proxyModel = new QWOLEntryFilterProxyModel(this);
-    m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_proxyModel->setSourceModel(m_model);
-
+    // Rows in file order, as they will be appended.
     QTableView* table = m_ui->serverWOLEntriesTableView;
-    table->setModel(m_proxyModel);
-    table->setSortingEnabled(false);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setHighlightSections(false);
+    showListInItsOrder(table, m_model, m_proxyModel, m_entries, this);
     table->horizontalHeader()->setStretchLastSection(true);
 
     m_ui->importSkippedLabel->hide();
@@ -110,7 +103,9 @@ bool WOLImportEntriesDialog::loadFile(const QString& fileName, QString* reason)
 
     m_entries.clear();
     m_skipped.clear();
+    m_notReadIndex = -1;
     int lineNumber = 0;
+    int rows = 0;
     for (int start = 0; start < content.size();) {
         // One line, up to and including its line feed.
         const int feed = content.indexOf('\n', start);
@@ -122,6 +117,13 @@ bool WOLImportEntriesDialog::loadFile(const QString& fileName, QString* reason)
         const QString line = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
         if (line.trimmed().isEmpty())
             continue;
+        if (++rows > kMaxImportRows) {
+            m_notReadIndex = m_skipped.size();
+            m_skipped.append({lineNumber, tr("not read, nor any line after it: one import reads at most %1 lines; "
+                                             "import the rest from a second file")
+                                              .arg(kMaxImportRows)});
+            break;
+        }
 
         const QStringList fields = parseCSV(line);
         if (fields.size() < 2 || fields.size() > 3) {
@@ -182,30 +184,48 @@ void WOLImportEntriesDialog::showSkippedLines()
     }
     QStringList lines;
     lines << tr("Skipped lines:");
+    const auto lineText = [this](int i) {
+        return tr("line %1: %2").arg(m_skipped.at(i).line).arg(m_skipped.at(i).reason);
+    };
     for (int i = 0; i < m_skipped.size() && i < kSkippedLinesShown; ++i)
-        lines << tr("line %1: %2").arg(m_skipped.at(i).line).arg(m_skipped.at(i).reason);
-    if (m_skipped.size() > kSkippedLinesShown)
-        lines << tr("... and %1 more").arg(m_skipped.size() - kSkippedLinesShown);
+        lines << lineText(i);
+    if (m_skipped.size() > kSkippedLinesShown) {
+        // Where reading stopped is always told.
+        const bool stopHidden = m_notReadIndex >= kSkippedLinesShown;
+        lines << tr("... and %1 more").arg(m_skipped.size() - kSkippedLinesShown - (stopHidden ? 1 : 0));
+        if (stopHidden)
+            lines << lineText(m_notReadIndex);
+    }
     m_ui->importSkippedLabel->setText(lines.join(QLatin1Char('\n')));
     m_ui->importSkippedLabel->show();
 }
 
+namespace {
+
+// The key two entries are duplicates by: host, MAC address and SecureOn
+// password in upper case, each after its length (no text can run into the
+// next).
+QString importKey(const QWOLEntry& entry)
+{
+    QString key;
+    for (const QString& part : {entry.HostIP(), entry.MACAddress(), entry.SecureOnPW()})
+        key += QString::number(part.size()) + QLatin1Char(':') + part.toUpper();
+    return key;
+}
+
+} // namespace
+
 QList<QWOLEntryPtr> wolEntriesToImport(const QList<QWOLEntryPtr>& existing, const QList<QWOLEntryPtr>& imported)
 {
-    auto same = [](const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); };
+    QSet<QString> known;
+    known.reserve(existing.size());
+    for (const QWOLEntryPtr& entry : existing) {
+        if (entry)
+            known.insert(importKey(*entry));
+    }
     QList<QWOLEntryPtr> result;
     for (const QWOLEntryPtr& entry : imported) {
-        if (!entry)
-            continue;
-        bool duplicate = false;
-        for (const QWOLEntryPtr& known : existing) {
-            if (known && same(known->HostIP(), entry->HostIP()) && same(known->MACAddress(), entry->MACAddress())
-                && same(known->SecureOnPW(), entry->SecureOnPW())) {
-                duplicate = true;
-                break;
-            }
-        }
-        if (!duplicate)
+        if (entry && !known.contains(importKey(*entry)))
             result.append(entry);
     }
     return result;

@@ -5,7 +5,8 @@
 // hands them to the caller on Import. Every line passes the checks of the
 // entry dialog (WOLEntryDialog); lines that do not give a MAC address and a
 // host, or that the checks refuse, are listed below the preview as skipped
-// with their reasons. Duplicates are the caller's business.
+// with their reasons, as is the rest of a file longer than kMaxImportRows
+// lines. Duplicates are the caller's business.
 
 #include "server/QWOL.h"
 
@@ -47,6 +48,9 @@ public:
 
     // The largest file read.
     static constexpr qint64 kMaxImportFileBytes = 16 * 1024 * 1024;
+    // The most lines (not counting empty ones) one import reads; the rest of
+    // a longer file is listed as not read, with the reason.
+    static constexpr int kMaxImportRows = 50000;
 
     // Reads a file into the preview, replacing what it showed. False, with
     // the preview kept and the reason in `reason` when given, when the file
@@ -69,6 +73,9 @@ public slots:
 
 private:
     void showSkippedLines();
+    // The skipped line that says where reading stopped at kMaxImportRows; -1
+    // when the whole file was read.
+    int m_notReadIndex = -1;
 
     std::unique_ptr<Ui::WOLImportEntries> m_ui;
     QList<veltrano::data::QWOLEntryPtr> m_entries;
@@ -81,7 +88,8 @@ private:
 // of the same host, MAC address and SecureOn password, letter case ignored.
 // Entries deleted but not yet saved count as existing. File order is kept,
 // and the test runs against `existing` only, so a new row given twice is
-// taken twice.
+// taken twice. Each entry is compared once, through a set of the existing
+// entries' keys.
 QList<veltrano::data::QWOLEntryPtr> wolEntriesToImport(const QList<veltrano::data::QWOLEntryPtr>& existing,
                                                        const QList<veltrano::data::QWOLEntryPtr>& imported);
 

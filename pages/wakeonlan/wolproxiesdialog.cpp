@@ -37,21 +37,11 @@ WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent
     connect(m_ui->rdgwWOLProxiesFrameDeleteButton, &QPushButton::clicked, this, &WOLProxiesDialog::deleteProxy);
     connect(m_ui->rdgwWOLProxiesFrameEditButton, &QPushButton::clicked, this, &WOLProxiesDialog::editProxy);
 
-    m_model = new QWOLProxyDataModel(m_proxies, this);
-    m_proxyModel = new QWOLProxyFilterProxyModel(this);
-    m_proxyModel->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_proxyModel->setSourceModel(m_model);
-
+    // Rows in list order: an added proxy comes last.
     QTableView* table = m_ui->rdgwWOLProxiesTableView;
-    table->setModel(m_proxyModel);
-    table->setSortingEnabled(false);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setHighlightSections(false);
+    showListInItsOrder(table, m_model, m_proxyModel, m_proxies, this);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(table, &QWidget::customContextMenuRequested, this, &WOLProxiesDialog::customContextMenu);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -135,10 +125,18 @@ void WOLProxiesDialog::addProxy()
 
 void WOLProxiesDialog::deleteProxy()
 {
-    QWOLProxyPtr proxy = proxyAt(selectedRowIndex(m_ui->rdgwWOLProxiesTableView));
-    if (!proxy)
+    QTableView* table = m_ui->rdgwWOLProxiesTableView;
+    // Every selected row; collected before any is marked.
+    QList<QWOLProxyPtr> proxies;
+    for (const QModelIndex& index : selectedRowIndexes(table)) {
+        if (const QWOLProxyPtr proxy = proxyAt(index))
+            proxies.append(proxy);
+    }
+    if (proxies.isEmpty())
         return;
-    proxy->setLastUpdated(-1);
+    const SelectionClearedAfterDelete cleared(table);
+    for (const QWOLProxyPtr& proxy : qAsConst(proxies))
+        proxy->setLastUpdated(-1);
     refill();
 }
 

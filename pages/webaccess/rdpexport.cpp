@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <utility>
 #include <unistd.h>
 
 namespace veltrano::gui::webaccess {
@@ -30,10 +31,32 @@ QString getFilenameNormalized(const QString& text)
 
 namespace {
 
+// Unicode's Default_Ignorable_Code_Point set (DerivedCoreProperties):
+// characters a renderer shows as nothing, such as the Hangul fillers U+115F
+// and U+3164, variation selectors and tags. Ranges, first and last.
+constexpr std::pair<uint, uint> kDefaultIgnorable[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool isDefaultIgnorable(uint c)
+{
+    for (const auto& [first, last] : kDefaultIgnorable) {
+        if (c < first)
+            return false;
+        if (c <= last)
+            return true;
+    }
+    return false;
+}
+
 // The title as a plain file name without its ending: "/" and "\" become
-// "_", control and format characters (NUL, U+202E, U+200B, ...) and the
-// line and paragraph separators (U+2028, U+2029) go, leading
-// dots become "_", an empty title becomes "unnamed".
+// "_", control and format characters (NUL, U+202E, U+200B, ...), every
+// other character that shows as nothing (isDefaultIgnorable: U+115F,
+// U+3164, ...) and the line and paragraph separators (U+2028, U+2029) go,
+// leading dots become "_", an empty title becomes "unnamed".
 QString rdpExportBaseName(const QString& title)
 {
     const QVector<uint> characters = getFilenameNormalized(title).toUcs4();
@@ -41,7 +64,7 @@ QString rdpExportBaseName(const QString& title)
     for (const uint c : characters) {
         const QChar::Category category = QChar::category(c);
         if (category == QChar::Other_Control || category == QChar::Other_Format
-            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph || isDefaultIgnorable(c))
             continue;
         if (c == '/' || c == '\\')
             base += QLatin1Char('_');

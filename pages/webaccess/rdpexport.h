@@ -36,7 +36,9 @@ QString getFilenameNormalized(const QString& text);
 // directory. The name never leaves the directory: "/" and "\" become "_",
 // leading dots become "_" (no ".", ".." or hidden file), an empty title
 // becomes "unnamed"; control and format characters (NUL, U+202E, U+200B and
-// the rest of Unicode's Cf class) are left out, so the name reads as it is.
+// the rest of Unicode's Cf class) and every default-ignorable code point
+// (U+115F, U+3164, variation selectors, ...) are left out, so the name reads
+// as it is.
 // A name already in `taken` (compared ignoring case) gets a number: "title
 // (2).rdp", "title (3).rdp", ...; the result is added to `taken`. A name
 // longer than a file name may be (kFileNameBytes in UTF-8) is shortened

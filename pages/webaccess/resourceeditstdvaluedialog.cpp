@@ -1,5 +1,7 @@
 #include "resourceeditstdvaluedialog.h"
 
+#include "tableviews.h"
+
 #include "ui_resourceeditstdvaluedialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -94,6 +96,7 @@ void ResourceEditStdValueDialog::startDelete()
     const QStandardSettingsDataPtr current = currentSetting();
     if (!current)
         return;
+    const SelectionClearedAfterDelete cleared(listView());
     for (int i = 0; i < m_stdValues.size(); ++i) {
         if (m_stdValues.at(i) == current) {
             m_stdValues.removeAt(i);

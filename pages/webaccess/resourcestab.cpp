@@ -57,13 +57,7 @@ void ResourcesTab::build()
     Ui::ResourcesTab* form = ui();
     DeselectingTableView* view = form->resourceView;
 
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    setUpTableView(view, QAbstractItemView::ExtendedSelection);
     connect(view, &QWidget::customContextMenuRequested, this, &ResourcesTab::rdwaResourceCustomMenuRequested);
 
     // The icons take the window's pixel ratio from the model's parent.
@@ -73,7 +67,9 @@ void ResourcesTab::build()
     m_rdwaResourceProxyModel->setSourceModel(m_rdwaResourceModel);
     view->setModel(m_rdwaResourceProxyModel);
     fitColumnsOnFirstFill(view);
-    view->sortByColumn(0, Qt::AscendingOrder);
+    // The first column is the icon, which orders nothing: the resources
+    // stand in the server's order, with no sort indicator claiming one.
+    showInModelOrder(view);
     view->horizontalHeader()->setStretchLastSection(true);
     fitIconColumn(view);
 
@@ -116,7 +112,7 @@ void ResourcesTab::rdwaUpdateResourceList()
     DeselectingTableView* view = ui()->resourceView;
     const QList<int> rows = selectedRowNumbers(view);
     m_rdwaResourceModel->setList(context()->rdwaResources());
-    view->sortByColumn(0, Qt::AscendingOrder);
+    showInModelOrder(view);
 
     // Rows are selected again by position, not by resource.
     view->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -217,10 +213,13 @@ void ResourcesTab::rdwaStartEditResource()
 
 void ResourcesTab::rdwaStartDeleteResource()
 {
-    for (const QResourceDataPtr& resource : selectedResources())
+    const QList<QResourceDataPtr> resources = selectedResources();
+    if (resources.isEmpty())
+        return;
+    const SelectionClearedAfterDelete cleared(ui()->resourceView);
+    for (const QResourceDataPtr& resource : resources)
         resource->setLastUpdated(-1);
     context()->rdwaRefreshResourcesIfModified();
-    updateSelectionButtons(ui()->resourceView);
     host().updateSaveEnabled();
 }
 

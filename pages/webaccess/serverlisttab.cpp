@@ -245,9 +245,9 @@ void TerminalServersTab::rdwaStartDeleteTerminalServer()
                          .arg(server->title().toHtmlEscaped(), titles));
         return;
     }
+    const SelectionClearedAfterDelete cleared(view());
     server->setLastUpdated(-1);
     context()->rdwaRefreshTerminalServersIfModified();
-    updateSelectionButtons(view());
     host().updateSaveEnabled();
 }
 
@@ -342,9 +342,9 @@ void GatewayServersTab::rdwaStartDeleteGatewayServer()
                          .arg(server->title().toHtmlEscaped(), resourceText, agentText));
         return;
     }
+    const SelectionClearedAfterDelete cleared(view());
     server->setLastUpdated(-1);
     context()->rdwaRefreshGatewayServersIfModified();
-    updateSelectionButtons(view());
     host().updateSaveEnabled();
 }
 

@@ -4,6 +4,7 @@
 
 #include "editorsupport.h"
 #include "stdvalueeditdialog.h"
+#include "tableviews.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "webaccess/QStandardSettingsDataModel.h"
@@ -74,6 +75,7 @@ void StdValueDialog::startDelete()
     const QStandardSettingsDataPtr setting = currentSetting();
     if (!setting)
         return;
+    const SelectionClearedAfterDelete cleared(listView());
     setting->setLastUpdated(-1);
     m_model->refresh();
     // The proxy re-filters on the change: the row is gone.

@@ -42,13 +42,10 @@ void StdValueListDialog::setUpList(const ListWidgets& widgets, const QList<QStan
     view->setModel(m_proxyModel);
     if (sortByName)
         m_proxyModel->sort(0, Qt::AscendingOrder);
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    setUpTableView(view, QAbstractItemView::SingleSelection);
+    // The list opens sorted by Name, descending (the header's first sort),
+    // with the indicator saying so.
+    view->sortByColumn(0, Qt::DescendingOrder);
 
     connect(view, &QWidget::customContextMenuRequested, this, &StdValueListDialog::customMenuRequested);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -58,6 +58,8 @@ protected:
 
     // The setting of the table's current row; null without one.
     QSharedPointer<veltrano::data::rdwebaccess::QStandardSettingsData> currentSetting() const;
+    // The table of the list.
+    QTableView* listView() const { return m_view; }
 
     veltrano::data::rdwebaccess::QStandardSettingsDataModel* m_model = nullptr;
     veltrano::data::rdwebaccess::QStandardSettingsDataFilterProxyModel* m_proxyModel = nullptr;

@@ -53,7 +53,9 @@ void WebAccessAllowListTab::build()
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    form->webAccessAllowListDeleteButton->setEnabled(false);
+    // Delete is on exactly while an entry is selected, also after a refill
+    // that dropped the selection without a signal.
+    enableWithSelection(view, {form->webAccessAllowListDeleteButton});
     connect(form->webAccessAllowListAddButton, &QPushButton::clicked, this,
             &WebAccessAllowListTab::rdwaStartAddAllowListEntry);
     connect(form->webAccessAllowListDeleteButton, &QPushButton::clicked, this,
@@ -124,9 +126,9 @@ void WebAccessAllowListTab::rdwaAllowListDisableCheckbox(int)
     rdwaUpdateAllowListButtons();
 }
 
-void WebAccessAllowListTab::rdwaSelectionChangedAllowList(const QItemSelection& selected, const QItemSelection&)
+void WebAccessAllowListTab::rdwaSelectionChangedAllowList(const QItemSelection&, const QItemSelection&)
 {
-    ui()->webAccessAllowListDeleteButton->setEnabled(!selected.isEmpty());
+    updateSelectionButtons(ui()->webAccessAllowListView);
 }
 
 void WebAccessAllowListTab::rdwaAllowListCustomMenuInit()
@@ -179,6 +181,7 @@ void WebAccessAllowListTab::rdwaStartDeleteAllowListEntry()
 {
     const QAllowListDataPtr allowList = context()->rdwaAllowList();
     QListView* view = ui()->webAccessAllowListView;
+    const SelectionClearedAfterDelete cleared(view);
     if (allowList && m_rdwaAllowListModel) {
         QStringList items = allowList->items();
         bool removed = false;
@@ -192,7 +195,6 @@ void WebAccessAllowListTab::rdwaStartDeleteAllowListEntry()
         if (removed)
             allowList->setItems(items);
     }
-    view->clearSelection();
     context()->rdwaRefreshIfModified();
     if (!context()->rdwaIsAllowListModified())
         rdwaUpdateAllowList();

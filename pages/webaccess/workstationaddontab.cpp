@@ -175,12 +175,19 @@ void WorkstationAddonTab::rdwaStartEditVLWSAgent()
 
 void WorkstationAddonTab::rdwaStartDeleteVLWSAgent()
 {
-    const QModelIndex source = selectedSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
-    const QVLWSAgentDataPtr agent =
-        m_rdwaVLWSAgentModel ? m_rdwaVLWSAgentModel->itemAt(source) : QVLWSAgentDataPtr();
-    if (!agent)
+    QTableView* view = ui()->WorkStationAddonView;
+    // Every selected row; collected before any is marked.
+    QList<QVLWSAgentDataPtr> agents;
+    for (const QModelIndex& index : selectedRowIndexes(view)) {
+        const QModelIndex source = m_rdwaVLWSAgentProxyModel ? m_rdwaVLWSAgentProxyModel->mapToSource(index) : QModelIndex();
+        if (const QVLWSAgentDataPtr agent = m_rdwaVLWSAgentModel ? m_rdwaVLWSAgentModel->itemAt(source) : QVLWSAgentDataPtr())
+            agents.append(agent);
+    }
+    if (agents.isEmpty())
         return;
-    agent->setLastUpdated(-1);
+    const SelectionClearedAfterDelete cleared(view);
+    for (const QVLWSAgentDataPtr& agent : qAsConst(agents))
+        agent->setLastUpdated(-1);
     context()->rdwaRefreshWorkstationAgentsIfModified();
     host().updateSaveEnabled();
 }

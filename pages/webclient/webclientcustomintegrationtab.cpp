@@ -231,10 +231,18 @@ void WebClientCustomIntegrationTab::rdwcEditCustomIntegrationToken()
 
 void WebClientCustomIntegrationTab::rdwcDeleteCustomIntegrationToken()
 {
-    const QCustomIntegrationTokenPtr listed = tokenAt(selectedRowIndex(m_ui->webclientCustomIntegrationList));
-    if (!listed)
+    QTableView* view = m_ui->webclientCustomIntegrationList;
+    // Every selected row; collected before any is marked.
+    QList<QCustomIntegrationTokenPtr> tokens;
+    for (const QModelIndex& index : selectedRowIndexes(view)) {
+        if (const QCustomIntegrationTokenPtr token = tokenAt(index))
+            tokens.append(token);
+    }
+    if (tokens.isEmpty())
         return;
-    listed->setLastUpdated(-1);
+    const SelectionClearedAfterDelete cleared(view);
+    for (const QCustomIntegrationTokenPtr& token : qAsConst(tokens))
+        token->setLastUpdated(-1);
     context()->rdwcRefreshCustomIntegrationTokensIfModified();
     host().updateSaveEnabled();
 }

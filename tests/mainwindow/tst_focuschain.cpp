@@ -7,7 +7,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -324,6 +326,91 @@ private slots:
         for (const auto& entry : journal.entries())
             QVERIFY2(entry.method == "manualBackup" ? false : entry.method.rfind("save", 0) != 0,
                      entry.serviceMethod().c_str());
+        m_session.disconnect();
+        QVERIFY(m_session.connect());
+    }
+
+    // Delete pressed by keyboard on several selected rows (one where the
+    // list takes one) removes them all and leaves nothing selected, the
+    // focus on the list: the next Space removes nothing.
+    void secondSpaceOnDeleteRemovesNothing_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("deleteButton");
+        using namespace veltrano::gui;
+        QTest::newRow("Wake-on-LAN entries")
+            << int(ServerAdvancedWOL) << "serverWOLEntriesTableView" << "serverWOLEntriesFrameDeleteButton";
+        QTest::newRow("administrator ranges")
+            << int(ServerAdvancedAllowedManager) << "adminIpRangeList" << "adminIpRangeRemove";
+        QTest::newRow("reverse proxies") << int(ServerAdvancedReverseProxy) << "serverAdvancedReverseProxyList"
+                                         << "serverAdvancedReverseProxyRemove";
+        QTest::newRow("two-factor users")
+            << int(Server2FAUsers) << "serverAuthenticatorUsersView" << "serverAuthenticatorUsersDeleteButton";
+        QTest::newRow("web access allow list")
+            << int(WebAccessAllowList) << "webAccessAllowListView" << "webAccessAllowListDeleteButton";
+        QTest::newRow("remote connections")
+            << int(WebAccessRemoteConnections) << "resourceView" << "ResourceDeleteButton";
+        QTest::newRow("workstation agents")
+            << int(WebAccessWorkstation) << "WorkStationAddonView" << "WorkStationAddonDeleteButton";
+        QTest::newRow("users") << int(UserMgmtUsers) << "usersView" << "usersDeleteButton";
+        QTest::newRow("groups") << int(UserMgmtGroups) << "groupsView" << "groupsDeleteButton";
+        QTest::newRow("deny list") << int(BastorinDenyList) << "bastorinDenyListList" << "bastorinDenyListRemove";
+        QTest::newRow("allow list") << int(BastorinAllowList) << "bastorinAllowListList" << "bastorinAllowListRemove";
+        QTest::newRow("logon hours")
+            << int(BastorinLogonHours) << "bastorinLogonHoursListView" << "bastorinLogonHoursRemovePushButton";
+        QTest::newRow("custom integration tokens")
+            << int(WebClientCustomIntegration) << "webclientCustomIntegrationList" << "webclientCustomIntegrationRemove";
+    }
+
+    void secondSpaceOnDeleteRemovesNothing()
+    {
+        QFETCH(int, route);
+        QFETCH(QString, list);
+        QFETCH(QString, deleteButton);
+        veltrano::gui::MainWindow* window = m_session.window();
+        QVERIFY(window->switchToPage(static_cast<MainWindowRoute>(route)));
+        auto* view = windowtest::child<QAbstractItemView>(window, qPrintable(list));
+        auto* remove = windowtest::child<QPushButton>(window, qPrintable(deleteButton));
+        QAbstractItemModel* model = view->model();
+        const int rows = model->rowCount();
+        QVERIFY(rows >= 1);
+        QItemSelectionModel* selection = view->selectionModel();
+
+        // The first and the last row where several may be selected, else the
+        // last row Delete takes (not a protected account).
+        int selected = 0;
+        if (view->selectionMode() == QAbstractItemView::ExtendedSelection && rows >= 2) {
+            selection->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            selection->setCurrentIndex(model->index(rows - 1, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+            selected = 2;
+        } else {
+            for (int row = rows - 1; row >= 0 && !remove->isEnabled(); --row)
+                selection->setCurrentIndex(model->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            selected = 1;
+        }
+        QVERIFY(remove->isEnabled());
+        remove->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), remove);
+        {
+            windowtest::ModalWatcher watcher;
+            QTest::keyClick(remove, Qt::Key_Space);
+            QVERIFY2(watcher.boxes.isEmpty(), qPrintable(watcher.texts().join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(model->rowCount(), rows - selected);
+        QVERIFY(!selection->hasSelection());
+        QVERIFY(!remove->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), view);
+        {
+            windowtest::ModalWatcher watcher;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(watcher.boxes.isEmpty());
+        }
+        // (Space on the list may select its current row; it deletes nothing.)
+        QCOMPARE(model->rowCount(), rows - selected);
+
+        // A fresh load for the next row.
         m_session.disconnect();
         QVERIFY(m_session.connect());
     }

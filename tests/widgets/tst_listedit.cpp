@@ -61,6 +61,7 @@ private slots:
     void modes();
     void add();
     void remove();
+    void removeTakesEveryHighlightedRow();
     void maxItems();
     void noEditingInPlace();
     void cancelAndOk();
@@ -228,6 +229,32 @@ void ListEditTest::remove()
     dialog.deleteString();
     const QStringList afterAdd{"b@x.example", "c@x.example", "d@x.example"};
     QCOMPARE(list, afterAdd);
+}
+
+// Rows 0 and 2 highlighted, row 3 Ctrl+clicked twice (current, not
+// selected): Remove stays on and takes rows 0 and 2, not row 3; afterwards
+// nothing is selected, so a second Remove takes nothing.
+void ListEditTest::removeTakesEveryHighlightedRow()
+{
+    QStringList list{"a.example", "b.example", "c.example", "d.example"};
+    ListEditDialog dialog(&list, ListEditDialog::HostMode, 0);
+    QPushButton* removeButton = button(dialog, "ListEditRemove");
+    QTableView* view = listView(dialog);
+    QItemSelectionModel* selection = view->selectionModel();
+    const QAbstractItemModel* model = view->model();
+    selection->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (const int row : {2, 3, 3})
+        selection->setCurrentIndex(model->index(row, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    QVERIFY(removeButton->isEnabled());
+
+    removeButton->click();
+    const QStringList expected{"b.example", "d.example"};
+    QCOMPARE(list, expected);
+    QCOMPARE(shown(dialog), expected);
+    QVERIFY(!view->selectionModel()->hasSelection());
+    QVERIFY(!removeButton->isEnabled());
+    dialog.deleteString();
+    QCOMPARE(list, expected);
 }
 
 void ListEditTest::maxItems()

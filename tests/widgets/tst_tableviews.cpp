@@ -7,7 +7,9 @@
 #include "tableviews.h"
 
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 #include <QTabWidget>
 #include <QHeaderView>
 #include <QTest>
@@ -48,6 +50,9 @@ private slots:
     void buttonsFollowTheSelection();
     void actionsTakeSelectedRowsOnly_data();
     void actionsTakeSelectedRowsOnly();
+    void sortIndicatorOnlyOnTheSortingColumn_data();
+    void sortIndicatorOnlyOnTheSortingColumn();
+    void deleteLeavesNothingSelected();
 };
 
 void TableViewsTest::fitMeasuresTheFirstScreenful()
@@ -246,6 +251,121 @@ void TableViewsTest::actionsTakeSelectedRowsOnly()
     for (const QModelIndex& index : selectedRowIndexes(&view))
         rows << index.row();
     QCOMPARE(rows, selected);
+}
+
+// A list whose first column is an icon without text, its rows in the
+// server's order: the header shows an indicator only on the column the rows
+// are sorted by, never on one that orders nothing.
+void TableViewsTest::sortIndicatorOnlyOnTheSortingColumn_data()
+{
+    QTest::addColumn<bool>("modelFirst"); // the model set before the set-up
+    QTest::newRow("set up, then the model") << false;
+    QTest::newRow("the model, then set up") << true;
+}
+
+void TableViewsTest::sortIndicatorOnlyOnTheSortingColumn()
+{
+    QFETCH(bool, modelFirst);
+    QStandardItemModel model;
+    model.setHorizontalHeaderLabels({QStringLiteral("Icon"), QStringLiteral("Name")});
+    for (const char* name : {"mallory", "Alice", "bob"})
+        model.appendRow({new QStandardItem(), new QStandardItem(QString::fromLatin1(name))});
+    QSortFilterProxyModel proxy;
+    proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setSourceModel(&model);
+    QTableView view;
+    if (modelFirst)
+        view.setModel(&proxy);
+    setUpTableView(&view);
+    if (!modelFirst)
+        view.setModel(&proxy);
+    const auto names = [&view] {
+        QStringList rows;
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            rows << view.model()->index(row, 1).data().toString();
+        return rows;
+    };
+    QHeaderView* header = view.horizontalHeader();
+    const QStringList serverOrder{"mallory", "Alice", "bob"};
+
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.isSortingEnabled());
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    QCOMPARE(names(), serverOrder);
+
+    // A header click sorts, and the indicator says by what.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(names(), QStringList({"Alice", "bob", "mallory"}));
+
+    // The refill of a list shown in the server's order takes the indicator
+    // with the order.
+    showInModelOrder(&view);
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    QCOMPARE(names(), serverOrder);
+
+    // A list kept in its own order: no header sort at all.
+    QTableView kept;
+    kept.setModel(&proxy);
+    setUpTableView(&kept, std::nullopt, HeaderClicks::KeepListOrder);
+    QVERIFY(!kept.isSortingEnabled());
+    QVERIFY(!kept.horizontalHeader()->isSortIndicatorShown());
+}
+
+// After a Delete nothing is selected, also when the refill selects the row
+// that took a deleted one's place: a second Delete removes nothing. The
+// focus, on the Delete button that went off, stays with the list.
+void TableViewsTest::deleteLeavesNothingSelected()
+{
+    QStandardItemModel model;
+    fill(model, 5, -1, QString());
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new QTableView;
+    auto* remove = new QPushButton(QStringLiteral("Delete"));
+    auto* next = new QPushButton(QStringLiteral("Import"));
+    layout->addWidget(view);
+    layout->addWidget(remove);
+    layout->addWidget(next);
+    setUpTableView(view, QAbstractItemView::ExtendedSelection);
+    view->setModel(&model);
+    enableWithSelection(view, {remove});
+
+    QItemSelectionModel* selection = view->selectionModel();
+    selection->setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(model.index(3, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    QVERIFY(remove->isEnabled());
+    remove->setFocus();
+    QCOMPARE(window.focusWidget(), remove);
+
+    const auto deleteSelected = [&] {
+        const QModelIndexList rows = selectedRowIndexes(view);
+        if (rows.isEmpty())
+            return;
+        const SelectionClearedAfterDelete cleared(view);
+        for (int i = rows.size() - 1; i >= 0; --i)
+            model.removeRow(rows.at(i).row());
+        // A refill that selects again by position.
+        view->selectRow(rows.first().row());
+    };
+    deleteSelected();
+    QCOMPARE(model.rowCount(), 3);
+    QVERIFY(!selection->hasSelection());
+    QVERIFY(!view->currentIndex().isValid());
+    QVERIFY(!remove->isEnabled());
+    QCOMPARE(window.focusWidget(), view);
+
+    deleteSelected();
+    QCOMPARE(model.rowCount(), 3);
+
+    // With the focus elsewhere, it stays there.
+    view->selectRow(0);
+    next->setFocus();
+    deleteSelected();
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(window.focusWidget(), next);
 }
 
 QTEST_MAIN(TableViewsTest)

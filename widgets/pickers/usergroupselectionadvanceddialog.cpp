@@ -91,19 +91,13 @@ void UserGroupSelectionAdvancedDialogBase::init()
 
     QTableView* view = m_ui->userGroupTableView;
     view->setModel(m_proxyModel);
+    // No menu on a right click (nothing is connected to it).
+    setUpTableView(view, m_multiSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     view->sortByColumn(0, Qt::AscendingOrder);
-    view->setSortingEnabled(true);
-    view->verticalHeader()->hide();
     view->verticalHeader()->setMinimumSectionSize(32);
     view->verticalHeader()->setDefaultSectionSize(32);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(m_multiSelection ? QAbstractItemView::ExtendedSelection
-                                            : QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     view->setShowGrid(false);
-    selectCurrentRowOnFirstArrow(view);
 
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &UserGroupSelectionAdvancedDialogBase::selectionChanged);

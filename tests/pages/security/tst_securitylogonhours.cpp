@@ -174,10 +174,10 @@ private slots:
         QVERIFY(s->widget<QLabel>("bastorinLogonHoursInfoLabel")->text().contains(QLatin1String("07:30")));
         s->widget<QPushButton>("bastorinLogonHoursRemovePushButton")->click();
         QVERIFY(!rows().contains(QStringLiteral("EXAMPLE\\B\u00fcro K\u00f6ln=custom")));
-        // The row that moved up is selected: Edit and Remove stay on.
-        QCOMPARE(view()->selectionModel()->selectedRows(0).value(0).data().toString(),
-                 QStringLiteral("QUORVANE\\Administrators"));
-        QVERIFY(s->widget<QPushButton>("bastorinLogonHoursEditPushButton")->isEnabled());
+        // Nothing stays selected: Edit and Remove go off.
+        QVERIFY(!view()->selectionModel()->hasSelection());
+        QVERIFY(!s->widget<QPushButton>("bastorinLogonHoursEditPushButton")->isEnabled());
+        QVERIFY(!s->widget<QPushButton>("bastorinLogonHoursRemovePushButton")->isEnabled());
         const QLogonHoursPtr removed = ruleNamed(s->config()->logonHours(), QStringLiteral("EXAMPLE\\B\u00fcro K\u00f6ln"));
         QCOMPARE(removed->lastUpdated(), qint64(-1));
 

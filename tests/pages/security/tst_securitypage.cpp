@@ -322,6 +322,46 @@ private slots:
         save();
     }
 
+    // Every row Ctrl+clicked but row 1 (Ctrl+clicked twice where there are
+    // three or more: current, not selected): Delete takes every selected
+    // row and leaves nothing selected, so a second Delete takes nothing.
+    void deleteTakesEverySelectedRow_data()
+    {
+        QTest::addColumn<QString>("viewName");
+        QTest::addColumn<QString>("removeName");
+        QTest::newRow("deny list") << "bastorinDenyListList" << "bastorinDenyListRemove";
+        QTest::newRow("allow list") << "bastorinAllowListList" << "bastorinAllowListRemove";
+        QTest::newRow("logon hours") << "bastorinLogonHoursListView" << "bastorinLogonHoursRemovePushButton";
+    }
+
+    void deleteTakesEverySelectedRow()
+    {
+        QFETCH(QString, viewName);
+        QFETCH(QString, removeName);
+        auto* view = s->widget<QTableView>(qPrintable(viewName));
+        auto* remove = s->widget<QPushButton>(qPrintable(removeName));
+        QAbstractItemModel* model = view->model();
+        const int rows = model->rowCount();
+        QVERIFY(rows >= 2);
+        const QStringList before = column(model, 0);
+        const int keptRow = rows >= 3 ? 1 : -1;
+        QItemSelectionModel* selection = view->selectionModel();
+        selection->clear();
+        for (int row = 0; row < rows; ++row) {
+            for (int click = 0; click < (row == keptRow ? 2 : 1); ++click)
+                selection->setCurrentIndex(model->index(row, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        }
+        QVERIFY(remove->isEnabled());
+        remove->click();
+        const QStringList expected = keptRow < 0 ? QStringList() : QStringList{before.at(keptRow)};
+        QCOMPARE(column(model, 0), expected);
+        QVERIFY(!selection->hasSelection());
+        QVERIFY(!remove->isEnabled());
+        remove->click();
+        QCOMPARE(column(model, 0), expected);
+        save();
+    }
+
     void cancelledDialogsChangeNothing()
     {
         whenModal<IpOrRange>([](IpOrRange* dialog) { dialog->reject(); });

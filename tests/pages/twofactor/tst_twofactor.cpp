@@ -640,10 +640,11 @@ void TwoFactorTest::deleteUser()
     QCOMPARE(rowOf(QStringLiteral("QUORVANE\\alice")), -1);
     QCOMPARE(usersView()->model()->rowCount(), 2);
     QVERIFY(saveButton()->isEnabled());
-    // The row that took its place is selected.
-    const QModelIndexList selected = usersView()->selectionModel()->selectedRows(0);
-    QCOMPARE(selected.size(), 1);
-    QCOMPARE(selected.first().row(), row);
+    // Nothing stays selected: the row that took its place is not taken by a
+    // second Delete.
+    QVERIFY(row >= 0);
+    QVERIFY(!usersView()->selectionModel()->hasSelection());
+    QVERIFY(!widget<QPushButton>("serverAuthenticatorUsersDeleteButton")->isEnabled());
 
     QVERIFY(saveToStandin());
     QVERIFY(!savedUser(standin().data(), "QUORVANE\\alice"));

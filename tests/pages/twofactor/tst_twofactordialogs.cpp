@@ -223,13 +223,14 @@ void TwoFactorDialogsTest::removeRegistration()
     QCOMPARE(registrations.at(1)->lastUpdated(), qint64(-1));
     QCOMPARE(registrations.at(0)->lastUpdated(), qint64(4));
     QCOMPARE(table->model()->rowCount(), 2);
-    // The same row number is selected again, now the next registration; the
-    // buttons wait for a change of selection.
-    const QModelIndexList selected = table->selectionModel()->selectedRows(0);
-    QCOMPARE(selected.size(), 1);
-    QCOMPARE(selected.first().row(), 1);
-    QCOMPARE(selected.first().data().toString(), QStringLiteral("id-c"));
+    // Nothing stays selected (the next registration, now in row 1, is not
+    // taken by a second Remove); the buttons are off.
+    QVERIFY(!table->selectionModel()->hasSelection());
+    QCOMPARE(table->model()->index(1, 0).data().toString(), QStringLiteral("id-c"));
     QVERIFY(!show->isEnabled() && !remove->isEnabled());
+    remove->click();
+    dialog.deleteEntry();
+    QCOMPARE(table->model()->rowCount(), 2);
 }
 
 void TwoFactorDialogsTest::registrationTitleWhole_data()

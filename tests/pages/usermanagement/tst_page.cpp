@@ -370,9 +370,9 @@ private slots:
             QVERIFY2(!widget<QPushButton>(name)->isEnabled(), name);
     }
 
-    // After a delete the row highlighted is the one the buttons act on: the
-    // row that moved up into the deleted one's place is selected and current,
-    // with Edit and Delete on, or nothing is highlighted and they are off.
+    // After a delete nothing is highlighted and Edit and Delete are off: the
+    // row that moved up into the deleted one's place is not taken by a
+    // second Delete.
     void selectionAfterDeleteAgreesWithTheButtons_data()
     {
         QTest::addColumn<QString>("view");
@@ -398,16 +398,11 @@ private slots:
         QCOMPARE(rowOf(table, name), -1);
 
         const QModelIndexList highlighted = table->selectionModel()->selectedRows();
-        const bool edit = widget<QPushButton>(qPrintable(editButton))->isEnabled();
-        if (row < rows - 1) {
-            QCOMPARE(highlighted.size(), 1);
-            QCOMPARE(highlighted.first().row(), row);
-            QCOMPARE(table->currentIndex().row(), row);
-            QVERIFY(edit);
-        } else {
-            QVERIFY(highlighted.isEmpty());
-            QVERIFY(!edit);
-        }
+        QVERIFY(row >= 0);
+        QVERIFY(highlighted.isEmpty());
+        QVERIFY(!table->currentIndex().isValid());
+        QVERIFY(!widget<QPushButton>(qPrintable(editButton))->isEnabled());
+        QVERIFY(!widget<QPushButton>(qPrintable(deleteButton))->isEnabled());
     }
 
     // A NetBIOS name with a blank, as the server stores it, leaves the domain

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -359,6 +360,29 @@ private slots:
         child<QDialogButtonBox>(&dialog, "wolProxiesButtonBox")->button(QDialogButtonBox::Cancel)->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(proxies.size(), 3);
+    }
+
+    // Both rows selected, the second by Ctrl+click: Delete marks both, and
+    // leaves nothing selected.
+    void listDeleteTakesEverySelectedProxy()
+    {
+        QList<QWOLProxyPtr> proxies = loadedProxies();
+        QCOMPARE(proxies.size(), 2);
+        WOLProxiesDialog dialog(proxies);
+        auto* table = child<QTableView>(&dialog, "rdgwWOLProxiesTableView");
+        auto* deleteButton = child<QPushButton>(&dialog, "rdgwWOLProxiesFrameDeleteButton");
+        QItemSelectionModel* selection = table->selectionModel();
+        selection->setCurrentIndex(table->model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(table->model()->index(1, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        QVERIFY(deleteButton->isEnabled());
+        deleteButton->click();
+        QCOMPARE(proxies.at(0)->lastUpdated(), qint64(-1));
+        QCOMPARE(proxies.at(1)->lastUpdated(), qint64(-1));
+        QCOMPARE(table->model()->rowCount(), 0);
+        QVERIFY(!table->selectionModel()->hasSelection());
+        QVERIFY(!deleteButton->isEnabled());
+        QVERIFY(okButton(&dialog, "wolProxiesButtonBox")->isEnabled());
     }
 
     void listEditMarksTheProxy()

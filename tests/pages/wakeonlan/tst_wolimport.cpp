@@ -7,11 +7,16 @@
 #include "server/QWOLDataModels.h"
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <algorithm>
 
 using veltrano::data::QWOLEntry;
 using veltrano::data::QWOLEntryDataModel;
@@ -33,6 +38,66 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 QWOLEntryPtr entry(const QString& host, const QString& mac, const QString& secureOn, qint64 marker = 0)
 {
     return QWOLEntryPtr::create(0, marker, host, mac, secureOn);
+}
+
+// The address space this process has mapped, in bytes; 0 when unknown.
+rlim_t mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    }
+    return 0;
+}
+
+// While it lives, this process may map at most `more` bytes beyond what it
+// has mapped now (the soft limit, put back when it goes): a file that costs
+// gigabytes fails at once instead of loading the machine.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(rlim_t more)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer maps its shadow and allocator regions as it
+        // goes: no such limit fits it.
+        Q_UNUSED(more);
+#else
+        const rlim_t mapped = mappedBytes();
+        if (mapped == 0 || getrlimit(RLIMIT_AS, &m_before) != 0)
+            return;
+        rlimit limit = m_before;
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? mapped + more : std::min(limit.rlim_max, mapped + more);
+        m_set = setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
+    }
+    ~AddressSpaceLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_AS, &m_before);
+    }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+};
+
+// What a large file may cost on top: the file, its text, the entries and
+// their keys, far below the gigabyte a reason quoting whole lines costs.
+constexpr rlim_t kLargeFileAddressSpace = rlim_t(384) << 20;
+
+// The MAC address of entry `n`: six hexadecimal pairs.
+QByteArray macOf(int n)
+{
+    QByteArray mac = QByteArray::number(qulonglong(n), 16).rightJustified(12, '0').toUpper();
+    for (int i = 10; i > 0; i -= 2)
+        mac.insert(i, ':');
+    return mac;
 }
 
 } // namespace
@@ -214,6 +279,81 @@ private slots:
         QVERIFY(dialog.loadFile(writeFile(dir, "empty.csv", "\n,\n")));
         QVERIFY(dialog.entries().isEmpty());
         QVERIFY(!import->isEnabled());
+    }
+
+    // Generated files at the limits: long refused hosts, as many rows as one
+    // import reads, and more. Each is read and merged under a limit on the
+    // address space; every reason quotes a bounded piece of its line.
+    void largeFilesStayBounded_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<bool>("allPresent"); // the list holds every entry already
+
+        const int longHost = int(WOLImportEntriesDialog::kMaxImportFileBytes / 20) - 64;
+        QByteArray blanks;
+        QByteArray colons;
+        for (int i = 0; i < 20; ++i) {
+            QByteArray host(longHost, 'a');
+            host[longHost / 2] = ' ';
+            blanks += "00:11:22:33:44:55," + host + "\n";
+            host[longHost / 2] = ':';
+            colons += "00:11:22:33:44:55," + host + "\n";
+        }
+        QTest::newRow("20 hosts of 800 KB with a blank") << blanks << 0 << 20 << false;
+        QTest::newRow("20 hosts of 800 KB with a colon") << colons << 0 << 20 << false;
+
+        QByteArray rows;
+        for (int n = 0; n < WOLImportEntriesDialog::kMaxImportRows; ++n)
+            rows += macOf(n) + ",ws" + QByteArray::number(n) + ".example\n";
+        QTest::newRow("as many rows as one import reads, all present")
+            << rows << WOLImportEntriesDialog::kMaxImportRows << 0 << true;
+        QTest::newRow("more rows than one import reads")
+            << rows + "\n" + macOf(1 << 20) + ",beyond.example\n" + macOf((1 << 20) + 1) + ",x.example\n"
+            << WOLImportEntriesDialog::kMaxImportRows << 1 << false;
+    }
+
+    void largeFilesStayBounded()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, entries);
+        QFETCH(int, skipped);
+        QFETCH(bool, allPresent);
+        QVERIFY(content.size() <= WOLImportEntriesDialog::kMaxImportFileBytes);
+
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "large.csv", content);
+        content.clear();
+        QList<QWOLEntryPtr> existing;
+        if (allPresent) {
+            // The same entries, as the server stores them (MAC addresses in
+            // capitals, the hosts as given).
+            for (int n = 0; n < entries; ++n)
+                existing << entry(QStringLiteral("ws%1.example").arg(n), QString::fromLatin1(macOf(n)), QString(), 1);
+        }
+
+        WOLImportEntriesDialog dialog;
+        auto* skippedLabel = dialog.findChild<QLabel*>("importSkippedLabel");
+        QList<QWOLEntryPtr> added;
+        {
+            const AddressSpaceLimit limit(kLargeFileAddressSpace);
+            QVERIFY(dialog.loadFile(path));
+            added = veltrano::gui::wolEntriesToImport(existing, dialog.entries());
+        }
+        QCOMPARE(dialog.entries().size(), entries);
+        QCOMPARE(added.size(), allPresent ? 0 : entries);
+        QCOMPARE(dialog.skippedLines().size(), skipped);
+        for (const auto& line : dialog.skippedLines())
+            QVERIFY2(line.reason.size() < 400, qPrintable(line.reason.left(400)));
+        QVERIFY(skippedLabel->text().size() < 20 * 400);
+        if (skipped == 1) {
+            // Where reading stopped, and why.
+            const auto stop = dialog.skippedLines().first();
+            QCOMPARE(stop.line, WOLImportEntriesDialog::kMaxImportRows + 2);
+            QVERIFY(stop.reason.contains(QString::number(WOLImportEntriesDialog::kMaxImportRows)));
+            QVERIFY(skippedLabel->text().contains(stop.reason));
+        }
     }
 
     void mergeSkipsEntriesAlreadyPresent()

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -224,16 +225,18 @@ private slots:
         QCOMPARE(hostAt(2), QStringLiteral("new-pc"));
         QVERIFY(saveButton()->isEnabled());
 
-        // Deleting row 1 selects the entry that moved up into its place.
+        // Deleting row 1 leaves nothing selected: the entry that moved up
+        // into its place is not taken by a second Delete.
         view()->selectRow(1);
         deleteButton->click();
         QCOMPARE(view()->model()->rowCount(), 3);
         QCOMPARE(cachedEntry("lodz-ws07.example")->lastUpdated(), qint64(-1));
         QCOMPARE(hostAt(1), QStringLiteral("new-pc"));
-        QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
-        QCOMPARE(view()->selectionModel()->selectedRows().first().row(), 1);
-        QCOMPARE(view()->currentIndex().row(), 1);
-        QVERIFY(editButton->isEnabled() && deleteButton->isEnabled());
+        QVERIFY(!view()->selectionModel()->hasSelection());
+        QVERIFY(!view()->currentIndex().isValid());
+        QVERIFY(!editButton->isEnabled() && !deleteButton->isEnabled());
+        wolPage()->deleteWOLEntry();
+        QCOMPARE(view()->model()->rowCount(), 3);
 
         view()->selectRow(0);
         windowtest::onNextDialog([](QDialog* d) { fillEntryDialog(d, QString(), "a4bb6d129f99"); });
@@ -275,6 +278,29 @@ private slots:
         QCOMPARE(view()->model()->rowCount(), 3);
         QVERIFY(!view()->selectionModel()->hasSelection());
         QVERIFY(!editButton->isEnabled() && !deleteButton->isEnabled());
+    }
+
+    // Rows 0 and 2 selected, row 1 Ctrl+clicked twice (current, not
+    // selected): Delete takes rows 0 and 2, not row 1.
+    void deleteTakesEverySelectedRow()
+    {
+        QItemSelectionModel* selection = view()->selectionModel();
+        QAbstractItemModel* model = view()->model();
+        const QString kept = hostAt(1);
+        selection->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (const int row : {2, 1, 1})
+            selection->setCurrentIndex(model->index(row, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        auto* deleteButton = widget<QPushButton>("serverWOLEntriesFrameDeleteButton");
+        QVERIFY(deleteButton->isEnabled());
+        deleteButton->click();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(hostAt(0), kept);
+        QVERIFY(!selection->hasSelection());
+        QVERIFY(saveButton()->isEnabled());
+        saveButton()->click();
+        const auto stored = mainService().allData().wolEntries;
+        QCOMPARE(stored.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(stored.front().HostIP), kept);
     }
 
     void actionsNeedAnEntry()

@@ -238,7 +238,7 @@ private slots:
     void singleEditWithoutChange();
     void untouchedFieldsSurviveAnEdit();
     void multiEditKeepsWhatWasNotTouched();
-    void deleteSelectsTheSameRowAgain();
+    void deleteLeavesNothingSelected();
     void duplicateGivesNewResources();
 
     void iconFileMustBeARegularFile();
@@ -526,15 +526,16 @@ void ResourcesTest::multiEditKeepsWhatWasNotTouched()
     QCOMPARE(QString::fromStdString(printed(actual)), QString::fromStdString(printed(expected)));
 }
 
-void ResourcesTest::deleteSelectsTheSameRowAgain()
+void ResourcesTest::deleteLeavesNothingSelected()
 {
     QVERIFY(connectWindow());
     selectTitles({"Rechnungswesen – Buchhaltung"});
     deleteButton()->click();
     QCOMPARE(shownTitles(), QStringList({"Büro-Desktop", "Editor", "Wartungskonsole (unvollständig)"}));
-    QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
-    QCOMPARE(view()->selectionModel()->selectedRows().first().row(), 1);
-    QVERIFY(editButton()->isEnabled());
+    // Nothing stays selected: the row that moved up is not taken by a second
+    // Delete.
+    QVERIFY(view()->selectionModel()->selectedRows().isEmpty());
+    QVERIFY(!editButton()->isEnabled() && !deleteButton()->isEnabled());
     QVERIFY(saveButton()->isEnabled());
 
     // The last row: nothing is left to select.
@@ -679,6 +680,11 @@ void ResourcesTest::exportOne_data()
     QTest::newRow("isolates and a tag beyond the first plane")
         << QString::fromUtf8("\u2066Tag\u2069\U000E0001") << "Tag.rdp";
     QTest::newRow("format characters only") << QString::fromUtf8("\u202E\u200B") << "unnamed.rdp";
+    // Characters of other classes that show as nothing all the same.
+    QTest::newRow("Hangul fillers") << QString::fromUtf8("Pay\u115Froll\u3164\u1160") << "Payroll.rdp";
+    QTest::newRow("halfwidth filler, grapheme joiner, variation selectors")
+        << QString::fromUtf8("\uFFA0In\u034Fvoice\uFE0F\U000E0100") << "Invoice.rdp";
+    QTest::newRow("fillers only") << QString::fromUtf8("\u3164\u115F") << "unnamed.rdp";
 }
 
 // Line and paragraph separators break a proposed name in two wherever it is

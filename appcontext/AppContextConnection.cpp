@@ -8,6 +8,7 @@
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "KmqQuorvaneTransportLimits.h"
 #include "MainWindowInterface.h"
+#include "SecretFields.h"
 #include "SessionFailure.h"
 
 #include "QuorvaneService.h"
@@ -835,6 +836,9 @@ void AppContextQuorvaneAdmin::setLoggedIn(bool value)
             }
         }
 
+        // The fields that show a secret let go of it first (wiped), so that
+        // the cache's wipe below finds the secrets no longer shared.
+        emptySecretFields();
         // Nothing of this session may reach the next one (another server
         // may support fewer areas, and Save must never send them there).
         resetAllAreas();

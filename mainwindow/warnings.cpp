@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QLayoutItem>
 #include <QPalette>
 #include <QResizeEvent>
 
@@ -70,10 +71,14 @@ void keepSummaryRoom(QLabel* line)
         return;
     const bool shown = !line->isHidden();
     auto* strip = new SummaryStrip(line, holder);
-    if (!grid->replaceWidget(line, strip)) {
+    // The layout hands back the line's old item, which is ours to delete
+    // (the line itself lives on in the strip).
+    QLayoutItem* old = grid->replaceWidget(line, strip);
+    if (!old) {
         delete strip;
         return;
     }
+    delete old;
     line->setParent(strip);
     line->setGeometry(strip->rect());
     line->setVisible(shown);

@@ -7,6 +7,7 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "SecretFields.h"
 #include "countryselectdialog.h"
 #include "securitypage.h"
 #include "ui_geoiptab.h"
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace veltrano::gui::security {
+
+using veltrano::kmqquorvane::showSecret;
 
 namespace {
 
@@ -77,7 +80,7 @@ void GeoIPTab::build()
         grid->addWidget(m_geoIPTokenShowCheckBox, 2, 2);
     }
     connect(m_geoIPTokenShowCheckBox, &QCheckBox::toggled, token,
-            [token](bool show) { token->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password); });
+            [token](bool show) { veltrano::kmqquorvane::setSecretShown(token, show); });
 
     // "Show" beside the access token follows it in the chain.
     std::vector<const char*> tabStops(std::begin(kFormTabStops_geoiptab), std::end(kFormTabStops_geoiptab));
@@ -99,12 +102,14 @@ void GeoIPTab::hideToken()
 
 void GeoIPTab::sessionEnded()
 {
-    hideToken();
     auto* form = ui();
     {
+        // Emptied before it is hidden: the copy it draws while shown goes
+        // with the text.
         const QSignalBlocker blocker(form->bastorinGeoIPAccessTokenLineEdit);
-        form->bastorinGeoIPAccessTokenLineEdit->clear();
+        showSecret(form->bastorinGeoIPAccessTokenLineEdit, QString());
     }
+    hideToken();
     for (QLabel* label : {form->bastorinGeoIPCurrentConnectionStatusLabel, form->bastorinGeoIPSelectedCountriesLabel}) {
         label->clear();
         label->setStyleSheet(QString());
@@ -142,7 +147,7 @@ void GeoIPTab::updateConfig(bool statusOnly)
     }
     {
         const QSignalBlocker blocker(form->bastorinGeoIPAccessTokenLineEdit);
-        form->bastorinGeoIPAccessTokenLineEdit->setText(config->geoipToken());
+        showSecret(form->bastorinGeoIPAccessTokenLineEdit, config->geoipToken());
     }
     rdsecUpdateGeoIPSelectedCountries();
 }

@@ -13,10 +13,15 @@
 #include "server/QServerConfigData.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "SecretFields.h"
+
+#include <QSignalBlocker>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace veltrano::gui::server {
+
+using veltrano::kmqquorvane::showSecret;
 
 namespace {
 
@@ -55,12 +60,14 @@ void AuthenticationTab::updateServerSettings()
         return;
     // The field shows the stored value again.
     host().rejectedInput().accept(ui()->cookiesha256LineEdit);
-    setTextQuietly(ui()->cookiesha256LineEdit, cfg->cookiesha256key());
+    const QSignalBlocker blocker(ui()->cookiesha256LineEdit);
+    showSecret(ui()->cookiesha256LineEdit, cfg->cookiesha256key());
 }
 
 void AuthenticationTab::sessionEnded()
 {
-    setTextQuietly(ui()->cookiesha256LineEdit, QString());
+    const QSignalBlocker blocker(ui()->cookiesha256LineEdit);
+    showSecret(ui()->cookiesha256LineEdit, QString());
 }
 
 void AuthenticationTab::shaChanged(const QString& p_text)
@@ -81,7 +88,7 @@ void AuthenticationTab::shaGenerate()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QString key = ctx->randomString(kCookieKeyLength);
-    ui()->cookiesha256LineEdit->setText(key);
+    showSecret(ui()->cookiesha256LineEdit, key);
     if (const auto cfg = ctx->serverConfig())
         cfg->setCookiesha256key(key);
     host().updateSaveEnabled();

@@ -10,6 +10,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "SecretFields.h"
 #include "inputchecks.h"
 #include "qlistviewtextonempty.h"
 #include "npstab_tabstops.h"
@@ -37,6 +38,8 @@
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace veltrano::gui::twofactor {
+
+using veltrano::kmqquorvane::showSecret;
 
 namespace {
 
@@ -81,9 +84,9 @@ void NpsTab::sessionEnded()
     // reaches a cache. setText() also drops the fields' undo history, which
     // would otherwise still hold the old texts (the secret too).
     const auto empty = [](QLineEdit* edit) { edit->setText(QString()); };
-    for (QLineEdit* edit :
-         {ui()->npsHostEdit, ui()->npsPortEdit, ui()->npsTimeoutEdit, ui()->npsSecretEdit, ui()->npsRelaxedTimeLineEdit})
+    for (QLineEdit* edit : {ui()->npsHostEdit, ui()->npsPortEdit, ui()->npsTimeoutEdit, ui()->npsRelaxedTimeLineEdit})
         writeQuietly(edit, empty);
+    writeQuietly(ui()->npsSecretEdit, [](QLineEdit* edit) { showSecret(edit, QString()); });
     const auto uncheck = [](auto* box) { box->setChecked(false); };
     for (QCheckBox* box :
          {ui()->npsRDGatewayEnabledCheckBox, ui()->npsRDLogonEnabledCheckBox, ui()->npsRDWebClientConnectionEnabledCheckBox})
@@ -120,9 +123,8 @@ void NpsTab::rdauInitNPSTab()
         }
         grid->addWidget(m_npsSecretShowCheckBox, 1, 4, 1, 2, Qt::AlignLeft);
     }
-    QObject::connect(m_npsSecretShowCheckBox, &QCheckBox::toggled, this, [this](bool show) {
-        ui()->npsSecretEdit->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    QObject::connect(m_npsSecretShowCheckBox, &QCheckBox::toggled, this,
+                     [this](bool show) { veltrano::kmqquorvane::setSecretShown(ui()->npsSecretEdit, show); });
 
     QListViewTextOnEmpty* list = ui()->npsUserGroupsList;
     m_npsUserGroupsModel = new QStringListModel(this);
@@ -182,7 +184,7 @@ void NpsTab::rdauUpdateNPS()
     ui()->npsPortLabel->setStyleSheet(config->npsPort() == 0 && enabled ? red : QString());
     writeQuietly(ui()->npsTimeoutEdit, [&](QLineEdit* edit) { edit->setText(QString::number(config->npsTimeout())); });
     ui()->npsTimeoutLabel->setStyleSheet(config->npsTimeout() == 0 && enabled ? red : QString());
-    writeQuietly(ui()->npsSecretEdit, [&](QLineEdit* edit) { edit->setText(config->npsSecret()); });
+    writeQuietly(ui()->npsSecretEdit, [&](QLineEdit* edit) { showSecret(edit, config->npsSecret()); });
 
     writeQuietly(ui()->npsRDGatewayEnabledCheckBox,
                  [&](QCheckBox* box) { box->setChecked(config->npsEnableRDGateway()); });

@@ -6,6 +6,7 @@
 #include "HostileRepliesTestSupport.h"
 #include "SessionFailure.h"
 #include "StandinServer.h"
+#include "WindowTestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,11 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QScopedPointer>
+#include <QSettings>
 #include <QTest>
 
 #include <openssl/crypto.h>
@@ -29,6 +35,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 using connectiontest::ctx;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -39,7 +46,20 @@ class TestSecretsInMemory : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { session_.start(); }
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        // The window is there as in the program: the rows that show a secret
+        // on a page connect it; the others leave it disconnected.
+        ctx()->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
+        session_.start();
+        QVERIFY(window());
+        window()->setConnected(false);
+        // The release check of a connected window goes to a closed local
+        // port.
+        QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->setValue(QStringLiteral("updateManager/update-server"), QStringLiteral("https://127.0.0.1:9"));
+    }
     void init() { session_.reset(); }
     void cleanup() { session_.disconnect(); }
     void cleanupTestCase() { session_.stop(); }
@@ -50,26 +70,79 @@ private slots:
     void replyBuffersWipedWhenAHostileReplyEndsTheSession();
 
 private:
+    static veltrano::gui::MainWindow* window()
+    {
+        return static_cast<veltrano::gui::MainWindow*>(ctx()->mainWindow());
+    }
+    // Builds every page of the side bar with all its tabs, as visiting each
+    // one does: each shows what the cache holds.
+    static void visitEveryPage()
+    {
+        for (int index = 0; index < veltrano::gui::MainWindow::PageCount; ++index) {
+            if (veltrano::gui::Page* page = window()->sideBarPage(index))
+                page->ensureBuilt();
+        }
+        windowtest::buildTabsUnder(window());
+    }
+
     connectiontest::Session session_;
 };
 
 namespace {
 
-// How often the bytes whose complement is `flipped` stand in the writable
-// memory of this process that no file backs (the heap, the other threads'
-// arenas, large blocks of their own). The test keeps only the complement, so
-// that its own copy is not counted; the plain bytes exist on this thread's
-// stack during the scan only, which is left out (as is the maps text).
-// Memory is read through /proc/self/mem into a block of the scan's own,
-// left out too: another thread may give memory back while the scan runs
-// (an arena shrinks, a large block goes), and such a range then reads as
-// an error instead of ending the test.
-int memoryCopies(const std::string& flipped)
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The heap scan means nothing in a build with the address sanitizer: it
+// maps its shadow memory and its allocator's reserve as writable memory
+// that no file backs (terabytes, which the scan would read for minutes),
+// and it keeps freed blocks in a quarantine of its own instead of handing
+// them to the next allocation. There the tests run the session as always,
+// so that the sanitizer checks what the wipes and the retired data do with
+// memory, and leave the scans out; the normal build checks the wipes.
+#ifdef QV_ADDRESS_SANITIZER
+constexpr bool kHeapScan = false;
+#else
+constexpr bool kHeapScan = true;
+#endif
+const char kNoHeapScan[] = "the session ran; the heap scan does not apply under the address sanitizer";
+
+// How often any of the byte strings whose complements are `flipped` stands
+// in the writable memory of this process that no file backs (the heap, the
+// other threads' arenas, large blocks of their own), in one pass. The test
+// keeps only the complements, so that its own copies are not counted; the
+// plain bytes exist on this thread's stack during the scan only, which is
+// left out (as is the maps text). Memory is read through /proc/self/mem into
+// a block of the scan's own, left out too: another thread may give memory
+// back while the scan runs (an arena shrinks, a large block goes), and such
+// a range then reads as an error instead of ending the test.
+int memoryCopies(const QList<std::string>& flipped)
 {
-    char needle[512];
-    if (flipped.empty() || flipped.size() > sizeof needle)
+    char plain[8192];
+    struct Needle {
+        size_t at;
+        size_t length;
+    };
+    std::vector<Needle> needles;
+    size_t used = 0;
+    size_t longest = 0;
+    for (const std::string& form : flipped) {
+        if (form.empty() || form.size() > sizeof plain - used)
+            return -1;
+        for (size_t i = 0; i < form.size(); ++i)
+            plain[used + i] = char(~form[i]);
+        needles.push_back({used, form.size()});
+        used += form.size();
+        longest = std::max(longest, form.size());
+    }
+    const auto forget = qScopeGuard([&plain, used] { OPENSSL_cleanse(plain, used); });
+    if (needles.empty())
         return -1;
-    const size_t length = flipped.size();
     constexpr size_t kChunk = 1 << 20;
     void* mapped = mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
@@ -88,8 +161,6 @@ int memoryCopies(const std::string& flipped)
     if (!maps.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> lines = maps.readAll().split('\n');
-    for (size_t i = 0; i < length; ++i)
-        needle[i] = char(~flipped[i]);
     for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 5 || !fields.at(1).startsWith("rw"))
@@ -108,55 +179,90 @@ int memoryCopies(const std::string& flipped)
         else
             parts = {{regionBegin, regionEnd}};
         for (const auto& [begin, end] : qAsConst(parts)) {
-            // Chunks that overlap by the needle's length less one byte, so that
-            // a copy across two of them is found once.
-            for (quint64 at = begin; at + length <= end;) {
+            // Chunks that overlap by the longest needle's length less one
+            // byte, so that a copy across two of them is found; a hit that
+            // lies wholly in the overlap counts in the later chunk only.
+            size_t counted = 0;
+            for (quint64 at = begin; at < end;) {
                 const size_t want = size_t(std::min<quint64>(kChunk, end - at));
                 const ssize_t got = pread(memory, chunk, want, off_t(at));
-                if (got >= ssize_t(length)) {
-                    for (const char* from = chunk; from + length <= chunk + got;) {
-                        const void* hit = memmem(from, size_t(chunk + got - from), needle, length);
+                for (const Needle& needle : needles) {
+                    for (const char* from = chunk; got > 0 && from + needle.length <= chunk + got;) {
+                        const void* hit = memmem(from, size_t(chunk + got - from), plain + needle.at, needle.length);
                         if (!hit)
                             break;
-                        ++copies;
-                        from = static_cast<const char*>(hit) + 1;
+                        const char* found = static_cast<const char*>(hit);
+                        if (size_t(found - chunk) + needle.length > counted)
+                            ++copies;
+                        from = found + 1;
                     }
                 }
                 if (at + want >= end)
                     break;
-                at += want - (length - 1);
+                at += want - (longest - 1);
+                counted = longest - 1;
             }
         }
     }
-    OPENSSL_cleanse(needle, length);
     return copies;
 }
 
-// The complements of a secret's text as it may stand in memory: its bytes
-// (wire records, transport buffers) and its UTF-16 form (QStrings). Only the
-// text from its 17th character on is looked for: a block given back to the
-// allocator has its first 16 bytes overwritten, and the rest of the secret
-// there is still a secret.
+// The complements of the pieces of a secret's text that are looked for as
+// it may stand in memory: its bytes (wire records, transport buffers) and,
+// unless `bytesOnly`, its UTF-16 form (QStrings). A block given back to the
+// allocator has its first bytes overwritten, and one the allocator split has
+// a header written into its middle: what is left of the secret there is
+// still a secret. So a long text is looked for by three pieces (from its
+// 17th character, from its middle, at its end), a short one as a whole.
+// `at` gives the character code at an index: the text is read in place,
+// never copied.
+template <typename At>
+QList<std::string> flippedPieces(int length, At at, bool bytesOnly)
+{
+    const int piece = length >= 64 ? 16 : 12;
+    const bool whole = length < 2 * piece;
+    QVector<int> starts;
+    if (whole) {
+        starts = {0};
+    } else {
+        for (const int start : {std::min(16, length - piece), (length - piece) / 2, length - piece}) {
+            if (!starts.contains(start))
+                starts.append(start);
+        }
+    }
+    QList<std::string> forms;
+    for (const int start : qAsConst(starts)) {
+        std::string bytes;
+        std::string utf16;
+        for (int i = start; i < (whole ? length : start + piece); ++i) {
+            const ushort c = at(i);
+            bytes += char(~char(c));
+            utf16 += char(~char(c & 0xff));
+            utf16 += char(~char(c >> 8));
+        }
+        forms.append(bytes);
+        if (!bytesOnly)
+            forms.append(utf16);
+    }
+    return forms;
+}
+
 QList<std::string> flippedForms(const QString& text)
 {
-    std::string bytes;
-    std::string utf16;
-    for (const QChar c : text.midRef(text.size() >= 32 ? 16 : 0)) {
-        bytes += char(~char(c.unicode()));
-        utf16 += char(~char(c.unicode() & 0xff));
-        utf16 += char(~char(c.unicode() >> 8));
-    }
-    return {bytes, utf16};
+    return flippedPieces(text.size(), [&text](int i) { return text.at(i).unicode(); }, false);
 }
 
-int memoryCopies(const QList<std::string>& forms)
+// The byte form alone of a secret's pieces, as wire buffers and records
+// hold it.
+QList<std::string> flippedBytes(const QString& text)
 {
-    int copies = 0;
-    for (const std::string& form : forms)
-        copies += memoryCopies(form);
-    return copies;
+    return flippedPieces(text.size(), [&text](int i) { return text.at(i).unicode(); }, true);
 }
 
+QList<std::string> flippedBytes(const std::string& text)
+{
+    return flippedPieces(int(text.size()), [&text](int i) { return ushort(uchar(text[size_t(i)])); }, true);
+}
 
 // Ends a helper process of the test.
 void stopProcess(QProcess& process)
@@ -201,13 +307,6 @@ int startStandinProcess(QProcess& standin, int scale = 0)
     return 0;
 }
 
-// The byte form alone of a secret's text (from its 17th character on when
-// it is long enough), as wire buffers and records hold it.
-std::string flippedBytes(const QString& text)
-{
-    return flippedForms(text).first();
-}
-
 } // namespace
 
 void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
@@ -217,18 +316,48 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
     // grows to megabytes, and the small replies that carry the secrets land
     // in that large block (0: no such load).
     QTest::addColumn<int>("largeLoadScale");
-    QTest::newRow("logon token") << "token" << 0;
-    QTest::newRow("cookie key") << "cookie key" << 0;
-    QTest::newRow("custom-integration tokens") << "integration tokens" << 0;
-    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds" << 0;
-    QTest::newRow("RADIUS secret") << "RADIUS secret" << 0;
-    QTest::newRow("GeoIP access token") << "GeoIP token" << 0;
-    QTest::newRow("ACME external-account HMAC") << "ACME HMAC" << 0;
-    QTest::newRow("local user's password") << "user password" << 0;
-    QTest::newRow("SecureOn password") << "SecureOn password" << 0;
-    QTest::newRow("logon token, small replies after a large one") << "token" << 5000;
-    QTest::newRow("cookie key, small replies after a large one") << "cookie key" << 5000;
-    QTest::newRow("custom-integration tokens, small replies after a large one") << "integration tokens" << 5000;
+    // Once the secret is saved, a new connection whose first load is the
+    // large one: the reply buffer grows while that reply comes in.
+    QTest::addColumn<bool>("largeFirstOnNewConnection");
+    // The security area saved once more after the loads, with nothing of the
+    // same size allocated after it.
+    QTest::addColumn<bool>("securitySavedLast");
+    // The page the window shows the secret on (0: the window is not
+    // connected), its field and the "Show" beside the field.
+    QTest::addColumn<int>("route");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("show");
+    QTest::newRow("logon token") << "token" << 0 << false << false << 0 << "" << "";
+    QTest::newRow("cookie key") << "cookie key" << 0 << false << false << 0 << "" << "";
+    QTest::newRow("custom-integration tokens") << "integration tokens" << 0 << false << false << 0 << "" << "";
+    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds" << 0 << false << false << 0 << "" << "";
+    QTest::newRow("RADIUS secret") << "RADIUS secret" << 0 << false << false << 0 << "" << "";
+    QTest::newRow("GeoIP access token") << "GeoIP token" << 0 << false << false << 0 << "" << "";
+    QTest::newRow("ACME external-account HMAC") << "ACME HMAC" << 0 << false << false << 0 << "" << "";
+    QTest::newRow("local user's password") << "user password" << 0 << false << false << 0 << "" << "";
+    QTest::newRow("SecureOn password") << "SecureOn password" << 0 << false << false << 0 << "" << "";
+    QTest::newRow("logon token, small replies after a large one")
+        << "token" << 5000 << false << false << 0 << "" << "";
+    QTest::newRow("cookie key, small replies after a large one")
+        << "cookie key" << 5000 << false << false << 0 << "" << "";
+    QTest::newRow("custom-integration tokens, small replies after a large one")
+        << "integration tokens" << 5000 << false << false << 0 << "" << "";
+    QTest::newRow("GeoIP access token, security area saved last")
+        << "GeoIP token" << 0 << false << true << 0 << "" << "";
+    QTest::newRow("cookie key, a large reply first on a new connection")
+        << "cookie key" << 5000 << true << false << 0 << "" << "";
+    // Every page visited, the secret shown in its field (in clear where the
+    // field can show it so), then Disconnect.
+    using veltrano::gui::MainWindowRoute;
+    QTest::newRow("cookie key in its field")
+        << "cookie key" << 0 << false << false << int(MainWindowRoute::ServerAdvancedAuthentication)
+        << "cookiesha256LineEdit" << "";
+    QTest::newRow("RADIUS secret in its field")
+        << "RADIUS secret" << 0 << false << false << int(MainWindowRoute::ServerNPS) << "npsSecretEdit"
+        << "npsSecretShowCheckBox";
+    QTest::newRow("GeoIP access token in its field")
+        << "GeoIP token" << 0 << false << false << int(MainWindowRoute::BastorinGeoIPProtection)
+        << "bastorinGeoIPAccessTokenLineEdit" << "bastorinGeoIPAccessTokenShowCheckBox";
 }
 
 // The secrets of a session are wiped wherever the console held them: after
@@ -244,14 +373,27 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
 {
     QFETCH(QString, secret);
     QFETCH(int, largeLoadScale);
+    QFETCH(bool, largeFirstOnNewConnection);
+    QFETCH(bool, securitySavedLast);
+    QFETCH(int, route);
+    QFETCH(QString, field);
+    QFETCH(QString, show);
     QProcess standin;
     const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
     const int port = startStandinProcess(standin, largeLoadScale);
     QVERIFY(port > 0);
 
-    session_.connectTrusted(port);
-    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
-    if (largeLoadScale > 0) {
+    if (route != 0) {
+        // The window's own connect (its certificate trusted when asked):
+        // every page it builds later fills itself.
+        windowtest::ModalWatcher watcher;
+        QVERIFY(window()->connectToServer(session_.host(), port, QStringLiteral("QUORVANE\\admin"),
+                                          QStringLiteral("Corr3ct-Horse")));
+    } else {
+        session_.connectTrusted(port);
+        QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    }
+    if (largeLoadScale > 0 && !largeFirstOnNewConnection) {
         QVERIFY(ctx()->loadUserDatabase());
         QVERIFY(ctx()->loadWebAccessConfig());
     }
@@ -269,7 +411,7 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     QList<QList<std::string>> secrets;
     // Long ones: a short text's freed block is soon reused by any small
     // allocation, which would hide a copy left behind.
-    const auto fresh = [this] { return ctx()->randomString(160); };
+    const auto fresh = [] { return ctx()->randomString(520); };
     if (secret == QLatin1String("RADIUS secret")) {
         QVERIFY(ctx()->loadAuthenticatorConfig());
         ctx()->rdauServerConfig()->setNpsSecret(fresh());
@@ -298,7 +440,8 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         user->setPassword(fresh());
         user->setLastUpdated(0);
         secrets.append(flippedForms(user->password()));
-        QVERIFY(memoryCopies(secrets.first()) > 0);
+        if (kHeapScan)
+            QVERIFY(memoryCopies(secrets.first()) > 0);
         QString reason;
         QVERIFY2(ctx()->saveUserDatabase(reason), qPrintable(reason));
     } else if (secret == QLatin1String("SecureOn password")) {
@@ -310,6 +453,11 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         secrets.append(flippedForms(entry->SecureOnPW()));
         QVERIFY(ctx()->saveServerConfig());
     }
+    if (largeFirstOnNewConnection) {
+        ctx()->disconnectServer();
+        session_.connectTrusted(port);
+        QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    }
     for (int load = 0; load < 2; ++load) {
         QVERIFY(ctx()->loadServerConfig());
         QVERIFY(ctx()->loadWebClientConfig());
@@ -320,6 +468,25 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         QVERIFY(ctx()->loadSecurityConfig(true));
         QCoreApplication::processEvents();
     }
+    if (securitySavedLast) {
+        const auto config = ctx()->rdsecServerConfig();
+        config->setGeoipAutoUpdate(!config->geoipAutoUpdate());
+        QVERIFY(ctx()->saveSecurityConfig());
+    }
+    QLineEdit* shownIn = nullptr;
+    if (route != 0) {
+        // The window's reload fills the pages with what the server stores.
+        window()->loadFullConfig();
+        QVERIFY(ctx()->isLoggedIn());
+        visitEveryPage();
+        QVERIFY(window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));
+        shownIn = windowtest::child<QLineEdit>(window(), qPrintable(field));
+        if (!show.isEmpty())
+            windowtest::child<QCheckBox>(window(), qPrintable(show))->setChecked(true);
+        QCoreApplication::processEvents();
+        QVERIFY(shownIn->isVisibleTo(window()));
+        QVERIFY(!shownIn->text().isEmpty());
+    }
     ctx()->ping();
     QVERIFY(ctx()->isLoggedIn());
     ctx()->waitForRetiredData();
@@ -328,12 +495,11 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     if (secret == QLatin1String("token")) {
         const std::string& token = ctx()->authToken();
         QVERIFY(token.size() >= 32);
-        std::string flipped;
-        for (size_t i = 16; i < token.size(); ++i)
-            flipped += char(~token[i]);
-        secrets.append(QList<std::string>{flipped});
+        secrets.append(flippedBytes(token));
     } else if (secret == QLatin1String("cookie key")) {
         secrets.append(flippedForms(ctx()->serverConfig()->cookiesha256key()));
+        if (shownIn)
+            QVERIFY(shownIn->text() == ctx()->serverConfig()->cookiesha256key());
     } else if (secret == QLatin1String("integration tokens")) {
         for (const auto& token : ctx()->rdwcCustomIntegrationTokens())
             secrets.append(flippedForms(token->token()));
@@ -349,20 +515,31 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     } else if (secret == QLatin1String("RADIUS secret")) {
         // What was saved is what came back.
         QVERIFY(flippedForms(ctx()->rdauServerConfig()->npsSecret()) == secrets.first());
+        // As much as the field takes.
+        if (shownIn)
+            QVERIFY(shownIn->text() == ctx()->rdauServerConfig()->npsSecret().leftRef(shownIn->maxLength()));
     } else if (secret == QLatin1String("GeoIP token")) {
         QVERIFY(flippedForms(ctx()->rdsecServerConfig()->geoipToken()) == secrets.first());
+        if (shownIn)
+            QVERIFY(shownIn->text() == ctx()->rdsecServerConfig()->geoipToken());
     } else if (secret == QLatin1String("SecureOn password")) {
         QVERIFY(flippedForms(ctx()->wolEntries().first()->SecureOnPW()) == secrets.first());
     }
     for (const auto& forms : secrets) {
-        QVERIFY(forms.first().size() >= 16);
+        QVERIFY(forms.first().size() >= 12);
         // The reloads dropped the password the server does not send back.
-        if (secret != QLatin1String("user password"))
+        if (kHeapScan && secret != QLatin1String("user password"))
             QVERIFY(memoryCopies(forms) > 0);
     }
 
     ctx()->disconnectServer();
     ctx()->waitForRetiredData();
+    // What the closed windows leave to deletion later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (shownIn)
+        QVERIFY(shownIn->text().isEmpty());
+    if (!kHeapScan)
+        QSKIP(kNoHeapScan);
     for (const auto& forms : secrets)
         QCOMPARE(memoryCopies(forms), 0);
 }
@@ -389,12 +566,14 @@ void TestSecretsInMemory::replyBuffersWipedAtTheEndOfEachCall()
     QVERIFY(ctx()->isLoggedIn());
     ctx()->waitForRetiredData();
 
-    QList<std::string> secrets;
+    QList<QList<std::string>> secrets;
     for (const auto& token : ctx()->rdwcCustomIntegrationTokens())
         secrets.append(flippedBytes(token->token()));
     QCOMPARE(secrets.size(), 2);
-    for (const std::string& flipped : secrets) {
-        QVERIFY(flipped.size() >= 16);
+    if (!kHeapScan)
+        QSKIP(kNoHeapScan);
+    for (const auto& flipped : secrets) {
+        QVERIFY(flipped.first().size() >= 12);
         QCOMPARE(memoryCopies(flipped), 0);
     }
 }
@@ -481,7 +660,12 @@ void TestSecretsInMemory::replyBuffersWipedWhenAHostileReplyEndsTheSession()
     QVERIFY(!ctx()->isLoggedIn());
     QVERIFY(!ctx()->httpTransport());
     ctx()->waitForRetiredData();
-    QCOMPARE(memoryCopies(flipped.toStdString()), 0);
+    if (!kHeapScan)
+        QSKIP(kNoHeapScan);
+    // Its start, middle and end.
+    QCOMPARE(memoryCopies({flipped.left(16).toStdString(), flipped.mid(16, 16).toStdString(),
+                           flipped.right(16).toStdString()}),
+             0);
 }
 
 int main(int argc, char* argv[])

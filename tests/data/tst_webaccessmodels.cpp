@@ -5,6 +5,7 @@
 // The program runs at a scale factor of 2, so that a main window parent has a
 // device pixel ratio of 2.
 
+#include "AddressSpaceLimit.h"
 #include "webaccess_samples.h"
 #include "webaccessmodels_ico.h"
 
@@ -75,38 +76,6 @@ const char kCraftedIconsChild[] = "QUORVANE_CRAFTED_ICONS_CHILD";
 // a few small pictures and the threads a decoder may start, far below the
 // gigabytes of an icon whose text chunks are inflated.
 constexpr rlim_t kCraftedIconAddressSpace = rlim_t(256) << 20;
-
-// The address space this process has mapped, in bytes; 0 when unknown.
-rlim_t mappedBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
-    }
-    return 0;
-}
-
-// Lets this process map at most `more` bytes beyond what it has mapped now
-// (the soft limit: the next row sets its own).
-void limitAddressSpace(rlim_t more)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer maps its shadow and allocator regions as it
-    // goes: no such limit fits it (its build checks the memory in its own
-    // way).
-    Q_UNUSED(more);
-    return;
-#endif
-    const rlim_t mapped = mappedBytes();
-    QVERIFY(mapped > 0);
-    rlimit limit{};
-    QCOMPARE(getrlimit(RLIMIT_AS, &limit), 0);
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? mapped + more : std::min(limit.rlim_max, mapped + more);
-    QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
-}
 
 // Runs this program's crafted-icon rows (all of them, or the one `tag`) in
 // a child and returns its output; `ended` tells how it ended.
@@ -477,11 +446,13 @@ void TestWebAccessModels::craftedIcons_data()
     const QByteArray oversized = pngWithChunk(small, "IDAT", QByteArray(64 * 1024, 'x'));
     QTest::newRow("png with oversized picture data") << 16 << oversized << "refused";
     QTest::newRow("ico holding a png with oversized picture data") << 3 << icoWithPng(oversized) << "refused";
-    // Entries that share their bytes: each entry stands for a picture of its
-    // own, so such a file is refused before anything is decoded.
+    // Entries that share their bytes, whole or in part: each entry stands for
+    // a picture of its own, so such a file is refused before anything is
+    // decoded.
     QTest::newRow("ico: two entries at one offset") << 3 << icoWithSharedOffset({48, 32, Qt::cyan}, 2) << "refused";
     QTest::newRow("ico: 64 entries at one offset") << 3 << icoWithSharedOffset({256, 32, Qt::cyan}, 64)
                                                   << "refused";
+    QTest::newRow("ico: 64 png entries nested in each other") << 3 << icoOfNestedPngs(64, Qt::cyan, 64) << "refused";
     // Sixty heavy images within the byte budget: one is chosen from the
     // headers and decoded.
     QList<Image> heavy;
@@ -503,7 +474,7 @@ void TestWebAccessModels::craftedIcons()
         QVERIFY2(craftedIconRowPassed(QString::fromUtf8(QTest::currentDataTag()), &failure), qPrintable(failure));
         return;
     }
-    limitAddressSpace(kCraftedIconAddressSpace);
+    QVERIFY(addressspace::limit(kCraftedIconAddressSpace));
     const long peakBefore = peakMemoryKb();
 
     // As the server sends it: the type and bytes of a remote application.

@@ -271,4 +271,38 @@ inline QByteArray icoWithSharedOffset(const Image& image, int entries)
     return out + single.mid(22);
 }
 
+// An ICO file of `entries` PNG entries nested in each other: each a PNG of
+// `side` x `side` pixels of `colour` that carries the next one whole in a
+// private chunk after its header. Every entry starts at an offset of its own
+// and is a sound picture, but each shares its bytes with the ones around it.
+inline QByteArray icoOfNestedPngs(int side, const QColor& colour, int entries)
+{
+    const QByteArray plain = png(side, side, colour);
+    const int afterHeader = 8 + 12 + 13;
+    QList<QByteArray> nested{plain};
+    for (int n = 1; n < entries; ++n) {
+        QByteArray outer = plain.left(afterHeader);
+        pngChunk(outer, "prVt", nested.first());
+        nested.prepend(outer + plain.mid(afterHeader));
+    }
+    quint32 offset = 6 + 16 * quint32(entries);
+    QByteArray out;
+    putLE(out, 0, 2);
+    putLE(out, 1, 2);
+    putLE(out, quint32(entries), 2);
+    for (const QByteArray& entry : nested) {
+        out.append(char(side < 256 ? side : 0));
+        out.append(char(side < 256 ? side : 0));
+        out.append(QByteArray(2, '\0'));
+        putLE(out, 1, 2);
+        putLE(out, 32, 2);
+        putLE(out, quint32(entry.size()), 4);
+        putLE(out, offset, 4);
+        // The next entry starts inside this one, after its header chunk and
+        // the private chunk's length and type.
+        offset += quint32(afterHeader + 8);
+    }
+    return out + nested.first();
+}
+
 } // namespace webaccessico

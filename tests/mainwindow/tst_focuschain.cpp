@@ -415,6 +415,46 @@ private slots:
         QVERIFY(m_session.connect());
     }
 
+    // A button pressed by keyboard (Generate makes a new cookie key), then
+    // Save by keyboard: the focus does not go back to the button, so the
+    // next Space makes no new key and leaves Save off.
+    void spaceAfterKeyboardSaveDoesNotPressTheButtonAgain()
+    {
+        veltrano::gui::MainWindow* window = m_session.window();
+        QVERIFY(window->switchToPage(veltrano::gui::ServerAdvancedAuthentication));
+        auto* generate = windowtest::child<QPushButton>(window, "cookiesha256GeneratePushButton");
+        auto* key = windowtest::child<QLineEdit>(window, "cookiesha256LineEdit");
+        auto* save = windowtest::child<QPushButton>(window, "saveButton");
+        const QString stored = key->text();
+        generate->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), generate);
+        QTest::keyClick(generate, Qt::Key_Space);
+        QVERIFY(key->text() != stored);
+        QVERIFY(save->isEnabled());
+        save->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), save);
+        {
+            windowtest::ModalWatcher watcher;
+            QTest::keyClick(save, Qt::Key_Space);
+            QVERIFY(watcher.boxes.isEmpty());
+        }
+        QVERIFY(!save->isEnabled());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY(focus != generate);
+
+        const QString saved = key->text();
+        {
+            windowtest::ModalWatcher watcher;
+            QTest::keyClick(focus, Qt::Key_Space);
+            QVERIFY(watcher.boxes.isEmpty());
+        }
+        QCOMPARE(key->text(), saved);
+        QVERIFY(!save->isEnabled());
+        m_session.disconnect();
+        QVERIFY(m_session.connect());
+    }
+
     // The side bar read by a screen reader: its six areas by their full
     // names, the one shown selected ("RD Gateway, 2 of 6").
     void sideBarReadByAScreenReader()

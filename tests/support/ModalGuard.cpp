@@ -16,6 +16,8 @@ namespace modalguard {
 namespace {
 
 const char kClaimed[] = "modalguard-claimed";
+// Set when a helper's step on the dialog has ended (release()).
+const char kReleased[] = "modalguard-released";
 
 // Watches for modal windows being shown; while one is open, looks at the
 // active modal widget now and then.
@@ -50,7 +52,26 @@ private:
         }
         // Only a dialog that holds an event loop of its own blocks the test:
         // one the test itself shows (and then works with) runs in none.
-        if (!modal->isVisible() || modal->property(kClaimed).toBool() || QThread::currentThread()->loopLevel() == 0) {
+        if (!modal->isVisible() || QThread::currentThread()->loopLevel() == 0) {
+            m_seen = nullptr;
+            return;
+        }
+        // A check that failed inside a helper's step on a dialog (or while
+        // a dialog was open) leaves the dialog waiting for a click that never
+        // comes: once the running test has failed, every dialog is closed at
+        // once, claimed or not, so that the test ends now.
+        if (QTest::currentTestFunction() && QTest::currentTestFailed()) {
+            m_seen = nullptr;
+            modal->setProperty(kClaimed, true);
+            // done() ends the dialog's loop even where its reject() waits
+            // for something (a progress dialog's cancel).
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+            return;
+        }
+        if (modal->property(kClaimed).toBool()) {
             m_seen = nullptr;
             return;
         }
@@ -59,7 +80,9 @@ private:
             m_since.start();
             return;
         }
-        if (m_since.elapsed() < kGraceMilliseconds)
+        const bool released = modal->property(kReleased).toBool();
+        const int grace = released ? kAfterStepGraceMilliseconds : kGraceMilliseconds;
+        if (m_since.elapsed() < grace)
             return;
 
         m_seen = nullptr;
@@ -68,10 +91,14 @@ private:
                                                         modal->windowTitle());
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             what += QStringLiteral(": ") + box->text();
-        const QString message =
-            QStringLiteral("A modal dialog the test did not expect stayed open for %1 ms and was rejected: %2")
-                .arg(kGraceMilliseconds)
-                .arg(what);
+        const QString message = released
+            ? QStringLiteral("A modal dialog stayed open %1 ms after the test's step on it had ended and was "
+                             "rejected: %2")
+                  .arg(grace)
+                  .arg(what)
+            : QStringLiteral("A modal dialog the test did not expect stayed open for %1 ms and was rejected: %2")
+                  .arg(grace)
+                  .arg(what);
         if (QTest::currentTestFunction())
             QTest::qFail(qPrintable(message), __FILE__, __LINE__);
         else
@@ -108,6 +135,14 @@ void claim(QWidget* modal)
 {
     if (modal)
         modal->setProperty(kClaimed, true);
+}
+
+void release(QWidget* modal)
+{
+    if (!modal)
+        return;
+    modal->setProperty(kClaimed, false);
+    modal->setProperty(kReleased, true);
 }
 
 bool isActive()

@@ -211,7 +211,9 @@ inline void onNextDialog(std::function<void(QDialog*)> step)
         timer->stop();
         timer->deleteLater();
         modalguard::claim(dialog);
+        const QPointer<QDialog> stepped(dialog);
         step(dialog);
+        modalguard::release(stepped);
     });
     timer->start();
 }
@@ -231,7 +233,9 @@ void whenModal(std::function<void(T*)> step, bool* seen = nullptr)
             if (seen)
                 *seen = true;
             modalguard::claim(dialog);
+            const QPointer<T> stepped(dialog);
             step(dialog);
+            modalguard::release(stepped);
             return;
         }
         if (deadline.hasExpired()) {

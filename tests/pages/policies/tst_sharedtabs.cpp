@@ -5,14 +5,20 @@
 
 #include "FormObjectsTestSupport.h"
 #include "WindowTestSupport.h"
+#include "gateway/GatewayStandin.h"
 #include "gatewaypage_objects.h"
 #include "gatewaytabnames.h"
 #include "webclientpage_objects.h"
 #include "webclienttabnames.h"
+#include "webclient/WebClientStandin.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 
 #include <iterator>
 
@@ -60,6 +66,8 @@ private slots:
 
     void tabIsTheSharedClassOnBothPages_data();
     void tabIsTheSharedClassOnBothPages();
+    void systemMessageStoredWithLineFeedsLeftAsStored_data();
+    void systemMessageStoredWithLineFeedsLeftAsStored();
 };
 
 void SharedTabsTest::tabIsTheSharedClassOnBothPages_data()
@@ -131,6 +139,73 @@ void SharedTabsTest::tabIsTheSharedClassOnBothPages()
                      qPrintable(side.tab + QStringLiteral(" lacks ") + name));
         }
     }
+}
+
+void SharedTabsTest::systemMessageStoredWithLineFeedsLeftAsStored_data()
+{
+    QTest::addColumn<bool>("gateway");
+    QTest::addColumn<int>("route");
+    QTest::addColumn<QString>("edit");
+    // A check box elsewhere on the page: a change Save sends with the rest.
+    QTest::addColumn<int>("otherRoute");
+    QTest::addColumn<QString>("other");
+    using namespace veltrano::gui;
+    QTest::newRow("RD Gateway") << true << int(GatewaySystemMessage) << "m_SystemMessage"
+                                << int(GatewaySettings) << "m_forceMessaging";
+    QTest::newRow("RD Web Client") << false << int(WebClientSystemMessage) << "webclientSystemMessageTextEdit"
+                                   << int(WebClientGeneralSettings)
+                                   << "webclientSettingsPortalDisabledCheckBox";
+}
+
+// A system message the server stores with bare line feeds (as it may): the
+// tab shows it, and neither showing the tab nor the event loop after it
+// counts as a change. Save has nothing to send, and a change elsewhere sends
+// the message as it was stored.
+void SharedTabsTest::systemMessageStoredWithLineFeedsLeftAsStored()
+{
+    QFETCH(bool, gateway);
+    QFETCH(int, route);
+    QFETCH(QString, edit);
+    QFETCH(int, otherRoute);
+    QFETCH(QString, other);
+    const std::string stored = "Wartung heute ab 22 Uhr\nDer Zugang ist dann gesperrt.\n\nDanke";
+    m_session.server().reset();
+    auto& gatewayService = m_session.service<quorvane::standin::GatewayStandin>("gw");
+    auto& webClientService = m_session.service<quorvane::standin::WebClientStandin>("wca");
+    if (gateway) {
+        auto all = gatewayService.config();
+        all.serverConfig.__set_serviceMessageEnabled(true);
+        all.serverConfig.__set_serviceMessage(stored);
+        gatewayService.setConfig(all);
+    } else {
+        auto data = webClientService.data();
+        data.serverConfig.__set_serviceMessageEnabled(true);
+        data.serverConfig.__set_useGatewayServiceMessage(false);
+        data.serverConfig.__set_serviceMessage(stored);
+        webClientService.setData(data);
+    }
+    QVERIFY(m_session.connect());
+    const auto disconnect = qScopeGuard([this] { m_session.disconnect(); });
+    auto* save = m_session.widget<QPushButton>("saveButton");
+    QVERIFY(m_session.window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));
+    auto* message = m_session.widget<QTextEdit>(qPrintable(edit));
+    QCOMPARE(message->toPlainText(), QString::fromStdString(stored));
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    QVERIFY(!save->isEnabled());
+
+    QVERIFY(m_session.window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(otherRoute)));
+    auto* box = m_session.widget<QCheckBox>(qPrintable(other));
+    box->setChecked(!box->isChecked());
+    QVERIFY(save->isEnabled());
+    {
+        windowtest::ModalWatcher watcher;
+        save->click();
+    }
+    QVERIFY(!save->isEnabled());
+    const std::string sent = gateway ? gatewayService.config().serverConfig.serviceMessage
+                                     : webClientService.data().serverConfig.serviceMessage;
+    QCOMPARE(QString::fromStdString(sent), QString::fromStdString(stored));
 }
 
 QTEST_MAIN(SharedTabsTest)

@@ -14,6 +14,8 @@
 
 #include "../../data/webaccessmodels_ico.h"
 
+#include "AddressSpaceLimit.h"
+
 #include "AppContextQuorvaneAdmin.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QServerData.h"
@@ -62,6 +64,9 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 namespace {
 
 const QString kDifferent = QStringLiteral("<different options>");
+// What decoding a crafted icon may add to the address space: room for a few
+// small pictures, far below the gigabytes of inflated text chunks.
+constexpr rlim_t kIconAddressSpace = rlim_t(256) << 20;
 
 // Fields of the resource by name (the numbers and one-byte switches the
 // tables below set and read).
@@ -835,6 +840,9 @@ void TestResourceEditor::icon()
     QResourceData resource = validResource();
     resource.setIconType(static_cast<qint16>(iconType));
     resource.setIconData(data.toStdString());
+    // Decoded under a limit: an icon that costs gigabytes fails at once.
+    const addressspace::ScopedLimit limit(kIconAddressSpace);
+    QVERIFY(limit.isSet());
     ResourceEditDialog dialog(&resource, false, false);
     const QPixmap pixmap = child<QLabel>(&dialog, "icon_label")->pixmap(Qt::ReturnByValue);
     QVERIFY(!pixmap.isNull());

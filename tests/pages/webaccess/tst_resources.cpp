@@ -20,6 +20,8 @@
 
 #include "../../data/webaccessmodels_ico.h"
 
+#include "AddressSpaceLimit.h"
+
 #include "webaccess/QResourceIcon.h"
 #include "webaccess/QServerData.h"
 #include "webaccess/QStandardSettingsData.h"
@@ -613,11 +615,17 @@ void ResourcesTest::craftedIconsAreBounded()
     data.resources.at(2).icon.__set_data(texts.toStdString());
     standin().setData(data);
     const long peakBefore = webaccessico::peakMemoryKb();
-    QVERIFY(connectWindow());
-
-    view()->show();
-    const QPixmap painted = view()->grab();
-    QVERIFY(!painted.isNull());
+    {
+        // Loaded, decoded and painted under a limit (the connection's
+        // threads and buffers within it): icons that cost gigabytes fail at
+        // once.
+        const addressspace::ScopedLimit limit(rlim_t(512) << 20);
+        QVERIFY(limit.isSet());
+        QVERIFY(connectWindow());
+        view()->show();
+        const QPixmap painted = view()->grab();
+        QVERIFY(!painted.isNull());
+    }
     const long grown = webaccessico::peakMemoryKb() - peakBefore;
     QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
     // The text chunks were dropped, the picture is shown.

@@ -11,8 +11,11 @@
 #   debug information for stepping through a test in a debugger;
 # - moc runs without the include paths of the standard library, the system's
 #   non-Qt libraries and the generated Thrift code
-#   (moc-without-library-paths.in): none of their headers declares a type to
-#   Qt, and they were over half of what moc read for a test file.
+#   (moc-without-library-paths.in, a wrapper that drops their -I<dir>): none
+#   of their headers declares a type to Qt, and they were over half of what
+#   moc read for a test file. CMake has no means of its own to give moc
+#   fewer include paths than the compiler; the test moc_without_library_paths
+#   checks that moc writes the same with and without them.
 #   QUORVANE_MOC_WITHOUT_LIBRARY_PATHS=OFF gives it every path back.
 # - the optimised build types track no variable locations through the
 #   optimiser's passes (-fno-var-tracking-assignments; a tenth of a
@@ -112,6 +115,15 @@ function(_quorvane_moc_in_unity t)
   target_sources(${t} PRIVATE "${wrapper}")
 endfunction()
 
+# Writes <file>: moc less the include paths -I<dir> of <dir>... (shell
+# patterns), from moc-without-library-paths.in.
+function(_quorvane_write_moc_wrapper file)
+  list(TRANSFORM ARGN PREPEND "-I")
+  list(JOIN ARGN "|" QUORVANE_MOC_DROPPED_INCLUDES)
+  configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc-without-library-paths.in" "${file}" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()
+
 function(quorvane_speed_up_build)
   _quorvane_targets_below("${CMAKE_SOURCE_DIR}" targets)
   if(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS)
@@ -121,21 +133,29 @@ function(quorvane_speed_up_build)
     # the generated Thrift code. Qt's folders and the project's stay.
     set(dirs ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES} /usr/include /usr/local/include */gen-cpp)
     list(REMOVE_DUPLICATES dirs)
-    list(JOIN dirs "|" QUORVANE_MOC_DROPPED_DIRS)
+    _quorvane_write_moc_wrapper("${CMAKE_BINARY_DIR}/moc-without-library-paths" ${dirs})
     set(moc "${CMAKE_BINARY_DIR}/moc-without-library-paths")
-    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc-without-library-paths.in" "${moc}" @ONLY
-      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     # The test programs' and benchmarks' own classes (test cases, fixtures)
     # take no type from Qt's headers that moc must know: their moc runs
     # without Qt's folders too.
     get_target_property(qt_dirs Qt5::Core INTERFACE_INCLUDE_DIRECTORIES)
     list(GET qt_dirs 0 qt_top)
     string(REGEX REPLACE "/+$" "" qt_top "${qt_top}")
-    list(APPEND dirs "${qt_top}" "${qt_top}/*" */mkspecs/*)
-    list(JOIN dirs "|" QUORVANE_MOC_DROPPED_DIRS)
     set(program_moc "${CMAKE_BINARY_DIR}/moc-without-library-or-qt-paths")
-    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/moc-without-library-paths.in" "${program_moc}" @ONLY
-      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    _quorvane_write_moc_wrapper("${program_moc}" ${dirs} "${qt_top}" "${qt_top}/*" */mkspecs/*)
+    # What the wrappers leave out changes nothing moc writes: checked on the
+    # page kit, a page library, the widgets and a test program, after a build.
+    set(infos "")
+    foreach(t pagekit pages_monitoring widgets pages_policies_sharedtabs)
+      if(TARGET ${t})
+        get_target_property(bin ${t} BINARY_DIR)
+        list(APPEND infos "${bin}/CMakeFiles/${t}_autogen.dir/AutogenInfo.json")
+      endif()
+    endforeach()
+    list(JOIN infos "|" infos)
+    add_test(NAME moc_without_library_paths
+      COMMAND "${CMAKE_COMMAND}" "-DREAL_MOC=${QUORVANE_REAL_MOC}" "-DOUT=${CMAKE_BINARY_DIR}/moc-check"
+              "-DINFOS=${infos}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuorvaneMocCheck.cmake")
   endif()
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)

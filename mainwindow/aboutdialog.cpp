@@ -2,9 +2,10 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "QDataDisplay.h"
-#include "mainwindow.h"
 #include "noticesviewer.h"
+#include "programversion.h"
 #include "ui_aboutdialog.h"
+#include "dialogflags.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -42,7 +43,7 @@ AboutDialog::AboutDialog(QWidget* parent, Qt::WindowFlags flags)
     , m_ui(std::make_unique<Ui::About>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
 
     m_ui->m_aboutLabelSelectable->setText(
         tr("<br><b>Quorvane</b><hr><i>Version:</i>&nbsp;&nbsp;") + programVersion() + tr(" (Build ")

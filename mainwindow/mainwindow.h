@@ -14,6 +14,7 @@
 #include "MainWindowRoute.h"
 #include "PageHost.h"
 #include "areapages.h"
+#include "programversion.h"
 #include "updatechecker.h" // held by value: the release check
 
 #include <QMainWindow>
@@ -42,9 +43,6 @@ class RejectedInput;
 } // namespace veltrano::gui
 
 namespace veltrano::gui {
-
-// The program's version, four dot-separated numbers.
-QString programVersion();
 
 class MainWindow : public QMainWindow, public AreaPages, public PageHost
 {

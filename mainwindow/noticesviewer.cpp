@@ -1,6 +1,7 @@
 #include "noticesviewer.h"
 
 #include "ui_noticesviewer.h"
+#include "dialogflags.h"
 
 namespace veltrano::gui {
 
@@ -9,7 +10,7 @@ LicenseViewDialog::LicenseViewDialog(QWidget* parent, Qt::WindowFlags flags)
     , m_ui(std::make_unique<Ui::LicenseView>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
 
     QTextBrowser* browser = m_ui->m_textBrowser;
     QObject::connect(m_ui->m_closePushButton, &QPushButton::clicked, this, &QDialog::close);

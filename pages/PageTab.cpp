@@ -148,16 +148,20 @@ void nameTabObjects(QWidget* tab, const TabObjectName* names, std::size_t count)
             object->setObjectName(QLatin1String(names[i].page));
             continue;
         }
-        if (object == tab)
-            continue;
-        // Not on this page: no name of the page's, never shown, never
-        // reached by the keyboard; the form keeps a valid pointer to it.
-        object->setObjectName(QString());
-        object->setProperty(kAbsentPart, true);
-        if (auto* widget = qobject_cast<QWidget*>(object)) {
-            widget->hide();
-            widget->setEnabled(false);
-        }
+        if (object != tab)
+            leaveOutPart(object);
+    }
+}
+
+void leaveOutPart(QObject* part)
+{
+    // Not on this page: no name of the page's, never shown, never reached by
+    // the keyboard; the form keeps a valid pointer to it.
+    part->setObjectName(QString());
+    part->setProperty(kAbsentPart, true);
+    if (auto* widget = qobject_cast<QWidget*>(part)) {
+        widget->hide();
+        widget->setEnabled(false);
     }
 }
 

@@ -27,7 +27,10 @@ class Page;
 class PageHost;
 
 // An object of a tab's form that two pages share, and the name the page
-// gives it (null: the page has no such part, and it is not on its tab).
+// gives it (null: the page's form has no such part, and it is not on its
+// tab). A part that shows what the tab's source provides (a switch, a
+// field) is left out by the tab when its source does not provide it, and
+// has no row in the table of a page without it.
 struct TabObjectName {
     const char* form;
     const char* page;
@@ -39,7 +42,10 @@ struct TabObjectName {
 // (isAbsentPart): the form's pointers to it stay valid. Every object is
 // looked up before any is renamed.
 void nameTabObjects(QWidget* tab, const TabObjectName* names, std::size_t count);
-// A part of a shared tab's form its page does not have (nameTabObjects).
+// Leaves a part of a shared tab's form out of its page: unnamed, hidden,
+// disabled and out of the focus chain, where the form put it.
+void leaveOutPart(QObject* part);
+// A part of a shared tab's form its page does not have (leaveOutPart).
 bool isAbsentPart(const QObject* object);
 
 class PageTab : public QWidget

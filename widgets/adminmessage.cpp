@@ -2,6 +2,7 @@
 
 #include "refusalline.h"
 #include "ui_adminmessage.h"
+#include "dialogflags.h"
 
 #include <QPushButton>
 
@@ -16,7 +17,7 @@ AdminMessage::AdminMessage(QWidget* parent, Qt::WindowFlags flags)
     m_ui->setupUi(this);
     m_refusal = std::make_unique<RefusalLine>(this, m_ui->m_buttonBox->button(QDialogButtonBox::Ok));
     connect(m_ui->m_adminMessage, &QTextEdit::textChanged, this, &AdminMessage::textChanged);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     m_ui->m_recipientLabel->hide();
     textChanged();
 }

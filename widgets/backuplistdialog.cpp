@@ -1,6 +1,7 @@
 #include "backuplistdialog.h"
 
 #include "ui_backuplistdialog.h"
+#include "dialogflags.h"
 
 #include <QStringListModel>
 
@@ -13,7 +14,7 @@ BackupListDialog::BackupListDialog(QStringList backups, QString backupDirectory,
     , m_ui(std::make_unique<Ui::BackupList>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(veltrano::gui::kDialogFlags);
     connect(m_ui->ButtonFrameExitButton, &QPushButton::clicked, this, &BackupListDialog::acceptInput);
 
     m_model->setStringList(m_backups);

@@ -1,6 +1,7 @@
 #include "certdownloadformatdialog.h"
 
 #include "ui_certdownloadformatdialog.h"
+#include "dialogflags.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -42,7 +43,7 @@ CertDownloadFormatDialog::CertDownloadFormatDialog(CertificateDownloadSource* so
     , m_ui(std::make_unique<Ui::CertFormatDialog>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     m_ui->pemRadioButton->setChecked(true);
     connect(m_ui->cancelPushButton, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ui->downloadPushButton, &QPushButton::clicked, this, &CertDownloadFormatDialog::download);

@@ -1,6 +1,7 @@
 #include "certificatetrustdialog.h"
 
 #include "certificaterendering.h"
+#include "dialogflags.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -74,7 +75,7 @@ bool CertificateTrustDialog::askTrust(const QByteArray& pem, const QString& host
 void CertificateTrustDialog::build(const QSslCertificate& certificate, const QString& host, int port)
 {
     setModal(true);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     setWindowTitle(m_changed ? tr("Server certificate changed") : tr("Untrusted server certificate"));
 
     const QString ownFingerprint = certificateFingerprint(certificate);

@@ -3,6 +3,7 @@
 #include "certificaterendering.h"
 #include "refusalline.h"
 #include "ui_connectdialog.h"
+#include "dialogflags.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -67,7 +68,7 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     , m_presetHost(std::move(presetHost))
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     setWindowTitle(tr("Connect to %1").arg(m_applicationName));
     m_ui->m_bannerLabel->setPixmap(
         renderSvgToPixmap(QStringLiteral(":/icons/veltrano-vertical.svg"), this, 60, 142));

@@ -4,12 +4,9 @@
 #include "refusalline.h"
 #include "statuscolours.h"
 #include "ui_ipaddressdialog.h"
+#include "dialogflags.h"
 
 #include <QPushButton>
-
-namespace {
-const Qt::WindowFlags kIpAddressDialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-}
 
 IpAddress::IpAddress(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -17,7 +14,7 @@ IpAddress::IpAddress(QWidget* parent, Qt::WindowFlags flags)
     , m_ui(std::make_unique<Ui::IpAddressDiag>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(kIpAddressDialogFlags);
+    setWindowFlags(veltrano::gui::kDialogFlags);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &IpAddress::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &IpAddress::cancelInput);
     connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &IpAddress::textChanged);

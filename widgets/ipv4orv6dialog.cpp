@@ -5,12 +5,9 @@
 #include "refusalline.h"
 #include "statuscolours.h"
 #include "ui_ipv4orv6dialog.h"
+#include "dialogflags.h"
 
 #include <QPushButton>
-
-namespace {
-const Qt::WindowFlags kIpv4OrV6DialogFlags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-}
 
 Ipv4Orv6::Ipv4Orv6(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -18,7 +15,7 @@ Ipv4Orv6::Ipv4Orv6(QWidget* parent, Qt::WindowFlags flags)
     , m_ui(std::make_unique<Ui::Ipv4Orv6Diag>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(kIpv4OrV6DialogFlags);
+    setWindowFlags(veltrano::gui::kDialogFlags);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &Ipv4Orv6::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &Ipv4Orv6::cancelInput);
     connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &Ipv4Orv6::textChanged);

@@ -5,6 +5,7 @@
 #include "hostdialog.h"
 #include "ui_listeditdialog.h"
 #include "tableviews.h"
+#include "dialogflags.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,7 +30,7 @@ ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, 
     , m_ui(std::make_unique<Ui::ListEdit>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(veltrano::gui::kDialogFlags);
 
     connect(m_ui->ButtonFrameSaveButton, &QPushButton::clicked, this, &ListEditDialog::acceptInput);
     connect(m_ui->ButtonFrameCancelButton, &QPushButton::clicked, this, &ListEditDialog::cancelInput);

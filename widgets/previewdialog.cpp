@@ -1,6 +1,7 @@
 #include "previewdialog.h"
 
 #include "ui_previewdialog.h"
+#include "dialogflags.h"
 
 namespace veltrano {
 namespace gui {
@@ -12,7 +13,7 @@ PreviewDialog::PreviewDialog(const QString& text, const QString& title, QWidget*
     , m_ui(std::make_unique<Ui::previewDialog>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     m_ui->m_previewText->setPlainText(text);
     setWindowTitle(title);
 }

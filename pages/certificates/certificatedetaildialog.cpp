@@ -12,6 +12,8 @@ constexpr unsigned kIconSize = 32;
 
 } // namespace
 
+// Not the console's dialog frame (kDialogFlags): this dialog only shows, and
+// keeps the platform's window menu, with its close entry, beside its title.
 CertificateDetailDialog::CertificateDetailDialog(const QSslCertificate& certificate, QWidget* parent)
     : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
     , m_ui(std::make_unique<Ui::CertificateDetailDialog>())

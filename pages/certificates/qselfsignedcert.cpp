@@ -3,6 +3,7 @@
 #include "inputchecks.h"
 #include "refusalline.h"
 #include "ui_qselfsignedcert.h"
+#include "dialogflags.h"
 
 #include <QPushButton>
 
@@ -20,7 +21,7 @@ QSelfSignedCert::QSelfSignedCert(const QString& hostName, QWidget* parent, Qt::W
     m_ui->m_hostName->setText(m_hostNameText);
     m_refusal->show(InputCheck::certificateHostProblem(m_hostNameText));
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &QSelfSignedCert::save);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
 }
 
 QSelfSignedCert::~QSelfSignedCert() = default;

@@ -13,15 +13,14 @@
 #include "systemmessagetab.h"
 #include "ui_gatewaypage.h"
 
-#include <QCoreApplication>
 #include <QTabWidget>
-#include <QTimer>
 
 using veltrano::data::QClientPolicyPtr;
 using veltrano::data::QServerPolicyPtr;
 using veltrano::data::rdgateway::QClientStatistic;
 using veltrano::data::rdgateway::QClientStatisticPtr;
 using veltrano::data::rdgateway::QClientStatisticsModel;
+using veltrano::data::rdgateway::QSortedClientStatisticsModel;
 using veltrano::data::rdgateway::QRDGatewayServerConfigData;
 using veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr;
 
@@ -81,17 +80,12 @@ MessageSource messages()
     return source;
 }
 
-MonitoringSource sessions(veltrano::data::rdgateway::QSortedClientStatisticsModel* model,
-                          std::function<void()> fetch)
+MonitoringSource<QSortedClientStatisticsModel> sessions()
 {
-    MonitoringSource source;
-    source.model = model;
-    source.sortRole = QClientStatisticsModel::SortRole;
+    MonitoringSource<QSortedClientStatisticsModel> source;
     source.prefix = QStringLiteral("rdgw");
-    source.sessionAt = [model](const QModelIndex& index) -> std::optional<MonitoredSession> {
-        const QClientStatisticPtr connection = model->itemAt(index);
-        if (!connection)
-            return std::nullopt;
+    source.fetch = [] { return gatewayContext()->rdgwGetConnectionStatistics(); };
+    source.session = [](const QClientStatisticPtr& connection) {
         MonitoredSession session;
         session.key = connection->connectionCookie();
         session.userName = connection->userName();
@@ -101,17 +95,13 @@ MonitoringSource sessions(veltrano::data::rdgateway::QSortedClientStatisticsMode
         // Sent to the server: what the gateway received from the client.
         session.sentToServer = connection->bytesReceived();
         session.sentToClient = connection->byteSent();
-        session.connectionType = connection->transportMode() == QClientStatistic::ChunkedTransfer
-            ? GatewayPage::tr("Chunked")
-            : GatewayPage::tr("WebSocket");
         return session;
     };
-    source.keyAt = [model](const QModelIndex& index) {
-        const QClientStatisticPtr connection = model->itemAt(index);
-        return connection ? QVariant(connection->connectionCookie()) : QVariant();
+    source.key = [](const QClientStatisticPtr& connection) { return QVariant(connection->connectionCookie()); };
+    source.connectionType = [](const QClientStatisticPtr& connection) {
+        return connection->transportMode() == QClientStatistic::ChunkedTransfer ? GatewayPage::tr("Chunked")
+                                                                                : GatewayPage::tr("WebSocket");
     };
-    source.fetch = std::move(fetch);
-    source.clear = [model] { model->setList({}); };
     source.disconnectSession = [](const QVariant& key) { gatewayContext()->rdgwDisconnectSession(key.toString()); };
     source.disconnectUser = [](const QString& user) { gatewayContext()->rdgwDisconnectUser(user); };
     source.sendMessage = [](const QVariant& key, const QString& message) {
@@ -123,7 +113,7 @@ MonitoringSource sessions(veltrano::data::rdgateway::QSortedClientStatisticsMode
 } // namespace
 
 GatewayPage::GatewayPage(PageHost& host, QWidget* parent)
-    : Page(host, parent)
+    : ConnectionPage(host, parent)
     , m_ui(std::make_unique<Ui::GatewayPage>())
 {
     setFormTabBars(kTabBarsContext, kTabBars);
@@ -139,112 +129,26 @@ void GatewayPage::refill()
         refillBuiltTabs();
 }
 
+bool GatewayPage::serviceSupported() const
+{
+    return context()->isGatewaySupported();
+}
+
 void GatewayPage::build()
 {
     m_ui->setupUi(this);
-    m_rdgwClientStatisticsModel = new veltrano::data::rdgateway::QSortedClientStatisticsModel(this);
     m_overviewTab = new GatewayOverviewTab(host());
     m_clientPoliciesTab = new ClientPoliciesTab(host(), kGatewayClientPoliciesNames, clientPolicies());
     m_serverPoliciesTab = new ServerPoliciesTab(host(), kGatewayServerPoliciesNames, serverPolicies());
-    m_monitoringTab = new MonitoringTab(host(), kGatewayMonitoringNames,
-                                        sessions(m_rdgwClientStatisticsModel, [this] {
-                                            rdgwRefillClientStatistics(context()->rdgwGetConnectionStatistics());
-                                        }));
+    m_monitoringTab = new MonitoringTabOf<QSortedClientStatisticsModel>(host(), kGatewayMonitoringNames, sessions());
     m_settingsTab = new GatewaySettingsTab(host());
     m_logonMessageTab = new LogonMessageTab(host(), kGatewayLogonMessageNames, messages());
     m_systemMessageTab = new SystemMessageTab(host(), kGatewaySystemMessageNames, messages());
-    PageTab* const tabs[] = {m_overviewTab, m_clientPoliciesTab, m_serverPoliciesTab, m_monitoringTab,
-                             m_settingsTab, m_logonMessageTab,   m_systemMessageTab};
-    int index = 0;
-    for (PageTab* tab : tabs) {
-        m_ui->tabWidget->addTab(tab, QCoreApplication::translate(kTabBarsContext, kTabBars[0].titles[index]));
-        ++index;
-    }
+    setUpTabs(m_ui->tabWidget, kTabBarsContext, kTabBars[0],
+              {m_overviewTab, m_clientPoliciesTab, m_serverPoliciesTab, m_monitoringTab, m_settingsTab,
+               m_logonMessageTab, m_systemMessageTab});
     setUpBanner(m_ui->m_header_gateway, QStringLiteral(":/icons/gateway.svg"), QStringLiteral("RD Gateway"));
     setFocusChainSegment(kFormTabStops_gatewaypage);
-
-    connect(m_ui->tabWidget, &QTabWidget::currentChanged, this, &GatewayPage::rdgwCurrentTabChanged);
-    connect(m_overviewTab, &ConnectionOverviewTab::showSessions, this, &GatewayPage::rdgwSwitch2ClientStats);
-    connect(m_overviewTab, &ConnectionOverviewTab::showClientPolicies, this, &GatewayPage::rdgwSwitch2ClientPolicies);
-    connect(m_overviewTab, &ConnectionOverviewTab::showServerPolicies, this, &GatewayPage::rdgwSwitch2ServerPolicies);
-}
-
-// ---- frame -------------------------------------------------------------------
-
-void GatewayPage::activate(bool checked)
-{
-    activateGateway(checked);
-}
-
-void GatewayPage::stopTimers()
-{
-    rdgwStopTimers();
-}
-
-void GatewayPage::sessionEnded()
-{
-    // Each built tab drops what it showed of the server the console no
-    // longer talks to; a tab not built yet holds nothing.
-    rdgwStopTimers();
-    Page::sessionEnded();
-}
-
-void GatewayPage::activateGateway(bool p_checked)
-{
-    if (p_checked && context()->isGatewaySupported()) {
-        showInStack();
-        buildCurrentTabs();
-        // The page is painted before the shown tab asks the server for its
-        // status.
-        callAfterPaint([this] { rdgwCurrentTabChanged(ui()->tabWidget->currentIndex()); });
-        return;
-    }
-    rdgwStopTimers();
-}
-
-void GatewayPage::rdgwCurrentTabChanged(int)
-{
-    // Each refreshing tab starts or stops its timer as it is on the screen
-    // or not; only the tab on the screen asks the server.
-    if (!m_monitoringTab)
-        return;
-    m_monitoringTab->currentTabChanged();
-    m_overviewTab->currentTabChanged();
-}
-
-void GatewayPage::rdgwStopTimers()
-{
-    if (!m_monitoringTab)
-        return;
-    m_monitoringTab->stopTimer();
-    m_overviewTab->stopTimer();
-}
-
-QTimer* GatewayPage::clientStatisticsTimer() const
-{
-    return m_monitoringTab->sessionsTimer();
-}
-
-QTimer* GatewayPage::serverStatusTimer() const
-{
-    return m_overviewTab->timer();
-}
-
-void GatewayPage::rdgwSwitch2ClientStats()
-{
-    m_monitoringTab->showSessions();
-}
-
-void GatewayPage::rdgwSwitch2ClientPolicies()
-{
-    rdgwUpdateClientPolicyList();
-    ui()->tabWidget->setCurrentWidget(m_clientPoliciesTab);
-}
-
-void GatewayPage::rdgwSwitch2ServerPolicies()
-{
-    rdgwUpdateServerPolicyList();
-    ui()->tabWidget->setCurrentWidget(m_serverPoliciesTab);
 }
 
 bool GatewayPage::showRoute(MainWindowRoute route)
@@ -262,7 +166,15 @@ bool GatewayPage::showRoute(MainWindowRoute route)
     }
 }
 
-// ---- fillers and the slots of the tabs ---------------------------------------------
+// ---- the slots and fillers of the gateway's design: forwarders ---------------------
+
+void GatewayPage::activateGateway(bool p_checked) { activate(p_checked); }
+void GatewayPage::rdgwCurrentTabChanged(int) { currentTabChanged(); }
+void GatewayPage::rdgwStopTimers() { stopRefreshTimers(); }
+void GatewayPage::rdgwSwitch2ClientStats() { showSessionsTab(); }
+void GatewayPage::rdgwSwitch2ClientPolicies() { showClientPoliciesTab(); }
+void GatewayPage::rdgwSwitch2ServerPolicies() { showServerPoliciesTab(); }
+
 
 void GatewayPage::rdgwUpdateClientPolicyList() { m_clientPoliciesTab->updateList(); }
 void GatewayPage::rdgwUpdateServerPolicyList() { m_serverPoliciesTab->updateList(); }
@@ -281,8 +193,7 @@ void GatewayPage::rdgwUpdateConfig()
 
 void GatewayPage::rdgwRefillClientStatistics(const QList<QClientStatisticPtr>& p_list)
 {
-    // The previous connections are let go on the context's worker.
-    m_monitoringTab->refill([this, &p_list] { context()->retire(m_rdgwClientStatisticsModel->setList(p_list)); });
+    m_monitoringTab->showList(p_list);
 }
 
 void GatewayPage::rdgwClientPolicySelected(const QModelIndex& p_index) { m_clientPoliciesTab->policySelected(p_index); }

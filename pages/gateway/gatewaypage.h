@@ -3,17 +3,15 @@
 // The RD Gateway page (page 1 of the main stack): overview, client and server
 // policies, monitoring, settings, logon and system messages.
 //
-// The page holds its frame: the banner, the tab widget with its tabs (each a
-// class of its own with its own logic, some shared with the RD Web Client
-// page), the routes, and the slots of the gateway's design as forwarders to
-// the tab that does the work. The Overview and Monitoring tabs refresh every
-// 2000 ms while they are the current tab of the shown page; every other tab,
-// another page and the disconnected state stop both timers. The policy tabs
-// and the settings work on the application context's cached copies: a
-// change marks the cache and re-evaluates Save; nothing reaches the server
-// before Save.
+// The page is its form, the frame it shares with the RD Web Client page
+// (ConnectionPage: its tabs, the refresh timers, where the Overview's
+// buttons lead), the sources it hands the shared tabs, and the slots of the
+// gateway's design as forwarders to the frame and the tab that does the
+// work. The policy tabs and the settings work on the application context's
+// cached copies: a change marks the cache and re-evaluates Save; nothing
+// reaches the server before Save.
 
-#include "Page.h"
+#include "connectionpage.h"
 
 #include <memory>
 
@@ -27,12 +25,12 @@
 class QDate;
 class QPoint;
 class QTime;
-class QTimer;
 
 namespace veltrano::gui {
 class ClientPoliciesTab;
 class LogonMessageTab;
-class MonitoringTab;
+template <typename Model>
+class MonitoringTabOf;
 class ServerPoliciesTab;
 class SystemMessageTab;
 } // namespace veltrano::gui
@@ -46,7 +44,7 @@ namespace veltrano::gui::gateway {
 class GatewayOverviewTab;
 class GatewaySettingsTab;
 
-class GatewayPage : public veltrano::gui::Page
+class GatewayPage : public veltrano::gui::ConnectionPage
 {
     Q_OBJECT
 
@@ -74,16 +72,8 @@ public:
     void rdgwUpdateShownServerStatusPage();
     void rdgwUpdateShownClientStatistics();
 
-    // Page hooks: the side-bar entry (activateGateway) and the disconnected
-    // state (rdgwStopTimers).
-    void activate(bool checked) override;
-    void stopTimers() override;
-    void sessionEnded() override;
-
-    // For tests and the refresh benchmark: the timers, and the monitoring
-    // refill from a list already fetched (what a tick does after the call).
-    QTimer* clientStatisticsTimer() const;
-    QTimer* serverStatusTimer() const;
+    // For tests and the refresh benchmark: the monitoring refill from a list
+    // already fetched (what a tick does after the call).
     void rdgwRefillClientStatistics(const QList<veltrano::data::rdgateway::QClientStatisticPtr>& p_list);
 
 public slots:
@@ -137,19 +127,19 @@ public slots:
     void rdgwPreviewConsentMessage();
     void rdgwMessagingPreview();
 
-private:
-    // The sessions of the Monitoring tab (the tab's child).
-    veltrano::data::rdgateway::QSortedClientStatisticsModel* m_rdgwClientStatisticsModel = nullptr;
-    GatewayOverviewTab* m_overviewTab = nullptr;
-    ClientPoliciesTab* m_clientPoliciesTab = nullptr;
-    ServerPoliciesTab* m_serverPoliciesTab = nullptr;
-    MonitoringTab* m_monitoringTab = nullptr;
-    GatewaySettingsTab* m_settingsTab = nullptr;
-    LogonMessageTab* m_logonMessageTab = nullptr;
-    SystemMessageTab* m_systemMessageTab = nullptr;
 protected:
     void build() override;
     void refill() override;
+    bool serviceSupported() const override;
+
+private:
+    GatewayOverviewTab* m_overviewTab = nullptr;
+    ClientPoliciesTab* m_clientPoliciesTab = nullptr;
+    ServerPoliciesTab* m_serverPoliciesTab = nullptr;
+    MonitoringTabOf<veltrano::data::rdgateway::QSortedClientStatisticsModel>* m_monitoringTab = nullptr;
+    GatewaySettingsTab* m_settingsTab = nullptr;
+    LogonMessageTab* m_logonMessageTab = nullptr;
+    SystemMessageTab* m_systemMessageTab = nullptr;
 };
 
 } // namespace veltrano::gui::gateway

@@ -2,7 +2,9 @@
 
 // The names the objects of the tabs the RD Gateway page shares with the
 // RD Web Client page bear on it, by the names of the shared forms
-// (pages/policies, pages/monitoring); null: the page has no such part.
+// (pages/policies, pages/monitoring); null: the page's form has no such
+// part. The switches and fields only one page's sources provide are left
+// out by the tabs themselves.
 
 #include "PageTab.h"
 
@@ -11,7 +13,6 @@ namespace veltrano::gui::gateway {
 inline constexpr TabObjectName kGatewayClientPoliciesNames[] = {
     {"clientPoliciesTab", "CapList"},
     {"clientPoliciesLayout", "verticalLayout_5"},
-    {"clientPoliciesUseGateway", nullptr},
     {"clientPolicyList", "page3_capsListe"},
     {"clientPolicySummary", "page3_capSummary"},
     {"clientPolicyButtonFrame", "page3_ceateCapsFrame"},
@@ -22,7 +23,6 @@ inline constexpr TabObjectName kGatewayClientPoliciesNames[] = {
 inline constexpr TabObjectName kGatewayServerPoliciesNames[] = {
     {"serverPoliciesTab", "RapList"},
     {"serverPoliciesLayout", "verticalLayout_7"},
-    {"serverPoliciesUseGateway", nullptr},
     {"serverPolicyList", "page4_rapsListe"},
     {"serverPolicyDetails", "page4_statusFrame"},
     {"serverPolicyDetailsLayout", "verticalLayout_6"},
@@ -81,7 +81,6 @@ inline constexpr TabObjectName kGatewayMonitoringNames[] = {
 inline constexpr TabObjectName kGatewayLogonMessageNames[] = {
     {"logonMessageTab", "consentMessageTab"},
     {"logonMessageLayout", "verticalLayout_38"},
-    {"logonMessageUseGateway", nullptr},
     {"logonMessageEnable", "m_enableLogonMessage"},
     {"logonMessageHint", "m_enableLogonMessageText"},
     {"logonMessageRichEdit", "m_logonMessageTextEdit"},
@@ -94,7 +93,6 @@ inline constexpr TabObjectName kGatewayLogonMessageNames[] = {
 inline constexpr TabObjectName kGatewaySystemMessageNames[] = {
     {"systemMessageTab", "systemMessageTab"},
     {"systemMessageLayout", "verticalLayout_18"},
-    {"systemMessageUseGateway", nullptr},
     {"systemMessageEnable", "m_enableSystemMessaging"},
     {"systemMessageHint", "m_enableSystemMessagingText"},
     {"systemMessageEdit", "m_SystemMessage"},

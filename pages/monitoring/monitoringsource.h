@@ -1,16 +1,14 @@
 #pragma once
 
-// What the page that adds the Monitoring tab tells it: its table of
-// sessions and what is particular to its kind of session.
+// What the page that adds the Monitoring tab tells it: what differs between
+// the services whose sessions it shows. The tab owns the table of sessions
+// and its refill; the source fetches the rows, reads the session of a row
+// and acts on a session.
 
-#include <QModelIndex>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
-#include <optional>
-
-class QAbstractItemModel;
 
 namespace veltrano::gui {
 
@@ -25,30 +23,34 @@ struct MonitoredSession {
     quint16 targetPort = 0;
     qint64 sentToServer = 0;
     qint64 sentToClient = 0;
-    // Empty where the page shows none.
-    QString connectionType;
 };
 
-struct MonitoringSource {
-    // The page's table of sessions (a child of the tab) and the role its
-    // columns sort by.
-    QAbstractItemModel* model = nullptr;
-    int sortRole = Qt::DisplayRole;
-    // The session of a row of the model; none for a row without one.
-    std::function<std::optional<MonitoredSession>(const QModelIndex& source)> sessionAt;
-    // Its key alone (what a refill looks for in every row); invalid for a
-    // row without a session.
-    std::function<QVariant(const QModelIndex& source)> keyAt;
-    // Asks the server for the sessions and shows them (MonitoringTab::refill).
-    std::function<void()> fetch;
-    // Empties the model.
-    std::function<void()> clear;
-    std::function<void(const QVariant& key)> disconnectSession;
-    std::function<void(const QString& userName)> disconnectUser;
-    std::function<void(const QVariant& key, const QString& message)> sendMessage;
+// The service's words and its actions on a session.
+struct MonitoringService {
     // Names the timer and the actions ("rdgw" gives "rdgwClientStatisticsTimer",
     // "rdgwDisconnectSessionAction", ...).
     QString prefix;
+    std::function<void(const QVariant& key)> disconnectSession;
+    std::function<void(const QString& userName)> disconnectUser;
+    std::function<void(const QVariant& key, const QString& message)> sendMessage;
+};
+
+// The sessions of a service, as rows of `Model` (a QSelfSortingModel of the
+// service's connection table, which the tab creates and owns).
+template <typename Model>
+struct MonitoringSource : MonitoringService {
+    using Item = typename Model::Item;
+    using List = typename Model::List;
+
+    // Asks the server for the sessions.
+    std::function<List()> fetch;
+    // The session of a row (never null), and its key alone (what a refill
+    // looks for in every row).
+    std::function<MonitoredSession(const Item&)> session;
+    std::function<QVariant(const Item&)> key;
+    // How a session is carried, where the service tells; unset where it
+    // does not, and the tab leaves its field out.
+    std::function<QString(const Item&)> connectionType;
 };
 
 } // namespace veltrano::gui

@@ -67,22 +67,20 @@ bool sessionAlive()
 
 } // namespace
 
-MonitoringTab::MonitoringTab(PageHost& host, const TabObjectName* names, std::size_t count, MonitoringSource source,
-                             QWidget* parent)
+MonitoringTab::MonitoringTab(PageHost& host, const TabObjectName* names, std::size_t count, MonitoringService service,
+                             int sortRole, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::MonitoringTab>())
     , m_names(names)
     , m_nameCount(count)
-    , m_source(std::move(source))
+    , m_service(std::move(service))
+    , m_sortRole(sortRole)
 {
     // The first row names the tab itself: it carries the page's name before
     // its form is set up.
     setObjectName(QLatin1String(names[0].page));
-    m_timer.setObjectName(m_source.prefix + QStringLiteral("ClientStatisticsTimer"));
+    m_timer.setObjectName(m_service.prefix + QStringLiteral("ClientStatisticsTimer"));
     connect(&m_timer, &QTimer::timeout, this, &MonitoringTab::updateSessions);
-    // The model is the tab's.
-    if (m_source.model)
-        m_source.model->setParent(this);
 }
 
 MonitoringTab::~MonitoringTab() = default;
@@ -92,15 +90,18 @@ void MonitoringTab::build()
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_monitoringtab);
     nameTabObjects(this, m_names, m_nameCount);
-    if (!isAbsentPart(m_ui->connectionTypeText))
-        m_connectionType = m_ui->connectionTypeText;
+    // The connection type is there where the service tells it.
+    if (!hasConnectionType()) {
+        leaveOutPart(m_ui->connectionTypeLabel);
+        leaveOutPart(m_ui->connectionTypeText);
+    }
 
     // The model orders its rows itself (QSelfSortingModel).
     m_proxy = new veltrano::data::QSourceSortProxyModel(this);
     m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     // Dates and durations sort by time, not by their text.
-    m_proxy->setSortRole(m_source.sortRole);
-    m_proxy->setSourceModel(m_source.model);
+    m_proxy->setSortRole(m_sortRole);
+    m_proxy->setSourceModel(sessionTable());
     QTableView* view = m_ui->sessionList;
     setUpTableView(view);
     view->setModel(m_proxy);
@@ -118,7 +119,7 @@ void MonitoringTab::build()
 
     // The actions carry the names of the page's design: they sit with the
     // page's objects.
-    const QString& prefix = m_source.prefix;
+    const QString& prefix = m_service.prefix;
     m_disconnectSessionAction = makeAction(tr("Disconnect this session"),
                                            prefix + QStringLiteral("DisconnectSessionAction"),
                                            &MonitoringTab::disconnectSession);
@@ -141,8 +142,8 @@ QList<QLabel*> MonitoringTab::detailLabels() const
 {
     QList<QLabel*> labels{m_ui->targetComputerText, m_ui->targetPortText, m_ui->sentToServerText,
                           m_ui->sentToClientText};
-    if (m_connectionType)
-        labels << m_connectionType;
+    if (hasConnectionType())
+        labels << m_ui->connectionTypeText;
     return labels;
 }
 
@@ -181,7 +182,7 @@ void MonitoringTab::updateSessions()
     // The list of a tab not built yet is asked for when it is shown.
     if (!m_proxy)
         return;
-    m_source.fetch();
+    fetchSessions();
 }
 
 void MonitoringTab::updateSessionsIfShown()
@@ -209,16 +210,16 @@ void MonitoringTab::refill(const std::function<void()>& setList)
     // A model whose entries have keys has moved the selected row along with
     // the picked session (or dropped it with the session): checked once.
     // Any other model is searched for the session's key.
-    QAbstractItemModel* model = m_source.model;
+    QAbstractItemModel* model = sessionTable();
     QModelIndex restored;
     if (picked) {
         const QModelIndex current = currentSourceIndex();
-        if (current.isValid() && m_source.keyAt(current) == picked->key) {
+        if (current.isValid() && keyAt(current) == picked->key) {
             restored = m_proxy->mapFromSource(current);
         } else {
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex source = model->index(row, column);
-                if (m_source.keyAt(source) == picked->key) {
+                if (keyAt(source) == picked->key) {
                     restored = m_proxy->mapFromSource(source);
                     break;
                 }
@@ -246,8 +247,7 @@ void MonitoringTab::sessionEnded()
     // Nothing of the server the console no longer talks to stays behind,
     // also not in the hidden details.
     stopTimer();
-    if (m_source.clear)
-        m_source.clear();
+    clearSessions();
     m_idColumnFit.reset();
     if (!m_proxy)
         return;
@@ -271,7 +271,7 @@ std::optional<MonitoredSession> MonitoringTab::currentSession() const
     const QModelIndex source = currentSourceIndex();
     if (!source.isValid())
         return std::nullopt;
-    return m_source.sessionAt(source);
+    return sessionAt(source);
 }
 
 // ---- details and actions --------------------------------------------------------------
@@ -292,8 +292,8 @@ void MonitoringTab::sessionSelected(const QModelIndex&)
     m_ui->targetPortText->setText(QString::number(session->targetPort));
     m_ui->sentToServerText->setText(getBytesInText(byteCount(session->sentToServer)));
     m_ui->sentToClientText->setText(getBytesInText(byteCount(session->sentToClient)));
-    if (m_connectionType)
-        m_connectionType->setText(session->connectionType);
+    if (hasConnectionType())
+        m_ui->connectionTypeText->setText(connectionTypeAt(currentSourceIndex()));
 }
 
 void MonitoringTab::showTarget(const MonitoredSession& session)
@@ -324,13 +324,13 @@ void MonitoringTab::contextMenu(const QPoint&)
 void MonitoringTab::disconnectSession()
 {
     if (const std::optional<MonitoredSession> session = currentSession())
-        m_source.disconnectSession(session->key);
+        m_service.disconnectSession(session->key);
 }
 
 void MonitoringTab::disconnectUser()
 {
     if (const std::optional<MonitoredSession> session = currentSession())
-        m_source.disconnectUser(session->userName);
+        m_service.disconnectUser(session->userName);
 }
 
 void MonitoringTab::sendAdminMessage()
@@ -348,7 +348,7 @@ void MonitoringTab::sendAdminMessage()
     const QString message = dialog.message();
     if (message.isEmpty())
         return;
-    m_source.sendMessage(session->key, message);
+    m_service.sendMessage(session->key, message);
 }
 
 } // namespace veltrano::gui

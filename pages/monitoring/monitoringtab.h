@@ -9,10 +9,12 @@
 // list is asked for while the tab is on the screen only: a tab built but
 // not shown asks nothing.
 // Its form (monitoringtab.ui) is one for both pages; each page passes the
-// names its objects bear on it (a part it gives no name, the connection
-// type of the gateway's sessions, is not on its tab) and its kind of
-// session (MonitoringSource).
+// names its objects bear on it and its service (MonitoringSource): the tab
+// owns the table of sessions and refills it, the source fetches the rows,
+// reads the session of a row and acts on it. A page creates the tab as
+// MonitoringTabOf<its connection table>.
 
+#include "AppContextQuorvaneAdmin.h"
 #include "PageTab.h"
 #include "monitoringsource.h"
 #include "tableviews.h"
@@ -21,7 +23,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
+class QAbstractItemModel;
 class QAction;
 class QLabel;
 class QPoint;
@@ -41,13 +45,6 @@ public:
     // Refresh period of the list.
     static constexpr int kRefreshInterval = 2000;
 
-    MonitoringTab(PageHost& host, const TabObjectName* names, std::size_t count, MonitoringSource source,
-                  QWidget* parent = nullptr);
-    template <std::size_t N>
-    MonitoringTab(PageHost& host, const TabObjectName (&names)[N], MonitoringSource source, QWidget* parent = nullptr)
-        : MonitoringTab(host, names, N, std::move(source), parent)
-    {
-    }
     ~MonitoringTab() override;
 
     // Filler: asks the server for the list and shows it (built tab only; a
@@ -56,11 +53,6 @@ public:
     // The same while the tab is on the screen only: what a load or Refresh
     // asks for, which leaves the lists nobody looks at alone.
     void updateSessionsIfShown();
-    // Gives the model the sessions (`setList` replaces the model's list) and
-    // keeps the picked session selected wherever it moved; a session that
-    // went away leaves nothing selected, so that no action reaches a session
-    // the administrator did not pick.
-    void refill(const std::function<void()>& setList);
     void sessionEnded() override;
 
     // The model index of the selected row; invalid without one.
@@ -86,7 +78,26 @@ public slots:
     void sendAdminMessage();
 
 protected:
+    MonitoringTab(PageHost& host, const TabObjectName* names, std::size_t count, MonitoringService service,
+                  int sortRole, QWidget* parent);
+
     void build() override;
+    // Gives the table the sessions (`setList` replaces its list) and keeps
+    // the picked session selected wherever it moved; a session that went
+    // away leaves nothing selected, so that no action reaches a session the
+    // administrator did not pick.
+    void refill(const std::function<void()>& setList);
+
+    // The table of sessions, its rows and its fetch (MonitoringTabOf).
+    virtual QAbstractItemModel* sessionTable() const = 0;
+    virtual std::optional<MonitoredSession> sessionAt(const QModelIndex& source) const = 0;
+    virtual QVariant keyAt(const QModelIndex& source) const = 0;
+    // How the session of a row is carried; false where the service does not
+    // tell.
+    virtual bool hasConnectionType() const = 0;
+    virtual QString connectionTypeAt(const QModelIndex& source) const = 0;
+    virtual void fetchSessions() = 0;
+    virtual void clearSessions() = 0;
 
 private:
     QAction* makeAction(const QString& text, const QString& name, void (MonitoringTab::*slot)());
@@ -97,10 +108,9 @@ private:
     // The names of the page's objects, given to the form's when it is built.
     const TabObjectName* m_names;
     std::size_t m_nameCount;
-    MonitoringSource m_source;
+    MonitoringService m_service;
+    int m_sortRole;
     QSortFilterProxyModel* m_proxy = nullptr;
-    // Null on a page without a connection type.
-    QLabel* m_connectionType = nullptr;
 
     // The id column; its least width follows the screen (set at each refill).
     NarrowColumnFit m_idColumnFit{0, 0};
@@ -110,6 +120,61 @@ private:
     QAction* m_disconnectSessionAction = nullptr;
     QAction* m_disconnectUserAction = nullptr;
     QAction* m_sendAdminMessageAction = nullptr;
+};
+
+// The Monitoring tab of a service whose sessions are the rows of `Model`
+// (a QSelfSortingModel of its connection table), which the tab owns.
+template <typename Model>
+class MonitoringTabOf final : public MonitoringTab
+{
+public:
+    using Item = typename Model::Item;
+    using List = typename Model::List;
+
+    template <std::size_t N>
+    MonitoringTabOf(PageHost& host, const TabObjectName (&names)[N], MonitoringSource<Model> source,
+                    QWidget* parent = nullptr)
+        : MonitoringTab(host, names, N, source, Model::SortRole, parent)
+        , m_source(std::move(source))
+        , m_model(new Model(this))
+    {
+    }
+
+    // Shows `sessions`, as a tick does with what the server answered.
+    void showList(const List& sessions)
+    {
+        // The previous sessions are let go on the context's worker.
+        refill([this, &sessions] { context()->retire(m_model->setList(sessions)); });
+    }
+
+    // The session of the selected row, or null.
+    Item currentItem() const { return m_model->itemAt(currentSourceIndex()); }
+
+protected:
+    QAbstractItemModel* sessionTable() const override { return m_model; }
+    std::optional<MonitoredSession> sessionAt(const QModelIndex& source) const override
+    {
+        if (const Item item = m_model->itemAt(source))
+            return m_source.session(item);
+        return std::nullopt;
+    }
+    QVariant keyAt(const QModelIndex& source) const override
+    {
+        const Item item = m_model->itemAt(source);
+        return item ? m_source.key(item) : QVariant();
+    }
+    bool hasConnectionType() const override { return bool(m_source.connectionType); }
+    QString connectionTypeAt(const QModelIndex& source) const override
+    {
+        const Item item = m_model->itemAt(source);
+        return item && m_source.connectionType ? m_source.connectionType(item) : QString();
+    }
+    void fetchSessions() override { showList(m_source.fetch()); }
+    void clearSessions() override { m_model->setList({}); }
+
+private:
+    MonitoringSource<Model> m_source;
+    Model* m_model;
 };
 
 } // namespace veltrano::gui

@@ -90,7 +90,9 @@ void ClientPoliciesTab::build()
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_clientpoliciestab);
     nameTabObjects(this, m_names, m_nameCount);
-    m_hasSwitch = m_source.ownPolicies && !isAbsentPart(m_ui->clientPoliciesUseGateway);
+    m_hasSwitch = bool(m_source.ownPolicies);
+    if (!m_hasSwitch)
+        leaveOutPart(m_ui->clientPoliciesUseGateway);
 
     QTableView* view = m_ui->clientPolicyList;
     m_model = new QClientPolicyModel(this);

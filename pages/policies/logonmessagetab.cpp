@@ -67,7 +67,10 @@ void LogonMessageTab::build()
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_logonmessagetab);
     nameTabObjects(this, m_names, m_nameCount);
-    m_hasSwitch = m_source.ownLogon && !isAbsentPart(m_ui->logonMessageUseGateway);
+    // The switch to the gateway's message is there where the source has one.
+    m_hasSwitch = bool(m_source.ownLogon);
+    if (!m_hasSwitch)
+        leaveOutPart(m_ui->logonMessageUseGateway);
     if (isAbsentPart(m_ui->logonMessageRichEdit)) {
         m_edit = m_ui->logonMessagePlainEdit;
         connect(m_ui->logonMessagePlainEdit, &QPlainTextEdit::textChanged, this, &LogonMessageTab::textChanged);

@@ -29,6 +29,9 @@ struct PolicySource {
     // before a configuration is loaded. Unset on a page without the switch.
     std::function<std::optional<bool>()> ownPolicies;
     std::function<void(bool)> setOwnPolicies;
+    // The page's own policies are in use: always on a page without the
+    // switch; none before a configuration is loaded.
+    std::optional<bool> ownInUse() const { return ownPolicies ? ownPolicies() : std::optional<bool>(true); }
     // Names the context-menu actions ("rdgw" gives "rdgwClientPolicyEditAction").
     QString actionPrefix;
     // The margins of the server policy's fields, where the page sets them.

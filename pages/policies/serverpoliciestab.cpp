@@ -49,7 +49,9 @@ void ServerPoliciesTab::build()
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_serverpoliciestab);
     nameTabObjects(this, m_names, m_nameCount);
-    m_hasSwitch = m_source.ownPolicies && !isAbsentPart(m_ui->serverPoliciesUseGateway);
+    m_hasSwitch = bool(m_source.ownPolicies);
+    if (!m_hasSwitch)
+        leaveOutPart(m_ui->serverPoliciesUseGateway);
     if (m_source.fieldsMargins)
         m_ui->serverPolicyFieldsLayout->setContentsMargins(*m_source.fieldsMargins);
 

@@ -62,6 +62,9 @@ public:
     // configuration, without running its change slot.
     void fillSwitch();
     void sessionEnded() override;
+    // The page's own policies are in use (not the gateway's); none before a
+    // configuration is loaded.
+    std::optional<bool> ownPoliciesInUse() const { return m_source.ownInUse(); }
 
     // The selected policy, or null.
     veltrano::data::QServerPolicyPtr selectedPolicy() const;

@@ -40,7 +40,9 @@ void SystemMessageTab::build()
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_systemmessagetab);
     nameTabObjects(this, m_names, m_nameCount);
-    m_hasSwitch = m_source.ownSystem && !isAbsentPart(m_ui->systemMessageUseGateway);
+    m_hasSwitch = bool(m_source.ownSystem);
+    if (!m_hasSwitch)
+        leaveOutPart(m_ui->systemMessageUseGateway);
 
     m_ui->systemMessageEdit->setAcceptRichText(false);
     connect(m_ui->systemMessageEnable, &QCheckBox::stateChanged, this, &SystemMessageTab::enableCheckbox);

@@ -1,6 +1,7 @@
 #include "acmepersistentdnsdialog.h"
 
 #include "ui_acmepersistentdnsdialog.h"
+#include "dialogflags.h"
 
 namespace veltrano::gui::security {
 
@@ -10,7 +11,7 @@ AcmePersistentDNSDialog::AcmePersistentDNSDialog(const QStringList& hosts, const
     , m_ui(std::make_unique<Ui::ACMEPersistentDNS>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     for (const QString& host : hosts)
         m_ui->domainsLayout->addWidget(new AcmeDomainRow(host, accountURL, caaIdentity, m_ui->domainsContainer));
     m_ui->domainsLayout->addStretch();

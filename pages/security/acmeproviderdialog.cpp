@@ -5,6 +5,7 @@
 #include "linkfocus.h"
 #include "refusalline.h"
 #include "ui_acmeproviderdialog.h"
+#include "dialogflags.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -50,7 +51,7 @@ ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* 
     , m_providers(providers)
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     m_refusal = std::make_unique<RefusalLine>(m_ui->AcmeProviderSelectErrorLabel,
                                               m_ui->AcmeProviderSelectButtonFrameExitButton);
     connect(m_ui->AcmeProviderSelectButtonFrameExitButton, &QPushButton::clicked, this,

@@ -1,6 +1,7 @@
 #include "countryselectdialog.h"
 
 #include "ui_countryselectdialog.h"
+#include "dialogflags.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -298,7 +299,7 @@ CountrySelect::CountrySelect(const QString& selectedCountries, QWidget* parent, 
     , m_selectedCountries(selectedCountries)
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     setWindowTitle(tr("Select countries allowed by GeoIP protection"));
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &CountrySelect::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,

@@ -5,6 +5,7 @@
 
 #include "security/QIPorRangeEntry.h"
 #include "ui_iporrangedialog.h"
+#include "dialogflags.h"
 
 #include <QCheckBox>
 #include <QHostAddress>
@@ -20,7 +21,7 @@ IpOrRange::IpOrRange(QIPorRangeEntry* entry, bool showOptions, bool editMode, QW
     , m_ui(std::make_unique<Ui::IpOrRangeDialog>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
 
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &IpOrRange::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &IpOrRange::cancelInput);

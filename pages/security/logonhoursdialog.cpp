@@ -4,6 +4,7 @@
 #include "security/QLogonHours.h"
 #include "refusalline.h"
 #include "ui_logonhoursdialog.h"
+#include "dialogflags.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -23,7 +24,7 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
     , m_logonHours(logonHours)
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
             &LogonHoursDialog::acceptInput);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,

@@ -1,6 +1,7 @@
 #include "logonhoursinfodialog.h"
 
 #include "ui_logonhoursinfodialog.h"
+#include "dialogflags.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -118,7 +119,7 @@ LogonHoursInfoDialog::LogonHoursInfoDialog(const QString& userName, const QStrin
 {
     m_model = new LogonHoursInfoModel(m_userName, m_groups, m_result, m_rules, this, devicePixelRatioF());
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Close), &QPushButton::clicked, this,
             &LogonHoursInfoDialog::acceptInput);
     m_ui->InfoLabel->setTextFormat(Qt::RichText);

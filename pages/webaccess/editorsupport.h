@@ -1,24 +1,19 @@
 #pragma once
 
-// Pieces shared by the web-access editor dialogs: their window flags, the
-// red or black label of a checked field, port numbers, and the text form of
-// a server address ("host" or "host:port", the default port left out).
+// Pieces shared by the web-access editor dialogs: the red or black label of
+// a checked field, port numbers, and the text form of a server address
+// ("host" or "host:port", the default port left out).
 
 #include "refusalline.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
-#include <Qt>
 
 class QDialog;
 class QLabel;
 
 namespace veltrano::gui::rdwebaccess {
-
-// A title bar without close, help, minimise or maximise buttons.
-inline constexpr Qt::WindowFlags kEditorWindowFlags =
-    Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
 
 // Red window text for a field that failed its check, black for one that
 // passed, in every colour group.

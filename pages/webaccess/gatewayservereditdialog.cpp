@@ -4,6 +4,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "webaccess/QServerData.h"
+#include "dialogflags.h"
 
 namespace veltrano::gui::rdwebaccess {
 
@@ -26,7 +27,7 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
     , m_server(server)
 {
     m_ui->setupUi(this);
-    setWindowFlags(kEditorWindowFlags);
+    setWindowFlags(kDialogFlags);
     // The reasons stand while the fields are typed, and keep Save off.
     m_refusal = std::make_unique<RefusalLine>(this, m_ui->saveButton);
 

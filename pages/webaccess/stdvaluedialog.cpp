@@ -8,6 +8,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "webaccess/QStandardSettingsDataModel.h"
+#include "dialogflags.h"
 
 #include <QHeaderView>
 #include <QMessageBox>
@@ -26,7 +27,7 @@ StdValueDialog::StdValueDialog(QString title, QWidget* parent, Qt::WindowFlags f
     , m_title(std::move(title))
 {
     m_ui->setupUi(this);
-    setWindowFlags(kEditorWindowFlags);
+    setWindowFlags(kDialogFlags);
 
     // The model shares the context's objects: every edit is in the cache at once.
     setUpList({m_ui->stdValueView, m_ui->StdValueAddButton, m_ui->StdValueDeleteButton, m_ui->StdValueEditButton},

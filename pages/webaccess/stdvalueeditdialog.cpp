@@ -5,6 +5,7 @@
 #include "editorsupport.h"
 
 #include "webaccess/QStandardSettingsData.h"
+#include "dialogflags.h"
 
 namespace veltrano::gui::rdwebaccess {
 
@@ -25,7 +26,7 @@ StdValueEditDialog::StdValueEditDialog(QStandardSettingsData* data, bool isEdit,
     , m_isEdit(isEdit)
 {
     m_ui->setupUi(this);
-    setWindowFlags(kEditorWindowFlags);
+    setWindowFlags(kDialogFlags);
     m_refusal = std::make_unique<RefusalLine>(this);
     connect(m_ui->saveButton, &QPushButton::clicked, this, &StdValueEditDialog::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &StdValueEditDialog::reject);

@@ -3,6 +3,7 @@
 #include "ui_terminalservereditdialog.h"
 
 #include "webaccess/QServerData.h"
+#include "dialogflags.h"
 
 namespace veltrano::gui::rdwebaccess {
 
@@ -40,7 +41,7 @@ TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, 
     , m_server(server)
 {
     m_ui->setupUi(this);
-    setWindowFlags(kEditorWindowFlags);
+    setWindowFlags(kDialogFlags);
     // The reasons stand while the fields are typed, and keep Save off.
     m_refusal = std::make_unique<RefusalLine>(this, m_ui->saveButton);
 

@@ -11,6 +11,7 @@
 #include "usergroupselectiondialog.h"
 #include "webaccess/QServerData.h"
 #include "webaccess/QVLWSAgentData.h"
+#include "dialogflags.h"
 
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -47,7 +48,7 @@ VLWorkstationEditDialog::VLWorkstationEditDialog(QVLWSAgentData* agent, bool isN
     , m_isNew(isNew)
 {
     m_ui->setupUi(this);
-    setWindowFlags(kEditorWindowFlags);
+    setWindowFlags(kDialogFlags);
     // Says why OK or the test was refused; both stay on and check again.
     m_refusal = std::make_unique<RefusalLine>(this);
     connect(m_ui->testsaveButton, &QPushButton::clicked, this, &VLWorkstationEditDialog::testSave);

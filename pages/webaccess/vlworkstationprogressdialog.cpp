@@ -6,6 +6,7 @@
 #include "editorsupport.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "dialogflags.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -22,7 +23,7 @@ VLWorkstationProgressDialog::VLWorkstationProgressDialog(int futureResultId, QWi
     , m_budgetTimer(new QTimer(this))
 {
     m_ui->setupUi(this);
-    setWindowFlags(kEditorWindowFlags);
+    setWindowFlags(kDialogFlags);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLWorkstationProgressDialog::cancel);
     connect(m_ui->saveAnywayButton, &QPushButton::clicked, this, &VLWorkstationProgressDialog::saveAnyway);
     m_ui->saveAnywayButton->setEnabled(false);

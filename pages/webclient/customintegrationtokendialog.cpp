@@ -5,6 +5,7 @@
 #include "ui_customintegrationtokendialog.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "secretclipboard.h"
+#include "dialogflags.h"
 
 #include <QAction>
 #include <QCursor>
@@ -20,7 +21,7 @@ CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
     , m_ui(std::make_unique<Ui::customIntegrationTokenDialog>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
 
     // The token as the list shows it: whole when it fits, else its start and
     // end; "Copy to Clipboard" copies it whole.

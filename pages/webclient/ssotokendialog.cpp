@@ -3,6 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "ui_ssotokendialog.h"
 #include "secretclipboard.h"
+#include "dialogflags.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -14,7 +15,7 @@ SSOTokenDialog::SSOTokenDialog(QWidget* parent, Qt::WindowFlags flags)
     , m_ui(std::make_unique<Ui::SSOUserToken>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
 
     QPushButton* ok = m_ui->userButtonBox->button(QDialogButtonBox::Ok);
     connect(ok, &QPushButton::clicked, this, &SSOTokenDialog::acceptInput);

@@ -18,6 +18,18 @@ QServerConfigPtr currentConfig()
     return AppContextQuorvaneAdmin::instance()->rdwcServerConfig();
 }
 
+std::optional<bool> ownClientPolicies()
+{
+    const QServerConfigPtr cfg = currentConfig();
+    return cfg ? std::optional<bool>(!cfg->useGatewayClientPolicies()) : std::nullopt;
+}
+
+std::optional<bool> ownServerPolicies()
+{
+    const QServerConfigPtr cfg = currentConfig();
+    return cfg ? std::optional<bool>(!cfg->useGatewayServerPolicies()) : std::nullopt;
+}
+
 void storeFlag(PageHost& host, ConfigFlagSetter setter, int state)
 {
     const QServerConfigPtr cfg = currentConfig();

@@ -9,6 +9,8 @@
 #include <QString>
 #include <Qt>
 
+#include <optional>
+
 class QLabel;
 
 namespace veltrano::data::rdwebclient {
@@ -23,6 +25,10 @@ namespace veltrano::gui::webclient {
 
 // The current web-client configuration, or null before a load.
 QSharedPointer<veltrano::data::rdwebclient::QServerConfig> currentConfig();
+// The web client's own client or server policies are in use, not the
+// gateway's; none before a load.
+std::optional<bool> ownClientPolicies();
+std::optional<bool> ownServerPolicies();
 
 // A check state counts as on when it is not Unchecked.
 inline bool isChecked(int state)

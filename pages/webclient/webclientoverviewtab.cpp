@@ -1,8 +1,8 @@
 #include "webclientoverviewtab.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "webclient/QServerConfig.h"
 #include "webclient/QWebClientStatistics.h"
+#include "webclientfields.h"
 #include "webclienttabnames.h"
 
 #include <iterator>
@@ -35,14 +35,8 @@ OverviewSource webClientOverview()
         counts.resources = static_cast<quint32>(statistic->resourcenConnected());
         return counts;
     };
-    source.ownClientPolicies = []() -> std::optional<bool> {
-        const auto cfg = overviewContext()->rdwcServerConfig();
-        return cfg ? std::optional<bool>(!cfg->useGatewayClientPolicies()) : std::nullopt;
-    };
-    source.ownServerPolicies = []() -> std::optional<bool> {
-        const auto cfg = overviewContext()->rdwcServerConfig();
-        return cfg ? std::optional<bool>(!cfg->useGatewayServerPolicies()) : std::nullopt;
-    };
+    source.ownClientPolicies = ownClientPolicies;
+    source.ownServerPolicies = ownServerPolicies;
     return source;
 }
 

@@ -1,15 +1,23 @@
-// The web-client page's frame: set-up of every tab, the side-bar activation,
-// the two refresh timers and which tab runs them, and the overview.
+// The web-client page's frame: its tabs, with the sources it hands the tabs
+// it shares with the RD Gateway page (where its policies, messages and
+// sessions live), and its routes. The slots of its design forward to the
+// frame and the tabs (webclientforwarders.cpp).
 
 #include "webclientpage.h"
 
 #include "webclientpage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "PageHost.h"
-#include "tableviews.h"
+#include "QSortedConnectionModels.h"
+#include "clientpoliciestab.h"
+#include "logonmessagetab.h"
+#include "monitoringtab.h"
+#include "serverpoliciestab.h"
+#include "systemmessagetab.h"
 #include "ui_webclientpage.h"
+#include "webclient/QServerConfig.h"
 #include "webclientcustomintegrationtab.h"
+#include "webclientfields.h"
 #include "webclientgeneraltab.h"
 #include "webclientloggingtab.h"
 #include "webclientoverviewtab.h"
@@ -18,23 +26,15 @@
 #include "webclienttabnames.h"
 #include "webclientwebappstab.h"
 
-#include "clientpoliciestab.h"
-#include "logonmessagetab.h"
-#include "monitoringtab.h"
-#include "serverpoliciestab.h"
-#include "systemmessagetab.h"
-#include "QSortedConnectionModels.h"
-
-#include <QCoreApplication>
 #include <QTabWidget>
-#include <QItemSelectionModel>
-#include <QSignalBlocker>
-#include <QTimer>
 
 namespace veltrano::gui::webclient {
 
-using veltrano::data::rdwebclient::QServerConfigPtr;
-using veltrano::data::rdwebclient::QServerStatisticPtr;
+using veltrano::data::QClientPolicyPtr;
+using veltrano::data::QServerPolicyPtr;
+using veltrano::data::rdwebclient::QProxyStatisticPtr;
+using veltrano::data::rdwebclient::QServerConfig;
+using veltrano::data::rdwebclient::QSortedProxyStatisticModel;
 
 namespace {
 
@@ -56,63 +56,80 @@ const FormTabBar kTabBars[] = {
       QT_TRANSLATE_NOOP("WebClientPage", "Security"), QT_TRANSLATE_NOOP("WebClientPage", "Logging"), nullptr}},
 };
 
-} // namespace
-
-WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
-    : Page(host, parent)
-    , m_ui(std::make_unique<Ui::WebClientPage>())
+veltrano::kmqquorvane::AppContextQuorvaneAdmin* sharedTabsContext()
 {
-    setFormTabBars(kTabBarsContext, kTabBars);
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
 }
 
-void WebClientPage::refill()
+ClientPolicySource clientPolicies()
 {
-    // The lists and settings of the built tabs; the monitoring tabs ask the
-    // server when shown.
-    if (!context()->isRDWebClientSupported())
-        return;
-    rdwcUpdateClientPolicyList();
-    rdwcUpdateServerPolicyList();
-    rdwcUpdateConfig();
-    rdwcUpdateCustomIntegrationTokenList();
+    ClientPolicySource source;
+    source.policies = [] { return sharedTabsContext()->rdwcClientPolicies(); };
+    source.add = [](const QClientPolicyPtr& p) { sharedTabsContext()->rdwcAddClientPolicy(p); };
+    source.refresh = [] { sharedTabsContext()->rdwcRefreshClientPoliciesIfModified(); };
+    // A new policy needs a loaded configuration to belong to.
+    source.canCreate = [] { return !currentConfig().isNull(); };
+    source.ownPolicies = ownClientPolicies;
+    source.setOwnPolicies = [](bool own) { currentConfig()->setUseGatewayClientPolicies(!own); };
+    source.actionPrefix = QStringLiteral("rdwc");
+    return source;
 }
 
-void WebClientPage::build()
+ServerPolicySource serverPolicies()
 {
-    m_ui->setupUi(this);
-    m_overviewTab = new WebClientOverviewTab(host());
-    createSharedTabs();
-    m_settingsTab = new WebClientSettingsTab(host());
-    m_integrationTab = new WebClientCustomIntegrationTab(host());
-    PageTab* const tabs[] = {m_overviewTab,  m_clientPoliciesTab, m_serverPoliciesTab, m_monitoringTab,
-                             m_settingsTab,  m_logonMessageTab,   m_systemMessageTab,  m_integrationTab};
-    int index = 0;
-    for (PageTab* tab : tabs) {
-        m_ui->webclientTabWidget->addTab(tab, QCoreApplication::translate(kTabBarsContext, kTabBars[0].titles[index]));
-        ++index;
-    }
-    setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
-    setFocusChainSegment(kFormTabStops_webclientpage);
-
-    // Each tab is wired and filled when it is built (first shown).
-    initFrame();
+    ServerPolicySource source;
+    source.policies = [] { return sharedTabsContext()->rdwcServerPolicies(); };
+    source.add = [](const QServerPolicyPtr& p) { sharedTabsContext()->rdwcAddServerPolicy(p); };
+    source.refresh = [] { sharedTabsContext()->rdwcRefreshServerPoliciesIfModified(); };
+    source.canCreate = [] { return !currentConfig().isNull(); };
+    source.ownPolicies = ownServerPolicies;
+    source.setOwnPolicies = [](bool own) { currentConfig()->setUseGatewayServerPolicies(!own); };
+    source.actionPrefix = QStringLiteral("rdwc");
+    // The details sit 11 pixels in on this page.
+    source.fieldsMargins = QMargins(11, 0, 11, 0);
+    return source;
 }
 
-WebClientPage::~WebClientPage() = default;
-
-void WebClientPage::initFrame()
+MessageSource messages()
 {
-    connect(ui()->webclientTabWidget, &QTabWidget::currentChanged, this, &WebClientPage::rdwcCurrentTabChanged);
-    connect(m_overviewTab, &ConnectionOverviewTab::showSessions, this, &WebClientPage::rdwcSwitch2ClientStats);
-    connect(m_overviewTab, &ConnectionOverviewTab::showClientPolicies, this, &WebClientPage::rdwcSwitch2ClientPolicies);
-    connect(m_overviewTab, &ConnectionOverviewTab::showServerPolicies, this, &WebClientPage::rdwcSwitch2ServerPolicies);
+    MessageSource source = messageSourceOf<QServerConfig>([] { return currentConfig(); });
+    source.logonEnabled = [] { return currentConfig()->consentMessageEnabled(); };
+    source.setLogonEnabled = [](bool on) { currentConfig()->setConsentMessageEnabled(on); };
+    source.logonSwitchGreysHint = true;
+    source.ownLogon = [] { return !currentConfig()->useGatewayConsentMessage(); };
+    source.setOwnLogon = [](bool own) { currentConfig()->setUseGatewayConsentMessage(!own); };
+    source.ownSystem = [] { return !currentConfig()->useGatewayServiceMessage(); };
+    source.setOwnSystem = [](bool own) { currentConfig()->setUseGatewayServiceMessage(!own); };
+    return source;
+}
+
+MonitoringSource<QSortedProxyStatisticModel> sessions()
+{
+    MonitoringSource<QSortedProxyStatisticModel> source;
+    source.prefix = QStringLiteral("rdwc");
+    source.fetch = [] { return sharedTabsContext()->rdwcGetProxyStatistics(); };
+    source.session = [](const QProxyStatisticPtr& statistic) {
+        MonitoredSession session;
+        session.key = statistic->connectionID();
+        session.userName = statistic->userName();
+        session.targetComputer = statistic->targetComputer();
+        session.targetCountry = statistic->countryCodeTarget();
+        session.targetPort = statistic->targetComputerPort();
+        session.sentToServer = statistic->bytesReceived();
+        session.sentToClient = statistic->byteSent();
+        return session;
+    };
+    source.key = [](const QProxyStatisticPtr& statistic) { return QVariant(statistic->connectionID()); };
+    source.disconnectSession = [](const QVariant& key) { sharedTabsContext()->rdwcDisconnectSession(key.toInt()); };
+    source.disconnectUser = [](const QString& user) { sharedTabsContext()->rdwcDisconnectUser(user); };
+    source.sendMessage = [](const QVariant& key, const QString& message) {
+        sharedTabsContext()->rdwcSendAdminMessage(key.toInt(), message);
+    };
+    return source;
 }
 
 // The settings' tabs and the Custom Integration tab, for the forwarders of
-// their slots: built first, as a click on their widgets finds them. The
-// fillers ask isTabBuilt first.
-namespace {
-
+// their slots: built first, as a click on their widgets finds them.
 template <typename Tab>
 Tab* builtSettingsTab(WebClientSettingsTab* settings, Tab* (WebClientSettingsTab::*tab)() const)
 {
@@ -150,87 +167,49 @@ WebClientCustomIntegrationTab* WebClientPage::builtIntegrationTab() const
     return m_integrationTab;
 }
 
-bool WebClientPage::isTabBuilt(const PageTab* tab)
+WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
+    : ConnectionPage(host, parent)
+    , m_ui(std::make_unique<Ui::WebClientPage>())
 {
-    return tab && tab->isBuilt();
+    setFormTabBars(kTabBarsContext, kTabBars);
 }
 
-QServerConfigPtr WebClientPage::config()
+WebClientPage::~WebClientPage() = default;
+
+bool WebClientPage::serviceSupported() const
 {
-    return context()->rdwcServerConfig();
+    return context()->isRDWebClientSupported();
 }
 
-bool WebClientPage::isShown() const
+void WebClientPage::build()
 {
-    return isCurrentPage();
+    m_ui->setupUi(this);
+    m_overviewTab = new WebClientOverviewTab(host());
+    m_clientPoliciesTab = new ClientPoliciesTab(host(), kWebClientClientPoliciesNames, clientPolicies());
+    m_serverPoliciesTab = new ServerPoliciesTab(host(), kWebClientServerPoliciesNames, serverPolicies());
+    m_monitoringTab = new MonitoringTabOf<QSortedProxyStatisticModel>(host(), kWebClientMonitoringNames, sessions());
+    m_settingsTab = new WebClientSettingsTab(host());
+    m_logonMessageTab = new LogonMessageTab(host(), kWebClientLogonMessageNames, messages());
+    m_systemMessageTab = new SystemMessageTab(host(), kWebClientSystemMessageNames, messages());
+    m_integrationTab = new WebClientCustomIntegrationTab(host());
+    // Each tab is wired and filled when it is built (first shown).
+    setUpTabs(m_ui->webclientTabWidget, kTabBarsContext, kTabBars[0],
+              {m_overviewTab, m_clientPoliciesTab, m_serverPoliciesTab, m_monitoringTab, m_settingsTab,
+               m_logonMessageTab, m_systemMessageTab, m_integrationTab});
+    setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
+    setFocusChainSegment(kFormTabStops_webclientpage);
 }
 
-// ---- activation and timers ----------------------------------------------------
-
-void WebClientPage::activate(bool checked)
+void WebClientPage::refill()
 {
-    activateRDWebClient(checked);
-}
-
-void WebClientPage::stopTimers()
-{
-    rdwcStopTimers();
-}
-
-void WebClientPage::sessionEnded()
-{
-    rdwcStopTimers();
-
-    // Nothing of the server the console no longer talks to stays behind,
-    // also not in hidden widgets: the next server fills them afresh. A tab
-    // not built yet holds nothing.
-    Page::sessionEnded();
-}
-
-void WebClientPage::activateRDWebClient(bool checked)
-{
-    if (checked && context()->isRDWebClientSupported()) {
-        showInStack();
-        buildCurrentTabs();
-        // The page is painted before the shown tab asks the server for its
-        // status.
-        callAfterPaint([this] { rdwcCurrentTabChanged(ui()->webclientTabWidget->currentIndex()); });
+    // The lists and settings of the built tabs; the monitoring tabs ask the
+    // server when shown.
+    if (!serviceSupported())
         return;
-    }
-    rdwcStopTimers();
-}
-
-void WebClientPage::rdwcCurrentTabChanged(int)
-{
-    // Each refreshing tab starts or stops its timer as it is on the screen
-    // or not; only the tab on the screen asks the server.
-    if (!m_monitoringTab)
-        return;
-    m_monitoringTab->currentTabChanged();
-    m_overviewTab->currentTabChanged();
-}
-
-void WebClientPage::rdwcStopTimers()
-{
-    if (!m_monitoringTab)
-        return;
-    m_monitoringTab->stopTimer();
-    m_overviewTab->stopTimer();
-}
-
-void WebClientPage::rdwcUpdateServerStatusPage()
-{
-    m_overviewTab->updateCounters();
-}
-
-void WebClientPage::rdwcUpdateShownServerStatusPage()
-{
-    m_overviewTab->updateCountersIfShown();
-}
-
-void WebClientPage::rdwcSwitch2ClientStats()
-{
-    m_monitoringTab->showSessions();
+    rdwcUpdateClientPolicyList();
+    rdwcUpdateServerPolicyList();
+    rdwcUpdateConfig();
+    rdwcUpdateCustomIntegrationTokenList();
 }
 
 bool WebClientPage::showRoute(MainWindowRoute route)

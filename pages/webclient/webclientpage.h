@@ -4,55 +4,43 @@
 // server policies, monitoring of the proxied sessions, settings, logon and
 // system messages and custom-integration tokens.
 //
-// The page owns its models, proxies, actions and timers as Qt children. Two
-// timers refresh it while it is shown: the overview every 2000 ms while tab 0
-// is current, the session list every 2000 ms while tab 3 is.
-//
-// Its code is split by tab: webclientpage.cpp (frame, overview),
-// webclientmonitoring.cpp, webclientsettings.cpp (the forwarders to the
-// settings and Custom Integration tabs, whose logic is their own) and
-// webclientpolicies.cpp; webclientpolicies.cpp and webclientmonitoring.cpp
-// hand the tabs it shares with the RD Gateway page (pages/policies,
-// pages/monitoring) the web client's data and keep its slots as forwarders
-// to them.
+// The page is its form, the frame it shares with the RD Gateway page
+// (ConnectionPage: its tabs, the refresh timers, where the Overview's
+// buttons lead), the sources it hands the shared tabs (webclientpage.cpp),
+// and the slots of the web client's design as forwarders to the frame and
+// the tab that does the work (webclientforwarders.cpp).
 
-#include "Page.h"
+#include "connectionpage.h"
 
 #include <memory>
 
-#include <QDateTime>
 #include <QItemSelection>
 #include <QList>
 #include <QModelIndex>
 #include <QSharedPointer>
 
-class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QSortFilterProxyModel;
-class QTableView;
-class QTimer;
+class QDate;
+class QPoint;
+class QTime;
 
 namespace veltrano::data {
 class QServerPolicy;
 } // namespace veltrano::data
 
+namespace veltrano::data::rdwebclient {
+class QProxyStatistic;
+class QServerConfig;
+class QSortedProxyStatisticModel;
+} // namespace veltrano::data::rdwebclient
+
 namespace veltrano::gui {
 class ClientPoliciesTab;
 class LogonMessageTab;
-class MonitoringTab;
-class PageTab;
+template <typename Model>
+class MonitoringTabOf;
 class ServerPoliciesTab;
 class SystemMessageTab;
 } // namespace veltrano::gui
-
-namespace veltrano::data::rdwebclient {
-class QProxyStatistic;
-class QProxyStatisticModel;
-class QSortedProxyStatisticModel;
-class QServerConfig;
-} // namespace veltrano::data::rdwebclient
 
 namespace Ui {
 class WebClientPage;
@@ -68,25 +56,13 @@ class WebClientSecurityTab;
 class WebClientSettingsTab;
 class WebClientWebAppsTab;
 
-class WebClientPage : public veltrano::gui::Page
+class WebClientPage : public veltrano::gui::ConnectionPage
 {
     Q_OBJECT
 
     std::unique_ptr<Ui::WebClientPage> m_ui;
 
 public:
-    // Indexes of the tabs of webclientTabWidget.
-    enum Tab {
-        OverviewTab = 0,
-        ClientPoliciesTab = 1,
-        ServerPoliciesTab = 2,
-        MonitoringTab = 3,
-        SettingsTab = 4,
-        LogonMessageTab = 5,
-        SystemMessageTab = 6,
-        CustomIntegrationTab = 7,
-    };
-
     WebClientPage(PageHost& host, QWidget* parent = nullptr);
     ~WebClientPage() override;
 
@@ -96,11 +72,6 @@ public:
     // Opens the tab of a route of this page.
     bool showRoute(veltrano::gui::MainWindowRoute route) override;
 
-    // ---- Page hooks --------------------------------------------------------
-    void activate(bool checked) override; // activateRDWebClient
-    void stopTimers() override;           // rdwcStopTimers
-    void sessionEnded() override;
-
     // ---- fillers: the window forwards the application context's calls here
     // Every widget of the settings, message and policy-switch parts from the
     // current configuration, without running a change slot.
@@ -108,7 +79,7 @@ public:
     void rdwcUpdateClientPolicyList();
     void rdwcUpdateServerPolicyList();
     void rdwcUpdateServerStatusPage();
-    // Fetches the sessions and shows them (rdwcShowClientStatistics).
+    // Fetches the sessions and shows them (built tab only).
     void rdwcUpdateClientStatistics();
     // The load's and Refresh's part of the Overview and Monitoring tabs:
     // their counters and list while they are on the screen, nothing for a
@@ -121,10 +92,6 @@ public:
     // administrator chose, the session that was current (by connectionID)
     // and both scroll positions; then shows its details.
     void rdwcShowClientStatistics(const QList<QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic>>& sessions);
-
-    // What the timers and tests look at.
-    const QTimer* clientStatisticsTimer() const;
-    const QTimer* serverStatusTimer() const;
     // The session of the monitoring list's current row, or null.
     QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic> currentSession() const;
 
@@ -135,7 +102,7 @@ public slots:
     void rdwcStopTimers();
     void rdwcSwitch2ClientStats();
 
-    // ---- monitoring ----------------------------------------------------------
+    // ---- monitoring (forwarders to the tab) ------------------------------------
     void rdwcStatSelected(const QModelIndex& index = QModelIndex());
     void rdwcMonitoringContextMenu(const QPoint& pos);
     void rdwcDisconnectSession();
@@ -168,7 +135,7 @@ public slots:
     void rdwcAccessLogWindowsCheckbox(int state);
     void rdwcCustomIntegrationExtraServerChanged(const QString& text);
 
-    // ---- logon and system messages -------------------------------------------
+    // ---- logon and system messages (forwarders to the tabs) --------------------
     void rdwcConsentMessageUseGatewayCheckbox(int state);
     void rdwcConsentMessageUseGateway(bool custom);
     void rdwcConsentCheckbox(int state);
@@ -187,7 +154,7 @@ public slots:
     void rdwcMessagingUpdateWarning(const QSharedPointer<veltrano::data::rdwebclient::QServerConfig>& config);
     void rdwcMessagingPreview();
 
-    // ---- client and server policies --------------------------------------------
+    // ---- client and server policies (forwarders to the tabs) -------------------
     void rdwcClientPoliciesUseGatewayCheckbox(int state);
     void rdwcServerPoliciesUseGatewayCheckbox(int state);
     void rdwcClientPoliciesUseGateway(bool enabled);
@@ -221,44 +188,28 @@ public slots:
     void rdwcCustomIntegrationTokenContextMenu(const QPoint& pos);
     void rdwcCustomIntegrationSSOToken();
 
+protected:
+    void build() override;
+    void refill() override;
+    bool serviceSupported() const override;
+
 private:
-    // The forms of the page's own tabs; their widgets exist once the tab is
-    // built (built()).
-    // The settings' tabs and the Custom Integration tab, built.
+    // The settings' tabs and the Custom Integration tab, built first: their
+    // forwarders reach them as a click on their widgets does.
     WebClientGeneralTab* builtGeneralTab() const;
     WebClientWebAppsTab* builtWebAppsTab() const;
     WebClientSecurityTab* builtSecurityTab() const;
     WebClientLoggingTab* builtLoggingTab() const;
     WebClientCustomIntegrationTab* builtIntegrationTab() const;
-    static bool isTabBuilt(const veltrano::gui::PageTab* tab);
-    void initFrame();
-    // The tabs shared with the RD Gateway page, with the web client's data.
-    void createSharedTabs();
-    void createMonitoringTab();
 
-    // The page is the current page of the main stack.
-    bool isShown() const;
-    // The current web-client configuration, or null before a load.
-    static QSharedPointer<veltrano::data::rdwebclient::QServerConfig> config();
-
-    // The sessions of the Monitoring tab (the tab's child).
-    veltrano::data::rdwebclient::QSortedProxyStatisticModel* m_rdwcProxyStatisticModel = nullptr;
-    // The Monitoring tab, shared with the RD Gateway page.
-    veltrano::gui::MonitoringTab* m_monitoringTab = nullptr;
-    // The page's own tabs.
     WebClientOverviewTab* m_overviewTab = nullptr;
-    WebClientSettingsTab* m_settingsTab = nullptr;
-    WebClientCustomIntegrationTab* m_integrationTab = nullptr;
-
-    // The client and server policy tabs and the logon and system message
-    // tabs, shared with the RD Gateway page.
     veltrano::gui::ClientPoliciesTab* m_clientPoliciesTab = nullptr;
     veltrano::gui::ServerPoliciesTab* m_serverPoliciesTab = nullptr;
+    veltrano::gui::MonitoringTabOf<veltrano::data::rdwebclient::QSortedProxyStatisticModel>* m_monitoringTab = nullptr;
+    WebClientSettingsTab* m_settingsTab = nullptr;
     veltrano::gui::LogonMessageTab* m_logonMessageTab = nullptr;
     veltrano::gui::SystemMessageTab* m_systemMessageTab = nullptr;
-protected:
-    void build() override;
-    void refill() override;
+    WebClientCustomIntegrationTab* m_integrationTab = nullptr;
 };
 
 } // namespace veltrano::gui::webclient

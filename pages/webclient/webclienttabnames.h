@@ -2,7 +2,9 @@
 
 // The names the objects of the tabs the RD Web Client page shares with the
 // RD Gateway page bear on it, by the names of the shared forms
-// (pages/policies, pages/monitoring); null: the page has no such part.
+// (pages/policies, pages/monitoring); null: the page's form has no such
+// part. The switches and fields only one page's sources provide are left
+// out by the tabs themselves.
 
 #include "PageTab.h"
 
@@ -64,8 +66,6 @@ inline constexpr TabObjectName kWebClientMonitoringNames[] = {
     {"targetComputerText", "webclientMonitoringTargetComputerTextLabel"},
     {"targetPortLabel", "webclientMonitoringTargetPortLabel"},
     {"targetPortText", "webclientMonitoringTargetPortTextLabel"},
-    {"connectionTypeLabel", nullptr},
-    {"connectionTypeText", nullptr},
     {"byteFields", "webclientMonitoringInfoFrameRightWidget"},
     {"byteFieldsLayout", "gridLayout_33"},
     {"sentToServerLabel", "webclientMonitoringSentToServerLabel"},

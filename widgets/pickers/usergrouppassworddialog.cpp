@@ -1,6 +1,7 @@
 #include "usergrouppassworddialog.h"
 
 #include "ui_usergrouppassworddialog.h"
+#include "dialogflags.h"
 
 #include <QFontMetrics>
 #include <QScreen>
@@ -13,7 +14,7 @@ UserGroupPasswordDialog::UserGroupPasswordDialog(QString domain, QWidget* parent
     , m_domain(std::move(domain))
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
 
     connect(m_ui->okButton, &QPushButton::clicked, this, &UserGroupPasswordDialog::ok);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupPasswordDialog::cancel);

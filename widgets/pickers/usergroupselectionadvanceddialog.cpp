@@ -8,6 +8,7 @@
 #include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
 #include "tableviews.h"
+#include "dialogflags.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
@@ -31,7 +32,7 @@ UserGroupSelectionAdvancedDialogBase::UserGroupSelectionAdvancedDialogBase(QStri
     , m_ui(std::make_unique<Ui::UserGroupSelectionAdvancedDialog>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
 
     connect(m_ui->oKButton, &QPushButton::clicked, this, &UserGroupSelectionAdvancedDialogBase::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupSelectionAdvancedDialogBase::cancel);

@@ -4,6 +4,7 @@
 #include "refusalline.h"
 #include "ui_usergroupselectiondialog.h"
 #include "usergroupselectionadvanceddialog.h"
+#include "dialogflags.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -60,7 +61,7 @@ UserGroupSelectionDialogBase::UserGroupSelectionDialogBase(int objectType, bool 
     , m_ui(std::make_unique<Ui::UserGroupSelection>())
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWindowFlags(kDialogFlags);
 
     connect(m_ui->oKButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::cancel);

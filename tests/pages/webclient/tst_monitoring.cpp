@@ -25,6 +25,11 @@ namespace wc = veltrano::thrift::rdwebclient;
 
 namespace {
 
+// The indexes of the page's tabs on its tab bar.
+constexpr int kOverviewTab = 0;
+constexpr int kMonitoringTab = 3;
+constexpr int kSettingsTab = 4;
+
 wc::ProxyStatistic session(int32_t id, const std::string& user, const std::string& target,
                            const std::string& targetCountry = std::string())
 {
@@ -100,7 +105,7 @@ private slots:
         QVERIFY(!page->serverStatusTimer()->isActive());
         QCOMPARE(page->clientStatisticsTimer()->interval(), 2000);
 
-        tabs()->setCurrentIndex(WebClientPage::OverviewTab);
+        tabs()->setCurrentIndex(kOverviewTab);
         QVERIFY(!page->clientStatisticsTimer()->isActive());
         QVERIFY(page->serverStatusTimer()->isActive());
         const int remaining = page->serverStatusTimer()->remainingTime();
@@ -114,18 +119,18 @@ private slots:
         QVERIFY(page->serverStatusTimer()->isActive());
         QVERIFY(page->serverStatusTimer()->remainingTime() < remaining);
 
-        tabs()->setCurrentIndex(WebClientPage::SettingsTab);
+        tabs()->setCurrentIndex(kSettingsTab);
         QVERIFY(!page->clientStatisticsTimer()->isActive());
         QVERIFY(!page->serverStatusTimer()->isActive());
 
         // Leaving the page stops its timers; a tab change while another page
         // is shown (as the disconnect's reset to the first tab) starts none.
-        tabs()->setCurrentIndex(WebClientPage::MonitoringTab);
+        tabs()->setCurrentIndex(kMonitoringTab);
         QVERIFY(page->clientStatisticsTimer()->isActive());
         QVERIFY(m_session.window()->switchToPage(veltrano::gui::ServerSettings));
         page->activate(false);
         QVERIFY(!page->clientStatisticsTimer()->isActive());
-        tabs()->setCurrentIndex(WebClientPage::OverviewTab);
+        tabs()->setCurrentIndex(kOverviewTab);
         QVERIFY(!page->serverStatusTimer()->isActive());
         QVERIFY(!page->clientStatisticsTimer()->isActive());
     }
@@ -150,7 +155,7 @@ private slots:
 
         // The monitoring button shows the list on tab 3.
         m_session.widget<QPushButton>("webclientOverviewMonitoringPushButton")->click();
-        QCOMPARE(tabs()->currentIndex(), int(WebClientPage::MonitoringTab));
+        QCOMPARE(tabs()->currentIndex(), kMonitoringTab);
         QCOMPARE(list()->model()->rowCount(), 4);
     }
 

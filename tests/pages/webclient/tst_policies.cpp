@@ -298,7 +298,8 @@ private slots:
         QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientOverview));
         // Own client policies: the page's own tab.
         widget<QPushButton>("webclientOverviewClientPoliciesPushButton")->click();
-        QCOMPARE(widget<QTabWidget>("webclientTabWidget")->currentIndex(), int(WebClientPage::ClientPoliciesTab));
+        // The Client Policies tab is the page's second.
+        QCOMPARE(widget<QTabWidget>("webclientTabWidget")->currentIndex(), 1);
         // The gateway's server policies: the RD Gateway's tab.
         widget<QPushButton>("webclientOverviewServerPoliciesPushButton")->click();
         QCOMPARE(widget<QStackedWidget>("m_stackedWidget")->currentIndex(), int(MainWindow::GatewayPage));

@@ -1,0 +1,89 @@
+#pragma once
+
+// The frame the RD Gateway and the RD Web Client pages share: their tabs in
+// their order (each a class of its own, most shared between the two pages),
+// the side-bar activation, the refresh timers of the Overview and
+// Monitoring tabs and which tab runs them, and where the Overview's buttons
+// lead. A page of this kind is its form, the sources it hands its tabs and
+// the slots of its own names, which forward to the frame and the tabs.
+
+#include "Page.h"
+
+#include <optional>
+
+class QTabWidget;
+class QTimer;
+
+namespace veltrano::gui {
+
+class ClientPoliciesTab;
+class ConnectionOverviewTab;
+class LogonMessageTab;
+class MonitoringTab;
+class PageTab;
+class ServerPoliciesTab;
+class SystemMessageTab;
+
+// The tabs of such a page, in their order on its tab bar.
+struct ConnectionTabs {
+    ConnectionOverviewTab* overview = nullptr;
+    ClientPoliciesTab* clientPolicies = nullptr;
+    ServerPoliciesTab* serverPolicies = nullptr;
+    MonitoringTab* monitoring = nullptr;
+    PageTab* settings = nullptr;
+    LogonMessageTab* logonMessage = nullptr;
+    SystemMessageTab* systemMessage = nullptr;
+    // A tab one page has after these; null on the other.
+    PageTab* last = nullptr;
+};
+
+class ConnectionPage : public Page
+{
+    Q_OBJECT
+
+public:
+    ~ConnectionPage() override;
+
+    // The side-bar entry: checked, the page shows and, once painted, the
+    // current tab asks the server for what it shows; unchecked (or without
+    // the service) the refresh timers stop.
+    void activate(bool checked) override;
+    void stopTimers() override;
+    void sessionEnded() override;
+
+    // For tests and the refresh benchmarks: the timers of the Monitoring and
+    // Overview tabs.
+    QTimer* clientStatisticsTimer() const;
+    QTimer* serverStatusTimer() const;
+
+protected:
+    explicit ConnectionPage(PageHost& host, QWidget* parent = nullptr);
+
+    // For build(): inserts the tabs into `tabWidget` with the titles of
+    // `bar` (translated in `context`) and wires the tab changes and the
+    // Overview's buttons.
+    void setUpTabs(QTabWidget* tabWidget, const char* context, const FormTabBar& bar, const ConnectionTabs& tabs);
+
+    // The connected server provides the page's service.
+    virtual bool serviceSupported() const = 0;
+
+    // The current tab changed: each refreshing tab starts or stops its timer
+    // as it is on the screen or not; only the tab on the screen asks the
+    // server.
+    void currentTabChanged();
+    void stopRefreshTimers();
+    // The Overview's buttons: the Monitoring tab, and the page's own client
+    // or server policies, or the gateway's on the RD Gateway page where the
+    // page uses those (nothing before a configuration is loaded).
+    void showSessionsTab();
+    void showClientPoliciesTab();
+    void showServerPoliciesTab();
+
+    const ConnectionTabs& tabs() const { return m_tabs; }
+
+private:
+    QTabWidget* m_tabWidget = nullptr;
+    ConnectionTabs m_tabs;
+};
+
+} // namespace veltrano::gui

@@ -25,6 +25,10 @@ function(quorvane_compile_forms target)
     get_filename_component(form "${s}" ABSOLUTE BASE_DIR "${src_dir}")
     get_filename_component(base "${form}" NAME_WE)
     set(header "${dir}/ui_${base}.h")
+    # A build folder made while AUTOUIC wrote the headers still holds its
+    # copy in the autogen folder, which comes first on the include path:
+    # remove it, so that the header of this command is the one included.
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include/ui_${base}.h")
     add_custom_command(OUTPUT "${header}"
       COMMAND Qt5::uic -o "${header}" "${form}"
       DEPENDS "${form}" Qt5::uic

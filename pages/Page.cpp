@@ -3,7 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "PageTab.h"
-#include "pagebanner.h"
+#include "flogo.h"
 #include "settlebeforepaint.h"
 
 #include <QCoreApplication>
@@ -202,7 +202,7 @@ void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
     // shows it as well as a light one.
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(24);
-    auto* banner = new PageBanner(frame);
+    auto* banner = new FLogo(frame);
     frame->setFrameStyle(0);
     frame->setLineWidth(0);
     frame->setMidLineWidth(0);

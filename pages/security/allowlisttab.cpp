@@ -4,7 +4,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
-#include "deselectingtableview.h"
+#include "mytableview.h"
 #include "iplisttab.h"
 #include "iporrangedialog.h"
 #include "security/QSecurityListModels.h"

@@ -5,7 +5,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "QSortKeyProxyModel.h"
-#include "deselectingtableview.h"
+#include "mytableview.h"
 #include "security/QSecurityListModels.h"
 #include "tableviews.h"
 #include "ui_blockedclientstab.h"
@@ -84,7 +84,7 @@ void BlockedClientsTab::rdsecUpdateBFPBlockedClientsList()
     // page's tab change asks when it is shown again.
     if (!isOnScreen())
         return;
-    DeselectingTableView* view = ui()->bastorinBFPBlockedClientsTableView;
+    MyTableView* view = ui()->bastorinBFPBlockedClientsTableView;
     QItemSelectionModel* selection = view->selectionModel();
 
     // The selection follows the clients, not the row numbers: the list may

@@ -1,6 +1,6 @@
 #include "iplisttab.h"
 
-#include "deselectingtableview.h"
+#include "mytableview.h"
 #include "security/QSecurityListModels.h"
 #include "tableviews.h"
 
@@ -15,14 +15,14 @@ namespace veltrano::gui::security {
 using veltrano::data::security::QIPorRangeEntryDenyModel;
 using veltrano::data::security::QIPorRangeEntryPtr;
 
-void setUpIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model)
+void setUpIpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model)
 {
     setUpTableView(view);
     proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     proxy->setSourceModel(model);
 }
 
-void fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const std::function<void()>& setList)
+void fillIpList(MyTableView* view, QSortFilterProxyModel* proxy, const std::function<void()>& setList)
 {
     const QList<int> selectedRows = selectedRowNumbers(view);
     setList();
@@ -39,7 +39,7 @@ void fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const 
 
 namespace {
 
-QIPorRangeEntryPtr entryAt(DeselectingTableView* view, const QModelIndex& index)
+QIPorRangeEntryPtr entryAt(MyTableView* view, const QModelIndex& index)
 {
     const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
     if (!proxy)
@@ -52,12 +52,12 @@ QIPorRangeEntryPtr entryAt(DeselectingTableView* view, const QModelIndex& index)
 
 } // namespace
 
-QIPorRangeEntryPtr selectedIpEntry(DeselectingTableView* view)
+QIPorRangeEntryPtr selectedIpEntry(MyTableView* view)
 {
     return entryAt(view, selectedRowIndex(view));
 }
 
-QList<QIPorRangeEntryPtr> selectedIpEntries(DeselectingTableView* view)
+QList<QIPorRangeEntryPtr> selectedIpEntries(MyTableView* view)
 {
     QList<QIPorRangeEntryPtr> entries;
     for (const QModelIndex& index : selectedRowIndexes(view)) {
@@ -67,7 +67,7 @@ QList<QIPorRangeEntryPtr> selectedIpEntries(DeselectingTableView* view)
     return entries;
 }
 
-bool deleteSelectedIpEntries(DeselectingTableView* view, const std::function<void()>& refill)
+bool deleteSelectedIpEntries(MyTableView* view, const std::function<void()>& refill)
 {
     const QList<QIPorRangeEntryPtr> entries = selectedIpEntries(view);
     if (entries.isEmpty())
@@ -79,7 +79,7 @@ bool deleteSelectedIpEntries(DeselectingTableView* view, const std::function<voi
     return true;
 }
 
-void execIpListMenu(QWidget* parent, DeselectingTableView* view, QAction* add, QAction* edit, QAction* remove)
+void execIpListMenu(QWidget* parent, MyTableView* view, QAction* add, QAction* edit, QAction* remove)
 {
     QMenu menu(parent);
     const bool onRow = hasSelectedRow(view);

@@ -18,32 +18,32 @@ class QSortFilterProxyModel;
 class QWidget;
 
 namespace veltrano::gui {
-class DeselectingTableView;
+class MyTableView;
 }
 
 namespace veltrano::gui::security {
 
 // Sets the list view up (setUpTableView) and the proxy over the model
 // (case-insensitive sorting).
-void setUpIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model);
+void setUpIpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model);
 
 // Puts the new entries into the list's model (setList) with the selected
 // rows kept; the first fill shows the proxy in the view, sorted by address.
-void fillIpList(DeselectingTableView* view, QSortFilterProxyModel* proxy, const std::function<void()>& setList);
+void fillIpList(MyTableView* view, QSortFilterProxyModel* proxy, const std::function<void()>& setList);
 
 // The entry of the selected row an edit acts on (selectedRowIndex), or null.
-veltrano::data::security::QIPorRangeEntryPtr selectedIpEntry(DeselectingTableView* view);
+veltrano::data::security::QIPorRangeEntryPtr selectedIpEntry(MyTableView* view);
 // The entries of the selected rows, top to bottom.
-QList<veltrano::data::security::QIPorRangeEntryPtr> selectedIpEntries(DeselectingTableView* view);
+QList<veltrano::data::security::QIPorRangeEntryPtr> selectedIpEntries(MyTableView* view);
 
 // Marks the entries of every selected row deleted (-1) and refills the list
 // with `refill`; nothing stays selected (SelectionClearedAfterDelete). False
 // when no row was selected.
-bool deleteSelectedIpEntries(DeselectingTableView* view, const std::function<void()>& refill);
+bool deleteSelectedIpEntries(MyTableView* view, const std::function<void()>& refill);
 
 // The list's context menu at the mouse pointer: Add, Edit (when the list has
 // it) and Delete, the last two on while a row is selected.
-void execIpListMenu(QWidget* parent, DeselectingTableView* view, QAction* add, QAction* edit, QAction* remove);
+void execIpListMenu(QWidget* parent, MyTableView* view, QAction* add, QAction* edit, QAction* remove);
 
 // The list entry whose address equals the text exactly, deleted ones
 // included.

@@ -11,7 +11,7 @@
 #include "tableviews.h"
 #include "logonhoursdialog.h"
 #include "logonhoursinfodialog.h"
-#include "deselectingtableview.h"
+#include "mytableview.h"
 #include "security/QLogonHoursModel.h"
 #include "ui_logonhourstab.h"
 #include "usergroupselectiondialog.h"
@@ -74,7 +74,7 @@ void LogonHoursTab::build()
     setFocusChainSegment(kFormTabStops_logonhourstab);
     auto* form = ui();
     connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &LogonHoursTab::rdsecLogonHoursEnabled);
-    DeselectingTableView* view = form->bastorinLogonHoursListView;
+    MyTableView* view = form->bastorinLogonHoursListView;
     setUpTableView(view);
     connect(view, &QWidget::customContextMenuRequested, this, &LogonHoursTab::rdsecLogonHoursContextMenu);
     connect(form->bastorinLogonHoursAddPushButton, &QPushButton::clicked, this, &LogonHoursTab::rdsecLogonHoursAdd);
@@ -136,7 +136,7 @@ void LogonHoursTab::sessionEnded()
 
 void LogonHoursTab::rdsecUpdateLogonHoursList()
 {
-    DeselectingTableView* view = ui()->bastorinLogonHoursListView;
+    MyTableView* view = ui()->bastorinLogonHoursListView;
     const auto config = context()->rdsecServerConfig();
     const QList<int> selectedRows = selectedRowNumbers(view);
     m_rdsecLogonHoursModel->setList(config ? config->logonHours() : QList<QLogonHoursPtr>());

@@ -55,7 +55,7 @@ void ResourcesTab::build()
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_resourcestab);
     Ui::ResourcesTab* form = ui();
-    DeselectingTableView* view = form->resourceView;
+    MyTableView* view = form->resourceView;
 
     setUpTableView(view, QAbstractItemView::ExtendedSelection);
     connect(view, &QWidget::customContextMenuRequested, this, &ResourcesTab::rdwaResourceCustomMenuRequested);
@@ -109,7 +109,7 @@ void ResourcesTab::fitIconColumn(QTableView* view)
 
 void ResourcesTab::rdwaUpdateResourceList()
 {
-    DeselectingTableView* view = ui()->resourceView;
+    MyTableView* view = ui()->resourceView;
     const QList<int> rows = selectedRowNumbers(view);
     m_rdwaResourceModel->setList(context()->rdwaResources());
     showInModelOrder(view);
@@ -163,7 +163,7 @@ void ResourcesTab::rdwaResourceCustomMenuInit()
 
 void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
 {
-    DeselectingTableView* view = ui()->resourceView;
+    MyTableView* view = ui()->resourceView;
     const bool selected = view->selectionModel() && !view->selectionModel()->selectedRows(0).isEmpty();
     m_rdwaResourceMenu->clear();
     for (QAction* action : {m_rdwaResourceAddAction, m_rdwaResourceEditAction, m_rdwaResourceDeleteAction,

@@ -1,5 +1,5 @@
-#include "pagebanner.h"
-#include "logolabel.h"
+#include "flogo.h"
+#include "tlogo.h"
 #include "settledlabel.h"
 
 #include <QCoreApplication>
@@ -68,7 +68,7 @@ QLabel* makeLabel(int kind, QVBoxLayout* layout)
     if (kind == BannerTitle) {
         auto* frame = new QWidget;
         layout->addWidget(frame);
-        auto* banner = new PageBanner;
+        auto* banner = new FLogo;
         banner->attachTo(frame);
         return banner->label();
     }
@@ -110,7 +110,7 @@ void SettledLabelTest::paintsOnceWhenShown()
     auto* layout = new QVBoxLayout(&window);
     QLabel* label = makeLabel(kind, layout);
     layout->addStretch();
-    if (auto* banner = qobject_cast<PageBanner*>(label->parentWidget()))
+    if (auto* banner = qobject_cast<FLogo*>(label->parentWidget()))
         banner->setText(text, 8);
     else
         label->setText(text);

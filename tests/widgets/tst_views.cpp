@@ -1,9 +1,9 @@
-#include "pagebanner.h"
-#include "deselectingtableview.h"
+#include "flogo.h"
+#include "mytableview.h"
 #include "qclickablelabel.h"
 #include "qlistviewtextonempty.h"
-#include "deselectinglistview.h"
-#include "logolabel.h"
+#include "qmylistview.h"
+#include "tlogo.h"
 
 #include "FontTestSupport.h"
 
@@ -23,8 +23,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-using veltrano::gui::DeselectingTableView;
-using veltrano::gui::DeselectingListView;
+using veltrano::gui::MyTableView;
+using veltrano::gui::QMyListView;
 using veltrano::qt::QClickableLabel;
 
 class ViewsTest : public QObject
@@ -134,7 +134,7 @@ void ViewsTest::textOnEmpty()
 
 void ViewsTest::listViewPressOnEmptySpace()
 {
-    DeselectingListView view(nullptr);
+    QMyListView view(nullptr);
     view.resize(200, 200);
     QStringListModel model({QStringLiteral("a"), QStringLiteral("b")});
     view.setModel(&model);
@@ -150,7 +150,7 @@ void ViewsTest::listViewPressOnEmptySpace()
 
 void ViewsTest::tablePressOnEmptySpace()
 {
-    DeselectingTableView view(nullptr);
+    MyTableView view(nullptr);
     view.resize(300, 300);
     QStandardItemModel model(2, 2);
     view.setModel(&model);
@@ -171,7 +171,7 @@ void ViewsTest::tableTabLeavesTable()
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* before = new QLineEdit(&window);
-    auto* view = new DeselectingTableView(&window);
+    auto* view = new MyTableView(&window);
     auto* after = new QLineEdit(&window);
     layout->addWidget(before);
     layout->addWidget(view);
@@ -209,7 +209,7 @@ void ViewsTest::tableFirstArrowSelectsTheFirstRow()
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* before = new QLineEdit(&window);
-    auto* view = new DeselectingTableView(&window);
+    auto* view = new MyTableView(&window);
     layout->addWidget(before);
     layout->addWidget(view);
     QStandardItemModel model(4, 2);
@@ -259,14 +259,14 @@ void ViewsTest::logoBanner()
     QFrame header;
     auto* existing = new QHBoxLayout(&header);
     existing->setContentsMargins(5, 5, 5, 5);
-    PageBanner banner;
+    FLogo banner;
     banner.attachTo(&header);
     QCOMPARE(header.layout(), existing);
     QCOMPARE(existing->indexOf(&banner), 0);
     QCOMPARE(existing->contentsMargins(), QMargins());
 
     QFrame bare;
-    PageBanner second;
+    FLogo second;
     second.attachTo(&bare);
     QVERIFY(qobject_cast<QVBoxLayout*>(bare.layout()));
     QCOMPARE(bare.layout()->spacing(), 0);
@@ -304,7 +304,7 @@ void ViewsTest::logoDrawnAsRendered()
     QVERIFY(!svg.isEmpty());
 
     for (const QRectF& area : {QRectF(0, 6, 18, 18), QRectF(2.5, 6.25, 17, 17)}) {
-        LogoLabel label;
+        TLogo label;
         label.resize(60, 40);
         QVERIFY(label.load(svg));
         label.setArea(area);
@@ -340,7 +340,7 @@ void ViewsTest::logoDrawnAsRendered()
 // that what is highlighted is what acts on the current row sees.
 void ViewsTest::tableRowsSelectedAfterAResetHaveACurrentRow()
 {
-    DeselectingTableView view(nullptr);
+    MyTableView view(nullptr);
     QStandardItemModel model(4, 2);
     view.setModel(&model);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -369,7 +369,7 @@ void ViewsTest::tableRowsSelectedAfterAResetHaveACurrentRow()
 // dialog's default button).
 void ViewsTest::tableEnterOnTheCurrentRow()
 {
-    DeselectingTableView view(nullptr);
+    MyTableView view(nullptr);
     QStandardItemModel model(3, 2);
     view.setModel(&model);
     QKeyEvent unconnected(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -423,7 +423,7 @@ void ViewsTest::bannerFitsItsTitle()
     header->setFixedHeight(30);
     layout->addWidget(header);
     layout->addStretch();
-    auto* banner = new PageBanner(header);
+    auto* banner = new FLogo(header);
     banner->attachTo(header);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelSize);
@@ -433,7 +433,7 @@ void ViewsTest::bannerFitsItsTitle()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
 
-    LogoLabel* label = banner->label();
+    TLogo* label = banner->label();
     QVERIFY2(label->height() >= label->heightForWidth(label->width()),
              qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
     QCOMPARE(header->height(), qMax(30, banner->neededHeight()));
@@ -458,7 +458,7 @@ void ViewsTest::bannerHeightFollowsWhatItShows()
 {
     QFETCH(QString, change);
     QFrame header;
-    auto* banner = new PageBanner(&header);
+    auto* banner = new FLogo(&header);
     banner->attachTo(&header);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(24);
@@ -466,7 +466,7 @@ void ViewsTest::bannerHeightFollowsWhatItShows()
     banner->setText(QStringLiteral("<font color=#000000>Web Access</font>"), 22);
     header.resize(300, 60);
     header.show();
-    LogoLabel* label = banner->label();
+    TLogo* label = banner->label();
     const int before = banner->neededHeight();
     const int labelBefore = label->sizeHint().height();
 
@@ -483,7 +483,7 @@ void ViewsTest::bannerHeightFollowsWhatItShows()
         label->setText(QStringLiteral("<b>Web</b><br>Access"));
     }
 
-    LogoLabel reference;
+    TLogo reference;
     reference.setTextFormat(label->textFormat());
     reference.setAlignment(label->alignment());
     reference.setWordWrap(label->wordWrap());
@@ -538,7 +538,7 @@ void ViewsTest::bannerTitleOnOneLine()
         palette.setColor(QPalette::Text, Qt::white);
         header.setPalette(palette);
     }
-    auto* banner = new PageBanner(&header);
+    auto* banner = new FLogo(&header);
     banner->attachTo(&header);
     banner->setTextStyleSheet(styleSheet);
     QFont font(QStringLiteral("Arial"));
@@ -548,11 +548,11 @@ void ViewsTest::bannerTitleOnOneLine()
     header.resize(900, banner->neededHeight());
     header.show();
     QVERIFY(QTest::qWaitForWindowExposed(&header));
-    LogoLabel* label = banner->label();
+    TLogo* label = banner->label();
     QVERIFY(!label->hasHeightForWidth());
     QCOMPARE(label->textFormat() == Qt::PlainText, plain);
 
-    LogoLabel table;
+    TLogo table;
     table.setPalette(label->palette());
     table.setTextFormat(Qt::RichText);
     table.setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -589,7 +589,7 @@ void ViewsTest::bannerTitleScalesWithTheFont()
     header->setFixedHeight(30);
     layout->addWidget(header);
     layout->addStretch();
-    auto* banner = new PageBanner(header);
+    auto* banner = new FLogo(header);
     banner->attachTo(header);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(24);

@@ -7,7 +7,7 @@
 
 #include "logonhoursdialog.h"
 #include "logonhoursinfodialog.h"
-#include "deselectingtableview.h"
+#include "mytableview.h"
 #include "usergroupselectiondialog.h"
 
 #include <QCheckBox>
@@ -24,7 +24,7 @@
 using namespace securitytest;
 using veltrano::data::security::QLogonHours;
 using veltrano::data::security::QLogonHoursPtr;
-using veltrano::gui::DeselectingTableView;
+using veltrano::gui::MyTableView;
 using veltrano::gui::UserGroupSelectionDialog;
 using veltrano::gui::security::LogonHoursDialog;
 using veltrano::gui::security::LogonHoursInfoDialog;
@@ -83,7 +83,7 @@ class SecurityLogonHoursTest : public QObject
 private:
     std::unique_ptr<Session> s;
 
-    DeselectingTableView* view() { return s->widget<DeselectingTableView>("bastorinLogonHoursListView"); }
+    MyTableView* view() { return s->widget<MyTableView>("bastorinLogonHoursListView"); }
     QPushButton* saveButton() { return s->widget<QPushButton>("saveButton"); }
     QStringList rows()
     {

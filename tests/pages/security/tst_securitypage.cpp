@@ -7,7 +7,7 @@
 
 #include "countryselectdialog.h"
 #include "iporrangedialog.h"
-#include "deselectingtableview.h"
+#include "mytableview.h"
 #include "RejectedInput.h"
 
 #include <QCheckBox>
@@ -26,7 +26,7 @@
 using namespace securitytest;
 using veltrano::data::security::QIPorRangeEntryPtr;
 using veltrano::gui::MainWindowRoute;
-using veltrano::gui::DeselectingTableView;
+using veltrano::gui::MyTableView;
 using veltrano::gui::security::CountrySelect;
 using veltrano::gui::security::IpOrRange;
 using veltrano::gui::security::QSelectCountryTreeModel;
@@ -109,9 +109,9 @@ private:
     std::unique_ptr<Session> s;
 
     QPushButton* saveButton() { return s->widget<QPushButton>("saveButton"); }
-    DeselectingTableView* denyView() { return s->widget<DeselectingTableView>("bastorinDenyListList"); }
-    DeselectingTableView* allowView() { return s->widget<DeselectingTableView>("bastorinAllowListList"); }
-    DeselectingTableView* blockedView() { return s->widget<DeselectingTableView>("bastorinBFPBlockedClientsTableView"); }
+    MyTableView* denyView() { return s->widget<MyTableView>("bastorinDenyListList"); }
+    MyTableView* allowView() { return s->widget<MyTableView>("bastorinAllowListList"); }
+    MyTableView* blockedView() { return s->widget<MyTableView>("bastorinBFPBlockedClientsTableView"); }
     QLabel* geoStatus() { return s->widget<QLabel>("bastorinGeoIPCurrentConnectionStatusLabel"); }
     QTabWidget* tabs() { return s->widget<QTabWidget>("bastorinTabWidget"); }
 
@@ -695,8 +695,8 @@ private slots:
         for (const char* name : {"bastorinGeoIPSelectedCountriesLabel", "bastorinGeoIPCurrentConnectionStatusLabel",
                                  "bastorinACMECurrentStatusLabel", "bastorinACMEHttpCurrentStatusLabel"})
             QVERIFY2(s->widget<QLabel>(name)->text().isEmpty(), name);
-        for (DeselectingTableView* view : {denyView(), allowView(), blockedView(),
-                                  s->widget<DeselectingTableView>("bastorinLogonHoursListView")})
+        for (MyTableView* view : {denyView(), allowView(), blockedView(),
+                                  s->widget<MyTableView>("bastorinLogonHoursListView")})
             QCOMPARE(view->model()->rowCount(), 0);
         QVERIFY(!s->window()->rejectedInput().isRejected(s->widget<QLineEdit>("bastorinBFPRetriesLineEdit")));
 
@@ -705,7 +705,7 @@ private slots:
         QCOMPARE(s->widget<QLineEdit>("bastorinBFPRetriesLineEdit")->text(), QStringLiteral("10"));
         // The lists are filled again with no row selected: the buttons that
         // act on a row are off.
-        for (DeselectingTableView* view : {denyView(), allowView()}) {
+        for (MyTableView* view : {denyView(), allowView()}) {
             QVERIFY(view->model()->rowCount() > 0);
             QVERIFY(!view->selectionModel()->hasSelection());
         }

@@ -9,7 +9,7 @@
 #include "blockedclientstab.h"
 #include "denylisttab.h"
 #include "geoiptab.h"
-#include "deselectingtableview.h"
+#include "mytableview.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -51,7 +51,7 @@ private:
     QStringList deniedShown() const
     {
         QStringList rows;
-        QAbstractItemModel* model = find<veltrano::gui::DeselectingTableView>("bastorinDenyListList")->model();
+        QAbstractItemModel* model = find<veltrano::gui::MyTableView>("bastorinDenyListList")->model();
         for (int row = 0; model && row < model->rowCount(); ++row)
             rows << model->index(row, 0).data().toString();
         return rows;

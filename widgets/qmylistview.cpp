@@ -1,16 +1,16 @@
-#include "deselectinglistview.h"
+#include "qmylistview.h"
 
 #include <QMouseEvent>
 
 namespace veltrano {
 namespace gui {
 
-DeselectingListView::DeselectingListView(QWidget* parent)
+QMyListView::QMyListView(QWidget* parent)
     : QListViewTextOnEmpty(parent)
 {
 }
 
-void DeselectingListView::mousePressEvent(QMouseEvent* event)
+void QMyListView::mousePressEvent(QMouseEvent* event)
 {
     if (!indexAt(event->pos()).isValid())
         clearSelection();

@@ -1,33 +1,33 @@
-#include "logolabel.h"
+#include "tlogo.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 
-LogoLabel::LogoLabel(QWidget* parent)
+TLogo::TLogo(QWidget* parent)
     : QLabel(parent)
     , m_renderer(new QSvgRenderer(this))
 {
 }
 
-bool LogoLabel::load(const QString& svgPath)
+bool TLogo::load(const QString& svgPath)
 {
     m_picture = QImage();
     return m_renderer->load(svgPath);
 }
 
-void LogoLabel::setArea(const QRectF& area)
+void TLogo::setArea(const QRectF& area)
 {
     m_area = area;
     m_picture = QImage();
     update();
 }
 
-bool LogoLabel::hasLogo() const
+bool TLogo::hasLogo() const
 {
     return m_renderer->isValid();
 }
 
-void LogoLabel::paintEvent(QPaintEvent* event)
+void TLogo::paintEvent(QPaintEvent* event)
 {
     if (m_renderer->isValid()) {
         QPainter painter(this);

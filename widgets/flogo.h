@@ -8,16 +8,16 @@
 
 class QLayout;
 class QVBoxLayout;
-class LogoLabel;
+class TLogo;
 
 // Page banner: a logo label with a rich-text title above a sunken line.
 // The frame it is attached to grows to the height the title needs in its
 // font (never below the frame's own height), so that no letter is cut.
-class PageBanner : public QFrame
+class FLogo : public QFrame
 {
     Q_OBJECT
 public:
-    explicit PageBanner(QWidget* parent = nullptr);
+    explicit FLogo(QWidget* parent = nullptr);
 
     // Fills the frame: uses its layout, or gives it a vertical one.
     void attachTo(QWidget* frame);
@@ -33,7 +33,7 @@ public:
     QString text() const { return m_text; }
     int indent() const { return m_indent; }
     QString textStyleSheet() const;
-    LogoLabel* label() const { return m_label; }
+    TLogo* label() const { return m_label; }
     // The height the banner needs for its title and line.
     int neededHeight() const;
 
@@ -49,7 +49,7 @@ private:
     QPointer<QWidget> m_frame;
     QLayout* m_attachedLayout;
     QVBoxLayout* m_layout;
-    LogoLabel* m_label;
+    TLogo* m_label;
     QFrame* m_line;
     QString m_text;
     int m_indent;

@@ -7,11 +7,11 @@
 class QSvgRenderer;
 
 // A label that paints an SVG picture into a fixed area under its text.
-class LogoLabel : public QLabel
+class TLogo : public QLabel
 {
     Q_OBJECT
 public:
-    explicit LogoLabel(QWidget* parent = nullptr);
+    explicit TLogo(QWidget* parent = nullptr);
 
     bool load(const QString& svgPath);
     void setArea(const QRectF& area);

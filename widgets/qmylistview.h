@@ -6,11 +6,11 @@ namespace veltrano {
 namespace gui {
 
 // A list view whose press on empty space clears the selection.
-class DeselectingListView : public QListViewTextOnEmpty
+class QMyListView : public QListViewTextOnEmpty
 {
     Q_OBJECT
 public:
-    explicit DeselectingListView(QWidget* parent = nullptr);
+    explicit QMyListView(QWidget* parent = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -12,11 +12,11 @@ namespace gui {
 // rows again after its model was reset (which drops the current row) makes
 // the first of them current, so that what is highlighted is what the
 // buttons acting on the current row work on.
-class DeselectingTableView : public QTableView
+class MyTableView : public QTableView
 {
     Q_OBJECT
 public:
-    explicit DeselectingTableView(QWidget* parent = nullptr);
+    explicit MyTableView(QWidget* parent = nullptr);
 
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
 

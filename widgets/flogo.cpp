@@ -1,6 +1,6 @@
-#include "pagebanner.h"
+#include "flogo.h"
 
-#include "logolabel.h"
+#include "tlogo.h"
 #include "settledlabel.h"
 
 #include <QEvent>
@@ -9,13 +9,13 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-PageBanner::PageBanner(QWidget* parent)
+FLogo::FLogo(QWidget* parent)
     : QFrame(parent)
     , m_attachedLayout(nullptr)
     , m_layout(new QVBoxLayout)
     // A title with markup is a document, which lays itself out when it is
     // drawn and asks for a paint of the label from within that paint.
-    , m_label(new veltrano::gui::Settled<LogoLabel>(this))
+    , m_label(new veltrano::gui::Settled<TLogo>(this))
     , m_line(new QFrame(this))
     , m_indent(-1)
 {
@@ -47,7 +47,7 @@ PageBanner::PageBanner(QWidget* parent)
         "background: QLinearGradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #ccccff, stop: 1 #ffffff);"));
 }
 
-void PageBanner::attachTo(QWidget* frame)
+void FLogo::attachTo(QWidget* frame)
 {
     if (!frame)
         return;
@@ -62,12 +62,12 @@ void PageBanner::attachTo(QWidget* frame)
     fitFrame();
 }
 
-int PageBanner::neededHeight() const
+int FLogo::neededHeight() const
 {
     return m_label->sizeHint().height() + m_layout->spacing() + m_line->sizeHint().height();
 }
 
-void PageBanner::fitFrame()
+void FLogo::fitFrame()
 {
     if (!m_frame)
         return;
@@ -76,7 +76,7 @@ void PageBanner::fitFrame()
         m_frame->setFixedHeight(needed);
 }
 
-bool PageBanner::setLogo(const QString& svgPath, const QRectF& area)
+bool FLogo::setLogo(const QString& svgPath, const QRectF& area)
 {
     const bool loaded = m_label->load(svgPath);
     if (loaded)
@@ -84,14 +84,14 @@ bool PageBanner::setLogo(const QString& svgPath, const QRectF& area)
     return loaded;
 }
 
-void PageBanner::setTextFont(const QFont& font)
+void FLogo::setTextFont(const QFont& font)
 {
     m_textFont = font;
     m_hasTextFont = true;
     applyTextFont();
 }
 
-void PageBanner::applyTextFont()
+void FLogo::applyTextFont()
 {
     if (!m_hasTextFont)
         return;
@@ -110,14 +110,14 @@ void PageBanner::applyTextFont()
     fitFrame();
 }
 
-void PageBanner::changeEvent(QEvent* event)
+void FLogo::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyTextFont();
 }
 
-void PageBanner::setText(const QString& text, int indent)
+void FLogo::setText(const QString& text, int indent)
 {
     m_text = text;
     m_indent = indent;
@@ -127,7 +127,7 @@ void PageBanner::setText(const QString& text, int indent)
     fitFrame();
 }
 
-void PageBanner::showText()
+void FLogo::showText()
 {
     // The title stands in the second cell of a table whose first, empty
     // cell is `indent` wide. A title without markup, on a label without a
@@ -152,7 +152,7 @@ void PageBanner::showText()
                          .arg(QString::number(m_indent), m_text));
 }
 
-void PageBanner::leavePlainTitle()
+void FLogo::leavePlainTitle()
 {
     if (!m_plainTitle)
         return;
@@ -160,7 +160,7 @@ void PageBanner::leavePlainTitle()
     m_plainTitle = false;
 }
 
-void PageBanner::setTextStyleSheet(const QString& styleSheet)
+void FLogo::setTextStyleSheet(const QString& styleSheet)
 {
     // A style sheet has its own say on the label's margins: the plain
     // title's go before it comes, and with one the title is the table.
@@ -171,7 +171,7 @@ void PageBanner::setTextStyleSheet(const QString& styleSheet)
     fitFrame();
 }
 
-QString PageBanner::textStyleSheet() const
+QString FLogo::textStyleSheet() const
 {
     return m_label->styleSheet();
 }

@@ -1,4 +1,4 @@
-#include "deselectingtableview.h"
+#include "mytableview.h"
 
 #include "firstrowkeys.h"
 #include "tableviews.h"
@@ -11,22 +11,22 @@
 namespace veltrano {
 namespace gui {
 
-DeselectingTableView::DeselectingTableView(QWidget* parent)
+MyTableView::MyTableView(QWidget* parent)
     : QTableView(parent)
 {
     selectCurrentRowOnFirstArrow(this);
 }
 
-void DeselectingTableView::setSelectionModel(QItemSelectionModel* selectionModel)
+void MyTableView::setSelectionModel(QItemSelectionModel* selectionModel)
 {
     QTableView::setSelectionModel(selectionModel);
     if (selectionModel) {
         connect(selectionModel, &QItemSelectionModel::selectionChanged, this,
-                &DeselectingTableView::currentFollowsSelection, Qt::UniqueConnection);
+                &MyTableView::currentFollowsSelection, Qt::UniqueConnection);
     }
 }
 
-void DeselectingTableView::currentFollowsSelection()
+void MyTableView::currentFollowsSelection()
 {
     QItemSelectionModel* selection = selectionModel();
     if (!selection || selection->currentIndex().isValid() || !selection->hasSelection())
@@ -41,7 +41,7 @@ void DeselectingTableView::currentFollowsSelection()
         selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
 }
 
-void DeselectingTableView::mousePressEvent(QMouseEvent* event)
+void MyTableView::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->pos());
     QTableView::mousePressEvent(event);
@@ -51,7 +51,7 @@ void DeselectingTableView::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void DeselectingTableView::keyPressEvent(QKeyEvent* event)
+void MyTableView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Tab) {
         event->ignore();

@@ -91,6 +91,10 @@
         <source>Exit</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Log</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AcmeProviderSelect</name>
@@ -216,6 +220,10 @@
         <source>type message here</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AllowListTab</name>
@@ -235,6 +243,10 @@
         <source>Edit ...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Allow list</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AllowedManagerTab</name>
@@ -252,6 +264,10 @@
     </message>
     <message>
         <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed manager IP addresses and ranges</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -446,10 +462,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>It is not known whether the changes to %1 were saved: the server had the request when the connection was lost.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The connection to the server was lost.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -503,6 +515,50 @@
     </message>
     <message>
         <source>The unsaved changes to %1 were discarded: connect again from the Server menu and make them again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is not known whether the changes to %1 were saved: the request was sent, but the connection was lost before an answer came; the request may not have reached the server, or the server may have stored it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the host name %1 was not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 refused the connection: nothing accepts connections on port %2 there</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no route to %1: the network cannot reach it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the connection to %1 timed out: the host did not answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 reset the connection while it was being made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a refresh of the security status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a refresh of the workstation agents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the workstation agent&apos;s connection test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a poll for the result of the workstation agent&apos;s connection test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the cancel of the workstation agent&apos;s connection test</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -642,6 +698,14 @@
         <source>Copy to Clipboard</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Hours 2FA stays disabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Registered authenticators</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AuthenticatorUserQR</name>
@@ -670,6 +734,10 @@
     </message>
     <message>
         <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backups</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -719,6 +787,10 @@
     <name>BlockedClientsTab</name>
     <message>
         <source>Unblock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blocked clients</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1047,6 +1119,10 @@
         <source>Create New Policy</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Client policies</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConnectDialog</name>
@@ -1213,6 +1289,14 @@
         <source>Supported Plug and Play devices</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Users and groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Computer groups</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConnectionOverviewTab</name>
@@ -1284,6 +1368,10 @@ Select countries allowed by GeoIP protection.
         <source>Select EU countries</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Countries</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CreateSelfSignedCert</name>
@@ -1321,6 +1409,10 @@ Do you want to restart the Quorvane in order to process?</source>
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deny list</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1522,6 +1614,10 @@ RD Gateway server.</source>
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Icons</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1783,6 +1879,10 @@ Example IPv6:
         <source>TextLabel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>KDC proxy entries</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LicenseView</name>
@@ -1804,6 +1904,10 @@ Example IPv6:
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notices</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1831,6 +1935,10 @@ Example IPv6:
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entries</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1937,6 +2045,10 @@ Example IPv6:
         <source>Show effective Logon Hours for a user</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Logon hours rules</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LogonMessageTab</name>
@@ -1955,6 +2067,10 @@ remote computer</source>
     </message>
     <message>
         <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logon message</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2019,6 +2135,10 @@ remote computer</source>
         <source>Sent to Client:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Connections</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NpsTab</name>
@@ -2068,6 +2188,10 @@ remote computer</source>
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NPS users and groups</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2168,6 +2292,10 @@ If LogonHours are defined for groups, which the user is member of, the LogonHour
     </message>
     <message>
         <source>Select a user or group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User and groups</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2454,6 +2582,10 @@ Do you want to restart the Quorvane server in order to process ?</source>
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QvumUsersTab</name>
@@ -2479,6 +2611,10 @@ Do you want to restart the Quorvane server in order to process ?</source>
     </message>
     <message>
         <source>Reset Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2660,6 +2796,18 @@ Do you want to restart the Quorvane server in order to process ?</source>
     </message>
     <message>
         <source>Allow connections through any port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users and groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Computers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed ports</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2916,6 +3064,18 @@ system security policy.</source>
         <source>Choose the device and resources that you want to use in your remote session.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users and groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen size</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResourceEditStdValuesDialog</name>
@@ -2943,6 +3103,10 @@ system security policy.</source>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Standard values</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ResourcesTab</name>
@@ -2962,6 +3126,10 @@ system security policy.</source>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Resources</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReverseProxyTab</name>
@@ -2975,6 +3143,10 @@ system security policy.</source>
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reverse proxies</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3052,6 +3224,10 @@ system security policy.</source>
     </message>
     <message>
         <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Servers</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3158,6 +3334,10 @@ system security policy.</source>
     </message>
     <message>
         <source>Create New Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server policies</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3336,6 +3516,10 @@ Example DNS name:
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Standard values</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SystemMessageTab</name>
@@ -3370,6 +3554,14 @@ such as a system maintenance notification.</source>
     </message>
     <message>
         <source>End Time has to be before Start Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End hour</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3473,6 +3665,10 @@ such as a system maintenance notification.</source>
         <source>Root folder on server</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Root folder</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TwoFactorUsersTab</name>
@@ -3486,6 +3682,10 @@ such as a system maintenance notification.</source>
     </message>
     <message>
         <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2FA users</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3581,6 +3781,14 @@ such as a system maintenance notification.</source>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search results</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UserManagementPage</name>
@@ -3667,6 +3875,10 @@ such as a system maintenance notification.</source>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Users and groups</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VLWorkStationProgressDialog</name>
@@ -3749,6 +3961,10 @@ such as a system maintenance notification.</source>
         <source>Import</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Entries to import</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WOLProxyGUI</name>
@@ -3791,11 +4007,19 @@ such as a system maintenance notification.</source>
         <source>Import CSV</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Wake on LAN entries</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WarningsTab</name>
     <message>
         <source>Goto Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnings and errors</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3815,6 +4039,10 @@ such as a system maintenance notification.</source>
     </message>
     <message>
         <source>Only the users or groups in this list can access RD WebAccess:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed users and groups</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4014,6 +4242,10 @@ Some Text to come ...
         <source>Root folder on server</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Custom integration tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WebClientGeneralTab</name>
@@ -4126,6 +4358,10 @@ Some Text to come ...
         <source>Configure Extra Origins</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Allowed origins</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WebClientWebAppsTab</name>
@@ -4180,6 +4416,10 @@ Some Text to come ...
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Proxies</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WorkstationAddonTab</name>
@@ -4197,6 +4437,10 @@ Some Text to come ...
     </message>
     <message>
         <source>Enable Veltrano Workstation AddOn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workstations</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4263,6 +4507,10 @@ https://192.168.0.1:8181</source>
     </message>
     <message>
         <source>Edit ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allowed IP addresses and ranges</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4373,6 +4621,62 @@ https://192.168.0.1:8181</source>
         <source>The timezone used is the timezone of the server. This may vary because of the possible summer and winter time and if the timezone of the server gets changed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Monday from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturday to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday to</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>previewDialog</name>
@@ -4428,6 +4732,10 @@ https://192.168.0.1:8181</source>
     </message>
     <message>
         <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Members</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4520,6 +4828,14 @@ https://192.168.0.1:8181</source>
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5362,6 +5678,14 @@ Would you like to reload the config from the server?</source>
         <source>Areas</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The server closed the connection before answering the version check, so it is not known whether it is a Quorvane server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server could not complete the logon: it answered with neither a session nor a refusal. This does not say that the username or password is wrong; try again, and if it fails again, look at the server&apos;s log.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::MonitoringTab</name>
@@ -5614,6 +5938,10 @@ Would you like to reload the config from the server?</source>
     </message>
     <message>
         <source>SecureOn password: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not read, nor any line after it: one import reads at most %1 lines; import the rest from a second file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6255,6 +6583,10 @@ Log File: </source>
         <source>The server did not report the result of the connection test within %1 s. The test may still be running on the server: save the agent anyway, or cancel and try again later.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a poll for the result of the workstation agent&apos;s connection test</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::security::ACMEProviderDialog</name>
@@ -6626,6 +6958,21 @@ Log File: </source>
     </message>
 </context>
 <context>
+    <name>veltrano::gui::security::SecurityPage</name>
+    <message>
+        <source>a check of the GeoIP database status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a check of the ACME web server status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a check of the certificate request&apos;s status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>veltrano::gui::server::AllowedManagerTab</name>
     <message>
         <source>any</source>
@@ -6889,6 +7236,10 @@ Log File: </source>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Built-in groups (id below 1000) cannot be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veltrano::gui::usermanagement::QvumUsersTab</name>
@@ -6906,6 +7257,10 @@ Log File: </source>
     </message>
     <message>
         <source>Set password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Built-in users (id below 1000) cannot be deleted.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4,6 +4,7 @@
 #include "wolentrydialog.h"
 #include "wolimportentriesdialog.h"
 
+#include "AddressSpaceLimit.h"
 #include "server/QWOLDataModels.h"
 
 #include <QAbstractItemModel>
@@ -39,53 +40,6 @@ QWOLEntryPtr entry(const QString& host, const QString& mac, const QString& secur
 {
     return QWOLEntryPtr::create(0, marker, host, mac, secureOn);
 }
-
-// The address space this process has mapped, in bytes; 0 when unknown.
-rlim_t mappedBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
-    }
-    return 0;
-}
-
-// While it lives, this process may map at most `more` bytes beyond what it
-// has mapped now (the soft limit, put back when it goes): a file that costs
-// gigabytes fails at once instead of loading the machine.
-class AddressSpaceLimit
-{
-public:
-    explicit AddressSpaceLimit(rlim_t more)
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        // The address sanitizer maps its shadow and allocator regions as it
-        // goes: no such limit fits it.
-        Q_UNUSED(more);
-#else
-        const rlim_t mapped = mappedBytes();
-        if (mapped == 0 || getrlimit(RLIMIT_AS, &m_before) != 0)
-            return;
-        rlimit limit = m_before;
-        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? mapped + more : std::min(limit.rlim_max, mapped + more);
-        m_set = setrlimit(RLIMIT_AS, &limit) == 0;
-#endif
-    }
-    ~AddressSpaceLimit()
-    {
-        if (m_set)
-            setrlimit(RLIMIT_AS, &m_before);
-    }
-    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
-    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
-
-private:
-    rlimit m_before{};
-    bool m_set = false;
-};
 
 // What a large file may cost on top: the file, its text, the entries and
 // their keys, far below the gigabyte a reason quoting whole lines costs.
@@ -337,7 +291,7 @@ private slots:
         auto* skippedLabel = dialog.findChild<QLabel*>("importSkippedLabel");
         QList<QWOLEntryPtr> added;
         {
-            const AddressSpaceLimit limit(kLargeFileAddressSpace);
+            const addressspace::ScopedLimit limit(kLargeFileAddressSpace);
             QVERIFY(dialog.loadFile(path));
             added = veltrano::gui::wolEntriesToImport(existing, dialog.entries());
         }

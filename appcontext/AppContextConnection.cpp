@@ -382,14 +382,14 @@ QString connectFailureCause(const TException& e, const QString& host, int port)
             && message.compare(message.size() - text.size(), text.size(), text) == 0;
     };
     if (endsWithError(ECONNREFUSED))
-        return AdminText::tr("%1 refused the connection: nothing accepts connections on port %2 there")
+        return AdminText::tr("the connection was refused by %1: nothing accepts connections on port %2 there")
             .arg(host, QString::number(port));
     if (endsWithError(EHOSTUNREACH) || endsWithError(ENETUNREACH))
         return AdminText::tr("there is no route to %1: the network cannot reach it").arg(host);
     if (endsWithError(ETIMEDOUT))
         return AdminText::tr("the connection to %1 timed out: the host did not answer").arg(host);
     if (endsWithError(ECONNRESET))
-        return AdminText::tr("%1 reset the connection while it was being made").arg(host);
+        return AdminText::tr("the connection was reset by %1 while it was being made").arg(host);
     return QString();
 }
 

@@ -526,19 +526,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 refused the connection: nothing accepts connections on port %2 there</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>there is no route to %1: the network cannot reach it</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>the connection to %1 timed out: the host did not answer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 reset the connection while it was being made</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -559,6 +551,14 @@
     </message>
     <message>
         <source>the cancel of the workstation agent&apos;s connection test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the connection was refused by %1: nothing accepts connections on port %2 there</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the connection was reset by %1 while it was being made</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

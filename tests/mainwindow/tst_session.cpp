@@ -242,9 +242,16 @@ private slots:
 
         // A connection that could not be made says why.
         QTest::newRow("nothing listens") << "closed port" << "QUORVANE\\admin"
-                                         << QStringLiteral("%1\n\n127.0.0.1 refused the connection: nothing "
+                                         << QStringLiteral("%1\n\nThe connection was refused by 127.0.0.1: nothing "
                                                            "accepts connections on port * there.")
                                                 .arg(kCannotConnect);
+        // The host as the administrator typed it, also where the sentence
+        // could start with it.
+        QTest::newRow("nothing listens at a named host")
+            << "closed port, named host" << "QUORVANE\\admin"
+            << QStringLiteral("%1\n\nThe connection was refused by localhost: nothing "
+                              "accepts connections on port * there.")
+                   .arg(kCannotConnect);
         QTest::newRow("host not found") << "unknown host" << "QUORVANE\\admin"
                                         << QStringLiteral("%1\n\nThe host name qv-console-test.invalid was not "
                                                           "found.")
@@ -275,6 +282,9 @@ private slots:
         QString password = m_session.password();
         auto& faults = m_session.server().faults();
         if (fault == QLatin1String("closed port")) {
+            port = closedPort();
+        } else if (fault == QLatin1String("closed port, named host")) {
+            server = QStringLiteral("localhost");
             port = closedPort();
         } else if (fault == QLatin1String("unknown host")) {
             server = QStringLiteral("qv-console-test.invalid");

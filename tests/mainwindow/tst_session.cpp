@@ -49,7 +49,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <thread>
 
 using quorvane::standin::MainStandin;
@@ -121,6 +123,26 @@ int closedPort()
     probe.close();
     return port;
 }
+
+// Shorter connection limits in the user's settings while it lives; the
+// limits' group is removed when it goes.
+class ConnectionLimits
+{
+public:
+    ConnectionLimits(std::initializer_list<std::pair<const char*, int>> limits)
+    {
+        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        for (const auto& limit : limits)
+            settings->setValue(QStringLiteral("connection/") + QLatin1String(limit.first), limit.second);
+    }
+    ~ConnectionLimits()
+    {
+        std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+        settings->remove(QStringLiteral("connection"));
+    }
+    ConnectionLimits(const ConnectionLimits&) = delete;
+    ConnectionLimits& operator=(const ConnectionLimits&) = delete;
+};
 
 } // namespace
 
@@ -350,15 +372,7 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QStringList, told);
-        {
-            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-            settings->setValue(QStringLiteral("connection/connectTimeoutSeconds"), 1);
-            settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), 2);
-        }
-        const auto forgetLimits = qScopeGuard([] {
-            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-            settings->remove(QStringLiteral("connection"));
-        });
+        const ConnectionLimits limits{{"connectTimeoutSeconds", 1}, {"callTimeoutSeconds", 2}};
         auto& faults = m_session.server().faults();
         std::unique_ptr<quorvane::standin::StandinSilentListener> silent;
         int port = m_session.port();
@@ -803,15 +817,7 @@ private slots:
     // the limit that ended it: not taken for a status refresh.
     void unansweredConnectionCheckIsNamed()
     {
-        {
-            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-            settings->setValue(QStringLiteral("connection/pollTimeoutSeconds"), 1);
-            settings->setValue(QStringLiteral("connection/pollSilenceSeconds"), 1);
-        }
-        const auto forgetLimits = qScopeGuard([] {
-            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-            settings->remove(QStringLiteral("connection"));
-        });
+        const ConnectionLimits limits{{"pollTimeoutSeconds", 1}, {"pollSilenceSeconds", 1}};
         ModalWatcher watcher;
         QVERIFY(connectWindow());
         QCoreApplication::processEvents();
@@ -962,14 +968,7 @@ private slots:
         QFETCH(QString, poll);
         QFETCH(QString, stalled);
         QFETCH(QString, named);
-        {
-            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-            settings->setValue(QStringLiteral("connection/pollSilenceSeconds"), 1);
-        }
-        const auto forgetLimits = qScopeGuard([] {
-            std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
-            settings->remove(QStringLiteral("connection"));
-        });
+        const ConnectionLimits limits{{"pollSilenceSeconds", 1}};
         ModalWatcher watcher;
         QVERIFY(connectWindow());
         QCoreApplication::processEvents();

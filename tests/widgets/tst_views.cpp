@@ -403,6 +403,30 @@ void ViewsTest::tableEnterOnTheCurrentRow()
     QCOMPARE(opened.last(), model.index(0, 0));
 }
 
+// A page whose header frame, 30 pixels high as in the pages' forms, holds a
+// banner with `title` in Arial of `pixelSize`, indented as the pages do.
+struct BannerPage
+{
+    BannerPage(int pixelSize, const QString& title)
+    {
+        auto* layout = new QVBoxLayout(&page);
+        header = new QFrame(&page);
+        header->setFixedHeight(30);
+        layout->addWidget(header);
+        layout->addStretch();
+        banner = new FLogo(header);
+        banner->attachTo(header);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(pixelSize);
+        banner->setTextFont(font);
+        banner->setText(title, 22);
+    }
+
+    QWidget page;
+    QFrame* header = nullptr;
+    FLogo* banner = nullptr;
+};
+
 // The header frame of a page is 30 pixels high in its form; a title whose
 // font needs more (a fallback family, a large font) makes it higher instead
 // of losing the lower part of its letters, and a small one leaves it as it is.
@@ -417,18 +441,10 @@ void ViewsTest::bannerFitsItsTitle_data()
 void ViewsTest::bannerFitsItsTitle()
 {
     QFETCH(int, pixelSize);
-    QWidget page;
-    auto* layout = new QVBoxLayout(&page);
-    auto* header = new QFrame(&page);
-    header->setFixedHeight(30);
-    layout->addWidget(header);
-    layout->addStretch();
-    auto* banner = new FLogo(header);
-    banner->attachTo(header);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    banner->setTextFont(font);
-    banner->setText(QStringLiteral("User Management gjpqy"), 22);
+    BannerPage fixture(pixelSize, QStringLiteral("User Management gjpqy"));
+    QWidget& page = fixture.page;
+    QFrame* header = fixture.header;
+    FLogo* banner = fixture.banner;
     page.resize(600, 300);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -583,18 +599,9 @@ void ViewsTest::bannerTitleScalesWithTheFont_data()
 void ViewsTest::bannerTitleScalesWithTheFont()
 {
     QFETCH(int, pointSize);
-    QWidget page;
-    auto* layout = new QVBoxLayout(&page);
-    auto* header = new QFrame(&page);
-    header->setFixedHeight(30);
-    layout->addWidget(header);
-    layout->addStretch();
-    auto* banner = new FLogo(header);
-    banner->attachTo(header);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(24);
-    banner->setTextFont(font);
-    banner->setText(QStringLiteral("Server"), 22);
+    BannerPage fixture(24, QStringLiteral("Server"));
+    QFrame* header = fixture.header;
+    FLogo* banner = fixture.banner;
 
     const fonttest::PointSizeScope scope(pointSize);
     const int body = QFontInfo(QApplication::font()).pixelSize();

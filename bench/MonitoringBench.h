@@ -13,6 +13,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -24,6 +25,15 @@
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
+
+// The profiler's markers, where its header is installed (the valgrind
+// package); without it they do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -237,6 +247,11 @@ private:
 // (a list of pointers to them, then its refill). Before each side's tick,
 // untimed: the context's worker is idle (as in the two seconds between
 // ticks) and pending events have run.
+//
+// Under callgrind (--instr-atstart=no --separate-threads=yes),
+// QUORVANE_BENCH_PROFILE=console or =plain instruments that side's clock
+// alone (its warm-up ticks too: three more than `ticks`), on every thread:
+// the conversion's workers count with the GUI thread.
 template <typename Record, typename Key>
 SideBySideTimes runMonitoringTicks(int ticks, const std::vector<std::vector<Record>>& lists, QTableView* consoleView,
                                    const std::function<void(const std::vector<Record>&)>& consoleRefill,
@@ -248,25 +263,38 @@ SideBySideTimes runMonitoringTicks(int ticks, const std::vector<std::vector<Reco
         ctx->waitForRetiredData();
         QApplication::processEvents();
     };
+    const QByteArray profile = qgetenv("QUORVANE_BENCH_PROFILE");
+    const bool profileConsole = profile == "console";
+    const bool profilePlain = profile == "plain";
     size_t consoleTick = 0;
     size_t plainTick = 0;
     const std::function<double()> console = [&] {
         const std::vector<Record>& list = lists[++consoleTick % lists.size()];
         settle();
-        return elapsedMs([&] {
+        if (profileConsole)
+            CALLGRIND_START_INSTRUMENTATION;
+        const double ms = elapsedMs([&] {
             consoleRefill(list);
             if (!runUntilPainted(consoleView->viewport()))
                 std::fprintf(stderr, "the console's table did not repaint\n");
         });
+        if (profileConsole)
+            CALLGRIND_STOP_INSTRUMENTATION;
+        return ms;
     };
     const std::function<double()> baseline = [&] {
         const std::vector<Record>& list = lists[++plainTick % lists.size()];
         settle();
-        return elapsedMs([&] {
+        if (profilePlain)
+            CALLGRIND_START_INSTRUMENTATION;
+        const double ms = elapsedMs([&] {
             plain.refill(recordPointers(list), read);
             if (!runUntilPainted(plain.view().viewport()))
                 std::fprintf(stderr, "the plain table did not repaint\n");
         });
+        if (profilePlain)
+            CALLGRIND_STOP_INSTRUMENTATION;
+        return ms;
     };
     return runSideBySide(ticks, 3, console, baseline);
 }

@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,7 +90,10 @@ int main(int argc, char** argv)
     window->switchToPage(veltrano::gui::GatewayMonitoring);
     auto* page = window->findChild<veltrano::gui::gateway::GatewayPage*>();
     auto* view = window->findChild<QTableView*>(QStringLiteral("page5_monitoringList"));
-    // The ticks are driven here, not by the page's timer.
+    // The ticks are driven here, not by the page's timers: the page's show
+    // starts them in the events it leaves, so they are stopped once those
+    // have run (a timer left running polls the stand-in inside the clocks).
+    quorvane::bench::runUntilIdle();
     page->stopTimers();
     QApplication::processEvents();
     view->selectRow(n / 2);
@@ -145,6 +149,10 @@ int main(int argc, char** argv)
     const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<Record, std::string>(
         ticks, lists, view, consoleRefill, plain,
         [&sink](const Record* const& c) { sink = sink + c->byteSent + c->port; });
+    if (page->clientStatisticsTimer()->isActive() || page->serverStatusTimer()->isActive()) {
+        std::fprintf(stderr, "the page's timers ran during the ticks: the figures are not its refill's alone\n");
+        return 1;
+    }
     const bool kept = view->model()->index(view->currentIndex().row(), 0).data().toString() == selected;
 
     char note[160];

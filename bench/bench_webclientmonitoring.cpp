@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,7 +86,10 @@ int main(int argc, char** argv)
     window->switchToPage(veltrano::gui::WebClientMonitoring);
     auto* page = window->findChild<veltrano::gui::webclient::WebClientPage*>();
     auto* view = window->findChild<QTableView*>(QStringLiteral("webclientMonitoringList"));
-    // The ticks are driven here, not by the page's timer.
+    // The ticks are driven here, not by the page's timers: the page's show
+    // starts them in the events it leaves, so they are stopped once those
+    // have run (a timer left running polls the stand-in inside the clocks).
+    quorvane::bench::runUntilIdle();
     page->stopTimers();
     QApplication::processEvents();
     view->selectRow(n / 2);
@@ -147,6 +151,10 @@ int main(int argc, char** argv)
     const quorvane::bench::SideBySideTimes times = quorvane::bench::runMonitoringTicks<Record, qint32>(
         ticks, lists, view, consoleRefill, plain,
         [&sink](const Record* const& s) { sink = sink + s->byteSent + s->targetComputerPort; });
+    if (page->clientStatisticsTimer()->isActive() || page->serverStatusTimer()->isActive()) {
+        std::fprintf(stderr, "the page's timers ran during the ticks: the figures are not its refill's alone\n");
+        return 1;
+    }
     const bool kept = page->currentSession() && page->currentSession()->connectionID() == selected;
 
     char note[160];

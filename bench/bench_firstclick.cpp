@@ -24,8 +24,10 @@
 // titles, in a QTableView at the view's place and size with the headers it
 // showed, its shown columns' widths and its rows' height (the same cells
 // painted); the texts of its labels, buttons, fields, group and tab titles
-// in plain widgets of those kinds (labels as plain text) at the places and
-// sizes the page showed them, without layouts. It times those widgets, created in a window of the page's size
+// in plain widgets of those kinds (labels as plain text, a tab widget as a
+// QTabWidget with empty pages, so that its pane is painted too) and its
+// pictures (the banner's logo) as labels showing the same image, at the
+// places and sizes the page showed them, without layouts. It times those widgets, created in a window of the page's size
 // that is already on screen, to the same two ends, and makes the remote
 // calls the console's click made, with bare generated clients over a
 // connection of its own made before (the page's status, for the gateway and
@@ -54,7 +56,9 @@
 //
 // QUORVANE_BENCH_SHOTS=<folder> saves a picture of the window after each
 // page's click (and of each tab of the web-access page), to compare what a
-// user sees between two builds; its figures are not for reading then.
+// user sees between two builds, and one of the plain side's window after
+// its side of each click ("plain-<entry>"); its figures are not for reading
+// then.
 
 #include "BareClient.h"
 #include "ConsoleWindow.h"
@@ -68,6 +72,7 @@
 
 #include "Page.h"
 #include "sidebar.h"
+#include "tlogo.h"
 
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
@@ -84,8 +89,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProcess>
 #include <QRect>
 #include <QTabBar>
@@ -178,25 +185,27 @@ struct TableTexts {
     QVector<int> columnWidths;
     int rowHeight = 0;
     // The page's other texts: where each was shown on the page, and the
-    // kind of widget that showed it (WidgetKind).
+    // kind of widget that showed it (WidgetKind); a picture's image (null
+    // for the others).
     QVector<QRect> places;
     QVector<int> kinds;
+    QVector<QImage> pictures;
 };
 
 // The kinds of widget that show the page's other texts.
 enum WidgetKind { LabelKind, PushButtonKind, CheckBoxKind, RadioButtonKind, LineEditKind, ComboBoxKind,
-                  GroupBoxKind, TabBarKind };
+                  GroupBoxKind, TabBarKind, TabWidgetKind, PictureKind };
 
 QDataStream& operator<<(QDataStream& out, const TableTexts& texts)
 {
     return out << texts.headers << texts.rows << texts.geometry << texts.horizontalHeader << texts.verticalHeader
-               << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds;
+               << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds << texts.pictures;
 }
 
 QDataStream& operator>>(QDataStream& in, TableTexts& texts)
 {
     return in >> texts.headers >> texts.rows >> texts.geometry >> texts.horizontalHeader >> texts.verticalHeader
-        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds;
+        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds >> texts.pictures;
 }
 
 // The texts each page showed, by its side-bar entry.
@@ -284,10 +293,26 @@ TableTexts widgetTexts(QWidget* page)
         texts.rows << QVector<QString>{text};
         texts.places << QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
         texts.kinds << kind;
+        texts.pictures << QImage();
+    };
+    // A picture the page paints (a logo, a label's pixmap), at its place.
+    auto addPicture = [&texts](const QImage& image, const QRect& place) {
+        texts.rows << QVector<QString>{QString()};
+        texts.places << place;
+        texts.kinds << PictureKind;
+        texts.pictures << image;
     };
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         if (!widget->isVisible())
             continue;
+        if (auto* logo = qobject_cast<TLogo*>(widget); logo && logo->hasLogo()) {
+            const QRect area = logo->area().toAlignedRect();
+            addPicture(logo->grab(area).toImage(), QRect(logo->mapTo(page, area.topLeft()), area.size()));
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
+            if (!pixmap.isNull())
+                addPicture(pixmap.toImage(), QRect(label->mapTo(page, QPoint(0, 0)), label->size()));
+        }
         if (auto* label = qobject_cast<QLabel*>(widget))
             add(label->text(), label, LabelKind);
         else if (qobject_cast<QCheckBox*>(widget))
@@ -302,7 +327,13 @@ TableTexts widgetTexts(QWidget* page)
             add(box->currentText(), box, ComboBoxKind, true);
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
             add(group->title(), group, GroupBoxKind, true);
-        else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+        else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+            // Its pane and its tab bar; the current tab first.
+            QStringList titles{QString::number(tabs->currentIndex())};
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                titles << tabs->tabText(tab);
+            add(titles.join(QLatin1Char('\n')), tabs, TabWidgetKind, true);
+        } else if (auto* bar = qobject_cast<QTabBar*>(widget); bar && !qobject_cast<QTabWidget*>(bar->parentWidget())) {
             QStringList titles;
             for (int tab = 0; tab < bar->count(); ++tab)
                 titles << bar->tabText(tab);
@@ -312,9 +343,9 @@ TableTexts widgetTexts(QWidget* page)
     return texts;
 }
 
-// The plain widget that shows one of the page's other texts as the page's
-// widget of that kind did.
-QWidget* plainWidget(int kind, const QString& text, QWidget* parent)
+// The plain widget that shows one of the page's other texts (or pictures)
+// as the page's widget of that kind did.
+QWidget* plainWidget(int kind, const QString& text, const QImage& picture, QWidget* parent)
 {
     switch (kind) {
     case PushButtonKind:
@@ -337,6 +368,21 @@ QWidget* plainWidget(int kind, const QString& text, QWidget* parent)
         for (const QString& title : text.split(QLatin1Char('\n')))
             bar->addTab(title);
         return bar;
+    }
+    case TabWidgetKind: {
+        // Empty pages: what they showed is among the other texts.
+        auto* tabs = new QTabWidget(parent);
+        QStringList titles = text.split(QLatin1Char('\n'));
+        const int current = titles.takeFirst().toInt();
+        for (const QString& title : qAsConst(titles))
+            tabs->addTab(new QWidget(tabs), title);
+        tabs->setCurrentIndex(current);
+        return tabs;
+    }
+    case PictureKind: {
+        auto* label = new QLabel(parent);
+        label->setPixmap(QPixmap::fromImage(picture));
+        return label;
     }
     default: {
         auto* label = new QLabel(parent);
@@ -551,6 +597,7 @@ int runChild(const QStringList& arguments)
                     labels->setGeometry(plainWindow.rect());
                     for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
                         QWidget* widget = plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0),
+                                                      texts.pictures.value(row),
                                                       labels.get());
                         widget->setGeometry(texts.places.at(row));
                     }
@@ -581,6 +628,9 @@ int runChild(const QStringList& arguments)
                 QMetaObject::invokeMethod(&plainWindow, makeCalls, Qt::QueuedConnection);
             settled = runUntilQuiet(watch, start);
         });
+        // The plain side's picture beside the page's, off the clock.
+        if (!shots.isEmpty() && !name.isEmpty())
+            saveScreen(&plainWindow, shots, QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
         views.clear();
         settle();
         return settled;

@@ -15,19 +15,15 @@
 namespace veltrano::gui {
 
 PolicyTab::PolicyTab(PageHost& host, TabObjectNames names, QWidget* parent)
-    : PageTab(host, parent)
-    , m_names(names)
+    : SharedTab(host, names, parent)
 {
-    // The first row names the tab itself: it carries the page's name before
-    // its form is set up.
-    setObjectName(QLatin1String(names.rows[0].page));
 }
 
 PolicyTab::~PolicyTab() = default;
 
 void PolicyTab::setUpParts(const PolicyTabParts& parts, QSortFilterProxyModel* proxy)
 {
-    nameTabObjects(this, m_names.rows, m_names.count);
+    nameObjects();
     m_parts = parts;
     m_hasSwitch = bool(sourceBase().ownPolicies);
     if (!m_hasSwitch)

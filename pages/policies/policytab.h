@@ -1,10 +1,9 @@
 #pragma once
 
 // What the Client Policies and the Server Policies tabs the RD Gateway and
-// the RD Web Client pages share have in common: the names the page gives
-// their form's objects, the table of the page's policies (those not marked
-// deleted) with the selection kept on its policy across a refill, its
-// context menu, the editor run on a new policy or on a copy of a listed one
+// the RD Web Client pages share (SharedTab) have in common: the table of
+// the page's policies (those not marked deleted) with the selection kept on
+// its policy across a refill, its context menu, the editor run on a new policy or on a copy of a listed one
 // (which replaces the listed policy only when the editor is accepted),
 // delete, and on the web client the switch between its own policies and
 // the gateway's. The row actions act on the selected policy only. Each tab
@@ -12,10 +11,10 @@
 // its kind of policy shows and does of its own.
 
 #include "PageHost.h"
-#include "PageTab.h"
 #include "policyedits.h"
 #include "policyselection.h"
 #include "policysource.h"
+#include "sharedtab.h"
 #include "tableviews.h"
 
 #include <QAction>
@@ -25,7 +24,6 @@
 #include <QString>
 #include <QTableView>
 
-#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -34,19 +32,6 @@ class QPoint;
 class QPushButton;
 
 namespace veltrano::gui {
-
-// The table of names a page gives the objects of a tab's form
-// (gatewaytabnames.h, webclienttabnames.h); its first row names the tab.
-struct TabObjectNames {
-    template <std::size_t N>
-    constexpr TabObjectNames(const TabObjectName (&table)[N])
-        : rows(table)
-        , count(N)
-    {
-    }
-    const TabObjectName* rows;
-    std::size_t count;
-};
 
 // The parts of a policy tab's form the shared code drives.
 struct PolicyTabParts {
@@ -64,7 +49,7 @@ struct PolicyTabParts {
     const char* kind;
 };
 
-class PolicyTab : public PageTab
+class PolicyTab : public SharedTab
 {
     Q_OBJECT
 
@@ -130,8 +115,6 @@ protected:
 private:
     QAction* addMenuAction(const QString& text, const QString& name);
 
-    // The names of the page's objects, given to the form's when it is built.
-    TabObjectNames m_names;
     PolicyTabParts m_parts{};
     bool m_hasSwitch = false;
     QList<QAction*> m_menuActions;

@@ -16,8 +16,6 @@
 
 #include <memory>
 
-class QAction;
-
 namespace Ui {
 class ClientPoliciesTab;
 }

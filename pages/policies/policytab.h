@@ -3,12 +3,13 @@
 // What the Client Policies and the Server Policies tabs the RD Gateway and
 // the RD Web Client pages share (SharedTab) have in common: the table of
 // the page's policies (those not marked deleted) with the selection kept on
-// its policy across a refill, its context menu, the editor run on a new policy or on a copy of a listed one
-// (which replaces the listed policy only when the editor is accepted),
-// delete, and on the web client the switch between its own policies and
-// the gateway's. The row actions act on the selected policy only. Each tab
-// is a PolicyTabOf<its table, proxy and editor> and adds its form and what
-// its kind of policy shows and does of its own.
+// its policy across a refill, its context menu, the editor run on a new
+// policy or on a copy of a listed one (which replaces the listed policy
+// only when the editor is accepted), delete, and on the web client the
+// switch between its own policies and the gateway's. The row actions act on
+// the selected policy only. Each tab is a PolicyTabOf<its table, proxy and
+// editor> and adds its form and what its kind of policy shows and does of
+// its own.
 
 #include "PageHost.h"
 #include "policyedits.h"

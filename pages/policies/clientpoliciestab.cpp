@@ -2,31 +2,18 @@
 
 #include "clientpoliciestab_tabstops.h"
 
-#include "Page.h"
 #include "PageHost.h"
-#include "clientpolicydialog.h"
-#include "gateway/QPolicyModels.h"
 #include "policyorder.h"
-#include "policyedits.h"
-#include "policyselection.h"
 #include "policysummary.h"
 #include "tableviews.h"
 #include "ui_clientpoliciestab.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QCursor>
-#include <QHeaderView>
-#include <QMenu>
-#include <QPushButton>
-#include <QTableView>
 #include <QTextBrowser>
 
 #include <algorithm>
 
 using veltrano::data::QClientPolicy;
-using veltrano::data::QClientPolicyFilterProxyModel;
-using veltrano::data::QClientPolicyModel;
 using veltrano::data::QClientPolicyPtr;
 
 namespace veltrano::gui {
@@ -70,17 +57,10 @@ QString devicesText(quint8 redirection, qint16 options)
 
 } // namespace
 
-ClientPoliciesTab::ClientPoliciesTab(PageHost& host, const TabObjectName* names, std::size_t count,
-                                     ClientPolicySource source, QWidget* parent)
-    : PageTab(host, parent)
+ClientPoliciesTab::ClientPoliciesTab(PageHost& host, TabObjectNames names, ClientPolicySource source, QWidget* parent)
+    : PolicyTabOf(host, names, std::move(source), parent)
     , m_ui(std::make_unique<Ui::ClientPoliciesTab>())
-    , m_names(names)
-    , m_nameCount(count)
-    , m_source(std::move(source))
 {
-    // The first row names the tab itself: it carries the page's name before
-    // its form is set up.
-    setObjectName(QLatin1String(names[0].page));
 }
 
 ClientPoliciesTab::~ClientPoliciesTab() = default;
@@ -89,60 +69,15 @@ void ClientPoliciesTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_clientpoliciestab);
-    nameTabObjects(this, m_names, m_nameCount);
-    m_hasSwitch = bool(m_source.ownPolicies);
-    if (!m_hasSwitch)
-        leaveOutPart(m_ui->clientPoliciesUseGateway);
-
-    QTableView* view = m_ui->clientPolicyList;
-    m_model = new QClientPolicyModel(this);
-    m_proxy = new QClientPolicyFilterProxyModel(this);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    m_proxy->setSourceModel(m_model);
-    setUpTableView(view);
-    view->setModel(m_proxy);
-    // Long names, groups and client address lists give way to the Status
-    // column, which stays in sight at any font size.
-    fitColumnsOnFirstFill(view, 1, ColumnFit::KeepLastInView);
-    view->sortByColumn(0, Qt::AscendingOrder);
-    connect(view, &QWidget::customContextMenuRequested, this, &ClientPoliciesTab::contextMenu);
-    connect(view, &QAbstractItemView::doubleClicked, this, &ClientPoliciesTab::editPolicySpecific);
-    // The summary follows the selection, also when the keyboard or a refill
-    // changes it: a current row that is not selected shows nothing.
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { policySelected(); });
-    connect(m_ui->createClientPolicyButton, &QPushButton::clicked, this, &ClientPoliciesTab::createNewPolicy);
+    // The Order column keeps its narrow width: the fit starts behind it.
+    setUpParts({m_ui->clientPolicyList, m_ui->clientPolicySummary, m_ui->createClientPolicyButton,
+                m_ui->clientPoliciesUseGateway, 1, "Client"});
     // Names and addresses come from the server and from typing: never links.
     m_ui->clientPolicySummary->setOpenLinks(false);
-    if (m_hasSwitch)
-        connect(m_ui->clientPoliciesUseGateway, &QCheckBox::stateChanged, this,
-                &ClientPoliciesTab::useOwnPoliciesCheckbox);
-
-    // The actions carry the names of the page's design: they sit with the
-    // page's objects.
-    const QString client = m_source.actionPrefix + QStringLiteral("ClientPolicy");
-    m_editAction = makeAction(tr("Edit"), client + QStringLiteral("EditAction"), &ClientPoliciesTab::editPolicy);
-    m_deleteAction =
-        makeAction(tr("Delete"), client + QStringLiteral("DeleteAction"), &ClientPoliciesTab::deletePolicy);
     m_moveUpAction =
-        makeAction(tr("Move up"), client + QStringLiteral("MoveUpAction"), &ClientPoliciesTab::moveUpPolicy);
-    m_moveDownAction =
-        makeAction(tr("Move down"), client + QStringLiteral("MoveDownAction"), &ClientPoliciesTab::moveDownPolicy);
-}
-
-void ClientPoliciesTab::refill()
-{
-    updateList();
-    fillSwitch();
-}
-
-QAction* ClientPoliciesTab::makeAction(const QString& text, const QString& name, void (ClientPoliciesTab::*slot)())
-{
-    auto* action = new QAction(text, page() ? static_cast<QObject*>(page()) : this);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, slot);
-    // The actions go with the tab.
-    connect(this, &QObject::destroyed, action, &QObject::deleteLater);
-    return action;
+        addMenuAction(tr("Move up"), actionName(QStringLiteral("MoveUpAction")), &ClientPoliciesTab::moveUpPolicy);
+    m_moveDownAction = addMenuAction(tr("Move down"), actionName(QStringLiteral("MoveDownAction")),
+                                     &ClientPoliciesTab::moveDownPolicy);
 }
 
 int ClientPoliciesTab::orderColumnWidth() const
@@ -152,81 +87,29 @@ int ClientPoliciesTab::orderColumnWidth() const
 
 // ---- the table --------------------------------------------------------------------
 
-void ClientPoliciesTab::updateList()
+ClientPoliciesTab::List ClientPoliciesTab::listed() const
 {
-    // The tab fills itself when it is built.
-    if (!m_model)
-        return;
-    QTableView* view = m_ui->clientPolicyList;
-    QList<QClientPolicyPtr> list = m_source.policies();
+    List list = PolicyTabOf::listed();
     std::stable_sort(list.begin(), list.end(), policyOrderLessThan);
+    return list;
+}
 
-    // The selection stays on the same policy (a move or a delete changes the
-    // rows around it).
-    const QClientPolicyPtr selected = selectedPolicy();
-    m_model->setList(list);
-    view->sortByColumn(0, Qt::AscendingOrder);
-    selectPolicy(view, m_proxy, m_model, selected);
-    policySelected();
-
+void ClientPoliciesTab::listFilled()
+{
     // "Order" is never cut to "rde".
-    fitNarrowColumn(view, 0, orderColumnWidth());
-    view->horizontalHeader()->setStretchLastSection(true);
+    fitNarrowColumn(list(), 0, orderColumnWidth());
 }
 
-void ClientPoliciesTab::sessionEnded()
+void ClientPoliciesTab::clearShown()
 {
-    // Nothing of the server the console no longer talks to stays behind.
-    if (!m_model)
-        return;
-    m_model->setList({});
     m_ui->clientPolicySummary->clear();
-}
-
-void ClientPoliciesTab::fillSwitch()
-{
-    if (!m_model || !m_hasSwitch)
-        return;
-    if (const std::optional<bool> own = showOwnPolicies(m_source, m_ui->clientPoliciesUseGateway))
-        useOwnPolicies(*own);
-}
-
-void ClientPoliciesTab::useOwnPoliciesCheckbox(int state)
-{
-    const std::optional<bool> own = storeOwnPolicies(m_source, state);
-    if (!own)
-        return;
-    useOwnPolicies(*own);
-    host().updateSaveEnabled();
-}
-
-void ClientPoliciesTab::useOwnPolicies(bool own)
-{
-    // A tab not built yet shows the cache when it is.
-    if (!m_model)
-        return;
-    m_ui->clientPolicyList->setEnabled(own);
-    m_ui->clientPolicySummary->setEnabled(own);
-    m_ui->createClientPolicyButton->setEnabled(own);
-}
-
-QClientPolicyPtr ClientPoliciesTab::policyAt(const QModelIndex& proxyIndex) const
-{
-    return policyOfRow(m_model, m_proxy, proxyIndex);
-}
-
-QClientPolicyPtr ClientPoliciesTab::selectedPolicy() const
-{
-    if (!m_model)
-        return {};
-    return veltrano::gui::selectedPolicy(m_ui->clientPolicyList, m_proxy, m_model);
 }
 
 // ---- the summary ---------------------------------------------------------------------
 
 void ClientPoliciesTab::policySelected(const QModelIndex&)
 {
-    if (!m_model)
+    if (!hasParts())
         return;
     const QClientPolicyPtr policy = selectedPolicy();
     if (!policy) {
@@ -249,53 +132,24 @@ void ClientPoliciesTab::policySelected(const QModelIndex&)
                  devicesText(policy->redirection(), policy->customDeviceOptions()).toHtmlEscaped()));
 }
 
-// ---- create and edit -------------------------------------------------------------------
+// ---- create, order and delete -----------------------------------------------------------
 
-void ClientPoliciesTab::createNewPolicy()
+void ClientPoliciesTab::prepareNew(const QClientPolicyPtr& policy)
 {
-    const std::function<void(const QClientPolicyPtr&)> placeLast = [this](const QClientPolicyPtr& policy) {
-        // Deleted policies keep their order until the save and take no part.
-        policy->setPolicyOrder(static_cast<qint16>(nextClientPolicyOrder(m_source.policies())));
-    };
-    if (createPolicy<ClientPolicyDialog>(m_source, host().dialogParent(), placeLast))
-        host().updateSaveEnabled();
+    // Deleted policies keep their order until the save and take no part.
+    policy->setPolicyOrder(static_cast<qint16>(nextClientPolicyOrder(source().policies())));
 }
 
-void ClientPoliciesTab::editPolicySpecific(const QModelIndex& index)
+void ClientPoliciesTab::deleted(const QClientPolicyPtr& policy)
 {
-    if (!editPolicyCopy<ClientPolicyDialog>(m_source, policyAt(index), host().dialogParent()))
-        return;
-    policySelected();
-    host().updateSaveEnabled();
-}
-
-void ClientPoliciesTab::editPolicy()
-{
-    const QClientPolicyPtr policy = selectedPolicy();
-    if (!policy)
-        return;
-    editPolicySpecific(m_ui->clientPolicyList->selectionModel()->selectedRows(0).value(0));
-}
-
-// ---- order and delete -------------------------------------------------------------------
-
-void ClientPoliciesTab::deletePolicy()
-{
-    const QClientPolicyPtr policy = selectedPolicy();
-    if (!policy)
-        return;
-    const SelectionClearedAfterDelete cleared(m_ui->clientPolicyList);
-    policy->setLastUpdated(-1);
     // The policies behind it close the gap, up to the first missing order.
-    const QList<QClientPolicyPtr> policies = m_source.policies();
+    const QList<QClientPolicyPtr> policies = source().policies();
     int order = policy->policyOrder();
     while (const QClientPolicyPtr next = clientPolicyByOrder(policies, order + 1)) {
         next->setPolicyOrder(static_cast<qint16>(order));
         next->setLastUpdated(0);
         ++order;
     }
-    m_source.refresh();
-    host().updateSaveEnabled();
 }
 
 void ClientPoliciesTab::movePolicy(int step)
@@ -304,14 +158,14 @@ void ClientPoliciesTab::movePolicy(int step)
     if (!policy)
         return;
     const int order = policy->policyOrder();
-    const QClientPolicyPtr neighbour = clientPolicyByOrder(m_source.policies(), order + step);
+    const QClientPolicyPtr neighbour = clientPolicyByOrder(source().policies(), order + step);
     if (!neighbour || neighbour == policy)
         return;
     policy->setPolicyOrder(static_cast<qint16>(order + step));
     neighbour->setPolicyOrder(static_cast<qint16>(order));
     policy->setLastUpdated(0);
     neighbour->setLastUpdated(0);
-    m_source.refresh();
+    source().refresh();
     host().updateSaveEnabled();
 }
 
@@ -325,43 +179,10 @@ void ClientPoliciesTab::moveDownPolicy()
     movePolicy(+1);
 }
 
-// ---- context menu ----------------------------------------------------------------------
-
-void ClientPoliciesTab::contextMenu(const QPoint&)
+void ClientPoliciesTab::prepareMenu(int row)
 {
-    if (!selectedPolicy())
-        return;
-    const int row = m_ui->clientPolicyList->selectionModel()->selectedRows(0).value(0).row();
     m_moveUpAction->setEnabled(row > 0);
-    m_moveDownAction->setEnabled(row < m_proxy->rowCount() - 1);
-    QMenu menu(host().dialogParent());
-    menu.addAction(m_editAction);
-    menu.addAction(m_deleteAction);
-    menu.addAction(m_moveUpAction);
-    menu.addAction(m_moveDownAction);
-    menu.exec(QCursor::pos());
-}
-
-// ---- widgets ---------------------------------------------------------------------------
-
-QTableView* ClientPoliciesTab::list() const
-{
-    return m_ui->clientPolicyList;
-}
-
-QTextBrowser* ClientPoliciesTab::summary() const
-{
-    return m_ui->clientPolicySummary;
-}
-
-QPushButton* ClientPoliciesTab::createButton() const
-{
-    return m_ui->createClientPolicyButton;
-}
-
-QCheckBox* ClientPoliciesTab::useGateway() const
-{
-    return m_hasSwitch ? m_ui->clientPoliciesUseGateway : nullptr;
+    m_moveDownAction->setEnabled(row < proxy()->rowCount() - 1);
 }
 
 } // namespace veltrano::gui

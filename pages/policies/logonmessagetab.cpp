@@ -47,17 +47,11 @@ int fittingLength(const QString& plain, int limit)
 
 } // namespace
 
-LogonMessageTab::LogonMessageTab(PageHost& host, const TabObjectName* names, std::size_t count,
-                                 MessageSource source, QWidget* parent)
-    : PageTab(host, parent)
+LogonMessageTab::LogonMessageTab(PageHost& host, TabObjectNames names, MessageSource source, QWidget* parent)
+    : SharedTab(host, names, parent)
     , m_ui(std::make_unique<Ui::LogonMessageTab>())
-    , m_names(names)
-    , m_nameCount(count)
     , m_source(std::move(source))
 {
-    // The first row names the tab itself: it carries the page's name before
-    // its form is set up.
-    setObjectName(QLatin1String(names[0].page));
 }
 
 LogonMessageTab::~LogonMessageTab() = default;
@@ -66,7 +60,7 @@ void LogonMessageTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_logonmessagetab);
-    nameTabObjects(this, m_names, m_nameCount);
+    nameObjects();
     // The switch to the gateway's message is there where the source has one.
     m_hasSwitch = bool(m_source.ownLogon);
     if (!m_hasSwitch)

@@ -9,10 +9,9 @@
 // bear on it (a part it gives no name is not on its tab) and its message
 // fields (MessageSource).
 
-#include "PageTab.h"
 #include "messagesource.h"
+#include "sharedtab.h"
 
-#include <cstddef>
 #include <memory>
 
 namespace Ui {
@@ -21,18 +20,12 @@ class LogonMessageTab;
 
 namespace veltrano::gui {
 
-class LogonMessageTab : public PageTab
+class LogonMessageTab : public SharedTab
 {
     Q_OBJECT
 
 public:
-    LogonMessageTab(PageHost& host, const TabObjectName* names, std::size_t count, MessageSource source,
-                    QWidget* parent = nullptr);
-    template <std::size_t N>
-    LogonMessageTab(PageHost& host, const TabObjectName (&names)[N], MessageSource source, QWidget* parent = nullptr)
-        : LogonMessageTab(host, names, N, std::move(source), parent)
-    {
-    }
+    LogonMessageTab(PageHost& host, TabObjectNames names, MessageSource source, QWidget* parent = nullptr);
     ~LogonMessageTab() override;
 
     // Filler: the switches and the text from the configuration, without
@@ -57,9 +50,6 @@ private:
     void setPlainText(const QString& text);
 
     std::unique_ptr<Ui::LogonMessageTab> m_ui;
-    // The names of the page's objects, given to the form's when it is built.
-    const TabObjectName* m_names;
-    std::size_t m_nameCount;
     MessageSource m_source;
     // The editor the page has: a QTextEdit or a QPlainTextEdit.
     QWidget* m_edit = nullptr;

@@ -1,48 +1,18 @@
 #pragma once
 
-// What the client and server policy tabs do alike with their source: the
-// switch between the page's own policies and the gateway's, and running the
-// policy editor on a new policy or on a copy of a listed one. Each tab keeps
-// its own editor, its order rules and what it shows.
+// Running the policy editor of a client or server policy tab on a new
+// policy or on a copy of a listed one (PolicyTabOf).
 
 #include "AppContextQuorvaneAdmin.h"
 #include "policysource.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QModelIndex>
-#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 
 #include <functional>
-#include <optional>
 
 namespace veltrano::gui {
-
-// The switch shows the configuration's choice without running its change
-// slot; none before a configuration is loaded.
-template <typename Ptr>
-std::optional<bool> showOwnPolicies(const PolicySource<Ptr>& source, QCheckBox* box)
-{
-    const std::optional<bool> own = source.ownPolicies ? source.ownPolicies() : std::nullopt;
-    if (own) {
-        const QSignalBlocker blocker(box);
-        box->setChecked(*own);
-    }
-    return own;
-}
-
-// The switch ticked (own policies) or not (the gateway's), stored; none
-// when there is nothing to store it in.
-template <typename Ptr>
-std::optional<bool> storeOwnPolicies(const PolicySource<Ptr>& source, int state)
-{
-    if (!source.setOwnPolicies || !source.ownPolicies || !source.ownPolicies())
-        return std::nullopt;
-    const bool own = state != Qt::Unchecked;
-    source.setOwnPolicies(own);
-    return own;
-}
 
 // The policy of a row of the tab's own proxy; null for any other index.
 template <typename Model>

@@ -20,17 +20,11 @@
 
 namespace veltrano::gui {
 
-SystemMessageTab::SystemMessageTab(PageHost& host, const TabObjectName* names, std::size_t count,
-                                   MessageSource source, QWidget* parent)
-    : PageTab(host, parent)
+SystemMessageTab::SystemMessageTab(PageHost& host, TabObjectNames names, MessageSource source, QWidget* parent)
+    : SharedTab(host, names, parent)
     , m_ui(std::make_unique<Ui::SystemMessageTab>())
-    , m_names(names)
-    , m_nameCount(count)
     , m_source(std::move(source))
 {
-    // The first row names the tab itself: it carries the page's name before
-    // its form is set up.
-    setObjectName(QLatin1String(names[0].page));
 }
 
 SystemMessageTab::~SystemMessageTab() = default;
@@ -39,7 +33,7 @@ void SystemMessageTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_systemmessagetab);
-    nameTabObjects(this, m_names, m_nameCount);
+    nameObjects();
     m_hasSwitch = bool(m_source.ownSystem);
     if (!m_hasSwitch)
         leaveOutPart(m_ui->systemMessageUseGateway);

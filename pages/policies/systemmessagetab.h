@@ -12,10 +12,9 @@
 // bear on it (a part it gives no name is not on its tab) and its message
 // fields (MessageSource).
 
-#include "PageTab.h"
 #include "messagesource.h"
+#include "sharedtab.h"
 
-#include <cstddef>
 #include <memory>
 
 class QDate;
@@ -28,18 +27,12 @@ class SystemMessageTab;
 
 namespace veltrano::gui {
 
-class SystemMessageTab : public PageTab
+class SystemMessageTab : public SharedTab
 {
     Q_OBJECT
 
 public:
-    SystemMessageTab(PageHost& host, const TabObjectName* names, std::size_t count, MessageSource source,
-                     QWidget* parent = nullptr);
-    template <std::size_t N>
-    SystemMessageTab(PageHost& host, const TabObjectName (&names)[N], MessageSource source, QWidget* parent = nullptr)
-        : SystemMessageTab(host, names, N, std::move(source), parent)
-    {
-    }
+    SystemMessageTab(PageHost& host, TabObjectNames names, MessageSource source, QWidget* parent = nullptr);
     ~SystemMessageTab() override;
 
     // Filler: the switches, the text and the period from the configuration,
@@ -76,9 +69,6 @@ private:
     void changePeriod(bool start, const QDate& date, const QTime& time);
 
     std::unique_ptr<Ui::SystemMessageTab> m_ui;
-    // The names of the page's objects, given to the form's when it is built.
-    const TabObjectName* m_names;
-    std::size_t m_nameCount;
     MessageSource m_source;
     bool m_hasSwitch = false;
     // The administrator changed the period since the last fill.

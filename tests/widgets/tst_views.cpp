@@ -270,6 +270,14 @@ void ViewsTest::logoBanner()
     second.attachTo(&bare);
     QVERIFY(qobject_cast<QVBoxLayout*>(bare.layout()));
     QCOMPARE(bare.layout()->spacing(), 0);
+    // Given no style sheet, the title stands on a gradient when shown.
+    second.setText(QStringLiteral("Server"), 22);
+    bare.resize(200, 60);
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    QCOMPARE(second.label()->styleSheet(), second.textStyleSheet());
+    const QColor top = second.label()->grab().toImage().pixel(1, 1);
+    QVERIFY2(top.blue() == 255 && top.red() < 0xe0 && top.green() < 0xe0, qPrintable(top.name()));
 
     const QRectF area(0, 6, 18, 18);
     QVERIFY(!banner.setLogo(QStringLiteral(":/no/such.svg"), area));

@@ -3,7 +3,6 @@
 #include "tlogo.h"
 #include "settledlabel.h"
 
-#include <QChildEvent>
 #include <QEvent>
 #include <QFont>
 #include <QFontInfo>
@@ -119,11 +118,9 @@ void FLogo::changeEvent(QEvent* event)
 
 bool FLogo::event(QEvent* event)
 {
-    // The banner is polished before its children when shown; its label may
-    // be polished alone before (measured or drawn on its own).
-    if (event->type() == QEvent::Polish
-        || (event->type() == QEvent::ChildPolished
-            && static_cast<QChildEvent*>(event)->child() == static_cast<QObject*>(m_label)))
+    // When shown, the banner is polished before its label is drawn (its
+    // label may have been polished before, to be measured).
+    if (event->type() == QEvent::Polish)
         applyTextStyleSheet();
     return QFrame::event(event);
 }

@@ -577,7 +577,9 @@ void ViewsTest::bannerTitleOnOneLine()
     QCOMPARE(label->textFormat() == Qt::PlainText, plain);
 
     TLogo table;
-    table.setPalette(label->palette());
+    // The palette the title inherits from the header (a copy of an inherited
+    // palette sets nothing).
+    table.setPalette(header.palette());
     table.setTextFormat(Qt::RichText);
     table.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     table.setWordWrap(true);

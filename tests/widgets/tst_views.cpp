@@ -1,5 +1,6 @@
 #include "flogo.h"
 #include "mytableview.h"
+#include "numberlabel.h"
 #include "qclickablelabel.h"
 #include "qlistviewtextonempty.h"
 #include "qmylistview.h"
@@ -43,6 +44,8 @@ private slots:
     void tableEnterOnTheCurrentRow();
     void tableFirstArrowSelectsTheFirstRow_data();
     void tableFirstArrowSelectsTheFirstRow();
+    void numberLabelsAlikeShareTheirSize_data();
+    void numberLabelsAlikeShareTheirSize();
     void logoBanner();
     void logoDrawnAsRendered();
     void bannerFitsItsTitle_data();
@@ -248,6 +251,66 @@ QString writeSvg(const QTemporaryDir& dir, const char* content)
 }
 
 } // namespace
+
+// Counters keep the size of their widest number; a counter set apart from
+// its neighbours in what QLabel measures keeps the size of its own, also
+// when its neighbours were measured first.
+void ViewsTest::numberLabelsAlikeShareTheirSize_data()
+{
+    QTest::addColumn<QString>("apart");
+    for (const char* apart : {"", "font", "margin", "indent", "frame", "style sheet", "contents margins"})
+        QTest::newRow(*apart ? apart : "alike") << QString::fromLatin1(apart);
+}
+
+void ViewsTest::numberLabelsAlikeShareTheirSize()
+{
+    QFETCH(QString, apart);
+    QWidget tab;
+    auto* layout = new QHBoxLayout(&tab);
+    QLabel first(QStringLiteral("0"));
+    QLabel second(QStringLiteral("0"));
+    layout->addWidget(&first);
+    layout->addWidget(&second);
+    if (apart == QLatin1String("font")) {
+        QFont font = second.font();
+        font.setPointSize(font.pointSize() + 5);
+        second.setFont(font);
+    } else if (apart == QLatin1String("margin")) {
+        second.setMargin(7);
+    } else if (apart == QLatin1String("indent")) {
+        second.setIndent(9);
+    } else if (apart == QLatin1String("frame")) {
+        second.setFrameStyle(QFrame::Box);
+        second.setLineWidth(3);
+    } else if (apart == QLatin1String("style sheet")) {
+        second.setStyleSheet(QStringLiteral("padding: 0 11px;"));
+    } else if (apart == QLatin1String("contents margins")) {
+        second.setContentsMargins(4, 0, 6, 0);
+    }
+    veltrano::gui::keepNumberLabelSize(&first, 4);
+    veltrano::gui::keepNumberLabelSize(&second, 4);
+
+    // What QLabel asks for the widest number of four digits.
+    QLabel reference;
+    reference.setFont(second.font());
+    reference.setMargin(second.margin());
+    reference.setIndent(second.indent());
+    reference.setFrameStyle(second.frameStyle());
+    reference.setLineWidth(second.lineWidth());
+    reference.setStyleSheet(second.styleSheet());
+    reference.setContentsMargins(second.contentsMargins());
+    QSize widest;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        reference.setText(QString(4, QLatin1Char(digit)));
+        widest = widest.expandedTo(reference.sizeHint());
+    }
+    QCOMPARE(second.size(), widest);
+    QCOMPARE(second.minimumSize(), widest);
+    QCOMPARE(second.maximumSize(), widest);
+    QCOMPARE(second.text(), QStringLiteral("0"));
+    veltrano::gui::setLabelNumber(&second, 4321);
+    QCOMPARE(second.size(), widest);
+}
 
 void ViewsTest::logoBanner()
 {

@@ -121,6 +121,20 @@ NumberLabelSize* sizeOf(QLabel* label)
 
 } // namespace
 
+QSize NumberLabel::sizeHint() const
+{
+    if (minimumSize() == maximumSize())
+        return minimumSize();
+    return QLabel::sizeHint();
+}
+
+QSize NumberLabel::minimumSizeHint() const
+{
+    if (minimumSize() == maximumSize())
+        return minimumSize();
+    return QLabel::minimumSizeHint();
+}
+
 void keepNumberLabelSize(QLabel* label, int digits)
 {
     if (NumberLabelSize* size = sizeOf(label))

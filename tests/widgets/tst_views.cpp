@@ -267,8 +267,8 @@ void ViewsTest::numberLabelsAlikeShareTheirSize()
     QFETCH(QString, apart);
     QWidget tab;
     auto* layout = new QHBoxLayout(&tab);
-    QLabel first(QStringLiteral("0"));
-    QLabel second(QStringLiteral("0"));
+    veltrano::gui::NumberLabel first(QStringLiteral("0"));
+    veltrano::gui::NumberLabel second(QStringLiteral("0"));
     layout->addWidget(&first);
     layout->addWidget(&second);
     if (apart == QLatin1String("font")) {
@@ -308,8 +308,16 @@ void ViewsTest::numberLabelsAlikeShareTheirSize()
     QCOMPARE(second.minimumSize(), widest);
     QCOMPARE(second.maximumSize(), widest);
     QCOMPARE(second.text(), QStringLiteral("0"));
+    // Its hints are that size, whatever the number.
+    QCOMPARE(second.sizeHint(), widest);
+    QCOMPARE(second.minimumSizeHint(), widest);
     veltrano::gui::setLabelNumber(&second, 4321);
     QCOMPARE(second.size(), widest);
+    QCOMPARE(second.sizeHint(), widest);
+    // A counter of more digits widens it once, hints and all.
+    veltrano::gui::setLabelNumber(&second, 1234567);
+    QVERIFY(second.width() > widest.width());
+    QCOMPARE(second.sizeHint(), second.size());
 }
 
 void ViewsTest::logoBanner()

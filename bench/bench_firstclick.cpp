@@ -82,6 +82,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFont>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -177,26 +179,28 @@ struct TableTexts {
     bool verticalHeader = true;
     QVector<int> columnWidths;
     int rowHeight = 0;
-    // The page's other texts: where each was shown on the page, and the
-    // kind of widget that showed it (WidgetKind).
+    // The page's other texts: where each was shown on the page, the kind
+    // of widget that showed it (WidgetKind), and its font where it was not
+    // the application's (empty otherwise).
     QVector<QRect> places;
     QVector<int> kinds;
+    QStringList fonts;
 };
 
 // The kinds of widget that show the page's other texts.
 enum WidgetKind { LabelKind, PushButtonKind, CheckBoxKind, RadioButtonKind, LineEditKind, ComboBoxKind,
-                  GroupBoxKind, TabBarKind };
+                  GroupBoxKind, TabBarKind, TabWidgetKind, FrameKind };
 
 QDataStream& operator<<(QDataStream& out, const TableTexts& texts)
 {
     return out << texts.headers << texts.rows << texts.geometry << texts.horizontalHeader << texts.verticalHeader
-               << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds;
+               << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds << texts.fonts;
 }
 
 QDataStream& operator>>(QDataStream& in, TableTexts& texts)
 {
     return in >> texts.headers >> texts.rows >> texts.geometry >> texts.horizontalHeader >> texts.verticalHeader
-        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds;
+        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds >> texts.fonts;
 }
 
 // The texts each page showed, by its side-bar entry.
@@ -273,7 +277,9 @@ void takeViewShape(const QAbstractItemView* view, QWidget* page, const QVector<i
 }
 
 // The texts the page shows outside item views, one per row, with where it
-// showed each: labels, buttons, fields, group and tab titles.
+// showed each and in which font: labels, buttons, fields, group and tab
+// titles (a tab widget with its tabs' titles and its pane's frame); and the
+// lines and boxes of plain frames.
 TableTexts widgetTexts(QWidget* page)
 {
     TableTexts texts;
@@ -284,6 +290,13 @@ TableTexts widgetTexts(QWidget* page)
         texts.rows << QVector<QString>{text};
         texts.places << QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
         texts.kinds << kind;
+        texts.fonts << (widget->font() == QApplication::font(widget) ? QString() : widget->font().toString());
+    };
+    auto tabTitles = [](const QTabBar* bar) {
+        QStringList titles;
+        for (int tab = 0; tab < bar->count(); ++tab)
+            titles << bar->tabText(tab);
+        return titles.join(QLatin1Char('\n'));
     };
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         if (!widget->isVisible())
@@ -302,11 +315,17 @@ TableTexts widgetTexts(QWidget* page)
             add(box->currentText(), box, ComboBoxKind, true);
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
             add(group->title(), group, GroupBoxKind, true);
+        else if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+            add(tabTitles(tabs->tabBar()), tabs, TabWidgetKind, true);
         else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
-            QStringList titles;
-            for (int tab = 0; tab < bar->count(); ++tab)
-                titles << bar->tabText(tab);
-            add(titles.join(QLatin1Char('\n')), bar, TabBarKind, true);
+            // A tab widget's own bar comes with the plain tab widget.
+            if (!qobject_cast<QTabWidget*>(bar->parentWidget()))
+                add(tabTitles(bar), bar, TabBarKind, true);
+        } else if (auto* frame = qobject_cast<QFrame*>(widget)) {
+            // A plain frame's line or box (a banner's line, a panel).
+            if (frame->metaObject() == &QFrame::staticMetaObject && frame->frameStyle() != QFrame::NoFrame)
+                add(QStringLiteral("%1 %2 %3").arg(frame->frameStyle()).arg(frame->lineWidth()).arg(frame->midLineWidth()),
+                    frame, FrameKind);
         }
     }
     return texts;
@@ -337,6 +356,21 @@ QWidget* plainWidget(int kind, const QString& text, QWidget* parent)
         for (const QString& title : text.split(QLatin1Char('\n')))
             bar->addTab(title);
         return bar;
+    }
+    case TabWidgetKind: {
+        // Its tabs are empty: what they show is the page's other texts.
+        auto* tabs = new QTabWidget(parent);
+        for (const QString& title : text.split(QLatin1Char('\n')))
+            tabs->addTab(new QWidget, title);
+        return tabs;
+    }
+    case FrameKind: {
+        auto* frame = new QFrame(parent);
+        const QStringList style = text.split(QLatin1Char(' '));
+        frame->setFrameStyle(style.value(0).toInt());
+        frame->setLineWidth(style.value(1).toInt());
+        frame->setMidLineWidth(style.value(2).toInt());
+        return frame;
     }
     default: {
         auto* label = new QLabel(parent);
@@ -552,6 +586,10 @@ int runChild(const QStringList& arguments)
                     for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
                         QWidget* widget = plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0),
                                                       labels.get());
+                        QFont font;
+                        const QString fontName = texts.fonts.value(row);
+                        if (!fontName.isEmpty() && font.fromString(fontName))
+                            widget->setFont(font);
                         widget->setGeometry(texts.places.at(row));
                     }
                     labels->lower();

@@ -25,8 +25,11 @@
 // showed, its shown columns' widths and its rows' height (the same cells
 // painted); the texts of its labels, buttons, fields, group and tab titles
 // in plain widgets of those kinds (labels as plain text) at the places and
-// sizes the page showed them, without layouts. It times those widgets, created in a window of the page's size
-// that is already on screen, to the same two ends, and makes the remote
+// sizes the page showed them, in the fonts it showed them in, without
+// layouts; its tab widgets as plain QTabWidgets of empty tabs with the same
+// titles, its plain frames (the banner's line) as QFrames of their style.
+// It times those widgets, created in a window of the page's size that is
+// already on screen, to the same two ends, and makes the remote
 // calls the console's click made, with bare generated clients over a
 // connection of its own made before (the page's status, for the gateway and
 // the web client), queued when the views are shown so that they run in the

@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
-#include <QHash>
+#include <QMetaObject>
 #include <QMargins>
 #include <QSize>
 #include <QStyle>
@@ -12,6 +13,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace veltrano::gui {
 
@@ -55,54 +59,85 @@ private:
         m_label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         // A style sheet of the application may set any label apart.
         const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-        const QString key = app && app->styleSheet().isEmpty() ? sizeKey() : QString();
-        QSize size = key.isEmpty() ? QSize() : measuredSizes().value(key);
-        if (!size.isValid()) {
-            const QFontMetrics metrics = m_label->fontMetrics();
-            QChar widest = QLatin1Char('0');
-            for (char digit = '1'; digit <= '9'; ++digit) {
-                if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
-                    widest = QLatin1Char(digit);
-            }
-            const QString text = m_label->text();
-            const bool blocked = m_label->blockSignals(true);
-            m_label->setText(QString(m_digits, widest));
-            size = m_label->sizeHint();
-            m_label->setText(text);
-            m_label->blockSignals(blocked);
-            QHash<QString, QSize>& sizes = measuredSizes();
+        const bool shared = app && app->styleSheet().isEmpty();
+        Measure measure = measureOf();
+        const auto& measured = measuredSizes();
+        const auto found = std::find_if(measured.begin(), measured.end(),
+                                        [&measure](const Measure& other) { return other.sameAs(measure); });
+        if (shared && found != measured.end()) {
+            m_label->setFixedSize(found->size);
+            return;
+        }
+        const QFontMetrics metrics = m_label->fontMetrics();
+        QChar widest = QLatin1Char('0');
+        for (char digit = '1'; digit <= '9'; ++digit) {
+            if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+                widest = QLatin1Char(digit);
+        }
+        const QString text = m_label->text();
+        const bool blocked = m_label->blockSignals(true);
+        m_label->setText(QString(m_digits, widest));
+        measure.size = m_label->sizeHint();
+        m_label->setText(text);
+        m_label->blockSignals(blocked);
+        m_label->setFixedSize(measure.size);
+        if (shared) {
+            auto& sizes = measuredSizes();
             if (sizes.size() >= kMeasuredSizes)
                 sizes.clear();
-            if (!key.isEmpty())
-                sizes.insert(key, size);
+            sizes.push_back(std::move(measure));
         }
-        m_label->setFixedSize(size);
     }
 
-    // What the label's size hint for a number depends on besides the number.
-    QString sizeKey() const
+    // What the label's size hint for a number depends on besides the
+    // number, and the size it was measured at.
+    struct Measure {
+        QFont font;
+        const QStyle* style;
+        const QMetaObject* styleClass;
+        int digits;
+        int frame;
+        int margin;
+        int indent;
+        int alignment;
+        int format;
+        int direction;
+        QMargins contents;
+        QString styleSheet;
+        QSize size;
+
+        bool sameAs(const Measure& other) const
+        {
+            return style == other.style && styleClass == other.styleClass && digits == other.digits
+                && frame == other.frame && margin == other.margin && indent == other.indent
+                && alignment == other.alignment && format == other.format && direction == other.direction
+                && contents == other.contents && styleSheet == other.styleSheet && font == other.font;
+        }
+    };
+
+    Measure measureOf() const
     {
         const QStyle* style = m_label->style();
-        const QMargins contents = m_label->contentsMargins();
-        return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-            .arg(m_label->font().key(),
-                 QString::number(reinterpret_cast<quintptr>(style), 16) + QLatin1String(style->metaObject()->className()),
-                 QString::number(m_digits), QString::number(m_label->frameWidth()),
-                 QStringLiteral("%1,%2,%3").arg(m_label->margin()).arg(m_label->indent()).arg(int(m_label->alignment())),
-                 QStringLiteral("%1,%2,%3,%4")
-                     .arg(contents.left())
-                     .arg(contents.top())
-                     .arg(contents.right())
-                     .arg(contents.bottom()),
-                 QString::number(int(m_label->textFormat())), QString::number(int(m_label->layoutDirection())),
-                 m_label->styleSheet());
+        return Measure{m_label->font(),
+                       style,
+                       style->metaObject(),
+                       m_digits,
+                       m_label->frameWidth(),
+                       m_label->margin(),
+                       m_label->indent(),
+                       int(m_label->alignment()),
+                       int(m_label->textFormat()),
+                       int(m_label->layoutDirection()),
+                       m_label->contentsMargins(),
+                       m_label->styleSheet(),
+                       QSize()};
     }
 
-    static constexpr int kMeasuredSizes = 64;
+    static constexpr std::size_t kMeasuredSizes = 64;
 
-    static QHash<QString, QSize>& measuredSizes()
+    static std::vector<Measure>& measuredSizes()
     {
-        static QHash<QString, QSize> sizes;
+        static std::vector<Measure> sizes;
         return sizes;
     }
 

@@ -24,11 +24,14 @@
 // titles, in a QTableView at the view's place and size with the headers it
 // showed, its shown columns' widths and its rows' height (the same cells
 // painted); the texts of its labels, buttons, fields, group and tab titles
-// in plain widgets of those kinds (labels as plain text, a tab widget as a
-// QTabWidget with empty pages, so that its pane is painted too) and its
-// pictures (the banner's logo) as labels showing the same image, at the
-// places and sizes the page showed them, without layouts. It times those widgets, created in a window of the page's size
-// that is already on screen, to the same two ends, and makes the remote
+// in plain widgets of those kinds (labels as plain text) at the places and
+// sizes the page showed them, in the fonts it showed them in, without
+// layouts; its tab widgets as plain QTabWidgets with empty pages and the same
+// titles (so that the pane is painted too), its plain frames (the banner's
+// line) as QFrames of their style, and its pictures (the banner's logo) as
+// labels showing the same image. It times those widgets, created in a window
+// of the page's size that is already on screen, to the same two ends, and
+// makes the remote
 // calls the console's click made, with bare generated clients over a
 // connection of its own made before (the page's status, for the gateway and
 // the web client), queued when the views are shown so that they run in the
@@ -87,6 +90,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFont>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -184,28 +189,31 @@ struct TableTexts {
     bool verticalHeader = true;
     QVector<int> columnWidths;
     int rowHeight = 0;
-    // The page's other texts: where each was shown on the page, and the
-    // kind of widget that showed it (WidgetKind); a picture's image (null
-    // for the others).
+    // The page's other texts: where each was shown on the page, the kind
+    // of widget that showed it (WidgetKind), its font where it was not the
+    // application's (empty otherwise), and a picture's image (null for the
+    // others).
     QVector<QRect> places;
     QVector<int> kinds;
+    QStringList fonts;
     QVector<QImage> pictures;
 };
 
 // The kinds of widget that show the page's other texts.
 enum WidgetKind { LabelKind, PushButtonKind, CheckBoxKind, RadioButtonKind, LineEditKind, ComboBoxKind,
-                  GroupBoxKind, TabBarKind, TabWidgetKind, PictureKind };
+                  GroupBoxKind, TabBarKind, TabWidgetKind, PictureKind, FrameKind };
 
 QDataStream& operator<<(QDataStream& out, const TableTexts& texts)
 {
     return out << texts.headers << texts.rows << texts.geometry << texts.horizontalHeader << texts.verticalHeader
-               << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds << texts.pictures;
+               << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds << texts.fonts
+               << texts.pictures;
 }
 
 QDataStream& operator>>(QDataStream& in, TableTexts& texts)
 {
     return in >> texts.headers >> texts.rows >> texts.geometry >> texts.horizontalHeader >> texts.verticalHeader
-        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds >> texts.pictures;
+        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds >> texts.fonts >> texts.pictures;
 }
 
 // The texts each page showed, by its side-bar entry.
@@ -282,7 +290,9 @@ void takeViewShape(const QAbstractItemView* view, QWidget* page, const QVector<i
 }
 
 // The texts the page shows outside item views, one per row, with where it
-// showed each: labels, buttons, fields, group and tab titles.
+// showed each and in which font: labels, buttons, fields, group and tab
+// titles (a tab widget with its tabs' titles and its pane's frame); and the
+// lines and boxes of plain frames.
 TableTexts widgetTexts(QWidget* page)
 {
     TableTexts texts;
@@ -293,6 +303,7 @@ TableTexts widgetTexts(QWidget* page)
         texts.rows << QVector<QString>{text};
         texts.places << QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
         texts.kinds << kind;
+        texts.fonts << (widget->font() == QApplication::font(widget) ? QString() : widget->font().toString());
         texts.pictures << QImage();
     };
     // A picture the page paints (a logo, a label's pixmap), at its place.
@@ -300,6 +311,7 @@ TableTexts widgetTexts(QWidget* page)
         texts.rows << QVector<QString>{QString()};
         texts.places << place;
         texts.kinds << PictureKind;
+        texts.fonts << QString();
         texts.pictures << image;
     };
     for (QWidget* widget : page->findChildren<QWidget*>()) {
@@ -338,6 +350,11 @@ TableTexts widgetTexts(QWidget* page)
             for (int tab = 0; tab < bar->count(); ++tab)
                 titles << bar->tabText(tab);
             add(titles.join(QLatin1Char('\n')), bar, TabBarKind, true);
+        } else if (auto* frame = qobject_cast<QFrame*>(widget)) {
+            // A plain frame's line or box (a banner's line, a panel).
+            if (frame->metaObject() == &QFrame::staticMetaObject && frame->frameStyle() != QFrame::NoFrame)
+                add(QStringLiteral("%1 %2 %3").arg(frame->frameStyle()).arg(frame->lineWidth()).arg(frame->midLineWidth()),
+                    frame, FrameKind);
         }
     }
     return texts;
@@ -383,6 +400,14 @@ QWidget* plainWidget(int kind, const QString& text, const QImage& picture, QWidg
         auto* label = new QLabel(parent);
         label->setPixmap(QPixmap::fromImage(picture));
         return label;
+    }
+    case FrameKind: {
+        auto* frame = new QFrame(parent);
+        const QStringList style = text.split(QLatin1Char(' '));
+        frame->setFrameStyle(style.value(0).toInt());
+        frame->setLineWidth(style.value(1).toInt());
+        frame->setMidLineWidth(style.value(2).toInt());
+        return frame;
     }
     default: {
         auto* label = new QLabel(parent);
@@ -599,6 +624,10 @@ int runChild(const QStringList& arguments)
                         QWidget* widget = plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0),
                                                       texts.pictures.value(row),
                                                       labels.get());
+                        QFont font;
+                        const QString fontName = texts.fonts.value(row);
+                        if (!fontName.isEmpty() && font.fromString(fontName))
+                            widget->setFont(font);
                         widget->setGeometry(texts.places.at(row));
                     }
                     labels->lower();

@@ -18,6 +18,8 @@ FLogo::FLogo(QWidget* parent)
     , m_label(new veltrano::gui::Settled<TLogo>(this))
     , m_line(new QFrame(this))
     , m_indent(-1)
+    , m_textStyleSheet(QStringLiteral(
+          "background: QLinearGradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #ccccff, stop: 1 #ffffff);"))
 {
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -42,9 +44,6 @@ FLogo::FLogo(QWidget* parent)
 
     setLayout(m_layout);
     m_layout->update();
-
-    m_label->setStyleSheet(QStringLiteral(
-        "background: QLinearGradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #ccccff, stop: 1 #ffffff);"));
 }
 
 void FLogo::attachTo(QWidget* frame)
@@ -117,6 +116,15 @@ void FLogo::changeEvent(QEvent* event)
         applyTextFont();
 }
 
+bool FLogo::event(QEvent* event)
+{
+    // When shown, the banner is polished before its label is drawn (its
+    // label may have been polished before, to be measured).
+    if (event->type() == QEvent::Polish)
+        applyTextStyleSheet();
+    return QFrame::event(event);
+}
+
 void FLogo::setText(const QString& text, int indent)
 {
     m_text = text;
@@ -136,7 +144,7 @@ void FLogo::showText()
     // at least 1 pixel wide. The same pixels and the same size, without a
     // document to parse and lay out for each page.
     constexpr int kCellSpacing = 2;
-    if (m_indent >= 0 && !Qt::mightBeRichText(m_text) && m_label->styleSheet().isEmpty()) {
+    if (m_indent >= 0 && !Qt::mightBeRichText(m_text) && m_textStyleSheet.isEmpty()) {
         if (!m_plainTitle) {
             m_marginsBeforePlainTitle = m_label->contentsMargins();
             m_plainTitle = true;
@@ -164,8 +172,18 @@ void FLogo::setTextStyleSheet(const QString& styleSheet)
 {
     // A style sheet has its own say on the label's margins: the plain
     // title's go before it comes, and with one the title is the table.
+    m_textStyleSheet = styleSheet;
+    m_textStyleSheetApplied = false;
+    applyTextStyleSheet();
+}
+
+void FLogo::applyTextStyleSheet()
+{
+    if (m_textStyleSheetApplied)
+        return;
+    m_textStyleSheetApplied = true;
     leavePlainTitle();
-    m_label->setStyleSheet(styleSheet);
+    m_label->setStyleSheet(m_textStyleSheet);
     if (m_indent >= 0)
         showText();
     fitFrame();
@@ -173,5 +191,5 @@ void FLogo::setTextStyleSheet(const QString& styleSheet)
 
 QString FLogo::textStyleSheet() const
 {
-    return m_label->styleSheet();
+    return m_textStyleSheet;
 }

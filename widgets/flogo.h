@@ -39,12 +39,14 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void applyTextFont();
     void showText();
     void leavePlainTitle();
     void fitFrame();
+    void applyTextStyleSheet();
 
     QPointer<QWidget> m_frame;
     QLayout* m_attachedLayout;
@@ -55,6 +57,12 @@ private:
     int m_indent;
     QFont m_textFont;
     bool m_hasTextFont = false;
+    // The title's style sheet: a gradient until one is set. It is given to
+    // the label when set, or else when the banner is polished: a banner
+    // whose sheet is set before (a page's, which has none) never makes a
+    // style for a sheet it then drops.
+    QString m_textStyleSheet;
+    bool m_textStyleSheetApplied = false;
     // Whether the title is drawn as plain text, with margins of its own in
     // place of the label's.
     bool m_plainTitle = false;

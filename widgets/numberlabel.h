@@ -9,9 +9,24 @@
 // widens it once.
 
 #include <QLabel>
+#include <QSize>
 #include <QtGlobal>
 
 namespace veltrano::gui {
+
+// A counter's label. While it keeps a size of its own (keepNumberLabelSize),
+// that size is its size hint: a layout takes it as it stands, and does not
+// shape the number to measure it (a label measures its text three times for
+// its hints, and shapes it again to paint it). Otherwise it is a QLabel (its
+// class name too, for what looks labels up by it).
+class NumberLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
 
 // Gives `label` the size of `digits` of its font's widest digit, kept at a
 // change of its font or style.

@@ -7,6 +7,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "certificatetab.h"
+#include "hoverselect.h"
 #include "ui_webaccessoverviewtab.h"
 
 #include "webaccess/QAllowListData.h"
@@ -52,6 +53,9 @@ void WebAccessOverviewTab::build()
     setFocusChainSegment(kFormTabStops_webaccessoverviewtab);
 
     auto* form = ui();
+    // The address can be selected and copied; drawn as plain text until
+    // the pointer comes over it.
+    selectableByMouseOnHover(form->webAccessOverviewConfigWebFeedUrlValueLabel);
     connect(form->webAccessOverviewAllowListPushButton, &QPushButton::clicked, this,
             &WebAccessOverviewTab::rdwaSwitch2AllowList);
     connect(form->webAccessOverviewRemoteConnectionsPushButton, &QPushButton::clicked, this,
@@ -116,7 +120,6 @@ void WebAccessOverviewTab::rdwaUpdateWebFeedAddress()
     label->setText(feed.text());
     // A reason is nothing to hand to users.
     ui()->webAccessOverviewConfigWebFeedUrlPushButton->setEnabled(!feed.address.isEmpty());
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void WebAccessOverviewTab::rdwaSwitch2AllowList()

@@ -1,5 +1,6 @@
 #include "flogo.h"
 #include "mytableview.h"
+#include "numberlabel.h"
 #include "qclickablelabel.h"
 #include "qlistviewtextonempty.h"
 #include "qmylistview.h"
@@ -43,6 +44,8 @@ private slots:
     void tableEnterOnTheCurrentRow();
     void tableFirstArrowSelectsTheFirstRow_data();
     void tableFirstArrowSelectsTheFirstRow();
+    void numberLabelsAlikeShareTheirSize_data();
+    void numberLabelsAlikeShareTheirSize();
     void logoBanner();
     void logoDrawnAsRendered();
     void bannerFitsItsTitle_data();
@@ -249,6 +252,74 @@ QString writeSvg(const QTemporaryDir& dir, const char* content)
 
 } // namespace
 
+// Counters keep the size of their widest number; a counter set apart from
+// its neighbours in what QLabel measures keeps the size of its own, also
+// when its neighbours were measured first.
+void ViewsTest::numberLabelsAlikeShareTheirSize_data()
+{
+    QTest::addColumn<QString>("apart");
+    for (const char* apart : {"", "font", "margin", "indent", "frame", "style sheet", "contents margins"})
+        QTest::newRow(*apart ? apart : "alike") << QString::fromLatin1(apart);
+}
+
+void ViewsTest::numberLabelsAlikeShareTheirSize()
+{
+    QFETCH(QString, apart);
+    QWidget tab;
+    auto* layout = new QHBoxLayout(&tab);
+    veltrano::gui::NumberLabel first(QStringLiteral("0"));
+    veltrano::gui::NumberLabel second(QStringLiteral("0"));
+    layout->addWidget(&first);
+    layout->addWidget(&second);
+    if (apart == QLatin1String("font")) {
+        QFont font = second.font();
+        font.setPointSize(font.pointSize() + 5);
+        second.setFont(font);
+    } else if (apart == QLatin1String("margin")) {
+        second.setMargin(7);
+    } else if (apart == QLatin1String("indent")) {
+        second.setIndent(9);
+    } else if (apart == QLatin1String("frame")) {
+        second.setFrameStyle(QFrame::Box);
+        second.setLineWidth(3);
+    } else if (apart == QLatin1String("style sheet")) {
+        second.setStyleSheet(QStringLiteral("padding: 0 11px;"));
+    } else if (apart == QLatin1String("contents margins")) {
+        second.setContentsMargins(4, 0, 6, 0);
+    }
+    veltrano::gui::keepNumberLabelSize(&first, 4);
+    veltrano::gui::keepNumberLabelSize(&second, 4);
+
+    // What QLabel asks for the widest number of four digits.
+    QLabel reference;
+    reference.setFont(second.font());
+    reference.setMargin(second.margin());
+    reference.setIndent(second.indent());
+    reference.setFrameStyle(second.frameStyle());
+    reference.setLineWidth(second.lineWidth());
+    reference.setStyleSheet(second.styleSheet());
+    reference.setContentsMargins(second.contentsMargins());
+    QSize widest;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        reference.setText(QString(4, QLatin1Char(digit)));
+        widest = widest.expandedTo(reference.sizeHint());
+    }
+    QCOMPARE(second.size(), widest);
+    QCOMPARE(second.minimumSize(), widest);
+    QCOMPARE(second.maximumSize(), widest);
+    QCOMPARE(second.text(), QStringLiteral("0"));
+    // Its hints are that size, whatever the number.
+    QCOMPARE(second.sizeHint(), widest);
+    QCOMPARE(second.minimumSizeHint(), widest);
+    veltrano::gui::setLabelNumber(&second, 4321);
+    QCOMPARE(second.size(), widest);
+    QCOMPARE(second.sizeHint(), widest);
+    // A counter of more digits widens it once, hints and all.
+    veltrano::gui::setLabelNumber(&second, 1234567);
+    QVERIFY(second.width() > widest.width());
+    QCOMPARE(second.sizeHint(), second.size());
+}
+
 void ViewsTest::logoBanner()
 {
     QTemporaryDir dir;
@@ -270,6 +341,14 @@ void ViewsTest::logoBanner()
     second.attachTo(&bare);
     QVERIFY(qobject_cast<QVBoxLayout*>(bare.layout()));
     QCOMPARE(bare.layout()->spacing(), 0);
+    // Given no style sheet, the title stands on a gradient when shown.
+    second.setText(QStringLiteral("Server"), 22);
+    bare.resize(200, 60);
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    QCOMPARE(second.label()->styleSheet(), second.textStyleSheet());
+    const QColor top = second.label()->grab().toImage().pixel(1, 1);
+    QVERIFY2(top.blue() == 255 && top.red() < 0xe0 && top.green() < 0xe0, qPrintable(top.name()));
 
     const QRectF area(0, 6, 18, 18);
     QVERIFY(!banner.setLogo(QStringLiteral(":/no/such.svg"), area));
@@ -569,7 +648,9 @@ void ViewsTest::bannerTitleOnOneLine()
     QCOMPARE(label->textFormat() == Qt::PlainText, plain);
 
     TLogo table;
-    table.setPalette(label->palette());
+    // The palette the title inherits from the header (a copy of an inherited
+    // palette sets nothing).
+    table.setPalette(header.palette());
     table.setTextFormat(Qt::RichText);
     table.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     table.setWordWrap(true);

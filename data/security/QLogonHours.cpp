@@ -82,11 +82,15 @@ void QLogonHours::DayTime::set(QTime value)
 
 void QLogonHours::DayTime::fromWire(qint32 seconds)
 {
-    time = timeFromWire(seconds);
-    if (fitsInMsecs(seconds))
+    // timeFromWire, with the range looked at once: a load reads fourteen
+    // times for each of thousands of rules.
+    if (fitsInMsecs(seconds)) {
+        time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds * msecsPerSecond));
         unheldWireValue.reset();
-    else
+    } else {
+        time = QTime();
         unheldWireValue = seconds;
+    }
 }
 
 qint32 QLogonHours::DayTime::toWire() const

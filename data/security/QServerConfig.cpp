@@ -3,8 +3,10 @@
 #include "security_types.h"
 
 #include <QDateTime>
+#include <QStringView>
 
 #include <algorithm>
+#include <vector>
 
 namespace veltrano::data::security {
 
@@ -15,20 +17,36 @@ namespace {
 // Descending ordinal order of a key (a null entry's key is empty); entries
 // with equal keys keep no particular order. A list already in that order, as
 // the server answers with what the console sent it, is left as it is; a list
-// in ascending order is turned round.
+// in ascending order is turned round. The keys are compared where they lie,
+// one after the other, and the entries moved once into their places.
 template <typename T, typename Key>
 void sortDescending(QList<QSharedPointer<T>>& list, Key key)
 {
-    const QString none;
-    auto keyOf = [&](const QSharedPointer<T>& entry) -> const QString& { return entry ? key(*entry) : none; };
-    auto before = [&](const QSharedPointer<T>& a, const QSharedPointer<T>& b) { return keyOf(b) < keyOf(a); };
-    auto after = [&](const QSharedPointer<T>& a, const QSharedPointer<T>& b) { return keyOf(a) < keyOf(b); };
-    if (std::is_sorted(list.cbegin(), list.cend(), before))
+    struct Item {
+        QStringView key;
+        int index;
+    };
+    std::vector<Item> items;
+    items.reserve(static_cast<std::size_t>(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        const QSharedPointer<T>& entry = list.at(i);
+        items.push_back(Item{entry ? QStringView(key(*entry)) : QStringView(), i});
+    }
+    auto before = [](const Item& a, const Item& b) { return b.key.compare(a.key) < 0; };
+    auto after = [](const Item& a, const Item& b) { return a.key.compare(b.key) < 0; };
+    if (std::is_sorted(items.cbegin(), items.cend(), before))
         return;
-    if (std::is_sorted(list.cbegin(), list.cend(), after))
+    if (std::is_sorted(items.cbegin(), items.cend(), after)) {
         std::reverse(list.begin(), list.end());
-    else
-        std::sort(list.begin(), list.end(), before);
+        return;
+    }
+    std::sort(items.begin(), items.end(), before);
+    std::vector<QSharedPointer<T>> entries;
+    entries.reserve(items.size());
+    for (auto& entry : list)
+        entries.push_back(std::move(entry));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        list[static_cast<int>(i)] = std::move(entries[static_cast<std::size_t>(items[i].index)]);
 }
 
 // A copy of every entry, in the same order; a long list is copied on the

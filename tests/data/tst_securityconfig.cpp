@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
 
 using namespace veltrano::data::security;
 namespace wire = veltrano::thrift::security;
@@ -118,6 +120,7 @@ class TestSecurityConfig : public QObject {
 private slots:
     void defaults();
     void listsSortedDescending();
+    void loadedLogonHoursSorted();
     void equality_data();
     void equality();
     void cloneIsIndependent();
@@ -179,6 +182,51 @@ void TestSecurityConfig::listsSortedDescending()
     QCOMPARE(QServerConfig::toThrift(loaded).allowList.front().ipOrRange, std::string("192.168.0.0/16"));
     loaded->setAcmeProviders({provider(5), provider(2)});
     QCOMPARE(loaded->acmeProviders().first()->id(), quint32(5));
+}
+
+// Rules as a server keeps them (in the order they were added, a name twice,
+// names that are not ASCII, one beyond the 16-bit characters) come in
+// descending order of their UTF-16 code units, each rule with its own
+// fields, and go back in that order.
+void TestSecurityConfig::loadedLogonHoursSorted()
+{
+    const QStringList names{QStringLiteral("CORP\\user-2"), QString::fromUtf8("CORP\\jürgen"),
+                            QStringLiteral("CORP\\user-10"), QString::fromUtf8("\U0001F600 team"),
+                            QString::fromUtf8("\uFF21dmins"), QStringLiteral("CORP\\Sales"), QString(),
+                            QStringLiteral("CORP\\user-2"), QStringLiteral("corp\\user-1"),
+                            QString::fromUtf8("CORP\\\u00C4rzte")};
+    wire::ServerConfig record;
+    // Long enough to be sorted in parts, not by insertion alone.
+    for (int i = 0; i < 60; ++i) {
+        wire::LogonHours r;
+        r.__set_name((i < names.size() ? names.at(i) : QStringLiteral("CORP\\user-%1").arg(i * 37 % 61)).toStdString());
+        r.__set_lastUpdated(1000 + i);
+        r.__set_logonType(static_cast<int8_t>(1 + i % 3));
+        record.logonHours.push_back(r);
+    }
+    const QServerConfigPtr c = QServerConfig::fromThrift(record);
+    QCOMPARE(c->logonHours().size(), int(record.logonHours.size()));
+    std::multiset<std::tuple<QString, qint64, int>> sent;
+    std::multiset<std::tuple<QString, qint64, int>> loaded;
+    for (const wire::LogonHours& r : record.logonHours)
+        sent.emplace(QString::fromStdString(r.name), r.lastUpdated, r.logonType);
+    for (int i = 0; i < c->logonHours().size(); ++i) {
+        const QLogonHoursPtr& r = c->logonHours().at(i);
+        loaded.emplace(r->name(), r->lastUpdated(), r->logonType());
+        if (i > 0)
+            QVERIFY2(!(c->logonHours().at(i - 1)->name() < r->name()), qPrintable(r->name()));
+    }
+    QVERIFY(loaded == sent);
+    // Code units, not characters: U+FF21 before U+1F600 (D83D DE00).
+    QStringList order;
+    for (const QLogonHoursPtr& r : c->logonHours())
+        order << r->name();
+    QCOMPARE(order.mid(0, 3), (QStringList{QString::fromUtf8("\uFF21dmins"), QString::fromUtf8("\U0001F600 team"),
+                                           QStringLiteral("corp\\user-1")}));
+    QVERIFY(order.last().isEmpty());
+    const std::vector<wire::LogonHours> back = QServerConfig::toThrift(c).logonHours;
+    for (std::size_t i = 0; i < back.size(); ++i)
+        QCOMPARE(QString::fromStdString(back[i].name), order.at(static_cast<int>(i)));
 }
 
 void TestSecurityConfig::equality_data()

@@ -19,10 +19,16 @@ namespace {
 // the server answers with what the console sent it, is left as it is; a list
 // in ascending order is turned round. The keys are compared where they lie,
 // one after the other, and the entries moved once into their places.
+//
+// Keys of one list often share a long start (a domain, a site): the four
+// code units after the start that all share, as one number (0 where a key
+// has ended), order two keys that differ there as their texts would, so the
+// texts themselves are compared only where those units are the same.
 template <typename T, typename Key>
 void sortDescending(QList<QSharedPointer<T>>& list, Key key)
 {
     struct Item {
+        quint64 head;
         QStringView key;
         int index;
     };
@@ -30,13 +36,25 @@ void sortDescending(QList<QSharedPointer<T>>& list, Key key)
     items.reserve(static_cast<std::size_t>(list.size()));
     for (int i = 0; i < list.size(); ++i) {
         const QSharedPointer<T>& entry = list.at(i);
-        items.push_back(Item{entry ? QStringView(key(*entry)) : QStringView(), i});
+        items.push_back(Item{0, entry ? QStringView(key(*entry)) : QStringView(), i});
     }
-    auto before = [](const Item& a, const Item& b) { return b.key.compare(a.key) < 0; };
-    auto after = [](const Item& a, const Item& b) { return a.key.compare(b.key) < 0; };
+    qsizetype shared = items.empty() ? 0 : items.front().key.size();
+    for (const Item& item : items) {
+        shared = std::min(shared, item.key.size());
+        const QStringView first = items.front().key;
+        shared = std::mismatch(first.begin(), first.begin() + shared, item.key.begin()).first - first.begin();
+    }
+    for (Item& item : items) {
+        for (qsizetype unit = shared; unit < shared + 4; ++unit)
+            item.head = (item.head << 16) | (unit < item.key.size() ? item.key.at(unit).unicode() : 0u);
+    }
+    auto less = [](const Item& a, const Item& b) {
+        return a.head != b.head ? a.head < b.head : a.key.compare(b.key) < 0;
+    };
+    auto before = [&less](const Item& a, const Item& b) { return less(b, a); };
     if (std::is_sorted(items.cbegin(), items.cend(), before))
         return;
-    if (std::is_sorted(items.cbegin(), items.cend(), after)) {
+    if (std::is_sorted(items.cbegin(), items.cend(), less)) {
         std::reverse(list.begin(), list.end());
         return;
     }

@@ -118,8 +118,10 @@ QQVGroupPtr QQVGroup::fromThrift(const QVGroup& r)
     d->m_name = fromWireText(r.name);
     d->m_description = repeatedWireText(r.description);
     d->m_lastUpdated = r.lastUpdated;
+    // Servers keep the members in the ascending order the console sends:
+    // each then goes at the end without a search.
     for (const std::string& member : r.groupUsers)
-        d->m_groupUsers.insert(fromWireText(member));
+        d->m_groupUsers.emplace_hint(d->m_groupUsers.end(), fromWireText(member));
     return d;
 }
 

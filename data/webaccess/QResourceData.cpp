@@ -53,7 +53,7 @@ void QResourceData::dropIconPictures()
 {
     m_iconChecked = false;
     m_iconCharged = false;
-    m_iconPixmap = QPixmap();
+    m_iconPixmap.reset();
     m_iconPixmapRatio = 0;
 }
 
@@ -81,11 +81,11 @@ bool QResourceData::iconRefused() const
 QPixmap QResourceData::iconPixmap(qreal devicePixelRatio) const
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    if (m_iconPixmapRatio != ratio) {
+    if (!m_iconPixmap || m_iconPixmapRatio != ratio) {
         m_iconPixmap = resourceListPixmap(iconImage(), ratio);
         m_iconPixmapRatio = ratio;
     }
-    return m_iconPixmap;
+    return *m_iconPixmap;
 }
 
 namespace {

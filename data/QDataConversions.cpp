@@ -162,7 +162,10 @@ QStringList toQStringList(const std::vector<std::string>& list)
 
 QString repeatedWireText(const std::string& text)
 {
-    if (text.empty() || !detail::t_repeatedTexts)
+    // Long texts are kept by no table: what it holds stays small whatever
+    // a reply carries.
+    constexpr std::size_t longestKept = 1024;
+    if (text.empty() || text.size() > longestKept || !detail::t_repeatedTexts)
         return fromWireText(text);
     return detail::t_repeatedTexts->text(text);
 }

@@ -61,10 +61,11 @@ std::vector<std::string> toStdStringVector(const QStringList& list);
 // A wire text that many records of a list may repeat (a group named in the
 // access control of many resources, a program path, a description): within
 // the conversion of a list (convertFromThriftList) each distinct text is
-// converted once and the records that repeat it share the one QString; outside
-// a list conversion, and for texts beyond the few hundred kept, it is
-// fromWireText. Same value either way. Never for secrets: a shared text is
-// one string that wiping one record's copy would not reach in the others.
+// converted once and the records that repeat it share the one QString (a
+// table of a few hundred texts, kept while the list converts); outside a list
+// conversion, and for long texts, it is fromWireText. Same value either way.
+// Never for secrets: a shared text is one string that wiping one record's
+// copy would not reach in the others.
 QString repeatedWireText(const std::string& text);
 // toQStringList whose entries are such texts (names of groups, hosts).
 QStringList toRepeatedQStringList(const std::vector<std::string>& list);

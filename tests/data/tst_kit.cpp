@@ -528,12 +528,13 @@ void TestKit::repeatedTexts_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("records");
     // Alike at the start, at the end or in length, empty, with a NUL byte,
-    // not ASCII.
+    // not ASCII, long.
     const QStringList alike{"a", "", "ab", "abc", QString::fromUtf8("äö"), QString::fromUtf8("aö"),
                             QStringLiteral("a\0b"), QStringLiteral("a\0c"),
                             QStringLiteral("EXAMPLE\\Domain Users"), QStringLiteral("EXAMPLE\\Domain Admins"),
                             QStringLiteral("C:\\Program Files\\a\\run.exe"),
-                            QStringLiteral("C:\\Program Files\\b\\run.exe"), QStringLiteral("EXAMPLE\\Domain Users ")};
+                            QStringLiteral("C:\\Program Files\\b\\run.exe"), QStringLiteral("EXAMPLE\\Domain Users "),
+                            QString(1500, QLatin1Char('x')), QString(1499, QLatin1Char('x')) + QLatin1Char('y')};
     QTest::newRow("a few records") << QStringList(alike.mid(0, 4)) << 5;
     QTest::newRow("repeated and alike") << alike << 200;
     // More distinct texts than are kept at once, in lists long enough to be

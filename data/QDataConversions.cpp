@@ -2,9 +2,13 @@
 
 #include <QThread>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <exception>
-#include <system_error>
+#include <functional>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +27,80 @@ constexpr int kMaxThreads = 4;
 thread_local bool t_inSlice = false;
 
 } // namespace
+
+// The texts a list conversion has converted, by their UTF-8 bytes: a fixed
+// table of slots chosen by a hash of the bytes, a text replacing the one in
+// its slot. Its size is fixed whatever the list holds, and a list of texts
+// that never repeat costs a hash and a comparison per text.
+class RepeatedTextScope::Texts {
+public:
+    QString text(const std::string& wire)
+    {
+        Slot& slot = m_slots[slotOf(wire)];
+        if (slot.filled && slot.key == wire)
+            return slot.text;
+        slot.key.assign(wire);
+        slot.text = fromWireText(wire);
+        slot.filled = true;
+        return slot.text;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 256;
+
+    // The slot of a text: from its length and its first and last eight
+    // bytes, which tell apart the names and paths a list repeats at a small
+    // part of the cost of a hash of every byte (texts alike there share a
+    // slot, and take turns in it).
+    static std::size_t slotOf(const std::string& wire)
+    {
+        const std::size_t size = wire.size();
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        if (size >= sizeof head) {
+            std::memcpy(&head, wire.data(), sizeof head);
+            std::memcpy(&tail, wire.data() + size - sizeof tail, sizeof tail);
+        } else {
+            std::memcpy(&head, wire.data(), size);
+        }
+        std::uint64_t h = (head ^ (tail * 0x9e3779b97f4a7c15ULL) ^ size) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h >> 32) % kSlots;
+    }
+    struct Slot {
+        bool filled = false;
+        std::string key;
+        QString text;
+    };
+    std::array<Slot, kSlots> m_slots;
+};
+
+namespace {
+
+// The repeated texts of the list conversion running on this thread.
+thread_local RepeatedTextScope::Texts* t_repeatedTexts = nullptr;
+
+// Lists shorter than this repeat too little to pay for the table.
+constexpr std::size_t kRecordsForRepeatedTexts = 8;
+
+} // namespace
+
+RepeatedTextScope::RepeatedTextScope(std::size_t records)
+{
+    if (records < kRecordsForRepeatedTexts)
+        return;
+    m_texts = new Texts;
+    m_enclosing = t_repeatedTexts;
+    t_repeatedTexts = m_texts;
+}
+
+RepeatedTextScope::~RepeatedTextScope()
+{
+    if (!m_texts)
+        return;
+    t_repeatedTexts = m_enclosing;
+    delete m_texts;
+}
 
 int conversionThreads(std::size_t size)
 {
@@ -79,6 +157,25 @@ QStringList toQStringList(const std::vector<std::string>& list)
     result.reserve(static_cast<int>(list.size()));
     for (const std::string& entry : list)
         result.append(fromWireText(entry));
+    return result;
+}
+
+QString repeatedWireText(const std::string& text)
+{
+    // Long texts are kept by no table: what it holds stays small whatever
+    // a reply carries.
+    constexpr std::size_t longestKept = 1024;
+    if (text.empty() || text.size() > longestKept || !detail::t_repeatedTexts)
+        return fromWireText(text);
+    return detail::t_repeatedTexts->text(text);
+}
+
+QStringList toRepeatedQStringList(const std::vector<std::string>& list)
+{
+    QStringList result;
+    result.reserve(static_cast<int>(list.size()));
+    for (const std::string& entry : list)
+        result.append(repeatedWireText(entry));
     return result;
 }
 

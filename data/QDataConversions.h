@@ -58,6 +58,18 @@ inline QString fromWireText(const std::string& text)
 QStringList toQStringList(const std::vector<std::string>& list);
 std::vector<std::string> toStdStringVector(const QStringList& list);
 
+// A wire text that many records of a list may repeat (a group named in the
+// access control of many resources, a program path, a description): within
+// the conversion of a list (convertFromThriftList) each distinct text is
+// converted once and the records that repeat it share the one QString (a
+// table of a few hundred texts, kept while the list converts); outside a list
+// conversion, and for long texts, it is fromWireText. Same value either way.
+// Never for secrets: a shared text is one string that wiping one record's
+// copy would not reach in the others.
+QString repeatedWireText(const std::string& text);
+// toQStringList whose entries are such texts (names of groups, hosts).
+QStringList toRepeatedQStringList(const std::vector<std::string>& list);
+
 // A short code that many records of a list repeat (a country code) as a
 // QString shared by all of them, so that a list of thousands of records does
 // not hold thousands of copies of a few codes (an id that many records refer
@@ -189,6 +201,24 @@ namespace detail {
 // at once; 1 inside a conversion already spread (nested lists of a record).
 int conversionThreads(std::size_t size);
 
+// The repeated texts of the list conversion running on this thread
+// (repeatedWireText): made when a conversion of `records` records starts on
+// this thread (or a slice of one), given up when it ends, the enclosing one's
+// back. Lists of a few records keep the enclosing one (or none).
+class RepeatedTextScope {
+public:
+    explicit RepeatedTextScope(std::size_t records);
+    ~RepeatedTextScope();
+    RepeatedTextScope(const RepeatedTextScope&) = delete;
+    RepeatedTextScope& operator=(const RepeatedTextScope&) = delete;
+
+    class Texts;
+
+private:
+    Texts* m_texts = nullptr;
+    Texts* m_enclosing = nullptr;
+};
+
 // Runs convert(begin, end) over [0, size) in `threads` contiguous slices, the
 // first on the calling thread, and returns when all are done; an exception
 // of a slice is thrown here.
@@ -202,7 +232,8 @@ void convertInSlices(std::size_t size, int threads, const std::function<void(std
 // A long list is converted on a few threads at once, each its own slice of
 // the records, and is complete when this returns: the caller gets the same
 // list in the same order, on its own thread. X::fromThrift must touch no
-// shared state but the thread-local code cache (sharedWireCode); value
+// shared state but the thread-local caches of texts (sharedWireCode,
+// repeatedWireText: each slice has its own); value
 // classes hold Qt value types only, which may be made on any thread.
 template <typename X, typename T>
 QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
@@ -210,6 +241,7 @@ QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
     QList<QSharedPointer<X>> result;
     const int threads = detail::conversionThreads(list.size());
     if (threads <= 1) {
+        const detail::RepeatedTextScope texts(list.size());
         result.reserve(static_cast<int>(list.size()));
         for (const T& record : list)
             result.append(X::fromThrift(record));
@@ -221,6 +253,7 @@ QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
     // Detached once here; the slices only assign their own elements.
     const auto out = result.begin();
     detail::convertInSlices(list.size(), threads, [&list, out](std::size_t begin, std::size_t end) {
+        const detail::RepeatedTextScope texts(end - begin);
         for (std::size_t i = begin; i < end; ++i)
             out[static_cast<int>(i)] = X::fromThrift(list[i]);
     });

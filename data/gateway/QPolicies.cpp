@@ -25,8 +25,8 @@ QClientPolicyPtr QClientPolicy::fromThrift(const ConnectionAuthorizationPolicy& 
     p->m_policyOrder = r.policyOrder;
     p->m_enabled = r.enabled;
     p->m_methodes = static_cast<quint8>(r.methodes);
-    p->m_userGroupMemebership = toQStringList(r.userGroupMemebership);
-    p->m_clientComputerGroupMembership = toQStringList(r.clientComputerGroupMembership);
+    p->m_userGroupMemebership = toRepeatedQStringList(r.userGroupMemebership);
+    p->m_clientComputerGroupMembership = toRepeatedQStringList(r.clientComputerGroupMembership);
     p->m_redirection = static_cast<quint8>(r.redirection);
     p->m_customDeviceOptions = r.customDeviceOptions;
     p->m_lastUpdated = r.lastUpdated;
@@ -71,11 +71,11 @@ QServerPolicyPtr QServerPolicy::fromThrift(const ResourceAuthorizationPolicy& r)
     auto p = QServerPolicyPtr::create();
     p->m_uid = r.uid;
     p->m_policyName = fromWireText(r.policyName);
-    p->m_policyDescription = fromWireText(r.policyDescription);
+    p->m_policyDescription = repeatedWireText(r.policyDescription);
     p->m_enabled = r.enabled;
-    p->m_userGroups = toQStringList(r.userGroups);
-    p->m_computerIps = toQStringList(r.computerIps);
-    p->m_portList = fromWireText(r.portList);
+    p->m_userGroups = toRepeatedQStringList(r.userGroups);
+    p->m_computerIps = toRepeatedQStringList(r.computerIps);
+    p->m_portList = repeatedWireText(r.portList);
     p->m_lastUpdated = r.lastUpdated;
     return p;
 }

@@ -48,9 +48,9 @@ bool fitsInMsecs(qint32 seconds)
 
 QLogonHours::QLogonHours()
 {
-    // Made once: a load makes a rule for each of thousands of entries.
-    static const QTime dayStart(7, 0);
-    static const QTime dayEnd(18, 0);
+    // Made at compile time: a load makes a rule for each of thousands of entries.
+    constexpr QTime dayStart = QTime::fromMSecsSinceStartOfDay(7 * 3600 * 1000);
+    constexpr QTime dayEnd = QTime::fromMSecsSinceStartOfDay(18 * 3600 * 1000);
     for (int day = Monday; day < DaysPerWeek; ++day) {
         Day& d = m_days[static_cast<std::size_t>(day)];
         d.enabled = day <= Friday;
@@ -82,11 +82,15 @@ void QLogonHours::DayTime::set(QTime value)
 
 void QLogonHours::DayTime::fromWire(qint32 seconds)
 {
-    time = timeFromWire(seconds);
-    if (fitsInMsecs(seconds))
+    // timeFromWire, with the range looked at once: a load reads fourteen
+    // times for each of thousands of rules.
+    if (fitsInMsecs(seconds)) {
+        time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds * msecsPerSecond));
         unheldWireValue.reset();
-    else
+    } else {
+        time = QTime();
         unheldWireValue = seconds;
+    }
 }
 
 qint32 QLogonHours::DayTime::toWire() const

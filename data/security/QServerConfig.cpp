@@ -3,8 +3,10 @@
 #include "security_types.h"
 
 #include <QDateTime>
+#include <QStringView>
 
 #include <algorithm>
+#include <vector>
 
 namespace veltrano::data::security {
 
@@ -15,20 +17,54 @@ namespace {
 // Descending ordinal order of a key (a null entry's key is empty); entries
 // with equal keys keep no particular order. A list already in that order, as
 // the server answers with what the console sent it, is left as it is; a list
-// in ascending order is turned round.
+// in ascending order is turned round. The keys are compared where they lie,
+// one after the other, and the entries moved once into their places.
+//
+// Keys of one list often share a long start (a domain, a site): the four
+// code units after the start that all share, as one number (0 where a key
+// has ended), order two keys that differ there as their texts would, so the
+// texts themselves are compared only where those units are the same.
 template <typename T, typename Key>
 void sortDescending(QList<QSharedPointer<T>>& list, Key key)
 {
-    const QString none;
-    auto keyOf = [&](const QSharedPointer<T>& entry) -> const QString& { return entry ? key(*entry) : none; };
-    auto before = [&](const QSharedPointer<T>& a, const QSharedPointer<T>& b) { return keyOf(b) < keyOf(a); };
-    auto after = [&](const QSharedPointer<T>& a, const QSharedPointer<T>& b) { return keyOf(a) < keyOf(b); };
-    if (std::is_sorted(list.cbegin(), list.cend(), before))
+    struct Item {
+        quint64 head;
+        QStringView key;
+        int index;
+    };
+    std::vector<Item> items;
+    items.reserve(static_cast<std::size_t>(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        const QSharedPointer<T>& entry = list.at(i);
+        items.push_back(Item{0, entry ? QStringView(key(*entry)) : QStringView(), i});
+    }
+    qsizetype shared = items.empty() ? 0 : items.front().key.size();
+    for (const Item& item : items) {
+        shared = std::min(shared, item.key.size());
+        const QStringView first = items.front().key;
+        shared = std::mismatch(first.begin(), first.begin() + shared, item.key.begin()).first - first.begin();
+    }
+    for (Item& item : items) {
+        for (qsizetype unit = shared; unit < shared + 4; ++unit)
+            item.head = (item.head << 16) | (unit < item.key.size() ? item.key.at(unit).unicode() : 0u);
+    }
+    auto less = [](const Item& a, const Item& b) {
+        return a.head != b.head ? a.head < b.head : a.key.compare(b.key) < 0;
+    };
+    auto before = [&less](const Item& a, const Item& b) { return less(b, a); };
+    if (std::is_sorted(items.cbegin(), items.cend(), before))
         return;
-    if (std::is_sorted(list.cbegin(), list.cend(), after))
+    if (std::is_sorted(items.cbegin(), items.cend(), less)) {
         std::reverse(list.begin(), list.end());
-    else
-        std::sort(list.begin(), list.end(), before);
+        return;
+    }
+    std::sort(items.begin(), items.end(), before);
+    std::vector<QSharedPointer<T>> entries;
+    entries.reserve(items.size());
+    for (auto& entry : list)
+        entries.push_back(std::move(entry));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        list[static_cast<int>(i)] = std::move(entries[static_cast<std::size_t>(items[i].index)]);
 }
 
 // A copy of every entry, in the same order; a long list is copied on the

@@ -6,6 +6,7 @@ namespace veltrano::user::management {
 
 using veltrano::data::convertFromThriftList;
 using veltrano::data::fromWireText;
+using veltrano::data::repeatedWireText;
 using veltrano::data::convertToThriftList;
 using veltrano::data::secretRecords;
 using veltrano::data::secretToWire;
@@ -48,7 +49,7 @@ QQVUserPtr QQVUser::fromThrift(const QVUser& r)
     auto d = QQVUserPtr::create();
     d->m_uid = r.uid;
     d->m_name = fromWireText(r.name);
-    d->m_description = fromWireText(r.description);
+    d->m_description = repeatedWireText(r.description);
     d->m_disabled = r.disabled;
     d->m_lastUpdated = r.lastUpdated;
     if (r.passwordSet)
@@ -115,10 +116,12 @@ QQVGroupPtr QQVGroup::fromThrift(const QVGroup& r)
     auto d = QQVGroupPtr::create();
     d->m_gid = r.gid;
     d->m_name = fromWireText(r.name);
-    d->m_description = fromWireText(r.description);
+    d->m_description = repeatedWireText(r.description);
     d->m_lastUpdated = r.lastUpdated;
+    // Servers keep the members in the ascending order the console sends:
+    // each then goes at the end without a search.
     for (const std::string& member : r.groupUsers)
-        d->m_groupUsers.insert(fromWireText(member));
+        d->m_groupUsers.emplace_hint(d->m_groupUsers.end(), fromWireText(member));
     return d;
 }
 

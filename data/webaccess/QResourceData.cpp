@@ -53,7 +53,7 @@ void QResourceData::dropIconPictures()
 {
     m_iconChecked = false;
     m_iconCharged = false;
-    m_iconPixmap = QPixmap();
+    m_iconPixmap.reset();
     m_iconPixmapRatio = 0;
 }
 
@@ -81,11 +81,11 @@ bool QResourceData::iconRefused() const
 QPixmap QResourceData::iconPixmap(qreal devicePixelRatio) const
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    if (m_iconPixmapRatio != ratio) {
+    if (!m_iconPixmap || m_iconPixmapRatio != ratio) {
         m_iconPixmap = resourceListPixmap(iconImage(), ratio);
         m_iconPixmapRatio = ratio;
     }
-    return m_iconPixmap;
+    return *m_iconPixmap;
 }
 
 namespace {
@@ -109,25 +109,25 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r)
     auto d = QResourceDataPtr::create();
     d->m_id = fromWireText(r.id);
     d->m_title = fromWireText(r.title);
-    // Folders, servers and gateways are shared by many resources: each
-    // converted once.
-    d->m_folder = sharedWireCode(r.folder);
+    // Folders, servers, gateways, the groups of the access control and most
+    // settings are shared by many resources: each text converted once a list.
+    d->m_folder = repeatedWireText(r.folder);
     d->m_type = static_cast<quint8>(r.type);
 
     d->m_redirect_clipboard = r.redirect_clipboard;
     d->m_redirect_comports = r.redirect_comports;
     d->m_redirect_printers = r.redirect_printers;
     d->m_redirect_smartcards = r.redirect_smartcards;
-    d->m_devicestoredirect = fromWireText(r.devicestoredirect);
-    d->m_drivestoredirect = fromWireText(r.drivestoredirect);
-    d->m_serverID = sharedWireCode(r.serverID);
-    d->m_gatewayID = sharedWireCode(r.gatewayID);
+    d->m_devicestoredirect = repeatedWireText(r.devicestoredirect);
+    d->m_drivestoredirect = repeatedWireText(r.drivestoredirect);
+    d->m_serverID = repeatedWireText(r.serverID);
+    d->m_gatewayID = repeatedWireText(r.gatewayID);
     d->m_lastUpdated = r.lastUpdated;
-    d->m_customSettings = fromWireText(r.customSettings);
-    d->m_accessControl = toQStringList(r.accessControl);
-    d->m_shellWorkingDirectory = fromWireText(r.shellWorkingDirectory);
-    d->m_remoteApplicationCmdLine = fromWireText(r.remoteApplicationCmdLine);
-    d->m_remoteApplicationProgram = fromWireText(r.remoteApplicationProgram);
+    d->m_customSettings = repeatedWireText(r.customSettings);
+    d->m_accessControl = toRepeatedQStringList(r.accessControl);
+    d->m_shellWorkingDirectory = repeatedWireText(r.shellWorkingDirectory);
+    d->m_remoteApplicationCmdLine = repeatedWireText(r.remoteApplicationCmdLine);
+    d->m_remoteApplicationProgram = repeatedWireText(r.remoteApplicationProgram);
 
     d->m_iconType = wireIconType(r.icon);
     d->m_iconData = r.icon.data;
@@ -165,7 +165,7 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r)
         d->m_redirectLocation = r.redirectLocation;
     d->m_camerasToRedirectIsSet = r.__isset.camerasToRedirect;
     if (r.__isset.camerasToRedirect)
-        d->m_camerasToRedirect = fromWireText(r.camerasToRedirect);
+        d->m_camerasToRedirect = repeatedWireText(r.camerasToRedirect);
     return d;
 }
 

@@ -11,6 +11,7 @@
 #include <QMetaType>
 #include <QSharedPointer>
 
+#include <optional>
 #include <string>
 
 namespace veltrano::thrift::rdwebaccess {
@@ -82,7 +83,9 @@ private:
     // for m_iconPixmapRatio (the list's picture).
     mutable bool m_iconChecked = false;
     mutable bool m_iconRefused = false;
-    mutable QPixmap m_iconPixmap;
+    // Made only when the list shows the resource: a conversion, on whatever
+    // thread, makes no picture object.
+    mutable std::optional<QPixmap> m_iconPixmap;
     mutable qreal m_iconPixmapRatio = 0;
     // The decoding budget of the reply the resource came with (shared by
     // the resources of one list; none for a single resource), and whether

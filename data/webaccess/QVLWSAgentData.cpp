@@ -30,7 +30,7 @@ QVLWSAgentDataPtr QVLWSAgentData::fromThrift(const VLWorkStationAgent& r)
     d->m_port = r.port;
     d->m_username = fromWireText(r.username);
     d->m_lastUpdated = r.lastUpdated;
-    d->m_accessControl = toQStringList(r.accessControl);
+    d->m_accessControl = toRepeatedQStringList(r.accessControl);
     d->m_lastError = fromWireText(r.lastError);
     d->m_gatewayID = fromWireText(r.gatewayID);
     return d;

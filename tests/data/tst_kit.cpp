@@ -83,6 +83,24 @@ struct Converted {
     }
 };
 
+// A record with texts that many records of a list may repeat.
+struct WireTexts {
+    std::string text;
+    std::vector<std::string> names;
+};
+
+struct RepeatedTexts {
+    QString text;
+    QStringList names;
+    static QSharedPointer<RepeatedTexts> fromThrift(const WireTexts& record)
+    {
+        auto converted = QSharedPointer<RepeatedTexts>::create();
+        converted->text = repeatedWireText(record.text);
+        converted->names = toRepeatedQStringList(record.names);
+        return converted;
+    }
+};
+
 } // namespace
 
 class TestKit : public QObject {
@@ -111,6 +129,8 @@ private slots:
     void typedKeysFollowTheirRows_data();
     void typedKeysFollowTheirRows();
     void longListsConvertInOrder();
+    void repeatedTexts_data();
+    void repeatedTexts();
     void routeMetaType();
 };
 
@@ -501,6 +521,64 @@ void TestKit::longListsConvertInOrder()
     if (QThread::idealThreadCount() > 1)
         QVERIFY(threads.size() > 1);
     QVERIFY(convertFromThriftList<Converted>(std::vector<int>()).isEmpty());
+}
+
+void TestKit::repeatedTexts_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("records");
+    // Alike at the start, at the end or in length, empty, with a NUL byte,
+    // not ASCII, long.
+    const QStringList alike{"a", "", "ab", "abc", QString::fromUtf8("äö"), QString::fromUtf8("aö"),
+                            QStringLiteral("a\0b"), QStringLiteral("a\0c"),
+                            QStringLiteral("EXAMPLE\\Domain Users"), QStringLiteral("EXAMPLE\\Domain Admins"),
+                            QStringLiteral("C:\\Program Files\\a\\run.exe"),
+                            QStringLiteral("C:\\Program Files\\b\\run.exe"), QStringLiteral("EXAMPLE\\Domain Users "),
+                            QString(1500, QLatin1Char('x')), QString(1499, QLatin1Char('x')) + QLatin1Char('y')};
+    QTest::newRow("a few records") << QStringList(alike.mid(0, 4)) << 5;
+    QTest::newRow("repeated and alike") << alike << 200;
+    // More distinct texts than are kept at once, in lists long enough to be
+    // spread over threads.
+    QStringList many = alike;
+    for (int i = 0; i < 3000; ++i)
+        many << QStringLiteral("EXAMPLE\\group-%1").arg(i);
+    QTest::newRow("many distinct") << many << 5000;
+}
+
+// Within a list, texts that records repeat are converted as each on its own
+// would be, wherever they stand and whatever thread converts their slice.
+void TestKit::repeatedTexts()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, records);
+    std::vector<std::string> wire;
+    for (const QString& text : texts)
+        wire.push_back(text.toStdString());
+    const std::size_t count = wire.size();
+    std::vector<WireTexts> list;
+    for (int i = 0; i < records; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        list.push_back(WireTexts{wire[(at * 7) % count], {wire[at % count], wire[(at + 1) % count]}});
+    }
+    const QList<QSharedPointer<RepeatedTexts>> converted = convertFromThriftList<RepeatedTexts>(list);
+    QCOMPARE(converted.size(), records);
+    for (int i = 0; i < records; ++i) {
+        const WireTexts& record = list[static_cast<std::size_t>(i)];
+        const RepeatedTexts& got = *converted.at(i);
+        QCOMPARE(got.text, QString::fromStdString(record.text));
+        QVERIFY(!got.text.isNull());
+        QCOMPARE(got.names, toQStringList(record.names));
+    }
+    // Each record's text is its own value.
+    const QString first = converted.at(0)->text;
+    converted.at(0)->text += QLatin1String("changed");
+    for (int i = 1; i < records; ++i) {
+        if (list[static_cast<std::size_t>(i)].text == list[0].text)
+            QCOMPARE(converted.at(i)->text, first);
+    }
+    // Outside a list the same.
+    for (const std::string& text : wire)
+        QCOMPARE(repeatedWireText(text), QString::fromStdString(text));
 }
 
 void TestKit::routeMetaType()

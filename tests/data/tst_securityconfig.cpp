@@ -7,8 +7,11 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
 
 using namespace veltrano::data::security;
 namespace wire = veltrano::thrift::security;
@@ -118,6 +121,8 @@ class TestSecurityConfig : public QObject {
 private slots:
     void defaults();
     void listsSortedDescending();
+    void loadedLogonHoursSorted_data();
+    void loadedLogonHoursSorted();
     void equality_data();
     void equality();
     void cloneIsIndependent();
@@ -179,6 +184,68 @@ void TestSecurityConfig::listsSortedDescending()
     QCOMPARE(QServerConfig::toThrift(loaded).allowList.front().ipOrRange, std::string("192.168.0.0/16"));
     loaded->setAcmeProviders({provider(5), provider(2)});
     QCOMPARE(loaded->acmeProviders().first()->id(), quint32(5));
+}
+
+void TestSecurityConfig::loadedLogonHoursSorted_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("names");
+    // In the order they were added, a name twice, names that are not ASCII,
+    // one beyond the 16-bit characters, an empty one.
+    const QStringList added{QStringLiteral("CORP\\user-2"), QString::fromUtf8("CORP\\jürgen"),
+                            QStringLiteral("CORP\\user-10"), QString::fromUtf8("\U0001F600 team"),
+                            QString::fromUtf8("\uFF21dmins"), QStringLiteral("CORP\\Sales"), QString(),
+                            QStringLiteral("CORP\\user-2"), QStringLiteral("corp\\user-1"),
+                            QString::fromUtf8("CORP\\\u00C4rzte")};
+    QTest::newRow("as added") << QString() << added;
+    // All alike at the start, some beyond it for four characters or more,
+    // one ending where another holds a NUL.
+    QStringList alike = added;
+    alike.removeAll(QString());
+    alike << QStringLiteral("abcd") << QStringLiteral("abcdx") << QStringLiteral("abcdy") << QStringLiteral("abcd")
+          << QString(QStringLiteral("abc")).append(QChar(0)) << QStringLiteral("abc");
+    QTest::newRow("alike at the start") << QString::fromUtf8("CORP\\Standort Köln\\") << alike;
+}
+
+// Rules as a server keeps them come in descending order of their UTF-16
+// code units, each rule with its own fields, and go back in that order.
+void TestSecurityConfig::loadedLogonHoursSorted()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, names);
+    wire::ServerConfig record;
+    // Long enough to be sorted in parts, not by insertion alone.
+    for (int i = 0; i < 60; ++i) {
+        wire::LogonHours r;
+        const QString name = i < names.size() ? names.at(i) : QStringLiteral("CORP\\user-%1").arg(i * 37 % 61);
+        r.__set_name((start + name).toStdString());
+        r.__set_lastUpdated(1000 + i);
+        r.__set_logonType(static_cast<int8_t>(1 + i % 3));
+        record.logonHours.push_back(r);
+    }
+    const QServerConfigPtr c = QServerConfig::fromThrift(record);
+    QCOMPARE(c->logonHours().size(), int(record.logonHours.size()));
+    std::multiset<std::tuple<QString, qint64, int>> sent;
+    std::multiset<std::tuple<QString, qint64, int>> loaded;
+    for (const wire::LogonHours& r : record.logonHours)
+        sent.emplace(QString::fromStdString(r.name), r.lastUpdated, r.logonType);
+    QStringList order;
+    for (const QLogonHoursPtr& r : c->logonHours()) {
+        loaded.emplace(r->name(), r->lastUpdated(), r->logonType());
+        order << r->name().mid(start.size());
+    }
+    QVERIFY(loaded == sent);
+    QStringList expected = order;
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return std::lexicographical_compare(b.utf16(), b.utf16() + b.size(), a.utf16(), a.utf16() + a.size());
+    });
+    QCOMPARE(order, expected);
+    // Code units, not characters: U+FF21 before U+1F600 (D83D DE00).
+    QCOMPARE(order.mid(0, 3), (QStringList{QString::fromUtf8("\uFF21dmins"), QString::fromUtf8("\U0001F600 team"),
+                                           QStringLiteral("corp\\user-1")}));
+    const std::vector<wire::LogonHours> back = QServerConfig::toThrift(c).logonHours;
+    for (std::size_t i = 0; i < back.size(); ++i)
+        QCOMPARE(QString::fromStdString(back[i].name), start + order.at(static_cast<int>(i)));
 }
 
 void TestSecurityConfig::equality_data()

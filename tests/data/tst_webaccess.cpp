@@ -75,6 +75,7 @@ class TestWebAccess : public QObject {
 
 private slots:
     void resourceSampleRoundTrip();
+    void resourceListAsEachAlone();
     void resourceDefaultsAndNarrowing();
     void resourceEquality();
     void resourceIconSentOnlyWhenChanged_data();
@@ -172,6 +173,28 @@ void TestWebAccess::resourceSampleRoundTrip()
     }
     QVERIFY(QResourceData::toThriftList({}).empty());
     QVERIFY(QResourceData::fromThriftList({}).isEmpty());
+}
+
+// A long list, whose resources repeat folders, servers, groups and
+// settings, converts each resource as it converts alone.
+void TestWebAccess::resourceListAsEachAlone()
+{
+    std::vector<wire::Resource> records;
+    const wire::AllData data = sampleData();
+    for (int i = 0; i < 40; ++i) {
+        wire::Resource r = data.resources[static_cast<std::size_t>(i) % data.resources.size()];
+        r.id += "-" + std::to_string(i);
+        if (i % 3 == 0)
+            r.accessControl.push_back("EXAMPLE\\team-" + std::to_string(i % 7));
+        records.push_back(r);
+    }
+    const QList<QResourceDataPtr> resources = QResourceData::fromThriftList(records);
+    QCOMPARE(resources.size(), int(records.size()));
+    for (int i = 0; i < resources.size(); ++i) {
+        const QResourceDataPtr alone = QResourceData::fromThrift(records[static_cast<std::size_t>(i)]);
+        QVERIFY2(*resources.at(i) == *alone, qPrintable(alone->id()));
+        QCOMPARE(resources.at(i)->camerasToRedirectIsSet(), alone->camerasToRedirectIsSet());
+    }
 }
 
 void TestWebAccess::resourceDefaultsAndNarrowing()

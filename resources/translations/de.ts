@@ -5376,14 +5376,6 @@ https://192.168.0.1:8181</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Move up</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5703,7 +5695,7 @@ Would you like to reload the config from the server?</source>
     </message>
 </context>
 <context>
-    <name>veltrano::gui::ServerPoliciesTab</name>
+    <name>veltrano::gui::PolicyTab</name>
     <message>
         <source>Edit</source>
         <translation type="unfinished"></translation>
@@ -5712,6 +5704,9 @@ Would you like to reload the config from the server?</source>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>veltrano::gui::ServerPoliciesTab</name>
     <message>
         <source>enabled</source>
         <translation type="unfinished"></translation>

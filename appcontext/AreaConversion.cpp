@@ -34,6 +34,13 @@ void AreaConversion::runSteps(std::vector<std::function<void()>>& steps, std::ex
 
 void AreaConversion::runWorkerSteps()
 {
+    // The owning thread may have taken the steps over (the worker came too
+    // late): nothing is left to do here.
+    int unclaimed = 0;
+    if (!claimed_.compare_exchange_strong(unclaimed, 1)) {
+        g_running.fetch_sub(1);
+        return;
+    }
     if (g_hold)
         g_hold(area_);
     runSteps(worker_, workerFailure_);
@@ -75,8 +82,18 @@ void AreaConversion::runHere()
 
 void AreaConversion::wait()
 {
-    if (thread_.joinable())
-        thread_.join();
+    if (!thread_.joinable())
+        return;
+    // A worker that has not begun by now (a busy machine has not run it
+    // yet) is not waited for: its steps run here. Not while a test holds
+    // conversions, which must run on the worker.
+    int unclaimed = 0;
+    if (!g_hold && claimed_.compare_exchange_strong(unclaimed, 2)) {
+        runSteps(worker_, workerFailure_);
+        if (closingOnWorker_)
+            close();
+    }
+    thread_.join();
 }
 
 void AreaConversion::discard()

@@ -16,6 +16,10 @@
 // steps, when every step runs there; otherwise on the owning thread once the
 // worker has ended; and at the latest when the conversion goes.
 //
+// A worker that has not begun its steps when the owning thread waits for it
+// (the machine did not run it yet) leaves them to the owning thread, which
+// then makes them itself instead of waiting.
+//
 // Values made on the worker must be ones that may be made on another thread
 // (no QObject, QPixmap or QIcon); steps that make such values are added with
 // `hereOnly` and run on the owning thread.
@@ -122,6 +126,9 @@ private:
     std::exception_ptr workerFailure_;
     std::exception_ptr hereFailure_;
     std::thread thread_;
+    // Who runs the worker's steps: 0 nobody yet, 1 the worker, 2 the owning
+    // thread (the worker had not begun when it was waited for).
+    std::atomic<int> claimed_{0};
     // Set before the worker starts: the closing step is the worker's.
     bool closingOnWorker_ = false;
     bool ran_ = false;

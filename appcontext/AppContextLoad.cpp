@@ -24,7 +24,11 @@
 #include <QScopeGuard>
 #include <QSslCertificate>
 
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>

@@ -1,11 +1,16 @@
 // Loading the configuration of every area into the cache. Each load makes one
 // call, converts the answer and replaces its members; any failure ends the
-// session and makes the load answer false. Within loadAllAreas the replaced
-// members and the answers are let go on a worker thread after the load
-// (RetiredData), but for the web-access resources, whose pictures go on this
-// thread; a load of its own lets them go at once.
+// session and makes the load answer false. Within loadAllAreas each answer is
+// converted on a worker thread (AreaConversion) while the next area's call
+// goes out, where no filler between the two calls the server: the calls keep
+// their order, and each area's members are replaced, and its fillers run,
+// before the next area's are. The replaced members and the answers are let go
+// on a worker thread after the load (RetiredData), but for the web-access
+// resources, whose pictures are made and go on this thread; a load of its own
+// converts here and lets them go at once.
 
 #include "AppContextCall.h"
+#include "AreaConversion.h"
 #include "MainWindowInterface.h"
 #include "WireSecrets.h"
 
@@ -19,36 +24,354 @@
 #include <QScopeGuard>
 #include <QSslCertificate>
 
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace veltrano::kmqquorvane {
 
-bool AppContextQuorvaneAdmin::loadServerConfig()
-{
-    const bool loaded = guardedCall("loadServerConfig", qvClient_, false, [&](auto& client) {
-        veltrano::thrift::AllData data;
-        // Also when the answer breaks off half-way.
-        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
-        client.getAllData(data, authToken_);
+namespace {
 
-        retired_.replace(serverConfig_, veltrano::data::QServerConfigData::fromThrift(data.serverConfig));
-        retired_.replace(wolEntries_, veltrano::data::QWOLEntry::fromThriftList(data.wolEntries));
-        retired_.replace(wolProxies_, veltrano::data::QWOLProxy::fromThriftList(data.wolProxies));
-        if (isBackupSupported_) {
+template <typename T, typename = void>
+struct HoldsSecrets : std::false_type {};
+template <typename T>
+struct HoldsSecrets<T, std::void_t<decltype(wipeWireSecrets(std::declval<T&>()))>> : std::true_type {};
+
+} // namespace
+
+struct AppContextQuorvaneAdmin::AreaLoad {
+    explicit AreaLoad(const char* name)
+        : what(name)
+        , conversion(name)
+    {
+    }
+    template <typename Record>
+    Record& answer()
+    {
+        return *static_cast<Record*>(record.get());
+    }
+    // The call went out and answered.
+    bool answered() const { return called && !callFailure; }
+
+    // The load's name, for the failure.
+    const char* what;
+    // The answer; it goes after the conversion that reads it.
+    std::shared_ptr<void> record;
+    AreaConversion conversion;
+    // Not called: logged out or no client, nothing sent.
+    bool called = false;
+    // The call failed; the session ends when the load is stored.
+    std::exception_ptr callFailure;
+};
+
+template <typename Record, typename ClientPtr, typename Call>
+std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::callForArea(const char* what,
+                                                                                        const ClientPtr& client,
+                                                                                        Call&& call)
+{
+    auto load = std::make_unique<AreaLoad>(what);
+    auto record = std::make_shared<Record>();
+    load->record = record;
+    if constexpr (HoldsSecrets<Record>::value) {
+        // Once converted, also when the conversion failed or never ran.
+        load->conversion.closing([answer = record.get()] { wipeWireSecrets(*answer); });
+    }
+    // As guardedCall: logged out or without a client nothing goes out.
+    if (!loggedIn_ || !client)
+        return load;
+    callStarting();
+    // The call keeps its client: a nested call that ends the session
+    // releases the members, not the objects this call still uses.
+    const ClientPtr keep = client;
+    load->called = true;
+    try {
+        call(*keep, *record);
+    } catch (...) {
+        load->callFailure = std::current_exception();
+        // Also when the answer broke off half-way.
+        load->conversion.discard();
+    }
+    return load;
+}
+
+void AppContextQuorvaneAdmin::convertArea(AreaLoad& load, bool onWorker)
+{
+    if (!load.answered())
+        return;
+    if (onWorker)
+        load.conversion.start();
+    else
+        load.conversion.runHere();
+}
+
+void AppContextQuorvaneAdmin::endSessionAfterLoadFailure(const char* what, const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const apache::thrift::TException& e) {
+        remoteCallFailed(what, e);
+    } catch (...) {
+        remoteCallFailed(what);
+    }
+}
+
+bool AppContextQuorvaneAdmin::storeArea(AreaLoad& load)
+{
+    if (!load.called)
+        return false;
+    if (load.callFailure) {
+        endSessionAfterLoadFailure(load.what, load.callFailure);
+        return false;
+    }
+    try {
+        load.conversion.store();
+    } catch (...) {
+        endSessionAfterLoadFailure(load.what, std::current_exception());
+        return false;
+    }
+    return true;
+}
+
+bool AppContextQuorvaneAdmin::loadArea(std::unique_ptr<AreaLoad> load)
+{
+    convertArea(*load, false);
+    return storeArea(*load);
+}
+
+// ---- the calls and their conversions -----------------------------------------
+
+std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::fetchServerConfig()
+{
+    using namespace veltrano::data;
+    auto load = callForArea<veltrano::thrift::AllData>(
+        "loadServerConfig", qvClient_, [this](auto& client, auto& data) { client.getAllData(data, authToken_); });
+    if (!load->answered())
+        return load;
+    const auto& data = load->answer<veltrano::thrift::AllData>();
+    AreaConversion& c = load->conversion;
+    auto config = c.make([&data] { return QServerConfigData::fromThrift(data.serverConfig); });
+    c.store(config, [this](QServerConfigDataPtr v) { retired_.replace(serverConfig_, std::move(v)); });
+    auto entries = c.make([&data] { return QWOLEntry::fromThriftList(data.wolEntries); });
+    c.store(entries, [this](QList<QWOLEntryPtr> v) { retired_.replace(wolEntries_, std::move(v)); });
+    auto proxies = c.make([&data] { return QWOLProxy::fromThriftList(data.wolProxies); });
+    c.store(proxies, [this](QList<QWOLProxyPtr> v) { retired_.replace(wolProxies_, std::move(v)); });
+    if (isBackupSupported_) {
+        auto files = c.make([&data] { return toQStringList(data.backupInfo.backupFiles); });
+        c.store(files, [this, &data](QStringList v) {
             backupInfo_.upgradeBackups = data.backupInfo.upgradeBackups;
             backupInfo_.automaticBackups = data.backupInfo.automaticBackups;
             backupInfo_.manualBackups = data.backupInfo.manualBackups;
             backupInfo_.backupDirectory = fromWire(data.backupInfo.backupDirectory);
-            backupInfo_.backupFiles = veltrano::data::toQStringList(data.backupInfo.backupFiles);
-        }
-        kdcProxyInfo_ = isKDCProxySupported_ ? veltrano::data::QKDCProxyInfo::fromThrift(data.kdcProxyInfo)
-                                             : veltrano::data::QKDCProxyInfoPtr::create();
-        retired_.replace(serverConfigBaseline_, veltrano::data::QServerConfigDataPtr::create(*serverConfig_));
-        wipeWireSecrets(data);
-        retired_.keepContents(data);
-        return true;
+            backupInfo_.backupFiles = std::move(v);
+        });
+    }
+    const bool kdcProxy = isKDCProxySupported_;
+    auto kdc = c.make([&data, kdcProxy] {
+        return kdcProxy ? QKDCProxyInfo::fromThrift(data.kdcProxyInfo) : QKDCProxyInfoPtr::create();
     });
-    if (!loaded)
+    c.store(kdc, [this](QKDCProxyInfoPtr v) { kdcProxyInfo_ = std::move(v); });
+    auto baseline = c.make([config] { return QServerConfigDataPtr::create(*config->value()); });
+    c.store(baseline, [this](QServerConfigDataPtr v) { retired_.replace(serverConfigBaseline_, std::move(v)); });
+    c.storePlain([this, &load = *load] { retired_.keepContents(load.answer<veltrano::thrift::AllData>()); });
+    return load;
+}
+
+std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::fetchGatewayConfig()
+{
+    using namespace veltrano::data;
+    using veltrano::thrift::rdgateway::RDGatewayConfig;
+    auto load = callForArea<RDGatewayConfig>(
+        "loadGatewayConfig", gwClient_, [this](auto& client, auto& config) { client.getConfig(config, authToken_); });
+    if (!load->answered())
+        return load;
+    const auto& data = load->answer<RDGatewayConfig>();
+    AreaConversion& c = load->conversion;
+    auto clientPolicies = c.make([&data] { return QClientPolicy::fromThriftList(data.connectionAuthorizations); });
+    c.store(clientPolicies,
+            [this](QList<QClientPolicyPtr> v) { retired_.replace(rdgwClientPolicies_, std::move(v)); });
+    auto serverPolicies = c.make([&data] { return QServerPolicy::fromThriftList(data.resourceAuthorizations); });
+    c.store(serverPolicies,
+            [this](QList<QServerPolicyPtr> v) { retired_.replace(rdgwServerPolicies_, std::move(v)); });
+    auto config = c.make([&data] { return rdgateway::QRDGatewayServerConfigData::fromThrift(data.serverConfig); });
+    c.store(config, [this](rdgateway::QRDGatewayServerConfigDataPtr v) {
+        retired_.replace(rdgwServerConfig_, std::move(v));
+    });
+    auto baseline = c.make([config] { return rdgateway::QRDGatewayServerConfigDataPtr::create(*config->value()); });
+    c.store(baseline, [this](rdgateway::QRDGatewayServerConfigDataPtr v) {
+        retired_.replace(rdgwServerConfigBaseline_, std::move(v));
+    });
+    c.storePlain([this, &load = *load] { retired_.keepContents(load.answer<RDGatewayConfig>()); });
+    return load;
+}
+
+std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::fetchWebAccessConfig()
+{
+    using namespace veltrano::data::rdwebaccess;
+    using Answer = veltrano::thrift::rdwebaccess::AllData;
+    auto load = callForArea<Answer>("loadWebAccessConfig", waaClient_, [this](auto& client, auto& data) {
+        client.getAllData(data, authToken_, veltrano::thrift::common::ResourceType::TYPE_ICON);
+    });
+    if (!load->answered())
+        return load;
+    const auto& data = load->answer<Answer>();
+    AreaConversion& c = load->conversion;
+    // Made here, not on the worker: a resource keeps the list's picture (a
+    // QPixmap), which is made and goes on this thread with the last holder
+    // of the resource (the cache here, or the list's model at its refill).
+    auto resources = c.make([&data] { return QResourceData::fromThriftList(data.resources); }, true);
+    c.store(resources, [this](QList<QResourceDataPtr> v) { rdwaResources_ = std::move(v); });
+    auto terminalServers = c.make([&data] { return QTerminalServerData::fromThriftList(data.terminalServers); });
+    c.store(terminalServers,
+            [this](QList<QTerminalServerDataPtr> v) { retired_.replace(rdwaTerminalServers_, std::move(v)); });
+    auto gatewayServers = c.make([&data] { return QGatewayServerData::fromThriftList(data.gatewayServers); });
+    c.store(gatewayServers,
+            [this](QList<QGatewayServerDataPtr> v) { retired_.replace(rdwaGatewayServers_, std::move(v)); });
+    auto settings = c.make([&data] { return QStandardSettingsData::fromThriftList(data.stdValues); });
+    c.store(settings,
+            [this](QList<QStandardSettingsDataPtr> v) { retired_.replace(rdwaStandardSettings_, std::move(v)); });
+    auto agents = c.make([&data] { return QVLWSAgentData::fromThriftList(data.workstationAgents); });
+    c.store(agents, [this](QList<QVLWSAgentDataPtr> v) { retired_.replace(rdwaWorkstationAgents_, std::move(v)); });
+    auto config = c.make([&data] { return QServerConfig::fromThrift(data.config); });
+    c.store(config, [this](QServerConfigPtr v) {
+        retired_.replace(rdwaServerConfig_, std::move(v));
+        // The baselines keep their identity: holders of the pointers see
+        // the values of the newest load.
+        *rdwaServerConfigBaseline_ = *rdwaServerConfig_;
+    });
+    auto allowList = c.make([&data] { return QAllowListData::fromThrift(data.allowList); });
+    c.store(allowList, [this](QAllowListDataPtr v) {
+        retired_.replace(rdwaAllowList_, std::move(v));
+        *rdwaAllowListBaseline_ = *rdwaAllowList_;
+    });
+    c.storePlain([this, &load = *load] { retired_.keepContents(load.answer<Answer>()); });
+    return load;
+}
+
+std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::fetchUserDatabase()
+{
+    using namespace veltrano::user::management;
+    using Answer = veltrano::thrift::common::QVUserDatabase;
+    auto load = callForArea<Answer>("loadUserDatabase", qvClient_, [this](auto& client, auto& database) {
+        client.getUserDatabase(database, authToken_);
+    });
+    if (!load->answered())
+        return load;
+    const auto& database = load->answer<Answer>();
+    AreaConversion& c = load->conversion;
+    auto domain = c.make([&database] { return QQVDomain::fromThrift(database.domain); });
+    c.store(domain, [this](QQVDomainPtr v) { retired_.replace(qvumDomain_, std::move(v)); });
+    auto users = c.make([&database] { return QQVUser::fromThriftList(database.users); });
+    c.store(users, [this](QList<QQVUserPtr> v) { retired_.replace(qvumUsers_, std::move(v)); });
+    auto groups = c.make([&database] { return QQVGroup::fromThriftList(database.groups); });
+    c.store(groups, [this](QList<QQVGroupPtr> v) { retired_.replace(qvumGroups_, std::move(v)); });
+    c.storePlain([this, &load = *load] { retired_.keepContents(load.answer<Answer>()); });
+    return load;
+}
+
+std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::fetchAuthenticatorConfig()
+{
+    using namespace veltrano::data::rdauthenticator;
+    using veltrano::authenticator::data::QTemporaryDisabled2FAForUser;
+    using veltrano::authenticator::data::QTemporaryDisabled2FAForUserPtr;
+    using Answer = veltrano::thrift::rdauthenticator::AllData;
+    auto load = callForArea<Answer>("loadAuthenticatorConfig", acaClient_,
+                                    [this](auto& client, auto& data) { client.getAllData(data, authToken_); });
+    if (!load->answered())
+        return load;
+    const auto& data = load->answer<Answer>();
+    AreaConversion& c = load->conversion;
+    auto config = c.make([&data] { return QServerConfig::fromThrift(data.serverconfig); });
+    c.store(config, [this](QServerConfigPtr v) { retired_.replace(rdauServerConfig_, std::move(v)); });
+    auto baseline = c.make([config] { return QServerConfigPtr::create(*config->value()); });
+    c.store(baseline, [this](QServerConfigPtr v) { retired_.replace(rdauServerConfigBaseline_, std::move(v)); });
+    auto users = c.make([&data] { return QAuthenticatorUser::fromThriftList(data.authenticators); });
+    c.store(users, [this](QList<QAuthenticatorUserPtr> v) { retired_.replace(rdauUsers_, std::move(v)); });
+    auto suspended =
+        c.make([&data] { return QTemporaryDisabled2FAForUser::fromThriftList(data.temporaryDisabled2FAForUsers); });
+    c.store(suspended, [this](QList<QTemporaryDisabled2FAForUserPtr> v) {
+        retired_.replace(rdauTemporaryDisabled2FAForUsers_, std::move(v));
+    });
+    c.storePlain([this, &load = *load] { retired_.keepContents(load.answer<Answer>()); });
+    return load;
+}
+
+std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::fetchSecurityConfig(bool statusOnly)
+{
+    using namespace veltrano::data::security;
+    using Answer = veltrano::thrift::security::AllData;
+    // The status polls get the secrets too.
+    auto load = callForArea<Answer>(statusOnly ? "loadSecurityStatus" : "loadSecurityConfig", secClient_,
+                                    [this](auto& client, auto& data) { client.getAllData(data, authToken_); });
+    if (!load->answered())
+        return load;
+    const auto& data = load->answer<Answer>();
+    AreaConversion& c = load->conversion;
+    if (!statusOnly) {
+        auto config = c.make([&data] { return QServerConfig::fromThrift(data.serverconfig); });
+        c.store(config, [this](QServerConfigPtr v) { retired_.replace(rdsecServerConfig_, std::move(v)); });
+        auto baseline = c.make([config] { return config->value()->clone(); });
+        c.store(baseline,
+                [this](QServerConfigPtr v) { retired_.replace(rdsecServerConfigBaseline_, std::move(v)); });
+    }
+    // Status fields the answer leaves out read as empty, 0 or false.
+    c.storePlain([this, &data] {
+        rdsecGeoipConnectionError_ = fromWire(data.geoipConnectionError);
+        rdsecGeoipUpdateStatus_ = data.geoipUpdateStatus;
+    });
+    auto acmeLog = c.make([&data] { return QACMELogEntry::fromThriftList(data.acmeLog); });
+    c.store(acmeLog, [this, &data](QList<QACMELogEntryPtr> v) {
+        rdsecAcmeLog_ = std::move(v);
+        rdsecAcmeLogFinished_ = data.acmeLogFinished;
+        rdsecHttpServerStatus_ = data.httpServerStatus.status;
+        rdsecHttpServerStatusMessage_ = fromWire(data.httpServerStatus.message);
+        rdsecAcmeAccountURL_ = fromWire(data.acmeAccountURL);
+        rdsecAcmeCAAIdentity_ = fromWire(data.acmeCAAIdentity);
+    });
+    c.storePlain([this, &load = *load] { retired_.keepContents(load.answer<Answer>()); });
+    return load;
+}
+
+std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::fetchWebClientConfig()
+{
+    using namespace veltrano::data;
+    using Answer = veltrano::thrift::rdwebclient::AllData;
+    auto load = callForArea<Answer>("loadWebClientConfig", wcaClient_,
+                                    [this](auto& client, auto& data) { client.getAllData(data, authToken_); });
+    if (!load->answered())
+        return load;
+    const auto& data = load->answer<Answer>();
+    AreaConversion& c = load->conversion;
+    auto config = c.make([&data] { return rdwebclient::QServerConfig::fromThrift(data.serverConfig); });
+    c.store(config, [this](rdwebclient::QServerConfigPtr v) { retired_.replace(rdwcServerConfig_, std::move(v)); });
+    auto baseline = c.make([config] { return rdwebclient::QServerConfigPtr::create(*config->value()); });
+    c.store(baseline, [this](rdwebclient::QServerConfigPtr v) {
+        retired_.replace(rdwcServerConfigBaseline_, std::move(v));
+    });
+    auto tokens =
+        c.make([&data] { return rdwebclient::QCustomIntegrationToken::fromThriftList(data.customIntegrationTokens); });
+    c.store(tokens, [this](QList<rdwebclient::QCustomIntegrationTokenPtr> v) {
+        retired_.replace(rdwcCustomIntegrationTokens_, std::move(v));
+    });
+    auto clientPolicies = c.make([&data] { return QClientPolicy::fromThriftList(data.clientPolicies); });
+    c.store(clientPolicies,
+            [this](QList<QClientPolicyPtr> v) { retired_.replace(rdwcClientPolicies_, std::move(v)); });
+    auto serverPolicies = c.make([&data] { return QServerPolicy::fromThriftList(data.serverPolicies); });
+    c.store(serverPolicies,
+            [this](QList<QServerPolicyPtr> v) { retired_.replace(rdwcServerPolicies_, std::move(v)); });
+    c.storePlain([this, &load = *load] { retired_.keepContents(load.answer<Answer>()); });
+    return load;
+}
+
+// ---- the loads ------------------------------------------------------------------
+
+bool AppContextQuorvaneAdmin::loadServerConfig()
+{
+    if (!loadArea(fetchServerConfig()))
         return false;
     // The certificate belongs to the server load: without it the load failed
     // (and the session has ended).
@@ -58,84 +381,22 @@ bool AppContextQuorvaneAdmin::loadServerConfig()
 
 bool AppContextQuorvaneAdmin::loadGatewayConfig()
 {
-    return guardedCall("loadGatewayConfig", gwClient_, false, [&](auto& client) {
-        veltrano::thrift::rdgateway::RDGatewayConfig config;
-        client.getConfig(config, authToken_);
-        retired_.replace(rdgwClientPolicies_,
-                         veltrano::data::QClientPolicy::fromThriftList(config.connectionAuthorizations));
-        retired_.replace(rdgwServerPolicies_,
-                         veltrano::data::QServerPolicy::fromThriftList(config.resourceAuthorizations));
-        retired_.replace(rdgwServerConfig_,
-                         veltrano::data::rdgateway::QRDGatewayServerConfigData::fromThrift(config.serverConfig));
-        retired_.replace(rdgwServerConfigBaseline_,
-                         veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr::create(*rdgwServerConfig_));
-        retired_.keepContents(config);
-        return true;
-    });
+    return loadArea(fetchGatewayConfig());
 }
 
 bool AppContextQuorvaneAdmin::loadWebAccessConfig()
 {
-    return guardedCall("loadWebAccessConfig", waaClient_, false, [&](auto& client) {
-        using namespace veltrano::data::rdwebaccess;
-        veltrano::thrift::rdwebaccess::AllData data;
-        client.getAllData(data, authToken_, veltrano::thrift::common::ResourceType::TYPE_ICON);
-        // Not handed to the worker: a resource keeps the list's picture (a
-        // QPixmap), which goes on this thread with the last holder of the
-        // resource (the cache here, or the list's model at its refill).
-        rdwaResources_ = QResourceData::fromThriftList(data.resources);
-        retired_.replace(rdwaTerminalServers_, QTerminalServerData::fromThriftList(data.terminalServers));
-        retired_.replace(rdwaGatewayServers_, QGatewayServerData::fromThriftList(data.gatewayServers));
-        retired_.replace(rdwaStandardSettings_, QStandardSettingsData::fromThriftList(data.stdValues));
-        retired_.replace(rdwaWorkstationAgents_, QVLWSAgentData::fromThriftList(data.workstationAgents));
-        retired_.replace(rdwaServerConfig_, QServerConfig::fromThrift(data.config));
-        // The baselines keep their identity: holders of the pointers see the
-        // values of the newest load.
-        *rdwaServerConfigBaseline_ = *rdwaServerConfig_;
-        retired_.replace(rdwaAllowList_, QAllowListData::fromThrift(data.allowList));
-        *rdwaAllowListBaseline_ = *rdwaAllowList_;
-        retired_.keepContents(data);
-        return true;
-    });
+    return loadArea(fetchWebAccessConfig());
 }
 
 bool AppContextQuorvaneAdmin::loadUserDatabase()
 {
-    return guardedCall("loadUserDatabase", qvClient_, false, [&](auto& client) {
-        using namespace veltrano::user::management;
-        veltrano::thrift::common::QVUserDatabase database;
-        // Also when the answer breaks off half-way.
-        const auto forgetSecrets = qScopeGuard([&database] { wipeWireSecrets(database); });
-        client.getUserDatabase(database, authToken_);
-        retired_.replace(qvumDomain_, QQVDomain::fromThrift(database.domain));
-        retired_.replace(qvumUsers_, QQVUser::fromThriftList(database.users));
-        retired_.replace(qvumGroups_, QQVGroup::fromThriftList(database.groups));
-        wipeWireSecrets(database);
-        retired_.keepContents(database);
-        return true;
-    });
+    return loadArea(fetchUserDatabase());
 }
 
 bool AppContextQuorvaneAdmin::loadAuthenticatorConfig()
 {
-    return guardedCall("loadAuthenticatorConfig", acaClient_, false, [&](auto& client) {
-        veltrano::thrift::rdauthenticator::AllData data;
-        // Also when the answer breaks off half-way.
-        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
-        client.getAllData(data, authToken_);
-        retired_.replace(rdauServerConfig_,
-                         veltrano::data::rdauthenticator::QServerConfig::fromThrift(data.serverconfig));
-        retired_.replace(rdauServerConfigBaseline_,
-                         veltrano::data::rdauthenticator::QServerConfigPtr::create(*rdauServerConfig_));
-        retired_.replace(rdauUsers_,
-                         veltrano::data::rdauthenticator::QAuthenticatorUser::fromThriftList(data.authenticators));
-        retired_.replace(rdauTemporaryDisabled2FAForUsers_,
-                         veltrano::authenticator::data::QTemporaryDisabled2FAForUser::fromThriftList(
-                             data.temporaryDisabled2FAForUsers));
-        wipeWireSecrets(data);
-        retired_.keepContents(data);
-        return true;
-    });
+    return loadArea(fetchAuthenticatorConfig());
 }
 
 bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
@@ -144,55 +405,17 @@ bool AppContextQuorvaneAdmin::loadSecurityConfig(bool statusOnly)
     std::optional<PeriodicCall> periodic;
     if (statusOnly)
         periodic.emplace(*this);
-    return guardedCall(statusOnly ? "loadSecurityStatus" : "loadSecurityConfig", secClient_, false, [&](auto& client) {
-        veltrano::thrift::security::AllData data;
-        // Also when the answer breaks off half-way; the status polls get the
-        // secrets too.
-        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
-        client.getAllData(data, authToken_);
-        if (!statusOnly) {
-            retired_.replace(rdsecServerConfig_,
-                             veltrano::data::security::QServerConfig::fromThrift(data.serverconfig));
-            retired_.replace(rdsecServerConfigBaseline_, rdsecServerConfig_->clone());
-        }
-        // Status fields the answer leaves out read as empty, 0 or false.
-        rdsecGeoipConnectionError_ = fromWire(data.geoipConnectionError);
-        rdsecGeoipUpdateStatus_ = data.geoipUpdateStatus;
-        rdsecAcmeLog_ = veltrano::data::security::QACMELogEntry::fromThriftList(data.acmeLog);
-        rdsecAcmeLogFinished_ = data.acmeLogFinished;
-        rdsecHttpServerStatus_ = data.httpServerStatus.status;
-        rdsecHttpServerStatusMessage_ = fromWire(data.httpServerStatus.message);
-        rdsecAcmeAccountURL_ = fromWire(data.acmeAccountURL);
-        rdsecAcmeCAAIdentity_ = fromWire(data.acmeCAAIdentity);
-        wipeWireSecrets(data);
-        retired_.keepContents(data);
-        return true;
-    });
+    return loadArea(fetchSecurityConfig(statusOnly));
 }
 
 bool AppContextQuorvaneAdmin::loadWebClientConfig()
 {
-    return guardedCall("loadWebClientConfig", wcaClient_, false, [&](auto& client) {
-        veltrano::thrift::rdwebclient::AllData data;
-        // Also when the answer breaks off half-way.
-        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
-        client.getAllData(data, authToken_);
-        retired_.replace(rdwcServerConfig_, veltrano::data::rdwebclient::QServerConfig::fromThrift(data.serverConfig));
-        retired_.replace(rdwcServerConfigBaseline_,
-                         veltrano::data::rdwebclient::QServerConfigPtr::create(*rdwcServerConfig_));
-        retired_.replace(rdwcCustomIntegrationTokens_,
-                         veltrano::data::rdwebclient::QCustomIntegrationToken::fromThriftList(
-                             data.customIntegrationTokens));
-        retired_.replace(rdwcClientPolicies_, veltrano::data::QClientPolicy::fromThriftList(data.clientPolicies));
-        retired_.replace(rdwcServerPolicies_, veltrano::data::QServerPolicy::fromThriftList(data.serverPolicies));
-        wipeWireSecrets(data);
-        retired_.keepContents(data);
-        return true;
-    });
+    return loadArea(fetchWebClientConfig());
 }
 
 bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
 {
+    using Fill = veltrano::gui::MainWindowInterface::Fill;
     // The window may go while a load runs (a failed call logs out, which
     // only changes its state); look it up at each step.
     auto window = [&]() { return fillPages ? mainWindow_ : nullptr; };
@@ -207,17 +430,97 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
     fullLoad_.running = true;
     const auto loadEnded = qScopeGuard([this] { fullLoad_ = FullLoadAnswers{}; });
 
-    if (!loadServerConfig())
+    // The area whose answer is being converted, and what waits for it to be
+    // stored: its fillers, then the steps after it that make no call, in
+    // their order. Declared after the batch: a conversion still running at
+    // a return has ended before the batch hands anything over.
+    struct Waiting {
+        std::optional<Fill> fill;
+        std::function<void()> run;
+    };
+    std::unique_ptr<AreaLoad> pending;
+    std::vector<Waiting> waiting;
+
+    // Stores the pending area and runs what waits for it; false once the
+    // session has ended.
+    auto finishPending = [&]() {
+        if (!pending)
+            return true;
+        const std::unique_ptr<AreaLoad> load = std::move(pending);
+        std::vector<Waiting> steps = std::move(waiting);
+        waiting.clear();
+        if (!storeArea(*load))
+            return false;
+        for (Waiting& step : steps) {
+            step.run();
+            if (!filled())
+                return false;
+        }
+        return true;
+    };
+    // Whether a filler that waits may call the server: then it runs before
+    // the next call.
+    auto waitingMayCall = [&]() {
+        veltrano::gui::MainWindowInterface* w = window();
+        if (!w)
+            return false;
+        for (const Waiting& step : waiting) {
+            if (step.fill && w->fillersMayCall(*step.fill))
+                return true;
+        }
         return false;
-    if (auto* w = window()) {
-        w->updateServerSettings();
-        w->updateOverview();
-        // The entries come with the server area, so their page follows it
-        // whether or not the server runs a gateway.
-        if (isWOLSupported_)
-            w->updateWOLEntryList();
+    };
+    // A step without a call of its own: after the pending area's, or now.
+    auto then = [&](std::optional<Fill> fill, std::function<void()> run) {
+        if (pending) {
+            waiting.push_back({fill, std::move(run)});
+            return true;
+        }
+        run();
+        return filled();
+    };
+    // An area's load: its call goes out before the pending area is stored
+    // and filled when nothing that waits may call the server; the call's
+    // failure ends the session once that area is stored and filled, as it
+    // was before the call.
+    auto loadThen = [&](const std::function<std::unique_ptr<AreaLoad>()>& fetch, Fill fill,
+                        std::function<void()> fillers) {
+        if (pending && waitingMayCall() && !finishPending())
+            return false;
+        std::unique_ptr<AreaLoad> answered = fetch();
+        if (!finishPending())
+            return false;
+        if (!answered->answered())
+            return storeArea(*answered);
+        convertArea(*answered, true);
+        pending.reset(answered.release());
+        waiting.push_back({fill, std::move(fillers)});
+        return true;
+    };
+
+    // The server area: its answer is converted while the certificate comes.
+    {
+        const std::unique_ptr<AreaLoad> server = fetchServerConfig();
+        if (!server->answered())
+            return storeArea(*server);
+        convertArea(*server, true);
+        std::string pem;
+        if (!fetchServerCertificate(pem))
+            return false;
+        if (!storeArea(*server))
+            return false;
     }
-    if (!filled())
+    const bool serverFilled = then(Fill::Server, [&] {
+        if (auto* w = window()) {
+            w->updateServerSettings();
+            w->updateOverview();
+            // The entries come with the server area, so their page follows
+            // it whether or not the server runs a gateway.
+            if (isWOLSupported_)
+                w->updateWOLEntryList();
+        }
+    });
+    if (!serverFilled)
         return false;
 
     // An area the server does not report keeps nothing of an earlier load.
@@ -235,93 +538,102 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
         resetWebClientArea();
 
     if (isGatewaySupported_) {
-        if (!loadGatewayConfig())
-            return false;
-        if (auto* w = window()) {
-            w->rdgwUpdateClientPolicyList();
-            w->rdgwUpdateServerPolicyList();
-            w->rdgwUpdateServerStatusPage();
-            w->rdgwUpdateClientStatistics();
-            w->rdgwUpdateConfig();
-        }
-        if (!filled())
+        const bool loaded = loadThen([this] { return fetchGatewayConfig(); }, Fill::Gateway, [&] {
+            if (auto* w = window()) {
+                w->rdgwUpdateClientPolicyList();
+                w->rdgwUpdateServerPolicyList();
+                w->rdgwUpdateServerStatusPage();
+                w->rdgwUpdateClientStatistics();
+                w->rdgwUpdateConfig();
+            }
+        });
+        if (!loaded)
             return false;
     }
 
     if (isWebAccessSupported_) {
-        if (!loadWebAccessConfig())
-            return false;
-        if (auto* w = window()) {
-            w->rdwaUpdateResourceList();
-            w->rdwaUpdateTerminalServerList();
-            w->rdwaUpdateGatewayServerList();
-            w->rdwaUpdateVLWSAgentList();
-            w->rdwaUpdateAllowList();
-            w->rdwaUpdateAllowListButtons();
-            w->rdwaUpdateWebFeedSettings();
-        }
-        if (!filled())
+        const bool loaded = loadThen([this] { return fetchWebAccessConfig(); }, Fill::WebAccess, [&] {
+            if (auto* w = window()) {
+                w->rdwaUpdateResourceList();
+                w->rdwaUpdateTerminalServerList();
+                w->rdwaUpdateGatewayServerList();
+                w->rdwaUpdateVLWSAgentList();
+                w->rdwaUpdateAllowList();
+                w->rdwaUpdateAllowListButtons();
+                w->rdwaUpdateWebFeedSettings();
+            }
+        });
+        if (!loaded)
             return false;
     }
 
     if (isUserManagementSupported_) {
-        if (!loadUserDatabase())
-            return false;
-        if (auto* w = window()) {
-            w->qvumUpdateDomain();
-            w->qvumUpdateUserList();
-            w->qvumUpdateGroupList();
-        }
-        if (!filled())
+        const bool loaded = loadThen([this] { return fetchUserDatabase(); }, Fill::UserDatabase, [&] {
+            if (auto* w = window()) {
+                w->qvumUpdateDomain();
+                w->qvumUpdateUserList();
+                w->qvumUpdateGroupList();
+            }
+        });
+        if (!loaded)
             return false;
     }
 
     if (isMFASupported_) {
-        if (!loadAuthenticatorConfig())
+        const bool loaded = loadThen([this] { return fetchAuthenticatorConfig(); }, Fill::Authenticator, [&] {
+            if (auto* w = window()) {
+                w->rdauSetTabsVisible(true);
+                w->rdauUpdateConfig();
+                w->rdauUpdateUserList();
+            }
+        });
+        if (!loaded)
             return false;
-        if (auto* w = window()) {
-            w->rdauSetTabsVisible(true);
-            w->rdauUpdateConfig();
-            w->rdauUpdateUserList();
-        }
-        if (!filled())
+    } else {
+        const bool hidden = then(Fill::Authenticator, [&] {
+            if (auto* w = window())
+                w->rdauSetTabsVisible(false);
+        });
+        if (!hidden)
             return false;
-    } else if (auto* w = window()) {
-        w->rdauSetTabsVisible(false);
     }
 
     if (isBastorinSupported_) {
-        if (!loadSecurityConfig(false))
-            return false;
-        if (auto* w = window()) {
-            w->rdsecUpdateConfig(false);
-            w->rdsecUpdateDenyIpRangeList();
-            w->rdsecUpdateAllowIpRangeList();
-            w->rdsecUpdateBFPBlockedClientsList();
-        }
-        if (!filled())
+        const bool loaded = loadThen([this] { return fetchSecurityConfig(false); }, Fill::Security, [&] {
+            if (auto* w = window()) {
+                w->rdsecUpdateConfig(false);
+                w->rdsecUpdateDenyIpRangeList();
+                w->rdsecUpdateAllowIpRangeList();
+                w->rdsecUpdateBFPBlockedClientsList();
+            }
+        });
+        if (!loaded)
             return false;
     }
 
-    if (auto* w = window())
-        w->updateCertificateInfo();
-    if (!filled())
+    const bool certificateFilled = then(Fill::Certificate, [&] {
+        if (auto* w = window())
+            w->updateCertificateInfo();
+    });
+    if (!certificateFilled)
         return false;
 
     if (isRDWebClientSupported_) {
-        if (!loadWebClientConfig())
-            return false;
-        if (auto* w = window()) {
-            w->rdwcUpdateClientPolicyList();
-            w->rdwcUpdateServerPolicyList();
-            w->rdwcUpdateServerStatusPage();
-            w->rdwcUpdateClientStatistics();
-            w->rdwcUpdateConfig();
-            w->rdwcUpdateCustomIntegrationTokenList();
-        }
-        if (!filled())
+        const bool loaded = loadThen([this] { return fetchWebClientConfig(); }, Fill::WebClient, [&] {
+            if (auto* w = window()) {
+                w->rdwcUpdateClientPolicyList();
+                w->rdwcUpdateServerPolicyList();
+                w->rdwcUpdateServerStatusPage();
+                w->rdwcUpdateClientStatistics();
+                w->rdwcUpdateConfig();
+                w->rdwcUpdateCustomIntegrationTokenList();
+            }
+        });
+        if (!loaded)
             return false;
     }
+    if (!finishPending())
+        return false;
 
     if (auto* w = window()) {
         w->detectWarningsErrors();

@@ -44,6 +44,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -650,6 +651,29 @@ private:
     // Downloads the server certificate into serverCertificate; false (and
     // logged out) when the call failed.
     bool fetchServerCertificate(std::string& pem);
+
+    // One area's load (AppContextLoad.cpp): the answer of its call and the
+    // conversion that puts the answer into the cache.
+    struct AreaLoad;
+    std::unique_ptr<AreaLoad> fetchServerConfig();
+    std::unique_ptr<AreaLoad> fetchGatewayConfig();
+    std::unique_ptr<AreaLoad> fetchWebAccessConfig();
+    std::unique_ptr<AreaLoad> fetchUserDatabase();
+    std::unique_ptr<AreaLoad> fetchAuthenticatorConfig();
+    std::unique_ptr<AreaLoad> fetchSecurityConfig(bool statusOnly);
+    std::unique_ptr<AreaLoad> fetchWebClientConfig();
+    // The load's call as guardedCall makes it, but a failure is kept in the
+    // load instead of ending the session at once.
+    template <typename Record, typename ClientPtr, typename Call>
+    std::unique_ptr<AreaLoad> callForArea(const char* what, const ClientPtr& client, Call&& call);
+    // Converts the answer of a call that succeeded, on a worker or here.
+    static void convertArea(AreaLoad& load, bool onWorker);
+    // Puts the converted answer into the cache; a failed call or conversion
+    // ends the session (false).
+    bool storeArea(AreaLoad& load);
+    // A load of its own: the call, the conversion here, the store.
+    bool loadArea(std::unique_ptr<AreaLoad> load);
+    void endSessionAfterLoadFailure(const char* what, const std::exception_ptr& failure);
 
     // The common frame of a remote call: logged out or without a client the
     // failure value at once, nothing sent; any exception ends the session and

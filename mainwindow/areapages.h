@@ -83,6 +83,7 @@ public:
     void rdwcUpdateServerStatusPage() override;
     void rdwcUpdateClientStatistics() override;
     void rdwcUpdateCustomIntegrationTokenList() override;
+    bool fillersMayCall(Fill fill) const override;
 
 protected:
     // Creates the side-bar pages, seeing the window through `host`, and hands

@@ -63,14 +63,14 @@ public:
     }
 
     QWidget* widget() override { return &window_; }
-    void setConnected(bool connected) override { calls << QStringLiteral("setConnected(%1)").arg(connected); }
-    void setSaveEnabled(bool enabled) override { calls << QStringLiteral("setSaveEnabled(%1)").arg(enabled); }
+    void setConnected(bool connected) override { note(QStringLiteral("setConnected(%1)").arg(connected)); }
+    void setSaveEnabled(bool enabled) override { note(QStringLiteral("setSaveEnabled(%1)").arg(enabled)); }
 
-    void updateServerSettings() override { calls << QStringLiteral("updateServerSettings"); }
-    void updateWOLEntryList() override { calls << QStringLiteral("updateWOLEntryList"); }
+    void updateServerSettings() override { note(QStringLiteral("updateServerSettings")); }
+    void updateWOLEntryList() override { note(QStringLiteral("updateWOLEntryList")); }
     void updateOverview() override
     {
-        calls << QStringLiteral("updateOverview");
+        note(QStringLiteral("updateOverview"));
         if (onUpdateOverview)
             onUpdateOverview();
     }
@@ -78,42 +78,58 @@ public:
     std::function<void()> onUpdateOverview;
     void updateCertificateInfo() override
     {
-        calls << QStringLiteral("updateCertificateInfo");
+        note(QStringLiteral("updateCertificateInfo"));
         if (onUpdateCertificateInfo)
             onUpdateCertificateInfo();
     }
     std::function<void()> onUpdateCertificateInfo;
-    void rdauSetTabsVisible(bool visible) override { calls << QStringLiteral("rdauSetTabsVisible(%1)").arg(visible); }
-    void detectWarningsErrors() override { calls << QStringLiteral("detectWarningsErrors"); }
-    void updateWarningsErrors() override { calls << QStringLiteral("updateWarningsErrors"); }
-    void rdauUpdateConfig() override { calls << QStringLiteral("rdauUpdateConfig"); }
-    void rdauUpdateUserList() override { calls << QStringLiteral("rdauUpdateUserList"); }
-    void rdgwUpdateClientPolicyList() override { calls << QStringLiteral("rdgwUpdateClientPolicyList"); }
-    void rdgwUpdateServerPolicyList() override { calls << QStringLiteral("rdgwUpdateServerPolicyList"); }
-    void rdgwUpdateServerStatusPage() override { calls << QStringLiteral("rdgwUpdateServerStatusPage"); }
-    void rdgwUpdateClientStatistics() override { calls << QStringLiteral("rdgwUpdateClientStatistics"); }
-    void rdgwUpdateConfig() override { calls << QStringLiteral("rdgwUpdateConfig"); }
-    void rdwaUpdateOverview() override { calls << QStringLiteral("rdwaUpdateOverview"); }
-    void rdwaUpdateResourceList() override { calls << QStringLiteral("rdwaUpdateResourceList"); }
-    void rdwaUpdateTerminalServerList() override { calls << QStringLiteral("rdwaUpdateTerminalServerList"); }
-    void rdwaUpdateGatewayServerList() override { calls << QStringLiteral("rdwaUpdateGatewayServerList"); }
-    void rdwaUpdateVLWSAgentList() override { calls << QStringLiteral("rdwaUpdateVLWSAgentList"); }
-    void rdwaUpdateAllowList() override { calls << QStringLiteral("rdwaUpdateAllowList"); }
-    void rdwaUpdateAllowListButtons() override { calls << QStringLiteral("rdwaUpdateAllowListButtons"); }
-    void rdwaUpdateWebFeedSettings() override { calls << QStringLiteral("rdwaUpdateWebFeedSettings"); }
-    void qvumUpdateDomain() override { calls << QStringLiteral("qvumUpdateDomain"); }
-    void qvumUpdateUserList() override { calls << QStringLiteral("qvumUpdateUserList"); }
-    void qvumUpdateGroupList() override { calls << QStringLiteral("qvumUpdateGroupList"); }
-    void rdsecUpdateConfig(bool statusOnly) override { calls << QStringLiteral("rdsecUpdateConfig(%1)").arg(statusOnly); }
-    void rdsecUpdateDenyIpRangeList() override { calls << QStringLiteral("rdsecUpdateDenyIpRangeList"); }
-    void rdsecUpdateAllowIpRangeList() override { calls << QStringLiteral("rdsecUpdateAllowIpRangeList"); }
-    void rdsecUpdateBFPBlockedClientsList() override { calls << QStringLiteral("rdsecUpdateBFPBlockedClientsList"); }
-    void rdwcUpdateConfig() override { calls << QStringLiteral("rdwcUpdateConfig"); }
-    void rdwcUpdateClientPolicyList() override { calls << QStringLiteral("rdwcUpdateClientPolicyList"); }
-    void rdwcUpdateServerPolicyList() override { calls << QStringLiteral("rdwcUpdateServerPolicyList"); }
-    void rdwcUpdateServerStatusPage() override { calls << QStringLiteral("rdwcUpdateServerStatusPage"); }
-    void rdwcUpdateClientStatistics() override { calls << QStringLiteral("rdwcUpdateClientStatistics"); }
-    void rdwcUpdateCustomIntegrationTokenList() override { calls << QStringLiteral("rdwcUpdateCustomIntegrationTokenList"); }
+    void rdauSetTabsVisible(bool visible) override { note(QStringLiteral("rdauSetTabsVisible(%1)").arg(visible)); }
+    void detectWarningsErrors() override { note(QStringLiteral("detectWarningsErrors")); }
+    void updateWarningsErrors() override { note(QStringLiteral("updateWarningsErrors")); }
+    void rdauUpdateConfig() override { note(QStringLiteral("rdauUpdateConfig")); }
+    void rdauUpdateUserList() override { note(QStringLiteral("rdauUpdateUserList")); }
+    void rdgwUpdateClientPolicyList() override { note(QStringLiteral("rdgwUpdateClientPolicyList")); }
+    void rdgwUpdateServerPolicyList() override { note(QStringLiteral("rdgwUpdateServerPolicyList")); }
+    void rdgwUpdateServerStatusPage() override { note(QStringLiteral("rdgwUpdateServerStatusPage")); }
+    void rdgwUpdateClientStatistics() override { note(QStringLiteral("rdgwUpdateClientStatistics")); }
+    void rdgwUpdateConfig() override { note(QStringLiteral("rdgwUpdateConfig")); }
+    void rdwaUpdateOverview() override { note(QStringLiteral("rdwaUpdateOverview")); }
+    void rdwaUpdateResourceList() override { note(QStringLiteral("rdwaUpdateResourceList")); }
+    void rdwaUpdateTerminalServerList() override { note(QStringLiteral("rdwaUpdateTerminalServerList")); }
+    void rdwaUpdateGatewayServerList() override { note(QStringLiteral("rdwaUpdateGatewayServerList")); }
+    void rdwaUpdateVLWSAgentList() override { note(QStringLiteral("rdwaUpdateVLWSAgentList")); }
+    void rdwaUpdateAllowList() override { note(QStringLiteral("rdwaUpdateAllowList")); }
+    void rdwaUpdateAllowListButtons() override { note(QStringLiteral("rdwaUpdateAllowListButtons")); }
+    void rdwaUpdateWebFeedSettings() override { note(QStringLiteral("rdwaUpdateWebFeedSettings")); }
+    void qvumUpdateDomain() override { note(QStringLiteral("qvumUpdateDomain")); }
+    void qvumUpdateUserList() override { note(QStringLiteral("qvumUpdateUserList")); }
+    void qvumUpdateGroupList() override { note(QStringLiteral("qvumUpdateGroupList")); }
+    void rdsecUpdateConfig(bool statusOnly) override { note(QStringLiteral("rdsecUpdateConfig(%1)").arg(statusOnly)); }
+    void rdsecUpdateDenyIpRangeList() override { note(QStringLiteral("rdsecUpdateDenyIpRangeList")); }
+    void rdsecUpdateAllowIpRangeList() override { note(QStringLiteral("rdsecUpdateAllowIpRangeList")); }
+    void rdsecUpdateBFPBlockedClientsList() override { note(QStringLiteral("rdsecUpdateBFPBlockedClientsList")); }
+    void rdwcUpdateConfig() override { note(QStringLiteral("rdwcUpdateConfig")); }
+    void rdwcUpdateClientPolicyList() override { note(QStringLiteral("rdwcUpdateClientPolicyList")); }
+    void rdwcUpdateServerPolicyList() override { note(QStringLiteral("rdwcUpdateServerPolicyList")); }
+    void rdwcUpdateServerStatusPage() override { note(QStringLiteral("rdwcUpdateServerStatusPage")); }
+    void rdwcUpdateClientStatistics() override { note(QStringLiteral("rdwcUpdateClientStatistics")); }
+    void rdwcUpdateCustomIntegrationTokenList() override { note(QStringLiteral("rdwcUpdateCustomIntegrationTokenList")); }
+
+    // Every call of the context, in order.
+    void note(const QString& call)
+    {
+        calls << call;
+        if (onNote)
+            onNote(call);
+    }
+    // Runs after each call noted (to see the cache as a filler sees it).
+    std::function<void(const QString&)> onNote;
+
+    // Only the fillers given a call of their own call the server.
+    bool fillersMayCall(Fill fill) const override
+    {
+        return (fill == Fill::Server && onUpdateOverview) || (fill == Fill::Certificate && onUpdateCertificateInfo);
+    }
 
     QStringList calls;
 

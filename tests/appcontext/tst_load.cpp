@@ -1,10 +1,13 @@
 // Loading every area from the stand-in into the cache: what each load
 // replaces, areas the server does not offer, the logged-out state after a
-// failed load, and what a reload lets go of (on a worker thread) while a view
-// still shows it.
+// failed load, what a reload lets go of (on a worker thread) while a view
+// still shows it, and the answers converted on a worker while the next call
+// goes out.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "AreaConversion.h"
 #include "ContextTestSupport.h"
+#include "SessionFailure.h"
 #include "RetiredData.h"
 #include "webaccess/QResourceData.h"
 #include "gateway/QPolicyModels.h"
@@ -17,16 +20,23 @@
 
 #include "RDSecurityAdminService.h"
 
+#include <thrift/TToString.h>
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 #include "webclient/WebClientStandin.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSslCertificate>
 #include <QTableView>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using quorvane::standin::MainStandin;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -57,8 +67,27 @@ private slots:
     void fillersShareTheLoadsCertificateAndInfo();
     void cacheListsShareEntries();
     void replacingAndCounting();
+    void convertedWhileTheNextCallRuns_data();
+    void convertedWhileTheNextCallRuns();
+    void callFailingWhileAnAnswerConverts_data();
+    void callFailingWhileAnAnswerConverts();
 
 private:
+    // What a full load with the fillers did: its result, the calls the
+    // server received, each filler (and window call) with a digest of the
+    // cache as it saw it, the cache afterwards, and the conversions still
+    // running when it returned.
+    struct Recorded {
+        bool loaded = false;
+        QStringList calls;
+        QStringList fills;
+        QStringList cache;
+        int running = -1;
+    };
+    Recorded loadRecorded(const std::function<bool()>& load);
+    bool loadOneByOne();
+    QStringList cacheDump();
+
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
     MainStandin& qv() { return fixture_->server().service<MainStandin>("qv"); }
     std::unique_ptr<quorvane::testsupport::StandinFixture> fixture_;
@@ -624,6 +653,313 @@ void TestLoad::fillersShareTheLoadsCertificateAndInfo()
     QVERIFY(ctx()->getInfo());
     QCOMPARE(journal.calls("qv:downloadCertificate").size(), size_t(2));
     QCOMPARE(journal.calls("qv:getInfo").size(), size_t(2));
+}
+
+namespace {
+
+template <typename X>
+QString printed(const QSharedPointer<X>& value)
+{
+    return value ? QString::fromStdString(apache::thrift::to_string(X::toThrift(value))) : QStringLiteral("none");
+}
+
+template <typename X>
+QStringList printed(const QList<QSharedPointer<X>>& list)
+{
+    QStringList texts;
+    for (const auto& value : list)
+        texts << printed(value);
+    return texts;
+}
+
+// Holds the conversion of one area on its worker until a call reaches the
+// server (none given: not at all), and tells what it saw.
+class HeldConversion {
+public:
+    HeldConversion(const QByteArray& area, const QString& next, const quorvane::standin::StandinJournal& journal)
+        : area_(area)
+        , next_(next.toStdString())
+    {
+        veltrano::kmqquorvane::AreaConversion::setHoldForTesting(
+            [this, &journal, gui = std::this_thread::get_id()](const char* area) {
+                if (area_ != area)
+                    return;
+                held = true;
+                offTheGuiThread = std::this_thread::get_id() != gui;
+                // Bounded, so that a load that never makes the call fails the
+                // test instead of hanging it.
+                for (int i = 0; !next_.empty() && i < 20000 && journal.calls(next_).empty(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                nextCallCame = !next_.empty() && !journal.calls(next_).empty();
+            });
+    }
+    ~HeldConversion() { veltrano::kmqquorvane::AreaConversion::setHoldForTesting(nullptr); }
+    HeldConversion(const HeldConversion&) = delete;
+    HeldConversion& operator=(const HeldConversion&) = delete;
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> offTheGuiThread{false};
+    std::atomic<bool> nextCallCame{false};
+
+private:
+    QByteArray area_;
+    std::string next_;
+};
+
+} // namespace
+
+// Every cached value as its wire record prints it, in the cache's order.
+QStringList TestLoad::cacheDump()
+{
+    using namespace veltrano::data;
+    AppContextQuorvaneAdmin* c = ctx();
+    QStringList dump;
+    for (const QServerConfigDataPtr& config : {c->serverConfig(), c->serverConfigBaseline()})
+        dump << (config ? QString::fromStdString(apache::thrift::to_string(QServerConfigData::toThrift(config, true)))
+                        : QStringLiteral("none"));
+    dump << printed(c->wolEntries()) << printed(c->wolProxies());
+    const auto& backup = c->backupInfo();
+    dump << QStringLiteral("backups %1 %2 %3 %4")
+                .arg(backup.upgradeBackups)
+                .arg(backup.automaticBackups)
+                .arg(backup.manualBackups)
+                .arg(backup.backupDirectory)
+         << backup.backupFiles;
+    if (const auto kdc = c->kdcProxyInfo())
+        dump << QStringLiteral("kdc %1 %2").arg(kdc->active()).arg(kdc->deactivationMessage()) << kdc->kdcProxies();
+    dump << printed(c->rdgwClientPolicies()) << printed(c->rdgwServerPolicies()) << printed(c->rdgwServerConfig())
+         << printed(c->rdgwServerConfigBaseline());
+    for (const auto& resource : c->rdwaResources())
+        dump << printed(resource) << QStringLiteral("icon %1 %2").arg(resource->iconType()).arg(resource->iconData().size());
+    dump << printed(c->rdwaTerminalServers()) << printed(c->rdwaGatewayServers()) << printed(c->rdwaStandardSettings())
+         << printed(c->rdwaWorkstationAgents()) << printed(c->rdwaServerConfig()) << printed(c->rdwaServerConfigBaseline())
+         << printed(c->rdwaAllowList()) << printed(c->rdwaAllowListBaseline());
+    dump << printed(c->qvumDomain()) << printed(c->qvumUsers()) << printed(c->qvumGroups());
+    dump << printed(c->rdauServerConfig()) << printed(c->rdauServerConfigBaseline()) << printed(c->rdauUsers())
+         << printed(c->rdauTemporaryDisabled2FAForUsers());
+    dump << printed(c->rdsecServerConfig()) << printed(c->rdsecServerConfigBaseline());
+    dump << QStringLiteral("security status %1 %2 %3 %4 %5 %6 %7")
+                .arg(c->rdsecGeoipConnectionError())
+                .arg(c->rdsecGeoipUpdateStatus())
+                .arg(c->rdsecAcmeLogFinished())
+                .arg(c->rdsecHttpServerStatus())
+                .arg(c->rdsecHttpServerStatusMessage(), c->rdsecAcmeAccountURL(), c->rdsecAcmeCAAIdentity());
+    for (const auto& entry : c->rdsecAcmeLog())
+        dump << QStringLiteral("acme %1 %2 %3 %4 %5")
+                    .arg(entry->logID())
+                    .arg(entry->type())
+                    .arg(entry->timestamp())
+                    .arg(entry->message(), entry->details());
+    dump << printed(c->rdwcServerConfig()) << printed(c->rdwcServerConfigBaseline())
+         << printed(c->rdwcCustomIntegrationTokens()) << printed(c->rdwcClientPolicies())
+         << printed(c->rdwcServerPolicies());
+    return dump;
+}
+
+TestLoad::Recorded TestLoad::loadRecorded(const std::function<bool()>& load)
+{
+    Recorded recorded;
+    auto& journal = fixture_->server().journal();
+    journal.clear();
+    window_->calls.clear();
+    window_->onNote = [&](const QString& call) {
+        QString seen = call + QLatin1Char(' ') + QString::number(qHash(cacheDump().join(QLatin1Char('\n'))));
+        // The session's end says which call ended it, and why.
+        if (call == QLatin1String("setConnected(0)"))
+            seen += QLatin1Char(' ') + veltrano::kmqquorvane::sessionFailedCall() + QLatin1String(": ")
+                + veltrano::kmqquorvane::sessionFailure();
+        recorded.fills << seen;
+    };
+    const auto restore = qScopeGuard([this] { window_->onNote = nullptr; });
+    recorded.loaded = load();
+    recorded.running = veltrano::kmqquorvane::AreaConversion::running();
+    for (const auto& entry : journal.entries())
+        recorded.calls << QString::fromStdString(entry.serviceMethod());
+    recorded.cache = cacheDump();
+    return recorded;
+}
+
+// The areas loaded one after another by loads of their own (each converts
+// before it returns), each followed by its fillers, as a full load fills the
+// pages when every area converts before the next call.
+bool TestLoad::loadOneByOne()
+{
+    contexttest::FakeMainWindow& w = *window_;
+    const std::vector<std::pair<std::function<bool()>, std::function<void()>>> areas = {
+        {[this] { return ctx()->loadServerConfig(); },
+         [&w] {
+             w.updateServerSettings();
+             w.updateOverview();
+             w.updateWOLEntryList();
+         }},
+        {[this] { return ctx()->loadGatewayConfig(); },
+         [&w] {
+             w.rdgwUpdateClientPolicyList();
+             w.rdgwUpdateServerPolicyList();
+             w.rdgwUpdateServerStatusPage();
+             w.rdgwUpdateClientStatistics();
+             w.rdgwUpdateConfig();
+         }},
+        {[this] { return ctx()->loadWebAccessConfig(); },
+         [&w] {
+             w.rdwaUpdateResourceList();
+             w.rdwaUpdateTerminalServerList();
+             w.rdwaUpdateGatewayServerList();
+             w.rdwaUpdateVLWSAgentList();
+             w.rdwaUpdateAllowList();
+             w.rdwaUpdateAllowListButtons();
+             w.rdwaUpdateWebFeedSettings();
+         }},
+        {[this] { return ctx()->loadUserDatabase(); },
+         [&w] {
+             w.qvumUpdateDomain();
+             w.qvumUpdateUserList();
+             w.qvumUpdateGroupList();
+         }},
+        {[this] { return ctx()->loadAuthenticatorConfig(); },
+         [&w] {
+             w.rdauSetTabsVisible(true);
+             w.rdauUpdateConfig();
+             w.rdauUpdateUserList();
+         }},
+        {[this] { return ctx()->loadSecurityConfig(false); },
+         [&w] {
+             w.rdsecUpdateConfig(false);
+             w.rdsecUpdateDenyIpRangeList();
+             w.rdsecUpdateAllowIpRangeList();
+             w.rdsecUpdateBFPBlockedClientsList();
+             w.updateCertificateInfo();
+         }},
+        {[this] { return ctx()->loadWebClientConfig(); },
+         [&w] {
+             w.rdwcUpdateClientPolicyList();
+             w.rdwcUpdateServerPolicyList();
+             w.rdwcUpdateServerStatusPage();
+             w.rdwcUpdateClientStatistics();
+             w.rdwcUpdateConfig();
+             w.rdwcUpdateCustomIntegrationTokenList();
+             w.detectWarningsErrors();
+             w.updateWarningsErrors();
+         }},
+    };
+    for (const auto& [load, fill] : areas) {
+        if (!load())
+            return false;
+        fill();
+    }
+    return true;
+}
+
+void TestLoad::convertedWhileTheNextCallRuns_data()
+{
+    // The area whose conversion is held on its worker, and the call that
+    // must reach the server meanwhile (none after the last area).
+    QTest::addColumn<QByteArray>("held");
+    QTest::addColumn<QString>("next");
+    // The certificate view's filler calls the server (as a tab on the
+    // screen asks for its figures): the web client's call waits for it.
+    QTest::addColumn<bool>("certificateFillerCalls");
+    QTest::newRow("none held") << QByteArray() << QString() << false;
+    QTest::newRow("server area, held until the certificate is asked for")
+        << QByteArray("loadServerConfig") << "qv:downloadCertificate" << false;
+    QTest::newRow("gateway, held until web access is asked for")
+        << QByteArray("loadGatewayConfig") << "waa:getAllData" << false;
+    QTest::newRow("web access, held until the user database is asked for")
+        << QByteArray("loadWebAccessConfig") << "qv:getUserDatabase" << false;
+    QTest::newRow("user database, held until two-factor is asked for")
+        << QByteArray("loadUserDatabase") << "aca:getAllData" << false;
+    QTest::newRow("two-factor, held until security is asked for")
+        << QByteArray("loadAuthenticatorConfig") << "sec:getAllData" << false;
+    QTest::newRow("security, held until the web client is asked for")
+        << QByteArray("loadSecurityConfig") << "wca:getAllData" << false;
+    QTest::newRow("web client, the last") << QByteArray("loadWebClientConfig") << QString() << false;
+    QTest::newRow("security, a filler after it calling the server")
+        << QByteArray("loadSecurityConfig") << QString() << true;
+}
+
+// A full load whose answers are converted on workers while the next call
+// goes out makes the same calls in the same order as the loads one by one,
+// runs every filler with the cache as they show it, and leaves the same
+// values in every list, in the same order, however late a conversion ends; a filler that calls the server makes its call
+// before the next area's. Each load starts from a new session's empty cache,
+// so that a filler that saw an area stored too early or too late differs.
+void TestLoad::convertedWhileTheNextCallRuns()
+{
+    QFETCH(QByteArray, held);
+    QFETCH(QString, next);
+    QFETCH(bool, certificateFillerCalls);
+    if (certificateFillerCalls)
+        window_->onUpdateCertificateInfo = [this] { ctx()->ping(); };
+    const auto noFillerCall = qScopeGuard([this] { window_->onUpdateCertificateInfo = nullptr; });
+    ctx()->disconnectServer();
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    const Recorded here = loadRecorded([this] { return loadOneByOne(); });
+    QVERIFY(here.loaded);
+    ctx()->disconnectServer();
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+
+    HeldConversion hold(held, next, fixture_->server().journal());
+    const Recorded overlapped = loadRecorded([this] { return ctx()->loadAllAreas(true); });
+    QVERIFY(overlapped.loaded);
+    QCOMPARE(overlapped.running, 0);
+    if (!held.isEmpty()) {
+        QVERIFY(hold.held);
+        QVERIFY(hold.offTheGuiThread);
+        QCOMPARE(bool(hold.nextCallCame), !next.isEmpty());
+    }
+    QCOMPARE(overlapped.calls, here.calls);
+    QCOMPARE(overlapped.fills, here.fills);
+    QCOMPARE(overlapped.cache, here.cache);
+}
+
+void TestLoad::callFailingWhileAnAnswerConverts_data()
+{
+    QTest::addColumn<QByteArray>("held");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("closeConnection");
+    QTest::newRow("certificate refused while the server area converts")
+        << QByteArray("loadServerConfig") << "qv:downloadCertificate" << false;
+    QTest::newRow("web access refused while the gateway converts")
+        << QByteArray("loadGatewayConfig") << "waa:getAllData" << false;
+    QTest::newRow("connection lost at the user database while web access converts")
+        << QByteArray("loadWebAccessConfig") << "qv:getUserDatabase" << true;
+    QTest::newRow("web client refused while security converts")
+        << QByteArray("loadSecurityConfig") << "wca:getAllData" << false;
+}
+
+// A call that fails while the previous answer converts ends the session as
+// it does when the loads run one by one: the previous area
+// stored and filled first, the same calls made, the same words for the end
+// of the session, every area reset; and no conversion runs on after the
+// load has returned.
+void TestLoad::callFailingWhileAnAnswerConverts()
+{
+    QFETCH(QByteArray, held);
+    QFETCH(QString, failing);
+    QFETCH(bool, closeConnection);
+    auto fail = [&] {
+        if (closeConnection)
+            fixture_->server().faults().closeConnection(failing.toStdString());
+        else
+            fixture_->server().faults().throwUnauthorized(failing.toStdString());
+    };
+    ctx()->disconnectServer();
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    fail();
+    const Recorded here = loadRecorded([this] { return loadOneByOne(); });
+    QVERIFY(!here.loaded);
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+
+    fail();
+    HeldConversion hold(held, failing, fixture_->server().journal());
+    const Recorded overlapped = loadRecorded([this] { return ctx()->loadAllAreas(true); });
+    QVERIFY(!overlapped.loaded);
+    QVERIFY(!ctx()->isLoggedIn());
+    QCOMPARE(overlapped.running, 0);
+    QVERIFY(hold.held && hold.nextCallCame);
+    QCOMPARE(overlapped.calls, here.calls);
+    QCOMPARE(overlapped.fills, here.fills);
+    QCOMPARE(overlapped.cache, here.cache);
 }
 
 QTEST_MAIN(TestLoad)

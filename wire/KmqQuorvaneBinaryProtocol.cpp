@@ -19,6 +19,26 @@ static_assert(sizeof(veltrano::thrift::rdwebaccess::Resource) <= KmqQuorvaneTran
 static_assert(sizeof(veltrano::thrift::common::RDGatewayConnectionStatistic) <= KmqQuorvaneTransportLimits::kRecordBytes);
 static_assert(sizeof(veltrano::thrift::rdwebclient::ProxyStatistic) <= KmqQuorvaneTransportLimits::kRecordBytes);
 
+namespace {
+
+// A message type code of the reply as the enumeration; a code that names no
+// message type would be a value the enumeration cannot hold.
+TMessageType messageTypeOf(int32_t code)
+{
+    switch (code) {
+    case T_CALL:
+    case T_REPLY:
+    case T_EXCEPTION:
+    case T_ONEWAY:
+        return static_cast<TMessageType>(code);
+    default:
+        throw TProtocolException(TProtocolException::INVALID_DATA,
+                                 "The reply names an unknown message type " + std::to_string(code));
+    }
+}
+
+} // namespace
+
 KmqQuorvaneBinaryProtocol::KmqQuorvaneBinaryProtocol(std::shared_ptr<transport::TTransport> transport,
                                                      const KmqQuorvaneTransportLimits& limits)
     : TBinaryProtocol(std::move(transport), limits.maxStringBytes(), limits.maxContainerEntries(),
@@ -44,7 +64,7 @@ uint32_t KmqQuorvaneBinaryProtocol::readMessageBegin_virt(std::string& name, TMe
         if (version != VERSION_1) {
             throw TProtocolException(TProtocolException::BAD_VERSION, "Bad version identifier");
         }
-        messageType = static_cast<TMessageType>(size & 0x000000ff);
+        messageType = messageTypeOf(size & 0x000000ff);
         result += readString_virt(name);
         result += readI32(seqid);
     } else if (strict_read_) {
@@ -56,7 +76,7 @@ uint32_t KmqQuorvaneBinaryProtocol::readMessageBegin_virt(std::string& name, TMe
         result += readStringBody(name, size);
         int8_t type = 0;
         result += readByte(type);
-        messageType = static_cast<TMessageType>(type);
+        messageType = messageTypeOf(type);
         result += readI32(seqid);
     }
     return result;
@@ -102,6 +122,89 @@ uint32_t KmqQuorvaneBinaryProtocol::readString_virt(std::string& str)
 uint32_t KmqQuorvaneBinaryProtocol::readBinary_virt(std::string& str)
 {
     return readString_virt(str);
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::readType(const char* what, TType& type)
+{
+    int8_t code = 0;
+    const uint32_t result = readByte(code);
+    switch (code) {
+    case T_STOP:
+    case T_VOID:
+    case T_BOOL:
+    case T_BYTE:
+    case T_DOUBLE:
+    case T_I16:
+    case T_I32:
+    case T_U64:
+    case T_I64:
+    case T_STRING:
+    case T_STRUCT:
+    case T_MAP:
+    case T_SET:
+    case T_LIST:
+    case T_UTF8:
+    case T_UTF16:
+        type = static_cast<TType>(code);
+        return result;
+    default:
+        throw TProtocolException(TProtocolException::INVALID_DATA,
+                                 std::string("The reply names an unknown ") + what + " type " + std::to_string(code));
+    }
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::readContainerSize(uint32_t& size)
+{
+    int32_t claimed = 0;
+    const uint32_t result = readI32(claimed);
+    if (claimed < 0) {
+        throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
+    }
+    if (container_limit_ && claimed > container_limit_) {
+        throw TProtocolException(TProtocolException::SIZE_LIMIT);
+    }
+    size = static_cast<uint32_t>(claimed);
+    return result;
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::readFieldBegin_virt(std::string& name, TType& fieldType, int16_t& fieldId)
+{
+    (void)name;
+    uint32_t result = readType("field", fieldType);
+    if (fieldType == T_STOP) {
+        fieldId = 0;
+        return result;
+    }
+    result += readI16(fieldId);
+    return result;
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::readMapBegin_virt(TType& keyType, TType& valType, uint32_t& size)
+{
+    uint32_t result = readType("map key", keyType);
+    result += readType("map value", valType);
+    result += readContainerSize(size);
+    TMap map(keyType, valType, size);
+    checkReadBytesAvailable(map);
+    return result;
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::readListBegin_virt(TType& elemType, uint32_t& size)
+{
+    uint32_t result = readType("list element", elemType);
+    result += readContainerSize(size);
+    TList list(elemType, size);
+    checkReadBytesAvailable(list);
+    return result;
+}
+
+uint32_t KmqQuorvaneBinaryProtocol::readSetBegin_virt(TType& elemType, uint32_t& size)
+{
+    uint32_t result = readType("set element", elemType);
+    result += readContainerSize(size);
+    TSet set(elemType, size);
+    checkReadBytesAvailable(set);
+    return result;
 }
 
 uint32_t KmqQuorvaneBinaryProtocol::skip_virt(TType type)

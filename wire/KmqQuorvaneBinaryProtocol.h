@@ -15,7 +15,9 @@
 //   stays within the reply's memory budget (replyMemoryBytes), whatever
 //   the wire's bytes expand to;
 // - no arithmetic on a claimed size can overflow;
-// - skipping an unknown field goes through the same checks.
+// - skipping an unknown field goes through the same checks;
+// - a message, field or element type byte that names no type is refused as
+//   invalid data before it is taken for one.
 
 #include "KmqQuorvaneTransportLimits.h"
 
@@ -35,6 +37,10 @@ public:
     uint32_t readMessageBegin_virt(std::string& name, TMessageType& messageType, int32_t& seqid) override;
     uint32_t readString_virt(std::string& str) override;
     uint32_t readBinary_virt(std::string& str) override;
+    uint32_t readFieldBegin_virt(std::string& name, TType& fieldType, int16_t& fieldId) override;
+    uint32_t readMapBegin_virt(TType& keyType, TType& valType, uint32_t& size) override;
+    uint32_t readListBegin_virt(TType& elemType, uint32_t& size) override;
+    uint32_t readSetBegin_virt(TType& elemType, uint32_t& size) override;
     uint32_t skip_virt(TType type) override;
 
     void checkReadBytesAvailable(TList& list) override;
@@ -46,6 +52,10 @@ public:
 
 private:
     void checkStringSize(int32_t size);
+    // The type a byte of the reply names; unknown codes throw.
+    uint32_t readType(const char* what, TType& type);
+    // A container's size, checked as the binary protocol does.
+    uint32_t readContainerSize(uint32_t& size);
     void claimEntries(const char* what, uint32_t count, uint64_t minimumBytesEach, uint64_t memoryEach);
     void claimMemory(const char* what, uint64_t bytes);
     // At least one byte per element on the wire, whatever its type.

@@ -324,6 +324,83 @@ private slots:
                  qPrintable(QString("allocated %1 bytes at once").arg(outcome.largestAllocation)));
     }
 
+    // A type code that names no type is refused as invalid data where it is
+    // read, before it is taken for a type: in a field, as a map's key or
+    // value, as the element of a list or set, as the message type.
+    void unknownTypeCodes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+
+        auto row = [](const char* name, const hostile::Bytes& body) {
+            QTest::newRow(name) << QByteArray::fromStdString(body.data());
+        };
+        const uint8_t unknown = 0x42;
+        row("field of an unknown field id", hostile::allDataResult().field(unknown, 99).i32(0).stop().stop());
+        row("field of a known field id", hostile::allDataResult().field(unknown, 2).i32(0).stop().stop());
+        row("field type within the codes' range", hostile::allDataResult().field(7, 99).i32(0).stop().stop());
+        row("negative field type", hostile::allDataResult().field(0xff, 99).i32(0).stop().stop());
+        row("map key", hostile::allDataResult().field(hostile::tMap, 99).i8(unknown).i8(hostile::tI32).i32(0).stop()
+                           .stop());
+        row("map value", hostile::allDataResult().field(hostile::tMap, 99).i8(hostile::tString).i8(unknown).i32(0)
+                             .stop().stop());
+        row("list element", hostile::allDataResult().field(hostile::tList, 2).list(unknown, 1).i8(0).stop().stop());
+        row("empty list of a gap code", hostile::allDataResult().field(hostile::tList, 99).list(5, 0).stop().stop());
+        row("set element", hostile::allDataResult().field(hostile::tSet, 99).list(unknown, 1).i8(0).stop().stop());
+        row("element of a nested list", hostile::allDataResult()
+                                            .field(hostile::tList, 99)
+                                            .list(hostile::tList, 1)
+                                            .list(unknown, 0)
+                                            .stop()
+                                            .stop());
+        row("message type", hostile::Bytes().i32(0x80010000u | unknown).str("getAllData").i32(0).stop());
+    }
+
+    void unknownTypeCodes()
+    {
+        QFETCH(QByteArray, body);
+
+        Stack stack({hostile::httpResponse(body.toStdString())});
+        veltrano::thrift::AllData data;
+        try {
+            stack.client.getAllData(data, "token");
+            QFAIL("the reply was accepted");
+        } catch (const TProtocolException& e) {
+            QVERIFY2(e.getType() == TProtocolException::INVALID_DATA, e.what());
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+        QVERIFY2(!stack.server->waited(), "the client waited for bytes beyond the reply");
+    }
+
+    // Fields of every known type that the console does not know are read
+    // past, containers of them too; the fields it knows arrive whole.
+    void unknownFieldsOfKnownTypesAreSkipped()
+    {
+        hostile::Bytes body = hostile::allDataResult();
+        body.field(hostile::tBool, 90).i8(1);
+        body.field(hostile::tByte, 91).i8(0x7f);
+        body.field(4 /* double */, 92).i64(0x400921fb54442d18u);
+        body.field(hostile::tI16, 93).i16(7);
+        body.field(hostile::tI64, 94).i64(1767225600);
+        body.field(hostile::tString, 95).str("added later");
+        body.field(hostile::tMap, 96).i8(hostile::tString).i8(hostile::tList).i32(2);
+        body.str("a").list(hostile::tI32, 2).i32(1).i32(2);
+        body.str("b").list(hostile::tStruct, 1).field(hostile::tI32, 1).i32(3).stop();
+        body.field(hostile::tSet, 97).list(hostile::tI64, 2).i64(1).i64(2);
+        body.field(hostile::tMap, 98).i8(hostile::tI32).i8(hostile::tSet).i32(0);
+        body.field(hostile::tList, 2).list(hostile::tStruct, 1);
+        body.field(hostile::tMap, 99).i8(hostile::tByte).i8(hostile::tBool).i32(1).i8(1).i8(0);
+        body.field(hostile::tString, 3).str("ws-1.corp.example.org").stop();
+        body.stop().stop();
+
+        Stack stack({hostile::httpResponse(body.data())});
+        veltrano::thrift::AllData data;
+        stack.client.getAllData(data, "token");
+        QCOMPARE(data.wolEntries.size(), size_t(1));
+        QCOMPARE(data.wolEntries.front().HostIP, std::string("ws-1.corp.example.org"));
+        QVERIFY(!stack.server->waited());
+    }
+
     // The whole reply fits the limit and is read: the checks do not refuse
     // what a reply really holds, whether its length is given or it comes in
     // chunks.

@@ -77,8 +77,8 @@ private:
 
 namespace {
 
-// The repeated texts of the list conversion running on this thread.
-thread_local RepeatedTextScope::Texts* t_repeatedTexts = nullptr;
+// The scope of the list conversion running on this thread.
+thread_local RepeatedTextScope* t_repeatedTextScope = nullptr;
 
 // Lists shorter than this repeat too little to pay for the table.
 constexpr std::size_t kRecordsForRepeatedTexts = 8;
@@ -89,17 +89,30 @@ RepeatedTextScope::RepeatedTextScope(std::size_t records)
 {
     if (records < kRecordsForRepeatedTexts)
         return;
-    m_texts = new Texts;
-    m_enclosing = t_repeatedTexts;
-    t_repeatedTexts = m_texts;
+    m_open = true;
+    m_enclosing = t_repeatedTextScope;
+    t_repeatedTextScope = this;
 }
 
 RepeatedTextScope::~RepeatedTextScope()
 {
-    if (!m_texts)
+    if (!m_open)
         return;
-    t_repeatedTexts = m_enclosing;
+    t_repeatedTextScope = m_enclosing;
     delete m_texts;
+}
+
+RepeatedTextScope::Texts* RepeatedTextScope::current()
+{
+    RepeatedTextScope* scope = t_repeatedTextScope;
+    if (!scope)
+        return nullptr;
+    // Made at the first text asked for: a list whose records ask for none
+    // (the monitoring's) does not pay for the table, nor for what its
+    // allocation costs the allocator of a worker thread.
+    if (!scope->m_texts)
+        scope->m_texts = new Texts;
+    return scope->m_texts;
 }
 
 int conversionThreads(std::size_t size)
@@ -165,9 +178,10 @@ QString repeatedWireText(const std::string& text)
     // Long texts are kept by no table: what it holds stays small whatever
     // a reply carries.
     constexpr std::size_t longestKept = 1024;
-    if (text.empty() || text.size() > longestKept || !detail::t_repeatedTexts)
+    if (text.empty() || text.size() > longestKept)
         return fromWireText(text);
-    return detail::t_repeatedTexts->text(text);
+    detail::RepeatedTextScope::Texts* texts = detail::RepeatedTextScope::current();
+    return texts ? texts->text(text) : fromWireText(text);
 }
 
 QStringList toRepeatedQStringList(const std::vector<std::string>& list)

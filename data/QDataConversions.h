@@ -202,9 +202,10 @@ namespace detail {
 int conversionThreads(std::size_t size);
 
 // The repeated texts of the list conversion running on this thread
-// (repeatedWireText): made when a conversion of `records` records starts on
-// this thread (or a slice of one), given up when it ends, the enclosing one's
-// back. Lists of a few records keep the enclosing one (or none).
+// (repeatedWireText): opened when a conversion of `records` records starts on
+// this thread (or a slice of one), its table made at the first text asked
+// for, given up when it ends, the enclosing one's back. Lists of a few
+// records keep the enclosing one (or none).
 class RepeatedTextScope {
 public:
     explicit RepeatedTextScope(std::size_t records);
@@ -213,10 +214,14 @@ public:
     RepeatedTextScope& operator=(const RepeatedTextScope&) = delete;
 
     class Texts;
+    // The table of the innermost open scope on this thread (made now if it
+    // was not), or null outside any.
+    static Texts* current();
 
 private:
     Texts* m_texts = nullptr;
-    Texts* m_enclosing = nullptr;
+    RepeatedTextScope* m_enclosing = nullptr;
+    bool m_open = false;
 };
 
 // Runs convert(begin, end) over [0, size) in `threads` contiguous slices, the

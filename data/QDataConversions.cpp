@@ -241,6 +241,13 @@ std::int64_t toWireTime(const QDateTime& time)
     return seconds;
 }
 
+std::int64_t toWireTime(const QDateTime& time, const std::optional<std::int64_t>& stored)
+{
+    if (stored && time == fromWireTime(*stored))
+        return *stored;
+    return toWireTime(time);
+}
+
 bool equalAsPermutation(const QStringList& a, const QStringList& b)
 {
     if (a.size() != b.size())

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -47,10 +48,21 @@ namespace veltrano::data {
 // Most optional texts of a record are empty: an empty one is the one shared
 // empty string (empty, not null, as before) rather than an allocation of its
 // own per field and record.
+// QString::fromUtf8 drops a byte-order mark at the start; the server's text
+// keeps it, so it is put back (a text is the server's, not a file's).
 inline QString fromWireText(const std::string& text)
 {
     if (text.empty())
         return QStringLiteral("");
+    static constexpr char kMark[] = "\xEF\xBB\xBF";
+    if (text.size() >= 3 && text.compare(0, 3, kMark) == 0) {
+        std::size_t marks = 0;
+        while (text.size() >= 3 * (marks + 1) && text.compare(3 * marks, 3, kMark) == 0)
+            ++marks;
+        const std::size_t rest = 3 * marks;
+        return QString(static_cast<int>(marks), QChar(0xFEFF))
+            + QString::fromUtf8(text.data() + rest, static_cast<int>(text.size() - rest));
+    }
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
@@ -88,6 +100,11 @@ QString sharedWireCode(const std::string& code);
 QDateTime fromWireTime(std::int64_t seconds);
 qint64 wireTimeSeconds(std::int64_t seconds);
 std::int64_t toWireTime(const QDateTime& time);
+// The same for a time read from the wire as `stored` (none for a time the
+// console made): while the time is still the one fromWireTime(stored) gave,
+// the stored value goes back as it is, all 64 bits of it, so that a time
+// nobody changed is not rewritten (above 2^32, negative, or beyond QDateTime).
+std::int64_t toWireTime(const QDateTime& time, const std::optional<std::int64_t>& stored);
 
 // Two string lists are equal as a permutation when they have the same length
 // and every element occurs in both equally often, in any order.

@@ -41,6 +41,9 @@ struct JournalEntry {
     std::string host;        // the Host header
     CallValue arguments;     // the call's argument struct (field id = argument id)
     bool refused = false;    // the HTTP request was refused before any call was read
+    // The call's bytes as they arrived (binary protocol, message header and
+    // arguments): a test reads them into the generated argument record.
+    std::string message;
 
     std::string serviceMethod() const { return service + ":" + method; }
 };

@@ -363,6 +363,7 @@ public:
         entry.arguments = readValue(reader, apache::thrift::protocol::T_STRUCT, 0);
         reader.readMessageEnd();
         source->readEnd();
+        entry.message = copy->getBufferAsString();
 
         auto separator = name.find(':');
         if (separator == std::string::npos) {

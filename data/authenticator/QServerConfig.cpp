@@ -78,20 +78,28 @@ QServerConfigPtr QServerConfig::fromThrift(const wire::ServerConfig& r)
     if (r.__isset.relaxedMFATime)
         c->m_relaxedMFATime = r.relaxedMFATime;
 
-    // The NPS settings came as one block: the first of them tells whether
-    // the server knows them at all.
+    // The first of the NPS settings tells whether the server knows them at
+    // all; each of them that came is kept on its own, and one that did not
+    // come keeps its default (they are all sent back).
     c->m_npsAvailable = r.__isset.npsEnabled;
-    if (r.__isset.npsEnabled) {
+    if (r.__isset.npsEnabled)
         c->m_npsEnabled = r.npsEnabled;
+    if (r.__isset.npsPort)
         c->m_npsPort = static_cast<quint16>(r.npsPort);
+    if (r.__isset.npsServer)
         c->m_npsServer = fromWireText(r.npsServer);
+    if (r.__isset.npsSecret)
         c->m_npsSecret = fromWireText(r.npsSecret);
+    if (r.__isset.npsTimeout)
         c->m_npsTimeout = static_cast<quint16>(r.npsTimeout);
+    if (r.__isset.npsUserGroups)
         c->m_npsUserGroups = toQStringList(r.npsUserGroups);
+    if (r.__isset.npsEnableRDGateway)
         c->m_npsEnableRDGateway = r.npsEnableRDGateway;
+    if (r.__isset.npsEnableLogon)
         c->m_npsEnableLogon = r.npsEnableLogon;
+    if (r.__isset.npsRelaxedMFATime)
         c->m_npsRelaxedMFATime = r.npsRelaxedMFATime;
-    }
     if (r.__isset.npsEnableRDWebClientConnection)
         c->m_npsEnableRDWebClientConnection = r.npsEnableRDWebClientConnection;
 

@@ -24,10 +24,10 @@ QClientPolicyPtr QClientPolicy::fromThrift(const ConnectionAuthorizationPolicy& 
     p->m_policyName = fromWireText(r.policyName);
     p->m_policyOrder = r.policyOrder;
     p->m_enabled = r.enabled;
-    p->m_methodes = static_cast<quint8>(r.methodes);
+    p->m_methodes = r.methodes;
     p->m_userGroupMemebership = toRepeatedQStringList(r.userGroupMemebership);
     p->m_clientComputerGroupMembership = toRepeatedQStringList(r.clientComputerGroupMembership);
-    p->m_redirection = static_cast<quint8>(r.redirection);
+    p->m_redirection = r.redirection;
     p->m_customDeviceOptions = r.customDeviceOptions;
     p->m_lastUpdated = r.lastUpdated;
     return p;
@@ -40,10 +40,10 @@ ConnectionAuthorizationPolicy QClientPolicy::toThrift(const QClientPolicyPtr& p)
     r.__set_policyName(p->m_policyName.toStdString());
     r.__set_policyOrder(p->m_policyOrder);
     r.__set_enabled(p->m_enabled);
-    r.__set_methodes(static_cast<int32_t>(p->m_methodes));
+    r.__set_methodes(p->m_methodes);
     r.__set_userGroupMemebership(toStdStringVector(p->m_userGroupMemebership));
     r.__set_clientComputerGroupMembership(toStdStringVector(p->m_clientComputerGroupMembership));
-    r.__set_redirection(static_cast<int16_t>(p->m_redirection));
+    r.__set_redirection(p->m_redirection);
     r.__set_customDeviceOptions(p->m_customDeviceOptions);
     r.__set_lastUpdated(p->m_lastUpdated);
     return r;

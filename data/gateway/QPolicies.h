@@ -35,12 +35,14 @@ private:
     // Place in the order in which the gateway applies client policies.
     QV_FIELD(qint16, policyOrder, setPolicyOrder) = 0;
     QV_FIELD(bool, enabled, setEnabled) = false;
-    QV_FIELD(quint8, methodes, setMethodes) = MethodPassword;
+    // The wire's 32 bits: a value the console has no name for goes back as stored.
+    QV_FIELD(qint32, methodes, setMethodes) = MethodPassword;
     // Users and groups the policy applies to.
     QV_FIELD(QStringList, userGroupMemebership, setUserGroupMemebership);
     // Client addresses or ranges; empty means any client.
     QV_FIELD(QStringList, clientComputerGroupMembership, setClientComputerGroupMembership);
-    QV_FIELD(quint8, redirection, setRedirection) = RedirectAll;
+    // The wire's 16 bits, for the same reason.
+    QV_FIELD(qint16, redirection, setRedirection) = RedirectAll;
     QV_FIELD(qint16, customDeviceOptions, setCustomDeviceOptions) = 0;
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
 

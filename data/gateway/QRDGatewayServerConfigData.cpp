@@ -25,9 +25,12 @@ QRDGatewayServerConfigDataPtr QRDGatewayServerConfigData::fromThrift(
     c->m_serviceMessageEnabled = r.serviceMessageEnabled;
     c->m_serviceMessage = fromWireText(r.serviceMessage);
     c->m_serviceMessageStart = fromWireTime(r.serviceMessageStart);
+    c->m_serviceMessageStartWire = r.serviceMessageStart;
     c->m_serviceMessageEnd = fromWireTime(r.serviceMessageEnd);
+    c->m_serviceMessageEndWire = r.serviceMessageEnd;
     c->m_maxConnections = r.maxConnections;
     c->m_lastUpdated = fromWireTime(r.lastUpdated);
+    c->m_lastUpdatedWire = r.lastUpdated;
     c->m_accessLogEnabled = r.accessLogEnabled;
     c->m_accessLogFileName = fromWireText(r.accessLogFileName);
     c->m_windowsEventLogSupported = r.__isset.windowsEventLog;
@@ -44,10 +47,10 @@ veltrano::thrift::rdgateway::RDGatewayServerConfig QRDGatewayServerConfigData::t
     r.__set_consentMessage(c->m_consentMessage.toStdString());
     r.__set_serviceMessageEnabled(c->m_serviceMessageEnabled);
     r.__set_serviceMessage(c->m_serviceMessage.toStdString());
-    r.__set_serviceMessageStart(toWireTime(c->m_serviceMessageStart));
-    r.__set_serviceMessageEnd(toWireTime(c->m_serviceMessageEnd));
+    r.__set_serviceMessageStart(toWireTime(c->m_serviceMessageStart, c->m_serviceMessageStartWire));
+    r.__set_serviceMessageEnd(toWireTime(c->m_serviceMessageEnd, c->m_serviceMessageEndWire));
     r.__set_maxConnections(c->m_maxConnections);
-    r.__set_lastUpdated(toWireTime(c->m_lastUpdated));
+    r.__set_lastUpdated(toWireTime(c->m_lastUpdated, c->m_lastUpdatedWire));
     r.__set_accessLogEnabled(c->m_accessLogEnabled);
     r.__set_accessLogFileName(c->m_accessLogFileName.toStdString());
     r.__set_windowsEventLogSupported(c->m_windowsEventLogSupported);

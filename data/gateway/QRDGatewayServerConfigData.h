@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QSharedPointer>
 
+#include <cstdint>
+#include <optional>
+
 namespace veltrano::thrift::rdgateway {
 class RDGatewayServerConfig;
 } // namespace veltrano::thrift::rdgateway
@@ -25,8 +28,14 @@ class QRDGatewayServerConfigData {
     QV_FIELD(bool, serviceMessageEnabled, setServiceMessageEnabled) = false;
     QV_FIELD(QString, serviceMessage, setServiceMessage);
     QV_FIELD(QDateTime, serviceMessageStart, setServiceMessageStart) = QDateTime::currentDateTime();
+    // The wire's value as read, sent back while the time is unchanged (toWireTime).
+    std::optional<std::int64_t> m_serviceMessageStartWire;
     QV_FIELD(QDateTime, serviceMessageEnd, setServiceMessageEnd) = m_serviceMessageStart.addSecs(86400);
+    // The wire's value as read, sent back while the time is unchanged (toWireTime).
+    std::optional<std::int64_t> m_serviceMessageEndWire;
     QV_FIELD(QDateTime, lastUpdated, setLastUpdated) = QDateTime::fromMSecsSinceEpoch(0);
+    // The wire's value as read, sent back while the time is unchanged (toWireTime).
+    std::optional<std::int64_t> m_lastUpdatedWire;
     QV_FIELD(qint16, maxConnections, setMaxConnections) = 30;
     QV_FIELD(bool, accessLogEnabled, setAccessLogEnabled) = false;
     // As the server reports it; the console never changes it.

@@ -10,7 +10,8 @@ namespace wire = ::veltrano::thrift::security;
 
 QString securityTextFromWire(const std::string& text)
 {
-    return QString::fromUtf8(text.c_str());
+    // The whole text, an embedded NUL and what follows it included.
+    return fromWireText(text);
 }
 
 bool QACMEProvider::operator==(const QACMEProvider& o) const
@@ -58,7 +59,11 @@ wire::ACMEProvider QACMEProvider::toThrift(const QACMEProviderPtr& p)
 
 QList<QACMEProviderPtr> QACMEProvider::fromThriftList(const std::vector<wire::ACMEProvider>& list)
 {
-    QList<QACMEProviderPtr> providers = convertFromThriftList<QACMEProvider>(list);
+    return sortedById(convertFromThriftList<QACMEProvider>(list));
+}
+
+QList<QACMEProviderPtr> QACMEProvider::sortedById(QList<QACMEProviderPtr> providers)
+{
     std::sort(providers.begin(), providers.end(),
               [](const QACMEProviderPtr& a, const QACMEProviderPtr& b) { return a->id() < b->id(); });
     return providers;

@@ -46,13 +46,16 @@ public:
     static ::veltrano::thrift::security::ACMEProvider toThrift(const QACMEProviderPtr& provider);
     // In ascending id order (ids compared as unsigned numbers).
     static QList<QACMEProviderPtr> fromThriftList(const std::vector<::veltrano::thrift::security::ACMEProvider>& list);
+    // The list in ascending id order (ids compared as unsigned numbers).
+    static QList<QACMEProviderPtr> sortedById(QList<QACMEProviderPtr> providers);
     static std::vector<::veltrano::thrift::security::ACMEProvider> toThriftList(const QList<QACMEProviderPtr>& list);
 };
 
 // The first provider of the list with the given id, or a null pointer.
 QACMEProviderPtr findAcmeProvider(const QList<QACMEProviderPtr>& providers, int id);
 
-// A wire text of the security configuration, up to an embedded NUL byte.
+// A wire text of the security configuration, whole (an embedded NUL byte
+// and what follows it included).
 QString securityTextFromWire(const std::string& text);
 
 } // namespace veltrano::data::security

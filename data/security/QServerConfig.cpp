@@ -3,6 +3,8 @@
 #include "security_types.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QVector>
 #include <QStringView>
 
 #include <algorithm>
@@ -89,6 +91,50 @@ QList<QSharedPointer<T>> deepCopy(const QList<QSharedPointer<T>>& list)
     return copy;
 }
 
+// The order in which a list that is set anew goes to the server: the entries
+// that `before` held, in its order, then the rest of `given` in its order.
+// Entries are told apart by identity (an entry edited in place stays where
+// it was; two equal entries are two entries).
+template <typename T>
+QList<QSharedPointer<T>> sendingOrder(const QList<QSharedPointer<T>>& before, const QList<QSharedPointer<T>>& given)
+{
+    QHash<const T*, int> left;
+    left.reserve(given.size());
+    for (const QSharedPointer<T>& entry : given)
+        ++left[entry.data()];
+    QList<QSharedPointer<T>> order;
+    order.reserve(given.size());
+    for (const QList<QSharedPointer<T>>* list : {&before, &given}) {
+        for (const QSharedPointer<T>& entry : *list) {
+            const auto it = left.find(entry.data());
+            if (it != left.end() && *it > 0) {
+                --*it;
+                order.append(entry);
+            }
+        }
+    }
+    return order;
+}
+
+// `order` (entries of `from`) with each entry replaced by the one at the same
+// place of `to`, a copy of `from`.
+template <typename T>
+QList<QSharedPointer<T>> sameOrder(const QList<QSharedPointer<T>>& order, const QList<QSharedPointer<T>>& from,
+                                   const QList<QSharedPointer<T>>& to)
+{
+    QHash<const T*, QVector<int>> places;
+    places.reserve(from.size());
+    for (int i = from.size() - 1; i >= 0; --i)
+        places[from.at(i).data()].append(i);
+    QList<QSharedPointer<T>> result;
+    result.reserve(order.size());
+    for (const QSharedPointer<T>& entry : order) {
+        QVector<int>& at = places[entry.data()];
+        result.append(to.at(at.takeLast()));
+    }
+    return result;
+}
+
 } // namespace
 
 QServerConfig::QServerConfig()
@@ -105,20 +151,29 @@ void QServerConfig::setGeoipAllowedIsos(QString isos)
 
 void QServerConfig::setAllowList(QList<QIPorRangeEntryPtr> list)
 {
+    m_allowListSent = sendingOrder(m_allowListSent, list);
     sortDescending(list, [](const QIPorRangeEntry& e) -> const QString& { return e.ipOrRange(); });
     m_allowList = std::move(list);
 }
 
 void QServerConfig::setDenyList(QList<QIPorRangeEntryPtr> list)
 {
+    m_denyListSent = sendingOrder(m_denyListSent, list);
     sortDescending(list, [](const QIPorRangeEntry& e) -> const QString& { return e.ipOrRange(); });
     m_denyList = std::move(list);
 }
 
 void QServerConfig::setLogonHours(QList<QLogonHoursPtr> list)
 {
+    m_logonHoursSent = sendingOrder(m_logonHoursSent, list);
     sortDescending(list, [](const QLogonHours& rule) -> const QString& { return rule.name(); });
     m_logonHours = std::move(list);
+}
+
+void QServerConfig::setAcmeProviders(QList<QACMEProviderPtr> providers)
+{
+    m_acmeProvidersSent = sendingOrder(m_acmeProvidersSent, providers);
+    m_acmeProviders = std::move(providers);
 }
 
 QACMEProviderPtr QServerConfig::currentAcmeProvider() const
@@ -157,7 +212,11 @@ QServerConfigPtr QServerConfig::clone() const
     copy->m_allowList = deepCopy(m_allowList);
     copy->m_denyList = deepCopy(m_denyList);
     copy->m_logonHours = deepCopy(m_logonHours);
+    copy->m_allowListSent = sameOrder(m_allowListSent, m_allowList, copy->m_allowList);
+    copy->m_denyListSent = sameOrder(m_denyListSent, m_denyList, copy->m_denyList);
+    copy->m_logonHoursSent = sameOrder(m_logonHoursSent, m_logonHours, copy->m_logonHours);
     copy->m_acmeProviders = deepCopy(m_acmeProviders);
+    copy->m_acmeProvidersSent = sameOrder(m_acmeProvidersSent, m_acmeProviders, copy->m_acmeProviders);
     return copy;
 }
 
@@ -181,7 +240,10 @@ QServerConfigPtr QServerConfig::fromThrift(const wire::ServerConfig& r)
     c->setAcmeEnabled(r.acmeEnabled);
     c->setAcmeHosts(toQStringList(r.acmeHosts));
     c->setAcmeContactEmails(toQStringList(r.acmeContactEmails));
-    c->setAcmeProviders(QACMEProvider::fromThriftList(r.acmeProviders));
+    // Shown in ascending id order, sent back in the server's.
+    const QList<QACMEProviderPtr> stored = convertFromThriftList<QACMEProvider>(r.acmeProviders);
+    c->m_acmeProvidersSent = stored;
+    c->setAcmeProviders(QACMEProvider::sortedById(stored));
     c->setSelectedAcmeProvider(r.selectedAcmeProvider);
     c->setAcmeRequestTypeAvailable(r.__isset.acmeRequestType);
     if (r.__isset.acmeRequestType)
@@ -204,16 +266,16 @@ wire::ServerConfig QServerConfig::toThrift(const QServerConfigPtr& c)
     r.__set_bfpEnabled(c->m_bfpEnabled);
     r.__set_bfpMaxFailedLogins(c->m_bfpMaxFailedLogins);
     r.__set_bfpWatchingTimeSpan(c->m_bfpWatchingTimeSpan);
-    r.__set_allowList(QIPorRangeEntry::toThriftList(c->m_allowList));
-    r.__set_denyList(QIPorRangeEntry::toThriftList(c->m_denyList));
+    r.__set_allowList(QIPorRangeEntry::toThriftList(c->m_allowListSent));
+    r.__set_denyList(QIPorRangeEntry::toThriftList(c->m_denyListSent));
     r.__set_logonHoursEnabled(c->m_logonHoursEnabled);
-    r.__set_logonHours(QLogonHours::toThriftList(c->m_logonHours));
+    r.__set_logonHours(QLogonHours::toThriftList(c->m_logonHoursSent));
     r.__set_lastUpdated(c->m_lastUpdated);
     r.__set_acmeEnabled(c->m_acmeEnabled);
     r.__set_acmeHosts(toStdStringVector(c->m_acmeHosts));
     r.__set_acmeContactEmails(toStdStringVector(c->m_acmeContactEmails));
     // Swapped in: a copy would leave the HMAC keys in freed memory.
-    auto providers = QACMEProvider::toThriftList(c->m_acmeProviders);
+    auto providers = QACMEProvider::toThriftList(c->m_acmeProvidersSent);
     r.acmeProviders.swap(providers);
     r.__isset.acmeProviders = true;
     r.__set_selectedAcmeProvider(c->m_selectedAcmeProvider);

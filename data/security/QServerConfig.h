@@ -41,7 +41,14 @@ class QServerConfig {
     QV_FIELD(QStringList, acmeHosts, setAcmeHosts);
     QV_FIELD(QStringList, acmeContactEmails, setAcmeContactEmails);
     // In the order set; from the server in ascending id order.
-    QV_FIELD(QList<QACMEProviderPtr>, acmeProviders, setAcmeProviders);
+public:
+    // In the order set (from the server: ascending id, for the pages); sent
+    // as the address lists are (see allowList()).
+    const QList<QACMEProviderPtr>& acmeProviders() const { return m_acmeProviders; }
+    void setAcmeProviders(QList<QACMEProviderPtr> providers);
+
+private:
+    QList<QACMEProviderPtr> m_acmeProviders;
     // The id (not the position) of the chosen provider.
     QV_FIELD(int, selectedAcmeProvider, setSelectedAcmeProvider) = 10;
     // Whether the server knows the ACME validation method (older ones do not).
@@ -65,13 +72,18 @@ public:
     // geoipAllowedIsos split at every "," (empty parts kept).
     const QStringList& geoipAllowedIsoList() const { return m_geoipAllowedIsoList; }
 
-    // Kept sorted by ipOrRange, descending (ordinal comparison).
+    // Kept sorted by ipOrRange, descending (ordinal comparison), for the
+    // pages. toThrift sends the entries in the order they were set in first:
+    // the server's order for what it sent, then new entries in the order the
+    // setter was given them, so that a save does not reorder what nobody
+    // touched.
     const QList<QIPorRangeEntryPtr>& allowList() const { return m_allowList; }
     void setAllowList(QList<QIPorRangeEntryPtr> list);
     const QList<QIPorRangeEntryPtr>& denyList() const { return m_denyList; }
     void setDenyList(QList<QIPorRangeEntryPtr> list);
 
-    // Kept sorted by name, descending (ordinal comparison).
+    // Kept sorted by name, descending (ordinal comparison); sent as the
+    // address lists are.
     const QList<QLogonHoursPtr>& logonHours() const { return m_logonHours; }
     void setLogonHours(QList<QLogonHoursPtr> list);
 
@@ -98,6 +110,11 @@ private:
     QList<QIPorRangeEntryPtr> m_allowList;
     QList<QIPorRangeEntryPtr> m_denyList;
     QList<QLogonHoursPtr> m_logonHours;
+    // The same entries in the order they are sent in (see allowList()).
+    QList<QIPorRangeEntryPtr> m_allowListSent;
+    QList<QIPorRangeEntryPtr> m_denyListSent;
+    QList<QLogonHoursPtr> m_logonHoursSent;
+    QList<QACMEProviderPtr> m_acmeProvidersSent;
 };
 
 } // namespace veltrano::data::security

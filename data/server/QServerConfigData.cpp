@@ -78,6 +78,7 @@ QServerConfigDataPtr QServerConfigData::fromThrift(const veltrano::thrift::Serve
     c->m_cookiesha256key = fromWireText(r.cookiesha256key);
     c->m_port = static_cast<quint16>(r.port);
     c->m_lastUpdated = fromWireTime(r.lastUpdated);
+    c->m_lastUpdatedWire = r.lastUpdated;
     c->m_gatewayDisabled = r.gatewayDisabled;
     c->m_webAccessDisabled = r.webAccessDisabled;
     // Taken whether or not the server marked it: older servers leave it unmarked.
@@ -113,13 +114,16 @@ QServerConfigDataPtr QServerConfigData::fromThrift(const veltrano::thrift::Serve
     if (r.__isset.adminIpRanges)
         c->setAdminIpRanges(toQStringList(r.adminIpRanges));
 
+    // The logging page offers the three only when all of them came; each that
+    // came is kept on its own all the same, as toThrift sends all three.
     c->m_networkEventsIsSet = r.__isset.networkEventsFileName && r.__isset.networkEventsLogEnabled
         && r.__isset.networkEventsMask;
-    if (c->m_networkEventsIsSet) {
+    if (r.__isset.networkEventsLogEnabled)
         c->m_networkEventsLogEnabled = r.networkEventsLogEnabled;
+    if (r.__isset.networkEventsFileName)
         c->m_networkEventsFileName = fromWireText(r.networkEventsFileName);
+    if (r.__isset.networkEventsMask)
         c->m_networkEventsMask = r.networkEventsMask;
-    }
 
     if (r.__isset.overwriteHostname)
         c->setOverwriteHostname(fromWireText(r.overwriteHostname));
@@ -156,7 +160,7 @@ veltrano::thrift::ServerConfig QServerConfigData::toThrift(const QServerConfigDa
     r.cookiesha256key = secretToWire(c->m_cookiesha256key.text());
     r.__isset.cookiesha256key = true;
     r.__set_port(static_cast<int16_t>(c->m_port));
-    r.__set_lastUpdated(toWireTime(c->m_lastUpdated));
+    r.__set_lastUpdated(toWireTime(c->m_lastUpdated, c->m_lastUpdatedWire));
     r.__set_gatewayDisabled(c->m_gatewayDisabled);
     r.__set_webAccessDisabled(c->m_webAccessDisabled);
 

@@ -10,6 +10,9 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 namespace veltrano::thrift {
 class ServerConfig;
 } // namespace veltrano::thrift
@@ -33,6 +36,8 @@ private:
 
     QV_FIELD(QString, cipher, setCipher) = QStringLiteral("ALL:+HIGH:!EXPORT:!LOW:!MEDIUM:@SECLEVEL=1");
     QV_FIELD(QDateTime, lastUpdated, setLastUpdated);
+    // The wire's value as read, sent back while the time is unchanged (toWireTime).
+    std::optional<std::int64_t> m_lastUpdatedWire;
     QV_FIELD(bool, webAccessDisabled, setWebAccessDisabled) = false;
     QV_FIELD(bool, gatewayDisabled, setGatewayDisabled) = false;
     QV_FIELD(bool, adminIpRangesIsSet, setAdminIpRangesIsSet) = false;

@@ -120,8 +120,13 @@ QQVGroupPtr QQVGroup::fromThrift(const QVGroup& r)
     d->m_lastUpdated = r.lastUpdated;
     // Servers keep the members in the ascending order the console sends:
     // each then goes at the end without a search.
-    for (const std::string& member : r.groupUsers)
-        d->m_groupUsers.emplace_hint(d->m_groupUsers.end(), fromWireText(member));
+    QStringList stored;
+    stored.reserve(static_cast<int>(r.groupUsers.size()));
+    for (const std::string& member : r.groupUsers) {
+        stored.append(fromWireText(member));
+        d->m_groupUsers.emplace_hint(d->m_groupUsers.end(), stored.constLast());
+    }
+    d->m_groupUsersStored = std::move(stored);
     return d;
 }
 
@@ -133,9 +138,15 @@ QVGroup QQVGroup::toThrift(const QQVGroupPtr& d)
     r.__set_name(d->m_name.toStdString());
     r.__set_description(d->m_description.toStdString());
     std::vector<std::string> members;
-    members.reserve(d->m_groupUsers.size());
-    for (const QString& member : d->m_groupUsers)
-        members.push_back(member.toStdString());
+    const QStringList* stored = d->m_groupUsersStored ? &*d->m_groupUsersStored : nullptr;
+    if (stored && std::set<QString>(stored->cbegin(), stored->cend()) == d->m_groupUsers) {
+        // Members nobody changed go back as the server stored them.
+        members = veltrano::data::toStdStringVector(*stored);
+    } else {
+        members.reserve(d->m_groupUsers.size());
+        for (const QString& member : d->m_groupUsers)
+            members.push_back(member.toStdString());
+    }
     r.__set_groupUsers(std::move(members));
     return r;
 }

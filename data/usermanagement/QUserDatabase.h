@@ -9,6 +9,7 @@
 #include <QMetaType>
 #include <QSharedPointer>
 
+#include <optional>
 #include <set>
 
 namespace veltrano::thrift::common {
@@ -124,6 +125,9 @@ public:
 
 private:
     std::set<QString> m_groupUsers;
+    // The members as the server sent them (order and repetitions kept): sent
+    // back as they are while the members are still the same.
+    std::optional<QStringList> m_groupUsersStored;
 };
 
 } // namespace veltrano::user::management

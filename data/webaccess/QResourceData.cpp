@@ -112,7 +112,7 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r)
     // Folders, servers, gateways, the groups of the access control and most
     // settings are shared by many resources: each text converted once a list.
     d->m_folder = repeatedWireText(r.folder);
-    d->m_type = static_cast<quint8>(r.type);
+    d->m_type = r.type;
 
     d->m_redirect_clipboard = r.redirect_clipboard;
     d->m_redirect_comports = r.redirect_comports;
@@ -175,7 +175,7 @@ Resource QResourceData::toThrift(const QResourceDataPtr& d)
     r.__set_id(d->m_id.toStdString());
     r.__set_title(d->m_title.toStdString());
     r.__set_folder(d->m_folder.toStdString());
-    r.__set_type(static_cast<int16_t>(d->m_type));
+    r.__set_type(d->m_type);
 
     r.__set_redirect_clipboard(d->m_redirect_clipboard != 0);
     r.__set_redirect_printers(d->m_redirect_printers != 0);

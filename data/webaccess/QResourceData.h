@@ -30,7 +30,8 @@ class QResourceData {
     QV_FIELD(QString, id, setId);
     QV_FIELD(QString, title, setTitle);
     QV_FIELD(QString, folder, setFolder);
-    QV_FIELD(quint8, type, setType) = 0;
+    // The wire's 16 bits: a type the console has no name for goes back as stored.
+    QV_FIELD(qint16, type, setType) = 0;
 
     // 8-bit switches: 0 off, 1 on; the multi-edit stores 2 for "mixed". Any
     // non-zero value goes to the server as true.

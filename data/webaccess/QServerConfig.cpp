@@ -36,8 +36,10 @@ QServerConfigPtr QServerConfig::fromThrift(const ServerConfig& r)
     if (r.__isset.webAppDisabled)
         d->m_webAppDisabled = r.webAppDisabled;
 
-    if (r.__isset.lastUpdated)
+    if (r.__isset.lastUpdated) {
         d->m_lastUpdated = fromWireTime(r.lastUpdated);
+        d->m_lastUpdatedWire = r.lastUpdated;
+    }
     if (r.__isset.customWebApp)
         d->m_customWebApp = r.customWebApp;
     if (r.__isset.customWebAppPath)
@@ -48,7 +50,7 @@ QServerConfigPtr QServerConfig::fromThrift(const ServerConfig& r)
 ServerConfig QServerConfig::toThrift(const QServerConfigPtr& d)
 {
     ServerConfig r;
-    r.__set_lastUpdated(toWireTime(d->m_lastUpdated));
+    r.__set_lastUpdated(toWireTime(d->m_lastUpdated, d->m_lastUpdatedWire));
     r.__set_signRDPFiles(d->m_signRDPFiles);
     r.__set_workstationPluginEnabled(d->m_workstationPluginEnabled);
     r.__set_webFeedName(d->m_webFeedName.toStdString());

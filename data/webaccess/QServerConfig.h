@@ -9,6 +9,9 @@
 #include <QDateTime>
 #include <QSharedPointer>
 
+#include <cstdint>
+#include <optional>
+
 namespace veltrano::thrift::rdwebaccess {
 class ServerConfig;
 } // namespace veltrano::thrift::rdwebaccess
@@ -34,6 +37,8 @@ class QServerConfig {
     QV_FIELD(bool, customWebApp, setCustomWebApp) = false;
     QV_FIELD(QString, customWebAppPath, setCustomWebAppPath);
     QV_FIELD(QDateTime, lastUpdated, setLastUpdated);
+    // The wire's value as read, sent back while the time is unchanged (toWireTime).
+    std::optional<std::int64_t> m_lastUpdatedWire;
 
 public:
     QServerConfig() = default;

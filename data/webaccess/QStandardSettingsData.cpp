@@ -21,7 +21,7 @@ QStandardSettingsDataPtr QStandardSettingsData::fromThrift(const StdSettings& r)
     d->m_lastUpdated = r.lastUpdated;
     d->m_name = fromWireText(r.name);
     d->m_stringdata = fromWireText(r.stringdata);
-    d->m_type = static_cast<quint8>(r.type);
+    d->m_type = r.type;
     return d;
 }
 
@@ -32,7 +32,7 @@ StdSettings QStandardSettingsData::toThrift(const QStandardSettingsDataPtr& d)
     r.__set_lastUpdated(d->m_lastUpdated);
     r.__set_name(d->m_name.toStdString());
     r.__set_stringdata(d->m_stringdata.toStdString());
-    r.__set_type(static_cast<int16_t>(d->m_type));
+    r.__set_type(d->m_type);
     return r;
 }
 

@@ -21,7 +21,8 @@ using QStandardSettingsDataPtr = QSharedPointer<QStandardSettingsData>;
 class QStandardSettingsData {
     // 0: a number setting (intdata); any other value: a text setting
     // (stringdata). The console writes 1.
-    QV_FIELD(quint8, type, setType) = 0;
+    // The wire's 16 bits, kept whole.
+    QV_FIELD(qint16, type, setType) = 0;
     QV_FIELD(QString, name, setName);
     QV_FIELD(QString, stringdata, setStringdata);
     QV_FIELD(qint32, intdata, setIntdata) = 0;

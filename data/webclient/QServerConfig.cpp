@@ -67,7 +67,9 @@ QServerConfigPtr QServerConfig::fromThrift(const veltrano::thrift::rdwebclient::
     c->m_serviceMessageEnabled = r.serviceMessageEnabled;
     c->m_serviceMessage = fromWireText(r.serviceMessage);
     c->m_serviceMessageStart = fromWireTime(r.serviceMessageStart);
+    c->m_serviceMessageStartWire = r.serviceMessageStart;
     c->m_serviceMessageEnd = fromWireTime(r.serviceMessageEnd);
+    c->m_serviceMessageEndWire = r.serviceMessageEnd;
     c->m_accessLogEnabled = r.accessLogEnabled;
     c->m_accessLogFileName = fromWireText(r.accessLogFileName);
     c->m_windowsEventLogSupported = r.windowsEventLogSupported;
@@ -105,8 +107,8 @@ veltrano::thrift::rdwebclient::ServerConfig QServerConfig::toThrift(const QServe
     r.__set_consentMessage(c->m_consentMessage.toStdString());
     r.__set_serviceMessageEnabled(c->m_serviceMessageEnabled);
     r.__set_serviceMessage(c->m_serviceMessage.toStdString());
-    r.__set_serviceMessageStart(toWireTime(c->m_serviceMessageStart));
-    r.__set_serviceMessageEnd(toWireTime(c->m_serviceMessageEnd));
+    r.__set_serviceMessageStart(toWireTime(c->m_serviceMessageStart, c->m_serviceMessageStartWire));
+    r.__set_serviceMessageEnd(toWireTime(c->m_serviceMessageEnd, c->m_serviceMessageEndWire));
     r.__set_accessLogEnabled(c->m_accessLogEnabled);
     r.__set_accessLogFileName(c->m_accessLogFileName.toStdString());
     r.__set_windowsEventLogSupported(false);

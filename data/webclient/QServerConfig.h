@@ -10,6 +10,9 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 namespace veltrano::thrift::rdwebclient {
 class ServerConfig;
 } // namespace veltrano::thrift::rdwebclient
@@ -46,7 +49,11 @@ class QServerConfig {
     QV_FIELD(bool, serviceMessageEnabled, setServiceMessageEnabled) = false;
     QV_FIELD(QString, serviceMessage, setServiceMessage);
     QV_FIELD(QDateTime, serviceMessageStart, setServiceMessageStart) = QDateTime::currentDateTime();
+    // The wire's value as read, sent back while the time is unchanged (toWireTime).
+    std::optional<std::int64_t> m_serviceMessageStartWire;
     QV_FIELD(QDateTime, serviceMessageEnd, setServiceMessageEnd) = m_serviceMessageStart.addSecs(86400);
+    // The wire's value as read, sent back while the time is unchanged (toWireTime).
+    std::optional<std::int64_t> m_serviceMessageEndWire;
     QV_FIELD(bool, accessLogEnabled, setAccessLogEnabled) = false;
     QV_FIELD(QString, accessLogFileName, setAccessLogFileName) = QStringLiteral("RDWebClientAccess.log");
     // Reported by the server; always sent back as false.

@@ -12,7 +12,9 @@
 #include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
 
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -113,6 +115,9 @@ private slots:
     void wireTimeRead();
     void wireTimeWrite_data();
     void wireTimeWrite();
+    void wireTimeKept_data();
+    void wireTimeKept();
+    void wireTextKeepsByteOrderMark();
     void permutation_data();
     void permutation();
     void sharedLists();
@@ -201,6 +206,41 @@ void TestKit::wireTimeWrite()
     QFETCH(QDateTime, time);
     QFETCH(qint64, wire);
     QCOMPARE(toWireTime(time), wire);
+}
+
+void TestKit::wireTimeKept_data()
+{
+    QTest::addColumn<qint64>("stored");
+    QTest::newRow("ordinary") << qint64(1700000000);
+    QTest::newRow("-1") << qint64(-1);
+    QTest::newRow("2^32") << (qint64(1) << 32);
+    QTest::newRow("2^32 + 5") << (qint64(1) << 32 | 5);
+    QTest::newRow("i64 limit") << std::numeric_limits<qint64>::max();
+    QTest::newRow("i64 minimum") << std::numeric_limits<qint64>::min();
+}
+
+// A time read from the wire and not changed goes back as stored, all 64
+// bits; a changed one as toWireTime gives it.
+void TestKit::wireTimeKept()
+{
+    QFETCH(qint64, stored);
+    const QDateTime shown = fromWireTime(stored);
+    QCOMPARE(toWireTime(shown, stored), stored);
+    const QDateTime changed = shown.addSecs(60);
+    QCOMPARE(toWireTime(changed, stored), toWireTime(changed));
+    QCOMPARE(toWireTime(QDateTime(), std::nullopt), qint64(4294967295));
+}
+
+void TestKit::wireTextKeepsByteOrderMark()
+{
+    const QChar mark(0xFEFF);
+    QCOMPARE(fromWireText("\xEF\xBB\xBFname"), QString(mark) + QStringLiteral("name"));
+    QCOMPARE(fromWireText("\xEF\xBB\xBF\xEF\xBB\xBF"), QString(2, mark));
+    QCOMPARE(fromWireText("a\xEF\xBB\xBF"), QStringLiteral("a") + mark);
+    QCOMPARE(fromWireText(""), QStringLiteral(""));
+    // And back, byte for byte.
+    const std::string stored = "\xEF\xBB\xBF\xEF\xBB\xBFx";
+    QCOMPARE(fromWireText(stored).toStdString(), stored);
 }
 
 void TestKit::permutation_data()

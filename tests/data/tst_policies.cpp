@@ -57,7 +57,8 @@ void TestPolicies::clientConversions_data()
     QTest::addColumn<int>("methodes");
     QTest::addColumn<int>("redirection");
     QTest::newRow("plain") << 3 << 3 << 3 << 3;
-    QTest::newRow("low bits kept") << 259 << 257 << 3 << 1;
+    QTest::newRow("wider than a byte, kept whole") << 259 << 257 << 259 << 257;
+    QTest::newRow("negative") << -1 << -1 << -1 << -1;
     QTest::newRow("high byte values") << 255 << 200 << 255 << 200;
 }
 

@@ -131,7 +131,7 @@ private slots:
     void olderServer();
     void requestTypeByte();
     void everyFieldRoundTrips();
-    void textStopsAtNul();
+    void textKeepsNul();
     void providersFromTheWire();
     void findProvider();
 };
@@ -175,13 +175,26 @@ void TestSecurityConfig::listsSortedDescending()
         names << r->name();
     QCOMPARE(names, (QStringList{"bob", "Carol", "Carol", "Alice"}));
 
-    // Loaded lists are sorted too, and go back in that order; providers keep
+    // Loaded lists are sorted too, but go back in the order the server
+    // stored them, a new entry after them, also in a copy; providers keep
     // the order they were set in.
     wire::ServerConfig record = QServerConfig::toThrift(QServerConfigPtr(new QServerConfig()));
-    record.allowList = QIPorRangeEntry::toThriftList({entry("10.0.0.1"), entry("192.168.0.0/16")});
+    record.allowList = QIPorRangeEntry::toThriftList({entry("10.0.0.1"), entry("192.168.0.0/16"), entry("10.0.0.1")});
     const QServerConfigPtr loaded = QServerConfig::fromThrift(record);
-    QCOMPARE(texts(loaded->allowList()), (QStringList{"192.168.0.0/16", "10.0.0.1"}));
-    QCOMPARE(QServerConfig::toThrift(loaded).allowList.front().ipOrRange, std::string("192.168.0.0/16"));
+    QCOMPARE(texts(loaded->allowList()), (QStringList{"192.168.0.0/16", "10.0.0.1", "10.0.0.1"}));
+    const auto sentOrder = [](const QServerConfigPtr& config) {
+        QStringList order;
+        for (const auto& e : QServerConfig::toThrift(config).allowList)
+            order << QString::fromStdString(e.ipOrRange);
+        return order;
+    };
+    QCOMPARE(sentOrder(loaded), (QStringList{"10.0.0.1", "192.168.0.0/16", "10.0.0.1"}));
+    QList<QIPorRangeEntryPtr> added = loaded->allowList();
+    added.prepend(entry("172.16.0.0/12"));
+    loaded->setAllowList(added);
+    QCOMPARE(texts(loaded->allowList()), (QStringList{"192.168.0.0/16", "172.16.0.0/12", "10.0.0.1", "10.0.0.1"}));
+    QCOMPARE(sentOrder(loaded), (QStringList{"10.0.0.1", "192.168.0.0/16", "10.0.0.1", "172.16.0.0/12"}));
+    QCOMPARE(sentOrder(loaded->clone()), sentOrder(loaded));
     loaded->setAcmeProviders({provider(5), provider(2)});
     QCOMPARE(loaded->acmeProviders().first()->id(), quint32(5));
 }
@@ -243,9 +256,11 @@ void TestSecurityConfig::loadedLogonHoursSorted()
     // Code units, not characters: U+FF21 before U+1F600 (D83D DE00).
     QCOMPARE(order.mid(0, 3), (QStringList{QString::fromUtf8("\uFF21dmins"), QString::fromUtf8("\U0001F600 team"),
                                            QStringLiteral("corp\\user-1")}));
+    // They go back in the order the server stored them.
     const std::vector<wire::LogonHours> back = QServerConfig::toThrift(c).logonHours;
+    QCOMPARE(back.size(), record.logonHours.size());
     for (std::size_t i = 0; i < back.size(); ++i)
-        QCOMPARE(QString::fromStdString(back[i].name), start + order.at(static_cast<int>(i)));
+        QCOMPARE(back[i], record.logonHours[i]);
 }
 
 void TestSecurityConfig::equality_data()
@@ -415,7 +430,7 @@ void TestSecurityConfig::everyFieldRoundTrips()
     QVERIFY(*QServerConfig::fromThrift(QServerConfig::toThrift(c)) == *c);
 }
 
-void TestSecurityConfig::textStopsAtNul()
+void TestSecurityConfig::textKeepsNul()
 {
     wire::ServerConfig record;
     record.geoipToken = std::string("abc\0def", 7);
@@ -423,8 +438,11 @@ void TestSecurityConfig::textStopsAtNul()
     p.description = std::string("CA\0x", 4);
     record.acmeProviders = {p};
     const QServerConfigPtr c = QServerConfig::fromThrift(record);
-    QCOMPARE(c->geoipToken(), QStringLiteral("abc"));
-    QCOMPARE(c->acmeProviders().first()->description(), QStringLiteral("CA"));
+    QCOMPARE(c->geoipToken(), QString::fromUtf8("abc\0def", 7));
+    QCOMPARE(c->acmeProviders().first()->description(), QString::fromUtf8("CA\0x", 4));
+    const wire::ServerConfig back = QServerConfig::toThrift(c);
+    QCOMPARE(back.geoipToken, record.geoipToken);
+    QCOMPARE(back.acmeProviders.front().description, p.description);
 }
 
 void TestSecurityConfig::providersFromTheWire()

@@ -191,10 +191,20 @@ void TestServerConfig::partialNetworkEvents()
     r.__set_networkEventsLogEnabled(true);
     r.__set_networkEventsFileName("events.log");
     const QServerConfigDataPtr c = QServerConfigData::fromThrift(r);
+    // The page offers the three only when all came; each that came is kept
+    // and goes back as the server stored it, the missing mask as its default.
     QVERIFY(!c->networkEventsIsSet());
-    QVERIFY(!c->networkEventsLogEnabled());
-    QVERIFY(c->networkEventsFileName().isEmpty());
+    QVERIFY(c->networkEventsLogEnabled());
+    QCOMPARE(c->networkEventsFileName(), QStringLiteral("events.log"));
     QCOMPARE(c->networkEventsMask(), 3);
+    const ServerConfig back = QServerConfigData::toThrift(c, true);
+    QVERIFY(back.networkEventsLogEnabled);
+    QCOMPARE(back.networkEventsFileName, std::string("events.log"));
+    QCOMPARE(back.networkEventsMask, 3);
+
+    ServerConfig maskOnly = bareRecord();
+    maskOnly.__set_networkEventsMask(1);
+    QCOMPARE(QServerConfigData::toThrift(QServerConfigData::fromThrift(maskOnly), true).networkEventsMask, 1);
 }
 
 void TestServerConfig::optionalMembersIgnoredWithoutFlag()

@@ -183,9 +183,16 @@ void TestUserManagement::groupMembersFromRecord()
     const QQVGroupPtr group = QQVGroup::fromThrift(record);
     QCOMPARE(group->groupUsers().size(), std::size_t(3));
 
-    // Written back once each, in ascending order (upper case first).
-    const wire::QVGroup sent = overTheWire(QQVGroup::toThrift(group));
-    QCOMPARE(sent.groupUsers, (std::vector<std::string>{"Bert", "anna", "zoe"}));
+    // Untouched, written back as the server stored them, order and
+    // repetition kept.
+    QCOMPARE(overTheWire(QQVGroup::toThrift(group)).groupUsers, record.groupUsers);
+    // Once the members change, once each, in ascending order (upper case first).
+    group->addGroupUser(QStringLiteral("carl"));
+    QCOMPARE(overTheWire(QQVGroup::toThrift(group)).groupUsers,
+             (std::vector<std::string>{"Bert", "anna", "carl", "zoe"}));
+    // Back to the stored members: the stored list again.
+    group->removeGroupUser(QStringLiteral("carl"));
+    QCOMPARE(overTheWire(QQVGroup::toThrift(group)).groupUsers, record.groupUsers);
 }
 
 void TestUserManagement::membership()

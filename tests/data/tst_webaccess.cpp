@@ -215,7 +215,9 @@ void TestWebAccess::resourceDefaultsAndNarrowing()
     std::memcpy(&icon.iconType, &sentType, sizeof sentType);
     r.__set_icon(icon);
     const QResourceDataPtr d = QResourceData::fromThrift(r);
-    QCOMPARE(d->type(), quint8(0));
+    // The type keeps all 16 bits, so that it goes back as stored.
+    QCOMPARE(d->type(), qint16(256));
+    QCOMPARE(QResourceData::toThrift(d).type, int16_t(256));
     QCOMPARE(d->iconType(), qint16(16));
 
     // A "mixed" flag of the multi-edit goes out as true.
@@ -678,7 +680,10 @@ void TestWebAccess::configNothingSent()
     // Only the low 32 bits of the time stamp count.
     wire::ServerConfig wrapped;
     wrapped.__set_lastUpdated(int64_t(4294967296));
+    wrapped.__isset.lastUpdated = true; // as the wire's reader marks it
     QCOMPARE(QServerConfig::fromThrift(wrapped)->lastUpdated().toSecsSinceEpoch(), qint64(0));
+    // Shown so, but sent back as stored while nobody changes it.
+    QCOMPARE(QServerConfig::toThrift(QServerConfig::fromThrift(wrapped)).lastUpdated, int64_t(4294967296));
 }
 
 void TestWebAccess::configEquality()

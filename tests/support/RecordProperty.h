@@ -14,9 +14,10 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <thrift/TToString.h>
+
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace quorvane::testsupport {
@@ -31,13 +32,12 @@ inline void setUpPropertyRuns(int cases, std::uint64_t seed = 20261215)
     qputenv("RC_PARAMS", QByteArray::fromStdString(params));
 }
 
-// The printed form of a wire record (the generated code's operator<<).
+// The printed form of a wire record or a list of them (the generated code's
+// printTo, the wire library's to_string).
 template <typename T>
 std::string printed(const T& record)
 {
-    std::ostringstream out;
-    out << record;
-    return out.str();
+    return apache::thrift::to_string(record);
 }
 
 // Where two records' printed forms first differ, named by the innermost field

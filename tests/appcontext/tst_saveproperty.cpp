@@ -1,0 +1,274 @@
+// Save sends what nobody touched exactly as the server stored it: a generated
+// configuration is put into the stand-in and loaded, one field of one area is
+// changed as its page changes it, and the save call in the stand-in's journal
+// must carry every other record and list as stored, order and duplicates
+// included. The only differences allowed are the conversions' normalisations
+// (RecordGeneratorsNormalisations.h) and the markers the context sets on a
+// save.
+//
+// A longer run by hand: RC_PARAMS="max_success=500" build/tests/appcontext/appcontext_saveproperty
+
+#include "AppContextQuorvaneAdmin.h"
+#include "ContextTestSupport.h"
+#include "RecordGenerators.h"
+#include "RecordGeneratorsNormalisations.h"
+#include "RecordProperty.h"
+#include "StandinTestSupport.h"
+#include "gateway/GatewayStandin.h"
+#include "main/MainStandin.h"
+#include "security/SecurityStandin.h"
+#include "webaccess/WebAccessStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include "QuorvaneService.h"
+#include "RDGatewayService.h"
+#include "RDSecurityAdminService.h"
+#include "RDWebAccessAdminService.h"
+#include "RDWebClientAdminService.h"
+
+#include "gateway/QPolicies.h"
+#include "gateway/QRDGatewayServerConfigData.h"
+#include "security/QServerConfig.h"
+#include "usermanagement/QUserDatabase.h"
+#include "webaccess/QServerConfig.h"
+#include "webclient/QServerConfig.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using namespace quorvane::testsupport;
+
+namespace {
+
+namespace common = veltrano::thrift::common;
+namespace rdgateway = veltrano::thrift::rdgateway;
+namespace rdwebaccess = veltrano::thrift::rdwebaccess;
+namespace security = veltrano::thrift::security;
+namespace rdwebclient = veltrano::thrift::rdwebclient;
+
+// The arguments of a call as the stand-in received them.
+template <typename Args>
+Args sentArguments(const quorvane::standin::JournalEntry& entry)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    buffer->write(reinterpret_cast<const uint8_t*>(entry.message.data()), static_cast<uint32_t>(entry.message.size()));
+    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
+    std::string name;
+    apache::thrift::protocol::TMessageType type;
+    int32_t seqid = 0;
+    protocol.readMessageBegin(name, type, seqid);
+    Args args;
+    args.read(&protocol);
+    return args;
+}
+
+template <typename Wire>
+std::vector<Wire> normalisedList(const std::vector<Wire>& list)
+{
+    std::vector<Wire> out;
+    out.reserve(list.size());
+    for (const Wire& record : list)
+        out.push_back(normalised(record));
+    return out;
+}
+
+// Fails the case with the first field in which `sent` differs.
+template <typename Wire>
+void expectSent(const char* what, const Wire& expected, const Wire& sent)
+{
+    if (!(expected == sent)) {
+        const std::string where = firstDifference(expected, sent);
+        RC_FAIL(std::string(what) + ": " + (where.empty() ? std::string("a set flag differs") : where));
+    }
+}
+
+} // namespace
+
+class TestSaveProperty : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void securityLimitChanged();
+    void gatewaySettingChanged();
+    void webAccessSettingChanged();
+    void webClientSettingChanged();
+    void userAdded();
+
+private:
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    quorvane::standin::StandinServer& server() { return fixture_->server(); }
+    // Saves and answers the last call of "service:method" that the save made.
+    // The stand-in checks a user database as the server does and may refuse
+    // a generated one: what the console sent is in the journal all the same.
+    quorvane::standin::JournalEntry saveAndTake(const std::string& serviceMethod, bool mayBeRefused = false)
+    {
+        server().journal().clear();
+        QString errorText;
+        const bool saved = ctx()->saveAll(errorText);
+        if (!mayBeRefused && !saved)
+            RC_FAIL("the save failed: " + errorText.toStdString());
+        RC_ASSERT(ctx()->isLoggedIn());
+        const auto calls = server().journal().calls(serviceMethod);
+        RC_ASSERT(!calls.empty());
+        return calls.back();
+    }
+    std::unique_ptr<StandinFixture> fixture_;
+};
+
+void TestSaveProperty::initTestCase()
+{
+    setUpPropertyRuns(100);
+    contexttest::isolateSettings();
+    QVERIFY(ctx()->init());
+    quorvane::standin::StandinOptions options;
+    options.admin = {"admin", "QUORVANE", "S4ve-Pr0perty"};
+    fixture_ = std::make_unique<StandinFixture>(options);
+    QVERIFY(contexttest::connectAndLogon(*fixture_));
+    QVERIFY(ctx()->loadAllAreas());
+}
+
+void TestSaveProperty::cleanupTestCase()
+{
+    ctx()->disconnectServer();
+    fixture_.reset();
+    ctx()->shutdown();
+}
+
+void TestSaveProperty::securityLimitChanged()
+{
+    // The brute-force limit changed on the security page.
+    QVERIFY(rc::check("security: the lists go back as stored", [this] {
+        const security::ServerConfig stored = *gen::securityServerConfig(gen::Marker::Stored);
+        auto& standin = server().service<quorvane::standin::SecurityStandin>("sec");
+        standin.setAcmeRequestTypeSupported(true);
+        standin.setConfig(stored);
+        RC_ASSERT(ctx()->loadSecurityConfig(false));
+
+        const qint32 limit = stored.bfpMaxFailedLogins ^ 1;
+        ctx()->rdsecServerConfig()->setBfpMaxFailedLogins(limit);
+        const auto call = saveAndTake("sec:saveAllData");
+        const auto sent = sentArguments<security::RDSecurityAdminService_saveAllData_args>(call).config.serverconfig;
+
+        security::ServerConfig expected = normalised(stored);
+        expected.__set_bfpMaxFailedLogins(limit);
+        expected.__set_lastUpdated(0);
+        expectSent("security settings", expected, sent);
+    }));
+}
+
+void TestSaveProperty::gatewaySettingChanged()
+{
+    // The gateway's connection limit changed on the gateway page.
+    QVERIFY(rc::check("gateway: the policies go back as stored", [this] {
+        const rdgateway::RDGatewayConfig stored = *gen::gatewayConfig(gen::Marker::Stored);
+        server().service<quorvane::standin::GatewayStandin>("gw").setConfig(stored);
+        RC_ASSERT(ctx()->loadGatewayConfig());
+
+        const qint16 limit = static_cast<qint16>(stored.serverConfig.maxConnections ^ 1);
+        ctx()->rdgwServerConfig()->setMaxConnections(limit);
+        const auto call = saveAndTake("gw:saveConfig");
+        const auto sent = sentArguments<rdgateway::RDGatewayService_saveConfig_args>(call).config;
+
+        expectSent("client policies", normalisedList(stored.connectionAuthorizations), sent.connectionAuthorizations);
+        expectSent("server policies", normalisedList(stored.resourceAuthorizations), sent.resourceAuthorizations);
+        rdgateway::RDGatewayServerConfig expected = normalised(stored.serverConfig);
+        expected.__set_maxConnections(limit);
+        expected.__set_lastUpdated(0);
+        expectSent("gateway settings", expected, sent.serverConfig);
+    }));
+}
+
+void TestSaveProperty::webAccessSettingChanged()
+{
+    // The web feed's name changed on the web-access page.
+    QVERIFY(rc::check("web access: the lists go back as stored", [this] {
+        const rdwebaccess::AllData stored = *gen::webAccessAllData(gen::Marker::Stored);
+        server().service<quorvane::standin::WebAccessStandin>("waa").setData(stored);
+        RC_ASSERT(ctx()->loadWebAccessConfig());
+
+        const QString name = QStringLiteral("Renamed feed");
+        ctx()->rdwaServerConfig()->setWebFeedName(name);
+        const auto call = saveAndTake("waa:saveAllData");
+        const auto sent = sentArguments<rdwebaccess::RDWebAccessAdminService_saveAllData_args>(call).data;
+
+        expectSent("resources", normalisedList(stored.resources), sent.resources);
+        expectSent("terminal servers", normalisedList(stored.terminalServers), sent.terminalServers);
+        expectSent("gateway servers", normalisedList(stored.gatewayServers), sent.gatewayServers);
+        expectSent("standard settings", normalisedList(stored.stdValues), sent.stdValues);
+        expectSent("workstation agents", normalisedList(stored.workstationAgents), sent.workstationAgents);
+        expectSent("allow list", normalised(stored.allowList), sent.allowList);
+        rdwebaccess::ServerConfig expected = normalised(stored.config);
+        expected.__set_webFeedName(name.toStdString());
+        expectSent("web-access settings", expected, sent.config);
+    }));
+}
+
+void TestSaveProperty::webClientSettingChanged()
+{
+    // The connection limit changed on the web-client page.
+    QVERIFY(rc::check("web client: the policies and tokens go back as stored", [this] {
+        const rdwebclient::AllData stored = *gen::webClientAllData(gen::Marker::Stored);
+        server().service<quorvane::standin::WebClientStandin>("wca").setData(stored);
+        RC_ASSERT(ctx()->loadWebClientConfig());
+
+        const qint16 limit = static_cast<qint16>(stored.serverConfig.maxConnections ^ 1);
+        ctx()->rdwcServerConfig()->setMaxConnections(limit);
+        const auto call = saveAndTake("wca:saveAllData");
+        const auto sent = sentArguments<rdwebclient::RDWebClientAdminService_saveAllData_args>(call).data;
+
+        expectSent("client policies", normalisedList(stored.clientPolicies), sent.clientPolicies);
+        expectSent("server policies", normalisedList(stored.serverPolicies), sent.serverPolicies);
+        expectSent("integration tokens", normalisedList(stored.customIntegrationTokens), sent.customIntegrationTokens);
+        rdwebclient::ServerConfig expected = normalised(stored.serverConfig);
+        expected.__set_maxConnections(limit);
+        expected.__set_lastUpdated(0);
+        expectSent("web-client settings", expected, sent.serverConfig);
+    }));
+}
+
+void TestSaveProperty::userAdded()
+{
+    // A user added on the user-management page: the users' group (id 2)
+    // gains the user; every other group goes back as stored.
+    QVERIFY(rc::check("user database: untouched groups go back as stored", [this] {
+        const common::QVUserDatabase stored = *gen::qvUserDatabase(gen::Marker::Stored);
+        server().service<quorvane::standin::MainStandin>("qv").setUserDatabase(stored);
+        RC_ASSERT(ctx()->loadUserDatabase());
+
+        veltrano::user::management::QQVUser user;
+        user.setName(QStringLiteral("added-by-the-property"));
+        user.setLastUpdated(0);
+        ctx()->qvumAddUser(user);
+        const auto call = saveAndTake("qv:saveUserDatabase", true);
+        const auto sent = sentArguments<veltrano::thrift::QuorvaneService_saveUserDatabase_args>(call).config;
+
+        expectSent("domain", normalised(stored.domain), sent.domain);
+        RC_ASSERT(sent.users.size() == stored.users.size() + 1);
+        // As the server hands them out: passwords never leave it.
+        std::vector<common::QVUser> served = stored.users;
+        for (common::QVUser& u : served) {
+            u.__set_passwordSet(false);
+            u.__set_password("");
+        }
+        expectSent("users", normalisedList(served), std::vector<common::QVUser>(sent.users.begin(), sent.users.end() - 1));
+        RC_ASSERT(sent.groups.size() == stored.groups.size());
+        for (std::size_t i = 0; i < stored.groups.size(); ++i) {
+            if (stored.groups[i].gid != 2)
+                expectSent("group", normalised(stored.groups[i]), sent.groups[i]);
+        }
+    }));
+}
+
+QTEST_MAIN(TestSaveProperty)
+#include "tst_saveproperty.moc"

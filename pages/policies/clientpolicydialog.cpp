@@ -16,6 +16,14 @@ using veltrano::data::QClientPolicy;
 
 namespace veltrano::gui {
 
+namespace {
+
+// The device classes the custom option has a box for.
+constexpr qint16 kBoxedDeviceOptions = QClientPolicy::Drives | QClientPolicy::Clipboard | QClientPolicy::Printers
+    | QClientPolicy::SerialPorts | QClientPolicy::PlugAndPlay;
+
+} // namespace
+
 ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, bool isNew, QWidget* parent,
                                        Qt::WindowFlags f)
     : QDialog(parent, f)
@@ -123,6 +131,8 @@ void ClientPolicyDialog::loadValuesFromPolicy()
     }
     m_loadedPassword = m_ui->authenticationPasswordBox->isChecked();
     m_loadedSmartCard = m_ui->authenticationSmartCardBox->isChecked();
+    // A stored name longer than the field allows is not cut short.
+    m_ui->policyNameEdit->setMaxLength(qMax(m_ui->policyNameEdit->maxLength(), m_policy->policyName().size()));
     m_ui->policyNameEdit->setText(m_policy->policyName());
     m_ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
 
@@ -272,7 +282,9 @@ void ClientPolicyDialog::saveValuesToPolicy()
 {
     m_policy->setClientComputerGroupMembership(m_computerGroups->entries());
     if (m_ui->deviceRedirectionCustom->isChecked()) {
-        qint16 options = 0;
+        // Bits no box stands for stay as stored: each keeps a device class
+        // from being redirected.
+        qint16 options = static_cast<qint16>(m_policy->customDeviceOptions() & ~kBoxedDeviceOptions);
         if (m_ui->customDrivers->isChecked())
             options |= QClientPolicy::Drives;
         if (m_ui->customClipboard->isChecked())

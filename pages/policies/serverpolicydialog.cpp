@@ -17,6 +17,13 @@ namespace {
 
 const QString kStandardPort = QStringLiteral("3389");
 
+// Shows a stored text whole, also one longer than the field takes when typed.
+void showStoredText(QLineEdit* edit, const QString& text)
+{
+    edit->setMaxLength(qMax(edit->maxLength(), text.size()));
+    edit->setText(text);
+}
+
 } // namespace
 
 namespace veltrano::gui {
@@ -89,8 +96,9 @@ void ServerPolicyDialog::loadValuesFromPolicy()
     showUserGroups();
 
     m_ui->enablePolicy->setChecked(m_policy->enabled());
-    m_ui->policyDescriptionEdit->setText(m_policy->policyDescription());
-    m_ui->policyNameEdit->setText(m_policy->policyName());
+    // Stored texts longer than the fields allow are not cut short.
+    showStoredText(m_ui->policyDescriptionEdit, m_policy->policyDescription());
+    showStoredText(m_ui->policyNameEdit, m_policy->policyName());
 
     const QString ports = m_policy->portList();
     if (ports.isEmpty()) {
@@ -104,7 +112,7 @@ void ServerPolicyDialog::loadValuesFromPolicy()
         } else {
             m_ui->portAllowCustomFrame->setEnabled(true);
             m_ui->portAllowCustom->setChecked(true);
-            m_ui->portAllowCustomEdit->setText(ports);
+            showStoredText(m_ui->portAllowCustomEdit, ports);
             m_loadedPorts = ports;
         }
     }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 
 namespace veltrano::gui::rdwebaccess {
@@ -25,6 +26,12 @@ void markLabel(QLabel* label, bool valid)
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+void showStoredText(QLineEdit* edit, const QString& text)
+{
+    edit->setMaxLength(qMax(edit->maxLength(), text.size()));
+    edit->setText(text);
 }
 
 bool readPort(const QString& text, int* port)

@@ -12,6 +12,7 @@
 
 class QDialog;
 class QLabel;
+class QLineEdit;
 
 namespace veltrano::gui::rdwebaccess {
 
@@ -26,6 +27,10 @@ bool readPort(const QString& text, int* port = nullptr);
 // paragraph separator: text that goes into an RDP file as a setting's value
 // holds none, or it could start a line of its own.
 bool holdsControlCharacters(const QString& text);
+
+// Shows a stored text whole in `edit`, also one longer than the field takes
+// when typed: an untouched field gives it back as it came.
+void showStoredText(QLineEdit* edit, const QString& text);
 
 // Why `host` (blanks around it ignored) cannot be stored as a server's host,
 // naming the field by `fieldName`; empty when it can: a name or an IPv4

@@ -51,10 +51,11 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
         methods->setCurrentIndex(methods->count() - 1);
     }
 
-    m_ui->nameEdit->setText(loaded.title());
+    // Stored texts longer than the fields take when typed come back whole.
+    showStoredText(m_ui->nameEdit, loaded.title());
     const ServerAddress address = m_address.load(loaded.hostname());
-    m_ui->hostEdit->setText(address.host);
-    m_ui->portEdit->setText(address.port);
+    showStoredText(m_ui->hostEdit, address.host);
+    showStoredText(m_ui->portEdit, address.port);
 
     // A new entry (no id yet) is written as its boxes read; a stored one keeps
     // the values behind a box the administrator leaves as it opened, also

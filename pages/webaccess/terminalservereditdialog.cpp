@@ -61,13 +61,14 @@ TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, 
         advancedSettingsValueChanged(Qt::Unchecked);
     }
 
-    m_ui->nameEdit->setText(m_server ? m_server->title() : QString());
+    // Stored texts longer than the fields take when typed come back whole.
+    showStoredText(m_ui->nameEdit, m_server ? m_server->title() : QString());
     const ServerAddress primary = m_address.load(host);
-    m_ui->hostEdit->setText(primary.host);
-    m_ui->portEdit->setText(primary.port);
+    showStoredText(m_ui->hostEdit, primary.host);
+    showStoredText(m_ui->portEdit, primary.port);
     const ServerAddress secondary = m_alternateAddress.load(alternate);
-    m_ui->alternateHostEdit->setText(secondary.host);
-    m_ui->alternatePortEdit->setText(secondary.port);
+    showStoredText(m_ui->alternateHostEdit, secondary.host);
+    showStoredText(m_ui->alternatePortEdit, secondary.port);
 
     for (QLineEdit* edit : {m_ui->nameEdit, m_ui->hostEdit, m_ui->portEdit, m_ui->alternateHostEdit,
                             m_ui->alternatePortEdit})

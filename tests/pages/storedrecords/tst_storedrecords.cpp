@@ -288,6 +288,47 @@ Case clientPolicyCase()
     };
 }
 
+// The custom device option with bits no box stands for.
+Case customDevicesCase(qint16 options)
+{
+    return [options] {
+        QClientPolicy stored = clientPolicy();
+        stored.setRedirection(QClientPolicy::RedirectCustom);
+        stored.setCustomDeviceOptions(options);
+        auto edited = QSharedPointer<QClientPolicy>::create(stored);
+        veltrano::gui::ClientPolicyDialog dialog(edited, false);
+        return keeps(pressOk(dialog), *edited, stored);
+    };
+}
+
+// A client policy whose name is longer than the field takes when typed.
+Case longClientPolicyNameCase()
+{
+    return [] {
+        QClientPolicy stored = clientPolicy();
+        stored.setPolicyName(QString(300, QLatin1Char('n')));
+        auto edited = QSharedPointer<QClientPolicy>::create(stored);
+        veltrano::gui::ClientPolicyDialog dialog(edited, false);
+        return keeps(pressOk(dialog), *edited, stored);
+    };
+}
+
+Case longServerPolicyCase()
+{
+    return [] {
+        QServerPolicy stored = serverPolicy();
+        stored.setPolicyName(QString(300, QLatin1Char('n')));
+        stored.setPolicyDescription(QString(300, QLatin1Char('d')));
+        QString ports;
+        for (int port = 1000; ports.size() < 300; ++port)
+            ports += QString::number(port) + QLatin1Char(';');
+        stored.setPortList(ports);
+        auto edited = QSharedPointer<QServerPolicy>::create(stored);
+        veltrano::gui::ServerPolicyDialog dialog(edited, false);
+        return keeps(pressOk(dialog), *edited, stored);
+    };
+}
+
 Case serverPolicyCase()
 {
     return [] {
@@ -312,6 +353,18 @@ Case resourceCase()
 {
     return [] {
         const QResourceData stored = resource();
+        QResourceData edited = stored;
+        veltrano::gui::rdwebaccess::ResourceEditDialog dialog(&edited, false, false);
+        return keeps(pressOk(dialog, "okButton"), edited, stored);
+    };
+}
+
+// The resource editor on a resource changed from the plain row by `change`.
+Case resourceVariantCase(std::function<void(QResourceData&)> change)
+{
+    return [change] {
+        QResourceData stored = resource();
+        change(stored);
         QResourceData edited = stored;
         veltrano::gui::rdwebaccess::ResourceEditDialog dialog(&edited, false, false);
         return keeps(pressOk(dialog, "okButton"), edited, stored);
@@ -545,16 +598,71 @@ private slots:
         const QString tab = QStringLiteral("\t");
 
         QTest::newRow("client policy") << clientPolicyCase();
+        QTest::newRow("client policy, custom devices with a bit beyond the boxes") << customDevicesCase(0x4005);
+        QTest::newRow("client policy, custom devices, only a bit beyond the boxes") << customDevicesCase(32);
+        QTest::newRow("client policy, custom devices, every bit") << customDevicesCase(-1);
+        QTest::newRow("client policy, name longer than the field") << longClientPolicyNameCase();
+        QTest::newRow("server policy, texts longer than the fields") << longServerPolicyCase();
         QTest::newRow("server policy") << serverPolicyCase();
         QTest::newRow("resource") << resourceCase();
+        QTest::newRow("resource, control characters in stored texts") << resourceVariantCase([](QResourceData& r) {
+            r.setFolder(QStringLiteral("/Office\tNight"));
+            r.setCustomSettings(QStringLiteral("username:s:EXAMPLE\talice;"));
+            r.setRemoteApplicationProgram(QStringLiteral("C:\\Apps\tapp.exe"));
+            r.setRemoteApplicationCmdLine(QStringLiteral("/a\r\n/b"));
+            r.setShellWorkingDirectory(QStringLiteral("C:\\Work\x01"));
+        });
+        QTest::newRow("resource, title with characters typing replaces")
+            << resourceVariantCase([](QResourceData& r) { r.setTitle(QStringLiteral("Legacy/Desktop: alt")); });
+        QTest::newRow("resource, title with a tab")
+            << resourceVariantCase([](QResourceData& r) { r.setTitle(QStringLiteral("Office\tNight")); });
+        QTest::newRow("resource, title longer than the field")
+            << resourceVariantCase([](QResourceData& r) { r.setTitle(QString(300, QLatin1Char('t'))); });
+        QTest::newRow("resource, remote application without program")
+            << resourceVariantCase([](QResourceData& r) {
+                   r.setType(1);
+                   r.setRemoteApplicationProgram(QString());
+               });
+        QTest::newRow("resource, screen mode 0") << resourceVariantCase([](QResourceData& r) {
+            r.setScreenModeId(0);
+            r.setDesktopwidth(1024);
+            r.setDesktopheight(768);
+        });
+        QTest::newRow("resource, screen mode 3")
+            << resourceVariantCase([](QResourceData& r) { r.setScreenModeId(3); });
+        QTest::newRow("resource, detection 2 with a speed") << resourceVariantCase([](QResourceData& r) {
+            r.setNetworkautodetect(2);
+            r.setConnectionType(3);
+        });
+        QTest::newRow("resource, gateway in other case")
+            << resourceVariantCase([](QResourceData& r) { r.setGatewayID(QStringLiteral("automatic")); });
+        QTest::newRow("resource, gateway no longer listed")
+            << resourceVariantCase([](QResourceData& r) { r.setGatewayID(QStringLiteral("gw-gone")); });
+        QTest::newRow("resource, server no longer listed")
+            << resourceVariantCase([](QResourceData& r) { r.setServerID(QStringLiteral("ts-gone")); });
+        QTest::newRow("resource, both monitor modes") << resourceVariantCase([](QResourceData& r) {
+            r.setUseMultimon(1);
+            r.setSpanMonitors(1);
+            r.setScreenModeId(1);
+        });
         QTest::newRow("remote audio") << audioCase();
         QTest::newRow("local devices") << localDevicesCase();
         QTest::newRow("custom settings") << customSettingsCase();
         QTest::newRow("terminal server")
             << onCopy<QTerminalServerData, veltrano::gui::rdwebaccess::TerminalServerEditDialog>(terminalServer(),
                                                                                                   "saveButton");
+        QTerminalServerData longTitled = terminalServer();
+        longTitled.setTitle(QString(300, QLatin1Char('t')));
+        QTest::newRow("terminal server, title longer than the field")
+            << onCopy<QTerminalServerData, veltrano::gui::rdwebaccess::TerminalServerEditDialog>(longTitled,
+                                                                                                  "saveButton");
         QTest::newRow("gateway server")
             << onCopy<QGatewayServerData, veltrano::gui::rdwebaccess::GatewayServerEditDialog>(gatewayServer(),
+                                                                                                "saveButton");
+        QGatewayServerData longGateway = gatewayServer();
+        longGateway.setTitle(QString(300, QLatin1Char('t')));
+        QTest::newRow("gateway server, title longer than the field")
+            << onCopy<QGatewayServerData, veltrano::gui::rdwebaccess::GatewayServerEditDialog>(longGateway,
                                                                                                 "saveButton");
 
         QTest::newRow("standard value, text with a tab")

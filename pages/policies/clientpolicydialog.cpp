@@ -37,6 +37,7 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
 
     if (!m_policy)
         m_policy.reset(new QClientPolicy());
+    m_isNew = isNew;
     if (isNew) {
         m_policy->setCustomDeviceOptions(0);
         m_policy->setEnabled(true);
@@ -240,14 +241,16 @@ void ClientPolicyDialog::updateSummary()
 void ClientPolicyDialog::checkConstraints()
 {
     m_errorMessage.clear();
-    if (m_userGroups.isEmpty())
+    // What is stored and left as it came passes: the rules are for edits.
+    if (m_userGroups.isEmpty() && (m_isNew || m_userGroups != m_policy->userGroupMemebership()))
         m_errorMessage = tr("There is at least one user group required!");
     // The stored methods left as they came pass, also a value the boxes
     // cannot show.
     if (!methodsUnedited() && !m_ui->authenticationPasswordBox->isChecked()
         && !m_ui->authenticationSmartCardBox->isChecked())
         m_errorMessage = tr("There needs to be at least one authentication method!");
-    if (m_ui->policyNameEdit->text().trimmed().isEmpty())
+    const QString name = m_ui->policyNameEdit->text();
+    if (name.trimmed().isEmpty() && (m_isNew || name != m_policy->policyName()))
         m_errorMessage = tr("Policy name is missing!");
     m_refusal->show(m_errorMessage);
 }

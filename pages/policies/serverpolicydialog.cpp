@@ -50,6 +50,7 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
 
     if (!m_policy)
         m_policy.reset(new QServerPolicy());
+    m_isNew = isNew;
     if (isNew)
         m_policy->setEnabled(true);
 
@@ -192,9 +193,11 @@ void ServerPolicyDialog::checkConstraints()
     const QString ports = m_ui->portAllowCustomEdit->text();
     if (m_ui->portAllowCustom->isChecked() && (ports.isEmpty() || ports != m_loadedPorts))
         m_errorMessage = portListProblem(ports);
-    if (m_userGroups.isEmpty())
+    // What is stored and left as it came passes: the rules are for edits.
+    if (m_userGroups.isEmpty() && (m_isNew || m_userGroups != m_policy->userGroups()))
         m_errorMessage = tr("There is at least one user group required!");
-    if (m_ui->policyNameEdit->text().trimmed().isEmpty())
+    const QString name = m_ui->policyNameEdit->text();
+    if (name.trimmed().isEmpty() && (m_isNew || name != m_policy->policyName()))
         m_errorMessage = tr("Policy name is missing!");
     m_refusal->show(m_errorMessage);
 }

@@ -74,12 +74,19 @@ public:
     {
     }
 
-    ServerAddress load(const QString& stored);
+    // isStored: the address of a stored record, which passes the checks
+    // while its fields are left as they came.
+    ServerAddress load(const QString& stored, bool isStored = false);
     QString store(const QString& host, const QString& port) const;
     // The fields still hold what load showed.
     bool isUnedited(const QString& host, const QString& port) const;
-    // hostProblem for the host field; an unedited address is refused only
-    // for control characters.
+    // A stored address whose fields still hold what load showed.
+    bool isStoredUnedited(const QString& host, const QString& port) const
+    {
+        return m_isStored && isUnedited(host, port);
+    }
+    // hostProblem for the host field; a stored address left as it came
+    // passes, any other unedited one is refused only for control characters.
     QString hostProblem(const QString& host, const QString& port, const QString& fieldName) const;
     const QString& loadedText() const { return m_loaded; }
     int defaultPort() const { return m_defaultPort; }
@@ -88,6 +95,7 @@ private:
     int m_defaultPort;
     QString m_loaded;
     ServerAddress m_loadedFields;
+    bool m_isStored = false;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -53,7 +53,8 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
 
     // Stored texts longer than the fields take when typed come back whole.
     showStoredText(m_ui->nameEdit, loaded.title());
-    const ServerAddress address = m_address.load(loaded.hostname());
+    m_loadedTitle = loaded.title();
+    const ServerAddress address = m_address.load(loaded.hostname(), !loaded.id().isEmpty());
     showStoredText(m_ui->hostEdit, address.host);
     showStoredText(m_ui->portEdit, address.port);
 
@@ -88,7 +89,9 @@ GatewayServerEditDialog::~GatewayServerEditDialog() = default;
 bool GatewayServerEditDialog::checkInput()
 {
     QStringList reasons;
-    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty();
+    // A stored name left as it came passes.
+    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty()
+        || (!m_isNew && m_ui->nameEdit->text() == m_loadedTitle);
     markLabel(m_ui->nameLabel, name);
     if (!name)
         reasons << tr("Name: enter a name.");
@@ -97,7 +100,8 @@ bool GatewayServerEditDialog::checkInput()
     if (!hostProblem.isEmpty())
         reasons << hostProblem;
     // An empty port is the default one (Save writes it into the field).
-    const bool port = m_ui->portEdit->text().isEmpty() || readPort(m_ui->portEdit->text());
+    const bool port = m_ui->portEdit->text().isEmpty() || readPort(m_ui->portEdit->text())
+        || m_address.isStoredUnedited(m_ui->hostEdit->text(), m_ui->portEdit->text());
     if (!port)
         reasons << tr("Port: enter a number from 1 to 65535.");
     markLabel(m_ui->portLabel, port);
@@ -107,7 +111,7 @@ bool GatewayServerEditDialog::checkInput()
 
 void GatewayServerEditDialog::save()
 {
-    if (m_ui->portEdit->text().isEmpty())
+    if (m_ui->portEdit->text().isEmpty() && !m_address.isStoredUnedited(m_ui->hostEdit->text(), QString()))
         m_ui->portEdit->setText(QString::number(kDefaultPort));
     if (!checkInput() || !m_server)
         return;

@@ -120,7 +120,7 @@ private:
     // only what the administrator changed.
     QString m_storedServerID;
     QString m_storedCustomSettings;
-    quint8 m_storedType = 0;
+    int m_storedType = 0;
     // The administrator moved the resolution slider (directly or through a
     // monitor box) or chose a connection speed: until then OK leaves the
     // screen mode, the size, the speed and its detection as stored.

@@ -55,7 +55,30 @@ public:
     // a text value may itself hold ":" (a host with a port, a path). Parts
     // that are no setting (fewer than two ":", a kind other than "s" or "i",
     // a number that is no 32-bit decimal) are skipped; lastUpdated is 0.
+    // An editor keeps them with customSettingsParts and editedCustomSettings.
     static QList<QStandardSettingsDataPtr> fromCustomSettings(const QString& text);
+
+    // One part of the text form between two ";": its text as stored and the
+    // setting read from it, null for a part that is no setting.
+    struct CustomSettingsPart {
+        QString text;
+        QStandardSettingsDataPtr setting;
+    };
+    // Every part of the text form in order, readable or not (the empty part
+    // after a last ";" included).
+    static QList<CustomSettingsPart> customSettingsParts(const QString& text);
+
+    // The text form after an edit of the readable settings of `parts`.
+    // `given` holds the objects the editor was given, one per readable part
+    // in order (copies of the parts' settings); `edited` what the editor
+    // gave back: the given objects it kept (possibly changed) and new ones.
+    // Parts that are no setting stay as stored and in place; a kept setting
+    // equal to its part's keeps the text as stored, a changed one is written
+    // anew where it stood, a dropped one goes; new settings follow the last
+    // part, and the text then ends with ";".
+    static QString editedCustomSettings(const QList<CustomSettingsPart>& parts,
+                                        const QList<QStandardSettingsDataPtr>& given,
+                                        const QList<QStandardSettingsDataPtr>& edited);
 };
 
 } // namespace veltrano::data::rdwebaccess

@@ -179,10 +179,19 @@ void ClientPoliciesTab::moveDownPolicy()
     movePolicy(+1);
 }
 
-void ClientPoliciesTab::prepareMenu(int row)
+void ClientPoliciesTab::prepareMenu(int)
 {
-    m_moveUpAction->setEnabled(row > 0);
-    m_moveDownAction->setEnabled(row < proxy()->rowCount() - 1);
+    // The moves follow the order, whichever column the view is sorted by.
+    const QClientPolicyPtr policy = selectedPolicy();
+    const QList<QClientPolicyPtr> policies = source().policies();
+    const auto hasNeighbour = [&](int step) {
+        if (!policy)
+            return false;
+        const QClientPolicyPtr neighbour = clientPolicyByOrder(policies, policy->policyOrder() + step);
+        return neighbour && neighbour != policy;
+    };
+    m_moveUpAction->setEnabled(hasNeighbour(-1));
+    m_moveDownAction->setEnabled(hasNeighbour(+1));
 }
 
 } // namespace veltrano::gui

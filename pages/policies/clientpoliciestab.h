@@ -47,8 +47,8 @@ protected:
     void prepareNew(const veltrano::data::QClientPolicyPtr& policy) override;
     void deleted(const veltrano::data::QClientPolicyPtr& policy) override;
     void clearShown() override;
-    // Only client policies move: up from the second row shown, down to the
-    // last.
+    // Only client policies move: up when a policy has the order before it,
+    // down when one has the order after it.
     void prepareMenu(int row) override;
 
 private:

@@ -16,6 +16,14 @@ using veltrano::data::QClientPolicy;
 
 namespace veltrano::gui {
 
+namespace {
+
+// The device classes the custom option has a box for.
+constexpr qint16 kBoxedDeviceOptions = QClientPolicy::Drives | QClientPolicy::Clipboard | QClientPolicy::Printers
+    | QClientPolicy::SerialPorts | QClientPolicy::PlugAndPlay;
+
+} // namespace
+
 ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, bool isNew, QWidget* parent,
                                        Qt::WindowFlags f)
     : QDialog(parent, f)
@@ -29,6 +37,7 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
 
     if (!m_policy)
         m_policy.reset(new QClientPolicy());
+    m_isNew = isNew;
     if (isNew) {
         m_policy->setCustomDeviceOptions(0);
         m_policy->setEnabled(true);
@@ -123,6 +132,8 @@ void ClientPolicyDialog::loadValuesFromPolicy()
     }
     m_loadedPassword = m_ui->authenticationPasswordBox->isChecked();
     m_loadedSmartCard = m_ui->authenticationSmartCardBox->isChecked();
+    // A stored name longer than the field allows is not cut short.
+    m_ui->policyNameEdit->setMaxLength(qMax(m_ui->policyNameEdit->maxLength(), m_policy->policyName().size()));
     m_ui->policyNameEdit->setText(m_policy->policyName());
     m_ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
 
@@ -230,14 +241,16 @@ void ClientPolicyDialog::updateSummary()
 void ClientPolicyDialog::checkConstraints()
 {
     m_errorMessage.clear();
-    if (m_userGroups.isEmpty())
+    // What is stored and left as it came passes: the rules are for edits.
+    if (m_userGroups.isEmpty() && (m_isNew || m_userGroups != m_policy->userGroupMemebership()))
         m_errorMessage = tr("There is at least one user group required!");
     // The stored methods left as they came pass, also a value the boxes
     // cannot show.
     if (!methodsUnedited() && !m_ui->authenticationPasswordBox->isChecked()
         && !m_ui->authenticationSmartCardBox->isChecked())
         m_errorMessage = tr("There needs to be at least one authentication method!");
-    if (m_ui->policyNameEdit->text().trimmed().isEmpty())
+    const QString name = m_ui->policyNameEdit->text();
+    if (name.trimmed().isEmpty() && (m_isNew || name != m_policy->policyName()))
         m_errorMessage = tr("Policy name is missing!");
     m_refusal->show(m_errorMessage);
 }
@@ -272,7 +285,9 @@ void ClientPolicyDialog::saveValuesToPolicy()
 {
     m_policy->setClientComputerGroupMembership(m_computerGroups->entries());
     if (m_ui->deviceRedirectionCustom->isChecked()) {
-        qint16 options = 0;
+        // Bits no box stands for stay as stored: each keeps a device class
+        // from being redirected.
+        qint16 options = static_cast<qint16>(m_policy->customDeviceOptions() & ~kBoxedDeviceOptions);
         if (m_ui->customDrivers->isChecked())
             options |= QClientPolicy::Drives;
         if (m_ui->customClipboard->isChecked())

@@ -78,6 +78,7 @@ private:
     QStringList m_userGroups;
     QStringListModel m_userGroupModel;
     QString m_errorMessage;
+    bool m_isNew = false;
     bool m_loadedPassword = false;
     bool m_loadedSmartCard = false;
 };

@@ -50,7 +50,7 @@ bool createPolicy(const PolicySource<Ptr>& source, QWidget* parent, const std::f
 }
 
 // Runs `Editor` on a copy of `listed`, which the accepted copy replaces
-// (marked as changed); false when nothing changed.
+// (marked as changed) when it differs; false when nothing changed.
 template <typename Editor, typename Ptr>
 bool editPolicyCopy(const PolicySource<Ptr>& source, const Ptr& listed, QWidget* parent)
 {
@@ -59,6 +59,9 @@ bool editPolicyCopy(const PolicySource<Ptr>& source, const Ptr& listed, QWidget*
     const auto copy = Ptr::create(*listed);
     Editor dialog(copy, false, parent, Qt::WindowFlags());
     if (dialog.exec() != QDialog::Accepted || !policySessionAlive())
+        return false;
+    // OK on what was stored keeps the policy as the server has it.
+    if (*copy == *listed)
         return false;
     *listed = *copy;
     listed->setLastUpdated(0);

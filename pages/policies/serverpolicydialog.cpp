@@ -17,6 +17,13 @@ namespace {
 
 const QString kStandardPort = QStringLiteral("3389");
 
+// Shows a stored text whole, also one longer than the field takes when typed.
+void showStoredText(QLineEdit* edit, const QString& text)
+{
+    edit->setMaxLength(qMax(edit->maxLength(), text.size()));
+    edit->setText(text);
+}
+
 } // namespace
 
 namespace veltrano::gui {
@@ -43,6 +50,7 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
 
     if (!m_policy)
         m_policy.reset(new QServerPolicy());
+    m_isNew = isNew;
     if (isNew)
         m_policy->setEnabled(true);
 
@@ -89,8 +97,9 @@ void ServerPolicyDialog::loadValuesFromPolicy()
     showUserGroups();
 
     m_ui->enablePolicy->setChecked(m_policy->enabled());
-    m_ui->policyDescriptionEdit->setText(m_policy->policyDescription());
-    m_ui->policyNameEdit->setText(m_policy->policyName());
+    // Stored texts longer than the fields allow are not cut short.
+    showStoredText(m_ui->policyDescriptionEdit, m_policy->policyDescription());
+    showStoredText(m_ui->policyNameEdit, m_policy->policyName());
 
     const QString ports = m_policy->portList();
     if (ports.isEmpty()) {
@@ -104,7 +113,7 @@ void ServerPolicyDialog::loadValuesFromPolicy()
         } else {
             m_ui->portAllowCustomFrame->setEnabled(true);
             m_ui->portAllowCustom->setChecked(true);
-            m_ui->portAllowCustomEdit->setText(ports);
+            showStoredText(m_ui->portAllowCustomEdit, ports);
             m_loadedPorts = ports;
         }
     }
@@ -184,9 +193,11 @@ void ServerPolicyDialog::checkConstraints()
     const QString ports = m_ui->portAllowCustomEdit->text();
     if (m_ui->portAllowCustom->isChecked() && (ports.isEmpty() || ports != m_loadedPorts))
         m_errorMessage = portListProblem(ports);
-    if (m_userGroups.isEmpty())
+    // What is stored and left as it came passes: the rules are for edits.
+    if (m_userGroups.isEmpty() && (m_isNew || m_userGroups != m_policy->userGroups()))
         m_errorMessage = tr("There is at least one user group required!");
-    if (m_ui->policyNameEdit->text().trimmed().isEmpty())
+    const QString name = m_ui->policyNameEdit->text();
+    if (name.trimmed().isEmpty() && (m_isNew || name != m_policy->policyName()))
         m_errorMessage = tr("Policy name is missing!");
     m_refusal->show(m_errorMessage);
 }

@@ -76,6 +76,7 @@ private:
     QSharedPointer<veltrano::data::QServerPolicy> m_policy;
     QStringListModel m_userGroupModel;
     QString m_errorMessage;
+    bool m_isNew = false;
     QStringList m_userGroups;
     // The server addresses (a child of the dialog).
     AddressList* m_computerIps = nullptr;

@@ -90,7 +90,10 @@ void AllowListTab::rdsecAllowIpRangeAdd()
 
     QList<QIPorRangeEntryPtr> list = config->allowList();
     if (const QIPorRangeEntryPtr existing = findIpEntry(list, entry->ipOrRange())) {
-        // The listed (or deleted) entry takes the chosen services.
+        // The listed (or deleted) entry takes the chosen services; a listed
+        // one that has them already stays as the server has it.
+        if (existing->lastUpdated() != -1 && existing->optionsMask() == entry->optionsMask())
+            return;
         existing->setOptionsMask(entry->optionsMask());
         existing->setLastUpdated(0);
     } else {

@@ -35,6 +35,9 @@ qvumDomain::qvumDomain(veltrano::user::management::QQVDomain* domain, QWidget* p
     for (QLineEdit* field : {m_ui->qvumDomainNetBIOS, m_ui->qvumDomainDNS})
         field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 28);
 
+    // Stored names longer than the fields take when typed come back whole.
+    m_ui->qvumDomainNetBIOS->setMaxLength(qMax(m_ui->qvumDomainNetBIOS->maxLength(), m_domain->netBiosName().size()));
+    m_ui->qvumDomainDNS->setMaxLength(qMax(m_ui->qvumDomainDNS->maxLength(), m_domain->dnsName().size()));
     m_ui->qvumDomainNetBIOS->setText(m_domain->netBiosName());
     m_ui->qvumDomainDNS->setText(m_domain->dnsName());
     // The check also runs for a domain without names, so that OK starts
@@ -53,11 +56,11 @@ QString qvumDomain::problem() const
     const QString dns = m_ui->qvumDomainDNS->text();
     // A stored name left as it came passes: the checks apply to what is
     // typed.
-    if (netBios.isEmpty())
+    if (netBios.isEmpty() && netBios != m_domain->netBiosName())
         return tr("Enter the NetBIOS domain name.");
     if (netBios != m_domain->netBiosName() && !m_netBiosPattern.exactMatch(netBios))
         return tr("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'");
-    if (dns.isEmpty())
+    if (dns.isEmpty() && dns != m_domain->dnsName())
         return tr("Enter the DNS domain name.");
     if (dns != m_domain->dnsName() && !m_dnsPattern.exactMatch(dns))
         return tr("Not a valid DNS name!");

@@ -36,6 +36,9 @@ qvumGroup::qvumGroup(QQVGroup* group, bool isNew, QWidget* parent, Qt::WindowFla
             &qvumGroup::cancelInput);
 
     m_ui->qvumGroupNameLineEdit->setText(m_group->name());
+    // A stored description longer than the field takes when typed comes back whole.
+    m_ui->qvumGroupDescriptionLineEdit->setMaxLength(
+        qMax(m_ui->qvumGroupDescriptionLineEdit->maxLength(), m_group->description().size()));
     m_ui->qvumGroupDescriptionLineEdit->setText(m_group->description());
     m_ui->qvumGroupNameLineEdit->setEnabled(m_isNew);
 

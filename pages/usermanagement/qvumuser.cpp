@@ -25,6 +25,9 @@ qvumUser::qvumUser(veltrano::user::management::QQVUser* user, bool isNew, QWidge
             &qvumUser::cancelInput);
 
     m_ui->qvumUserNameLineEdit->setText(m_user->name());
+    // A stored description longer than the field takes when typed comes back whole.
+    m_ui->qvumUserDescriptionLineEdit->setMaxLength(
+        qMax(m_ui->qvumUserDescriptionLineEdit->maxLength(), m_user->description().size()));
     m_ui->qvumUserDescriptionLineEdit->setText(m_user->description());
 
     connect(m_ui->qvumUserNameLineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputUser);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 
 namespace veltrano::gui::rdwebaccess {
@@ -25,6 +26,12 @@ void markLabel(QLabel* label, bool valid)
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+void showStoredText(QLineEdit* edit, const QString& text)
+{
+    edit->setMaxLength(qMax(edit->maxLength(), text.size()));
+    edit->setText(text);
 }
 
 bool readPort(const QString& text, int* port)
@@ -116,17 +123,20 @@ QString joinServerAddress(const QString& host, const QString& port, int defaultP
     return hostPart + QLatin1Char(':') + QString::number(number);
 }
 
-ServerAddress ServerAddressField::load(const QString& stored)
+ServerAddress ServerAddressField::load(const QString& stored, bool isStored)
 {
     m_loaded = stored;
+    m_isStored = isStored;
     m_loadedFields = splitServerAddress(stored, m_defaultPort);
     return m_loadedFields;
 }
 
 QString ServerAddressField::hostProblem(const QString& host, const QString& port, const QString& fieldName) const
 {
-    // An address left as it came is stored back as it came; only what could
-    // break a line of an RDP file is refused there.
+    // A stored address left as it came is stored back as it came: the checks
+    // are for what is typed.
+    if (isStoredUnedited(host, port))
+        return QString();
     if (isUnedited(host, port) && !host.trimmed().isEmpty()) {
         return holdsControlCharacters(host)
             ? veltrano::gui::RefusalLine::tr("%1: line breaks, tabs and other control characters are not allowed.").arg(fieldName)

@@ -12,6 +12,7 @@
 
 class QDialog;
 class QLabel;
+class QLineEdit;
 
 namespace veltrano::gui::rdwebaccess {
 
@@ -26,6 +27,10 @@ bool readPort(const QString& text, int* port = nullptr);
 // paragraph separator: text that goes into an RDP file as a setting's value
 // holds none, or it could start a line of its own.
 bool holdsControlCharacters(const QString& text);
+
+// Shows a stored text whole in `edit`, also one longer than the field takes
+// when typed: an untouched field gives it back as it came.
+void showStoredText(QLineEdit* edit, const QString& text);
 
 // Why `host` (blanks around it ignored) cannot be stored as a server's host,
 // naming the field by `fieldName`; empty when it can: a name or an IPv4
@@ -69,12 +74,19 @@ public:
     {
     }
 
-    ServerAddress load(const QString& stored);
+    // isStored: the address of a stored record, which passes the checks
+    // while its fields are left as they came.
+    ServerAddress load(const QString& stored, bool isStored = false);
     QString store(const QString& host, const QString& port) const;
     // The fields still hold what load showed.
     bool isUnedited(const QString& host, const QString& port) const;
-    // hostProblem for the host field; an unedited address is refused only
-    // for control characters.
+    // A stored address whose fields still hold what load showed.
+    bool isStoredUnedited(const QString& host, const QString& port) const
+    {
+        return m_isStored && isUnedited(host, port);
+    }
+    // hostProblem for the host field; a stored address left as it came
+    // passes, any other unedited one is refused only for control characters.
     QString hostProblem(const QString& host, const QString& port, const QString& fieldName) const;
     const QString& loadedText() const { return m_loaded; }
     int defaultPort() const { return m_defaultPort; }
@@ -83,6 +95,7 @@ private:
     int m_defaultPort;
     QString m_loaded;
     ServerAddress m_loadedFields;
+    bool m_isStored = false;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -51,10 +51,12 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
         methods->setCurrentIndex(methods->count() - 1);
     }
 
-    m_ui->nameEdit->setText(loaded.title());
-    const ServerAddress address = m_address.load(loaded.hostname());
-    m_ui->hostEdit->setText(address.host);
-    m_ui->portEdit->setText(address.port);
+    // Stored texts longer than the fields take when typed come back whole.
+    showStoredText(m_ui->nameEdit, loaded.title());
+    m_loadedTitle = loaded.title();
+    const ServerAddress address = m_address.load(loaded.hostname(), !loaded.id().isEmpty());
+    showStoredText(m_ui->hostEdit, address.host);
+    showStoredText(m_ui->portEdit, address.port);
 
     // A new entry (no id yet) is written as its boxes read; a stored one keeps
     // the values behind a box the administrator leaves as it opened, also
@@ -87,7 +89,9 @@ GatewayServerEditDialog::~GatewayServerEditDialog() = default;
 bool GatewayServerEditDialog::checkInput()
 {
     QStringList reasons;
-    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty();
+    // A stored name left as it came passes.
+    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty()
+        || (!m_isNew && m_ui->nameEdit->text() == m_loadedTitle);
     markLabel(m_ui->nameLabel, name);
     if (!name)
         reasons << tr("Name: enter a name.");
@@ -96,7 +100,8 @@ bool GatewayServerEditDialog::checkInput()
     if (!hostProblem.isEmpty())
         reasons << hostProblem;
     // An empty port is the default one (Save writes it into the field).
-    const bool port = m_ui->portEdit->text().isEmpty() || readPort(m_ui->portEdit->text());
+    const bool port = m_ui->portEdit->text().isEmpty() || readPort(m_ui->portEdit->text())
+        || m_address.isStoredUnedited(m_ui->hostEdit->text(), m_ui->portEdit->text());
     if (!port)
         reasons << tr("Port: enter a number from 1 to 65535.");
     markLabel(m_ui->portLabel, port);
@@ -106,7 +111,7 @@ bool GatewayServerEditDialog::checkInput()
 
 void GatewayServerEditDialog::save()
 {
-    if (m_ui->portEdit->text().isEmpty())
+    if (m_ui->portEdit->text().isEmpty() && !m_address.isStoredUnedited(m_ui->hostEdit->text(), QString()))
         m_ui->portEdit->setText(QString::number(kDefaultPort));
     if (!checkInput() || !m_server)
         return;

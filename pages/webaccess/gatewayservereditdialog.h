@@ -50,6 +50,7 @@ private:
     bool m_webClientLoaded = false;
     // The entry has no id yet; and how its two boxes opened.
     bool m_isNew = false;
+    QString m_loadedTitle;
     bool m_bypassLoaded = false;
     bool m_promptLoaded = false;
     std::unique_ptr<RefusalLine> m_refusal;

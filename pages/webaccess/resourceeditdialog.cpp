@@ -254,16 +254,20 @@ void ResourceEditDialog::loadGeneralSettings()
     connect(m_ui->Type_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ResourceEditDialog::typeValueChanged);
 
-    connect(m_ui->Title_lineEdit, &QLineEdit::textChanged, this, &ResourceEditDialog::nameChangedText);
+    // Only typed titles are normalised: a stored one comes back as stored.
+    connect(m_ui->Title_lineEdit, &QLineEdit::textEdited, this, &ResourceEditDialog::nameChangedText);
     // A stored title longer than the field allows is not cut short.
     m_ui->Title_lineEdit->setMaxLength(qMax(kTitleMaxLength, m_resource->title().size()));
     m_ui->Title_lineEdit->setText(m_resource->title());
 
     const QString& folder = m_resource->folder();
-    m_ui->Folder_lineEdit->setText(folder.startsWith(QLatin1Char('/')) ? folder.mid(1) : folder);
+    showStoredText(m_ui->Folder_lineEdit, folder.startsWith(QLatin1Char('/')) ? folder.mid(1) : folder);
     m_shownFolder = m_ui->Folder_lineEdit->text();
 
-    m_ui->CS_lineEdit->setText(m_resource->customSettings());
+    m_storedServerID = m_resource->serverID();
+    m_storedCustomSettings = m_resource->customSettings();
+    m_storedType = m_resource->type();
+    showStoredText(m_ui->CS_lineEdit, m_resource->customSettings());
     connect(m_ui->CS_pushButton, &QPushButton::clicked, this, &ResourceEditDialog::editCS);
 
     m_userGroupModel.setStringList(m_resource->accessControl());
@@ -298,9 +302,9 @@ void ResourceEditDialog::loadGeneralSettings()
 
 void ResourceEditDialog::loadProgramSettings()
 {
-    m_ui->remoteApplicationProgramEdit->setText(m_resource->remoteApplicationProgram());
-    m_ui->remoteApplicationCmdLineEdit->setText(m_resource->remoteApplicationCmdLine());
-    m_ui->shellWorkingDirectoryEdit->setText(m_resource->shellWorkingDirectory());
+    showStoredText(m_ui->remoteApplicationProgramEdit, m_resource->remoteApplicationProgram());
+    showStoredText(m_ui->remoteApplicationCmdLineEdit, m_resource->remoteApplicationCmdLine());
+    showStoredText(m_ui->shellWorkingDirectoryEdit, m_resource->shellWorkingDirectory());
 }
 
 void ResourceEditDialog::fillTerminalServerComboBox()
@@ -361,8 +365,11 @@ void ResourceEditDialog::tsCurrentIndexChanged(int index)
         return;
     QTerminalServerData server;
     TerminalServerEditDialog editor(&server, this);
-    if (editor.exec() != QDialog::Accepted)
+    if (editor.exec() != QDialog::Accepted) {
+        // The choice shows the resource's server again.
+        fillTerminalServerComboBox();
         return;
+    }
     const auto added = AppContextQuorvaneAdmin::instance()->rdwaAddTerminalServer(server);
     if (added)
         m_resource->setServerID(added->id());
@@ -385,8 +392,10 @@ void ResourceEditDialog::gsCurrentIndexChanged(int index)
     server.setIgnoredforrdwebclient(true);
     server.setIgnoredforrdwebclientIsSet(true);
     GatewayServerEditDialog editor(&server, this);
-    if (editor.exec() != QDialog::Accepted)
+    if (editor.exec() != QDialog::Accepted) {
+        fillGatewayServerComboBox();
         return;
+    }
     const auto added = AppContextQuorvaneAdmin::instance()->rdwaAddGatewayServer(server);
     if (added)
         m_resource->setGatewayID(added->id());
@@ -518,20 +527,27 @@ void ResourceEditDialog::selectNewIcon()
 
 void ResourceEditDialog::editCS()
 {
-    const QList<QStandardSettingsDataPtr> parsed = QStandardSettingsData::fromCustomSettings(m_ui->CS_lineEdit->text());
-    QList<QStandardSettingsDataPtr> copy;
-    for (const QStandardSettingsDataPtr& setting : parsed)
-        copy.append(QStandardSettingsDataPtr::create(*setting));
+    const QList<QStandardSettingsData::CustomSettingsPart> parts =
+        QStandardSettingsData::customSettingsParts(m_ui->CS_lineEdit->text());
+    QList<QStandardSettingsDataPtr> parsed;
+    QList<QStandardSettingsDataPtr> given;
+    for (const auto& part : parts) {
+        if (!part.setting)
+            continue;
+        parsed.append(part.setting);
+        given.append(QStandardSettingsDataPtr::create(*part.setting));
+    }
 
-    ResourceEditStdValueDialog dialog(tr("Custom settings"), copy, this);
+    ResourceEditStdValueDialog dialog(tr("Custom settings"), given, this);
     dialog.exec();
     const QList<QStandardSettingsDataPtr> edited = dialog.stdValues();
     // Closed without a change: the text stays as it was, also a mixed marker
     // or parts the list form does not read.
     if (sameSettings(edited, parsed))
         return;
-    m_resource->setCustomSettings(QStandardSettingsData::toCustomSettings(edited));
-    m_ui->CS_lineEdit->setText(m_resource->customSettings());
+    // Parts the list cannot show stay as they are, in place.
+    m_resource->setCustomSettings(QStandardSettingsData::editedCustomSettings(parts, given, edited));
+    showStoredText(m_ui->CS_lineEdit, m_resource->customSettings());
 }
 
 void ResourceEditDialog::setSectionIcons()
@@ -576,27 +592,40 @@ bool ResourceEditDialog::validateInput()
     };
     const QString plainText = tr("%1: line breaks, tabs and other control characters are not allowed.");
 
-    check(m_ui->TS_label, !m_ui->TS_comboBox->currentData().toString().isEmpty(),
+    // A value as stored passes: the checks are for what the administrator
+    // changes, and a stored resource must not be trapped by them.
+    const bool serverStored = !m_isNew && m_resource->serverID() == m_storedServerID;
+    check(m_ui->TS_label, serverStored || !m_ui->TS_comboBox->currentData().toString().isEmpty(),
           tr("Remote Desktop Server: choose a server."), 0);
     const QString title = m_ui->Title_lineEdit->text();
-    if (title.trimmed().isEmpty())
-        check(m_ui->Title_label, false, tr("Title: enter a title."), 0);
-    else
-        check(m_ui->Title_label, !holdsControlCharacters(title), plainText.arg(tr("Title")), 0);
+    if (m_isNew || title != m_resource->title()) {
+        if (title.trimmed().isEmpty())
+            check(m_ui->Title_label, false, tr("Title: enter a title."), 0);
+        else
+            check(m_ui->Title_label, !holdsControlCharacters(title), plainText.arg(tr("Title")), 0);
+    } else {
+        check(m_ui->Title_label, true, QString(), 0);
+    }
     // Each of these values becomes a line of the resource's RDP file.
-    check(m_ui->Folder_label, !holdsControlCharacters(m_ui->Folder_lineEdit->text()), plainText.arg(tr("Folder")), 0);
-    check(m_ui->CS_label, !holdsControlCharacters(m_ui->CS_lineEdit->text()), plainText.arg(tr("Custom settings")),
-          0);
+    const auto checkPlain = [&](QLabel* label, const QString& text, const QString& stored, const QString& name,
+                                int tab) {
+        check(label, (!m_isNew && text == stored) || !holdsControlCharacters(text), plainText.arg(name), tab);
+    };
+    checkPlain(m_ui->Folder_label, m_ui->Folder_lineEdit->text(), m_shownFolder, tr("Folder"), 0);
+    checkPlain(m_ui->CS_label, m_ui->CS_lineEdit->text(), m_storedCustomSettings, tr("Custom settings"), 0);
 
     const QString program = m_ui->remoteApplicationProgramEdit->text();
-    if (m_resource->type() == 1 && program.isEmpty())
+    const bool programStored = !m_isNew && program == m_resource->remoteApplicationProgram()
+        && m_resource->type() == m_storedType;
+    if (m_resource->type() == 1 && program.isEmpty() && !programStored)
         check(m_ui->remoteApplicationProgramLabel, false, tr("Program: enter the program to start."), 2);
     else
-        check(m_ui->remoteApplicationProgramLabel, !holdsControlCharacters(program), plainText.arg(tr("Program")), 2);
-    check(m_ui->remoteApplicationCmdLineLabel, !holdsControlCharacters(m_ui->remoteApplicationCmdLineEdit->text()),
-          plainText.arg(tr("Command line")), 2);
-    check(m_ui->shellWorkingDirectoryLabel, !holdsControlCharacters(m_ui->shellWorkingDirectoryEdit->text()),
-          plainText.arg(tr("Working directory")), 2);
+        checkPlain(m_ui->remoteApplicationProgramLabel, program, m_resource->remoteApplicationProgram(),
+                   tr("Program"), 2);
+    checkPlain(m_ui->remoteApplicationCmdLineLabel, m_ui->remoteApplicationCmdLineEdit->text(),
+               m_resource->remoteApplicationCmdLine(), tr("Command line"), 2);
+    checkPlain(m_ui->shellWorkingDirectoryLabel, m_ui->shellWorkingDirectoryEdit->text(),
+               m_resource->shellWorkingDirectory(), tr("Working directory"), 2);
 
     if (firstTab >= 0)
         m_ui->tabWidget->setCurrentIndex(firstTab);
@@ -628,8 +657,8 @@ void ResourceEditDialog::save()
     m_resource->setCustomSettings(m_ui->CS_lineEdit->text());
     if (m_ui->Type_comboBox->currentIndex() >= 0)
         m_resource->setType(static_cast<quint8>(itemDataAsInt(m_ui->Type_comboBox->currentData())));
-    m_resource->setServerID(m_ui->TS_comboBox->currentData().toString());
-    m_resource->setGatewayID(m_ui->GWS_comboBox->currentData().toString());
+    // serverID and gatewayID were written when a server was chosen: one the
+    // lists do not show (no longer listed, in other case) stays as stored.
     m_resource->setShellWorkingDirectory(m_ui->shellWorkingDirectoryEdit->text());
     m_resource->setRemoteApplicationCmdLine(m_ui->remoteApplicationCmdLineEdit->text());
     m_resource->setRemoteApplicationProgram(m_ui->remoteApplicationProgramEdit->text());
@@ -717,15 +746,38 @@ void ResourceEditDialog::loadDisplaySettings()
         colours->setCurrentIndex(colours->count() - 1);
     }
 
-    connect(m_ui->spanMonitorsCheckBox, &QCheckBox::stateChanged, this, &ResourceEditDialog::spanValueChanged);
-    connect(m_ui->useMultimonCheckBox, &QCheckBox::stateChanged, this, &ResourceEditDialog::multiMonValueChanged);
+    // Both monitor boxes show what is stored, also both checked: the one
+    // excludes the other only when the administrator checks it.
     loadDirect(m_ui->useMultimonCheckBox, m_resource->useMultimon());
     loadDirect(m_ui->spanMonitorsCheckBox, m_resource->spanMonitors());
+    const QList<QCheckBox*> monitorBoxes{m_ui->useMultimonCheckBox, m_ui->spanMonitorsCheckBox};
+    const bool monitorMode =
+        std::any_of(monitorBoxes.begin(), monitorBoxes.end(), [](QCheckBox* b) { return b->checkState() == Qt::Checked; });
+    const bool monitorMixed = std::any_of(monitorBoxes.begin(), monitorBoxes.end(),
+                                          [](QCheckBox* b) { return b->checkState() == Qt::PartiallyChecked; });
+    if (monitorMode) {
+        QSlider* slider = m_ui->resSlider;
+        if (m_savedResolutionPosition == 0) {
+            m_savedResolutionPosition = slider->value();
+            m_savedStoredSize = m_showsStoredSize;
+        }
+        {
+            const QSignalBlocker blocker(slider);
+            slider->setValue(kFullScreenPosition);
+        }
+        updateResText();
+        slider->setEnabled(false);
+    } else if (monitorMixed) {
+        m_ui->resSlider->setEnabled(false);
+    }
+    connect(m_ui->spanMonitorsCheckBox, &QCheckBox::stateChanged, this, &ResourceEditDialog::spanValueChanged);
+    connect(m_ui->useMultimonCheckBox, &QCheckBox::stateChanged, this, &ResourceEditDialog::multiMonValueChanged);
     loadDirect(m_ui->displayconnectionbarCheckBox, m_resource->displayconnectionbar());
 }
 
 void ResourceEditDialog::resolutionValueChanged(int)
 {
+    m_screenEdited = true;
     m_showsStoredSize = false;
     updateResText();
 }
@@ -943,6 +995,7 @@ void ResourceEditDialog::loadExperienceSettings()
 
 void ResourceEditDialog::expCurrentIndexChanged(int index)
 {
+    m_speedEdited = true;
     const int value = itemDataAsInt(m_ui->experienceComboBox->itemData(index));
     setAutoDetectLayout(value == kAutoDetectSpeed);
     applyConnectionSpeedPreset(value);
@@ -959,7 +1012,10 @@ void ResourceEditDialog::saveExperienceDisplayAndLocalResources()
     QResourceData& r = *m_resource;
 
     const int speed = itemDataAsInt(m_ui->experienceComboBox->currentData());
-    if (speed == kAutoDetectSpeed) {
+    if (!m_speedEdited) {
+        // Left as shown: the speed and its detection stay as stored, also
+        // values the list shows otherwise.
+    } else if (speed == kAutoDetectSpeed) {
         r.setNetworkautodetect(1);
     } else if (speed != kDifferentItemData && speed != kKeepSpeed) {
         r.setNetworkautodetect(0);
@@ -975,7 +1031,10 @@ void ResourceEditDialog::saveExperienceDisplayAndLocalResources()
     r.setAutoreconnectionEnabled(savedDirect(m_ui->autoreconnectionEnabledCheckBox, r.autoreconnectionEnabled()));
 
     const int position = m_ui->resSlider->value();
-    if (position >= kFullScreenPosition) {
+    if (!m_screenEdited) {
+        // Left as shown: the screen mode and size stay as stored, also a
+        // mode the slider has no place for.
+    } else if (position >= kFullScreenPosition) {
         r.setScreenModeId(2);
     } else if (m_showsStoredSize) {
         // Back from a monitor mode to the stored window size; a stored

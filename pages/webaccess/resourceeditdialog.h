@@ -116,6 +116,16 @@ private:
     // disableMenuAnims, disableThemes, disableWallpaper as merged, while the
     // connection speed is mixed.
     std::array<quint8, 6> m_savedExperienceFlags{};
+    // What the resource held when the dialog opened: the checks refuse
+    // only what the administrator changed.
+    QString m_storedServerID;
+    QString m_storedCustomSettings;
+    int m_storedType = 0;
+    // The administrator moved the resolution slider (directly or through a
+    // monitor box) or chose a connection speed: until then OK leaves the
+    // screen mode, the size, the speed and its detection as stored.
+    bool m_screenEdited = false;
+    bool m_speedEdited = false;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -193,6 +193,7 @@ void ResourcesTab::rdwaStartEditResource()
     // The cached resources stay untouched while the dialog runs.
     QResourceData edit = *resources.first();
     rdwaMergeResourcesForEdit(edit, resources);
+    const QResourceData merged = edit;
     ResourceEditDialog dialog(&edit, multiEdit, false, host().dialogParent());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted && !multiEdit) {
@@ -202,7 +203,8 @@ void ResourcesTab::rdwaStartEditResource()
             cached->setLastUpdated(0);
             context()->rdwaRefreshResourcesIfModified();
         }
-    } else if (accepted) {
+    } else if (accepted && edit != merged) {
+        // OK on the merged values as they came marks none of them.
         rdwaApplyResourceMultiEdit(edit, resources);
         context()->rdwaRefreshResourcesIfModified();
     }

@@ -13,9 +13,11 @@ namespace {
 
 // The port rule of the editors: an empty port is the default one (Save
 // writes it into the field), anything else must be a port number.
-bool checkPortField(QLineEdit* edit, QLabel* label, QStringList& reasons, const QString& field)
+bool checkPortField(const ServerAddressField& address, QLineEdit* host, QLineEdit* edit, QLabel* label,
+                    QStringList& reasons, const QString& field)
 {
-    const bool valid = edit->text().isEmpty() || readPort(edit->text());
+    const bool valid = edit->text().isEmpty() || readPort(edit->text())
+        || address.isStoredUnedited(host->text(), edit->text());
     markLabel(label, valid);
     if (!valid)
         reasons << TerminalServerEditDialog::tr("%1: enter a number from 1 to 65535.").arg(field);
@@ -61,13 +63,15 @@ TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, 
         advancedSettingsValueChanged(Qt::Unchecked);
     }
 
-    m_ui->nameEdit->setText(m_server ? m_server->title() : QString());
-    const ServerAddress primary = m_address.load(host);
-    m_ui->hostEdit->setText(primary.host);
-    m_ui->portEdit->setText(primary.port);
-    const ServerAddress secondary = m_alternateAddress.load(alternate);
-    m_ui->alternateHostEdit->setText(secondary.host);
-    m_ui->alternatePortEdit->setText(secondary.port);
+    // Stored texts longer than the fields take when typed come back whole.
+    showStoredText(m_ui->nameEdit, m_server ? m_server->title() : QString());
+    const bool stored = m_server && !m_server->id().isEmpty();
+    const ServerAddress primary = m_address.load(host, stored);
+    showStoredText(m_ui->hostEdit, primary.host);
+    showStoredText(m_ui->portEdit, primary.port);
+    const ServerAddress secondary = m_alternateAddress.load(alternate, stored);
+    showStoredText(m_ui->alternateHostEdit, secondary.host);
+    showStoredText(m_ui->alternatePortEdit, secondary.port);
 
     for (QLineEdit* edit : {m_ui->nameEdit, m_ui->hostEdit, m_ui->portEdit, m_ui->alternateHostEdit,
                             m_ui->alternatePortEdit})
@@ -97,18 +101,21 @@ void TerminalServerEditDialog::advancedSettingsValueChanged(int state)
 bool TerminalServerEditDialog::checkInput()
 {
     QStringList reasons;
-    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty();
+    // A stored name left as it came passes.
+    const bool name = !m_ui->nameEdit->text().trimmed().isEmpty()
+        || (m_server && !m_server->id().isEmpty() && m_ui->nameEdit->text() == m_server->title());
     markLabel(m_ui->nameLabel, name);
     if (!name)
         reasons << tr("Name: enter a name.");
     bool valid = checkHostField(m_address, m_ui->hostEdit, m_ui->portEdit, m_ui->hostLabel, tr("Server"), reasons)
         && name;
-    valid = checkPortField(m_ui->portEdit, m_ui->portLabel, reasons, tr("Port")) && valid;
+    valid = checkPortField(m_address, m_ui->hostEdit, m_ui->portEdit, m_ui->portLabel, reasons, tr("Port")) && valid;
     if (!m_alternateFollowsPrimary) {
         valid = checkHostField(m_alternateAddress, m_ui->alternateHostEdit, m_ui->alternatePortEdit,
                                m_ui->alternateHostLabel, tr("Alternate server"), reasons)
             && valid;
-        valid = checkPortField(m_ui->alternatePortEdit, m_ui->alternatePortLabel, reasons, tr("Alternate port"))
+        valid = checkPortField(m_alternateAddress, m_ui->alternateHostEdit, m_ui->alternatePortEdit,
+                               m_ui->alternatePortLabel, reasons, tr("Alternate port"))
             && valid;
     }
     m_refusal->show(reasons);
@@ -117,10 +124,17 @@ bool TerminalServerEditDialog::checkInput()
 
 void TerminalServerEditDialog::save()
 {
-    // An empty port is the default one, and is saved as it.
-    for (QLineEdit* port : {m_ui->portEdit, m_ui->alternatePortEdit}) {
-        if (port->text().isEmpty())
-            port->setText(QString::number(kDefaultPort));
+    // An empty port is the default one, and is saved as it; a stored
+    // address left as it came stays as it is.
+    const struct {
+        const ServerAddressField& address;
+        QLineEdit* host;
+        QLineEdit* port;
+    } fields[] = {{m_address, m_ui->hostEdit, m_ui->portEdit},
+                  {m_alternateAddress, m_ui->alternateHostEdit, m_ui->alternatePortEdit}};
+    for (const auto& field : fields) {
+        if (field.port->text().isEmpty() && !field.address.isStoredUnedited(field.host->text(), QString()))
+            field.port->setText(QString::number(kDefaultPort));
     }
     if (!checkInput() || !m_server)
         return;

@@ -54,7 +54,9 @@ VLWorkstationEditDialog::VLWorkstationEditDialog(QVLWSAgentData* agent, bool isN
     connect(m_ui->testsaveButton, &QPushButton::clicked, this, &VLWorkstationEditDialog::testSave);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLWorkstationEditDialog::reject);
 
-    m_ui->hostEdit->setText(m_agent->host());
+    // Stored texts longer than the fields take when typed come back whole.
+    showStoredText(m_ui->hostEdit, m_agent->host());
+    m_storedHost = m_agent->host();
     if (m_isNew) {
         m_agent->setPort(kDefaultAgentPort);
         m_agent->setEnabled(true);
@@ -69,7 +71,7 @@ VLWorkstationEditDialog::VLWorkstationEditDialog(QVLWSAgentData* agent, bool isN
     }
 
     m_ui->portEdit->setText(QString::number(m_agent->port()));
-    m_ui->userNameEdit->setText(m_agent->username());
+    showStoredText(m_ui->userNameEdit, m_agent->username());
     m_ui->passwordEdit->setText(m_agent->password());
     m_ui->VLWSEnabledCheckBox->setChecked(m_agent->enabled());
     m_userGroupModel.setStringList(m_agent->accessControl());
@@ -206,7 +208,9 @@ bool VLWorkstationEditDialog::checkInput()
             reasons << tr("Port: enter a number from 1 to 65535.");
     }
     const QString host = m_ui->hostEdit->text();
-    const QString hostProblem = InputCheck::hostProblem(host);
+    // The check applies to a typed host; the stored one stays as the server
+    // has it (a NetBIOS name with a blank, letters beyond ASCII).
+    const QString hostProblem = !m_isNew && host == m_storedHost ? QString() : InputCheck::hostProblem(host);
     markLabel(m_ui->hostLabel, hostProblem.isEmpty());
     if (!hostProblem.isEmpty())
         reasons << tr("Host: %1").arg(hostProblem);

@@ -74,6 +74,8 @@ private:
     veltrano::data::rdwebaccess::QVLWSAgentData* m_agent;
     QStringListModel m_userGroupModel;
     bool m_isNew;
+    // The host as the agent came.
+    QString m_storedHost;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -216,7 +216,8 @@ void WebClientCustomIntegrationTab::rdwcEditCustomIntegrationTokenSpecific(const
         return;
     QCustomIntegrationToken copy(*listed);
     CustomIntegrationTokenDialog dialog(&copy, host().dialogParent());
-    if (dialog.exec() != QDialog::Accepted)
+    // OK on what was stored keeps the token as the server has it.
+    if (dialog.exec() != QDialog::Accepted || copy == *listed)
         return;
     *listed = copy;
     listed->setLastUpdated(0);

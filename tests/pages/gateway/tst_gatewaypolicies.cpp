@@ -183,6 +183,7 @@ private slots:
     void rowActionsNeedASelectedRow();
     void contextMenuAndMovesAtTheEdges();
     void cancelledEditorChangesNothing();
+    void movesFollowTheOrderWhateverTheSort();
     void serverPolicyEditsReachTheServer();
     void summaryAndDetailsShowTextNotMarkup();
     void hiddenTableShowsTheLatestList_data();
@@ -388,11 +389,57 @@ void GatewayPoliciesTest::cancelledEditorChangesNothing()
     QVERIFY(rowOf(serverView(), 0, QStringLiteral("Terminalserver Büro")) >= 0);
     QVERIFY(!saveEnabled());
 
-    // OK without a change still marks the policy.
+    // OK without a change marks nothing: Save stays off, and a later save
+    // sends the policies with the marks the server gave them.
     seen = false;
     gatewaytest::whenModal<ClientPolicyDialog>([](ClientPolicyDialog* dialog) { okButton(dialog)->click(); }, &seen);
     emit clientView()->doubleClicked(clientView()->model()->index(0, 0));
     QVERIFY(seen);
+    QVERIFY(!saveEnabled());
+    seen = false;
+    gatewaytest::whenModal<ServerPolicyDialog>([](ServerPolicyDialog* dialog) { okButton(dialog)->click(); }, &seen);
+    m_window.action("rdgwServerPolicyEditAction")->trigger();
+    QVERIFY(seen);
+    QVERIFY(!saveEnabled());
+    for (const auto& policy : veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->rdgwClientPolicies())
+        QVERIFY2(policy->lastUpdated() != 0, qPrintable(policy->policyName()));
+    for (const auto& policy : veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->rdgwServerPolicies())
+        QVERIFY2(policy->lastUpdated() != 0, qPrintable(policy->policyName()));
+}
+
+void GatewayPoliciesTest::movesFollowTheOrderWhateverTheSort()
+{
+    // Orders 1 to 5 named backwards, the view sorted by name: the first row
+    // shown holds the last order, the last row the first.
+    auto config = m_window.standin().config();
+    config.connectionAuthorizations.clear();
+    const char* const names[] = {"E", "D", "C", "B", "A"};
+    for (int order = 1; order <= 5; ++order)
+        config.connectionAuthorizations.push_back(clientPolicy(300 + order, names[order - 1], order));
+    m_window.standin().setConfig(config);
+    m_window.window()->loadFullConfig();
+    QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayClientPolicies));
+    clientView()->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(clientView()->model()->index(0, 1).data().toString(), QStringLiteral("A"));
+
+    const std::vector<std::pair<QString, QStringList>> cases{
+        {QStringLiteral("A"), {"Edit:on", "Delete:on", "Move up:on", "Move down:off"}},
+        {QStringLiteral("E"), {"Edit:on", "Delete:on", "Move up:off", "Move down:on"}},
+        {QStringLiteral("C"), {"Edit:on", "Delete:on", "Move up:on", "Move down:on"}}};
+    for (const auto& [name, expected] : cases) {
+        selectClient(name);
+        bool seen = false;
+        QStringList entries;
+        gatewaytest::whenPopup([&](QMenu* menu) { entries = gatewaytest::menuEntries(menu); }, &seen);
+        emit clientView()->customContextMenuRequested(QPoint(1, 1));
+        QVERIFY(seen);
+        QCOMPARE(entries, expected);
+    }
+
+    // The enabled Move down of the last row shown moves its policy.
+    selectClient(QStringLiteral("E"));
+    m_window.action("rdgwClientPolicyMoveDownAction")->trigger();
+    QCOMPARE(shownOrders(), (QMap<QString, int>{{"E", 2}, {"D", 1}, {"C", 3}, {"B", 4}, {"A", 5}}));
     QVERIFY(saveEnabled());
 }
 

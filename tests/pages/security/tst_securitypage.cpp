@@ -224,6 +224,15 @@ private slots:
 
     void allowListAddEditDeleteAndRevive()
     {
+        // An address listed with the same services already: nothing changes.
+        const QIPorRangeEntryPtr listed = entryOf(s->config()->allowList(), QStringLiteral("192.168.0.0/16"));
+        QVERIFY(listed);
+        const qint64 marker = listed->lastUpdated();
+        answerAddressDialog(QStringLiteral("192.168.0.0/16"), listed->optionsMask() & 3);
+        s->widget<QPushButton>("bastorinAllowListAdd")->click();
+        QCOMPARE(listed->lastUpdated(), marker);
+        QVERIFY(!saveButton()->isEnabled());
+
         // An address already listed takes the newly chosen services.
         answerAddressDialog(QStringLiteral("192.168.7.7/16"), 1);
         s->widget<QPushButton>("bastorinAllowListAdd")->click();

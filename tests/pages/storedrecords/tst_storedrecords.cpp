@@ -3,9 +3,13 @@
 // bits, addresses not in normal form, texts with tabs or blanks, hosts the
 // host check refuses, empty and absent fields. Closed with OK untouched, each
 // keeps OK on and gives back a record equal to the stored one, so that the
-// caller marks nothing changed.
+// caller marks nothing changed. The hand-picked rows name a case each; the
+// property runs every dialog on generated records (RecordGenerators.h).
 
 #include "AppContextQuorvaneAdmin.h"
+#include "RecordGenerators.h"
+#include "RecordProperty.h"
+#include "resourcemultiedit.h"
 #include "acmeproviderdialog.h"
 #include "authenticatoruserdialog.h"
 #include "clientpolicydialog.h"
@@ -91,8 +95,10 @@ QAbstractButton* okOf(QDialog& dialog, const char* name)
 }
 
 // Presses OK as it stands. A message box that comes up is noted and
-// answered with its escape button, so that nothing waits for a hand.
-Outcome pressOk(QDialog& dialog, const char* name = nullptr)
+// answered with its escape button, so that nothing waits for a hand; with
+// `goOn`, a question is answered Yes instead and not noted (the resource
+// editor asks before it stores a resource nobody may use, as it was stored).
+Outcome pressOk(QDialog& dialog, const char* name = nullptr, bool goOn = false)
 {
     Outcome outcome;
     QAbstractButton* ok = okOf(dialog, name);
@@ -101,8 +107,12 @@ Outcome pressOk(QDialog& dialog, const char* name = nullptr)
     if (!outcome.okEnabled)
         return outcome;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&outcome]() {
+    QObject::connect(&watch, &QTimer::timeout, [&outcome, goOn]() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (goOn && box->button(QMessageBox::Yes)) {
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
             outcome.boxes += box->text() + QLatin1Char('\n');
             box->reject();
         }
@@ -288,6 +298,47 @@ Case clientPolicyCase()
     };
 }
 
+// The custom device option with bits no box stands for.
+Case customDevicesCase(qint16 options)
+{
+    return [options] {
+        QClientPolicy stored = clientPolicy();
+        stored.setRedirection(QClientPolicy::RedirectCustom);
+        stored.setCustomDeviceOptions(options);
+        auto edited = QSharedPointer<QClientPolicy>::create(stored);
+        veltrano::gui::ClientPolicyDialog dialog(edited, false);
+        return keeps(pressOk(dialog), *edited, stored);
+    };
+}
+
+// A client policy whose name is longer than the field takes when typed.
+Case longClientPolicyNameCase()
+{
+    return [] {
+        QClientPolicy stored = clientPolicy();
+        stored.setPolicyName(QString(300, QLatin1Char('n')));
+        auto edited = QSharedPointer<QClientPolicy>::create(stored);
+        veltrano::gui::ClientPolicyDialog dialog(edited, false);
+        return keeps(pressOk(dialog), *edited, stored);
+    };
+}
+
+Case longServerPolicyCase()
+{
+    return [] {
+        QServerPolicy stored = serverPolicy();
+        stored.setPolicyName(QString(300, QLatin1Char('n')));
+        stored.setPolicyDescription(QString(300, QLatin1Char('d')));
+        QString ports;
+        for (int port = 1000; ports.size() < 300; ++port)
+            ports += QString::number(port) + QLatin1Char(';');
+        stored.setPortList(ports);
+        auto edited = QSharedPointer<QServerPolicy>::create(stored);
+        veltrano::gui::ServerPolicyDialog dialog(edited, false);
+        return keeps(pressOk(dialog), *edited, stored);
+    };
+}
+
 Case serverPolicyCase()
 {
     return [] {
@@ -312,6 +363,18 @@ Case resourceCase()
 {
     return [] {
         const QResourceData stored = resource();
+        QResourceData edited = stored;
+        veltrano::gui::rdwebaccess::ResourceEditDialog dialog(&edited, false, false);
+        return keeps(pressOk(dialog, "okButton"), edited, stored);
+    };
+}
+
+// The resource editor on a resource changed from the plain row by `change`.
+Case resourceVariantCase(std::function<void(QResourceData&)> change)
+{
+    return [change] {
+        QResourceData stored = resource();
+        change(stored);
         QResourceData edited = stored;
         veltrano::gui::rdwebaccess::ResourceEditDialog dialog(&edited, false, false);
         return keeps(pressOk(dialog, "okButton"), edited, stored);
@@ -517,9 +580,296 @@ Case tokenCase()
     return onCopy<QCustomIntegrationToken, veltrano::gui::webclient::CustomIntegrationTokenDialog>(token(), nullptr);
 }
 
+
+// ---- generated records ----------------------------------------------------------
+
+namespace gen = quorvane::testsupport::gen;
+using quorvane::testsupport::firstDifference;
+
+// What went wrong with one dialog on one generated record; empty when nothing.
+std::string fault(const Outcome& outcome, const std::string& difference)
+{
+    if (!outcome.okFound)
+        return "no OK button";
+    if (!outcome.okEnabled)
+        return "OK is off";
+    if (!outcome.boxes.isEmpty())
+        return "a message box came up: " + outcome.boxes.toStdString();
+    if (!outcome.accepted)
+        return "OK did not close the dialog";
+    if (!outcome.same)
+        return "the record came back changed: " + (difference.empty() ? std::string("(lists)") : difference);
+    return {};
+}
+
+// The wire form of a value, to name the field that changed.
+template <typename Value>
+auto wireOf(const Value& value)
+{
+    return Value::toThrift(QSharedPointer<Value>::create(value));
+}
+
+// One dialog opened on each generated record: `open` runs the dialog on the
+// copy it is given and presses OK.
+//
+// `expected` gives what an untouched OK may write instead of the stored
+// record, where the editor fixes a normal form (the table below); by default
+// the stored record itself.
+template <typename Value, typename Wire>
+bool untouchedProperty(const char* name, rc::Gen<Wire> records, std::function<Outcome(Value&)> open,
+                       std::function<Value(const Value&)> expected = {})
+{
+    return rc::check(name, [records, open, expected] {
+        const Wire wire = *records;
+        const Value stored = *Value::fromThrift(wire);
+        const Value wanted = expected ? expected(stored) : stored;
+        Value edited = stored;
+        Outcome outcome = open(edited);
+        outcome.same = edited == wanted;
+        const std::string problem = fault(outcome, firstDifference(wireOf(wanted), wireOf(edited)));
+        if (!problem.empty())
+            RC_FAIL(problem);
+    });
+}
+
+using Property = std::function<bool()>;
+
+template <typename Dialog, typename Value, typename Wire>
+Property onGenerated(const char* name, rc::Gen<Wire> records, const char* ok = nullptr)
+{
+    return [=] {
+        return untouchedProperty<Value, Wire>(name, records, [ok](Value& edited) {
+            Dialog dialog(&edited);
+            return pressOk(dialog, ok);
+        });
+    };
+}
+
+// Generated resources name the servers of the cache now and then.
+rc::Gen<veltrano::thrift::rdwebaccess::Resource> cachedServerResource()
+{
+    return rc::gen::exec([] {
+        auto r = *gen::resource(gen::Marker::Stored);
+        if (*rc::gen::inRange(0, 3) == 0)
+            r.__set_serverID(g_terminalServerId.toStdString());
+        if (*rc::gen::inRange(0, 3) == 0)
+            r.__set_gatewayID(*rc::gen::element(g_gatewayServerId.toStdString(), std::string("AUTOMATIC"),
+                                                 std::string("automatic")));
+        return r;
+    });
+}
+
+Property resourceProperty()
+{
+    return [] {
+        return untouchedProperty<QResourceData>(
+            "resource editor", cachedServerResource(), [](QResourceData& edited) {
+                veltrano::gui::rdwebaccess::ResourceEditDialog dialog(&edited, false, false);
+                return pressOk(dialog, "okButton", true);
+            });
+    };
+}
+
+// Several generated resources merged, the merge edited untouched: the edit
+// comes back as merged, so the tab writes nothing back.
+Property multiEditProperty()
+{
+    return [] {
+        return rc::check("resource multi-edit", [] {
+            const auto wires = *rc::gen::container<std::vector<veltrano::thrift::rdwebaccess::Resource>>(
+                static_cast<std::size_t>(*rc::gen::inRange(2, 4)), cachedServerResource());
+            QList<veltrano::data::rdwebaccess::QResourceDataPtr> resources;
+            for (const auto& wire : wires)
+                resources << QResourceData::fromThrift(wire);
+            QResourceData edit = *resources.first();
+            veltrano::gui::webaccess::rdwaMergeResourcesForEdit(edit, resources);
+            const QResourceData merged = edit;
+            Outcome outcome;
+            {
+                veltrano::gui::rdwebaccess::ResourceEditDialog dialog(&edit, true, false);
+                outcome = pressOk(dialog, "okButton", true);
+            }
+            outcome.same = edit == merged;
+            const std::string problem = fault(outcome, firstDifference(wireOf(merged), wireOf(edit)));
+            if (!problem.empty())
+                RC_FAIL(problem);
+        });
+    };
+}
+
+Property audioProperty()
+{
+    return [] {
+        return untouchedProperty<QResourceData>("remote audio", gen::resource(gen::Marker::Stored),
+                                                [](QResourceData& edited) {
+                                                    veltrano::gui::rdwebaccess::RemoteAudioDialog dialog(&edited,
+                                                                                                         false);
+                                                    return pressOk(dialog, "okButton");
+                                                });
+    };
+}
+
+// The custom settings of a generated resource, as the list dialog reads
+// them, closed untouched; and the resource editor's own text of them after
+// that dialog.
+Property customSettingsProperty()
+{
+    return [] {
+        return rc::check("custom settings", [] {
+            const std::string text = *gen::customSettings();
+            const QList<QStandardSettingsDataPtr> read = QStandardSettingsData::fromCustomSettings(
+                QString::fromStdString(text));
+            QList<QStandardSettingsDataPtr> given;
+            for (const QStandardSettingsDataPtr& setting : read)
+                given << QStandardSettingsDataPtr::create(*setting);
+            veltrano::gui::rdwebaccess::ResourceEditStdValueDialog dialog(QStringLiteral("Custom settings"), given);
+            Outcome outcome = pressOk(dialog, "saveButton");
+            const QList<QStandardSettingsDataPtr> after = dialog.stdValues();
+            outcome.same = after.size() == read.size();
+            for (int i = 0; outcome.same && i < after.size(); ++i)
+                outcome.same = *after.at(i) == *read.at(i);
+            const std::string problem = fault(outcome, std::string());
+            if (!problem.empty())
+                RC_FAIL(problem);
+        });
+    };
+}
+
+// One readable custom setting deleted: every other part stays as stored, in
+// place, also the parts the list cannot read.
+Property customSettingsDeleteProperty()
+{
+    return [] {
+        return rc::check("custom settings, one deleted", [] {
+            const QString text = QString::fromStdString(*gen::customSettings());
+            const auto parts = QStandardSettingsData::customSettingsParts(text);
+            QList<QStandardSettingsDataPtr> given;
+            QList<int> readable;
+            for (int i = 0; i < parts.size(); ++i) {
+                if (parts.at(i).setting) {
+                    given << QStandardSettingsDataPtr::create(*parts.at(i).setting);
+                    readable << i;
+                }
+            }
+            RC_PRE(!given.isEmpty());
+            const int gone = *rc::gen::inRange(0, int(given.size()));
+            QList<QStandardSettingsDataPtr> edited = given;
+            edited.removeAt(gone);
+            QStringList expected;
+            for (int i = 0; i < parts.size(); ++i) {
+                if (i != readable.at(gone))
+                    expected << parts.at(i).text;
+            }
+            const QString written = QStandardSettingsData::editedCustomSettings(parts, given, edited);
+            RC_ASSERT(written.toStdString() == expected.join(QLatin1Char(';')).toStdString());
+        });
+    };
+}
+
+Property stdValueProperty()
+{
+    return [] {
+        return untouchedProperty<QStandardSettingsData>(
+            "standard value", gen::stdSettings(gen::Marker::Stored), [](QStandardSettingsData& edited) {
+                veltrano::gui::rdwebaccess::StdValueEditDialog dialog(&edited, true);
+                return pressOk(dialog, "saveButton");
+            });
+    };
+}
+
+Property clientPolicyProperty()
+{
+    return [] {
+        return untouchedProperty<QClientPolicy>("client policy", gen::clientPolicy(gen::Marker::Stored),
+                                                [](QClientPolicy& edited) {
+                                                    auto shared = QSharedPointer<QClientPolicy>::create(edited);
+                                                    veltrano::gui::ClientPolicyDialog dialog(shared, false);
+                                                    const Outcome outcome = pressOk(dialog);
+                                                    edited = *shared;
+                                                    return outcome;
+                                                });
+    };
+}
+
+// The normal forms an untouched OK may write, each with its reason:
+//
+// | record        | field    | stored                       | written | why                                   |
+// |---------------|----------|------------------------------|---------|---------------------------------------|
+// | server policy | portList | "3389" with empty ";" parts  | "3389"  | shown as the "3389 only" choice, which |
+// |               |          | ("3389;", ";3389;;")         |         | writes its one port                   |
+QServerPolicy serverPolicyAsWritten(const QServerPolicy& stored)
+{
+    QServerPolicy written = stored;
+    if (stored.portList().split(QLatin1Char(';'), Qt::SkipEmptyParts) == QStringList{QStringLiteral("3389")})
+        written.setPortList(QStringLiteral("3389"));
+    return written;
+}
+
+Property serverPolicyProperty()
+{
+    return [] {
+        return untouchedProperty<QServerPolicy>(
+            "server policy", gen::serverPolicy(gen::Marker::Stored),
+            [](QServerPolicy& edited) {
+                auto shared = QSharedPointer<QServerPolicy>::create(edited);
+                veltrano::gui::ServerPolicyDialog dialog(shared, false);
+                const Outcome outcome = pressOk(dialog);
+                edited = *shared;
+                return outcome;
+            },
+            serverPolicyAsWritten);
+    };
+}
+
+// A server entry as stored always carries the id the server gave it (an
+// entry without one is a new entry of the console's own).
+template <typename Wire>
+rc::Gen<Wire> withServerId(rc::Gen<Wire> records)
+{
+    return rc::gen::exec([records] {
+        Wire record = *records;
+        if (record.id.empty())
+            record.__set_id("id-" + std::to_string(*rc::gen::inRange(1, 1000)));
+        return record;
+    });
+}
+
+// Only allow-list entries are edited; a deny-list entry is added or deleted.
+Property allowListEntryProperty()
+{
+    return [] {
+        return untouchedProperty<QIPorRangeEntry>("allow-list entry", gen::ipOrRangeEntry(gen::Marker::Stored),
+                                                  [](QIPorRangeEntry& edited) {
+                                                      veltrano::gui::security::IpOrRange dialog(&edited, true, true);
+                                                      return pressOk(dialog);
+                                                  });
+    };
+}
+
+Property userProperty()
+{
+    return [] {
+        return untouchedProperty<QQVUser>("user", gen::qvUser(gen::Marker::Stored), [](QQVUser& edited) {
+            veltrano::gui::qvusermanagement::qvumUser dialog(&edited, false);
+            return pressOk(dialog);
+        });
+    };
+}
+
+Property groupProperty()
+{
+    return [] {
+        return untouchedProperty<QQVGroup>("group", gen::qvGroup(gen::Marker::Stored), [](QQVGroup& edited) {
+            veltrano::gui::qvusermanagement::qvumGroup dialog(&edited, false);
+            return pressOk(dialog);
+        });
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(Property)
 
 class StoredRecordsTest : public QObject
 {
@@ -528,6 +878,7 @@ class StoredRecordsTest : public QObject
 private slots:
     void initTestCase()
     {
+        quorvane::testsupport::setUpPropertyRuns(100);
         // The editors offer the servers of the cache; a resource names them.
         QTerminalServerData server;
         server.setTitle(QStringLiteral("RDSH 01"));
@@ -545,16 +896,71 @@ private slots:
         const QString tab = QStringLiteral("\t");
 
         QTest::newRow("client policy") << clientPolicyCase();
+        QTest::newRow("client policy, custom devices with a bit beyond the boxes") << customDevicesCase(0x4005);
+        QTest::newRow("client policy, custom devices, only a bit beyond the boxes") << customDevicesCase(32);
+        QTest::newRow("client policy, custom devices, every bit") << customDevicesCase(-1);
+        QTest::newRow("client policy, name longer than the field") << longClientPolicyNameCase();
+        QTest::newRow("server policy, texts longer than the fields") << longServerPolicyCase();
         QTest::newRow("server policy") << serverPolicyCase();
         QTest::newRow("resource") << resourceCase();
+        QTest::newRow("resource, control characters in stored texts") << resourceVariantCase([](QResourceData& r) {
+            r.setFolder(QStringLiteral("/Office\tNight"));
+            r.setCustomSettings(QStringLiteral("username:s:EXAMPLE\talice;"));
+            r.setRemoteApplicationProgram(QStringLiteral("C:\\Apps\tapp.exe"));
+            r.setRemoteApplicationCmdLine(QStringLiteral("/a\r\n/b"));
+            r.setShellWorkingDirectory(QStringLiteral("C:\\Work\x01"));
+        });
+        QTest::newRow("resource, title with characters typing replaces")
+            << resourceVariantCase([](QResourceData& r) { r.setTitle(QStringLiteral("Legacy/Desktop: alt")); });
+        QTest::newRow("resource, title with a tab")
+            << resourceVariantCase([](QResourceData& r) { r.setTitle(QStringLiteral("Office\tNight")); });
+        QTest::newRow("resource, title longer than the field")
+            << resourceVariantCase([](QResourceData& r) { r.setTitle(QString(300, QLatin1Char('t'))); });
+        QTest::newRow("resource, remote application without program")
+            << resourceVariantCase([](QResourceData& r) {
+                   r.setType(1);
+                   r.setRemoteApplicationProgram(QString());
+               });
+        QTest::newRow("resource, screen mode 0") << resourceVariantCase([](QResourceData& r) {
+            r.setScreenModeId(0);
+            r.setDesktopwidth(1024);
+            r.setDesktopheight(768);
+        });
+        QTest::newRow("resource, screen mode 3")
+            << resourceVariantCase([](QResourceData& r) { r.setScreenModeId(3); });
+        QTest::newRow("resource, detection 2 with a speed") << resourceVariantCase([](QResourceData& r) {
+            r.setNetworkautodetect(2);
+            r.setConnectionType(3);
+        });
+        QTest::newRow("resource, gateway in other case")
+            << resourceVariantCase([](QResourceData& r) { r.setGatewayID(QStringLiteral("automatic")); });
+        QTest::newRow("resource, gateway no longer listed")
+            << resourceVariantCase([](QResourceData& r) { r.setGatewayID(QStringLiteral("gw-gone")); });
+        QTest::newRow("resource, server no longer listed")
+            << resourceVariantCase([](QResourceData& r) { r.setServerID(QStringLiteral("ts-gone")); });
+        QTest::newRow("resource, both monitor modes") << resourceVariantCase([](QResourceData& r) {
+            r.setUseMultimon(1);
+            r.setSpanMonitors(1);
+            r.setScreenModeId(1);
+        });
         QTest::newRow("remote audio") << audioCase();
         QTest::newRow("local devices") << localDevicesCase();
         QTest::newRow("custom settings") << customSettingsCase();
         QTest::newRow("terminal server")
             << onCopy<QTerminalServerData, veltrano::gui::rdwebaccess::TerminalServerEditDialog>(terminalServer(),
                                                                                                   "saveButton");
+        QTerminalServerData longTitled = terminalServer();
+        longTitled.setTitle(QString(300, QLatin1Char('t')));
+        QTest::newRow("terminal server, title longer than the field")
+            << onCopy<QTerminalServerData, veltrano::gui::rdwebaccess::TerminalServerEditDialog>(longTitled,
+                                                                                                  "saveButton");
         QTest::newRow("gateway server")
             << onCopy<QGatewayServerData, veltrano::gui::rdwebaccess::GatewayServerEditDialog>(gatewayServer(),
+                                                                                                "saveButton");
+        QGatewayServerData longGateway = gatewayServer();
+        longGateway.setTitle(QString(300, QLatin1Char('t')));
+        QTest::newRow("gateway server, title longer than the field")
+            << onCopy<QGatewayServerData, veltrano::gui::rdwebaccess::GatewayServerEditDialog>(longGateway,
                                                                                                 "saveButton");
 
         QTest::newRow("standard value, text with a tab")
@@ -622,6 +1028,56 @@ private slots:
         QTest::newRow("origins") << stringListCase(ListEditDialog::OriginMode,
                                                    {QStringLiteral("ftp://portal.example"), QString()});
         QTest::newRow("token") << tokenCase();
+    }
+
+    void generatedRecordsComeBackUntouched_data()
+    {
+        namespace ui = veltrano::gui;
+        QTest::addColumn<Property>("property");
+        QTest::newRow("client policy") << clientPolicyProperty();
+        QTest::newRow("server policy") << serverPolicyProperty();
+        QTest::newRow("resource") << resourceProperty();
+        QTest::newRow("resource multi-edit") << multiEditProperty();
+        QTest::newRow("remote audio") << audioProperty();
+        QTest::newRow("local devices")
+            << onGenerated<ui::rdwebaccess::LocalDevicesDialog, QResourceData>("local devices",
+                                                                           gen::resource(gen::Marker::Stored),
+                                                                           "okButton");
+        QTest::newRow("custom settings") << customSettingsProperty();
+        QTest::newRow("custom settings, one deleted") << customSettingsDeleteProperty();
+        QTest::newRow("standard value") << stdValueProperty();
+        QTest::newRow("terminal server")
+            << onGenerated<ui::rdwebaccess::TerminalServerEditDialog, QTerminalServerData>(
+                   "terminal server", withServerId(gen::terminalServer(gen::Marker::Stored)), "saveButton");
+        QTest::newRow("gateway server")
+            << onGenerated<ui::rdwebaccess::GatewayServerEditDialog, QGatewayServerData>(
+                   "gateway server", withServerId(gen::gatewayServer(gen::Marker::Stored)), "saveButton");
+        QTest::newRow("allow-list entry") << allowListEntryProperty();
+        QTest::newRow("logon hours") << onGenerated<ui::security::LogonHoursDialog, QLogonHours>(
+            "logon hours", gen::logonHours(gen::Marker::Stored));
+        QTest::newRow("wake-on-LAN entry")
+            << onGenerated<ui::WOLEntryDialog, QWOLEntry>("wake-on-LAN entry", gen::wolEntry(gen::Marker::Stored));
+        QTest::newRow("wake-on-LAN proxy")
+            << onGenerated<ui::WOLProxyDialog, QWOLProxy>("wake-on-LAN proxy", gen::wolProxy(gen::Marker::Stored));
+        QTest::newRow("user") << userProperty();
+        QTest::newRow("group") << groupProperty();
+        QTest::newRow("user database domain")
+            << onGenerated<ui::qvusermanagement::qvumDomain, QQVDomain>("user database domain", gen::qvDomain());
+        QTest::newRow("token") << onGenerated<ui::webclient::CustomIntegrationTokenDialog, QCustomIntegrationToken>(
+            "token", gen::customIntegrationToken(gen::Marker::Stored));
+    }
+
+    // Property: every editor dialog, on generated stored records, closed
+    // with OK untouched keeps OK on and gives the record back as stored.
+    void generatedRecordsComeBackUntouched()
+    {
+        QFETCH(Property, property);
+        // Found by this property, not mended yet (their dialogs are another
+        // change's): each row names what it found.
+        QEXPECT_FAIL("logon hours", "a stored time the dialog cannot show keeps OK off", Continue);
+        QEXPECT_FAIL("wake-on-LAN entry", "OK writes a stored MAC address in capitals", Continue);
+        QEXPECT_FAIL("wake-on-LAN proxy", "a stored empty host or port 0 keeps OK off", Continue);
+        QVERIFY(property());
     }
 
     void okUntouchedKeepsTheStoredRecord()

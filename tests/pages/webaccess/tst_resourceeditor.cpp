@@ -190,6 +190,8 @@ private slots:
     void icon();
     void differentIcons();
     void customSettingsKeptWhenClosedUntouched();
+    void customSettingsKeepWhatTheListCannotRead_data();
+    void customSettingsKeepWhatTheListCannotRead();
     void customSettingsListOrderAndDelete();
     void customSettingsRefuseSeparators();
 
@@ -877,6 +879,48 @@ void TestResourceEditor::customSettingsKeptWhenClosedUntouched()
         }));
         QCOMPARE(resource.customSettings(), stored);
     }
+}
+
+void TestResourceEditor::customSettingsKeepWhatTheListCannotRead_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("removed"); // name of the readable entry deleted
+    QTest::addColumn<QString>("written");
+    QTest::newRow("kind b, malformed and wide numbers around a deleted one")
+        << QStringLiteral("audio:b:1;drop:s:x;width:i:12z;height:i:99999999999;keep:i:007;")
+        << QStringLiteral("drop")
+        << QStringLiteral("audio:b:1;width:i:12z;height:i:99999999999;keep:i:007;");
+    QTest::newRow("unreadable last, no closing separator")
+        << QStringLiteral("drop:i:1;;not a setting") << QStringLiteral("drop")
+        << QStringLiteral(";not a setting");
+    QTest::newRow("deleted between two unreadable")
+        << QStringLiteral("a:b:0;drop:s:y;c:x:z;") << QStringLiteral("drop") << QStringLiteral("a:b:0;c:x:z;");
+}
+
+void TestResourceEditor::customSettingsKeepWhatTheListCannotRead()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, removed);
+    QFETCH(QString, written);
+    QResourceData resource = validResource();
+    resource.setCustomSettings(stored);
+    bool seen = false;
+    QVERIFY(editAndSave(resource, false, [&](ResourceEditDialog& dialog) {
+        whenModal<ResourceEditStdValueDialog>(
+            [&](ResourceEditStdValueDialog* list) {
+                auto* view = child<QTableView>(list, "stdValueView");
+                for (int r = 0; r < view->model()->rowCount(); ++r) {
+                    if (view->model()->index(r, 0).data().toString() == removed)
+                        view->selectRow(r);
+                }
+                child<QPushButton>(list, "StdValueDeleteButton")->click();
+                child<QPushButton>(list, "saveButton")->click();
+            },
+            &seen);
+        child<QPushButton>(&dialog, "CS_pushButton")->click();
+    }));
+    QVERIFY(seen);
+    QCOMPARE(resource.customSettings(), written);
 }
 
 void TestResourceEditor::customSettingsListOrderAndDelete()

@@ -409,6 +409,13 @@ void ResourcesTest::singleEditWithoutChange()
     editWith([](ResourceEditDialog* dialog) { child<QPushButton>(dialog, "okButton")->click(); });
     QVERIFY(!saveButton()->isEnabled());
     QVERIFY(cached(QStringLiteral("res-3"))->lastUpdated() != 0);
+    // OK on several resources as they came marks none of them either.
+    selectTitles({"Editor", "Büro-Desktop"});
+    editWith([](ResourceEditDialog* dialog) { child<QPushButton>(dialog, "okButton")->click(); });
+    QVERIFY(!saveButton()->isEnabled());
+    for (const auto& resource : AppContextQuorvaneAdmin::instance()->rdwaResources())
+        QVERIFY2(resource->lastUpdated() != 0, qPrintable(resource->id()));
+    selectTitles({"Editor"});
     // The row stays highlighted, and Edit and Delete stay with it.
     QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
     QVERIFY(editButton()->isEnabled());

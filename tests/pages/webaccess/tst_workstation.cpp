@@ -164,6 +164,39 @@ private slots:
         QVERIFY(ctx()->isLoggedIn());
     }
 
+    // A stored agent closed with "Test and Save" untouched: its host goes to
+    // the test and comes back as stored, also one the host check refuses
+    // when typed or one longer than the field takes when typed.
+    void untouchedAgentKeepsItsStoredTexts_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("user");
+        QTest::newRow("host with letters beyond ASCII")
+            << QStringLiteral("ws-zürich-01.lab.local") << QStringLiteral("EXAMPLE\\svc-agent1");
+        QTest::newRow("NetBIOS name with a blank") << QStringLiteral("PC 01") << QStringLiteral("EXAMPLE\\svc-agent1");
+        QTest::newRow("host and user longer than the fields")
+            << (QString(290, QLatin1Char('h')) + QStringLiteral(".example")) << QString(300, QLatin1Char('u'));
+    }
+
+    void untouchedAgentKeepsItsStoredTexts()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, user);
+        waa().setAgentTestBehaviour(0, 0, "");
+        QVLWSAgentData stored = *agent(1);
+        stored.setHost(host);
+        stored.setUsername(user);
+        QVLWSAgentData copy = stored;
+        VLWorkstationEditDialog editor(&copy, false);
+        editor.show();
+        click(&editor, "testsaveButton");
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(QString::fromStdString(waa().lastTestedAgent().host), host);
+        QCOMPARE(copy.host(), host);
+        QCOMPARE(copy.username(), user);
+        QVERIFY(copy == stored);
+    }
+
     void testOutcomes_data()
     {
         QTest::addColumn<int>("polls");

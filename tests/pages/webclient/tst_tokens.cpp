@@ -190,6 +190,28 @@ private slots:
         QVERIFY(tokens().isEmpty());
     }
 
+    void untouchedOkMarksNothing()
+    {
+        QVERIFY(selectByDescription(QStringLiteral("Intranet portal")) >= 0);
+        QCustomIntegrationTokenPtr intranet;
+        for (const auto& t : tokens()) {
+            if (t->tokenDescription() == QLatin1String("Intranet portal"))
+                intranet = t;
+        }
+        QVERIFY(intranet);
+        const qint64 marker = intranet->lastUpdated();
+        bool seen = false;
+        whenModal<CustomIntegrationTokenDialog>(
+            [](CustomIntegrationTokenDialog* dialog) {
+                pressOk(dialog->findChild<QDialogButtonBox*>("customIntegrationTokenButtonBox"));
+            },
+            &seen);
+        widget<QPushButton>("webclientCustomIntegrationEdit")->click();
+        QVERIFY(seen);
+        QCOMPARE(intranet->lastUpdated(), marker);
+        QVERIFY(!save()->isEnabled());
+    }
+
     void editEnablesAndCancelKeepsAddresses()
     {
         QVERIFY(selectByDescription(QStringLiteral("Helpdesk tool (retired)")) >= 0);

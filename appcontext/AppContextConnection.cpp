@@ -9,6 +9,7 @@
 #include "KmqQuorvaneTransportLimits.h"
 #include "MainWindowInterface.h"
 #include "SecretFields.h"
+#include "secretclipboard.h"
 #include "SessionFailure.h"
 
 #include "QuorvaneService.h"
@@ -839,6 +840,8 @@ void AppContextQuorvaneAdmin::setLoggedIn(bool value)
         // The fields that show a secret let go of it first (wiped), so that
         // the cache's wipe below finds the secrets no longer shared.
         emptySecretFields();
+        // A secret copied in this session leaves the clipboard with it.
+        veltrano::gui::clearSecretFromClipboard();
         // Nothing of this session may reach the next one (another server
         // may support fewer areas, and Save must never send them there).
         resetAllAreas();

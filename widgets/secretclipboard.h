@@ -4,7 +4,9 @@
 // marked for clipboard managers as a secret ("x-kde-passwordManagerHint"
 // "secret": they neither show nor keep it in their history), and the
 // clipboard is emptied after a short time, unless it holds something else
-// by then.
+// by then, and at the end of the session. The clipboard is served from a
+// copy of the secret that is wiped when the clipboard lets go of it; the
+// timer keeps only a digest of it.
 
 #include <QString>
 
@@ -20,5 +22,9 @@ extern const char kPasswordManagerHintSecret[];
 
 void copySecretToClipboard(const QString& secret,
                            std::chrono::milliseconds lifetime = kSecretClipboardLifetime);
+
+// Empties the clipboard when it still holds a secret this console copied
+// (the session is over); leaves anything else on it alone.
+void clearSecretFromClipboard();
 
 } // namespace veltrano::gui

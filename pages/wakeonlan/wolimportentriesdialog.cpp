@@ -3,6 +3,7 @@
 #include "ui_wolimportentriesdialog.h"
 
 #include "server/QWOLDataModels.h"
+#include "SecretText.h"
 #include "dialogflags.h"
 #include "PickedFile.h"
 #include "tableviews.h"
@@ -13,9 +14,15 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <openssl/crypto.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace veltrano::gui {
 
@@ -23,6 +30,7 @@ using veltrano::data::QWOLEntry;
 using veltrano::data::QWOLEntryDataModel;
 using veltrano::data::QWOLEntryFilterProxyModel;
 using veltrano::data::QWOLEntryPtr;
+using veltrano::data::wipeSecret;
 
 namespace {
 
@@ -106,17 +114,41 @@ bool WOLImportEntriesDialog::loadFile(const QString& fileName, QString* reason)
     m_notReadIndex = -1;
     int lineNumber = 0;
     int rows = 0;
+    // Every text made on the way from a line may hold its SecureOn password:
+    // the line is read where it stands in the file's bytes, and the line's
+    // text and its fields are wiped before the next line (what an entry
+    // keeps is the entry's, wiped when the entry goes).
+    QString line;
+    QStringList fields;
     for (int start = 0; start < content.size();) {
         // One line, up to and including its line feed.
         const int feed = content.indexOf('\n', start);
         const int end = feed < 0 ? content.size() : feed + 1;
-        const QByteArray bytes = content.mid(start, end - start);
+        const char* const bytes = content.constData() + start;
+        const int length = end - start;
         start = end;
         ++lineNumber;
-        const int nul = bytes.indexOf('\0');
-        const QString line = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
-        if (line.trimmed().isEmpty())
+        const auto wipe = qScopeGuard([&line, &fields] {
+            wipeSecret(line);
+            for (QString& field : fields)
+                wipeSecret(field);
+            fields.clear();
+        });
+        const char* const nul = static_cast<const char*>(memchr(bytes, '\0', size_t(length)));
+        const int used = nul ? int(nul - bytes) : length;
+        if (std::all_of(bytes, bytes + used, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }))
             continue;
+        // A line longer than any entry's is refused before it is converted
+        // and split: that would cost time and memory in proportion to it.
+        int text = used;
+        while (text > 0 && (bytes[text - 1] == '\n' || bytes[text - 1] == '\r'))
+            --text;
+        const bool tooLong = text > kMaxImportLineBytes;
+        if (!tooLong) {
+            line = QString::fromUtf8(bytes, used);
+            if (std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); }))
+                continue;
+        }
         if (++rows > kMaxImportRows) {
             m_notReadIndex = m_skipped.size();
             m_skipped.append({lineNumber, tr("not read, nor any line after it: one import reads at most %1 lines; "
@@ -125,7 +157,12 @@ bool WOLImportEntriesDialog::loadFile(const QString& fileName, QString* reason)
             break;
         }
 
-        const QStringList fields = parseCSV(line);
+        if (tooLong) {
+            m_skipped.append({lineNumber, tr("longer than the line of any entry (at most %1 bytes)")
+                                              .arg(kMaxImportLineBytes)});
+            continue;
+        }
+        fields = parseCSV(line);
         if (fields.size() < 2 || fields.size() > 3) {
             m_skipped.append({lineNumber, tr("not in the form MAC address, host, SecureOn password")});
             continue;
@@ -202,14 +239,32 @@ void WOLImportEntriesDialog::showSkippedLines()
 
 namespace {
 
-// The key two entries are duplicates by: host, MAC address and SecureOn
-// password in upper case, each after its length (no text can run into the
-// next).
+// The SecureOn password's part of the duplicate key: a digest of the
+// password in upper case, so that the keys (kept for the whole comparison)
+// hold no password. The upper-case copy is made character by character into
+// a block that is wiped once hashed.
+QString passwordDigest(const QString& password)
+{
+    if (password.isEmpty())
+        return QString();
+    std::vector<char16_t> upper(size_t(password.size()));
+    for (int i = 0; i < password.size(); ++i)
+        upper[size_t(i)] = password.at(i).toUpper().unicode();
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(upper.data()), upper.size() * sizeof(char16_t), digest);
+    OPENSSL_cleanse(upper.data(), upper.size() * sizeof(char16_t));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(sizeof digest)).toHex());
+}
+
+// The key two entries are duplicates by: host and MAC address in upper case
+// and the digest of the SecureOn password, each after its length (no text
+// can run into the next).
 QString importKey(const QWOLEntry& entry)
 {
     QString key;
-    for (const QString& part : {entry.HostIP(), entry.MACAddress(), entry.SecureOnPW()})
-        key += QString::number(part.size()) + QLatin1Char(':') + part.toUpper();
+    for (const QString& part : {entry.HostIP().toUpper(), entry.MACAddress().toUpper(),
+                                passwordDigest(entry.SecureOnPW())})
+        key += QString::number(part.size()) + QLatin1Char(':') + part;
     return key;
 }
 
@@ -236,9 +291,30 @@ QStringList WOLImportEntriesDialog::parseCSV(const QString& string)
     const QChar quote(QLatin1Char('"'));
     const QChar comma(QLatin1Char(','));
 
-    // Split at the commas outside quotes.
+    // Split at the commas outside quotes. The field being read grows in a
+    // block made large enough for the whole line at once, so that no
+    // smaller block is left behind with part of it (a SecureOn password),
+    // and is wiped at the end; each field is made from it at its final size.
     QStringList fields;
     QString buffer;
+    buffer.reserve(string.size());
+    const auto wipe = qScopeGuard([&buffer] { wipeSecret(buffer); });
+    // The field in the buffer, trimmed, without the enclosing quotes of a
+    // field that starts with one.
+    const auto field = [&buffer, quote]() {
+        int begin = 0;
+        int end = buffer.size();
+        while (begin < end && buffer.at(begin).isSpace())
+            ++begin;
+        while (end > begin && buffer.at(end - 1).isSpace())
+            --end;
+        if (begin < end && buffer.at(begin) == quote) {
+            ++begin;
+            if (begin < end && buffer.at(end - 1) == quote)
+                --end;
+        }
+        return QString(buffer.constData() + begin, end - begin);
+    };
     bool inQuotes = false;
     for (int i = 0; i < string.size(); ++i) {
         const QChar c = string.at(i);
@@ -253,8 +329,10 @@ QStringList WOLImportEntriesDialog::parseCSV(const QString& string)
                 buffer.append(c);
             }
         } else if (c == comma) {
-            fields.append(buffer.trimmed());
-            buffer.clear();
+            fields.append(field());
+            // Emptied in place: the block stays for the next field.
+            std::fill(buffer.begin(), buffer.end(), QChar());
+            buffer.truncate(0);
         } else {
             if (c == quote)
                 inQuotes = true;
@@ -262,16 +340,7 @@ QStringList WOLImportEntriesDialog::parseCSV(const QString& string)
         }
     }
     if (!buffer.isEmpty())
-        fields.append(buffer.trimmed());
-
-    // Drop the enclosing quotes of a field that starts with one.
-    for (QString& field : fields) {
-        if (field.isEmpty() || field.at(0) != quote)
-            continue;
-        field.remove(0, 1);
-        if (!field.isEmpty() && field.at(field.size() - 1) == quote)
-            field.chop(1);
-    }
+        fields.append(field());
     return fields;
 }
 

@@ -51,6 +51,11 @@ public:
     // The most lines (not counting empty ones) one import reads; the rest of
     // a longer file is listed as not read, with the reason.
     static constexpr int kMaxImportRows = 50000;
+    // The longest line read, without its line end: an entry takes at most 254 characters of host,
+    // 17 of MAC address, 17 of SecureOn password, two commas and quotes
+    // around each field, and this leaves room for blanks around them. A
+    // longer line is listed as skipped without being split.
+    static constexpr int kMaxImportLineBytes = 1024;
 
     // Reads a file into the preview, replacing what it showed. False, with
     // the preview kept and the reason in `reason` when given, when the file

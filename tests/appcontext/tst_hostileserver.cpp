@@ -12,6 +12,7 @@
 #include "StandinTestSupport.h"
 #include "StandinScale.h"
 #include "StandinSilentListener.h"
+#include "Watchdog.h"
 #include "main/MainStandin.h"
 
 #include <thrift/protocol/TBinaryProtocol.h>
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+#include <cstdio>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::ConnectResult;
@@ -70,10 +73,23 @@ std::string sampleAllDataReply(quorvane::standin::StandinServer& server)
 }
 
 enum class Fault { Body, Response, TruncatedSample, SilentHandshake };
+// The load the faulty reply answers.
+enum class Area { Server, WebAccess };
+
+// A getAllData reply of the web-access service whose list of resources
+// claims `entries` elements of `type`, each backed by a zero byte (as a bool,
+// a byte, a void or a stop takes one).
+std::string resourcesClaimedAs(uint8_t type, uint32_t entries)
+{
+    hostile::Bytes body = hostile::allDataResult();
+    body.field(hostile::tList, 2).list(type, entries).raw(std::string(entries, '\0')).stop().stop();
+    return body.data();
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Area)
 
 class HostileServerTest : public QObject {
     Q_OBJECT
@@ -98,23 +114,32 @@ private slots:
         QTest::addColumn<int>("callLimitS");
         QTest::addColumn<int>("minMs");
         QTest::addColumn<int>("maxMs");
+        QTest::addColumn<Area>("area");
+        QTest::addColumn<int>("maxReplyMegabytes");
 
         auto bytes = [](const std::string& text) { return QByteArray::fromStdString(text); };
         // Rows that must fail at once get a call limit far beyond their bound.
         auto atOnce = [&](const char* name, Fault fault, const std::string& data, qint64 filler = 0) {
-            QTest::newRow(name) << fault << bytes(data) << 0 << filler << 30 << 30 << 0 << 2500;
+            QTest::newRow(name) << fault << bytes(data) << 0 << filler << 30 << 30 << 0 << 2500 << Area::Server << 1;
+        };
+        // A real load at the default limits (a body of 64 MiB, a million
+        // entries a reply).
+        auto resourcesAtOnce = [&](const char* name, Fault fault, const std::string& data) {
+            QTest::newRow(name) << fault << bytes(data) << 0 << qint64(0) << 30 << 30 << 0 << 2500 << Area::WebAccess
+                                << 64;
         };
 
         const std::string validReply = hostile::allDataResult().stop().stop().data();
         QTest::newRow("one byte every 200 ms")
             << Fault::Response << bytes(hostile::httpResponse(validReply)) << 200 << qint64(0) << 30 << 1 << 1000
-            << 2500;
+            << 2500 << Area::Server << 1;
         atOnce("truncated reply", Fault::TruncatedSample, {});
         atOnce("reply of the wrong message type", Fault::Body,
                hostile::message("getAllData", hostile::mCall).data());
         atOnce("reply with the wrong method name", Fault::Body, hostile::message("getAllDatum").data());
         QTest::newRow("TLS handshake never completes")
-            << Fault::SilentHandshake << QByteArray() << 0 << qint64(0) << 1 << 30 << 1000 << 2500;
+            << Fault::SilentHandshake << QByteArray() << 0 << qint64(0) << 1 << 30 << 1000 << 2500 << Area::Server
+            << 1;
         atOnce("64 random bytes", Fault::Body, hostile::noise(64));
         atOnce("HTML page with status 200", Fault::Response,
                "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
@@ -126,6 +151,25 @@ private slots:
                1500000000);
         atOnce("chunked body of 1.5 GB", Fault::Response,
                "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5f5e1000\r\n", 1500000000);
+
+        // A list of a million resources whose elements claim a type of one
+        // byte each: within the body and entry limits, and charged a byte's
+        // worth of memory each, it would be sized as a million records.
+        resourcesAtOnce("1 000 000 resources claimed as bools", Fault::Body,
+                        resourcesClaimedAs(hostile::tBool, 1000000));
+        resourcesAtOnce("1 000 000 resources claimed as bytes", Fault::Body,
+                        resourcesClaimedAs(hostile::tByte, 1000000));
+        resourcesAtOnce("1 000 000 resources claimed as voids", Fault::Body, resourcesClaimedAs(1, 1000000));
+        resourcesAtOnce("1 000 000 resources claimed as stops", Fault::Body,
+                        resourcesClaimedAs(hostile::tStop, 1000000));
+        // Only the start of such a reply, in one chunk, and then nothing: the
+        // length of a chunked reply is not known before its end.
+        const std::string start = resourcesClaimedAs(hostile::tBool, 1000000).substr(0, 86);
+        char chunkSize[16];
+        std::snprintf(chunkSize, sizeof chunkSize, "%zx", start.size());
+        resourcesAtOnce("86-byte chunk of 1 000 000 resources claimed as bools, then silence", Fault::Response,
+                        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(chunkSize) + "\r\n"
+                            + start + "\r\n");
     }
 
     void boundedFailure()
@@ -182,12 +226,18 @@ private:
         QFETCH(int, callLimitS);
         QFETCH(int, minMs);
         QFETCH(int, maxMs);
+        QFETCH(Area, area);
+        QFETCH(int, maxReplyMegabytes);
+        const char* const method = area == Area::Server ? "qv:getAllData" : "waa:getAllData";
+        const auto load = [area] {
+            return area == Area::Server ? ctx()->loadServerConfig() : ctx()->loadWebAccessConfig();
+        };
 
         {
             std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
             settings->setValue(QStringLiteral("connection/connectTimeoutSeconds"), connectLimitS);
             settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), callLimitS);
-            settings->setValue(QStringLiteral("connection/maxReplyMegabytes"), 1);
+            settings->setValue(QStringLiteral("connection/maxReplyMegabytes"), maxReplyMegabytes);
         }
         QVERIFY(window_);
 
@@ -196,6 +246,7 @@ private:
         if (fault == Fault::SilentHandshake) {
             quorvane::standin::StandinSilentListener silent;
             peakBefore = peakResidentBytes();
+            const watchdog::Watchdog bound(std::chrono::milliseconds(2 * maxMs), "the connect");
             timer.start();
             const ConnectResult result = ctx()->connectServer(QStringLiteral("127.0.0.1"), silent.port());
             const qint64 elapsed = timer.elapsed();
@@ -204,23 +255,24 @@ private:
         } else {
             quorvane::testsupport::StandinFixture fixture;
             QVERIFY(contexttest::connectAndLogon(fixture));
-            QVERIFY(ctx()->loadServerConfig());
+            QVERIFY(load());
             const auto loaded = ctx()->serverConfig();
+            const auto resources = ctx()->rdwaResources();
             // The connect's user action ends; the faulty call starts its own.
             QCoreApplication::processEvents();
 
             auto& faults = fixture.server().faults();
             switch (fault) {
             case Fault::Body:
-                faults.rawReply("qv:getAllData", bytes.toStdString());
+                faults.rawReply(method, bytes.toStdString());
                 break;
             case Fault::TruncatedSample: {
                 const std::string reply = sampleAllDataReply(fixture.server());
-                faults.rawReply("qv:getAllData", reply.substr(0, reply.size() / 2));
+                faults.rawReply(method, reply.substr(0, reply.size() / 2));
                 break;
             }
             case Fault::Response:
-                faults.rawResponse("qv:getAllData", bytes.toStdString(), std::chrono::milliseconds(trickleMs),
+                faults.rawResponse(method, bytes.toStdString(), std::chrono::milliseconds(trickleMs),
                                    uint64_t(fillerBytes));
                 break;
             case Fault::SilentHandshake:
@@ -229,8 +281,11 @@ private:
 
             window_->calls.clear();
             peakBefore = peakResidentBytes();
+            // A load that outlasts its bound twice over ends the row at once
+            // (the check below tells the bound itself).
+            const watchdog::Watchdog bound(std::chrono::milliseconds(2 * maxMs), "the load");
             timer.start();
-            const bool loadedAgain = ctx()->loadServerConfig();
+            const bool loadedAgain = load();
             const qint64 elapsed = timer.elapsed();
 
             QVERIFY(!loadedAgain);
@@ -239,6 +294,7 @@ private:
             // Nothing of the broken reply reached the cache: it holds the
             // earlier load or, after the logout, nothing.
             QVERIFY(!ctx()->serverConfig() || ctx()->serverConfig() == loaded);
+            QVERIFY(ctx()->rdwaResources().isEmpty() || ctx()->rdwaResources() == resources);
             ctx()->disconnectServer();
         }
         QVERIFY(!ctx()->isLoggedIn());

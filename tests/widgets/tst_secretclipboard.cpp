@@ -20,6 +20,8 @@ class SecretClipboardTest : public QObject
 private slots:
     void markedAndTakenAway_data();
     void markedAndTakenAway();
+    void takenAwayAtTheSessionsEnd_data();
+    void takenAwayAtTheSessionsEnd();
 };
 
 void SecretClipboardTest::markedAndTakenAway_data()
@@ -55,6 +57,36 @@ void SecretClipboardTest::markedAndTakenAway()
     after.start(lifetime * 3);
     QVERIFY(fired.wait());
     QCOMPARE(clipboard->text(), left);
+}
+
+// The session's end takes the console's secret off the clipboard at once,
+// and leaves what was copied after it.
+void SecretClipboardTest::takenAwayAtTheSessionsEnd_data()
+{
+    QTest::addColumn<QString>("copiedMeanwhile"); // empty: nothing
+    QTest::addColumn<QString>("left");
+    QTest::newRow("still the secret") << QString() << QString();
+    QTest::newRow("something else copied") << QStringLiteral("a note") << QStringLiteral("a note");
+}
+
+void SecretClipboardTest::takenAwayAtTheSessionsEnd()
+{
+    QFETCH(QString, copiedMeanwhile);
+    QFETCH(QString, left);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString secret = QStringLiteral("Zx9-\u00e9t\u00e9-token");
+
+    copySecretToClipboard(secret);
+    // Text and bytes as a reader of the clipboard asks for them.
+    QCOMPARE(clipboard->mimeData()->text(), secret);
+    QCOMPARE(clipboard->mimeData()->data(QStringLiteral("text/plain")), secret.toUtf8());
+    QCOMPARE(clipboard->text(), secret);
+    if (!copiedMeanwhile.isEmpty())
+        clipboard->setText(copiedMeanwhile);
+
+    veltrano::gui::clearSecretFromClipboard();
+    QCOMPARE(clipboard->text(), left);
+    clipboard->clear();
 }
 
 QTEST_MAIN(SecretClipboardTest)

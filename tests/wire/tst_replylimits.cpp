@@ -485,6 +485,77 @@ private slots:
         QVERIFY2(outcome.peakBytes < bound, qPrintable(QString("held %1 bytes at once").arg(outcome.peakBytes)));
     }
 
+    // A list of records whose reply claims elements of another type is
+    // refused before the list is sized: charged by the claimed type (a bool
+    // 8 bytes, a record hundreds), a million entries backed by a megabyte
+    // would take a hundred times that once sized. Also in chunks, where the
+    // reply's length is not known until its end: it is refused at the
+    // list's header, not after the room for a million records was made and
+    // the client then waited for bytes the server never sends.
+    void listElementTypeLies_data()
+    {
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<int>("bodyBytes");
+
+        const uint32_t entries = 1000000;
+        const struct {
+            const char* name;
+            uint8_t type;
+            size_t bytesEach; // what each claimed element takes on the wire
+        } claims[] = {{"bool", hostile::tBool, 1}, {"byte", hostile::tByte, 1}, {"void", 1, 1},
+                      {"stop", hostile::tStop, 1}, {"i64", hostile::tI64, 8},   {"string", hostile::tString, 4}};
+        for (const auto& claim : claims) {
+            hostile::Bytes body = hostile::allDataResult();
+            body.field(hostile::tList, 2).list(claim.type, entries);
+            body.raw(std::string(entries * claim.bytesEach, '\0'));
+            body.stop().stop();
+            QTest::newRow(qPrintable(QString("records claimed as %1").arg(claim.name)))
+                << QByteArray::fromStdString(hostile::httpResponse(body.data())) << int(body.size());
+        }
+        // The start of such a reply in one chunk, and nothing after it.
+        for (const auto& claim : claims) {
+            const std::string start =
+                hostile::allDataResult().field(hostile::tList, 2).list(claim.type, entries).data();
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx", start.size());
+            QTest::newRow(qPrintable(QString("records claimed as %1, a chunk that stops").arg(claim.name)))
+                << QByteArray::fromStdString("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                             + std::string(size) + "\r\n" + start + "\r\n")
+                << int(start.size());
+        }
+    }
+
+    void listElementTypeLies()
+    {
+        QFETCH(QByteArray, response);
+        QFETCH(int, bodyBytes);
+
+        Stack stack({response.toStdString()});
+        const Outcome outcome = loadThrough(stack);
+        QVERIFY2(outcome.failure == "protocol", qPrintable(outcome.failure + ": " + outcome.message));
+        QVERIFY2(outcome.message.contains("claims elements of type"), qPrintable(outcome.message));
+        QVERIFY2(!stack.server->waited(), "the client waited for bytes beyond the reply");
+        // The client's copies of the body and little else.
+        const int64_t bound = 3 * int64_t(bodyBytes) + (1 << 20);
+        QVERIFY2(outcome.peakBytes < bound, qPrintable(QString("held %1 bytes at once").arg(outcome.peakBytes)));
+    }
+
+    // Lists of each declared element type of the interface files (records,
+    // strings, numbers) still load as an honest server writes them.
+    void listsOfEveryDeclaredTypeLoad()
+    {
+        veltrano::thrift::AllData sent;
+        sent.wolEntries.resize(3);
+        sent.wolEntries[1].__set_HostIP("ws-2.corp.example.org");
+        sent.serverConfig.__set_adminIpRanges({"10.0.0.0/8", "192.168.0.0/16"});
+        Stack stack({hostile::httpResponse(hostile::allDataReply(sent))});
+        veltrano::thrift::AllData received;
+        stack.client.getAllData(received, "token");
+        QCOMPARE(received.wolEntries.size(), size_t(3));
+        QCOMPARE(received.wolEntries[1].HostIP, std::string("ws-2.corp.example.org"));
+        QCOMPARE(received.serverConfig.adminIpRanges, sent.serverConfig.adminIpRanges);
+    }
+
     // HTTP framing of the reply: one body, within the limit, never beyond.
     void framing_data()
     {

@@ -5,6 +5,7 @@
 #include "wolimportentriesdialog.h"
 
 #include "AddressSpaceLimit.h"
+#include "Watchdog.h"
 #include "server/QWOLDataModels.h"
 
 #include <QAbstractItemModel>
@@ -44,6 +45,10 @@ QWOLEntryPtr entry(const QString& host, const QString& mac, const QString& secur
 // What a large file may cost on top: the file, its text, the entries and
 // their keys, far below the gigabyte a reason quoting whole lines costs.
 constexpr rlim_t kLargeFileAddressSpace = rlim_t(384) << 20;
+
+// What reading and merging one large file may take: each takes a second or
+// two under load; work that grows with the square of the rows takes minutes.
+constexpr std::chrono::seconds kLargeFileTime(20);
 
 // The MAC address of entry `n`: six hexadecimal pairs.
 QByteArray macOf(int n)
@@ -244,6 +249,7 @@ private slots:
         QTest::addColumn<int>("entries");
         QTest::addColumn<int>("skipped");
         QTest::addColumn<bool>("allPresent"); // the list holds every entry already
+        QTest::addColumn<QString>("reason");  // the reason of every skipped line, when given
 
         const int longHost = int(WOLImportEntriesDialog::kMaxImportFileBytes / 20) - 64;
         QByteArray blanks;
@@ -255,17 +261,34 @@ private slots:
             host[longHost / 2] = ':';
             colons += "00:11:22:33:44:55," + host + "\n";
         }
-        QTest::newRow("20 hosts of 800 KB with a blank") << blanks << 0 << 20 << false;
-        QTest::newRow("20 hosts of 800 KB with a colon") << colons << 0 << 20 << false;
+        const QString tooLong = QStringLiteral("longer than the line of any entry (at most %1 bytes)")
+                                    .arg(WOLImportEntriesDialog::kMaxImportLineBytes);
+        QTest::newRow("20 hosts of 800 KB with a blank") << blanks << 0 << 20 << false << tooLong;
+        QTest::newRow("20 hosts of 800 KB with a colon") << colons << 0 << 20 << false << tooLong;
+        // One line of the largest file: refused before it is split.
+        const int lineBytes = int(WOLImportEntriesDialog::kMaxImportFileBytes) - 64;
+        QTest::newRow("one line of 16 MB of commas")
+            << "00:11:22:33:44:55,pc1," + QByteArray(lineBytes, ',') + "\n" << 0 << 1 << false << tooLong;
+        QTest::newRow("one line of 16 MB after an open quote")
+            << "00:11:22:33:44:55,\"pc1," + QByteArray(lineBytes, 'a') + "\n" << 0 << 1 << false << tooLong;
+        // The longest line that holds an entry is read: a host of 253
+        // characters and a SecureOn password, each quoted, blanks around.
+        QByteArray longest = "  \"00:11:22:33:44:55\"  ,  \"";
+        for (int label = 0; label < 4; ++label)
+            longest += QByteArray(label < 3 ? 63 : 61, char('a' + label)) + (label < 3 ? "." : "");
+        longest += "\"  ,  \"A1:B2:C3:D4:E5:F6\"  ";
+        longest += QByteArray(WOLImportEntriesDialog::kMaxImportLineBytes - longest.size(), ' ');
+        QTest::newRow("the longest line read") << longest + "\r\n" << 1 << 0 << false << QString();
+        QTest::newRow("one byte longer") << longest + " \r\n" << 0 << 1 << false << tooLong;
 
         QByteArray rows;
         for (int n = 0; n < WOLImportEntriesDialog::kMaxImportRows; ++n)
             rows += macOf(n) + ",ws" + QByteArray::number(n) + ".example\n";
         QTest::newRow("as many rows as one import reads, all present")
-            << rows << WOLImportEntriesDialog::kMaxImportRows << 0 << true;
+            << rows << WOLImportEntriesDialog::kMaxImportRows << 0 << true << QString();
         QTest::newRow("more rows than one import reads")
             << rows + "\n" + macOf(1 << 20) + ",beyond.example\n" + macOf((1 << 20) + 1) + ",x.example\n"
-            << WOLImportEntriesDialog::kMaxImportRows << 1 << false;
+            << WOLImportEntriesDialog::kMaxImportRows << 1 << false << QString();
     }
 
     void largeFilesStayBounded()
@@ -274,6 +297,7 @@ private slots:
         QFETCH(int, entries);
         QFETCH(int, skipped);
         QFETCH(bool, allPresent);
+        QFETCH(QString, reason);
         QVERIFY(content.size() <= WOLImportEntriesDialog::kMaxImportFileBytes);
 
         QTemporaryDir dir;
@@ -291,6 +315,7 @@ private slots:
         auto* skippedLabel = dialog.findChild<QLabel*>("importSkippedLabel");
         QList<QWOLEntryPtr> added;
         {
+            const watchdog::Watchdog bound(kLargeFileTime, "reading and merging the file");
             const addressspace::ScopedLimit limit(kLargeFileAddressSpace);
             QVERIFY(dialog.loadFile(path));
             added = veltrano::gui::wolEntriesToImport(existing, dialog.entries());
@@ -298,10 +323,13 @@ private slots:
         QCOMPARE(dialog.entries().size(), entries);
         QCOMPARE(added.size(), allPresent ? 0 : entries);
         QCOMPARE(dialog.skippedLines().size(), skipped);
-        for (const auto& line : dialog.skippedLines())
+        for (const auto& line : dialog.skippedLines()) {
             QVERIFY2(line.reason.size() < 400, qPrintable(line.reason.left(400)));
+            if (!reason.isEmpty())
+                QCOMPARE(line.reason, reason);
+        }
         QVERIFY(skippedLabel->text().size() < 20 * 400);
-        if (skipped == 1) {
+        if (skipped == 1 && reason.isEmpty()) {
             // Where reading stopped, and why.
             const auto stop = dialog.skippedLines().first();
             QCOMPARE(stop.line, WOLImportEntriesDialog::kMaxImportRows + 2);

@@ -258,6 +258,50 @@ private slots:
         QCOMPARE(view()->model()->rowCount(), 3);
     }
 
+    // An edit of one field alone of a stored entry marks the entry changed,
+    // and Save sends it with the new value.
+    void editOfOneFieldMarksTheEntry_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("host") << "wolHostIPLineEdit" << "renamed-pc.example";
+        QTest::newRow("MAC address") << "wolMACLineEdit" << "A4:BB:6D:12:9F:99";
+        QTest::newRow("SecureOn password") << "wolSecureOnPasswordLineEdit" << "0A:0B:0C:0D:0E:0F";
+    }
+
+    void editOfOneFieldMarksTheEntry()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        auto* editButton = widget<QPushButton>("serverWOLEntriesFrameEditButton");
+
+        // 192.0.2.41, as the server stores it.
+        QCOMPARE(hostAt(0), QStringLiteral("192.0.2.41"));
+        const QWOLEntryPtr entry = cachedEntry("192.0.2.41");
+        QVERIFY(entry && entry->lastUpdated() > 0);
+        const int id = entry->id();
+
+        view()->selectRow(0);
+        windowtest::onNextDialog([field, value](QDialog* d) {
+            d->findChild<QLineEdit*>(field)->setText(value);
+            okOf(d, "wolEntryButtonBox")->click();
+        });
+        editButton->click();
+        QCOMPARE(entry->lastUpdated(), qint64(0));
+        QVERIFY(AppContextQuorvaneAdmin::isWolEntriesModified(ctx()->wolEntries()));
+        QVERIFY(saveButton()->isEnabled());
+
+        saveButton()->click();
+        const auto stored = mainService().allData().wolEntries;
+        const auto saved = std::find_if(stored.begin(), stored.end(), [id](const auto& e) { return e.id == id; });
+        QVERIFY(saved != stored.end());
+        const std::string expected = value.toStdString();
+        QCOMPARE(field == "wolHostIPLineEdit" ? saved->HostIP
+                 : field == "wolMACLineEdit"  ? saved->MACAddress
+                                              : saved->SecureOnPW,
+                 expected);
+    }
+
     // Edit and Delete follow the highlighted row: on after an editor closes
     // with the row still highlighted, off when a new session fills the list
     // with nothing selected.

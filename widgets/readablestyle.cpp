@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
@@ -85,6 +87,14 @@ const FusionFrame& fusionFrame()
         return loaded;
     }();
     return frame;
+}
+
+// An input, or a widget that shows a text or value without taking the
+// focus (a label, a read-only field).
+bool readsToAssistiveTechnology(const QWidget* widget)
+{
+    return widget->focusPolicy() != Qt::NoFocus || qobject_cast<const QLabel*>(widget)
+        || qobject_cast<const QLineEdit*>(widget);
 }
 
 bool isFusion(const QStyle* style)
@@ -193,12 +203,14 @@ int ReadableStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, c
 void ReadableStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
-    if (widget && widget->focusPolicy() != Qt::NoFocus) {
+    if (widget && readsToAssistiveTechnology(widget)) {
         // A widget built under a switched-off parent is told of it while it
         // is still being built, and the accessible interface made for that
         // is a plain widget's, kept from then on: assistive technology would
-        // find an unnamed "client" where a button, box or field stands. An
-        // input gets its own once it is whole.
+        // find an unnamed "client" where a button, box or field stands, and
+        // a label or a value that takes no focus would be read by the name
+        // of the box around it, its own text lost. Each gets its own once it
+        // is whole.
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         if (iface && (iface->object() != widget
                       || (iface->role() == QAccessible::Client && widget->metaObject() != &QWidget::staticMetaObject))) {

@@ -16,7 +16,8 @@
 //   line of their text, never smaller than the style's own: at a larger font
 //   they grow with it.
 // - a widget whose accessible interface was made while it was still being
-//   built (a plain widget's, unnamed) gets its own when it is polished.
+//   built (a plain widget's, unnamed, or a label read by the title of its
+//   group box) gets its own when it is polished.
 // Everything else is the style as it was.
 
 #include <QProxyStyle>

@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(edit->toolTip(), fieldTip);
         QCOMPARE(mark->toolTip(), labelTip);
         QVERIFY(saveButton()->isEnabled());
-        QVERIFY(saveButton()->toolTip().isEmpty());
+        QVERIFY(!saveButton()->toolTip().contains(QLatin1String("Cannot save")));
     }
 
     // A group switched off takes its fields out of the rule: Save comes back

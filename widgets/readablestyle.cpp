@@ -229,6 +229,33 @@ void ReadableStyle::polish(QWidget* widget)
     view->setPalette(palette);
 }
 
+void ReadableStyle::polish(QPalette& palette)
+{
+    QProxyStyle::polish(palette);
+    if (!isDarkPalette(palette))
+        return;
+    // Light blues that read on a dark base and window (at least 4.5:1).
+    const QColor link(0xa8, 0xc7, 0xfa);
+    const QColor visited(0xd7, 0xae, 0xfb);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor behind = palette.color(group, QPalette::Window);
+        if (contrastRatio(palette.color(group, QPalette::Link), behind) < 4.5)
+            palette.setColor(group, QPalette::Link, link);
+        if (contrastRatio(palette.color(group, QPalette::LinkVisited), behind) < 4.5)
+            palette.setColor(group, QPalette::LinkVisited, visited);
+    }
+}
+
+void keepReadableWhenOff(QWidget* widget)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+    widget->setPalette(palette);
+}
+
 void installReadableStyle()
 {
     if (qobject_cast<ReadableStyle*>(QApplication::style()))

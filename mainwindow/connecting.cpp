@@ -281,6 +281,7 @@ void MainWindow::setConnected(bool connected)
     ui->centralWidget->setEnabled(connected);
     m_disconnectAction->setEnabled(connected);
     m_connectAction->setEnabled(!connected);
+    m_refreshAction->setEnabled(connected);
 
     if (connected) {
         m_connectionCheckTimer->start(30000);

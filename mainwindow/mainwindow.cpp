@@ -57,6 +57,15 @@ namespace veltrano::gui {
 
 namespace {
 
+// A button's tool tip with the key of the action that does the same, as
+// the platform writes it: "Save the changed settings (Ctrl+S)".
+QString withShortcut(const QString& text, const QAction* action)
+{
+    if (!action || action->shortcut().isEmpty())
+        return text;
+    return QStringLiteral("%1 (%2)").arg(text, action->shortcut().toString(QKeySequence::NativeText));
+}
+
 // The maker's public web site and the default root of the online manual
 // (the setting "docurl" replaces it).
 const char kWebsiteUrl[] = "https://www.veltrano.com";
@@ -430,8 +439,18 @@ void MainWindow::initMenuBar()
     m_connectAction = new QAction(tr("&Connect"), m_serverMenu);
     m_disconnectAction = new QAction(tr("&Disconnect"), m_serverMenu);
     m_exitAction = new QAction(tr("&Exit"), m_serverMenu);
+    m_refreshAction = new QAction(tr("&Refresh"), m_serverMenu);
+    m_refreshAction->setShortcut(QKeySequence::Refresh);
+    m_refreshAction->setEnabled(false);
+    m_saveAction = new QAction(tr("&Save"), m_serverMenu);
+    m_saveAction->setShortcut(QKeySequence::Save);
+    m_saveAction->setEnabled(false);
     m_serverMenu->addAction(m_connectAction);
     m_serverMenu->addAction(m_disconnectAction);
+    m_serverMenu->addSeparator();
+    m_serverMenu->addAction(m_refreshAction);
+    m_serverMenu->addAction(m_saveAction);
+    m_serverMenu->addSeparator();
     m_serverMenu->addAction(m_exitAction);
     ui->m_menuBar->addAction(m_serverMenu->menuAction());
 
@@ -447,6 +466,18 @@ void MainWindow::initMenuBar()
     QObject::connect(m_connectAction, &QAction::triggered, this, &MainWindow::connect);
     QObject::connect(m_disconnectAction, &QAction::triggered, this, &MainWindow::disconnect);
     QObject::connect(m_exitAction, &QAction::triggered, this, &MainWindow::exit);
+    // The keys do what the buttons do, and only while the buttons could.
+    QObject::connect(m_refreshAction, &QAction::triggered, this, [this] {
+        if (ui->refreshButton->isEnabled())
+            refresh();
+    });
+    QObject::connect(m_saveAction, &QAction::triggered, this, [this] {
+        if (ui->saveButton->isEnabled())
+            save();
+    });
+    // The buttons name their keys.
+    ui->refreshButton->setToolTip(withShortcut(tr("Load the configuration from the server again"), m_refreshAction));
+    ui->saveButton->setToolTip(withShortcut(tr("Save the changed settings to the server"), m_saveAction));
     QObject::connect(m_aboutAction, &QAction::triggered, this, &MainWindow::helpAbout);
     QObject::connect(m_websiteAction, &QAction::triggered, this, &MainWindow::website);
     QObject::connect(m_onlineManualAction, &QAction::triggered, this, &MainWindow::onlineManual);
@@ -470,10 +501,13 @@ void MainWindow::setSaveEnabled(bool enabled)
         back->setFocus(Qt::OtherFocusReason);
     }
     ui->saveButton->setEnabled(enabled && !blocked);
-    // Save names every field that holds such input, where it sits and why.
+    if (m_saveAction)
+        m_saveAction->setEnabled(enabled && !blocked);
+    // Save names every field that holds such input, where it sits and why;
+    // otherwise what it does and its key.
     ui->saveButton->setToolTip(plainToolTip(
         blocked ? tr("Cannot save:") + QLatin1Char('\n') + m_rejectedInput->descriptions().join(QLatin1Char('\n'))
-                : QString()));
+                : withShortcut(tr("Save the changed settings to the server"), m_saveAction)));
 }
 
 void MainWindow::updateSaveEnabled()

@@ -187,6 +187,9 @@ private:
     QAction* m_connectAction = nullptr;
     QAction* m_disconnectAction = nullptr;
     QAction* m_exitAction = nullptr;
+    // Refresh and Save as the bottom buttons do, with the platform's keys.
+    QAction* m_refreshAction = nullptr;
+    QAction* m_saveAction = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_aboutAction = nullptr;
     QAction* m_websiteAction = nullptr;

@@ -109,7 +109,9 @@ void MainWindow::updateWarningsErrorsSummary()
         return;
     }
 
-    const QColor background = errors > 0 ? QColor(255, 0, 0) : QColor(255, 55, 0);
+    // Red for errors, orange-red for warnings, each dark enough for white
+    // text (over 5:1; the plain #ff0000 gave 4.0:1).
+    const QColor background = errors > 0 ? QColor(0xd0, 0x00, 0x00) : QColor(0xc8, 0x2a, 0x00);
     QPalette palette;
     const QBrush fill(background, Qt::SolidPattern);
     const QBrush white(Qt::white, Qt::SolidPattern);

@@ -192,6 +192,14 @@ void RejectedInput::accept(QWidget* field)
     emit changed();
 }
 
+void RejectedInput::tell(QWidget* field, const QString& reason)
+{
+    if (reason.isEmpty())
+        accept(field);
+    else
+        reject(field, nullptr, reason);
+}
+
 std::optional<quint64> RejectedInput::checkNumber(QWidget* field, QLabel* label, const QString& text,
                                                   quint64 minimum, quint64 maximum, const QString& reason)
 {

@@ -14,6 +14,12 @@
 //   host().rejectedInput().accept(edit);   // then store the value
 //
 // A fill calls acceptWithin(tab) before it sets the widgets from the cache.
+//
+// A dialog that shows its reasons under its fields keeps an instance of its
+// own and ties each reason to its field the same way (tool tip and
+// accessible description), through tell():
+//
+//   m_fieldReasons.tell(edit, problem);   // empty: the field is fine again
 // Fields that become disabled, or are destroyed, leave the set by
 // themselves. Every change of the set emits changed(), on which the window
 // re-evaluates Save.
@@ -49,6 +55,9 @@ public:
     void reject(QWidget* field, QLabel* label, const QString& reason);
     // `field` holds a stored value again: its label gets its own look back.
     void accept(QWidget* field);
+    // For a dialog's field whose reason stands in a line of its own: a
+    // reason rejects the field (no label turns red), none accepts it.
+    void tell(QWidget* field, const QString& reason);
     // The text of a number field as a whole number from `minimum` to
     // `maximum` in digits only (InputCheck::readNumber: no blanks, no sign,
     // not empty): accepts the field and gives the number, or rejects it with

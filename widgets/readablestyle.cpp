@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
@@ -85,6 +87,14 @@ const FusionFrame& fusionFrame()
         return loaded;
     }();
     return frame;
+}
+
+// An input, or a widget that shows a text or value without taking the
+// focus (a label, a read-only field).
+bool readsToAssistiveTechnology(const QWidget* widget)
+{
+    return widget->focusPolicy() != Qt::NoFocus || qobject_cast<const QLabel*>(widget)
+        || qobject_cast<const QLineEdit*>(widget);
 }
 
 bool isFusion(const QStyle* style)
@@ -193,12 +203,14 @@ int ReadableStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, c
 void ReadableStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
-    if (widget && widget->focusPolicy() != Qt::NoFocus) {
+    if (widget && readsToAssistiveTechnology(widget)) {
         // A widget built under a switched-off parent is told of it while it
         // is still being built, and the accessible interface made for that
         // is a plain widget's, kept from then on: assistive technology would
-        // find an unnamed "client" where a button, box or field stands. An
-        // input gets its own once it is whole.
+        // find an unnamed "client" where a button, box or field stands, and
+        // a label or a value that takes no focus would be read by the name
+        // of the box around it, its own text lost. Each gets its own once it
+        // is whole.
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         if (iface && (iface->object() != widget
                       || (iface->role() == QAccessible::Client && widget->metaObject() != &QWidget::staticMetaObject))) {
@@ -215,6 +227,33 @@ void ReadableStyle::polish(QWidget* widget)
         return;
     palette.setColor(QPalette::Disabled, QPalette::Text, readable);
     view->setPalette(palette);
+}
+
+void ReadableStyle::polish(QPalette& palette)
+{
+    QProxyStyle::polish(palette);
+    if (!isDarkPalette(palette))
+        return;
+    // Light blues that read on a dark base and window (at least 4.5:1).
+    const QColor link(0xa8, 0xc7, 0xfa);
+    const QColor visited(0xd7, 0xae, 0xfb);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor behind = palette.color(group, QPalette::Window);
+        if (contrastRatio(palette.color(group, QPalette::Link), behind) < 4.5)
+            palette.setColor(group, QPalette::Link, link);
+        if (contrastRatio(palette.color(group, QPalette::LinkVisited), behind) < 4.5)
+            palette.setColor(group, QPalette::LinkVisited, visited);
+    }
+}
+
+void keepReadableWhenOff(QWidget* widget)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+    palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+    widget->setPalette(palette);
 }
 
 void installReadableStyle()

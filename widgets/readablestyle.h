@@ -16,7 +16,10 @@
 //   line of their text, never smaller than the style's own: at a larger font
 //   they grow with it.
 // - a widget whose accessible interface was made while it was still being
-//   built (a plain widget's, unnamed) gets its own when it is polished.
+//   built (a plain widget's, unnamed, or a label read by the title of its
+//   group box) gets its own when it is polished.
+// - links beside a dark window are a light blue that keeps 4.5:1 (the
+//   platform's dark blue all but vanishes there).
 // Everything else is the style as it was.
 
 #include <QProxyStyle>
@@ -36,6 +39,7 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
+    void polish(QPalette& palette) override;
     using QProxyStyle::polish;
 
     // Draws the fusion style's group box frame into `frame` (the frame's
@@ -50,5 +54,10 @@ public:
 // Puts ReadableStyle over the application's current style, once (a later
 // call keeps the style installed).
 void installReadableStyle();
+
+// A text that is read while its window is switched off (a notice shown in
+// place of a page while there is no session): its switched-off colour is
+// the enabled one.
+void keepReadableWhenOff(QWidget* widget);
 
 } // namespace veltrano::gui

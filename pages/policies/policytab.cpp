@@ -2,6 +2,7 @@
 
 #include "Page.h"
 #include "PageHost.h"
+#include "listmenu.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,8 +48,13 @@ void PolicyTab::setUpParts(const PolicyTabParts& parts, QSortFilterProxyModel* p
     if (m_hasSwitch)
         connect(parts.useOwn, &QCheckBox::stateChanged, this, &PolicyTab::useOwnPoliciesCheckbox);
 
-    addMenuAction(tr("Edit"), actionName(QStringLiteral("EditAction")), &PolicyTab::editPolicy);
-    addMenuAction(tr("Delete"), actionName(QStringLiteral("DeleteAction")), &PolicyTab::deletePolicy);
+    QAction* edit = addMenuAction(tr("Edit"), actionName(QStringLiteral("EditAction")), &PolicyTab::editPolicy);
+    QAction* remove =
+        addMenuAction(tr("Delete"), actionName(QStringLiteral("DeleteAction")), &PolicyTab::deletePolicy);
+    // The list has no buttons for its rows: the keyboard opens its menu at
+    // the current row, and Edit and Delete have keys of their own.
+    openMenusFromKeyboard(view);
+    addRowKeys(view, edit, remove);
 }
 
 QString PolicyTab::actionName(const QString& action) const
@@ -130,7 +136,7 @@ void PolicyTab::contextMenu(const QPoint&)
     QMenu menu(host().dialogParent());
     for (QAction* action : qAsConst(m_menuActions))
         menu.addAction(action);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, m_parts.list);
 }
 
 } // namespace veltrano::gui

@@ -114,11 +114,14 @@ void AcmeTab::build()
         types->addItem(tr("DNS Persistent Challenge"), int(QServerConfig::PersistentDnsChallenge));
     }
 
+    // The provider, host names and e-mails are changed through their
+    // buttons only. Their fields are read-only, not switched off: the text
+    // keeps its contrast, a long value can be scrolled with the keyboard
+    // and the pointer, and a screen reader reads it.
     for (QLineEdit* edit : {form->bastorinACMEProviderLineEdit, form->bastorinACMEHostNamesLineEdit,
                             form->bastorinACMEContactEmailLineEdit}) {
-        edit->setEnabled(false);
         edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setFocusPolicy(Qt::StrongFocus);
     }
     // Server texts (the request log, the HTTP server's message) as they are.
     form->bastorinACMECurrentStatusLabel->setTextFormat(Qt::PlainText);

@@ -7,6 +7,7 @@
 #include "mytableview.h"
 #include "iplisttab.h"
 #include "iporrangedialog.h"
+#include "listmenu.h"
 #include "security/QSecurityListModels.h"
 #include "tableviews.h"
 #include "ui_denylisttab.h"
@@ -51,6 +52,7 @@ void DenyListTab::build()
     connect(form->bastorinDenyListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DenyListTab::rdsecDenyIpRangeSelectionChanged);
     enableWithSelection(form->bastorinDenyListList, {form->bastorinDenyListRemove});
+    addRowKeys(form->bastorinDenyListList, nullptr, m_rdsecDenyListDeleteAction);
 }
 
 void DenyListTab::refill()

@@ -1,5 +1,6 @@
 #include "iplisttab.h"
 
+#include "listmenu.h"
 #include "mytableview.h"
 #include "security/QSecurityListModels.h"
 #include "tableviews.h"
@@ -18,6 +19,7 @@ using veltrano::data::security::QIPorRangeEntryPtr;
 void setUpIpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model)
 {
     setUpTableView(view);
+    openMenusFromKeyboard(view);
     proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     proxy->setSourceModel(model);
 }
@@ -90,7 +92,7 @@ void execIpListMenu(QWidget* parent, MyTableView* view, QAction* add, QAction* e
     }
     remove->setEnabled(onRow);
     menu.addAction(remove);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, view);
 }
 
 QIPorRangeEntryPtr findIpEntry(const QList<QIPorRangeEntryPtr>& list, const QString& ipOrRange)

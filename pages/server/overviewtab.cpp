@@ -1,5 +1,7 @@
 #include "overviewtab.h"
 
+#include "readablestyle.h"
+
 #include "AppContextQuorvaneAdmin.h"
 #include "certificatetab.h"
 #include "inputchecks.h"
@@ -52,6 +54,8 @@ OverviewTab::~OverviewTab() = default;
 void OverviewTab::build()
 {
     m_ui->setupUi(this);
+    // Shown on the switched-off window while there is no session.
+    keepReadableWhenOff(m_ui->notConnectedLabel);
     // The web-app links stand apart from the web-feed address at the right
     // of their box, however long the address is.
     if (auto* grid = qobject_cast<QGridLayout*>(ui()->webaccessGroupBox->layout())) {

@@ -64,9 +64,14 @@ qvumUser::~qvumUser() = default;
 
 void qvumUser::updateOk()
 {
-    m_refusals->show(m_ui->qvumUserNameErrorLabel, m_nameValid ? QString() : m_nameMessage);
-    m_refusals->show(m_ui->qvumUserPasswordErrorLabel,
-                     m_passwordValid ? QString() : tr("No password or password verification failed!"));
+    const QString nameProblem = m_nameValid ? QString() : m_nameMessage;
+    const QString passwordProblem = m_passwordValid ? QString() : tr("No password or password verification failed!");
+    m_refusals->show(m_ui->qvumUserNameErrorLabel, nameProblem);
+    m_refusals->show(m_ui->qvumUserPasswordErrorLabel, passwordProblem);
+    // The reason stands under the first password field and concerns both.
+    m_fieldReasons.tell(m_ui->qvumUserNameLineEdit, nameProblem);
+    m_fieldReasons.tell(m_ui->qvumUserPasswordLineEdit, passwordProblem);
+    m_fieldReasons.tell(m_ui->qvumUserPassword2LineEdit, passwordProblem);
 }
 
 void qvumUser::checkInputUser(const QString& text)

@@ -5,6 +5,7 @@
 // only for an existing one. Writes into the user it is given, on OK only.
 // The password fields are cleared whenever the dialog closes.
 
+#include "RejectedInput.h"
 #include "usermanagement/QUserDatabase.h"
 
 #include <QDialog>
@@ -51,6 +52,8 @@ private:
     bool m_passwordValid = false;
     QString m_nameMessage;
     std::unique_ptr<FieldRefusals> m_refusals;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui::qvusermanagement

@@ -143,6 +143,7 @@ void WOLEntryDialog::checkHostIP(const QString& p_text)
                                 : hostProblem(p_text);
     m_hostValid = problem.isEmpty();
     m_refusals->show(m_ui->wolHostIPErrorLabel, problem);
+    m_fieldReasons.tell(m_ui->wolHostIPLineEdit, problem);
     updateSaveButton();
 }
 
@@ -150,9 +151,10 @@ void WOLEntryDialog::checkMAC(const QString& p_text)
 {
     m_macValid = p_text.length() >= kFullMaskedLength
                  || (isUnedited(m_shownMac, p_text) && !m_entry->MACAddress().trimmed().isEmpty());
-    m_refusals->show(m_ui->wolMACErrorLabel,
-                     m_macValid ? QString()
-                                : tr("Enter a full MAC address in the following hexadecimal format XX:XX:XX:XX:XX:XX"));
+    const QString problem =
+        m_macValid ? QString() : tr("Enter a full MAC address in the following hexadecimal format XX:XX:XX:XX:XX:XX");
+    m_refusals->show(m_ui->wolMACErrorLabel, problem);
+    m_fieldReasons.tell(m_ui->wolMACLineEdit, problem);
     updateSaveButton();
 }
 
@@ -176,10 +178,12 @@ void WOLEntryDialog::checkSecureOnPW(const QString& p_text)
 
     m_secureOnValid =
         p_text.isEmpty() || p_text.length() >= kFullMaskedLength || isUnedited(m_shownSecureOn, p_text);
-    m_refusals->show(
-        m_ui->wolSecureOnPasswordErrorLabel,
-        m_secureOnValid ? QString()
-                        : tr("Enter a full secureOn password in the following hexadecimal format XX:XX:XX:XX:XX:XX"));
+    const QString problem =
+        m_secureOnValid
+            ? QString()
+            : tr("Enter a full secureOn password in the following hexadecimal format XX:XX:XX:XX:XX:XX");
+    m_refusals->show(m_ui->wolSecureOnPasswordErrorLabel, problem);
+    m_fieldReasons.tell(field, problem);
     updateSaveButton();
 }
 

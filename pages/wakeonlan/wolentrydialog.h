@@ -6,6 +6,8 @@
 // value left as it came counts as valid. The entry is written only when OK
 // is accepted.
 
+#include "RejectedInput.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -72,6 +74,8 @@ private:
     QString m_shownMac;
     QString m_shownSecureOn;
     std::unique_ptr<FieldRefusals> m_refusals;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui

@@ -12,6 +12,7 @@
 
 #include "webaccess/QServerConfig.h"
 #include "webaccess/QVLWSAgentDataModel.h"
+#include "statuscolours.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,6 +42,8 @@ void WorkstationAddonTab::build()
 
     auto* form = ui();
     setUpTableView(form->WorkStationAddonView, QAbstractItemView::ExtendedSelection);
+    // The model's white and red rows, readable beside a dark window too.
+    form->WorkStationAddonView->setItemDelegate(new ReadableRowsDelegate(form->WorkStationAddonView));
     connect(form->WorkStationAddonView, &QWidget::customContextMenuRequested, this,
             &WorkstationAddonTab::rdwaVLWSAgentCustomMenuRequested);
     rdwaUpdateVLWSAgentList();

@@ -2,9 +2,12 @@
 // tab of every page of the connected window, in its frame and in every
 // dialog the pages open. A field is named by the label beside it (the label's
 // buddy) or, where no label stands beside it, by an accessible name of its
-// own; a group box's title alone names none of its fields. What is checked is
-// what assistive technology is told (QAccessible), not the widget's
-// properties.
+// own; a group box's title alone names none of its fields. Every text a
+// sighted user reads reaches a screen reader in its own words: a label is
+// read as its text (not as the box around it), and every value shown (a
+// label's text, a field's text, a box's current entry) is found by walking
+// the accessibility tree down from the window. What is checked is what
+// assistive technology is told (QAccessible), not the widget's properties.
 
 #include "WindowTestSupport.h"
 
@@ -87,6 +90,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSslCertificate>
@@ -94,11 +99,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QWizard>
 #include <QWizardPage>
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -197,6 +205,114 @@ QStringList unnamedInputs(QWidget* root, const QWidget* skip = nullptr)
     return unnamed;
 }
 
+// A text as a reader hears it: rich text as plain, no mnemonic marks, runs
+// of blanks and line breaks as one blank.
+QString asRead(QString text)
+{
+    if (Qt::mightBeRichText(text))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.simplified();
+}
+
+// Every object the accessibility tree holds below `root`, reached as a
+// screen reader reaches it: from child to child.
+std::set<const QObject*> reachable(QWidget* root)
+{
+    std::set<const QObject*> found;
+    QList<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(root)};
+    while (!open.isEmpty()) {
+        QAccessibleInterface* iface = open.takeLast();
+        if (!iface || !iface->isValid())
+            continue;
+        if (iface->object() && !found.insert(iface->object()).second)
+            continue;
+        for (int i = 0, n = iface->childCount(); i < n; ++i)
+            open.append(iface->child(i));
+    }
+    return found;
+}
+
+// The shown text of a widget that shows a value, and whether it has one: a
+// label's text, a field's text (not a hidden password), a box's current
+// entry, a spin box's text.
+bool shownValue(QWidget* widget, QString* value)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        *value = asRead(label->text());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (edit->echoMode() != QLineEdit::Normal)
+            return false;
+        *value = edit->text().simplified();
+    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        *value = box->currentText().simplified();
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
+        *value = spin->text().simplified();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        *value = plain->toPlainText().simplified();
+    } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+        *value = rich->toPlainText().simplified();
+    } else {
+        return false;
+    }
+    return !value->isEmpty();
+}
+
+// What a screen reader says of a widget that shows a value: its name and
+// its value, and the text it offers to read through.
+QString heard(QWidget* widget)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface)
+        return QString();
+    QStringList parts{iface->text(QAccessible::Name), iface->text(QAccessible::Value)};
+    if (QAccessibleTextInterface* text = iface->textInterface())
+        parts << text->text(0, text->characterCount());
+    return parts.join(QLatin1Char('\n'));
+}
+
+// The labels of `root` a screen reader reads as something other than their
+// text, and the values shown in `root` it does not find, as
+// "objectName (Class): what is read".
+QStringList unreadTexts(QWidget* root, const QWidget* skip = nullptr)
+{
+    QStringList unread;
+    const std::set<const QObject*> tree = reachable(root);
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!shownWith(widget, root) || (skip && (widget == skip || skip->isAncestorOf(widget))))
+            continue;
+        // A part of a compound widget reads with its box.
+        const QWidget* parent = widget->parentWidget();
+        if (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent))
+            continue;
+        QString value;
+        if (!shownValue(widget, &value))
+            continue;
+        widget->ensurePolished();
+        const QString place = QStringLiteral("%1 (%2)").arg(widget->objectName(),
+                                                            QString::fromLatin1(widget->metaObject()->className()));
+        if (!tree.count(widget)) {
+            unread << place + QStringLiteral(": not in the tree");
+            continue;
+        }
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        if (qobject_cast<QLabel*>(widget)) {
+            // A label is read as its text; a name of its own stands for
+            // its text only when the text is part of it.
+            const QString name = asRead(iface->text(QAccessible::Name));
+            if (name != value && !(name.contains(value) && !widget->accessibleName().isEmpty()))
+                unread << place + QStringLiteral(": \"%1\" read as \"%2\"").arg(value, name);
+            continue;
+        }
+        if (!heard(widget).simplified().contains(value))
+            unread << place + QStringLiteral(": \"%1\" not read").arg(value);
+    }
+    unread.sort();
+    return unread;
+}
+
 template <class Data>
 Data* kept()
 {
@@ -247,14 +363,19 @@ private slots:
         windowtest::buildTabsUnder(page);
         const QStringList unnamed = unnamedInputs(page);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        const QStringList unread = unreadTexts(page);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QStringLiteral(", "))));
     }
 
     // The frame around the pages: side bar and buttons.
     void frame()
     {
         veltrano::gui::MainWindow* window = m_session.window();
-        const QStringList unnamed = unnamedInputs(window, windowtest::child<QStackedWidget>(window, "m_stackedWidget"));
+        auto* stack = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
+        const QStringList unnamed = unnamedInputs(window, stack);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        const QStringList unread = unreadTexts(window, stack);
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QStringLiteral(", "))));
     }
 
     // Every dialog a page or the window opens, as it opens on a new record.
@@ -360,13 +481,69 @@ private slots:
         std::unique_ptr<QWidget> dialog(open());
         QVERIFY(dialog);
         QStringList unnamed;
+        QStringList unread;
         if (auto* wizard = qobject_cast<QWizard*>(dialog.get())) {
-            for (int id : wizard->pageIds())
+            for (int id : wizard->pageIds()) {
                 unnamed += unnamedInputs(wizard->page(id));
+                unread += unreadTexts(wizard->page(id));
+            }
         } else {
             unnamed = unnamedInputs(dialog.get());
+            unread = unreadTexts(dialog.get());
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QStringLiteral(", "))));
+    }
+
+    // A reason that stands under a field in a dialog is read with the field
+    // (its accessible description), as long as it stands.
+    void fieldReasons_data()
+    {
+        using namespace veltrano::gui;
+        using namespace veltrano::gui::qvusermanagement;
+        namespace data = veltrano::data;
+        namespace um = veltrano::user::management;
+        QTest::addColumn<DialogFactory>("open");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("reasonLabel");
+        QTest::addColumn<QString>("valid");
+        auto wol = [] { return new WOLEntryDialog(kept<data::QWOLEntry>()); };
+        auto user = [] { return new qvumUser(kept<um::QQVUser>(), true); };
+        QTest::newRow("wake-on-lan host") << DialogFactory(wol) << "wolHostIPLineEdit" << "wolHostIPErrorLabel"
+                                          << "server.example";
+        QTest::newRow("wake-on-lan mac") << DialogFactory(wol) << "wolMACLineEdit" << "wolMACErrorLabel"
+                                         << "00:11:22:33:44:55";
+        QTest::newRow("user name") << DialogFactory(user) << "qvumUserNameLineEdit" << "qvumUserNameErrorLabel"
+                                   << "alice";
+        QTest::newRow("user password") << DialogFactory(user) << "qvumUserPasswordLineEdit"
+                                       << "qvumUserPasswordErrorLabel" << QString();
+    }
+
+    void fieldReasons()
+    {
+        QFETCH(DialogFactory, open);
+        QFETCH(QString, field);
+        QFETCH(QString, reasonLabel);
+        QFETCH(QString, valid);
+        std::unique_ptr<QWidget> dialog(open());
+        auto* edit = windowtest::child<QLineEdit>(dialog.get(), qPrintable(field));
+        auto* reason = windowtest::child<QLabel>(dialog.get(), qPrintable(reasonLabel));
+        auto description = [edit] { return QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description); };
+        QVERIFY(!reason->text().isEmpty());
+        QCOMPARE(description(), reason->text());
+        if (valid.isEmpty()) {
+            // Both password fields concern the one reason; the same text in
+            // both clears it.
+            auto* repeat = windowtest::child<QLineEdit>(dialog.get(), "qvumUserPassword2LineEdit");
+            QCOMPARE(QAccessible::queryAccessibleInterface(repeat)->text(QAccessible::Description), reason->text());
+            edit->setText(QStringLiteral("secret"));
+            repeat->setText(QStringLiteral("secret"));
+            QCOMPARE(QAccessible::queryAccessibleInterface(repeat)->text(QAccessible::Description), QString());
+        } else {
+            edit->setText(valid);
+        }
+        QCOMPARE(reason->text(), QString());
+        QCOMPARE(description(), QString());
     }
 
 private:

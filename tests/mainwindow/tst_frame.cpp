@@ -2,6 +2,7 @@
 // navigation routes and the warnings list with its summary line.
 
 #include "WindowTestSupport.h"
+#include "statuscolours.h"
 
 #include "Page.h"
 #include "qlistviewtextonempty.h"
@@ -339,10 +340,10 @@ private slots:
 
         QTest::newRow("nothing") << 0 << 0 << 0 << QString() << QColor();
         QTest::newRow("information only") << 2 << 0 << 0 << QString() << QColor();
-        QTest::newRow("three warnings") << 1 << 3 << 0 << "3 warning(s) detected." << QColor(255, 55, 0);
+        QTest::newRow("three warnings") << 1 << 3 << 0 << "3 warning(s) detected." << QColor(0xc8, 0x2a, 0x00);
         QTest::newRow("warnings and an error")
-            << 0 << 2 << 1 << "2 warning(s) and 1 error(s) detected." << QColor(255, 0, 0);
-        QTest::newRow("one error") << 0 << 0 << 1 << "1 error(s) detected." << QColor(255, 0, 0);
+            << 0 << 2 << 1 << "2 warning(s) and 1 error(s) detected." << QColor(0xd0, 0x00, 0x00);
+        QTest::newRow("one error") << 0 << 0 << 1 << "1 error(s) detected." << QColor(0xd0, 0x00, 0x00);
     }
 
     void summaryLine()
@@ -383,6 +384,7 @@ private slots:
             QCOMPARE(label->palette().color(group, QPalette::Window), colour);
             QCOMPARE(label->palette().color(group, QPalette::WindowText), QColor(Qt::white));
         }
+        QVERIFY(veltrano::gui::contrastRatio(colour, Qt::white) >= 4.5);
     }
 
     // On a shown window, laid out as the user sees it: the line coming and

@@ -4,11 +4,13 @@
 // them.
 
 #include "readablestyle.h"
+#include "statuscolours.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPalette>
@@ -111,6 +113,50 @@ private slots:
         QStyle* installed = QApplication::style();
         veltrano::gui::installReadableStyle();
         QCOMPARE(QApplication::style(), installed);
+    }
+
+    // Links on a dark palette read at 4.5:1 or more; a light palette keeps
+    // its own.
+    void linksReadOnDark_data()
+    {
+        QTest::addColumn<QColor>("window");
+        QTest::newRow("dark grey") << QColor(0x35, 0x35, 0x35);
+        QTest::newRow("lighter dark grey") << QColor(0x4a, 0x4a, 0x4a);
+        QTest::newRow("black") << QColor(Qt::black);
+    }
+
+    void linksReadOnDark()
+    {
+        QFETCH(QColor, window);
+        QPalette palette = darkPalette();
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Link, QColor(0x2a, 0x82, 0xda));
+        QApplication::style()->polish(palette);
+        for (auto role : {QPalette::Link, QPalette::LinkVisited})
+            QVERIFY2(veltrano::gui::contrastRatio(palette.color(role), window) >= 4.5,
+                     qPrintable(palette.color(role).name()));
+
+        QPalette light;
+        light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+        light.setColor(QPalette::WindowText, Qt::black);
+        light.setColor(QPalette::Link, Qt::blue);
+        QApplication::style()->polish(light);
+        QCOMPARE(light.color(QPalette::Link), QColor(Qt::blue));
+    }
+
+    // A notice read on a switched-off window keeps its enabled colour.
+    void noticeReadableWhenOff()
+    {
+        QWidget window;
+        auto* notice = new QLabel(QStringLiteral("Not connected"), &window);
+        veltrano::gui::keepReadableWhenOff(notice);
+        window.setEnabled(false);
+        const QPalette palette = notice->palette();
+        QCOMPARE(palette.color(QPalette::Disabled, QPalette::WindowText),
+                 palette.color(QPalette::Active, QPalette::WindowText));
+        QVERIFY(veltrano::gui::contrastRatio(palette.color(QPalette::Disabled, QPalette::WindowText),
+                                             palette.color(QPalette::Disabled, QPalette::Window))
+                >= 4.5);
     }
 
     // An unchecked box and radio button beside a dark window have an outline

@@ -1,11 +1,14 @@
 // Red and green status texts keep their contrast on a light and on a dark
-// window, and a light window keeps the style sheets the labels always had.
+// window; red keeps its hue, darkened beside a light window.
 
 #include "statuscolours.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
 
 #include <cmath>
@@ -34,6 +37,21 @@ QPalette windowPalette(const QColor& window, const QColor& text)
     return palette;
 }
 
+// The delegate's view of a cell, as it paints it.
+class ShownRows : public ReadableRowsDelegate
+{
+public:
+    using ReadableRowsDelegate::ReadableRowsDelegate;
+    QStyleOptionViewItem shown(QTableView* view, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        initStyleOption(&option, index);
+        return option;
+    }
+};
+
 } // namespace
 
 class StatusColoursTest : public QObject
@@ -46,8 +64,8 @@ private slots:
         QTest::addColumn<QColor>("window");
         QTest::addColumn<int>("tone");
         QTest::addColumn<double>("least");
-        // Plain red on white is what the labels always had (4.0:1).
-        QTest::newRow("error, light") << QColor(Qt::white) << int(StatusTone::Error) << 3.9;
+        QTest::newRow("error, light") << QColor(Qt::white) << int(StatusTone::Error) << 4.5;
+        QTest::newRow("error, light grey") << QColor(239, 239, 239) << int(StatusTone::Error) << 4.5;
         QTest::newRow("good, light") << QColor(Qt::white) << int(StatusTone::Good) << 4.5;
         QTest::newRow("error, dark grey") << QColor(53, 53, 53) << int(StatusTone::Error) << 4.5;
         QTest::newRow("good, dark grey") << QColor(53, 53, 53) << int(StatusTone::Good) << 4.5;
@@ -64,12 +82,53 @@ private slots:
                  qPrintable(QStringLiteral("%1 on %2: %3").arg(colour.name(), window.name()).arg(contrast(colour, window))));
     }
 
+    void contrastRatios()
+    {
+        QCOMPARE(qRound(contrastRatio(Qt::black, Qt::white) * 10), 210);
+        QCOMPARE(qRound(contrastRatio(Qt::white, QColor(255, 0, 0)) * 10), 40);
+    }
+
+    // A list's own white and red rows beside a dark window: the white gives
+    // way to the list's ground, the red stays red under readable text;
+    // beside a light window they are as the model gives them.
+    void rowsReadOnDark()
+    {
+        QStandardItemModel model(2, 1);
+        model.setData(model.index(0, 0), QStringLiteral("ok"));
+        model.setData(model.index(0, 0), QBrush(Qt::white), Qt::BackgroundRole);
+        model.setData(model.index(0, 0), QBrush(Qt::black), Qt::ForegroundRole);
+        model.setData(model.index(1, 0), QStringLiteral("failed"));
+        model.setData(model.index(1, 0), QBrush(QColor(255, 50, 50)), Qt::BackgroundRole);
+        model.setData(model.index(1, 0), QBrush(Qt::black), Qt::ForegroundRole);
+        QTableView view;
+        view.setModel(&model);
+        ShownRows rows;
+
+        QPalette dark = windowPalette(QColor(53, 53, 53), Qt::white);
+        dark.setColor(QPalette::Base, QColor(42, 42, 42));
+        dark.setColor(QPalette::Text, Qt::white);
+        view.setPalette(dark);
+        const QStyleOptionViewItem plain = rows.shown(&view, model.index(0, 0));
+        QCOMPARE(plain.backgroundBrush.style(), Qt::NoBrush);
+        QCOMPARE(plain.palette.color(QPalette::Text), QColor(Qt::white));
+        const QStyleOptionViewItem failed = rows.shown(&view, model.index(1, 0));
+        QCOMPARE(failed.backgroundBrush.color().hslHue(), QColor(255, 50, 50).hslHue());
+        QVERIFY(failed.backgroundBrush.color().lightness() < 128);
+        QVERIFY(contrast(failed.palette.color(QPalette::Text), failed.backgroundBrush.color()) >= 4.5);
+
+        view.setPalette(windowPalette(QColor(239, 239, 239), Qt::black));
+        QCOMPARE(rows.shown(&view, model.index(0, 0)).backgroundBrush.color(), QColor(Qt::white));
+        QCOMPARE(rows.shown(&view, model.index(1, 0)).backgroundBrush.color(), QColor(255, 50, 50));
+        QCOMPARE(rows.shown(&view, model.index(1, 0)).palette.color(QPalette::Text), QColor(Qt::black));
+    }
+
     void styleSheets()
     {
         const QPalette light = windowPalette(QColor(239, 239, 239), Qt::black);
-        QCOMPARE(statusStyleSheet(light, StatusTone::Error), QStringLiteral("QLabel { color : red; }"));
+        QCOMPARE(statusStyleSheet(light, StatusTone::Error), QStringLiteral("QLabel { color : #cc0000; }"));
+        QCOMPARE(statusColour(StatusTone::Error, light).hue(), QColor(Qt::red).hue());
         QCOMPARE(statusStyleSheet(light, StatusTone::Good), QStringLiteral("QLabel { color : green; }"));
-        QCOMPARE(statusStyleSheet(light, StatusTone::Error, "QLineEdit"), QStringLiteral("QLineEdit { color : red; }"));
+        QCOMPARE(statusStyleSheet(light, StatusTone::Error, "QLineEdit"), QStringLiteral("QLineEdit { color : #cc0000; }"));
 
         const QPalette dark = windowPalette(QColor(53, 53, 53), Qt::white);
         QCOMPARE(statusStyleSheet(dark, StatusTone::Error),
@@ -82,7 +141,7 @@ private slots:
         QLabel label;
         QCOMPARE(statusStyleSheet(&label, StatusTone::Error), statusStyleSheet(dark, StatusTone::Error));
         QApplication::setPalette(before);
-        QCOMPARE(errorStyleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QCOMPARE(errorStyleSheet(), QStringLiteral("QLabel { color : #cc0000; }"));
     }
 };
 

@@ -18,7 +18,7 @@ using veltrano::gui::rdgateway::PreviewDialog;
 
 namespace {
 
-const QString kRed = QStringLiteral("QLabel { color : red; }");
+const QString kRed = QStringLiteral("QLabel { color : #cc0000; }");
 
 } // namespace
 

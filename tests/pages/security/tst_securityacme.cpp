@@ -29,6 +29,9 @@
 #include <log4cplus/logger.h>
 #include <log4cplus/spi/loggingevent.h>
 
+#include <QTest>
+
+#include <cmath>
 #include <mutex>
 
 using namespace securitytest;
@@ -193,6 +196,39 @@ private slots:
         QVERIFY(s->widget<QComboBox>("bastorinACMEChallengeTypeComboBox")->isHidden());
         QVERIFY(label("bastorinACMEPeristentDNSStatusLabel")->isHidden());
         s->standin().setAcmeRequestTypeSupported(true);
+    }
+
+    // The provider, host names and e-mails are shown read-only, not
+    // switched off: readable, reached by the keyboard and scrolled through.
+    void valuesAreReadOnlyAndReadable()
+    {
+        showAcme();
+        auto luminance = [](const QColor& c) {
+            auto channel = [](qreal v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        for (const char* name : {"bastorinACMEProviderLineEdit", "bastorinACMEHostNamesLineEdit",
+                                 "bastorinACMEContactEmailLineEdit"}) {
+            auto* edit = s->widget<QLineEdit>(name);
+            QVERIFY2(edit->isEnabled(), name);
+            QVERIFY2(edit->isReadOnly(), name);
+            QVERIFY2(edit->focusPolicy() & Qt::TabFocus, name);
+            const QPalette::ColorGroup group = edit->isEnabled() ? QPalette::Active : QPalette::Disabled;
+            const qreal text = luminance(edit->palette().color(group, QPalette::Text));
+            const qreal base = luminance(edit->palette().color(group, QPalette::Base));
+            const qreal contrast = (qMax(text, base) + 0.05) / (qMin(text, base) + 0.05);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(name)).arg(contrast)));
+        }
+        // A value longer than its field: the keyboard moves through it, and
+        // typing changes nothing.
+        auto* hosts = s->widget<QLineEdit>("bastorinACMEHostNamesLineEdit");
+        const QString stored = hosts->text();
+        hosts->setCursorPosition(0);
+        QTest::keyClick(hosts, Qt::Key_End);
+        QCOMPARE(hosts->cursorPosition(), stored.size());
+        QTest::keyClicks(hosts, QStringLiteral("x"));
+        QCOMPARE(hosts->text(), stored);
+        QVERIFY(!saveButton()->isEnabled());
     }
 
     void incompleteFormHoldsSaveWithItsReason()

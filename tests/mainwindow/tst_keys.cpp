@@ -1,0 +1,141 @@
+// The window's keys: Save and Refresh on the platform's standard keys (named
+// in the Server menu and in the buttons' tool tips, doing what the buttons do
+// and only while the buttons could), and mnemonics on the bottom buttons
+// that no other mnemonic of the window repeats.
+
+#include "WindowTestSupport.h"
+
+#include "main/MainStandin.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+using quorvane::standin::MainStandin;
+
+class KeysTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        QVERIFY(m_session.connect());
+        QVERIFY(m_session.showActive());
+    }
+
+    void cleanupTestCase() { m_session.stop(); }
+
+    // The Server menu holds both actions with their standard keys, and the
+    // buttons' tool tips name the keys as the platform writes them.
+    void keysShown_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("standardKey");
+        QTest::newRow("refresh") << "refreshButton" << int(QKeySequence::Refresh);
+        QTest::newRow("save") << "saveButton" << int(QKeySequence::Save);
+    }
+
+    void keysShown()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, standardKey);
+        const QKeySequence key = QKeySequence::keyBindings(QKeySequence::StandardKey(standardKey)).value(0);
+        QVERIFY(!key.isEmpty());
+        QAction* found = nullptr;
+        for (QAction* action : m_session.window()->findChildren<QAction*>()) {
+            if (action->shortcut() == key)
+                found = action;
+        }
+        QVERIFY(found);
+        auto* menu = qobject_cast<QMenu*>(found->parent());
+        QVERIFY(menu);
+        QVERIFY(menu->actions().contains(found));
+        QCOMPARE(menu->title(), QStringLiteral("&Server"));
+        auto* pushButton = m_session.widget<QPushButton>(qPrintable(button));
+        QVERIFY2(pushButton->toolTip().contains(key.toString(QKeySequence::NativeText)),
+                 qPrintable(pushButton->toolTip()));
+    }
+
+    // Ctrl+S saves what changed, and does nothing while Save is off; F5
+    // loads everything again.
+    void saveAndRefreshByKey()
+    {
+        windowtest::ModalWatcher watcher;
+        auto& main = m_session.service<MainStandin>("qv");
+        auto* window = m_session.window();
+        auto* save = m_session.widget<QPushButton>("saveButton");
+        const int saves = main.saveAllDataCount();
+
+        QVERIFY(!save->isEnabled());
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(main.saveAllDataCount(), saves);
+
+        m_session.widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+        QVERIFY(save->isEnabled());
+        watcher.answer(QMessageBox::Ok);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(main.saveAllDataCount(), saves + 1);
+        QVERIFY(!save->isEnabled());
+
+        auto& journal = m_session.server().journal();
+        const size_t loads = journal.calls("qv:getAllData").size();
+        QTest::keyClick(window, Qt::Key_F5);
+        QVERIFY(journal.calls("qv:getAllData").size() > loads);
+
+        // Without a session neither key calls the server.
+        m_session.disconnect();
+        const size_t before = journal.calls("qv:getAllData").size();
+        QTest::keyClick(window, Qt::Key_F5);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(journal.calls("qv:getAllData").size(), before);
+        QCOMPARE(main.saveAllDataCount(), saves + 1);
+        QVERIFY(m_session.connect());
+    }
+
+    // Every mnemonic of the window (menu titles, buttons, labels that lead
+    // to a field), over every page and tab, belongs to one control only; the
+    // bottom buttons have one each.
+    void mnemonicsDoNotClash()
+    {
+        auto* window = m_session.window();
+        for (int i = 0; i < 6; ++i)
+            m_session.showPageOnce(i);
+        windowtest::buildTabsUnder(window);
+        QMap<QKeySequence, QStringList> owners;
+        auto add = [&owners](const QString& text, const QString& owner) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (!key.isEmpty())
+                owners[key] << owner;
+        };
+        for (QAction* action : window->findChild<QMenuBar*>()->actions())
+            add(action->text(), action->text());
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            add(button->text(), button->objectName());
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->buddy())
+                add(label->text(), label->objectName());
+        }
+        for (const char* name : {"refreshButton", "saveButton", "exitButton"})
+            QVERIFY2(!QKeySequence::mnemonic(m_session.widget<QPushButton>(name)->text()).isEmpty(), name);
+        QStringList clashes;
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+            if (it.value().size() > 1)
+                clashes << it.key().toString() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+        }
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+    }
+
+private:
+    windowtest::WindowSession m_session;
+};
+
+QTEST_MAIN(KeysTest)
+#include "tst_keys.moc"

@@ -1,0 +1,46 @@
+#pragma once
+
+// Context menus and row keys of lists for the keyboard.
+//
+// The pointer opens a list's menu where it points. The Menu key and
+// Shift+F10 open it at the list's current row, with the first entry that
+// can be chosen active, so that Return chooses it at once:
+//
+//   openMenusFromKeyboard(view);   // once, when the list is set up
+//   connect(view, &QWidget::customContextMenuRequested, ...);
+//   ... in the slot: QMenu menu; ...; execListMenu(menu, view);
+//
+// A list without buttons of its own gives its row actions keys as well:
+// Return or Enter for the edit action, Delete for the delete action (named
+// in the menu beside the entries).
+
+class QAbstractItemView;
+class QAction;
+class QMenu;
+class QPoint;
+
+namespace veltrano::gui {
+
+// The Menu key and Shift+F10 in `view` ask for its context menu
+// (customContextMenuRequested, at its current row, in the viewport's
+// coordinates as the pointer's request is).
+void openMenusFromKeyboard(QAbstractItemView* view);
+
+// Whether the request being handled for `view` came from the keyboard.
+bool menuAskedByKeyboard(const QAbstractItemView* view);
+
+// Where `menu` opens for `view`: below the current row when the keyboard
+// asked for it (the top left of the list when no row is current), else at
+// the pointer.
+QPoint listMenuPosition(const QAbstractItemView* view);
+
+// Shows `menu` for `view` at listMenuPosition, with the first enabled entry
+// active when the keyboard asked for it; gives the chosen action.
+QAction* execListMenu(QMenu& menu, QAbstractItemView* view);
+
+// Return and Enter trigger `edit`, Delete triggers `remove` (either may be
+// null) while `view` has the focus and a row selected; the actions show
+// those keys in a menu.
+void addRowKeys(QAbstractItemView* view, QAction* edit, QAction* remove);
+
+} // namespace veltrano::gui

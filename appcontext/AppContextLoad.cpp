@@ -1,13 +1,10 @@
 // Loading the configuration of every area into the cache. Each load makes one
-// call, converts the answer and replaces its members; any failure ends the
-// session and makes the load answer false. Within loadAllAreas each answer is
-// converted on a worker thread (AreaConversion) while the next area's call
-// goes out, where no filler between the two calls the server: the calls keep
-// their order, and each area's members are replaced, and its fillers run,
-// before the next area's are. The replaced members and the answers are let go
-// on a worker thread after the load (RetiredData), but for the web-access
-// resources, whose pictures are made and go on this thread; a load of its own
-// converts here and lets them go at once.
+// call, converts the answer (AreaConversion) and replaces its members; any
+// failure ends the session and makes the load answer false. loadAllAreas
+// loads the areas one after another, each followed by its fillers. The
+// replaced members and the answers are let go on the worker pool after the
+// load (RetiredData), but for the web-access resources, whose pictures are
+// made and go on this thread; a load of its own lets them go at once.
 
 #include "AppContextCall.h"
 #include "AreaConversion.h"
@@ -47,7 +44,6 @@ struct HoldsSecrets<T, std::void_t<decltype(wipeWireSecrets(std::declval<T&>()))
 struct AppContextQuorvaneAdmin::AreaLoad {
     explicit AreaLoad(const char* name)
         : what(name)
-        , conversion(name)
     {
     }
     template <typename Record>
@@ -99,14 +95,10 @@ std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::call
     return load;
 }
 
-void AppContextQuorvaneAdmin::convertArea(AreaLoad& load, bool onWorker)
+void AppContextQuorvaneAdmin::convertArea(AreaLoad& load)
 {
-    if (!load.answered())
-        return;
-    if (onWorker)
-        load.conversion.start();
-    else
-        load.conversion.runHere();
+    if (load.answered())
+        load.conversion.run();
 }
 
 void AppContextQuorvaneAdmin::endSessionAfterLoadFailure(const char* what, const std::exception_ptr& failure)
@@ -139,7 +131,7 @@ bool AppContextQuorvaneAdmin::storeArea(AreaLoad& load)
 
 bool AppContextQuorvaneAdmin::loadArea(std::unique_ptr<AreaLoad> load)
 {
-    convertArea(*load, false);
+    convertArea(*load);
     return storeArea(*load);
 }
 
@@ -220,10 +212,10 @@ std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::fetc
         return load;
     const auto& data = load->answer<Answer>();
     AreaConversion& c = load->conversion;
-    // Made here, not on the worker: a resource keeps the list's picture (a
+    // Not kept for the worker pool: a resource keeps the list's picture (a
     // QPixmap), which is made and goes on this thread with the last holder
     // of the resource (the cache here, or the list's model at its refill).
-    auto resources = c.make([&data] { return QResourceData::fromThriftList(data.resources); }, true);
+    auto resources = c.make([&data] { return QResourceData::fromThriftList(data.resources); });
     c.store(resources, [this](QList<QResourceDataPtr> v) { rdwaResources_ = std::move(v); });
     auto terminalServers = c.make([&data] { return QTerminalServerData::fromThriftList(data.terminalServers); });
     c.store(terminalServers,
@@ -415,102 +407,33 @@ bool AppContextQuorvaneAdmin::loadWebClientConfig()
 
 bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
 {
-    using Fill = veltrano::gui::MainWindowInterface::Fill;
     // The window may go while a load runs (a failed call logs out, which
     // only changes its state); look it up at each step.
     auto window = [&]() { return fillPages ? mainWindow_ : nullptr; };
     // A filler may call the server itself (the overview asks for its
     // status); one that ended the session ends the load as a failure.
     auto filled = [&]() { return loggedIn_; };
-    // What the load replaces goes to the worker once the load has ended,
-    // whether complete or not.
+    // What the load replaces goes to the worker pool once the load has
+    // ended, whether complete or not.
     RetiredData::Batch retiring(retired_);
     // The fillers of one load share its certificate and server information.
     fullLoad_ = FullLoadAnswers{};
     fullLoad_.running = true;
     const auto loadEnded = qScopeGuard([this] { fullLoad_ = FullLoadAnswers{}; });
 
-    // The area whose answer is being converted, and what waits for it to be
-    // stored: its fillers, then the steps after it that make no call, in
-    // their order. Declared after the batch: a conversion still running at
-    // a return has ended before the batch hands anything over.
-    struct Waiting {
-        std::optional<Fill> fill;
-        std::function<void()> run;
-    };
-    std::unique_ptr<AreaLoad> pending;
-    std::vector<Waiting> waiting;
-
-    // Stores the pending area and runs what waits for it; false once the
-    // session has ended.
-    auto finishPending = [&]() {
-        if (!pending)
-            return true;
-        const std::unique_ptr<AreaLoad> load = std::move(pending);
-        std::vector<Waiting> steps = std::move(waiting);
-        waiting.clear();
-        if (!storeArea(*load))
-            return false;
-        for (Waiting& step : steps) {
-            step.run();
-            if (!filled())
-                return false;
-        }
-        return true;
-    };
-    // Whether a filler that waits may call the server: then it runs before
-    // the next call.
-    auto waitingMayCall = [&]() {
-        veltrano::gui::MainWindowInterface* w = window();
-        if (!w)
-            return false;
-        for (const Waiting& step : waiting) {
-            if (step.fill && w->fillersMayCall(*step.fill))
-                return true;
-        }
-        return false;
-    };
-    // A step without a call of its own: after the pending area's, or now.
-    auto then = [&](std::optional<Fill> fill, std::function<void()> run) {
-        if (pending) {
-            waiting.push_back({fill, std::move(run)});
-            return true;
-        }
+    // A step after the areas before it: false once the session has ended.
+    auto then = [&](const std::function<void()>& run) {
         run();
         return filled();
     };
-    // An area's load: its call goes out before the pending area is stored
-    // and filled when nothing that waits may call the server; the call's
-    // failure ends the session once that area is stored and filled, as it
-    // was before the call.
-    auto loadThen = [&](const std::function<std::unique_ptr<AreaLoad>()>& fetch, Fill fill,
-                        std::function<void()> fillers) {
-        if (pending && waitingMayCall() && !finishPending())
-            return false;
-        std::unique_ptr<AreaLoad> answered = fetch();
-        if (!finishPending())
-            return false;
-        if (!answered->answered())
-            return storeArea(*answered);
-        convertArea(*answered, true);
-        pending.reset(answered.release());
-        waiting.push_back({fill, std::move(fillers)});
-        return true;
+    // An area's load, then its fillers.
+    auto loadThen = [&](std::unique_ptr<AreaLoad> load, const std::function<void()>& fillers) {
+        return loadArea(std::move(load)) && then(fillers);
     };
 
-    // The server area: its answer is converted while the certificate comes.
-    {
-        const std::unique_ptr<AreaLoad> server = fetchServerConfig();
-        if (!server->answered())
-            return storeArea(*server);
-        convertArea(*server, true);
-        std::string pem;
-        if (!fetchServerCertificate(pem))
-            return false;
-        if (!storeArea(*server))
-            return false;
-    }
-    const bool serverFilled = then(Fill::Server, [&] {
+    if (!loadServerConfig())
+        return false;
+    const bool serverFilled = then([&] {
         if (auto* w = window()) {
             w->updateServerSettings();
             w->updateOverview();
@@ -538,7 +461,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
         resetWebClientArea();
 
     if (isGatewaySupported_) {
-        const bool loaded = loadThen([this] { return fetchGatewayConfig(); }, Fill::Gateway, [&] {
+        const bool loaded = loadThen(fetchGatewayConfig(), [&] {
             if (auto* w = window()) {
                 w->rdgwUpdateClientPolicyList();
                 w->rdgwUpdateServerPolicyList();
@@ -552,7 +475,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
     }
 
     if (isWebAccessSupported_) {
-        const bool loaded = loadThen([this] { return fetchWebAccessConfig(); }, Fill::WebAccess, [&] {
+        const bool loaded = loadThen(fetchWebAccessConfig(), [&] {
             if (auto* w = window()) {
                 w->rdwaUpdateResourceList();
                 w->rdwaUpdateTerminalServerList();
@@ -568,7 +491,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
     }
 
     if (isUserManagementSupported_) {
-        const bool loaded = loadThen([this] { return fetchUserDatabase(); }, Fill::UserDatabase, [&] {
+        const bool loaded = loadThen(fetchUserDatabase(), [&] {
             if (auto* w = window()) {
                 w->qvumUpdateDomain();
                 w->qvumUpdateUserList();
@@ -580,7 +503,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
     }
 
     if (isMFASupported_) {
-        const bool loaded = loadThen([this] { return fetchAuthenticatorConfig(); }, Fill::Authenticator, [&] {
+        const bool loaded = loadThen(fetchAuthenticatorConfig(), [&] {
             if (auto* w = window()) {
                 w->rdauSetTabsVisible(true);
                 w->rdauUpdateConfig();
@@ -590,7 +513,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
         if (!loaded)
             return false;
     } else {
-        const bool hidden = then(Fill::Authenticator, [&] {
+        const bool hidden = then([&] {
             if (auto* w = window())
                 w->rdauSetTabsVisible(false);
         });
@@ -599,7 +522,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
     }
 
     if (isBastorinSupported_) {
-        const bool loaded = loadThen([this] { return fetchSecurityConfig(false); }, Fill::Security, [&] {
+        const bool loaded = loadThen(fetchSecurityConfig(false), [&] {
             if (auto* w = window()) {
                 w->rdsecUpdateConfig(false);
                 w->rdsecUpdateDenyIpRangeList();
@@ -611,7 +534,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
             return false;
     }
 
-    const bool certificateFilled = then(Fill::Certificate, [&] {
+    const bool certificateFilled = then([&] {
         if (auto* w = window())
             w->updateCertificateInfo();
     });
@@ -619,7 +542,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
         return false;
 
     if (isRDWebClientSupported_) {
-        const bool loaded = loadThen([this] { return fetchWebClientConfig(); }, Fill::WebClient, [&] {
+        const bool loaded = loadThen(fetchWebClientConfig(), [&] {
             if (auto* w = window()) {
                 w->rdwcUpdateClientPolicyList();
                 w->rdwcUpdateServerPolicyList();
@@ -632,9 +555,6 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
         if (!loaded)
             return false;
     }
-    if (!finishPending())
-        return false;
-
     if (auto* w = window()) {
         w->detectWarningsErrors();
         w->updateWarningsErrors();

@@ -666,8 +666,8 @@ private:
     // load instead of ending the session at once.
     template <typename Record, typename ClientPtr, typename Call>
     std::unique_ptr<AreaLoad> callForArea(const char* what, const ClientPtr& client, Call&& call);
-    // Converts the answer of a call that succeeded, on a worker or here.
-    static void convertArea(AreaLoad& load, bool onWorker);
+    // Converts the answer of a call that succeeded.
+    static void convertArea(AreaLoad& load);
     // Puts the converted answer into the cache; a failed call or conversion
     // ends the session (false).
     bool storeArea(AreaLoad& load);

@@ -70,20 +70,6 @@ public:
     // Warnings and errors: derive them from the loaded configuration, then show them.
     virtual void detectWarningsErrors() {}
     virtual void updateWarningsErrors() {}
-
-    // The fillers a full load runs after each area (the certificate view's
-    // after the security area).
-    enum class Fill { Server, Gateway, WebAccess, UserDatabase, Authenticator, Security, Certificate, WebClient };
-    // Whether the fillers of `fill` may call the server themselves now (a tab
-    // on the screen that shows what the server reports). A full load makes
-    // the next area's call before the fillers of an area that make none, and
-    // converts that area's answer meanwhile; fillers that may call run before
-    // it, so that the server sees the calls in the same order either way.
-    virtual bool fillersMayCall(Fill fill) const
-    {
-        (void)fill;
-        return true;
-    }
 };
 
 } // namespace veltrano::gui

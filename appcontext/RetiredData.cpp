@@ -1,5 +1,9 @@
 #include "RetiredData.h"
 
+#include "WorkerPool.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace veltrano::kmqquorvane {
 
 RetiredData::~RetiredData()
@@ -7,64 +11,35 @@ RetiredData::~RetiredData()
     stop();
 }
 
-void RetiredData::stop()
-{
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable())
-        worker_.join();
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = false;
-}
-
 void RetiredData::start()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!worker_.joinable())
-        worker_ = std::thread([this] { run(); });
+    QtConcurrent::run(&veltrano::data::workerPool(), [] {});
 }
 
 void RetiredData::handOver()
 {
     if (pending_.empty())
         return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(pending_));
-        if (!worker_.joinable())
-            worker_ = std::thread([this] { run(); });
-    }
+    auto values = std::make_shared<Values>(std::move(pending_));
     pending_.clear();
-    wake_.notify_one();
+    {
+        const std::lock_guard<std::mutex> lock(dropping_->mutex);
+        ++dropping_->running;
+    }
+    // Waited for by the count, not by the future: waiting for a future
+    // whose work the pool has not begun runs it on the waiting thread.
+    QtConcurrent::run(&veltrano::data::workerPool(), [values, dropping = dropping_] {
+        values->clear();
+        const std::lock_guard<std::mutex> lock(dropping->mutex);
+        if (--dropping->running == 0)
+            dropping->idle.notify_all();
+    });
 }
 
 void RetiredData::waitUntilIdle()
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
-}
-
-void RetiredData::run()
-{
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) // stopping, and nothing left
-            break;
-        Values values = std::move(queue_.front());
-        queue_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        values.clear();
-        lock.lock();
-        busy_ = false;
-        if (queue_.empty())
-            idle_.notify_all();
-    }
-    idle_.notify_all();
+    std::unique_lock<std::mutex> lock(dropping_->mutex);
+    dropping_->idle.wait(lock, [this] { return dropping_->running == 0; });
 }
 
 } // namespace veltrano::kmqquorvane

@@ -1,28 +1,26 @@
 #pragma once
 
 // What a load has replaced (the previous objects of the cache, the wire
-// records the new ones were made of), let go on a worker thread once the load
-// is complete.
+// records the new ones were made of), let go on the worker pool
+// (WorkerPool.h) once the load is complete.
 //
 // A load keeps each replaced value here instead of dropping it; the outermost
-// Batch hands everything kept to the worker when it ends, that is after the
+// Batch hands everything kept to the pool when it ends, that is after the
 // new data is in place and the pages show it. The worker only drops its own
 // references: an object that a model, a view or a dialog still holds lives on
 // and goes when its last user lets it go, on whatever thread that is. Only
 // values that may be destroyed on another thread are kept here (Qt value
 // types, shared pointers to value classes, wire records; no QObject, QPixmap
-// or QIcon).
+// or QIcon). Letting go throws nothing (destructors do not throw).
 //
 // Outside a batch nothing is kept: a value given to keep() goes at once, on
 // the calling thread, as if it had simply been replaced.
 //
-// Everything but the worker's own loop runs on the owning (GUI) thread.
+// Everything here runs on the owning (GUI) thread.
 
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -67,19 +65,19 @@ public:
         keep(std::exchange(member, std::forward<U>(value)));
     }
 
-    // Starts the worker unless it runs. Called before any secret is handled:
-    // the worker's first steps (its start, the first calls it makes) then
+    // Has a thread of the pool started. Called before any secret is handled:
+    // the thread's first steps (its start, the first calls it makes) then
     // leave no secret behind on its stack.
     void start();
 
-    // Waits until the worker has dropped everything handed to it.
+    // Waits until everything handed to the pool has been dropped (there:
+    // never on this thread).
     void waitUntilIdle();
 
-    // Waits for the worker to drop what it was given and ends it; a later
-    // batch starts a new one.
-    void stop();
+    // The same (the pool's threads stay, for the next batch).
+    void stop() { waitUntilIdle(); }
 
-    // The span of a load: what is kept meanwhile goes to the worker when the
+    // The span of a load: what is kept meanwhile goes to the pool when the
     // outermost batch ends.
     class Batch {
     public:
@@ -104,19 +102,18 @@ private:
     using Values = std::vector<std::shared_ptr<void>>;
 
     void handOver();
-    void run();
 
-    // Touched by the owning thread only.
+    // The hand-overs the pool has not ended, shared with them: the last may
+    // end while this object goes.
+    struct Dropping {
+        std::mutex mutex;
+        std::condition_variable idle;
+        int running = 0;
+    };
+
     Values pending_;
     int depth_ = 0;
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<Values> queue_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread worker_;
+    std::shared_ptr<Dropping> dropping_ = std::make_shared<Dropping>();
 };
 
 } // namespace veltrano::kmqquorvane

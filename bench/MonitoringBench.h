@@ -2,11 +2,13 @@
 
 // What the monitoring pages' benchmarks share: the console's window logged
 // on to a stand-in the benchmark has seeded, the median of a run's times, a
-// clock that waits for a table's repaint, and the baseline of a tick: a plain
-// table model over the same records, refilled and painted the same way.
+// clock that waits for a table's repaint, and the baseline of a tick: the
+// plain table of every tick benchmark (PlainConnectionTable.h) over the same
+// records, sorted by id as the pages sort at first, and painted.
 
 #include "AppContextQuorvaneAdmin.h"
 #include "Painted.h"
+#include "PlainConnectionTable.h"
 #include "SideBySide.h"
 #include "StandinServer.h"
 #include "mainwindow.h"
@@ -101,143 +103,6 @@ inline veltrano::gui::MainWindow* logOnMonitoringWindow(quorvane::standin::Stand
     window->show();
     return window;
 }
-
-// The records of an answer as the plain table holds them: pointers to them,
-// in the answer's order.
-template <typename Record>
-QList<const Record*> recordPointers(const std::vector<Record>& records)
-{
-    QList<const Record*> pointers;
-    pointers.reserve(int(records.size()));
-    for (const Record& record : records)
-        pointers.append(&record);
-    return pointers;
-}
-
-// The baseline of a monitoring tick: a plain table model over the same
-// wire records (pointers to them), in a plain QTableView set up as the console's (its size,
-// row height, column widths, selection by rows), refilled as the console
-// refills its table: the new list sorted by the connection's id (the
-// console's default sort; each id read once), a model reset, the remembered
-// connection looked up by its key and selected, its record read for the
-// details, the scroll positions put back; then painted.
-template <typename Ptr, typename Key>
-class PlainConnectionTable {
-public:
-    using Cell = std::function<QVariant(const Ptr& record, int column, int role)>;
-
-    PlainConnectionTable(const QTableView* like, Cell cell, std::function<Key(const Ptr&)> keyOf,
-                         std::function<qint64(const Ptr&)> idOf)
-        : model_(std::move(cell), like->model())
-        , keyOf_(std::move(keyOf))
-        , idOf_(std::move(idOf))
-    {
-        view_.setModel(&model_);
-        view_.verticalHeader()->hide();
-        view_.verticalHeader()->setDefaultSectionSize(like->verticalHeader()->defaultSectionSize());
-        view_.setSelectionBehavior(QAbstractItemView::SelectRows);
-        view_.setSelectionMode(like->selectionMode());
-        view_.setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view_.setAlternatingRowColors(like->alternatingRowColors());
-        view_.setFont(like->font());
-        view_.horizontalHeader()->setStretchLastSection(true);
-        for (int column = 0; column < model_.columnCount(); ++column)
-            view_.setColumnWidth(column, like->columnWidth(column));
-        view_.resize(like->size());
-        view_.show();
-    }
-
-    QTableView& view() { return view_; }
-
-    // Untimed: the first list shown with `row` selected, and painted.
-    void showFirst(const QList<Ptr>& list, int row)
-    {
-        refill(list, [](const Ptr&) {});
-        view_.selectRow(row);
-        runUntilPainted(view_.viewport());
-    }
-
-    // One tick; `read` reads the selected record as the details pane does.
-    void refill(QList<Ptr> list, const std::function<void(const Ptr&)>& read)
-    {
-        const int vertical = view_.verticalScrollBar()->value();
-        const int horizontal = view_.horizontalScrollBar()->value();
-        const QModelIndex current = view_.currentIndex();
-        const bool picked = current.isValid();
-        const Key key = picked ? keyOf_(model_.rows.at(current.row())) : Key();
-        // Each row's id read once, then one sort of the ids.
-        std::vector<std::pair<qint64, int>> ids;
-        ids.reserve(size_t(list.size()));
-        for (int i = 0; i < list.size(); ++i)
-            ids.emplace_back(idOf_(list.at(i)), i);
-        std::stable_sort(ids.begin(), ids.end(),
-                         [](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) { return a.first < b.first; });
-        QList<Ptr> sorted;
-        sorted.reserve(list.size());
-        for (const auto& id : ids)
-            sorted.append(list.at(id.second));
-        model_.setRows(std::move(sorted));
-        int row = -1;
-        for (int i = 0; picked && i < model_.rows.size(); ++i) {
-            if (keyOf_(model_.rows.at(i)) == key) {
-                row = i;
-                break;
-            }
-        }
-        if (row >= 0) {
-            view_.selectionModel()->setCurrentIndex(model_.index(row, 0), QItemSelectionModel::ClearAndSelect
-                                                                              | QItemSelectionModel::Rows);
-            read(model_.rows.at(row));
-        } else {
-            view_.selectionModel()->clear();
-        }
-        view_.verticalScrollBar()->setValue(vertical);
-        view_.horizontalScrollBar()->setValue(horizontal);
-    }
-
-private:
-    struct Model : QAbstractTableModel {
-        Model(Cell c, const QAbstractItemModel* titles)
-            : cell(std::move(c))
-        {
-            for (int column = 0; column < titles->columnCount(); ++column)
-                headers << titles->headerData(column, Qt::Horizontal).toString();
-        }
-        void setRows(QList<Ptr> list)
-        {
-            beginResetModel();
-            rows = std::move(list);
-            endResetModel();
-        }
-        int rowCount(const QModelIndex& parent = QModelIndex()) const override
-        {
-            return parent.isValid() ? 0 : rows.size();
-        }
-        int columnCount(const QModelIndex& parent = QModelIndex()) const override
-        {
-            return parent.isValid() ? 0 : headers.size();
-        }
-        QVariant data(const QModelIndex& index, int role) const override
-        {
-            return index.isValid() ? cell(rows.at(index.row()), index.column(), role) : QVariant();
-        }
-        QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-        {
-            if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers.size())
-                return headers.at(section);
-            return QAbstractTableModel::headerData(section, orientation, role);
-        }
-
-        Cell cell;
-        QStringList headers;
-        QList<Ptr> rows;
-    };
-
-    Model model_;
-    QTableView view_;
-    std::function<Key(const Ptr&)> keyOf_;
-    std::function<qint64(const Ptr&)> idOf_;
-};
 
 // The ticks side by side: each pair gives both sides the next answer as the
 // wire records came (`lists`), and each side's clock runs from those records

@@ -18,9 +18,10 @@
 // shows here first).
 //
 // Both sides let go of what the previous run left the same way: the
-// console's load hands what it replaces to a worker thread, the bare side
-// swaps its previous answers out to the same kind of worker; each side waits
-// for its worker and disconnects outside the clock. The sides run
+// console's load hands what it replaces to the worker pool, the bare side
+// swaps its previous answers out to the same pool once its calls have
+// answered; each side's clock runs until that work has ended (both clocks
+// stop at the same event), and each disconnects outside the clock. The sides run
 // alternately (SideBySide.h); the per-pair ratio is printed as min, median
 // and max. "calls" prints the remote calls of one console Connect, as the
 // stand-in received them, and ends. "console" or "bare" times one side only
@@ -202,6 +203,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the console's Connect failed\n");
             std::exit(2);
         }
+        // What the load replaced is let go within the clock, as on the
+        // bare side.
+        ctx->waitForRetiredData();
         const Settled settled = runUntilQuiet(watch, start);
         CALLGRIND_STOP_INSTRUMENTATION;
         if (settled.quietMs < 0)
@@ -214,6 +218,7 @@ int main(int argc, char** argv)
         CALLGRIND_START_INSTRUMENTATION;
         const auto start = std::chrono::steady_clock::now();
         bareConnect();
+        bare.waitForRetired();
         const Settled settled = runUntilQuiet(watch, start);
         CALLGRIND_STOP_INSTRUMENTATION;
         bareAfter();

@@ -142,7 +142,11 @@ int main(int argc, char** argv)
                                                   c->connectionDuration, c->inactiveDuration);
         },
         [](const Record* const& c) { return c->connectionCookie; },
-        [](const Record* const& c) { return qint64(uint(c->connectionID)); });
+        [](const Record* const& c) {
+            return quorvane::bench::PlainSortFields{qint64(uint(c->connectionID)), c->userName.c_str(),
+                                                    quorvane::bench::shownAddress(c->clientIP), c->connectedOn,
+                                                    c->connectionDuration, c->inactiveDuration};
+        });
     plain.showFirst(quorvane::bench::recordPointers(lists[0]), n / 2);
 
     volatile qint64 sink = 0;

@@ -14,18 +14,19 @@
 // itself; the plain side looks the connection up by its key and selects it.
 // The console's side sorts as the monitoring pages do (the model orders its
 // rows by typed keys, the proxy keeps that order) and fits the id column to
-// the ids in view as they do on every tick; the plain
-// side sorts through a plain QSortFilterProxyModel whose comparison reads
-// the two records' typed fields (no QVariant), and sets the id column's
-// width. As the context and the pages, the console's side hands the wire
-// records and the rows its model replaced to a worker thread (the context's
-// RetiredData) to be let go; that worker is idle again before each tick, as
-// it is in the two seconds between ticks. The plain side lets go of its
-// wire records and the rows its model replaced the same way, on a worker of
-// its own, so that neither side frees its old rows inside its clock.
+// the ids in view as they do on every tick. The plain side is the plain
+// table of every tick benchmark (PlainConnectionTable.h): pointers to the
+// wire records, each record's sort fields read once and sorted once by the
+// same column and order, a model reset. As the context and the pages, the
+// console's side hands the wire records and the rows its model replaced to
+// the worker pool (the context's RetiredData) to be let go; that is done
+// again before each tick, as it is in the two seconds between ticks. The
+// plain side lets go of its previous wire records the same way, so that
+// neither side frees its old rows inside its clock.
 
 #include "TickBench.h"
 
+#include "PlainConnectionTable.h"
 #include "QSortedConnectionModels.h"
 #include "RetiredData.h"
 #include "tableviews.h"
@@ -48,40 +49,12 @@ using namespace quorvane::bench;
 
 namespace {
 
-// The plain side's sort: QSortFilterProxyModel's own, its comparisons of two
-// source rows by `less` (the records' typed fields) instead of QVariant
-// values.
-class TypedSortProxy : public QSortFilterProxyModel {
-public:
-    using Less = std::function<bool(int leftRow, int rightRow, int column)>;
-
-    explicit TypedSortProxy(Less less)
-        : less_(std::move(less))
-    {
-    }
-
-protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
-    {
-        return less_(left.row(), right.row(), left.column());
-    }
-
-private:
-    Less less_;
-};
-
-// The view, its proxy and the steps of a tick that do not depend on the model.
-// `console`: the monitoring pages' proxy and id column; else a plain proxy
-// that compares by `plainLess`.
+// The console's view, its proxy and the steps of a tick that do not depend
+// on the model: the monitoring pages' proxy and id column.
 class MonitoringTable {
 public:
-    MonitoringTable(QAbstractItemModel* model, bool console, bool paint, int sortColumn, Qt::SortOrder order,
-                    TypedSortProxy::Less plainLess = {})
-        : console_(console)
-        , paint_(paint)
-        , proxyOwner_(console ? static_cast<QSortFilterProxyModel*>(new veltrano::data::QSourceSortProxyModel)
-                              : new TypedSortProxy(std::move(plainLess)))
-        , proxy_(*proxyOwner_)
+    MonitoringTable(QAbstractItemModel* model, bool paint, int sortColumn, Qt::SortOrder order)
+        : paint_(paint)
     {
         proxy_.setSortCaseSensitivity(Qt::CaseInsensitive);
         proxy_.setSortRole(veltrano::data::ConnectionSortRole);
@@ -115,23 +88,19 @@ public:
         view_.verticalScrollBar()->setValue(vertical);
         view_.horizontalScrollBar()->setValue(horizontal);
         view_.horizontalHeader()->setStretchLastSection(true);
-        if (console_)
-            idColumnFit_.refilled(&view_);
-        else
-            view_.setColumnWidth(0, 38);
+        idColumnFit_.refilled(&view_);
         if (paint_)
             view_.viewport()->repaint();
     }
 
     void select(int row) { view_.selectRow(row); }
+    const QTableView* view() const { return &view_; }
     // The source row of the current row; -1 without one.
     int currentSourceRow() const { return proxy_.mapToSource(view_.currentIndex()).row(); }
 
 private:
-    bool console_;
     bool paint_;
-    std::unique_ptr<QSortFilterProxyModel> proxyOwner_;
-    QSortFilterProxyModel& proxy_;
+    veltrano::data::QSourceSortProxyModel proxy_;
     QTableView view_;
     // The console fits its id column again only when a wider id comes.
     veltrano::gui::NarrowColumnFit idColumnFit_{0, 38};
@@ -140,64 +109,6 @@ private:
 // What the details pane reads of a connection; kept so the reads are not
 // optimised away.
 volatile qint64 g_sink = 0;
-
-// What the plain side sorts a record by, as the console does: the id, the
-// user and the address (without the prefix of a mapped IPv4 address) as
-// texts without regard to case, the times as seconds.
-struct PlainSortFields {
-    qint64 id;
-    const std::string* user;
-    const std::string* address;
-    std::int64_t connectedOn;
-    std::int64_t duration;
-    std::int64_t idle;
-};
-
-// The address as the console shows it: without a leading "::ffff:", in any
-// case.
-const char* shownAddress(const std::string& address)
-{
-    static const char prefix[] = "::ffff:";
-    const size_t length = sizeof prefix - 1;
-    if (address.size() < length)
-        return address.c_str();
-    for (size_t i = 0; i < length; ++i) {
-        if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i])
-            return address.c_str();
-    }
-    return address.c_str() + length;
-}
-
-// Texts without regard to case (ASCII, as the sample records are).
-int compareWithoutCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const int ca = std::tolower(static_cast<unsigned char>(*a));
-        const int cb = std::tolower(static_cast<unsigned char>(*b));
-        if (ca != cb || !ca)
-            return ca - cb;
-    }
-}
-
-bool plainLess(const PlainSortFields& a, const PlainSortFields& b, int column)
-{
-    switch (column) {
-    case 0:
-        return a.id < b.id;
-    case 1:
-        return compareWithoutCase(a.user->c_str(), b.user->c_str()) < 0;
-    case 2:
-        return compareWithoutCase(shownAddress(*a.address), shownAddress(*b.address)) < 0;
-    case 3:
-        return a.connectedOn < b.connectedOn;
-    case 4:
-        return a.duration < b.duration;
-    case 5:
-        return a.idle < b.idle;
-    default:
-        return false;
-    }
-}
 
 // A cell of a plain model: only what the asked column shows is made, the
 // time in local time as the console shows it.
@@ -243,20 +154,22 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
 
     // The console's side: statistics objects in the area's model.
     auto model = std::make_unique<Model>(convert(answer), nullptr);
-    MonitoringTable consoleTable(model.get(), true, paint, sortColumn, order);
+    MonitoringTable consoleTable(model.get(), paint, sortColumn, order);
     std::vector<Record> consoleRecords;
     veltrano::kmqquorvane::RetiredData retired;
     consoleTable.select(remembered);
 
-    // The plain side: the wire records themselves.
-    PlainRecordModel<Record> plain(6, plainCell);
-    plain.setRecords(answer);
-    MonitoringTable plainTable(&plain, false, paint, sortColumn, order, [&plain, sortFields](int left, int right, int column) {
-        return plainLess(sortFields(*plain.recordAt(left)), sortFields(*plain.recordAt(right)), column);
-    });
+    // The plain side: pointers to the wire records in the plain table.
+    using Key = std::decay_t<decltype(recordKey(answer.front()))>;
+    PlainConnectionTable<const Record*, Key> plain(
+        consoleTable.view(), [plainCell](const Record* const& r, int column, int role) { return plainCell(*r, column, role); },
+        [recordKey](const Record* const& r) { return Key(recordKey(*r)); },
+        [sortFields](const Record* const& r) { return sortFields(*r); }, sortColumn, order);
+    // The records the plain table points into, and the next answer's.
+    std::vector<Record> plainShown = answer;
     std::vector<Record> plainRecords;
     veltrano::kmqquorvane::RetiredData plainRetired;
-    plainTable.select(remembered);
+    plain.showFirst(recordPointers(plainShown), remembered);
 
     TickSide subject{[&] {
                          consoleRecords = answer;
@@ -292,23 +205,16 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
                           plainRetired.waitUntilIdle();
                       },
                       [&] {
-                          plainTable.tick(
-                              [&] {
-                                  const int current = plainTable.currentSourceRow();
-                                  std::decay_t<decltype(recordKey(answer.front()))> key{};
-                                  if (current >= 0)
-                                      key = recordKey(*plain.recordAt(current));
-                                  {
-                                      const veltrano::kmqquorvane::RetiredData::Batch batch(plainRetired);
-                                      plainRetired.keep(plain.setRecords(std::move(plainRecords)));
-                                  }
-                                  for (int row = 0; current >= 0 && row < plain.rowCount(); ++row) {
-                                      if (recordKey(*plain.recordAt(row)) == key)
-                                          return row;
-                                  }
-                                  return -1;
-                              },
-                              [&](int row) { g_sink = g_sink + readRecord(*plain.recordAt(row)); });
+                          plain.refill(recordPointers(plainRecords), [&](const Record* const& r) {
+                              g_sink = g_sink + readRecord(*r);
+                          });
+                          {
+                              const veltrano::kmqquorvane::RetiredData::Batch batch(plainRetired);
+                              plainRetired.keep(std::move(plainShown));
+                          }
+                          plainShown = std::move(plainRecords);
+                          if (paint)
+                              plain.view().viewport()->repaint();
                       }};
     return runTickBench(title + (paint ? " (with paint)" : "") + ", sorted by column " + std::to_string(sortColumn)
                             + (order == Qt::DescendingOrder ? " descending" : ""),
@@ -359,8 +265,8 @@ int main(int argc, char** argv)
             },
             [](const QProxyStatistic& s) { return s.connectionID(); }, [](const Record& r) { return r.connectionID; },
             [](const Record& r) {
-                return PlainSortFields{qint64(uint(r.connectionID)), &r.userName, &r.clientComputer, r.connectedOn,
-                                       r.connectionDuration, r.inactivityDuration};
+                return PlainSortFields{qint64(uint(r.connectionID)), r.userName.c_str(), shownAddress(r.clientComputer),
+                                       r.connectedOn, r.connectionDuration, r.inactivityDuration};
             });
     }
 
@@ -386,7 +292,7 @@ int main(int argc, char** argv)
         [](const QClientStatistic& s) { return s.connectionCookie(); },
         [](const Record& r) -> const std::string& { return r.connectionCookie; },
         [](const Record& r) {
-            return PlainSortFields{qint64(uint(r.connectionID)), &r.userName, &r.clientIP, r.connectedOn,
-                                   r.connectionDuration, r.inactiveDuration};
+            return PlainSortFields{qint64(uint(r.connectionID)), r.userName.c_str(), shownAddress(r.clientIP),
+                                   r.connectedOn, r.connectionDuration, r.inactiveDuration};
         });
 }

@@ -144,7 +144,11 @@ int main(int argc, char** argv)
                                                   s->connectionDuration, s->inactivityDuration);
         },
         [](const Record* const& s) { return s->connectionID; },
-        [](const Record* const& s) { return qint64(uint(s->connectionID)); });
+        [](const Record* const& s) {
+            return quorvane::bench::PlainSortFields{qint64(uint(s->connectionID)), s->userName.c_str(),
+                                                    quorvane::bench::shownAddress(s->clientComputer), s->connectedOn,
+                                                    s->connectionDuration, s->inactivityDuration};
+        });
     plain.showFirst(quorvane::bench::recordPointers(lists[0]), n / 2);
 
     volatile qint64 sink = 0;

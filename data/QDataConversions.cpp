@@ -1,4 +1,8 @@
 #include "QDataConversions.h"
+#include "WorkerPool.h"
+
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QThread>
 
@@ -8,8 +12,6 @@
 #include <exception>
 #include <functional>
 #include <limits>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -129,6 +131,8 @@ void convertInSlices(std::size_t size, int threads, const std::function<void(std
 {
     const std::size_t count = static_cast<std::size_t>(std::max(1, threads));
     auto bounds = [size, count](std::size_t slice) { return size * slice / count; };
+    // A slice's failure is kept here and thrown on the calling thread: the
+    // pool's own report would turn it into an exception of another type.
     std::vector<std::exception_ptr> failures(count);
     auto run = [&](std::size_t slice) {
         const bool nested = t_inSlice;
@@ -140,22 +144,14 @@ void convertInSlices(std::size_t size, int threads, const std::function<void(std
         }
         t_inSlice = nested;
     };
-    std::vector<std::thread> workers;
-    workers.reserve(count - 1);
-    std::vector<std::size_t> here{0};
-    here.reserve(count);
-    for (std::size_t slice = 1; slice < count; ++slice) {
-        try {
-            workers.emplace_back(run, slice);
-        } catch (const std::system_error&) {
-            // No thread to be had: this one converts the slice.
-            here.push_back(slice);
-        }
-    }
-    for (const std::size_t slice : here)
-        run(slice);
-    for (std::thread& worker : workers)
-        worker.join();
+    std::vector<QFuture<void>> slices;
+    slices.reserve(count - 1);
+    for (std::size_t slice = 1; slice < count; ++slice)
+        slices.push_back(QtConcurrent::run(&workerPool(), run, slice));
+    run(0);
+    // A slice the pool has not begun yet runs here.
+    for (QFuture<void>& slice : slices)
+        slice.waitForFinished();
     for (const std::exception_ptr& failure : failures) {
         if (failure)
             std::rethrow_exception(failure);

@@ -242,8 +242,9 @@ private:
 };
 
 // Runs convert(begin, end) over [0, size) in `threads` contiguous slices, the
-// first on the calling thread, and returns when all are done; an exception
-// of a slice is thrown here.
+// first on the calling thread, the others on the worker pool (WorkerPool.h),
+// and returns when all are done; an exception of a slice is thrown here, as
+// it was thrown (the first slice's first).
 void convertInSlices(std::size_t size, int threads, const std::function<void(std::size_t, std::size_t)>& convert);
 
 } // namespace detail

@@ -81,28 +81,4 @@ void AreaPages::rdwcUpdateServerStatusPage() { fillBuilt(m_webClientPage, &webcl
 void AreaPages::rdwcUpdateClientStatistics() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateShownClientStatistics); }
 void AreaPages::rdwcUpdateCustomIntegrationTokenList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateCustomIntegrationTokenList); }
 
-// The overview asks for the server information at every load; otherwise only
-// a tab on the screen asks the server (the live figures and lists), on the
-// page the window shows.
-bool AreaPages::fillersMayCall(Fill fill) const
-{
-    const auto shown = [](const Page* page) { return page && page->isBuilt() && page->isCurrentPage(); };
-    switch (fill) {
-    case Fill::Server:
-        return true;
-    case Fill::Gateway:
-        return shown(m_gatewayPage);
-    case Fill::Security:
-        return shown(m_securityPage);
-    case Fill::WebClient:
-        return shown(m_webClientPage);
-    case Fill::WebAccess:
-    case Fill::UserDatabase:
-    case Fill::Authenticator:
-    case Fill::Certificate:
-        return false;
-    }
-    return true;
-}
-
 } // namespace veltrano::gui

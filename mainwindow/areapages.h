@@ -83,7 +83,6 @@ public:
     void rdwcUpdateServerStatusPage() override;
     void rdwcUpdateClientStatistics() override;
     void rdwcUpdateCustomIntegrationTokenList() override;
-    bool fillersMayCall(Fill fill) const override;
 
 protected:
     // Creates the side-bar pages, seeing the window through `host`, and hands

@@ -125,12 +125,6 @@ public:
     // Runs after each call noted (to see the cache as a filler sees it).
     std::function<void(const QString&)> onNote;
 
-    // Only the fillers given a call of their own call the server.
-    bool fillersMayCall(Fill fill) const override
-    {
-        return (fill == Fill::Server && onUpdateOverview) || (fill == Fill::Certificate && onUpdateCertificateInfo);
-    }
-
     QStringList calls;
 
 private:

@@ -1,11 +1,9 @@
 // Loading every area from the stand-in into the cache: what each load
 // replaces, areas the server does not offer, the logged-out state after a
 // failed load, what a reload lets go of (on a worker thread) while a view
-// still shows it, and the answers converted on a worker while the next call
-// goes out.
+// still shows it, and a full load doing what the loads one by one do.
 
 #include "AppContextQuorvaneAdmin.h"
-#include "AreaConversion.h"
 #include "ContextTestSupport.h"
 #include "SessionFailure.h"
 #include "RetiredData.h"
@@ -31,8 +29,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -67,22 +63,20 @@ private slots:
     void fillersShareTheLoadsCertificateAndInfo();
     void cacheListsShareEntries();
     void replacingAndCounting();
-    void convertedWhileTheNextCallRuns_data();
-    void convertedWhileTheNextCallRuns();
-    void callFailingWhileAnAnswerConverts_data();
-    void callFailingWhileAnAnswerConverts();
+    void fullLoadAsLoadsOneByOne_data();
+    void fullLoadAsLoadsOneByOne();
+    void callFailingInAFullLoad_data();
+    void callFailingInAFullLoad();
 
 private:
     // What a full load with the fillers did: its result, the calls the
     // server received, each filler (and window call) with a digest of the
-    // cache as it saw it, the cache afterwards, and the conversions still
-    // running when it returned.
+    // cache as it saw it, and the cache afterwards.
     struct Recorded {
         bool loaded = false;
         QStringList calls;
         QStringList fills;
         QStringList cache;
-        int running = -1;
     };
     Recorded loadRecorded(const std::function<bool()>& load);
     bool loadOneByOne();
@@ -672,40 +666,6 @@ QStringList printed(const QList<QSharedPointer<X>>& list)
     return texts;
 }
 
-// Holds the conversion of one area on its worker until a call reaches the
-// server (none given: not at all), and tells what it saw.
-class HeldConversion {
-public:
-    HeldConversion(const QByteArray& area, const QString& next, const quorvane::standin::StandinJournal& journal)
-        : area_(area)
-        , next_(next.toStdString())
-    {
-        veltrano::kmqquorvane::AreaConversion::setHoldForTesting(
-            [this, &journal, gui = std::this_thread::get_id()](const char* area) {
-                if (area_ != area)
-                    return;
-                held = true;
-                offTheGuiThread = std::this_thread::get_id() != gui;
-                // Bounded, so that a load that never makes the call fails the
-                // test instead of hanging it.
-                for (int i = 0; !next_.empty() && i < 20000 && journal.calls(next_).empty(); ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                nextCallCame = !next_.empty() && !journal.calls(next_).empty();
-            });
-    }
-    ~HeldConversion() { veltrano::kmqquorvane::AreaConversion::setHoldForTesting(nullptr); }
-    HeldConversion(const HeldConversion&) = delete;
-    HeldConversion& operator=(const HeldConversion&) = delete;
-
-    std::atomic<bool> held{false};
-    std::atomic<bool> offTheGuiThread{false};
-    std::atomic<bool> nextCallCame{false};
-
-private:
-    QByteArray area_;
-    std::string next_;
-};
-
 } // namespace
 
 // Every cached value as its wire record prints it, in the cache's order.
@@ -772,7 +732,6 @@ TestLoad::Recorded TestLoad::loadRecorded(const std::function<bool()>& load)
     };
     const auto restore = qScopeGuard([this] { window_->onNote = nullptr; });
     recorded.loaded = load();
-    recorded.running = veltrano::kmqquorvane::AreaConversion::running();
     for (const auto& entry : journal.entries())
         recorded.calls << QString::fromStdString(entry.serviceMethod());
     recorded.cache = cacheDump();
@@ -850,43 +809,23 @@ bool TestLoad::loadOneByOne()
     return true;
 }
 
-void TestLoad::convertedWhileTheNextCallRuns_data()
+void TestLoad::fullLoadAsLoadsOneByOne_data()
 {
-    // The area whose conversion is held on its worker, and the call that
-    // must reach the server meanwhile (none after the last area).
-    QTest::addColumn<QByteArray>("held");
-    QTest::addColumn<QString>("next");
     // The certificate view's filler calls the server (as a tab on the
-    // screen asks for its figures): the web client's call waits for it.
+    // screen asks for its figures).
     QTest::addColumn<bool>("certificateFillerCalls");
-    QTest::newRow("none held") << QByteArray() << QString() << false;
-    QTest::newRow("server area, held until the certificate is asked for")
-        << QByteArray("loadServerConfig") << "qv:downloadCertificate" << false;
-    QTest::newRow("gateway, held until web access is asked for")
-        << QByteArray("loadGatewayConfig") << "waa:getAllData" << false;
-    QTest::newRow("web access, held until the user database is asked for")
-        << QByteArray("loadWebAccessConfig") << "qv:getUserDatabase" << false;
-    QTest::newRow("user database, held until two-factor is asked for")
-        << QByteArray("loadUserDatabase") << "aca:getAllData" << false;
-    QTest::newRow("two-factor, held until security is asked for")
-        << QByteArray("loadAuthenticatorConfig") << "sec:getAllData" << false;
-    QTest::newRow("security, held until the web client is asked for")
-        << QByteArray("loadSecurityConfig") << "wca:getAllData" << false;
-    QTest::newRow("web client, the last") << QByteArray("loadWebClientConfig") << QString() << false;
-    QTest::newRow("security, a filler after it calling the server")
-        << QByteArray("loadSecurityConfig") << QString() << true;
+    QTest::newRow("fillers from the load's answers") << false;
+    QTest::newRow("a filler calling the server") << true;
 }
 
-// A full load whose answers are converted on workers while the next call
-// goes out makes the same calls in the same order as the loads one by one,
-// runs every filler with the cache as they show it, and leaves the same
-// values in every list, in the same order, however late a conversion ends; a filler that calls the server makes its call
-// before the next area's. Each load starts from a new session's empty cache,
-// so that a filler that saw an area stored too early or too late differs.
-void TestLoad::convertedWhileTheNextCallRuns()
+// A full load makes the same calls in the same order as the loads one by
+// one, runs every filler with the cache as they show it, and leaves the same
+// values in every list, in the same order; a filler that calls the server
+// makes its call before the next area's. Each load starts from a new
+// session's empty cache, so that a filler that saw an area stored too early
+// or too late differs.
+void TestLoad::fullLoadAsLoadsOneByOne()
 {
-    QFETCH(QByteArray, held);
-    QFETCH(QString, next);
     QFETCH(bool, certificateFillerCalls);
     if (certificateFillerCalls)
         window_->onUpdateCertificateInfo = [this] { ctx()->ping(); };
@@ -898,43 +837,28 @@ void TestLoad::convertedWhileTheNextCallRuns()
     ctx()->disconnectServer();
     QVERIFY(contexttest::connectAndLogon(*fixture_));
 
-    HeldConversion hold(held, next, fixture_->server().journal());
-    const Recorded overlapped = loadRecorded([this] { return ctx()->loadAllAreas(true); });
-    QVERIFY(overlapped.loaded);
-    QCOMPARE(overlapped.running, 0);
-    if (!held.isEmpty()) {
-        QVERIFY(hold.held);
-        QVERIFY(hold.offTheGuiThread);
-        QCOMPARE(bool(hold.nextCallCame), !next.isEmpty());
-    }
-    QCOMPARE(overlapped.calls, here.calls);
-    QCOMPARE(overlapped.fills, here.fills);
-    QCOMPARE(overlapped.cache, here.cache);
+    const Recorded full = loadRecorded([this] { return ctx()->loadAllAreas(true); });
+    QVERIFY(full.loaded);
+    QCOMPARE(full.calls, here.calls);
+    QCOMPARE(full.fills, here.fills);
+    QCOMPARE(full.cache, here.cache);
 }
 
-void TestLoad::callFailingWhileAnAnswerConverts_data()
+void TestLoad::callFailingInAFullLoad_data()
 {
-    QTest::addColumn<QByteArray>("held");
     QTest::addColumn<QString>("failing");
     QTest::addColumn<bool>("closeConnection");
-    QTest::newRow("certificate refused while the server area converts")
-        << QByteArray("loadServerConfig") << "qv:downloadCertificate" << false;
-    QTest::newRow("web access refused while the gateway converts")
-        << QByteArray("loadGatewayConfig") << "waa:getAllData" << false;
-    QTest::newRow("connection lost at the user database while web access converts")
-        << QByteArray("loadWebAccessConfig") << "qv:getUserDatabase" << true;
-    QTest::newRow("web client refused while security converts")
-        << QByteArray("loadSecurityConfig") << "wca:getAllData" << false;
+    QTest::newRow("certificate refused") << "qv:downloadCertificate" << false;
+    QTest::newRow("web access refused") << "waa:getAllData" << false;
+    QTest::newRow("connection lost at the user database") << "qv:getUserDatabase" << true;
+    QTest::newRow("web client refused") << "wca:getAllData" << false;
 }
 
-// A call that fails while the previous answer converts ends the session as
-// it does when the loads run one by one: the previous area
-// stored and filled first, the same calls made, the same words for the end
-// of the session, every area reset; and no conversion runs on after the
-// load has returned.
-void TestLoad::callFailingWhileAnAnswerConverts()
+// A call that fails in a full load ends the session as it does when the
+// loads run one by one: the previous area stored and filled first, the same
+// calls made, the same words for the end of the session, every area reset.
+void TestLoad::callFailingInAFullLoad()
 {
-    QFETCH(QByteArray, held);
     QFETCH(QString, failing);
     QFETCH(bool, closeConnection);
     auto fail = [&] {
@@ -951,15 +875,12 @@ void TestLoad::callFailingWhileAnAnswerConverts()
     QVERIFY(contexttest::connectAndLogon(*fixture_));
 
     fail();
-    HeldConversion hold(held, failing, fixture_->server().journal());
-    const Recorded overlapped = loadRecorded([this] { return ctx()->loadAllAreas(true); });
-    QVERIFY(!overlapped.loaded);
+    const Recorded full = loadRecorded([this] { return ctx()->loadAllAreas(true); });
+    QVERIFY(!full.loaded);
     QVERIFY(!ctx()->isLoggedIn());
-    QCOMPARE(overlapped.running, 0);
-    QVERIFY(hold.held && hold.nextCallCame);
-    QCOMPARE(overlapped.calls, here.calls);
-    QCOMPARE(overlapped.fills, here.fills);
-    QCOMPARE(overlapped.cache, here.cache);
+    QCOMPARE(full.calls, here.calls);
+    QCOMPARE(full.fills, here.fills);
+    QCOMPARE(full.cache, here.cache);
 }
 
 QTEST_MAIN(TestLoad)

@@ -16,6 +16,8 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 using namespace veltrano::data;
@@ -85,6 +87,18 @@ struct Converted {
     }
 };
 
+// A record whose conversion fails for the records at or above `failFrom`
+// (the records are their indexes), saying which record.
+struct Failing {
+    static inline int failFrom = 0;
+    static QSharedPointer<Failing> fromThrift(const int& record)
+    {
+        if (record >= failFrom)
+            throw std::runtime_error("record " + std::to_string(record));
+        return QSharedPointer<Failing>::create();
+    }
+};
+
 // A record with texts that many records of a list may repeat.
 struct WireTexts {
     std::string text;
@@ -134,6 +148,8 @@ private slots:
     void typedKeysFollowTheirRows_data();
     void typedKeysFollowTheirRows();
     void longListsConvertInOrder();
+    void failedSliceIsThrown_data();
+    void failedSliceIsThrown();
     void repeatedTexts_data();
     void repeatedTexts();
     void routeMetaType();
@@ -561,6 +577,38 @@ void TestKit::longListsConvertInOrder()
     if (QThread::idealThreadCount() > 1)
         QVERIFY(threads.size() > 1);
     QVERIFY(convertFromThriftList<Converted>(std::vector<int>()).isEmpty());
+}
+
+void TestKit::failedSliceIsThrown_data()
+{
+    QTest::addColumn<int>("failFrom");
+    QTest::addColumn<QString>("thrown");
+    // 8000 records: four slices of 2000 where the machine has the threads,
+    // the first converted here, the others on the pool.
+    QTest::newRow("first slice") << 10 << "record 10";
+    QTest::newRow("last slice") << 7990 << "record 7990";
+    QTest::newRow("from the second slice on: the second's") << 2500 << "record 2500";
+}
+
+// A conversion that throws in any slice throws on the calling thread, its own
+// exception with its own words; none is swallowed.
+void TestKit::failedSliceIsThrown()
+{
+    QFETCH(int, failFrom);
+    QFETCH(QString, thrown);
+    std::vector<int> records(8000);
+    std::iota(records.begin(), records.end(), 0);
+    Failing::failFrom = failFrom;
+    QString caught;
+    try {
+        convertFromThriftList<Failing>(records);
+    } catch (const std::runtime_error& e) {
+        caught = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(caught, thrown);
+    // The pool is fit for the next list.
+    Failing::failFrom = 1 << 30;
+    QCOMPARE(convertFromThriftList<Failing>(records).size(), 8000);
 }
 
 void TestKit::repeatedTexts_data()

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The table of the benchmarks' instruction figures: each bench's console side
+# against its plain side, counted by callgrind on every thread (the stand-in's
+# threads left out, bench/callgrind-threads), with the ratio and its target.
+# Instruction counts repeat on a busy machine where times do not.
+#
+#   bench/figures.sh [build folder] [rows...]     (default: build; every row)
+#
+# Rows: connect firstclick tick monitoring startup. The benches are copied
+# without their debug information into a folder of their own (valgrind 3.19
+# cannot read split DWARF 5), so a normal build will do. Under valgrind a
+# run takes minutes; the whole table near an hour.
+#
+# Environment: FIGURES_N (Connect sizes, default "1000 10000"),
+# FIGURES_ROWS (monitoring rows, default 5000), FIGURES_CLICK_N (first click
+# scale, default 1), FIGURES_KEEP=1 keeps the callgrind files (their folder
+# is printed) for callgrind_annotate.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+[ $# -gt 0 ] && shift
+rows=("$@")
+[ ${#rows[@]} -gt 0 ] || rows=(connect firstclick tick monitoring startup)
+[ -d "$build/bench" ] || { echo "no benches in $build/bench (build the project first)" >&2; exit 2; }
+command -v valgrind > /dev/null || { echo "valgrind is not installed (scripts/setup)" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/quorvane-figures.XXXXXX)
+if [ "${FIGURES_KEEP:-0}" = 1 ]; then
+  echo "callgrind files in $work" >&2
+else
+  trap 'rm -rf "$work"' EXIT
+fi
+
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+table=()
+
+stripped() {
+  local name=$1
+  if [ ! -x "$work/bin/$name" ]; then
+    mkdir -p "$work/bin"
+    objcopy --strip-debug "$build/bench/$name" "$work/bin/$name"
+  fi
+  echo "$work/bin/$name"
+}
+
+# The instructions of every thread but the stand-in's, of one callgrind run
+# whose output went to $1 (the sum, or of dump $2).
+instructions() {
+  local out=$1 dump=${2:-}
+  if [ -z "$dump" ]; then
+    "$here/callgrind-threads" "$out" | awk '$1 == "sum" { print $2 }'
+  else
+    "$here/callgrind-threads" "$out" | awk -v d="$dump" '$1 == "sum" && $4 == d { print $5 }'
+  fi
+}
+
+callgrind() {
+  local out=$1
+  shift
+  valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes --callgrind-out-file="$out" "$@" \
+    > "$out.log" 2>&1 || { echo "failed: $* (see $out.log)" >&2; tail -5 "$out.log" >&2; return 1; }
+}
+
+row() { # name console plain target
+  local ratio
+  ratio=$(awk -v c="$2" -v p="$3" 'BEGIN { if (p > 0) printf "%.2f", c / p; else print "-" }')
+  table+=("$(printf '%-34s %15s %15s %7s %9s' "$1" "$2" "$3" "$ratio" "$4")")
+  echo "${table[-1]}" >&2
+}
+
+for what in "${rows[@]}"; do
+  case "$what" in
+  connect)
+    bin=$(stripped bench_connect)
+    for n in ${FIGURES_N:-1000 10000}; do
+      callgrind "$work/connect-$n-console" "$bin" "$n" 1 console
+      callgrind "$work/connect-$n-bare" "$bin" "$n" 1 bare
+      # The warm-up Connect and the timed one: half for one.
+      c=$(( $(instructions "$work/connect-$n-console") / 2 ))
+      b=$(( $(instructions "$work/connect-$n-bare") / 2 ))
+      target="<= 1.3"
+      [ "$n" -ge 10000 ] && target="<= 1.2"
+      row "Connect N=$n" "$c" "$b" "$target"
+    done
+    ;;
+  firstclick)
+    bin=$(stripped bench_firstclick)
+    n=${FIGURES_CLICK_N:-1}
+    # The side-bar entries, from one run at full speed.
+    mapfile -t pages < <("$build/bench/bench_firstclick" "$n" 1 | awk '/ view\(s\), / { print $1 }')
+    # The stand-in served by "serve" while the profiled runs go.
+    fifo="$work/serve.in"
+    mkfifo "$fifo"
+    "$bin" "$n" serve < "$fifo" > "$work/serve.out" 2> "$work/serve.err" &
+    server=$!
+    exec 9> "$fifo"
+    for _ in $(seq 600); do
+      [ -s "$work/serve.out" ] && break
+      sleep 0.5
+    done
+    command=$(head -1 "$work/serve.out")
+    [ -n "$command" ] || { echo "bench_firstclick serve printed no command" >&2; exec 9>&-; exit 1; }
+    for page in "${pages[@]}"; do
+      out="$work/click-$page"
+      eval "QUORVANE_BENCH_PROFILE='$page' callgrind '$out' $command"
+      row "first click $page (N=$n)" "$(instructions "$out" 1)" "$(instructions "$out" 2)" "<= 1.5"
+    done
+    exec 9>&-
+    wait "$server" || true
+    ;;
+  tick)
+    bin=$(stripped bench_tick)
+    r=${FIGURES_ROWS:-5000}
+    for table_kind in gateway webclient; do
+      for side in console plain; do
+        QUORVANE_BENCH_PROFILE=$side callgrind "$work/tick-$table_kind-$side" "$bin" "$r" 5 "$table_kind"
+      done
+      row "tick $table_kind ($r rows)" "$(instructions "$work/tick-$table_kind-console")" \
+        "$(instructions "$work/tick-$table_kind-plain")" "<= 1.3"
+    done
+    ;;
+  monitoring)
+    r=${FIGURES_ROWS:-5000}
+    for bench in gatewaymonitoring webclientmonitoring; do
+      bin=$(stripped "bench_$bench")
+      for side in console plain; do
+        QUORVANE_BENCH_PROFILE=$side callgrind "$work/$bench-$side" "$bin" "$r" 5
+      done
+      row "$bench ($r rows)" "$(instructions "$work/$bench-console")" "$(instructions "$work/$bench-plain")" "<= 1.3"
+    done
+    ;;
+  startup)
+    # Each process whole, to its first frame, under an Xvfb of its own.
+    console=$(stripped bench_startup)
+    empty=$(stripped bench_startup_empty)
+    for side in console empty; do
+      if [ "$side" = console ]; then args=("$console" --console); else args=("$empty"); fi
+      QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" \
+        valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/startup-$side" "${args[@]}" \
+        > "$work/startup-$side.log" 2>&1 || { echo "failed: start-up $side" >&2; tail -5 "$work/startup-$side.log" >&2; }
+    done
+    row "start-up to first paint (Xvfb)" "$(instructions "$work/startup-console")" \
+      "$(instructions "$work/startup-empty")" "<= 1.5"
+    ;;
+  *)
+    echo "unknown row $what (connect firstclick tick monitoring startup)" >&2
+    exit 2
+    ;;
+  esac
+done
+
+printf '%-34s %15s %15s %7s %9s\n' "instructions, every thread" "console" "plain" "ratio" "target"
+printf '%s\n' "${table[@]}"

@@ -21,26 +21,6 @@ namespace wire = veltrano::thrift::security;
 using quorvane::standin::SecurityStandin;
 using quorvane::testsupport::StandinFixture;
 
-namespace {
-
-// The wire configuration in the order the console keeps its lists.
-wire::ServerConfig inConsoleOrder(wire::ServerConfig config)
-{
-    const auto byAddressDescending = [](const wire::IpOrRangeEntry& a, const wire::IpOrRangeEntry& b) {
-        return QString::fromStdString(b.ipOrRange) < QString::fromStdString(a.ipOrRange);
-    };
-    std::sort(config.allowList.begin(), config.allowList.end(), byAddressDescending);
-    std::sort(config.denyList.begin(), config.denyList.end(), byAddressDescending);
-    std::sort(config.logonHours.begin(), config.logonHours.end(), [](const auto& a, const auto& b) {
-        return QString::fromStdString(b.name) < QString::fromStdString(a.name);
-    });
-    std::sort(config.acmeProviders.begin(), config.acmeProviders.end(),
-              [](const auto& a, const auto& b) { return uint32_t(a.id) < uint32_t(b.id); });
-    return config;
-}
-
-} // namespace
-
 class TestSecurityStandin : public QObject {
     Q_OBJECT
 
@@ -115,9 +95,10 @@ void TestSecurityStandin::configurationRoundTrip()
     QCOMPARE(config->geoipAllowedIsoList(), QString::fromStdString(loaded.geoipAllowedIsos).split(','));
     QCOMPARE(config->currentAcmeProvider()->id(), quint32(loaded.selectedAcmeProvider));
 
-    // Every field comes back as it came, in the console's list order; the
-    // validation fields an older server left out go with the defaults.
-    wire::ServerConfig expected = inConsoleOrder(loaded);
+    // Every field comes back as it came, the lists in the server's order
+    // (the console shows them sorted); the validation fields an older server
+    // left out go with the defaults.
+    wire::ServerConfig expected = loaded;
     expected.__set_acmeRequestType(1);
     expected.__set_acmePersistentChallengeInstalled(false);
     QCOMPARE(QServerConfig::toThrift(config), expected);

@@ -846,6 +846,33 @@ Property allowListEntryProperty()
     };
 }
 
+// A user database without both domain names has no domain yet: its dialog
+// asks for them (OK off, the record untouched); one with both names comes
+// back as stored.
+Property domainProperty()
+{
+    return [] {
+        return rc::check("user database domain", [] {
+            const QQVDomain stored = *QQVDomain::fromThrift(*gen::qvDomain());
+            QQVDomain edited = stored;
+            Outcome outcome;
+            {
+                veltrano::gui::qvusermanagement::qvumDomain dialog(&edited);
+                outcome = pressOk(dialog);
+            }
+            outcome.same = edited == stored;
+            if (stored.netBiosName().isEmpty() || stored.dnsName().isEmpty()) {
+                RC_ASSERT(!outcome.okEnabled);
+                RC_ASSERT(outcome.same);
+                return;
+            }
+            const std::string problem = fault(outcome, firstDifference(wireOf(stored), wireOf(edited)));
+            if (!problem.empty())
+                RC_FAIL(problem);
+        });
+    };
+}
+
 Property userProperty()
 {
     return [] {
@@ -1061,8 +1088,7 @@ private slots:
             << onGenerated<ui::WOLProxyDialog, QWOLProxy>("wake-on-LAN proxy", gen::wolProxy(gen::Marker::Stored));
         QTest::newRow("user") << userProperty();
         QTest::newRow("group") << groupProperty();
-        QTest::newRow("user database domain")
-            << onGenerated<ui::qvusermanagement::qvumDomain, QQVDomain>("user database domain", gen::qvDomain());
+        QTest::newRow("user database domain") << domainProperty();
         QTest::newRow("token") << onGenerated<ui::webclient::CustomIntegrationTokenDialog, QCustomIntegrationToken>(
             "token", gen::customIntegrationToken(gen::Marker::Stored));
     }

@@ -56,11 +56,11 @@ QString qvumDomain::problem() const
     const QString dns = m_ui->qvumDomainDNS->text();
     // A stored name left as it came passes: the checks apply to what is
     // typed.
-    if (netBios.isEmpty() && netBios != m_domain->netBiosName())
+    if (netBios.isEmpty())
         return tr("Enter the NetBIOS domain name.");
     if (netBios != m_domain->netBiosName() && !m_netBiosPattern.exactMatch(netBios))
         return tr("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'");
-    if (dns.isEmpty() && dns != m_domain->dnsName())
+    if (dns.isEmpty())
         return tr("Enter the DNS domain name.");
     if (dns != m_domain->dnsName() && !m_dnsPattern.exactMatch(dns))
         return tr("Not a valid DNS name!");

@@ -70,8 +70,10 @@ VLWorkstationEditDialog::VLWorkstationEditDialog(QVLWSAgentData* agent, bool isN
         m_ui->passwordStackedWidget->setCurrentIndex(1);
     }
 
-    m_ui->portEdit->setText(QString::number(m_agent->port()));
+    showStoredText(m_ui->portEdit, QString::number(m_agent->port()));
+    m_storedPort = m_ui->portEdit->text();
     showStoredText(m_ui->userNameEdit, m_agent->username());
+    m_storedUser = m_agent->username();
     m_ui->passwordEdit->setText(m_agent->password());
     m_ui->VLWSEnabledCheckBox->setChecked(m_agent->enabled());
     m_userGroupModel.setStringList(m_agent->accessControl());
@@ -202,7 +204,8 @@ bool VLWorkstationEditDialog::checkInput()
     if (m_ui->portEdit->text().isEmpty()) {
         m_ui->portEdit->setText(QString::number(kDefaultAgentPort));
     } else {
-        portValid = readPort(m_ui->portEdit->text());
+        // A stored port left as it came passes, also one out of range.
+        portValid = readPort(m_ui->portEdit->text()) || (!m_isNew && m_ui->portEdit->text() == m_storedPort);
         markLabel(m_ui->portLabel, portValid);
         if (!portValid)
             reasons << tr("Port: enter a number from 1 to 65535.");
@@ -214,7 +217,9 @@ bool VLWorkstationEditDialog::checkInput()
     markLabel(m_ui->hostLabel, hostProblem.isEmpty());
     if (!hostProblem.isEmpty())
         reasons << tr("Host: %1").arg(hostProblem);
-    const bool userValid = checkFilled(m_ui->userNameEdit, m_ui->userNameLabel);
+    const bool userValid = (!m_isNew && m_ui->userNameEdit->text() == m_storedUser)
+        ? (markLabel(m_ui->userNameLabel, true), true)
+        : checkFilled(m_ui->userNameEdit, m_ui->userNameLabel);
     if (!userValid)
         reasons << tr("Enter the user name the agent logs on with.");
     m_refusal->show(reasons);
@@ -225,7 +230,9 @@ bool VLWorkstationEditDialog::copyFormToAgent(QVLWSAgentData* target)
 {
     target->setHost(m_ui->hostEdit->text());
     int port = 0;
-    if (!readPort(m_ui->portEdit->text(), &port))
+    if (!m_isNew && m_ui->portEdit->text() == m_storedPort)
+        port = m_agent->port();
+    else if (!readPort(m_ui->portEdit->text(), &port))
         return false;
     target->setPort(port);
     target->setUsername(m_ui->userNameEdit->text());

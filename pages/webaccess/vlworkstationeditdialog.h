@@ -74,8 +74,10 @@ private:
     veltrano::data::rdwebaccess::QVLWSAgentData* m_agent;
     QStringListModel m_userGroupModel;
     bool m_isNew;
-    // The host as the agent came.
+    // The host, port and user name as the agent came.
     QString m_storedHost;
+    QString m_storedPort;
+    QString m_storedUser;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -130,8 +130,9 @@ void PolicyDialogsTest::clientOkRules_data()
     const QStringList users{QStringLiteral("EXAMPLE\\Domain Users")};
     QTest::newRow("valid") << QStringLiteral("Staff") << users << 1 << true;
     QTest::newRow("name with blanks around") << QStringLiteral("  Staff ") << users << 1 << true;
-    QTest::newRow("blank name") << QStringLiteral("   ") << users << 1 << false;
-    QTest::newRow("no user or group") << QStringLiteral("Staff") << QStringList() << 1 << false;
+    // Stored so and left as it came: the rules are for what is edited.
+    QTest::newRow("stored blank name") << QStringLiteral("   ") << users << 1 << true;
+    QTest::newRow("stored without user or group") << QStringLiteral("Staff") << QStringList() << 1 << true;
     QTest::newRow("smart card") << QStringLiteral("Staff") << users << 2 << true;
     QTest::newRow("either method") << QStringLiteral("Staff") << users << 3 << true;
     // The console cannot show such a policy's methods: they go back as
@@ -152,6 +153,14 @@ void PolicyDialogsTest::clientOkRules()
     QCOMPARE(okButton(&dialog)->isEnabled(), ok);
     if (!ok)
         return;
+    if (QByteArray(QTest::currentDataTag()) == "valid") {
+        // A name typed blank is refused.
+        auto* field = child<QLineEdit>(&dialog, "policyNameEdit");
+        field->setText(QStringLiteral("  "));
+        QVERIFY(!okButton(&dialog)->isEnabled());
+        field->setText(name);
+        QVERIFY(okButton(&dialog)->isEnabled());
+    }
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(policy->policyName(), name);

@@ -51,6 +51,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -78,7 +79,23 @@ struct Outcome {
     bool accepted = false;
     bool same = false;
     QString boxes; // texts of message boxes that came up on OK
+    QString reason; // why OK was off or refused, as the dialog says it
 };
+
+// The reason a dialog gives for a refused OK: the OK button's tool tip or
+// the refusal line's text.
+QString refusalOf(QDialog& dialog, QAbstractButton* ok)
+{
+    QStringList texts;
+    if (ok && !ok->toolTip().isEmpty())
+        texts << ok->toolTip();
+    for (auto* label : dialog.findChildren<QLabel*>()) {
+        const QString name = label->objectName();
+        if ((name == QLatin1String("refusalLabel") || name.contains(QLatin1String("rror"))) && !label->text().isEmpty())
+            texts << label->text();
+    }
+    return texts.join(QLatin1String(" / "));
+}
 
 using Case = std::function<Outcome()>;
 
@@ -104,8 +121,10 @@ Outcome pressOk(QDialog& dialog, const char* name = nullptr, bool goOn = false)
     QAbstractButton* ok = okOf(dialog, name);
     outcome.okFound = ok != nullptr;
     outcome.okEnabled = ok && ok->isEnabled();
-    if (!outcome.okEnabled)
+    if (!outcome.okEnabled) {
+        outcome.reason = refusalOf(dialog, ok);
         return outcome;
+    }
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&outcome, goOn]() {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -120,6 +139,8 @@ Outcome pressOk(QDialog& dialog, const char* name = nullptr, bool goOn = false)
     watch.start(20);
     ok->click();
     outcome.accepted = dialog.result() == QDialog::Accepted;
+    if (!outcome.accepted)
+        outcome.reason = refusalOf(dialog, ok);
     return outcome;
 }
 
@@ -592,11 +613,11 @@ std::string fault(const Outcome& outcome, const std::string& difference)
     if (!outcome.okFound)
         return "no OK button";
     if (!outcome.okEnabled)
-        return "OK is off";
+        return "OK is off: " + outcome.reason.toStdString();
     if (!outcome.boxes.isEmpty())
         return "a message box came up: " + outcome.boxes.toStdString();
     if (!outcome.accepted)
-        return "OK did not close the dialog";
+        return "OK did not close the dialog: " + outcome.reason.toStdString();
     if (!outcome.same)
         return "the record came back changed: " + (difference.empty() ? std::string("(lists)") : difference);
     return {};
@@ -846,6 +867,33 @@ Property allowListEntryProperty()
     };
 }
 
+// A user database without both domain names has no domain yet: its dialog
+// asks for them (OK off, the record untouched); one with both names comes
+// back as stored.
+Property domainProperty()
+{
+    return [] {
+        return rc::check("user database domain", [] {
+            const QQVDomain stored = *QQVDomain::fromThrift(*gen::qvDomain());
+            QQVDomain edited = stored;
+            Outcome outcome;
+            {
+                veltrano::gui::qvusermanagement::qvumDomain dialog(&edited);
+                outcome = pressOk(dialog);
+            }
+            outcome.same = edited == stored;
+            if (stored.netBiosName().isEmpty() || stored.dnsName().isEmpty()) {
+                RC_ASSERT(!outcome.okEnabled);
+                RC_ASSERT(outcome.same);
+                return;
+            }
+            const std::string problem = fault(outcome, firstDifference(wireOf(stored), wireOf(edited)));
+            if (!problem.empty())
+                RC_FAIL(problem);
+        });
+    };
+}
+
 Property userProperty()
 {
     return [] {
@@ -1061,8 +1109,7 @@ private slots:
             << onGenerated<ui::WOLProxyDialog, QWOLProxy>("wake-on-LAN proxy", gen::wolProxy(gen::Marker::Stored));
         QTest::newRow("user") << userProperty();
         QTest::newRow("group") << groupProperty();
-        QTest::newRow("user database domain")
-            << onGenerated<ui::qvusermanagement::qvumDomain, QQVDomain>("user database domain", gen::qvDomain());
+        QTest::newRow("user database domain") << domainProperty();
         QTest::newRow("token") << onGenerated<ui::webclient::CustomIntegrationTokenDialog, QCustomIntegrationToken>(
             "token", gen::customIntegrationToken(gen::Marker::Stored));
     }

@@ -618,10 +618,13 @@ void TestResourceEditor::titleNormalized()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    // Typed (a stored title is shown and kept as stored).
     QResourceData resource = validResource();
-    resource.setTitle(typed);
+    resource.setTitle(QString());
     ResourceEditDialog dialog(&resource, true, false);
-    QCOMPARE(child<QLineEdit>(&dialog, "Title_lineEdit")->text(), shown);
+    auto* field = child<QLineEdit>(&dialog, "Title_lineEdit");
+    field->insert(typed);
+    QCOMPARE(field->text(), shown);
 }
 
 void TestResourceEditor::folder_data()
@@ -673,11 +676,12 @@ void TestResourceEditor::checksOnOk()
         QCOMPARE(child<QLabel>(&dialog, "Title_label")->palette().color(QPalette::WindowText), QColor(Qt::red));
     }
 
-    // A remote application needs its program.
+    // A desktop made a remote application needs its program.
     QResourceData app = validResource();
-    app.setType(1);
+    app.setType(0);
     app.setRemoteApplicationProgram(QString());
     ResourceEditDialog dialog(&app, false, false);
+    child<QComboBox>(&dialog, "Type_comboBox")->setCurrentIndex(1);
     child<QPushButton>(&dialog, "okButton")->click();
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), 2);

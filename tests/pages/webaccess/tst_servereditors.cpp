@@ -214,8 +214,8 @@ private slots:
 
     void newTerminalServerNeedsNameAndHost()
     {
+        // As the tab's Add gives it: no id yet.
         QTerminalServerData server;
-        server.setId(QStringLiteral("kept-id"));
         server.setLastUpdated(1234);
         TerminalServerEditDialog dialog(&server);
         QCOMPARE(edit(&dialog, "portEdit")->text(), QStringLiteral("3389"));
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(server.title(), QStringLiteral(" RDSH 03 "));
         QCOMPARE(server.hostname(), QStringLiteral("rdsh03:3390"));
-        QCOMPARE(server.id(), QStringLiteral("kept-id"));
+        QCOMPARE(server.id(), QString());
         QCOMPARE(server.lastUpdated(), qint64(1234));
     }
 

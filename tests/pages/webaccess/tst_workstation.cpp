@@ -5,6 +5,8 @@
 // choice, the add-on tab with its switch, and no agent password in any log.
 
 #include "HostileRepliesTestSupport.h"
+#include "RecordGenerators.h"
+#include "RecordProperty.h"
 #include "WindowTestSupport.h"
 #include "vlworkstationeditdialog.h"
 #include "vlworkstationprogressdialog.h"
@@ -25,7 +27,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <log4cplus/appender.h>
 #include <log4cplus/logger.h>
@@ -138,6 +143,7 @@ private:
 private slots:
     void initTestCase()
     {
+        quorvane::testsupport::setUpPropertyRuns(60);
         QVERIFY(m_session.start());
         m_window = m_session.window();
         QVERIFY(m_session.showPageOnce(MainWindow::WebAccessPage));
@@ -195,6 +201,50 @@ private slots:
         QCOMPARE(copy.host(), host);
         QCOMPARE(copy.username(), user);
         QVERIFY(copy == stored);
+    }
+
+    // Property: a generated stored agent closed with "Test and Save"
+    // untouched comes back as stored (the access question answered Yes).
+    // The console refuses nothing it was given; the server's connection
+    // test may (no host, a port out of range), and then the editor stays
+    // open with the server's answer and the agent as it was.
+    void generatedAgentsComeBackUntouched()
+    {
+        namespace gen = quorvane::testsupport::gen;
+        waa().setAgentTestBehaviour(0, 0, "");
+        QVERIFY(rc::check("workstation agent", [this] {
+            const auto wire = *gen::workstationAgent(gen::Marker::Stored);
+            const QVLWSAgentData stored = *QVLWSAgentData::fromThrift(wire);
+            QVLWSAgentData copy = stored;
+            QString boxes;
+            {
+                VLWorkstationEditDialog editor(&copy, false);
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        if (box->button(QMessageBox::Yes)) {
+                            box->button(QMessageBox::Yes)->click();
+                        } else {
+                            boxes += box->text();
+                            box->reject();
+                        }
+                    }
+                });
+                watch.start(20);
+                click(&editor, "testsaveButton");
+                const QString refusal = editor.findChild<QLabel*>(QStringLiteral("refusalLabel"))->text();
+                if (!refusal.isEmpty() || !boxes.isEmpty())
+                    RC_FAIL("refused: " + refusal.toStdString() + " " + boxes.toStdString());
+                const bool serverRefused = !find<QLabel>(&editor, "lastError")->isHidden();
+                if (editor.result() != QDialog::Accepted && !serverRefused)
+                    RC_FAIL("not accepted");
+            }
+            if (!(copy == stored))
+                RC_FAIL(quorvane::testsupport::firstDifference(
+                    QVLWSAgentData::toThrift(QSharedPointer<QVLWSAgentData>::create(stored)),
+                    QVLWSAgentData::toThrift(QSharedPointer<QVLWSAgentData>::create(copy))));
+        }));
+        QVERIFY(ctx()->isLoggedIn());
     }
 
     void testOutcomes_data()

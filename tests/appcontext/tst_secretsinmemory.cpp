@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -740,7 +741,10 @@ void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
 
     constexpr int kRows = 8;
     constexpr int kPasswordLength = 17; // six hexadecimal pairs
-    char file[kRows * 64];
+    // Blanks after each password (the import trims them): the copies of a
+    // line are blocks large enough not to be taken again at once.
+    constexpr int kBlanks = 600;
+    char file[kRows * (64 + kBlanks)];
     const auto forgetFile = qScopeGuard([&file] { OPENSSL_cleanse(file, sizeof file); });
     QList<QList<std::string>> secrets;
     std::random_device random;
@@ -750,7 +754,7 @@ void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
                               row, row);
         char* const password = file + used;
         for (int pair = 0; pair < 6; ++pair)
-            used += std::snprintf(file + used, sizeof file - size_t(used), pair ? ":%02X" : "%02X",
+            used += std::snprintf(file + used, sizeof file - size_t(used), pair ? ":%02x" : "%02x",
                                   unsigned(random() & 0xff));
         // Quoted the last time, as a spreadsheet may write it.
         if (row == kRows - 1) {
@@ -760,7 +764,13 @@ void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
             used += 2;
         }
         const char* const text = row == kRows - 1 ? password + 1 : password;
-        secrets.append(flippedPieces(kPasswordLength, [text](int i) { return ushort(uchar(text[i])); }, false));
+        // As written, and in capitals (as the duplicate test compares them).
+        QList<std::string> forms =
+            flippedPieces(kPasswordLength, [text](int i) { return ushort(uchar(text[i])); }, false);
+        forms += flippedPieces(kPasswordLength, [text](int i) { return ushort(uchar(std::toupper(text[i]))); }, false);
+        secrets.append(forms);
+        std::memset(file + used, ' ', kBlanks);
+        used += kBlanks;
         file[used++] = row % 2 ? '\n' : '\r';
         if (row % 2 == 0)
             file[used++] = '\n';
@@ -787,9 +797,9 @@ void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
     }
     QCOMPARE(ctx()->wolEntries().size(), before + kRows);
     if (kHeapScan) {
-        // The needles find what the cache holds.
+        // The needles find what the cache holds (as written).
         for (const auto& forms : secrets)
-            QVERIFY(memoryCopies(forms) > 0);
+            QVERIFY(memoryCopies(forms.mid(0, 2)) > 0);
     }
 
     ctx()->disconnectServer();

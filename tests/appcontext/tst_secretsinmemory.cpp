@@ -7,6 +7,8 @@
 #include "SessionFailure.h"
 #include "StandinServer.h"
 #include "WindowTestSupport.h"
+#include "secretclipboard.h"
+#include "wolimportentriesdialog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,9 @@
 #include <QScopeGuard>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QEvent>
 #include <QLineEdit>
 #include <QScopedPointer>
@@ -28,6 +33,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -68,6 +74,8 @@ private slots:
     void secretsLeaveNoTraceInMemory();
     void replyBuffersWipedAtTheEndOfEachCall();
     void replyBuffersWipedWhenAHostileReplyEndsTheSession();
+    void clipboardSecretLeavesWithTheSession();
+    void importedSecureOnPasswordsLeaveNoTrace();
 
 private:
     static veltrano::gui::MainWindow* window()
@@ -666,6 +674,141 @@ void TestSecretsInMemory::replyBuffersWipedWhenAHostileReplyEndsTheSession()
     QCOMPARE(memoryCopies({flipped.left(16).toStdString(), flipped.mid(16, 16).toStdString(),
                            flipped.right(16).toStdString()}),
              0);
+}
+
+// A token copied to the clipboard leaves it when the session ends, before
+// its time is up, and nothing of it stays in memory: not the clipboard's
+// copy, not what the timer compares it by.
+void TestSecretsInMemory::clipboardSecretLeavesWithTheSession()
+{
+    QProcess standin;
+    const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
+    const int port = startStandinProcess(standin);
+    QVERIFY(port > 0);
+
+    session_.connectTrusted(port);
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(ctx()->loadWebClientConfig());
+    QVERIFY(!ctx()->rdwcCustomIntegrationTokens().isEmpty());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QList<std::string> secret;
+    {
+        // The cache's record, let go of before the session ends.
+        const auto token = ctx()->rdwcCustomIntegrationTokens().first();
+        secret = flippedForms(token->token());
+        // As the custom-integration tab copies it; what asks the clipboard
+        // for its text gets it, as characters and as bytes (through the
+        // clipboard's data, which hands out its own texts: the clipboard's
+        // text() decodes a copy of its own).
+        veltrano::gui::copySecretToClipboard(token->token());
+        const QMimeData* data = clipboard->mimeData();
+        QVERIFY(data->hasText());
+        QVERIFY(data->text() == token->token());
+        const QByteArray bytes = data->data(QStringLiteral("text/plain"));
+        QVERIFY(bytes.size() == token->token().size()
+                && std::equal(bytes.cbegin(), bytes.cend(), token->token().cbegin(),
+                              [](char byte, QChar c) { return QChar(QLatin1Char(byte)) == c; }));
+    }
+
+    ctx()->disconnectServer();
+    ctx()->waitForRetiredData();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!clipboard->mimeData() || !clipboard->mimeData()->hasText());
+    // Something copied later is not the session's to take.
+    clipboard->setText(QStringLiteral("a note"));
+    veltrano::gui::clearSecretFromClipboard();
+    QCOMPARE(clipboard->text(), QStringLiteral("a note"));
+    clipboard->clear();
+    if (!kHeapScan)
+        QSKIP(kNoHeapScan);
+    QCOMPARE(memoryCopies(secret), 0);
+}
+
+// The SecureOn passwords of an imported file stand in memory only where the
+// imported entries hold them: the file's bytes, each line's text, its fields
+// and the keys the duplicates are found by leave nothing behind, and the
+// session's end wipes the entries. The test writes the file straight from a
+// buffer on its stack and keeps only the passwords' complements.
+void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
+{
+    QProcess standin;
+    const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
+    const int port = startStandinProcess(standin);
+    QVERIFY(port > 0);
+    session_.connectTrusted(port);
+    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(ctx()->loadServerConfig());
+
+    constexpr int kRows = 8;
+    constexpr int kPasswordLength = 17; // six hexadecimal pairs
+    // Blanks after each password (the import trims them): the copies of a
+    // line are blocks large enough not to be taken again at once.
+    constexpr int kBlanks = 600;
+    char file[kRows * (64 + kBlanks)];
+    const auto forgetFile = qScopeGuard([&file] { OPENSSL_cleanse(file, sizeof file); });
+    QList<QList<std::string>> secrets;
+    std::random_device random;
+    int used = 0;
+    for (int row = 0; row < kRows; ++row) {
+        used += std::snprintf(file + used, sizeof file - size_t(used), "02:00:5E:10:00:%02X, imported-%d.example, ",
+                              row, row);
+        char* const password = file + used;
+        for (int pair = 0; pair < 6; ++pair)
+            used += std::snprintf(file + used, sizeof file - size_t(used), pair ? ":%02x" : "%02x",
+                                  unsigned(random() & 0xff));
+        // Quoted the last time, as a spreadsheet may write it.
+        if (row == kRows - 1) {
+            std::memmove(password + 1, password, kPasswordLength);
+            password[0] = '"';
+            password[kPasswordLength + 1] = '"';
+            used += 2;
+        }
+        const char* const text = row == kRows - 1 ? password + 1 : password;
+        // As written, and in capitals (as the duplicate test compares them).
+        QList<std::string> forms =
+            flippedPieces(kPasswordLength, [text](int i) { return ushort(uchar(text[i])); }, false);
+        forms += flippedPieces(kPasswordLength, [text](int i) { return ushort(uchar(std::toupper(text[i]))); }, false);
+        secrets.append(forms);
+        std::memset(file + used, ' ', kBlanks);
+        used += kBlanks;
+        file[used++] = row % 2 ? '\n' : '\r';
+        if (row % 2 == 0)
+            file[used++] = '\n';
+    }
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("entries.csv")));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, file, size_t(used)), ssize_t(used));
+    ::close(fd);
+
+    const int before = ctx()->wolEntries().size();
+    {
+        veltrano::gui::WOLImportEntriesDialog dialog;
+        QVERIFY(dialog.loadFile(QString::fromLocal8Bit(path)));
+        QCOMPARE(dialog.entries().size(), kRows);
+        // As the page merges them: the duplicate test, then each added.
+        const auto added = veltrano::gui::wolEntriesToImport(ctx()->wolEntries(), dialog.entries());
+        QCOMPARE(added.size(), kRows);
+        for (const auto& entry : added)
+            ctx()->addWolEntry(entry);
+        // A second import of the same file finds every row there.
+        QVERIFY(veltrano::gui::wolEntriesToImport(ctx()->wolEntries(), dialog.entries()).isEmpty());
+    }
+    QCOMPARE(ctx()->wolEntries().size(), before + kRows);
+    if (kHeapScan) {
+        // The needles find what the cache holds (as written).
+        for (const auto& forms : secrets)
+            QVERIFY(memoryCopies(forms.mid(0, 2)) > 0);
+    }
+
+    ctx()->disconnectServer();
+    ctx()->waitForRetiredData();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!kHeapScan)
+        QSKIP(kNoHeapScan);
+    for (int row = 0; row < kRows; ++row)
+        QVERIFY2(memoryCopies(secrets.at(row)) == 0, qPrintable(QStringLiteral("the password of row %1").arg(row + 1)));
 }
 
 int main(int argc, char* argv[])

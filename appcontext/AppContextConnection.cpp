@@ -164,6 +164,18 @@ public:
         else if (timer && !pollingSingleShots_.contains(timer))
             pollingSingleShots_.append(timer);
         startRest(took * kRestPerPollTime);
+        // What the poll left the window to do (the views it refilled laying
+        // out and painting, the work it queued) is the poll's own work too:
+        // once the window has done it, the rest is measured again from
+        // there, as long again as the whole poll took. A low-priority event
+        // comes after everything the poll queued.
+        const auto now = std::chrono::steady_clock::now();
+        if (!pollStartedAt_)
+            pollStartedAt_ = now - took;
+        if (!settlePosted_) {
+            settlePosted_ = true;
+            QCoreApplication::postEvent(this, new QEvent(pollWorkDone()), Qt::LowEventPriority);
+        }
     }
 
     // The window rests from now on, at least `atLeast`; a rest still
@@ -178,6 +190,20 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != pollWorkDone())
+            return QObject::event(event);
+        settlePosted_ = false;
+        if (pollStartedAt_) {
+            const auto now = std::chrono::steady_clock::now();
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(now - *pollStartedAt_);
+            pollStartedAt_.reset();
+            startRest(took * kRestPerPollTime);
+        }
+        return true;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Timer)
@@ -291,6 +317,15 @@ private:
     std::optional<std::chrono::steady_clock::time_point> restUntil_;
     int shortestPollMs_ = 0;
     bool polled_ = false;
+    // The start of the last poll whose own work the window is still doing.
+    std::optional<std::chrono::steady_clock::time_point> pollStartedAt_;
+    bool settlePosted_ = false;
+    // Comes once the window has done what the last poll left it to do.
+    static QEvent::Type pollWorkDone()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
 };
 
 QPointer<PollTimerRestarter> g_restarter;

@@ -393,7 +393,8 @@ private slots:
         auto* add = widget<QPushButton>("WorkStationAddonAddButton");
         auto* view = widget<QTableView>("WorkStationAddonView");
         auto* bar = widget<QWidget>("WorkStationAddonActionBar");
-        auto* note = widget<QLabel>("WorkStationAddonMissingLabel");
+        auto* note = m_window->findChild<QLabel*>(QStringLiteral("WorkStationAddonMissingLabel"));
+        QVERIFY(note);
         QVERIFY(!add->isEnabled());
         QVERIFY(!view->isEnabled());
         QVERIFY(!note->isHidden());

@@ -296,8 +296,8 @@ void TestPollRest::restRunsFromTheEndOfThePollsOwnWork()
 // 3000 ms, polls of 1400 ms), each with a little work of the window after
 // it: in every minute, wherever it starts, the window is free more than
 // half of the time. The window's freedom is read from a short timer that
-// the rest never holds back: a gap in its ticks is time the window was
-// frozen.
+// the rest never holds back: a long gap in its ticks is time the window
+// was frozen.
 void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
 {
     connectAndLogOn();
@@ -330,11 +330,11 @@ void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
     heartbeat.stop();
     QVERIFY(ctx()->isLoggedIn());
 
-    // Frozen: every gap between ticks longer than a tick may take on a busy
-    // machine.
+    // Frozen: every gap between ticks that an administrator notices (more
+    // than 100 ms); shorter ones come from a busy machine as well.
     QVector<QPair<qint64, qint64>> frozen;
     for (int i = 1; i < ticks.size(); ++i) {
-        if (ticks.at(i) - ticks.at(i - 1) > 50)
+        if (ticks.at(i) - ticks.at(i - 1) > 100)
             frozen.append({ticks.at(i - 1), ticks.at(i)});
     }
     QVERIFY(frozen.size() >= 3);

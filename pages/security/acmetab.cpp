@@ -427,7 +427,10 @@ void AcmeTab::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
 void AcmeTab::rdsecACMEHttpServerStatus()
 {
     const int state = context()->rdsecHttpServerStatus();
-    m_page.rdsecUpdateConfig(true);
+    // The web server's row alone: the poll makes its own call and no other
+    // (the request's state would download the certificate).
+    if (const auto config = context()->rdsecServerConfig())
+        rdsecACMEUpdateHttpServerStatus(config->acmeEnabled());
     if (state == Running) {
         m_page.resetPollCount(SecurityPage::Poll::AcmeServer);
         return;

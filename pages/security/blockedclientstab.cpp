@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QStringList>
 
 namespace veltrano::gui::security {
 
@@ -142,14 +143,33 @@ void BlockedClientsTab::rdsecBFPBlockedClientsContextMenu(const QPoint&)
 
 void BlockedClientsTab::rdsecBFPUnblock()
 {
-    // The client of the selected row, never of a current row that is not
-    // selected: the one the administrator picked.
-    const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, selectedRowIndex(ui()->bastorinBFPBlockedClientsTableView));
-    if (!entry)
+    // The clients of every selected row, never of a current row that is not
+    // selected; collected before the first call, which may end the session
+    // and empty the list.
+    MyTableView* view = ui()->bastorinBFPBlockedClientsTableView;
+    QStringList clients;
+    for (const QModelIndex& index : selectedRowIndexes(view)) {
+        const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, index);
+        if (entry && !clients.contains(entry->ip()))
+            clients.append(entry->ip());
+    }
+    if (clients.isEmpty())
         return;
-    context()->rdsecUnblockBFPClient(entry->ip());
+    {
+        // Nothing stays selected: a client the server keeps blocked shows
+        // again at the refresh, unselected, and Unblock waits for a new
+        // selection.
+        const SelectionClearedAfterDelete cleared(view);
+        for (const QString& client : qAsConst(clients)) {
+            context()->rdsecUnblockBFPClient(client);
+            // A failed call ended the session: the rest are not sent.
+            if (!context()->isLoggedIn())
+                break;
+        }
+        if (context()->isLoggedIn())
+            rdsecUpdateBFPBlockedClientsList();
+    }
     ui()->bastorinBFPBlockedClientsUnblockPushButton->setEnabled(false);
-    rdsecUpdateBFPBlockedClientsList();
 }
 
 } // namespace veltrano::gui::security

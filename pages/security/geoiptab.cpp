@@ -292,7 +292,10 @@ void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
 void GeoIPTab::rdsecGeoIPCheckForResults()
 {
     context()->loadSecurityConfig(true);
-    m_page.rdsecUpdateConfig(true);
+    // The database's state alone: the poll makes its own call and no other
+    // (the certificate tab's state would download the certificate).
+    if (context()->isBastorinSupported())
+        updateConfig(true);
     host().fillers().detectWarningsErrors();
     host().fillers().updateWarningsErrors();
 }

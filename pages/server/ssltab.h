@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QCheckBox;
+
 namespace Ui {
 class SslTab;
 }
@@ -39,6 +41,10 @@ public slots:
 protected:
     void build() override;
     void refill() override;
+
+private:
+    // The rejected-input rule for the versions, after `changed` changed.
+    void checkVersions(QCheckBox* changed);
 };
 
 } // namespace veltrano::gui::server

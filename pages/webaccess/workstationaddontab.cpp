@@ -8,6 +8,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "RejectedInput.h"
 #include "ui_workstationaddontab.h"
 
 #include "webaccess/QServerConfig.h"
@@ -16,7 +17,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -69,6 +74,16 @@ void WorkstationAddonTab::build()
 
     m_rdwaRefreshTimer = new QTimer(this);
     connect(m_rdwaRefreshTimer, &QTimer::timeout, this, &WorkstationAddonTab::rdwaVLWSAgentUpdate);
+
+    // Below the list: why its actions are off on a server without the
+    // add-on (the server tests every agent before it is stored).
+    m_addonMissingNote = new QLabel(this);
+    m_addonMissingNote->setObjectName(QStringLiteral("WorkStationAddonMissingLabel"));
+    m_addonMissingNote->setTextFormat(Qt::PlainText);
+    m_addonMissingNote->setWordWrap(true);
+    m_addonMissingNote->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(m_addonMissingNote, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 void WorkstationAddonTab::rdwaUpdateVLWSAgentList()
@@ -118,8 +133,32 @@ void WorkstationAddonTab::rdwaVLWSPluginCheckbox(int p_state)
 
 void WorkstationAddonTab::rdwaVLWSPluginEnabled(bool p_enabled)
 {
-    ui()->WorkStationAddonView->setEnabled(p_enabled);
-    ui()->WorkStationAddonActionBar->setEnabled(p_enabled);
+    // A server without the add-on can test no agent, and an agent is stored
+    // only after its test: the list and its actions stay off, and say why.
+    const bool addon = context()->isWebAccessAddonVLWorkStationSuppored();
+    ui()->WorkStationAddonView->setEnabled(p_enabled && addon);
+    ui()->WorkStationAddonActionBar->setEnabled(p_enabled && addon);
+    showAddonMissing(addon ? QString()
+                           : tr("This server has no workstation add-on: it cannot test agents, so none can be "
+                                "added, edited or deleted here."));
+}
+
+void WorkstationAddonTab::showAddonMissing(const QString& reason)
+{
+    QList<QWidget*> neighbours{ui()->WorkStationAddonCheckBox};
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            neighbours.prepend(tabs->tabBar());
+            break;
+        }
+    }
+    RejectedInput& explained = host().rejectedInput();
+    explained.explainDisabled(ui()->WorkStationAddonView, reason, neighbours);
+    explained.explainDisabled(ui()->WorkStationAddonActionBar, reason, neighbours);
+    if (m_addonMissingNote) {
+        m_addonMissingNote->setText(reason);
+        m_addonMissingNote->setVisible(!reason.isEmpty());
+    }
 }
 
 void WorkstationAddonTab::rdwaVLWSAgentCustomMenuInit()
@@ -151,6 +190,9 @@ void WorkstationAddonTab::rdwaSelectionChangedVLWSAgent(const QItemSelection&, c
 
 void WorkstationAddonTab::rdwaStartAddVLWSAgent()
 {
+    // Without the add-on the editor could not test, so it could not store.
+    if (!context()->isWebAccessAddonVLWorkStationSuppored())
+        return;
     QVLWSAgentData agent;
     VLWorkstationEditDialog editor(&agent, true, host().dialogParent());
     if (editor.exec() != QDialog::Accepted)
@@ -161,6 +203,8 @@ void WorkstationAddonTab::rdwaStartAddVLWSAgent()
 
 void WorkstationAddonTab::rdwaStartEditVLWSAgent()
 {
+    if (!context()->isWebAccessAddonVLWorkStationSuppored())
+        return;
     const QModelIndex source = selectedSourceIndex(ui()->WorkStationAddonView, m_rdwaVLWSAgentProxyModel);
     const QVLWSAgentDataPtr cached =
         m_rdwaVLWSAgentModel ? m_rdwaVLWSAgentModel->itemAt(source) : QVLWSAgentDataPtr();
@@ -204,6 +248,7 @@ void WorkstationAddonTab::refill()
 void WorkstationAddonTab::sessionEnded()
 {
     m_rdwaRefreshTimer->stop();
+    showAddonMissing(QString());
     fillListTable(ui()->WorkStationAddonView, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel, {}, this);
     const QSignalBlocker blocker(ui()->WorkStationAddonCheckBox);
     ui()->WorkStationAddonCheckBox->setChecked(false);

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QTimer;
 
@@ -74,6 +75,9 @@ protected:
 private:
     // The refresh runs only for a live session's shown tab.
     bool refreshAllowed() const;
+    // The reason the list and its actions are off on this server, told
+    // below the list and by the list and its actions; empty: none.
+    void showAddonMissing(const QString& reason);
 
     veltrano::data::rdwebaccess::QVLWSAgentDataModel* m_rdwaVLWSAgentModel = nullptr;
     veltrano::data::rdwebaccess::QVLWSAgentDataFilterProxyModel* m_rdwaVLWSAgentProxyModel = nullptr;
@@ -84,6 +88,7 @@ private:
     QAction* m_rdwaVLWSAgentAddAction = nullptr;
     QAction* m_rdwaVLWSAgentDeleteAction = nullptr;
     QTimer* m_rdwaRefreshTimer = nullptr;
+    QLabel* m_addonMissingNote = nullptr;
 };
 
 } // namespace veltrano::gui::webaccess

@@ -15,7 +15,15 @@
 
 #include <openssl/ssl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
 
 using connectiontest::ctx;
 using quorvane::standin::MainStandin;
@@ -50,6 +58,8 @@ private slots:
     void outdatedServerIsRefusedWithReason();
     void unansweredLogonIsNotBlamedOnThePassword();
     void renegotiationIsRefused();
+    void brokenHandshakeIsNamed_data();
+    void brokenHandshakeIsNamed();
 
 private:
     connectiontest::Session session_;
@@ -434,6 +444,121 @@ void TestConnection::renegotiationIsRefused()
     // client has already given up.
     QTRY_COMPARE(tls12.server().faults().renegotiations().asked, 1);
     QCOMPARE(tls12.server().faults().renegotiations().completed, 0);
+}
+
+namespace {
+
+// A peer on a loopback port that takes one connection and treats it as
+// `behaviour` says, on its own thread: the console's connect blocks.
+class RawPeer {
+public:
+    enum Behaviour { ResetAtAccept, ResetAfterGreeting, CloseAfterGreeting, PlainHttp };
+
+    explicit RawPeer(Behaviour behaviour)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(listener_, 1) != 0
+            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, behaviour] { serve(behaviour); });
+    }
+    ~RawPeer()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        if (listener_ >= 0)
+            ::close(listener_);
+    }
+
+    int port() const { return port_; }
+
+private:
+    void serve(Behaviour behaviour)
+    {
+        const int connection = ::accept(listener_, nullptr, nullptr);
+        if (connection < 0)
+            return;
+        if (behaviour != ResetAtAccept)
+            readGreeting(connection);
+        if (behaviour == PlainHttp) {
+            static const char answer[] = "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\n"
+                                         "Content-Length: 11\r\nConnection: close\r\n\r\nBad Request";
+            (void)::send(connection, answer, sizeof answer - 1, MSG_NOSIGNAL);
+        }
+        if (behaviour == ResetAtAccept || behaviour == ResetAfterGreeting) {
+            // Closed at once with a reset, not a farewell.
+            const linger abort{1, 0};
+            ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
+        ::close(connection);
+    }
+
+    // The client's whole first TLS record (its hello): read to the end, so
+    // that a plain close is a farewell, not a reset for unread bytes.
+    static void readGreeting(int connection)
+    {
+        unsigned char header[5];
+        if (!readAll(connection, header, sizeof header))
+            return;
+        std::string body(size_t(header[3]) << 8 | header[4], '\0');
+        readAll(connection, &body[0], body.size());
+    }
+
+    static bool readAll(int connection, void* buffer, size_t size)
+    {
+        auto* at = static_cast<char*>(buffer);
+        while (size > 0) {
+            const ssize_t got = ::recv(connection, at, size, 0);
+            if (got <= 0)
+                return false;
+            at += got;
+            size -= size_t(got);
+        }
+        return true;
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+} // namespace
+
+// A connection that breaks before the TLS handshake is through is named by
+// what happened, never only "cannot connect".
+void TestConnection::brokenHandshakeIsNamed_data()
+{
+    QTest::addColumn<int>("behaviour");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("reset at accept") << int(RawPeer::ResetAtAccept)
+                                     << "the connection was reset by 127.0.0.1 while it was being made";
+    QTest::newRow("reset after the TLS greeting") << int(RawPeer::ResetAfterGreeting)
+                                                  << "the connection was reset by 127.0.0.1 while it was being made";
+    QTest::newRow("closed during the handshake")
+        << int(RawPeer::CloseAfterGreeting)
+        << "127.0.0.1 closed the connection during the TLS handshake, without a reason";
+    QTest::newRow("plain HTTP server") << int(RawPeer::PlainHttp)
+                                       << "127.0.0.1 did not answer with TLS on port %1: a plain HTTP server or "
+                                          "another service listens there, not the Quorvane server's HTTPS port";
+}
+
+void TestConnection::brokenHandshakeIsNamed()
+{
+    QFETCH(int, behaviour);
+    QFETCH(QString, cause);
+    RawPeer peer{RawPeer::Behaviour(behaviour)};
+    QVERIFY(peer.port() > 0);
+    const ConnectResult result = ctx()->connectServer(session_.host(), peer.port());
+    QCOMPARE(result.status, ConnectResult::Failed);
+    QVERIFY(result.refusal.isEmpty());
+    QCOMPARE(veltrano::kmqquorvane::lastCallFailure(), cause.contains(QLatin1String("%1")) ? cause.arg(peer.port()) : cause);
+    QVERIFY(!ctx()->isLoggedIn());
 }
 
 QTEST_MAIN(TestConnection)

@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <QVector>
+
+#include <algorithm>
 
 #include <chrono>
 #include <memory>
@@ -43,6 +46,8 @@ private slots:
     void actionDoesNotCutTheRestShort();
     void firstPollWaitsForTheActionsRest_data();
     void firstPollWaitsForTheActionsRest();
+    void restRunsFromTheEndOfThePollsOwnWork();
+    void everyMinuteKeepsMoreThanHalfFree();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -220,6 +225,142 @@ void TestPollRest::firstPollWaitsForTheActionsRest()
              qPrintable(QStringLiteral("the action took %1 ms, the first poll came %2 ms after it")
                             .arg(took)
                             .arg(firstPoll - took)));
+}
+
+namespace {
+
+// The window busy for `ms` (a view refilled by a poll painting its rows).
+void busyFor(int ms)
+{
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < ms) {
+    }
+}
+
+} // namespace
+
+// A poll whose answer leaves the window work to do after the timeout (the
+// refilled view laying out and painting, queued behind the poll): that work
+// is part of the poll. The next poll comes no sooner than twice the whole
+// poll's time after the end of that work, not after the end of the call.
+void TestPollRest::restRunsFromTheEndOfThePollsOwnWork()
+{
+    connectAndLogOn();
+    const int slowMs = 400;
+    const int workMs = 200;
+    fixture_->server().faults().delay("qv:ping", std::chrono::milliseconds(slowMs),
+                                      quorvane::standin::Fault::Always);
+
+    QElapsedTimer clock;
+    clock.start();
+    struct Poll {
+        qint64 start;
+        qint64 workDone;
+    };
+    QList<Poll> polls;
+    QTimer timer;
+    timer.setInterval(100);
+    AppContextQuorvaneAdmin::markPollTimer(&timer);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        polls.append({clock.elapsed(), -1});
+        ctx()->ping();
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                busyFor(workMs);
+                polls.last().workDone = clock.elapsed();
+            },
+            Qt::QueuedConnection);
+    });
+    timer.start();
+    // Until the last poll's work is done: nothing queued outlives the test.
+    QTRY_VERIFY_WITH_TIMEOUT(polls.size() >= 3 && polls.last().workDone >= 0, 30000);
+    timer.stop();
+    QVERIFY(ctx()->isLoggedIn());
+
+    for (int i = 1; i < polls.size(); ++i) {
+        const Poll& last = polls.at(i - 1);
+        QVERIFY(last.workDone >= 0);
+        const qint64 took = last.workDone - last.start;
+        const qint64 rest = polls.at(i).start - last.workDone;
+        QVERIFY2(rest >= 2 * took - kClockSlackMs,
+                 qPrintable(QStringLiteral("poll %1 and its work took %2 ms, the rest after the work was %3 ms")
+                                .arg(i)
+                                .arg(took)
+                                .arg(rest)));
+    }
+}
+
+// Steady polls that each take 28 s of a minute, scaled down (a "minute" of
+// 3000 ms, polls of 1400 ms), each with a little work of the window after
+// it: in every minute, wherever it starts, the window is free more than
+// half of the time. The window's freedom is read from a short timer that
+// the rest never holds back: a long gap in its ticks is time the window
+// was frozen.
+void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
+{
+    connectAndLogOn();
+    const int minuteMs = 3000;
+    const int slowMs = minuteMs * 28 / 60;
+    fixture_->server().faults().delay("qv:ping", std::chrono::milliseconds(slowMs),
+                                      quorvane::standin::Fault::Always);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVector<qint64> ticks;
+    QTimer heartbeat;
+    heartbeat.setInterval(2);
+    connect(&heartbeat, &QTimer::timeout, this, [&] { ticks.append(clock.elapsed()); });
+    int polls = 0;
+    QTimer timer;
+    timer.setInterval(100);
+    AppContextQuorvaneAdmin::markPollTimer(&timer);
+    connect(&timer, &QTimer::timeout, this, [&] {
+        ++polls;
+        ctx()->ping();
+        QMetaObject::invokeMethod(this, [] { busyFor(10); }, Qt::QueuedConnection);
+    });
+    heartbeat.start();
+    timer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(polls >= 3, 60000);
+    timer.stop();
+    // The last poll's rest is part of the last minute.
+    QTest::qWait(minuteMs);
+    heartbeat.stop();
+    QVERIFY(ctx()->isLoggedIn());
+
+    // Frozen: every gap between ticks that an administrator notices (more
+    // than 100 ms); shorter ones come from a busy machine as well.
+    QVector<QPair<qint64, qint64>> frozen;
+    for (int i = 1; i < ticks.size(); ++i) {
+        if (ticks.at(i) - ticks.at(i - 1) > 100)
+            frozen.append({ticks.at(i - 1), ticks.at(i)});
+    }
+    QVERIFY(frozen.size() >= 3);
+    // The worst minute starts where a freeze starts or ends where one ends.
+    qint64 worst = 0;
+    QString where;
+    for (const auto& freeze : qAsConst(frozen)) {
+        for (const qint64 start : {freeze.first, freeze.second - minuteMs}) {
+            qint64 sum = 0;
+            for (const auto& other : qAsConst(frozen))
+                sum += std::max<qint64>(0, std::min(other.second, start + minuteMs) - std::max(other.first, start));
+            if (sum > worst) {
+                worst = sum;
+                where = QString::number(start);
+            }
+        }
+    }
+    QString freezes;
+    for (const auto& freeze : qAsConst(frozen))
+        freezes += QStringLiteral(" %1..%2").arg(freeze.first).arg(freeze.second);
+    QVERIFY2(2 * worst < minuteMs,
+             qPrintable(QStringLiteral("the minute from %1 ms was frozen %2 of %3 ms; frozen:%4")
+                            .arg(where)
+                            .arg(worst)
+                            .arg(minuteMs)
+                            .arg(freezes)));
 }
 
 QTEST_MAIN(TestPollRest)

@@ -433,6 +433,28 @@ private slots:
         QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Not running"));
     }
 
+    // Each poll of the web server after a restart asks for the security
+    // status alone; the finished request's certificate is not downloaded
+    // again, and the GeoIP tab, built before, polls nothing.
+    void webServerPollMakesOnlyItsOwnCall()
+    {
+        s->standin().setHttpServerStatus(httpState(1));
+        s->standin().setHttpRestartSequence({httpState(1)});
+        s->reload();
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinGeoIPProtection));
+        showAcme();
+        QVERIFY(s->ctx()->rdsecAcmeLogFinished());
+        s->widget<QPushButton>("bastorinACMERestartHttpServerPushButton")->click();
+        s->fixture().server().journal().clear();
+        QCOMPARE(pollsUntilStopped(page()->acmeServerTimer()), 5);
+        QStringList calls;
+        for (const auto& entry : s->fixture().server().journal().entries())
+            calls << QString::fromStdString(entry.serviceMethod());
+        QCOMPARE(calls, QVector<QString>(5, QStringLiteral("sec:getAllData")).toList());
+        QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Not running"));
+        QVERIFY(!page()->geoIPTimer()->isActive());
+    }
+
     // A DNS-challenge request that ends unconfirmed offers the records by
     // itself only when the server named the account and CAA identity they
     // are made of, as the Confirm button does.

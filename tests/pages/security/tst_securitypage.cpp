@@ -525,6 +525,39 @@ private slots:
         QCOMPARE(left, QStringList({"198.51.100.23", "::ffff:203.0.113.45"}));
     }
 
+    // Three of four clients selected, one of them by a Ctrl+click: one
+    // unblock call for each, none for the fourth, and nothing left selected.
+    void unblockActsOnEverySelectedClient()
+    {
+        s->standin().setBlockedClients({blocked("198.51.100.23", "US", 3600), blocked("::ffff:203.0.113.45", "CN", 7200),
+                                        blocked("192.0.2.9", "AT", 600), blocked("203.0.113.77", "BR", 60)});
+        showTab(veltrano::gui::BastorinBlockedClients);
+        QCOMPARE(column(blockedView()->model(), 1),
+                 QStringList({"192.0.2.9", "203.0.113.77", "203.0.113.45", "198.51.100.23"}));
+        QItemSelectionModel* selection = blockedView()->selectionModel();
+        QAbstractItemModel* model = blockedView()->model();
+        selection->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(model->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(model->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        auto* unblock = s->widget<QPushButton>("bastorinBFPBlockedClientsUnblockPushButton");
+        QVERIFY(unblock->isEnabled());
+        s->fixture().server().journal().clear();
+
+        unblock->click();
+        QStringList sent;
+        for (const auto& call : s->fixture().server().journal().calls("sec:unblockBFPClient"))
+            sent << QString::fromStdString(call.arguments[2].text);
+        sent.sort();
+        QCOMPARE(sent, QStringList({"192.0.2.9", "198.51.100.23", "::ffff:203.0.113.45"}));
+        QStringList left;
+        for (const auto& entry : s->standin().blockedClients())
+            left << QString::fromStdString(entry.ip);
+        QCOMPARE(left, QStringList({"203.0.113.77"}));
+        QCOMPARE(column(blockedView()->model(), 1), QStringList({"203.0.113.77"}));
+        QVERIFY(!selection->hasSelection());
+        QVERIFY(!unblock->isEnabled());
+    }
+
     // ---- GeoIP ----------------------------------------------------------------------
 
     void pollsFollowTheShownTab()
@@ -626,6 +659,29 @@ private slots:
         s->widget<QGroupBox>("bastorinGeoIPEnabledGroupBox")->setChecked(false);
         QCOMPARE(geoStatus()->text(), QString());
         QVERIFY(!s->page()->geoIPTimer()->isActive());
+    }
+
+    // With the certificate tab built (its request finished), each poll of a
+    // busy database asks for the security status and for nothing else: no
+    // certificate download, no server information.
+    void geoIPPollMakesOnlyItsOwnCall()
+    {
+        s->standin().setGeoIPStatus(2);
+        s->reload();
+        showTab(veltrano::gui::BastorinAutomaticCertificate);
+        QVERIFY(s->ctx()->rdsecAcmeLogFinished());
+        showTab(veltrano::gui::BastorinGeoIPProtection);
+        QVERIFY(s->page()->geoIPTimer()->isActive());
+        s->fixture().server().journal().clear();
+        int polls = 0;
+        while (fire(s->page()->geoIPTimer()))
+            ++polls;
+        QCOMPARE(polls, 10);
+        QStringList calls;
+        for (const auto& entry : s->fixture().server().journal().entries())
+            calls << QString::fromStdString(entry.serviceMethod());
+        QCOMPARE(calls, QVector<QString>(10, QStringLiteral("sec:getAllData")).toList());
+        QVERIFY(s->ctx()->isLoggedIn());
     }
 
     // The label shows the codes as the server stores them, lower case too.

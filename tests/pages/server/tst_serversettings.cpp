@@ -10,6 +10,7 @@
 
 #include "authenticator/QServerConfig.h"
 #include "main/MainStandin.h"
+#include "RejectedInput.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -410,6 +411,87 @@ private slots:
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(showsChange());
         QVERIFY(ctx()->isLoggedIn());
+    }
+
+    // This console connects with TLS 1.2 or 1.3 only. A change that leaves
+    // neither on is refused under the label (Save off, naming it; nothing
+    // sent, no restart asked); the versions back as stored, or a load, end
+    // the refusal. Versions stored that way are no refusal by themselves.
+    void tlsVersionsThatShutTheConsoleOut_data()
+    {
+        QTest::addColumn<bool>("stored12");
+        QTest::addColumn<bool>("stored13");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("1.0 cleared, 1.2 and 1.3 stored off")
+            << false << false << "tls10CheckBox" << "tls10CheckBox";
+        QTest::newRow("1.1 cleared, 1.2 and 1.3 stored off")
+            << false << false << "tls11CheckBox" << "tls11CheckBox";
+        QTest::newRow("1.3 cleared by the program, 1.2 stored off")
+            << false << true << "tls13CheckBox" << "tls10CheckBox";
+        QTest::newRow("1.2 cleared by the program, 1.3 stored off")
+            << true << false << "tls12CheckBox" << "tls10CheckBox";
+    }
+
+    void tlsVersionsThatShutTheConsoleOut()
+    {
+        QFETCH(bool, stored12);
+        QFETCH(bool, stored13);
+        QFETCH(QString, changed);
+        QFETCH(QString, marked);
+        auto data = mainService().allData();
+        data.serverConfig.sslConfig.__set_tlsv10(true);
+        data.serverConfig.sslConfig.__set_tlsv11(true);
+        data.serverConfig.sslConfig.__set_tlsv12(stored12);
+        data.serverConfig.sslConfig.__set_tlsv13(stored13);
+        data.serverConfig.__isset.sslConfig = true;
+        mainService().setAllData(data);
+        m_session.window()->loadFullConfig();
+        m_session.window()->setSaveEnabled(false);
+        auto* label = widget<QLabel>("serverAdvancedSSLLabel");
+        auto* box = widget<QCheckBox>(qPrintable(changed));
+        auto* field = widget<QCheckBox>(qPrintable(marked));
+        const veltrano::gui::RejectedInput& rejected = m_session.window()->rejectedInput();
+
+        // Stored so, untouched: another change saves.
+        QVERIFY(widget<QWidget>("sslSettingsWidget")->isEnabled());
+        widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+        QVERIFY(rejected.isEmpty());
+        QVERIFY(saveButton()->isEnabled());
+        widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+
+        box->setChecked(false);
+        QVERIFY(rejected.isRejected(field));
+        QCOMPARE(rejected.reasons().size(), 1);
+        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QVERIFY(field->toolTip().contains(QStringLiteral("TLS 1.2 or TLS 1.3")));
+        QCOMPARE(field->accessibleDescription(), rejected.reasons().value(0));
+        QVERIFY(!saveButton()->isEnabled());
+        QCOMPARE(saveButton()->toolTip(),
+                 QStringLiteral("Cannot save:\nServer \u203a Advanced Settings \u203a SSL \u203a SSL Settings - "
+                                "Supported Protocol Versions: %1")
+                     .arg(rejected.reasons().value(0)));
+        const int savesBefore = mainService().saveAllDataCount();
+        {
+            windowtest::ModalWatcher watcher;
+            m_session.window()->save();
+            QVERIFY(watcher.boxes.isEmpty());
+        }
+        QCOMPARE(mainService().saveAllDataCount(), savesBefore);
+
+        // The version back: the label's own look, nothing to save.
+        box->setChecked(true);
+        QVERIFY(rejected.isEmpty());
+        QVERIFY(label->styleSheet().isEmpty());
+        QVERIFY(!saveButton()->isEnabled());
+
+        // Refused again, then a load: the stored versions, no refusal.
+        box->setChecked(false);
+        QVERIFY(!rejected.isEmpty());
+        m_session.window()->loadFullConfig();
+        QVERIFY(rejected.isEmpty());
+        QVERIFY(label->styleSheet().isEmpty());
+        QVERIFY(box->isChecked());
     }
 
     // A save of another setting leaves a setting the server does not report

@@ -12,6 +12,8 @@
 #include "vlworkstationprogressdialog.h"
 #include "WebAccessTestSupport.h"
 #include "webaccesspage.h"
+#include "workstationaddontab.h"
+#include "main/MainStandin.h"
 
 #include "webaccess/QServerConfig.h"
 #include "webaccess/QServerData.h"
@@ -31,6 +33,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QScopeGuard>
 
 #include <log4cplus/appender.h>
 #include <log4cplus/logger.h>
@@ -444,6 +447,74 @@ private slots:
         QCOMPARE(ctx()->rdwaGatewayServers().size(), 3);
         QCOMPARE(copy.gatewayID(), QStringLiteral("RDWEBACCESS-TEMP-ID-GS1"));
         QCOMPARE(combo->currentText(), QStringLiteral("Gateway Labor"));
+    }
+
+    // A server without the add-on can test no agent, so it can store none:
+    // the list and its actions are off and say why, below the list and to a
+    // screen reader, and no editor opens that would close without a word.
+    void addonMissingKeepsTheActionsOff()
+    {
+        auto& qv = m_session.server().service<quorvane::standin::MainStandin>("qv");
+        veltrano::thrift::VersionInfo info = qv.versionInfo();
+        info.__set_isWebAccessAddonVLWorkStationSuppored(false);
+        qv.setVersionInfo(info);
+        // The next test finds a server with the add-on, whatever fails here.
+        const auto withAddon = qScopeGuard([this, &qv, info]() mutable {
+            info.__set_isWebAccessAddonVLWorkStationSuppored(true);
+            qv.setVersionInfo(info);
+            if (!ctx()->isWebAccessAddonVLWorkStationSuppored()) {
+                m_session.disconnect();
+                m_session.connect();
+            }
+        });
+        m_session.disconnect();
+        QVERIFY(m_session.connect());
+        QVERIFY(!ctx()->isWebAccessAddonVLWorkStationSuppored());
+        m_window->switchToPage(veltrano::gui::WebAccessWorkstation);
+        auto* add = widget<QPushButton>("WorkStationAddonAddButton");
+        auto* view = widget<QTableView>("WorkStationAddonView");
+        auto* bar = widget<QWidget>("WorkStationAddonActionBar");
+        auto* note = m_window->findChild<QLabel*>(QStringLiteral("WorkStationAddonMissingLabel"));
+        QVERIFY(note);
+        QVERIFY(!add->isEnabled());
+        QVERIFY(!view->isEnabled());
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->textFormat(), Qt::PlainText);
+        QVERIFY(note->text().contains(QStringLiteral("no workstation add-on")));
+        QCOMPARE(bar->toolTip(), note->text());
+        QCOMPARE(view->accessibleDescription(), note->text());
+
+        // The slot itself opens no editor and calls nothing.
+        int editors = 0;
+        {
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, this, [&editors] {
+                if (auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    ++editors;
+                    editor->reject();
+                }
+            });
+            closer.start(5);
+            m_session.server().journal().clear();
+            m_window->findChild<veltrano::gui::webaccess::WorkstationAddonTab*>()->rdwaStartAddVLWSAgent();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(editors, 0);
+        QVERIFY(m_session.server().journal().calls("waa:testVLWorkStationAgentConnection").empty());
+        QVERIFY(!saveButton()->isEnabled());
+        QCOMPARE(int(ctx()->rdwaWorkstationAgents().size()), 3);
+
+        // A server with the add-on: the list is usable and the note gone.
+        info.__set_isWebAccessAddonVLWorkStationSuppored(true);
+        qv.setVersionInfo(info);
+        m_session.disconnect();
+        QVERIFY(note->isHidden());
+        QVERIFY(m_session.connect());
+        m_window->switchToPage(veltrano::gui::WebAccessWorkstation);
+        QVERIFY(add->isEnabled());
+        QVERIFY(view->isEnabled());
+        QVERIFY(note->isHidden());
+        QVERIFY(bar->toolTip().isEmpty());
     }
 
     void addonTab()

@@ -462,7 +462,10 @@ int main(int argc, char* argv[])
     context->setMainWindowFactory([]() { return new veltrano::gui::MainWindow(); });
     if (!context->init())
         return 1;
-    static_cast<veltrano::gui::MainWindow*>(context->mainWindow())->resize(1280, 800);
+    // 1280 x 800, or the screen where it is smaller (1024 x 768).
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1280, 800);
+    static_cast<veltrano::gui::MainWindow*>(context->mainWindow())->resize(QSize(1280, 800).boundedTo(room));
     context->showMainWindow();
 
     Driver driver(steps, shots, words);

@@ -35,6 +35,8 @@
 #include <QMessageBox>
 #include <QScopedPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QGridLayout>
@@ -104,6 +106,34 @@ int tabTitlesWidth(const QTabBar* bar, const QStringList& titles)
 // Worked out from the tree for the pages built; a page not built yet counts
 // with the titles of its form's tab bars and what lies around a built tab
 // widget as deeply nested.
+// A scroll area for the pages that scrolls sideways only: it asks for the
+// height its page needs, as the page would, and for little width.
+class SidewaysScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize own = QScrollArea::minimumSizeHint();
+        return widget() ? QSize(own.width(), widget()->minimumSizeHint().height() + scrollBarRoom()) : own;
+    }
+
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() + QSize(0, scrollBarRoom()) : QScrollArea::sizeHint();
+    }
+
+private:
+    // Room for the bar below the page while the page is wider than its place.
+    int scrollBarRoom() const
+    {
+        return widget() && widget()->minimumSizeHint().width() > viewport()->width()
+                   ? horizontalScrollBar()->sizeHint().height()
+                   : 0;
+    }
+};
+
 int fullTabBarsWidth(QWidget* central, QWidget* pages, QWidget* sideBar, const QList<const Page*>& unbuilt)
 {
     // A tab widget's pane frame and the bar's offset, per level; Qt's styles
@@ -221,6 +251,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_rejectedInput = new RejectedInput(this);
     QObject::connect(m_rejectedInput, &RejectedInput::changed, this, &MainWindow::updateSaveEnabled);
     ui->setupUi(this);
+    putPagesInScrollArea();
     // The status line: where a keyboard user reads why a field's value was
     // refused while the field has the focus.
     statusBar()->setObjectName(QStringLiteral("statusBar"));
@@ -431,6 +462,22 @@ bool MainWindow::pagesPrepareSave()
             return false;
     }
     return true;
+}
+
+void MainWindow::putPagesInScrollArea()
+{
+    // A page wider than the window (a large font on a small screen)
+    // scrolls sideways within its place instead of widening the window past
+    // the screen; the page itself still fills the place when it fits.
+    auto* scroll = new SidewaysScrollArea(ui->centralWidget);
+    scroll->setObjectName(QStringLiteral("m_pagesScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setSizePolicy(ui->m_stackedWidget->sizePolicy());
+    delete ui->centralWidget->layout()->replaceWidget(ui->m_stackedWidget, scroll);
+    scroll->setWidget(ui->m_stackedWidget);
 }
 
 void MainWindow::initMenuBar()

@@ -147,6 +147,7 @@ private:
     // Refresh, Save, Exit, then each built page's segment of the chain.
     void relinkFocusChain();
     void initMenuBar();
+    void putPagesInScrollArea();
     // Constructor: the checker's report and the notice's links.
     void initUpdateNotice();
     // Constructor: the first size on the primary screen.

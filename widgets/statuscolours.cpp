@@ -19,9 +19,7 @@ QColor statusColour(StatusTone tone, const QPalette& palette)
     const bool dark = isDarkPalette(palette);
     switch (tone) {
     case StatusTone::Error:
-        // Beside a light window plain red reads at 3.7:1; this darker red
-        // of the same hue at over 5:1.
-        return dark ? QColor(0xff, 0x7a, 0x7a) : QColor(0xcc, 0x00, 0x00);
+        return dark ? QColor(0xff, 0x7a, 0x7a) : QColor(Qt::red);
     case StatusTone::Good:
         return dark ? QColor(0x6f, 0xdc, 0x6f) : QColor(0x00, 0x80, 0x00);
     }
@@ -31,10 +29,10 @@ QColor statusColour(StatusTone tone, const QPalette& palette)
 QString statusStyleSheet(const QPalette& palette, StatusTone tone, const char* widgetClass)
 {
     QString colour;
-    if (isDarkPalette(palette) || tone == StatusTone::Error)
+    if (isDarkPalette(palette))
         colour = statusColour(tone, palette).name();
     else
-        colour = QStringLiteral("green");
+        colour = tone == StatusTone::Error ? QStringLiteral("red") : QStringLiteral("green");
     return QStringLiteral("%1 { color : %2; }").arg(QLatin1String(widgetClass), colour);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The colours that mark a text as refused or failed (red) and as working or
-// done (green). Beside a light window red is darkened (#cc0000) and green is
-// plain "green"; beside a dark one (a dark desktop palette) both are
-// lightened, so that the text keeps a contrast of at least 4.5:1.
+// done (green). Plain red and green read on a light window; beside a dark
+// one (a dark desktop palette) they are lightened so that the text keeps
+// its contrast. The style sheets name plain "red" and "green" on a light
+// window, as the labels always had.
 
 #include <QColor>
 #include <QString>
@@ -23,7 +24,7 @@ QColor statusColour(StatusTone tone, const QPalette& palette);
 
 // "<widgetClass> { color : <colour>; }" for the widget's palette, e.g.
 // statusStyleSheet(label, StatusTone::Error) on a light window gives
-// "QLabel { color : #cc0000; }".
+// "QLabel { color : red; }".
 QString statusStyleSheet(const QWidget* widget, StatusTone tone, const char* widgetClass = "QLabel");
 QString statusStyleSheet(const QPalette& palette, StatusTone tone, const char* widgetClass = "QLabel");
 

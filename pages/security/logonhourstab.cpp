@@ -96,7 +96,8 @@ void LogonHoursTab::build()
     m_rdsecLogonHoursProxyModel->setSourceModel(m_rdsecLogonHoursModel);
     view->setModel(m_rdsecLogonHoursProxyModel);
     // Later fills keep the column and order the administrator sorted by.
-    m_rdsecLogonHoursProxyModel->sort(0, Qt::AscendingOrder);
+    // Through the view, so that the header's indicator agrees.
+    view->sortByColumn(0, Qt::AscendingOrder);
     // Without a session the list shows its columns as they fit; a session's
     // rules come with the refill that follows the build.
     if (!host().sessionLoaded())

@@ -48,7 +48,7 @@ AuthenticatorUserDialog::AuthenticatorUserDialog(veltrano::data::rdauthenticator
     // Names come from the directory: shown as plain text, never as markup.
     m_ui->userNameTextLabel->setTextFormat(Qt::PlainText);
     m_ui->userNameTextLabel->setText(m_user->userName());
-    m_ui->autoRegistrationTextLabel->setText(m_user->canAutoRegister() ? tr("true") : tr("false"));
+    m_ui->autoRegistrationTextLabel->setText(m_user->canAutoRegister() ? tr("Yes") : tr("No"));
 
     const QAuthenticatorTokenListPtr tokens = m_user->activeTokens();
     const QStringList tokenTexts = tokens ? tokens->tokens() : QStringList();

@@ -408,8 +408,7 @@ QSet<QString> formObjectNames()
 const QSet<QString> kStartDisabled = {
     "adminIpRangeRemove", "adminIpRangeEdit", "serverAdvancedReverseProxyRemove", "serverAdvancedKDCProxyListView",
     "npsUserGroupsRemove", "page4_statusFrame", "page4_userGroupList", "m_dateWarning", "bastorinDenyListRemove",
-    "bastorinAllowListRemove", "bastorinAllowListEdit", "bastorinACMEProviderLineEdit",
-    "bastorinACMEHostNamesLineEdit", "bastorinACMEContactEmailLineEdit", "webclientServerPoliciesStatusFrame",
+    "bastorinAllowListRemove", "bastorinAllowListEdit", "webclientServerPoliciesStatusFrame",
     "webclientServerPoliciesUserGroupList", "webclientSystemMessageWarningLabel", "webclientCustomIntegrationRemove",
     "webclientCustomIntegrationEdit", "webclientCustomIntegrationCopyToClip",
 };

@@ -40,7 +40,7 @@ private slots:
         rejected.reject(edit, label, QStringLiteral("port out of range"));
         QVERIFY(!rejected.isEmpty());
         QVERIFY(rejected.isRejected(edit));
-        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : #cc0000; }"));
+        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
         QCOMPARE(rejected.reasons(), QStringList{QStringLiteral("port out of range")});
         QCOMPARE(changed.count(), 1);
 
@@ -67,7 +67,7 @@ private slots:
         rejected.reject(from, label, QStringLiteral("a"));
         rejected.reject(to, label, QStringLiteral("b"));
         rejected.accept(from);
-        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : #cc0000; }"));
+        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
         rejected.accept(to);
         QCOMPARE(label->styleSheet(), QString());
     }

@@ -77,7 +77,7 @@ void IpAddressTest::network()
     QCOMPARE(form.detected->text(), detected);
     QCOMPARE(form.ok->isEnabled(), !detected.isEmpty());
     QCOMPARE(form.entry->styleSheet(),
-             detected.isEmpty() ? QStringLiteral("QLineEdit { color : #cc0000; }") : QString());
+             detected.isEmpty() ? QStringLiteral("QLineEdit { color : red; }") : QString());
     // A refused entry says why, in the dialog and on OK.
     auto* reason = dialog.findChild<QLabel*>(QStringLiteral("refusalLabel"));
     QVERIFY(reason);

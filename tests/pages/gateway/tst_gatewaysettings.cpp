@@ -18,7 +18,7 @@ using veltrano::gui::rdgateway::PreviewDialog;
 
 namespace {
 
-const QString kRed = QStringLiteral("QLabel { color : #cc0000; }");
+const QString kRed = QStringLiteral("QLabel { color : red; }");
 
 } // namespace
 

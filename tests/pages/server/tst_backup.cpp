@@ -23,7 +23,7 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
-const QString kRed = QStringLiteral("QLabel { color : #cc0000; }");
+const QString kRed = QStringLiteral("QLabel { color : red; }");
 
 // Records the text of the next message box and closes it.
 void recordNextBox(QString* text)

@@ -180,7 +180,7 @@ private slots:
         auto* field = widget<QLineEdit>("serverPort");
         auto* label = widget<QLabel>("serverPortLabel");
         field->setText(QStringLiteral("0"));
-        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : #cc0000; }"));
+        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
         QVERIFY(!saveButton()->isEnabled());
         QCOMPARE(ctx()->serverConfig()->port(), quint16(443));
         field->setText(QStringLiteral("443"));
@@ -260,7 +260,7 @@ private slots:
             return;
         }
         QCOMPARE(stored(field), loaded);
-        QCOMPARE(mark->styleSheet(), QStringLiteral("QLabel { color : #cc0000; }"));
+        QCOMPARE(mark->styleSheet(), QStringLiteral("QLabel { color : red; }"));
         QVERIFY(!saveButton()->isEnabled());
         // The field and its label say why; Save names the field where it
         // sits, on a tab the window does not show.

@@ -44,7 +44,7 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
-const QString kRed = QStringLiteral("QLabel { color : #cc0000; }");
+const QString kRed = QStringLiteral("QLabel { color : red; }");
 
 using windowtest::child;
 using windowtest::whenModal;

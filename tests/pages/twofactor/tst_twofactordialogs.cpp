@@ -116,7 +116,7 @@ void TwoFactorDialogsTest::tokenViewOnOpen()
         QVERIFY(child<QTextBrowser>(dialog, "tokensTextBrowser")->toPlainText().isEmpty());
         QVERIFY(!child<QPushButton>(dialog, "showQRCodePushButton")->isEnabled());
         QCOMPARE(child<QLabel>(dialog, "userNameTextLabel")->text(), QStringLiteral("CORP\\alice"));
-        QCOMPARE(child<QLabel>(dialog, "autoRegistrationTextLabel")->text(), QStringLiteral("false"));
+        QCOMPARE(child<QLabel>(dialog, "autoRegistrationTextLabel")->text(), QStringLiteral("No"));
     }
     {
         QAuthenticatorUser user = userWith({"0001:11112222", "0002:33334444", "0003:55556666"});

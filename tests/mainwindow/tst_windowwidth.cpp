@@ -1,0 +1,84 @@
+// A connected window, every page and tab built, fits a screen 1024 pixels
+// wide at 12 pt and one 1280 pixels wide at 14 pt: no page or tab asks for
+// more width than that (a wider one scrolls or wraps).
+
+#include "FontTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLayout>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// The pages of stacks and tabs in `root` that ask for the most width, as
+// "objectName: width", widest first.
+QStringList widest(QWidget* root, int count)
+{
+    QList<QPair<int, QString>> found;
+    for (QStackedWidget* stack : root->findChildren<QStackedWidget*>()) {
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget* page = stack->widget(i);
+            found.append({page->minimumSizeHint().width(), page->objectName()});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QStringList names;
+    for (int i = 0; i < qMin(count, found.size()); ++i)
+        names << QStringLiteral("%1: %2").arg(found.at(i).second).arg(found.at(i).first);
+    return names;
+}
+
+} // namespace
+
+class WindowWidthTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        QVERIFY(m_session.connect());
+        for (int i = 0; i < 6; ++i)
+            m_session.showPageOnce(i);
+        windowtest::buildTabsUnder(m_session.window());
+    }
+
+    void cleanupTestCase() { m_session.stop(); }
+
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("screenWidth");
+        QTest::newRow("9 pt in 1024") << 9 << 1024;
+        QTest::newRow("12 pt in 1024") << 12 << 1024;
+        QTest::newRow("14 pt in 1280") << 14 << 1280;
+    }
+
+    void fitsTheScreen()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(int, screenWidth);
+        const fonttest::PointSizeScope font(pointSize);
+        auto* window = m_session.window();
+        QApplication::processEvents();
+        for (QLayout* layout : window->findChildren<QLayout*>())
+            layout->invalidate();
+        // The frame of a window manager takes a few pixels more.
+        const int width = window->minimumSizeHint().width();
+        QVERIFY2(width <= screenWidth - 16,
+                 qPrintable(QStringLiteral("%1 px; widest: %2").arg(width).arg(widest(window, 8).join(QStringLiteral(", ")))));
+    }
+
+private:
+    windowtest::WindowSession m_session;
+};
+
+QTEST_MAIN(WindowWidthTest)
+#include "tst_windowwidth.moc"

@@ -181,8 +181,6 @@ int main(int argc, char** argv)
     QWidget plainWindow;
     plainWindow.resize(shownPage->size());
     consoleAfter();
-    plainWindow.show();
-    runUntilPainted(&plainWindow);
     std::vector<std::unique_ptr<QWidget>> plainPage;
 
     BareClient bare(server.bindAddress(), server.port(), server.certificateFingerprint());
@@ -243,6 +241,12 @@ int main(int argc, char** argv)
         return settled;
     };
     const std::function<Settled()> bareSide = [&] {
+        // On screen and painted before the clock (the console's disconnect
+        // closes the other windows).
+        if (!plainWindow.isVisible()) {
+            plainWindow.show();
+            runUntilPainted(&plainWindow);
+        }
         WorkWatch watch(&plainWindow);
         CALLGRIND_START_INSTRUMENTATION;
         const auto start = std::chrono::steady_clock::now();

@@ -6,9 +6,8 @@
 //
 // The bare side lets go of its previous answers as the console does: swapped
 // out (the generated records have no move operations) and handed to a
-// worker thread once its calls have answered (RetiredData, the console's own
-// mechanism), so that a benchmark can wait for that work outside its clock
-// on both sides alike.
+// the worker pool once its calls have answered (RetiredData, the console's
+// own mechanism), so that a benchmark treats that work on both sides alike.
 
 #include "AppContextQuorvaneAdmin.h"
 #include "KmqQuorvaneSSLSocketFactory.h"

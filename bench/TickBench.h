@@ -11,7 +11,7 @@
 // the same fresh copy of the wire records before each tick, untimed.
 //
 //     TickSide subject{prepare, tick};      // the console's refill
-//     TickSide baseline{prepare, tick};     // e.g. PlainRecordModel + proxy + view
+//     TickSide baseline{prepare, tick};     // e.g. PlainConnectionTable.h
 //     return runTickBench("gateway connections", rows, runs, subject, baseline);
 
 #include "SideBySide.h"
@@ -39,55 +39,6 @@
 #include <vector>
 
 namespace quorvane::bench {
-
-// A table model that shows wire records as they are: one row per record, the
-// cells computed by `cell` when a view asks.
-template <typename Record>
-class PlainRecordModel : public QAbstractTableModel {
-public:
-    using Cell = std::function<QVariant(const Record& record, int column, int role)>;
-
-    PlainRecordModel(int columns, Cell cell, QObject* parent = nullptr)
-        : QAbstractTableModel(parent)
-        , columns_(columns)
-        , cell_(std::move(cell))
-    {
-    }
-
-    // Answers the records it held, for the caller to let go of where it
-    // lets go of the console's (a worker thread, say).
-    std::vector<Record> setRecords(std::vector<Record> records)
-    {
-        beginResetModel();
-        std::swap(records_, records);
-        endResetModel();
-        return records;
-    }
-
-    const Record* recordAt(int row) const
-    {
-        return row >= 0 && size_t(row) < records_.size() ? &records_[size_t(row)] : nullptr;
-    }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(records_.size());
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : columns_;
-    }
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
-    {
-        const Record* record = index.isValid() ? recordAt(index.row()) : nullptr;
-        return record ? cell_(*record, index.column(), role) : QVariant();
-    }
-
-private:
-    int columns_;
-    Cell cell_;
-    std::vector<Record> records_;
-};
 
 // One side of a tick benchmark: `prepare` is not timed (it hands the side its
 // fresh wire records and lets pending events run), `tick` is.

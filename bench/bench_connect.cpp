@@ -12,7 +12,10 @@
 // quiet: no layout request, paint or zero-time timer left (both figures are
 // printed). The bare side makes a new
 // TLS connection and the same calls: getVersion, logon, the load's calls and
-// the fillers' calls, keeping the answers. Before timing, one Connect of each
+// the fillers' calls, keeping the answers, and then shows the page the
+// console shows after Connect (the server page, its texts taken from the
+// console once) with plain widgets, as bench_firstclick's plain side does
+// (PlainPage.h), until painted and quiet. Before timing, one Connect of each
 // side is recorded by the stand-in: the run stops unless both made the same
 // calls in the same order (a page filled on a Connect, or no longer filled,
 // shows here first).
@@ -43,6 +46,8 @@
 #include "BareClient.h"
 #include "ConsoleWindow.h"
 #include "Painted.h"
+#include "Page.h"
+#include "PlainPage.h"
 #include "SideBySide.h"
 #include "TickBench.h"
 
@@ -158,13 +163,35 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The page the console shows after Connect (the server's), its texts
+    // taken once: the bare side shows them with plain widgets after its
+    // calls, in a window of the page's size that is on screen already.
+    consoleConnect();
+    QWidget* shownPage = nullptr;
+    for (int index = 0; !shownPage && index < veltrano::gui::MainWindow::PageCount; ++index) {
+        QWidget* page = window->sideBarPage(index);
+        if (page && page->isVisible())
+            shownPage = page;
+    }
+    if (!shownPage) {
+        std::fprintf(stderr, "the console shows no page after Connect\n");
+        return 4;
+    }
+    const QVector<TableTexts> shownTables = shownTexts(shownPage);
+    QWidget plainWindow;
+    plainWindow.resize(shownPage->size());
+    consoleAfter();
+    std::vector<std::unique_ptr<QWidget>> plainPage;
+
     BareClient bare(server.bindAddress(), server.port(), server.certificateFingerprint());
     auto bareConnect = [&] {
         bare.connect();
         bare.logOn(account.user, account.domain, account.password);
         bare.load(true);
+        plainPage = showPlainPage(shownTables, &plainWindow);
     };
     auto bareAfter = [&] {
+        plainPage.clear();
         bare.close();
         bare.waitForRetired();
         runUntilIdle();
@@ -214,7 +241,13 @@ int main(int argc, char** argv)
         return settled;
     };
     const std::function<Settled()> bareSide = [&] {
-        WorkWatch watch;
+        // On screen and painted before the clock (the console's disconnect
+        // closes the other windows).
+        if (!plainWindow.isVisible()) {
+            plainWindow.show();
+            runUntilPainted(&plainWindow);
+        }
+        WorkWatch watch(&plainWindow);
         CALLGRIND_START_INSTRUMENTATION;
         const auto start = std::chrono::steady_clock::now();
         bareConnect();

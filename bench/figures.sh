@@ -104,7 +104,14 @@ for what in "${rows[@]}"; do
     for page in "${pages[@]}"; do
       out="$work/click-$page"
       eval "QUORVANE_BENCH_PROFILE='$page' callgrind '$out' $command"
-      row "first click $page (N=$n)" "$(instructions "$out" 1)" "$(instructions "$out" 2)" "<= 1.5"
+      # The two dumps, "console <entry>" and "plain <entry>", in the order
+      # the run made them.
+      consoleDump=$(grep -l "Trigger: Client Request: console $page" "$out".[0-9]*-01 | head -1)
+      plainDump=$(grep -l "Trigger: Client Request: plain $page" "$out".[0-9]*-01 | head -1)
+      consoleDump=${consoleDump#"$out".}
+      plainDump=${plainDump#"$out".}
+      row "first click $page (N=$n)" "$(instructions "$out" "${consoleDump%-01}")" \
+        "$(instructions "$out" "${plainDump%-01}")" "<= 1.5"
     done
     exec 9>&-
     wait "$server" || true

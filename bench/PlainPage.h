@@ -1,0 +1,371 @@
+#pragma once
+
+// A page's picture with plain widgets, as a plain program would show the same
+// texts: what the first-click and Connect benchmarks' plain sides show. The
+// texts (and places, fonts, pictures) are taken from the console's page as it
+// was shown (shownTexts) and shown again in plain widgets (showPlainPage).
+
+#include "Painted.h"
+#include "tlogo.h"
+
+#include <QAbstractItemView>
+#include <QAbstractTableModel>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDataStream>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeView>
+#include <QVector>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace quorvane::bench {
+
+// The texts of one item view: its shown columns' header titles and cells,
+// and what the plain side needs to show them as the view did: where it lay
+// on the page and its size, which headers it showed, its shown columns'
+// widths and its rows' height. The page's other texts have no view: their
+// geometry is null.
+struct TableTexts {
+    QStringList headers;
+    QVector<QVector<QString>> rows;
+    QRect geometry;
+    bool horizontalHeader = true;
+    bool verticalHeader = true;
+    QVector<int> columnWidths;
+    int rowHeight = 0;
+    // The page's other texts: where each was shown on the page, the kind
+    // of widget that showed it (WidgetKind), its font where it was not the
+    // application's (empty otherwise), and a picture's image (null for the
+    // others).
+    QVector<QRect> places;
+    QVector<int> kinds;
+    QStringList fonts;
+    QVector<QImage> pictures;
+};
+
+// The kinds of widget that show the page's other texts.
+enum WidgetKind { LabelKind, PushButtonKind, CheckBoxKind, RadioButtonKind, LineEditKind, ComboBoxKind,
+                  GroupBoxKind, TabBarKind, TabWidgetKind, PictureKind, FrameKind };
+
+inline QDataStream& operator<<(QDataStream& out, const TableTexts& texts)
+{
+    return out << texts.headers << texts.rows << texts.geometry << texts.horizontalHeader << texts.verticalHeader
+               << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds << texts.fonts
+               << texts.pictures;
+}
+
+inline QDataStream& operator>>(QDataStream& in, TableTexts& texts)
+{
+    return in >> texts.headers >> texts.rows >> texts.geometry >> texts.horizontalHeader >> texts.verticalHeader
+        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds >> texts.fonts >> texts.pictures;
+}
+
+// The texts each page showed, by its side-bar entry.
+using ShownTexts = QMap<QString, QVector<TableTexts>>;
+
+class PlainTextModel : public QAbstractTableModel {
+public:
+    explicit PlainTextModel(const TableTexts& texts, QObject* parent)
+        : QAbstractTableModel(parent)
+        , texts_(texts)
+    {
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : texts_.rows.size();
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : texts_.headers.size();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return texts_.rows.at(index.row()).at(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return texts_.headers.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    const TableTexts& texts_;
+};
+
+inline bool columnShown(const QAbstractItemView* view, int column)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return !table->isColumnHidden(column);
+    if (const auto* tree = qobject_cast<const QTreeView*>(view))
+        return !tree->isColumnHidden(column);
+    return true;
+}
+
+// How an item view of the page showed its rows, for the plain view that
+// stands for it: its place and size on the page, its headers, its shown
+// columns' widths and its rows' height.
+inline void takeViewShape(const QAbstractItemView* view, QWidget* page, const QVector<int>& columns, TableTexts& texts)
+{
+    texts.geometry = QRect(view->mapTo(page, QPoint(0, 0)), view->size());
+    if (const auto* table = qobject_cast<const QTableView*>(view)) {
+        texts.horizontalHeader = table->horizontalHeader()->isVisible();
+        texts.verticalHeader = table->verticalHeader()->isVisible();
+        for (const int column : columns)
+            texts.columnWidths << table->columnWidth(column);
+        texts.rowHeight = table->verticalHeader()->defaultSectionSize();
+    } else if (const auto* tree = qobject_cast<const QTreeView*>(view)) {
+        texts.horizontalHeader = !tree->isHeaderHidden();
+        texts.verticalHeader = false;
+        for (const int column : columns)
+            texts.columnWidths << tree->columnWidth(column);
+        const QModelIndex first = tree->model()->index(0, 0);
+        texts.rowHeight = first.isValid() ? tree->visualRect(first).height() : 0;
+    } else {
+        // A list: one column, the width of the view, no headers.
+        texts.horizontalHeader = false;
+        texts.verticalHeader = false;
+        texts.columnWidths << view->viewport()->width();
+        const QModelIndex first = view->model()->index(0, 0);
+        texts.rowHeight = first.isValid() ? view->visualRect(first).height() : 0;
+    }
+}
+
+// The texts the page shows outside item views, one per row, with where it
+// showed each and in which font: labels, buttons, fields, group and tab
+// titles (a tab widget with its tabs' titles and its pane's frame); and the
+// lines and boxes of plain frames.
+inline TableTexts widgetTexts(QWidget* page)
+{
+    TableTexts texts;
+    texts.headers << QString();
+    auto add = [&texts, page](const QString& text, const QWidget* widget, WidgetKind kind, bool always = false) {
+        if (text.isEmpty() && !always)
+            return;
+        texts.rows << QVector<QString>{text};
+        texts.places << QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        texts.kinds << kind;
+        texts.fonts << (widget->font() == QApplication::font(widget) ? QString() : widget->font().toString());
+        texts.pictures << QImage();
+    };
+    // A picture the page paints (a logo, a label's pixmap), at its place.
+    auto addPicture = [&texts](const QImage& image, const QRect& place) {
+        texts.rows << QVector<QString>{QString()};
+        texts.places << place;
+        texts.kinds << PictureKind;
+        texts.fonts << QString();
+        texts.pictures << image;
+    };
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        if (auto* logo = qobject_cast<TLogo*>(widget); logo && logo->hasLogo()) {
+            const QRect area = logo->area().toAlignedRect();
+            addPicture(logo->grab(area).toImage(), QRect(logo->mapTo(page, area.topLeft()), area.size()));
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
+            if (!pixmap.isNull())
+                addPicture(pixmap.toImage(), QRect(label->mapTo(page, QPoint(0, 0)), label->size()));
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(label->text(), label, LabelKind);
+        else if (qobject_cast<QCheckBox*>(widget))
+            add(static_cast<QAbstractButton*>(widget)->text(), widget, CheckBoxKind, true);
+        else if (qobject_cast<QRadioButton*>(widget))
+            add(static_cast<QAbstractButton*>(widget)->text(), widget, RadioButtonKind, true);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(button->text(), button, PushButtonKind, true);
+        else if (auto* field = qobject_cast<QLineEdit*>(widget))
+            add(field->text(), field, LineEditKind, !qobject_cast<QComboBox*>(field->parentWidget()));
+        else if (auto* box = qobject_cast<QComboBox*>(widget))
+            add(box->currentText(), box, ComboBoxKind, true);
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            add(group->title(), group, GroupBoxKind, true);
+        else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+            // Its pane and its tab bar; the current tab first.
+            QStringList titles{QString::number(tabs->currentIndex())};
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                titles << tabs->tabText(tab);
+            add(titles.join(QLatin1Char('\n')), tabs, TabWidgetKind, true);
+        } else if (auto* bar = qobject_cast<QTabBar*>(widget); bar && !qobject_cast<QTabWidget*>(bar->parentWidget())) {
+            QStringList titles;
+            for (int tab = 0; tab < bar->count(); ++tab)
+                titles << bar->tabText(tab);
+            add(titles.join(QLatin1Char('\n')), bar, TabBarKind, true);
+        } else if (auto* frame = qobject_cast<QFrame*>(widget)) {
+            // A plain frame's line or box (a banner's line, a panel).
+            if (frame->metaObject() == &QFrame::staticMetaObject && frame->frameStyle() != QFrame::NoFrame)
+                add(QStringLiteral("%1 %2 %3").arg(frame->frameStyle()).arg(frame->lineWidth()).arg(frame->midLineWidth()),
+                    frame, FrameKind);
+        }
+    }
+    return texts;
+}
+
+// The plain widget that shows one of the page's other texts (or pictures)
+// as the page's widget of that kind did.
+inline QWidget* plainWidget(int kind, const QString& text, const QImage& picture, QWidget* parent)
+{
+    switch (kind) {
+    case PushButtonKind:
+        return new QPushButton(text, parent);
+    case CheckBoxKind:
+        return new QCheckBox(text, parent);
+    case RadioButtonKind:
+        return new QRadioButton(text, parent);
+    case LineEditKind:
+        return new QLineEdit(text, parent);
+    case ComboBoxKind: {
+        auto* box = new QComboBox(parent);
+        box->addItem(text);
+        return box;
+    }
+    case GroupBoxKind:
+        return new QGroupBox(text, parent);
+    case TabBarKind: {
+        auto* bar = new QTabBar(parent);
+        for (const QString& title : text.split(QLatin1Char('\n')))
+            bar->addTab(title);
+        return bar;
+    }
+    case TabWidgetKind: {
+        // Empty pages: what they showed is among the other texts.
+        auto* tabs = new QTabWidget(parent);
+        QStringList titles = text.split(QLatin1Char('\n'));
+        const int current = titles.takeFirst().toInt();
+        for (const QString& title : qAsConst(titles))
+            tabs->addTab(new QWidget(tabs), title);
+        tabs->setCurrentIndex(current);
+        return tabs;
+    }
+    case PictureKind: {
+        auto* label = new QLabel(parent);
+        label->setPixmap(QPixmap::fromImage(picture));
+        return label;
+    }
+    case FrameKind: {
+        auto* frame = new QFrame(parent);
+        const QStringList style = text.split(QLatin1Char(' '));
+        frame->setFrameStyle(style.value(0).toInt());
+        frame->setLineWidth(style.value(1).toInt());
+        frame->setMidLineWidth(style.value(2).toInt());
+        return frame;
+    }
+    default: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        return label;
+    }
+    }
+}
+
+// The texts of every item view the page shows, then the page's other texts.
+inline QVector<TableTexts> shownTexts(QWidget* page)
+{
+    QVector<TableTexts> tables;
+    for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        if (!view->isVisible() || !model)
+            continue;
+        TableTexts texts;
+        QVector<int> columns;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (!columnShown(view, column))
+                continue;
+            columns << column;
+            texts.headers << model->headerData(column, Qt::Horizontal).toString();
+        }
+        const int rows = model->rowCount();
+        texts.rows.reserve(rows);
+        for (int row = 0; row < rows; ++row) {
+            QVector<QString> cells;
+            cells.reserve(columns.size());
+            for (const int column : qAsConst(columns))
+                cells << model->data(model->index(row, column)).toString();
+            texts.rows << cells;
+        }
+        takeViewShape(view, page, columns, texts);
+        tables.push_back(std::move(texts));
+    }
+    TableTexts others = widgetTexts(page);
+    if (!others.rows.isEmpty())
+        tables.push_back(std::move(others));
+    return tables;
+}
+
+// The page's texts shown again in `window` (on screen already): each item
+// view's texts in a plain QTableView of its place, size, headers, column
+// widths and row height; the page's other texts in plain widgets of the kinds
+// that showed them, at their places and sizes, in their fonts, without
+// layouts. The widgets go with what is answered.
+inline std::vector<std::unique_ptr<QWidget>> showPlainPage(const QVector<TableTexts>& tables, QWidget* window)
+{
+    std::vector<std::unique_ptr<QWidget>> views;
+    const TableTexts none;
+    const int count = std::max(1, tables.size());
+    for (int i = 0; i < count; ++i) {
+        const TableTexts& texts = i < tables.size() ? tables[i] : none;
+        if (!texts.geometry.isValid() && !texts.places.isEmpty()) {
+            // The page's other texts: plain widgets of the same
+            // kinds where they were, without layouts.
+            auto labels = std::make_unique<QWidget>(window);
+            labels->setGeometry(window->rect());
+            for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
+                QWidget* widget = plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0),
+                                              texts.pictures.value(row),
+                                              labels.get());
+                QFont font;
+                const QString fontName = texts.fonts.value(row);
+                if (!fontName.isEmpty() && font.fromString(fontName))
+                    widget->setFont(font);
+                widget->setGeometry(texts.places.at(row));
+            }
+            labels->lower();
+            labels->show();
+            views.push_back(std::move(labels));
+            continue;
+        }
+        auto view = std::make_unique<QTableView>(window);
+        view->setModel(new PlainTextModel(texts, view.get()));
+        if (texts.geometry.isValid()) {
+            view->setGeometry(texts.geometry);
+            view->horizontalHeader()->setVisible(texts.horizontalHeader);
+            view->verticalHeader()->setVisible(texts.verticalHeader);
+            for (int column = 0; column < texts.columnWidths.size(); ++column)
+                view->setColumnWidth(column, texts.columnWidths.at(column));
+            if (texts.rowHeight > 0) {
+                view->verticalHeader()->setMinimumSectionSize(1);
+                view->verticalHeader()->setDefaultSectionSize(texts.rowHeight);
+            }
+        } else {
+            view->setGeometry(window->rect());
+        }
+        view->show();
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+} // namespace quorvane::bench

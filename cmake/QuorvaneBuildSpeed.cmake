@@ -15,7 +15,8 @@
 #   of their headers declares a type to Qt, and they were over half of what
 #   moc read for a test file. CMake has no means of its own to give moc
 #   fewer include paths than the compiler; the test moc_without_library_paths
-#   checks that moc writes the same with and without them.
+#   checks that moc writes the same with and without them, on a few files
+#   that make moc read from every kind of folder left out.
 #   QUORVANE_MOC_WITHOUT_LIBRARY_PATHS=OFF gives it every path back.
 # - the optimised build types track no variable locations through the
 #   optimiser's passes (-fno-var-tracking-assignments; a tenth of a
@@ -143,19 +144,37 @@ function(quorvane_speed_up_build)
     string(REGEX REPLACE "/+$" "" qt_top "${qt_top}")
     set(program_moc "${CMAKE_BINARY_DIR}/moc-without-library-or-qt-paths")
     _quorvane_write_moc_wrapper("${program_moc}" ${dirs} "${qt_top}" "${qt_top}/*" */mkspecs/*)
-    # What the wrappers leave out changes nothing moc writes: checked on the
-    # page kit, a page library, the widgets and a test program, after a build.
-    set(infos "")
-    foreach(t pagekit pages_monitoring widgets pages_policies_sharedtabs)
+    # What the wrappers leave out changes nothing moc writes: checked after
+    # a build on a few files that make plain moc read headers from every
+    # kind of folder left out (the check fails when none of them does any
+    # more): a header of a page library that takes the application context
+    # (the standard library, Boost and the other system libraries) and a
+    # test program (those, Qt's headers and the generated Thrift code). Each
+    # file costs a run of plain moc over all it includes: checking every
+    # file of a few targets took a minute of the test suite.
+    set(checks "")
+    foreach(check "pages_monitoring=pages/monitoring/monitoringtab.h"
+                  "pages_policies_sharedtabs=tests/pages/policies/tst_sharedtabs.cpp")
+      string(REPLACE "=" ";" check "${check}")
+      list(GET check 0 t)
+      list(GET check 1 file)
       if(TARGET ${t})
         get_target_property(bin ${t} BINARY_DIR)
-        list(APPEND infos "${bin}/CMakeFiles/${t}_autogen.dir/AutogenInfo.json")
+        list(APPEND checks "${bin}/CMakeFiles/${t}_autogen.dir/AutogenInfo.json=${CMAKE_SOURCE_DIR}/${file}")
       endif()
     endforeach()
-    list(JOIN infos "|" infos)
+    list(JOIN checks "|" checks)
+    set(compiler_dirs ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    list(REMOVE_ITEM compiler_dirs /usr/include /usr/local/include)
+    list(JOIN compiler_dirs "," compiler_dirs)
+    set(kinds "the standard library and the compiler's folders=${compiler_dirs}"
+              "the system's other libraries=/usr/include,/usr/local/include"
+              "the generated Thrift code=*/gen-cpp"
+              "Qt's folders (test programs only)=${qt_top},${qt_top}/*,*/mkspecs/*")
+    list(JOIN kinds "|" kinds)
     add_test(NAME moc_without_library_paths
       COMMAND "${CMAKE_COMMAND}" "-DREAL_MOC=${QUORVANE_REAL_MOC}" "-DOUT=${CMAKE_BINARY_DIR}/moc-check"
-              "-DINFOS=${infos}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuorvaneMocCheck.cmake")
+              "-DCHECKS=${checks}" "-DKINDS=${kinds}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuorvaneMocCheck.cmake")
   endif()
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)

@@ -15,6 +15,17 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::ConnectResult;
 using connectiontest::setLimits;
 
+namespace {
+
+// How long a stalled server keeps a call waiting before it hangs up: well
+// beyond the poll's silence limit of the rows (1 s), which should end the
+// call, and far short of the call limit (30 s). A call that escapes its poll
+// is ended by the server's hang-up instead, and its row fails then with the
+// reason the call was given, instead of waiting out the call limit.
+constexpr auto kStalledFor = std::chrono::seconds(4);
+
+} // namespace
+
 class TestPeriodicCalls : public QObject {
     Q_OBJECT
 
@@ -87,7 +98,7 @@ void TestPeriodicCalls::periodicCallsEndOnSilence()
     auto& faults = session_.server().faults();
     const std::string method = call.toStdString();
     if (fault == QLatin1String("stall"))
-        faults.stall(method, std::chrono::seconds(60));
+        faults.stall(method, kStalledFor);
     else if (fault == QLatin1String("slow"))
         faults.slowReply(method, std::chrono::milliseconds(40)); // about 4 s in all
     else
@@ -156,7 +167,7 @@ void TestPeriodicCalls::callsOfATimersRunAreOnePoll()
     QCoreApplication::processEvents();
     auto& faults = session_.server().faults();
     if (!stalled.isEmpty())
-        faults.stall(stalled.toStdString(), std::chrono::seconds(60));
+        faults.stall(stalled.toStdString(), kStalledFor);
     for (const QString& method : qAsConst(delayed))
         faults.delay(method.toStdString(), std::chrono::milliseconds(800));
 
@@ -174,11 +185,11 @@ void TestPeriodicCalls::callsOfATimersRunAreOnePoll()
     QElapsedTimer clock;
     clock.start();
     timer.start(0);
-    QTRY_VERIFY_WITH_TIMEOUT(ran, 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 10000);
+    const QString failure = veltrano::kmqquorvane::lastCallFailure();
+    QVERIFY2(!ctx()->isLoggedIn(), qPrintable(QStringLiteral("still logged on after %1 ms").arg(clock.elapsed())));
+    QVERIFY2(failure.contains(limit), qPrintable(QStringLiteral("after %1 ms: %2").arg(clock.elapsed()).arg(failure)));
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(!ctx()->isLoggedIn());
-    QVERIFY2(veltrano::kmqquorvane::lastCallFailure().contains(limit),
-             qPrintable(veltrano::kmqquorvane::lastCallFailure()));
 }
 
 QTEST_MAIN(TestPeriodicCalls)

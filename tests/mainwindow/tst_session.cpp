@@ -980,7 +980,11 @@ private slots:
             QVERIFY(m_window->switchToPage(route));
             QCoreApplication::processEvents();
         }
-        m_session.server().faults().stall(stalled.toStdString(), std::chrono::seconds(30));
+        // The server hangs up after 4 s: well beyond the silence limit that
+        // should end the poll, far short of the call limit (30 s). A poll
+        // that escapes its limits is ended by the hang-up, and the row fails
+        // then on the reason shown, instead of waiting out the call limit.
+        m_session.server().faults().stall(stalled.toStdString(), std::chrono::seconds(4));
         auto* security = m_window->findChild<veltrano::gui::security::SecurityPage*>();
         std::unique_ptr<veltrano::gui::rdwebaccess::VLWorkstationProgressDialog> dialog;
         if (poll == QLatin1String("geoip")) {

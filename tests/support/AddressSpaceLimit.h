@@ -12,10 +12,12 @@
 
 #include <QFile>
 #include <QList>
+#include <QString>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QV_LIMIT_ADDRESS_SPACE 0
@@ -90,5 +92,42 @@ private:
     rlimit m_before{};
     bool m_set = false;
 };
+
+// Runs `work` under the limit of limit(`more`). An allocation beyond the
+// limit throws std::bad_alloc, which a test function lets through to the
+// test library: it ends the whole program ("Caught unhandled exception"),
+// naming no row, and the functions after it never run. Here it ends `work`
+// alone. The answer is the reason for the row to fail with, empty when the
+// work ran through (a check of its own that failed has failed the row
+// already: see QTest::currentTestFailed()). The limit is lifted before the
+// reason is written.
+//
+//     const QString outOfRoom = addressspace::runWithin(kRoom, [&] { ... });
+//     QVERIFY2(outOfRoom.isEmpty(), qPrintable(outOfRoom));
+template <typename Work>
+QString runWithin(rlim_t more, Work&& work)
+{
+    bool set = false;
+    bool refused = false;
+    {
+        ScopedLimit limit(more);
+        set = limit.isSet();
+        if (set) {
+            try {
+                work();
+            } catch (const std::bad_alloc&) {
+                // Nothing allocated here: the limit still holds.
+                refused = true;
+            }
+        }
+    }
+    if (!set)
+        return QStringLiteral("the limit of the address space could not be set");
+    if (refused)
+        return QStringLiteral("out of address space: an allocation beyond the limit of %1 MB more than was "
+                              "mapped at the start was refused (std::bad_alloc)")
+            .arg(qulonglong(more >> 20));
+    return QString();
+}
 
 } // namespace addressspace

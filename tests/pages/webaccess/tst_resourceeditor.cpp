@@ -846,11 +846,14 @@ void TestResourceEditor::icon()
     QResourceData resource = validResource();
     resource.setIconType(static_cast<qint16>(iconType));
     resource.setIconData(data.toStdString());
-    // Decoded under a limit: an icon that costs gigabytes fails at once.
-    const addressspace::ScopedLimit limit(kIconAddressSpace);
-    QVERIFY(limit.isSet());
-    ResourceEditDialog dialog(&resource, false, false);
-    const QPixmap pixmap = child<QLabel>(&dialog, "icon_label")->pixmap(Qt::ReturnByValue);
+    // Decoded under a limit: an icon that costs gigabytes fails its row at
+    // once, and the rows after it run.
+    QPixmap pixmap;
+    const QString outOfRoom = addressspace::runWithin(kIconAddressSpace, [&] {
+        ResourceEditDialog dialog(&resource, false, false);
+        pixmap = child<QLabel>(&dialog, "icon_label")->pixmap(Qt::ReturnByValue);
+    });
+    QVERIFY2(outOfRoom.isEmpty(), qPrintable(outOfRoom));
     QVERIFY(!pixmap.isNull());
     QCOMPARE(centreColour(pixmap), shown);
     const long grown = webaccessico::peakMemoryKb() - peakBefore;

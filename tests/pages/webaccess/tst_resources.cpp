@@ -44,6 +44,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -248,6 +250,7 @@ private slots:
     void exportOne();
     void exportNameDropsSeparators_data();
     void exportNameDropsSeparators();
+    void exportNameDropsEveryDefaultIgnorable();
     void exportSeveralStaysInsideTheDirectory();
     void exportFailuresAreReported();
     void exportKeepsExistingFilesAndLinks();
@@ -624,14 +627,19 @@ void ResourcesTest::craftedIconsAreBounded()
     const long peakBefore = webaccessico::peakMemoryKb();
     {
         // Loaded, decoded and painted under a limit (the connection's
-        // threads and buffers within it): icons that cost gigabytes fail at
-        // once.
-        const addressspace::ScopedLimit limit(rlim_t(512) << 20);
-        QVERIFY(limit.isSet());
-        QVERIFY(connectWindow());
-        view()->show();
-        const QPixmap painted = view()->grab();
-        QVERIFY(!painted.isNull());
+        // threads and buffers within it): icons that cost gigabytes fail the
+        // test at once, and the tests after it run.
+        const QString outOfRoom = addressspace::runWithin(rlim_t(512) << 20, [&] {
+            QVERIFY(connectWindow());
+            view()->show();
+            const QPixmap painted = view()->grab();
+            QVERIFY(!painted.isNull());
+        });
+        QVERIFY2(outOfRoom.isEmpty(), qPrintable(outOfRoom));
+        if (QTest::currentTestFailed()) {
+            view()->hide();
+            return;
+        }
     }
     const long grown = webaccessico::peakMemoryKb() - peakBefore;
     QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 KB").arg(grown)));
@@ -720,6 +728,92 @@ void ResourcesTest::exportNameDropsSeparators()
     QFETCH(QString, proposed);
     QSet<QString> taken;
     QCOMPARE(veltrano::gui::webaccess::rdpExportFileName(title, taken), proposed);
+}
+
+// Every code point of Unicode's Default_Ignorable_Code_Point property, as
+// ICU knows it, is left out of an export name, and every other code point
+// stays, but for the control, format and separator characters (left out for
+// their class) and the slashes (replaced): the names' own list of the
+// characters that show as nothing holds the property, no more and no less.
+void ResourcesTest::exportNameDropsEveryDefaultIgnorable()
+{
+    enum class Fate { Kept, Dropped, Replaced };
+    const auto expected = [](char32_t c) {
+        if (u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            return Fate::Dropped;
+        switch (QChar::category(uint(c))) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return Fate::Dropped;
+        default:
+            return c == U'/' || c == U'\\' ? Fate::Replaced : Fate::Kept;
+        }
+    };
+    const auto codePoint = [](char32_t c) {
+        return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    };
+    // The title and the name expected of it for the code points [first,
+    // last), each after a letter.
+    const auto titleAndName = [&](char32_t first, char32_t last, QString* title, QString* name) {
+        title->clear();
+        name->clear();
+        for (char32_t c = first; c < last; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const uint ucs4 = uint(c);
+            title->append(QLatin1Char('x')).append(QString::fromUcs4(&ucs4, 1));
+            name->append(QLatin1Char('x'));
+            switch (expected(c)) {
+            case Fate::Kept:
+                name->append(QString::fromUcs4(&ucs4, 1));
+                break;
+            case Fate::Replaced:
+                name->append(QLatin1Char('_'));
+                break;
+            case Fate::Dropped:
+                break;
+            }
+        }
+        title->append(QLatin1Char('x'));
+        name->append(QLatin1String("x.rdp"));
+    };
+    // In titles of 48 code points (short enough to stay whole); a title that
+    // comes out otherwise is taken apart to name its code points.
+    constexpr char32_t kBatch = 48;
+    QStringList wrong;
+    int ignorable = 0;
+    for (char32_t first = 0; first <= 0x10FFFF && wrong.size() < 20; first += kBatch) {
+        const char32_t last = std::min<char32_t>(first + kBatch, 0x110000);
+        QString title;
+        QString name;
+        titleAndName(first, last, &title, &name);
+        QSet<QString> taken;
+        if (veltrano::gui::webaccess::rdpExportFileName(title, taken) == name) {
+            for (char32_t c = first; c < last; ++c)
+                ignorable += u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ? 1 : 0;
+            continue;
+        }
+        for (char32_t c = first; c < last && wrong.size() < 20; ++c) {
+            titleAndName(c, c + 1, &title, &name);
+            taken.clear();
+            const QString made = veltrano::gui::webaccess::rdpExportFileName(title, taken);
+            if (made == name)
+                continue;
+            const bool property = u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+            wrong << QStringLiteral("%1 (%2): \"%3\", not \"%4\"")
+                         .arg(codePoint(c),
+                              property ? QStringLiteral("default-ignorable")
+                                       : QStringLiteral("not default-ignorable"),
+                              made, name);
+        }
+        if (wrong.isEmpty())
+            wrong << QStringLiteral("the title of %1 to %2 as a whole").arg(codePoint(first), codePoint(last - 1));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
+    // The property as ICU has it (4173 code points in Unicode 15).
+    QVERIFY2(ignorable > 4000, qPrintable(QString::number(ignorable)));
 }
 
 void ResourcesTest::exportOne()

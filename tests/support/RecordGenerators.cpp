@@ -1,5 +1,10 @@
 #include "RecordGenerators.h"
 
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <memory>
+
 namespace quorvane::testsupport::gen {
 
 namespace {
@@ -113,6 +118,26 @@ std::vector<std::string> specialTexts()
         "%s %n {0} <b>bold</b> &amp;",
         "\xe2\x80\x8bzero\xc2\xa0width",
     };
+}
+
+// A record as the wire's reader leaves it: written with the binary protocol
+// and read back, so that every field that arrived is marked as set, as in a
+// record the console receives.
+template <typename T>
+T throughWire(const T& record)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
+    record.write(&protocol);
+    T decodedRecord;
+    decodedRecord.read(&protocol);
+    return decodedRecord;
+}
+
+template <typename T>
+rc::Gen<T> decoded(rc::Gen<T> generator)
+{
+    return rc::gen::map(std::move(generator), [](const T& record) { return throughWire(record); });
 }
 
 } // namespace
@@ -316,7 +341,7 @@ rc::Gen<std::string> macAddress()
 
 rc::Gen<common::ConnectionAuthorizationPolicy> clientPolicy(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         common::ConnectionAuthorizationPolicy r;
         r.__set_uid(*i32({2, 1000}));
         r.__set_policyName(*text(256));
@@ -329,12 +354,12 @@ rc::Gen<common::ConnectionAuthorizationPolicy> clientPolicy(Marker m)
         r.__set_customDeviceOptions(*mask16(31));
         r.__set_lastUpdated(*marker(m));
         return r;
-    });
+    }));
 }
 
 rc::Gen<common::ResourceAuthorizationPolicy> serverPolicy(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         common::ResourceAuthorizationPolicy r;
         r.__set_uid(*i32({2, 1000}));
         r.__set_policyName(*text(256));
@@ -345,24 +370,24 @@ rc::Gen<common::ResourceAuthorizationPolicy> serverPolicy(Marker m)
         r.__set_portList(*portList());
         r.__set_lastUpdated(*marker(m));
         return r;
-    });
+    }));
 }
 
 rc::Gen<common::QVDomain> qvDomain()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         common::QVDomain r;
         r.__set_lastUpdated(*timeStamp());
         r.__set_netBiosName(*rc::gen::weightedOneOf<std::string>(
             {{2, oneOfTexts({"QUORVANE", "LAB", "quorvane", "TOO-LONG-NETBIOS-NAME", ""})}, {1, text(15)}}));
         r.__set_dnsName(*rc::gen::weightedOneOf<std::string>({{1, host()}, {1, text(255)}}));
         return r;
-    });
+    }));
 }
 
 rc::Gen<common::QVUser> qvUser(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         common::QVUser r;
         r.__set_uid(*i32({500, 1000}));
         r.__set_lastUpdated(*marker(m));
@@ -374,12 +399,12 @@ rc::Gen<common::QVUser> qvUser(Marker m)
         if (present())
             r.__set_groups(*textList(accountName()));
         return r;
-    });
+    }));
 }
 
 rc::Gen<common::QVGroup> qvGroup(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         common::QVGroup r;
         r.__set_gid(*i32({500, 1000}));
         r.__set_lastUpdated(*marker(m));
@@ -387,23 +412,23 @@ rc::Gen<common::QVGroup> qvGroup(Marker m)
         r.__set_description(*text(256));
         r.__set_groupUsers(*textList(accountName()));
         return r;
-    });
+    }));
 }
 
 rc::Gen<common::QVUserDatabase> qvUserDatabase(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         common::QVUserDatabase r;
         r.__set_domain(*qvDomain());
         r.__set_users(*listOf(qvUser(m), 4));
         r.__set_groups(*listOf(qvGroup(m), 4));
         return r;
-    });
+    }));
 }
 
 rc::Gen<common::CertInfo> certInfo()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         common::CertInfo r;
         r.__set_error(*i32({2, 3}));
         r.__set_version(*i32({3}));
@@ -414,12 +439,12 @@ rc::Gen<common::CertInfo> certInfo()
         r.__set_expireDate(*text(64));
         r.__set_certHostName(*host());
         return r;
-    });
+    }));
 }
 
 rc::Gen<common::RDGatewayConnectionStatistic> gatewayConnectionStatistic()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         common::RDGatewayConnectionStatistic r;
         r.__set_connectionCookie(*text(64));
         r.__set_connectionID(*i32());
@@ -440,26 +465,26 @@ rc::Gen<common::RDGatewayConnectionStatistic> gatewayConnectionStatistic()
         if (present())
             r.__set_countryCodeTarget(*rc::gen::weightedOneOf<std::string>({{2, oneOfTexts({"DE", "US", "", "de", "XX"})}, {1, text(8)}}));
         return r;
-    });
+    }));
 }
 
 rc::Gen<common::Icon> icon()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         common::Icon r;
         r.__set_iconType(static_cast<common::ResourceType::type>(
             *rc::gen::weightedOneOf<std::int32_t>({{3, rc::gen::element<std::int32_t>(0, 1, 2, 3, 16, 32, 48, 64, 100, 256)},
                                                   {1, i32({4, 17, -1})}})));
         r.__set_data(*bytes(48));
         return r;
-    });
+    }));
 }
 
 // main
 
 rc::Gen<mainwire::UpdateInformation> updateInformation()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         mainwire::UpdateInformation r;
         r.__set_hashedOSID(*text(64));
         r.__set_software(*text(64));
@@ -474,24 +499,24 @@ rc::Gen<mainwire::UpdateInformation> updateInformation()
         r.__set_productDate(*text(64));
         r.__set_filterBranches(*text(64));
         return r;
-    });
+    }));
 }
 
 rc::Gen<common::SSLConfig> sslConfig()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         common::SSLConfig r;
         r.__set_tlsv10(*rc::gen::arbitrary<bool>());
         r.__set_tlsv11(*rc::gen::arbitrary<bool>());
         r.__set_tlsv12(*rc::gen::arbitrary<bool>());
         r.__set_tlsv13(*rc::gen::arbitrary<bool>());
         return r;
-    });
+    }));
 }
 
 rc::Gen<mainwire::ServerConfig> serverConfig()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         mainwire::ServerConfig r;
         r.__set_port(*i16({443, 80, 8443, 3389}));
         r.__set_cookiesha256key(*rc::gen::weightedOneOf<std::string>(
@@ -543,12 +568,12 @@ rc::Gen<mainwire::ServerConfig> serverConfig()
         if (present())
             r.__set_kdcProxyEnabled(*rc::gen::arbitrary<bool>());
         return r;
-    });
+    }));
 }
 
 rc::Gen<mainwire::WOLEntry> wolEntry(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         mainwire::WOLEntry r;
         r.__set_id(*i32());
         r.__set_lastUpdated(*marker(m));
@@ -556,35 +581,35 @@ rc::Gen<mainwire::WOLEntry> wolEntry(Marker m)
         r.__set_MACAddress(*macAddress());
         r.__set_SecureOnPW(*rc::gen::weightedOneOf<std::string>({{1, macAddress()}, {1, text(32)}}));
         return r;
-    });
+    }));
 }
 
 rc::Gen<mainwire::WOLProxy> wolProxy(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         mainwire::WOLProxy r;
         r.__set_id(*i32());
         r.__set_lastUpdated(*marker(m));
         r.__set_host(*host());
         r.__set_port(*i16({9, 7, 443}));
         return r;
-    });
+    }));
 }
 
 rc::Gen<mainwire::KDCProxyInfo> kdcProxyInfo()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         mainwire::KDCProxyInfo r;
         r.__set_active(*rc::gen::arbitrary<bool>());
         r.__set_deactivationMessage(*text(512));
         r.__set_kdcProxies(*textList(host()));
         return r;
-    });
+    }));
 }
 
 rc::Gen<mainwire::BackupInfo> backupInfo()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         mainwire::BackupInfo r;
         r.__set_upgradeBackups(*i32());
         r.__set_automaticBackups(*i32());
@@ -592,24 +617,24 @@ rc::Gen<mainwire::BackupInfo> backupInfo()
         r.__set_backupDirectory(*text(260));
         r.__set_backupFiles(*textList(text(260)));
         return r;
-    });
+    }));
 }
 
 rc::Gen<mainwire::ServerInfo> serverInfo()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         mainwire::ServerInfo r;
         r.__set_gatewayDisabled(*rc::gen::arbitrary<bool>());
         r.__set_webAccessDisabled(*rc::gen::arbitrary<bool>());
         if (present())
             r.__set_rdWebClientDisabled(*rc::gen::arbitrary<bool>());
         return r;
-    });
+    }));
 }
 
 rc::Gen<mainwire::AllData> mainAllData(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         mainwire::AllData r;
         r.__set_serverConfig(*serverConfig());
         r.__set_wolEntries(*listOf(wolEntry(m), 4));
@@ -619,14 +644,14 @@ rc::Gen<mainwire::AllData> mainAllData(Marker m)
         if (present())
             r.__set_kdcProxyInfo(*kdcProxyInfo());
         return r;
-    });
+    }));
 }
 
 // gateway
 
 rc::Gen<rdgateway::RDGatewayServerConfig> gatewayServerConfig()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         rdgateway::RDGatewayServerConfig r;
         r.__set_consentEnabled(*rc::gen::arbitrary<bool>());
         r.__set_consentForced(*rc::gen::arbitrary<bool>());
@@ -644,24 +669,24 @@ rc::Gen<rdgateway::RDGatewayServerConfig> gatewayServerConfig()
         if (present())
             r.__set_windowsEventLog(*rc::gen::arbitrary<bool>());
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdgateway::RDGatewayConfig> gatewayConfig(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdgateway::RDGatewayConfig r;
         r.__set_connectionAuthorizations(*listOf(clientPolicy(m), 4));
         r.__set_resourceAuthorizations(*listOf(serverPolicy(m), 4));
         r.__set_serverConfig(*gatewayServerConfig());
         r.__set_lastUpdated(*timeStamp());
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdgateway::RDGatewayServerStatistic> gatewayServerStatistic()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         rdgateway::RDGatewayServerStatistic r;
         r.__set_totalConnections(*i32());
         r.__set_userConnected(*i32());
@@ -669,14 +694,14 @@ rc::Gen<rdgateway::RDGatewayServerStatistic> gatewayServerStatistic()
         r.__set_connectionAuthPol(*i32());
         r.__set_resourceAuthPol(*i32());
         return r;
-    });
+    }));
 }
 
 // web access
 
 rc::Gen<rdwebaccess::Resource> resource(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdwebaccess::Resource r;
         r.__set_id(*recordId());
         r.__set_title(*text(256));
@@ -730,12 +755,12 @@ rc::Gen<rdwebaccess::Resource> resource(Marker m)
             r.__set_camerasToRedirect(*rc::gen::weightedOneOf<std::string>(
                 {{2, oneOfTexts({"*", "", "\\\\?\\usb#vid_0c45;", "*;-\\\\?\\usb#vid_0c45"})}, {1, text(256)}}));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebaccess::TerminalServer> terminalServer(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdwebaccess::TerminalServer r;
         r.__set_id(*recordId());
         r.__set_title(*text(256));
@@ -743,12 +768,12 @@ rc::Gen<rdwebaccess::TerminalServer> terminalServer(Marker m)
         r.__set_alternateHostname(*host());
         r.__set_lastUpdated(*marker(m));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebaccess::GatewayServer> gatewayServer(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdwebaccess::GatewayServer r;
         r.__set_id(*recordId());
         r.__set_title(*text(256));
@@ -761,12 +786,12 @@ rc::Gen<rdwebaccess::GatewayServer> gatewayServer(Marker m)
         if (present())
             r.__set_ignoredforrdwebclient(*rc::gen::arbitrary<bool>());
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebaccess::StdSettings> stdSettings(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdwebaccess::StdSettings r;
         r.__set_type(*i16({2, 300}));
         r.__set_name(*rc::gen::weightedOneOf<std::string>(
@@ -779,12 +804,12 @@ rc::Gen<rdwebaccess::StdSettings> stdSettings(Marker m)
         if (present())
             r.__set_intdata(*i32());
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebaccess::VLWorkStationAgent> workstationAgent(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdwebaccess::VLWorkStationAgent r;
         r.__set_id(*i32());
         r.__set_host(*host());
@@ -798,23 +823,23 @@ rc::Gen<rdwebaccess::VLWorkStationAgent> workstationAgent(Marker m)
         r.__set_hasPassword(*rc::gen::arbitrary<bool>());
         r.__set_gatewayID(*recordId());
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebaccess::AllowList> allowList()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         rdwebaccess::AllowList r;
         r.__set_disabled(*rc::gen::arbitrary<bool>());
         r.__set_items(*textList(rc::gen::weightedOneOf<std::string>({{1, address()}, {1, host()}}), 8));
         r.__set_lastUpdated(*timeStamp());
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebaccess::ServerConfig> webAccessServerConfig()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         rdwebaccess::ServerConfig r;
         r.__set_lastUpdated(*timeStamp());
         r.__set_signRDPFiles(*rc::gen::arbitrary<bool>());
@@ -826,12 +851,12 @@ rc::Gen<rdwebaccess::ServerConfig> webAccessServerConfig()
         r.__set_customWebApp(*rc::gen::arbitrary<bool>());
         r.__set_customWebAppPath(*text(260));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebaccess::AllData> webAccessAllData(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdwebaccess::AllData r;
         r.__set_config(*webAccessServerConfig());
         r.__set_resources(*listOf(resource(m), 3));
@@ -841,37 +866,37 @@ rc::Gen<rdwebaccess::AllData> webAccessAllData(Marker m)
         r.__set_stdValues(*listOf(stdSettings(m), 4));
         r.__set_allowList(*allowList());
         return r;
-    });
+    }));
 }
 
 // security
 
 rc::Gen<security::IpOrRangeEntry> ipOrRangeEntry(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         security::IpOrRangeEntry r;
         r.__set_ipOrRange(*address());
         r.__set_optionsMask(*mask32(3));
         r.__set_lastUpdated(*marker(m));
         return r;
-    });
+    }));
 }
 
 rc::Gen<security::BFPEntry> bfpEntry()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         security::BFPEntry r;
         r.__set_ip(*address());
         r.__set_countryCode(*rc::gen::weightedOneOf<std::string>({{2, oneOfTexts({"DE", "US", "", "XX"})}, {1, text(8)}}));
         r.__set_events(*listOf(timeStamp(), 4));
         r.__set_blockedUntil(*i64({60, 3600}));
         return r;
-    });
+    }));
 }
 
 rc::Gen<security::LogonHours> logonHours(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         const auto daySeconds = [] { return *i32({3600, 28800, 61200, 86340, 86399, 86400, 86401}); };
         security::LogonHours r;
         r.__set_lastUpdated(*marker(m));
@@ -901,12 +926,12 @@ rc::Gen<security::LogonHours> logonHours(Marker m)
         r.__set_sundayFromTime(daySeconds());
         r.__set_sundayToTime(daySeconds());
         return r;
-    });
+    }));
 }
 
 rc::Gen<security::ACMEProvider> acmeProvider(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         security::ACMEProvider r;
         r.__set_lastUpdated(*marker(m));
         r.__set_id(*i32({2, 3}));
@@ -921,12 +946,12 @@ rc::Gen<security::ACMEProvider> acmeProvider(Marker m)
         r.__set_renewDaysBeforeExpiry(*i32({30, 89, 90}));
         r.__set_eccCertificate(*rc::gen::arbitrary<bool>());
         return r;
-    });
+    }));
 }
 
 rc::Gen<security::ACMELogEntry> acmeLogEntry()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         security::ACMELogEntry r;
         r.__set_type(*i8({2, 3}));
         r.__set_timestamp(*timeStamp());
@@ -934,12 +959,12 @@ rc::Gen<security::ACMELogEntry> acmeLogEntry()
         r.__set_details(*text(4096));
         r.__set_logID(*i32());
         return r;
-    });
+    }));
 }
 
 rc::Gen<security::ServerConfig> securityServerConfig(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         security::ServerConfig r;
         r.__set_geoipEnabled(*rc::gen::arbitrary<bool>());
         r.__set_geoipToken(*text(256));
@@ -973,12 +998,12 @@ rc::Gen<security::ServerConfig> securityServerConfig(Marker m)
         if (present())
             r.__set_acmePersistentChallengeInstalled(*rc::gen::arbitrary<bool>());
         return r;
-    });
+    }));
 }
 
 rc::Gen<security::AllData> securityAllData(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         security::AllData r;
         r.__set_serverconfig(*securityServerConfig(m));
         if (present())
@@ -1000,14 +1025,14 @@ rc::Gen<security::AllData> securityAllData(Marker m)
         if (present())
             r.__set_acmeCAAIdentity(*text(1024));
         return r;
-    });
+    }));
 }
 
 // web client
 
 rc::Gen<rdwebclient::ServerConfig> webClientServerConfig()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         rdwebclient::ServerConfig r;
         r.__set_lastUpdated(*timeStamp());
         r.__set_coreWebAppDisabled(*i8({2, 3}));
@@ -1045,12 +1070,12 @@ rc::Gen<rdwebclient::ServerConfig> webClientServerConfig()
              {1, text(256)}})));
         r.__set_customIntegrationExtraServerPath(*text(260));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebclient::CustomIntegrationToken> customIntegrationToken(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdwebclient::CustomIntegrationToken r;
         r.__set_lastUpdated(*marker(m));
         r.__set_id(*i32({2}));
@@ -1059,12 +1084,12 @@ rc::Gen<rdwebclient::CustomIntegrationToken> customIntegrationToken(Marker m)
         r.__set_enabled(*rc::gen::arbitrary<bool>());
         r.__set_allowedIPs(*textList(address()));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebclient::ProxyStatistic> proxyStatistic()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         rdwebclient::ProxyStatistic r;
         r.__set_connectionID(*i32());
         r.__set_userName(*accountName());
@@ -1080,12 +1105,12 @@ rc::Gen<rdwebclient::ProxyStatistic> proxyStatistic()
         r.__set_countryCodeClient(*rc::gen::weightedOneOf<std::string>({{2, oneOfTexts({"DE", "US", "", "XX"})}, {1, text(8)}}));
         r.__set_countryCodeTarget(*rc::gen::weightedOneOf<std::string>({{2, oneOfTexts({"DE", "US", "", "XX"})}, {1, text(8)}}));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebclient::ServerStatistic> webClientServerStatistic()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         rdwebclient::ServerStatistic r;
         r.__set_totalConnections(*i32());
         r.__set_userConnected(*i32());
@@ -1093,26 +1118,26 @@ rc::Gen<rdwebclient::ServerStatistic> webClientServerStatistic()
         r.__set_clientPolicies(*i32());
         r.__set_serverPolicies(*i32());
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdwebclient::AllData> webClientAllData(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdwebclient::AllData r;
         r.__set_serverConfig(*webClientServerConfig());
         r.__set_clientPolicies(*listOf(clientPolicy(m), 4));
         r.__set_serverPolicies(*listOf(serverPolicy(m), 4));
         r.__set_customIntegrationTokens(*listOf(customIntegrationToken(m), 3));
         return r;
-    });
+    }));
 }
 
 // authenticator
 
 rc::Gen<rdauthenticator::ServerConfig> authenticatorServerConfig()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         rdauthenticator::ServerConfig r;
         r.__set_enabled(*rc::gen::arbitrary<bool>());
         r.__set_enableRDGateway(*rc::gen::arbitrary<bool>());
@@ -1150,23 +1175,23 @@ rc::Gen<rdauthenticator::ServerConfig> authenticatorServerConfig()
         if (present())
             r.__set_npsEnableRDWebClientConnection(*rc::gen::arbitrary<bool>());
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdauthenticator::TokenList> tokenList(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdauthenticator::TokenList r;
         r.__set_tokens(*textList(rc::gen::weightedOneOf<std::string>(
             {{2, oneOfTexts({"1234", "12345678", "0000", "abcd", ""})}, {1, text(64)}})));
         r.__set_lastUpdated(*marker(m));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdauthenticator::AuthenticatorRegistration> authenticatorRegistration(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdauthenticator::AuthenticatorRegistration r;
         r.__set_id(*recordId());
         r.__set_tokenUsed(*text(64));
@@ -1175,12 +1200,12 @@ rc::Gen<rdauthenticator::AuthenticatorRegistration> authenticatorRegistration(Ma
         r.__set_description(*text(256));
         r.__set_lastUpdated(*marker(m));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdauthenticator::AuthenticatorUser> authenticatorUser(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdauthenticator::AuthenticatorUser r;
         r.__set_canAutoRegister(*rc::gen::arbitrary<bool>());
         r.__set_nextTokenNumber(*i32());
@@ -1189,23 +1214,23 @@ rc::Gen<rdauthenticator::AuthenticatorUser> authenticatorUser(Marker m)
         r.__set_authenticators(*listOf(authenticatorRegistration(m), 3));
         r.__set_lastUpdated(*marker(m));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdauthenticator::TemporaryDisabled2FAForUser> temporaryDisabled2FA(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdauthenticator::TemporaryDisabled2FAForUser r;
         r.__set_lastUpdated(*marker(m));
         r.__set_userName(*accountName());
         r.__set_disabledUntil(*timeStamp());
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdauthenticator::QRCodeData> qrCodeData()
 {
-    return rc::gen::exec([] {
+    return decoded(rc::gen::exec([] {
         rdauthenticator::QRCodeData r;
         r.__set_shortLivingAuthenticatorAutorizationToken(*text(256));
         r.__set_usedToken(*text(64));
@@ -1213,18 +1238,18 @@ rc::Gen<rdauthenticator::QRCodeData> qrCodeData()
         r.__set_port(*i16({443}));
         r.__set_timeout(*i32({1200}));
         return r;
-    });
+    }));
 }
 
 rc::Gen<rdauthenticator::AllData> authenticatorAllData(Marker m)
 {
-    return rc::gen::exec([m] {
+    return decoded(rc::gen::exec([m] {
         rdauthenticator::AllData r;
         r.__set_serverconfig(*authenticatorServerConfig());
         r.__set_authenticators(*listOf(authenticatorUser(m), 3));
         r.__set_temporaryDisabled2FAForUsers(*listOf(temporaryDisabled2FA(m), 3));
         return r;
-    });
+    }));
 }
 
 } // namespace quorvane::testsupport::gen

@@ -14,8 +14,10 @@
 // steer the console's branches: every enumeration value and device bit the
 // console knows, 0, -1, the type's limits and one past a field's limit.
 //
-// An optional field that is absent holds the record's default, as it does
-// after the wire decoded a record without it.
+// Every record is written with the binary protocol and read back, so that it
+// is exactly what the console receives: each field that arrived marked as set
+// (the generated setters do not mark fields of default requiredness), and an
+// optional field that is absent holding the record's default.
 //
 // Properties run these with a fixed seed and a bounded count; see
 // RecordProperty.h for the runner that the suite's QTest functions use.

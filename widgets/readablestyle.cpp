@@ -261,6 +261,12 @@ void installReadableStyle()
     if (qobject_cast<ReadableStyle*>(QApplication::style()))
         return;
     QApplication::setStyle(new ReadableStyle(QApplication::style()->objectName()));
+    // A palette the application set before (a dark one) gets readable links
+    // too; one that needs nothing is left as it is.
+    QPalette palette = QApplication::palette();
+    QApplication::style()->polish(palette);
+    if (palette != QApplication::palette())
+        QApplication::setPalette(palette);
 }
 
 } // namespace veltrano::gui

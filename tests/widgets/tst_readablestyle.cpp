@@ -107,8 +107,18 @@ private slots:
     void initTestCase()
     {
         QApplication::setStyle(QStringLiteral("fusion"));
+        // A dark palette the application set before the style: its links
+        // become readable when the style comes.
+        const QPalette before = QApplication::palette();
+        QPalette dark = darkPalette();
+        dark.setColor(QPalette::Link, QColor(42, 130, 218));
+        QApplication::setPalette(dark);
         veltrano::gui::installReadableStyle();
         QVERIFY(qobject_cast<ReadableStyle*>(QApplication::style()));
+        QVERIFY(veltrano::gui::contrastRatio(QApplication::palette().color(QPalette::Link),
+                                             QApplication::palette().color(QPalette::Window))
+                >= 4.5);
+        QApplication::setPalette(before);
         // Once is enough: a second call keeps the style.
         QStyle* installed = QApplication::style();
         veltrano::gui::installReadableStyle();

@@ -8,7 +8,6 @@
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "KmqQuorvaneTransportLimits.h"
 #include "MainWindowInterface.h"
-#include "SecretFields.h"
 #include "SessionFailure.h"
 
 #include "QuorvaneService.h"
@@ -18,15 +17,12 @@
 #include "RDSecurityAdminService.h"
 #include "RDWebClientAdminService.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 #include <QTimerEvent>
-#include <QWidget>
 #include <QtDebug>
 
 #include <thrift/protocol/TMultiplexedProtocol.h>
@@ -66,9 +62,8 @@ QString g_sessionChangesNote;
 QString g_lastCallFailure;
 bool g_lastCallUnanswered = false;
 CallFailure g_lastCallFailureKind = CallFailure::None;
-// While a failed call logs out: the call, and the windows the logout closed.
+// While a failed call logs out: the call.
 QString g_sessionFailedCall;
-QStringList g_closedWindows;
 // A timer whose timeout is running (see PollTimerRestarter).
 struct FiringTimer {
     QPointer<QTimer> timer;
@@ -821,33 +816,16 @@ void AppContextQuorvaneAdmin::setLoggedIn(bool value)
         isCheckPortSupported_ = false;
         isKDCProxySupported_ = false;
 
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            const QWidgetList widgets = QApplication::topLevelWidgets();
-            for (QWidget* widget : widgets) {
-                if (!widget->isWindow())
-                    continue;
-                const QString name = widget->objectName();
-                if (name == QLatin1String("ConnectDialog") || name == QLatin1String("MainWindow"))
-                    continue;
-                // An editor (a dialog, not a message) loses what was typed.
-                if (widget->isVisible() && qobject_cast<QDialog*>(widget) && !qobject_cast<QMessageBox*>(widget))
-                    g_closedWindows << widget->windowTitle();
-                widget->close();
-            }
-        }
-
-        // The fields that show a secret let go of it first (wiped), so that
-        // the cache's wipe below finds the secrets no longer shared.
-        emptySecretFields();
         // Nothing of this session may reach the next one (another server
         // may support fewer areas, and Save must never send them there).
         resetAllAreas();
         QList<QSharedPointer<veltrano::data::QWarningError>> empty;
         setWarningsErrors(empty);
     }
+    // The window closes what it showed of the session (its editors and the
+    // secrets in its fields, which wipe what they let go of).
     if (mainWindow_)
         mainWindow_->setConnected(value);
-    g_closedWindows.clear();
 }
 
 void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TException& e)
@@ -992,11 +970,6 @@ CallFailure lastCallFailureKind()
 QString sessionFailedCall()
 {
     return g_sessionFailedCall;
-}
-
-QStringList windowsClosedBySessionEnd()
-{
-    return g_closedWindows;
 }
 
 } // namespace veltrano::kmqquorvane

@@ -14,6 +14,8 @@
 #include "serverpage.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -307,10 +309,27 @@ void MainWindow::setConnected(bool connected)
     }
 }
 
+QStringList MainWindow::closeWindowsOfTheSession()
+{
+    QStringList editors;
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets) {
+        if (widget == this || !widget->isWindow() || qobject_cast<ConnectDialog*>(widget))
+            continue;
+        // An editor (a dialog, not a message) loses what was typed.
+        if (widget->isVisible() && qobject_cast<QDialog*>(widget) && !qobject_cast<QMessageBox*>(widget))
+            editors << widget->windowTitle();
+        widget->close();
+    }
+    return editors;
+}
+
 void MainWindow::sessionEnded(bool loaded)
 {
-    // Nothing of the ended session stays on the pages, hidden or not: the
-    // next server must not show the last one's values.
+    // Nothing of the ended session stays open over the window or on the
+    // pages, hidden or not: the next server must not show the last one's
+    // values.
+    const QStringList closed = closeWindowsOfTheSession();
     m_rejectedInput->clear();
     // A page not built yet shows nothing of the session.
     for (Page* page : qAsConst(m_pages)) {
@@ -325,7 +344,7 @@ void MainWindow::sessionEnded(bool loaded)
     m_sessionEndFailure = failure;
     m_sessionEndCall = veltrano::kmqquorvane::sessionFailedCall();
     if (loaded && !failure.isEmpty())
-        showConnectionLost(failure, veltrano::kmqquorvane::sessionChangesNote());
+        showConnectionLost(failure, veltrano::kmqquorvane::sessionChangesNote(), closed);
 }
 
 void MainWindow::initConnectionLostLine()
@@ -353,7 +372,7 @@ void MainWindow::initConnectionLostLine()
     m_connectionLostLabel = line;
 }
 
-void MainWindow::showConnectionLost(const QString& reason, const QString& changesNote)
+void MainWindow::showConnectionLost(const QString& reason, const QString& changesNote, const QStringList& closed)
 {
     // The call that failed and why, what an open editor held, and what
     // became of the unsaved changes.
@@ -361,7 +380,6 @@ void MainWindow::showConnectionLost(const QString& reason, const QString& change
     QString text = call.isEmpty()
         ? tr("The connection to %1 was lost (%2).").arg(context()->hostname(), reason)
         : tr("The connection to %1 was lost during %2 (%3).").arg(context()->hostname(), call, reason);
-    const QStringList closed = veltrano::kmqquorvane::windowsClosedBySessionEnd();
     if (closed.size() == 1 && !closed.first().isEmpty())
         text += QLatin1Char(' ')
             + tr("The window \"%1\" that was open was closed; the changes made in it were not kept.")

@@ -52,10 +52,6 @@ CallFailure lastCallFailureKind();
 // call that failed, in the administrator's words ("the connection check").
 QString sessionFailedCall();
 
-// At the same time: the titles of the windows the session end closed (an
-// editor open over the main window); their changes were not kept.
-QStringList windowsClosedBySessionEnd();
-
 // A remote call ("ping") in the administrator's words ("the connection
 // check"); a call without words of its own is "a request to the server".
 QString remoteCallInWords(const char* what);

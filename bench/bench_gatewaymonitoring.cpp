@@ -18,6 +18,8 @@
 #include "StandinServer.h"
 #include "gateway/GatewayStandin.h"
 #include "gatewaypage.h"
+#include "QSortedConnectionModels.h"
+#include "monitoringtab.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -124,7 +126,7 @@ int main(int argc, char** argv)
     // The console's tick from the answer: the context's conversion, then
     // the page's refill.
     const std::function<void(const std::vector<Record>&)> consoleRefill = [page](const std::vector<Record>& list) {
-        page->rdgwRefillClientStatistics(QClientStatistic::fromThriftList(list));
+        page->monitoringTab()->showList(QClientStatistic::fromThriftList(list));
     };
 
     consoleRefill(lists[0]); // warm-up

@@ -20,6 +20,8 @@
 #include "mainwindow.h"
 #include "webclient/QWebClientStatistics.h"
 #include "webclient/WebClientStandin.h"
+#include "QSortedConnectionModels.h"
+#include "monitoringtab.h"
 #include "webclientpage.h"
 
 #include <QApplication>
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
     page->stopTimers();
     QApplication::processEvents();
     view->selectRow(n / 2);
-    const qint32 selected = page->currentSession() ? page->currentSession()->connectionID() : -1;
+    const qint32 selected = page->monitoringTab()->currentItem() ? page->monitoringTab()->currentItem()->connectionID() : -1;
 
     // The remote call alone, and the whole tick as the timer runs it.
     QElapsedTimer clock;
@@ -104,7 +106,7 @@ int main(int argc, char** argv)
         (void)ctx->rdwcGetProxyStatistics();
         fetchTimes.push_back(clock.nsecsElapsed() / 1e6);
         clock.start();
-        page->rdwcUpdateClientStatistics();
+        page->monitoringTab()->updateSessions();
         QApplication::processEvents();
         tickTimes.push_back(clock.nsecsElapsed() / 1e6);
     }
@@ -127,7 +129,7 @@ int main(int argc, char** argv)
     // The console's tick from the answer: the context's conversion, then
     // the page's refill.
     const std::function<void(const std::vector<Record>&)> consoleRefill = [page](const std::vector<Record>& list) {
-        page->rdwcShowClientStatistics(QProxyStatistic::fromThriftList(list));
+        page->monitoringTab()->showList(QProxyStatistic::fromThriftList(list));
     };
 
     consoleRefill(lists[0]); // warm-up
@@ -159,7 +161,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the page's timers ran during the ticks: the figures are not its refill's alone\n");
         return 1;
     }
-    const bool kept = page->currentSession() && page->currentSession()->connectionID() == selected;
+    const bool kept = page->monitoringTab()->currentItem() && page->monitoringTab()->currentItem()->connectionID() == selected;
 
     char note[160];
     std::snprintf(note, sizeof note, "remote call %.2f ms, whole tick as the timer runs it %.2f ms (medians)",

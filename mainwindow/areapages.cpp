@@ -8,6 +8,7 @@
 #include "serverpage.h"
 #include "usermanagementpage.h"
 #include "webaccesspage.h"
+#include "webclientcustomintegrationtab.h"
 #include "webclientpage.h"
 
 namespace veltrano::gui {
@@ -49,12 +50,12 @@ void AreaPages::rdauUpdateConfig() { m_serverPage->rdauUpdateConfig(); }
 void AreaPages::rdauUpdateUserList() { m_serverPage->rdauUpdateUserList(); }
 void AreaPages::rdauSetTabsVisible(bool visible) { m_serverPage->rdauSetTabsVisible(visible); }
 
-void AreaPages::rdgwUpdateClientPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateClientPolicyList); }
-void AreaPages::rdgwUpdateServerPolicyList() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateServerPolicyList); }
+void AreaPages::rdgwUpdateClientPolicyList() { fillBuilt<ConnectionPage>(m_gatewayPage, &ConnectionPage::updateClientPolicyList); }
+void AreaPages::rdgwUpdateServerPolicyList() { fillBuilt<ConnectionPage>(m_gatewayPage, &ConnectionPage::updateServerPolicyList); }
 // The live figures and lists are asked for on the tab on the screen only.
-void AreaPages::rdgwUpdateServerStatusPage() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateShownServerStatusPage); }
-void AreaPages::rdgwUpdateClientStatistics() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateShownClientStatistics); }
-void AreaPages::rdgwUpdateConfig() { fillBuilt(m_gatewayPage, &gateway::GatewayPage::rdgwUpdateConfig); }
+void AreaPages::rdgwUpdateServerStatusPage() { fillBuilt<ConnectionPage>(m_gatewayPage, &ConnectionPage::updateShownServerStatus); }
+void AreaPages::rdgwUpdateClientStatistics() { fillBuilt<ConnectionPage>(m_gatewayPage, &ConnectionPage::updateShownSessions); }
+void AreaPages::rdgwUpdateConfig() { fillBuilt<ConnectionPage>(m_gatewayPage, &ConnectionPage::updateConfig); }
 
 void AreaPages::rdwaUpdateOverview() { fillBuilt(m_webAccessPage, &webaccess::WebAccessPage::rdwaUpdateOverview); }
 void AreaPages::rdwaUpdateResourceList() { fillBuilt(m_webAccessPage, &webaccess::WebAccessPage::rdwaUpdateResourceList); }
@@ -74,11 +75,15 @@ void AreaPages::rdsecUpdateDenyIpRangeList() { fillBuilt(m_securityPage, &securi
 void AreaPages::rdsecUpdateAllowIpRangeList() { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateAllowIpRangeList); }
 void AreaPages::rdsecUpdateBFPBlockedClientsList() { fillBuilt(m_securityPage, &security::SecurityPage::rdsecUpdateBFPBlockedClientsList); }
 
-void AreaPages::rdwcUpdateConfig() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateConfig); }
-void AreaPages::rdwcUpdateClientPolicyList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateClientPolicyList); }
-void AreaPages::rdwcUpdateServerPolicyList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateServerPolicyList); }
-void AreaPages::rdwcUpdateServerStatusPage() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateShownServerStatusPage); }
-void AreaPages::rdwcUpdateClientStatistics() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateShownClientStatistics); }
-void AreaPages::rdwcUpdateCustomIntegrationTokenList() { fillBuilt(m_webClientPage, &webclient::WebClientPage::rdwcUpdateCustomIntegrationTokenList); }
+void AreaPages::rdwcUpdateConfig() { fillBuilt<ConnectionPage>(m_webClientPage, &ConnectionPage::updateConfig); }
+void AreaPages::rdwcUpdateClientPolicyList() { fillBuilt<ConnectionPage>(m_webClientPage, &ConnectionPage::updateClientPolicyList); }
+void AreaPages::rdwcUpdateServerPolicyList() { fillBuilt<ConnectionPage>(m_webClientPage, &ConnectionPage::updateServerPolicyList); }
+void AreaPages::rdwcUpdateServerStatusPage() { fillBuilt<ConnectionPage>(m_webClientPage, &ConnectionPage::updateShownServerStatus); }
+void AreaPages::rdwcUpdateClientStatistics() { fillBuilt<ConnectionPage>(m_webClientPage, &ConnectionPage::updateShownSessions); }
+void AreaPages::rdwcUpdateCustomIntegrationTokenList()
+{
+    if (m_webClientPage && m_webClientPage->isBuilt())
+        fillBuilt(m_webClientPage->customIntegrationTab(), &webclient::WebClientCustomIntegrationTab::rdwcUpdateCustomIntegrationTokenList);
+}
 
 } // namespace veltrano::gui

@@ -9,11 +9,14 @@
 #include "SessionFailure.h"
 #include "certificatetrustdialog.h"
 #include "connectdialog.h"
+#include "secretclipboard.h"
 #include "sidebar.h"
 #include "ui_mainwindow.h"
 #include "serverpage.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -308,10 +311,29 @@ void MainWindow::setConnected(bool connected)
     }
 }
 
+QStringList MainWindow::closeWindowsOfTheSession()
+{
+    QStringList editors;
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets) {
+        if (widget == this || !widget->isWindow() || qobject_cast<ConnectDialog*>(widget))
+            continue;
+        // An editor (a dialog, not a message) loses what was typed.
+        if (widget->isVisible() && qobject_cast<QDialog*>(widget) && !qobject_cast<QMessageBox*>(widget))
+            editors << widget->windowTitle();
+        widget->close();
+    }
+    return editors;
+}
+
 void MainWindow::sessionEnded(bool loaded)
 {
-    // Nothing of the ended session stays on the pages, hidden or not: the
-    // next server must not show the last one's values.
+    // Nothing of the ended session stays open over the window or on the
+    // pages, hidden or not: the next server must not show the last one's
+    // values.
+    const QStringList closed = closeWindowsOfTheSession();
+    // A secret copied in this session leaves the clipboard with it.
+    clearSecretFromClipboard();
     m_rejectedInput->clear();
     // A page not built yet shows nothing of the session.
     for (Page* page : qAsConst(m_pages)) {
@@ -326,7 +348,7 @@ void MainWindow::sessionEnded(bool loaded)
     m_sessionEndFailure = failure;
     m_sessionEndCall = veltrano::kmqquorvane::sessionFailedCall();
     if (loaded && !failure.isEmpty())
-        showConnectionLost(failure, veltrano::kmqquorvane::sessionChangesNote());
+        showConnectionLost(failure, veltrano::kmqquorvane::sessionChangesNote(), closed);
 }
 
 void MainWindow::initConnectionLostLine()
@@ -354,7 +376,7 @@ void MainWindow::initConnectionLostLine()
     m_connectionLostLabel = line;
 }
 
-void MainWindow::showConnectionLost(const QString& reason, const QString& changesNote)
+void MainWindow::showConnectionLost(const QString& reason, const QString& changesNote, const QStringList& closed)
 {
     // The call that failed and why, what an open editor held, and what
     // became of the unsaved changes.
@@ -362,7 +384,6 @@ void MainWindow::showConnectionLost(const QString& reason, const QString& change
     QString text = call.isEmpty()
         ? tr("The connection to %1 was lost (%2).").arg(context()->hostname(), reason)
         : tr("The connection to %1 was lost during %2 (%3).").arg(context()->hostname(), call, reason);
-    const QStringList closed = veltrano::kmqquorvane::windowsClosedBySessionEnd();
     if (closed.size() == 1 && !closed.first().isEmpty())
         text += QLatin1Char(' ')
             + tr("The window \"%1\" that was open was closed; the changes made in it were not kept.")

@@ -157,8 +157,13 @@ private:
     // The session ended, whatever ended it: rejected input and the pages'
     // server data go; a failed call is told in the frame's line.
     void sessionEnded(bool loaded);
-    // The lost-connection line: why, and what became of the unsaved changes.
-    void showConnectionLost(const QString& reason, const QString& changesNote);
+    // At the session's end: closes every window open over this one (an
+    // editor, a message) but the connect dialog, and returns the titles of
+    // the editors among them (what was typed there is lost).
+    QStringList closeWindowsOfTheSession();
+    // The lost-connection line: why, what an open editor held (`closed`) and
+    // what became of the unsaved changes.
+    void showConnectionLost(const QString& reason, const QString& changesNote, const QStringList& closed = {});
 
     // Steps of connectToServer: the logon, then the connected window.
     bool openSession(const QString& host, int port, const QString& account, const QString& password);

@@ -4,6 +4,7 @@
 #include "Page.h"
 #include "PageHost.h"
 
+#include <QAction>
 #include <QLatin1String>
 #include <QLayout>
 #include <QPointer>
@@ -111,6 +112,14 @@ Page* PageTab::page() const
             return holder;
     }
     return nullptr;
+}
+
+QAction* PageTab::addPageAction(const QString& text, const QString& name)
+{
+    auto* action = new QAction(text, page() ? static_cast<QObject*>(page()) : this);
+    action->setObjectName(name);
+    connect(this, &QObject::destroyed, action, &QObject::deleteLater);
+    return action;
 }
 
 void PageTab::setTabShown(bool shown)

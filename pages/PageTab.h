@@ -14,6 +14,7 @@
 
 #include <cstddef>
 
+class QAction;
 class QShowEvent;
 class QTabWidget;
 
@@ -118,6 +119,11 @@ protected:
     QTabWidget* tabWidget() const;
     // The page that holds the tab, or null before it is inserted.
     Page* page() const;
+
+    // For build(): an action of the tab named `name`. It sits with the
+    // page's objects (the tab's when the tab is in no page yet), where the
+    // page's names find it, and goes with the tab.
+    QAction* addPageAction(const QString& text, const QString& name);
 
 private:
     friend class Page;

@@ -4,7 +4,6 @@
 #include "gateway/QGatewayStatistics.h"
 #include "gatewaytabnames.h"
 
-#include <iterator>
 
 namespace veltrano::gui::gateway {
 
@@ -32,7 +31,7 @@ OverviewSource gatewayOverview()
 } // namespace
 
 GatewayOverviewTab::GatewayOverviewTab(PageHost& host, QWidget* parent)
-    : ConnectionOverviewTab(host, kGatewayOverviewNames, std::size(kGatewayOverviewNames), gatewayOverview(), parent)
+    : ConnectionOverviewTab(host, kGatewayOverviewNames, gatewayOverview(), parent)
 {
 }
 

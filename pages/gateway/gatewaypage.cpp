@@ -3,7 +3,10 @@
 #include "gatewaypage_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "QSortedConnectionModels.h"
 #include "clientpoliciestab.h"
+#include "gateway/QPolicies.h"
+#include "gateway/QRDGatewayServerConfigData.h"
 #include "gatewayoverviewtab.h"
 #include "gatewaysettingstab.h"
 #include "gatewaytabnames.h"
@@ -19,10 +22,8 @@ using veltrano::data::QClientPolicyPtr;
 using veltrano::data::QServerPolicyPtr;
 using veltrano::data::rdgateway::QClientStatistic;
 using veltrano::data::rdgateway::QClientStatisticPtr;
-using veltrano::data::rdgateway::QClientStatisticsModel;
 using veltrano::data::rdgateway::QSortedClientStatisticsModel;
 using veltrano::data::rdgateway::QRDGatewayServerConfigData;
-using veltrano::data::rdgateway::QRDGatewayServerConfigDataPtr;
 
 namespace veltrano::gui::gateway {
 
@@ -85,19 +86,10 @@ MonitoringSource<QSortedClientStatisticsModel> sessions()
     MonitoringSource<QSortedClientStatisticsModel> source;
     source.prefix = QStringLiteral("rdgw");
     source.fetch = [] { return gatewayContext()->rdgwGetConnectionStatistics(); };
-    source.session = [](const QClientStatisticPtr& connection) {
-        MonitoredSession session;
-        session.key = connection->connectionCookie();
-        session.userName = connection->userName();
-        session.targetComputer = connection->targetComputer();
-        session.targetCountry = connection->countryCodeTarget();
-        session.targetPort = connection->port();
-        // Sent to the server: what the gateway received from the client.
-        session.sentToServer = connection->bytesReceived();
-        session.sentToClient = connection->byteSent();
-        return session;
-    };
     source.key = [](const QClientStatisticPtr& connection) { return QVariant(connection->connectionCookie()); };
+    source.session = [key = source.key](const QClientStatisticPtr& connection) {
+        return monitoredSession(*connection, key(connection), connection->port());
+    };
     source.connectionType = [](const QClientStatisticPtr& connection) {
         return connection->transportMode() == QClientStatistic::ChunkedTransfer ? GatewayPage::tr("Chunked")
                                                                                 : GatewayPage::tr("WebSocket");
@@ -137,111 +129,45 @@ bool GatewayPage::serviceSupported() const
 void GatewayPage::build()
 {
     m_ui->setupUi(this);
-    m_overviewTab = new GatewayOverviewTab(host());
-    m_clientPoliciesTab = new ClientPoliciesTab(host(), kGatewayClientPoliciesNames, clientPolicies());
-    m_serverPoliciesTab = new ServerPoliciesTab(host(), kGatewayServerPoliciesNames, serverPolicies());
-    m_monitoringTab = new MonitoringTabOf<QSortedClientStatisticsModel>(host(), kGatewayMonitoringNames, sessions());
     m_settingsTab = new GatewaySettingsTab(host());
-    m_logonMessageTab = new LogonMessageTab(host(), kGatewayLogonMessageNames, messages());
-    m_systemMessageTab = new SystemMessageTab(host(), kGatewaySystemMessageNames, messages());
-    setUpTabs(m_ui->tabWidget, kTabBarsContext, kTabBars[0],
-              {m_overviewTab, m_clientPoliciesTab, m_serverPoliciesTab, m_monitoringTab, m_settingsTab,
-               m_logonMessageTab, m_systemMessageTab});
+    ConnectionTabs tabs;
+    tabs.overview = new GatewayOverviewTab(host());
+    tabs.clientPolicies = new ClientPoliciesTab(host(), kGatewayClientPoliciesNames, clientPolicies());
+    tabs.serverPolicies = new ServerPoliciesTab(host(), kGatewayServerPoliciesNames, serverPolicies());
+    tabs.monitoring = new MonitoringTabOf<QSortedClientStatisticsModel>(host(), kGatewayMonitoringNames, sessions());
+    tabs.logonMessage = new LogonMessageTab(host(), kGatewayLogonMessageNames, messages());
+    tabs.systemMessage = new SystemMessageTab(host(), kGatewaySystemMessageNames, messages());
+    setUpTabs(m_ui->tabWidget, kTabBarsContext, kTabBars[0], tabs, m_settingsTab);
     setUpBanner(m_ui->m_header_gateway, QStringLiteral(":/icons/gateway.svg"), QStringLiteral("RD Gateway"));
     setFocusChainSegment(kFormTabStops_gatewaypage);
 }
 
 bool GatewayPage::showRoute(MainWindowRoute route)
 {
-    Ui::GatewayPage* form = ui();
+    QTabWidget* tabWidget = ui()->tabWidget;
     switch (route) {
-    case GatewayOverview: return selectTab(form->tabWidget, m_overviewTab);
-    case GatewayClientPolicies: return selectTab(form->tabWidget, m_clientPoliciesTab);
-    case GatewayServerPolicies: return selectTab(form->tabWidget, m_serverPoliciesTab);
-    case GatewayMonitoring: return selectTab(form->tabWidget, m_monitoringTab);
-    case GatewaySettings: return selectTab(form->tabWidget, m_settingsTab);
-    case GatewayLogonMessage: return selectTab(form->tabWidget, m_logonMessageTab);
-    case GatewaySystemMessage: return selectTab(form->tabWidget, m_systemMessageTab);
+    case GatewayOverview: return selectTab(tabWidget, tabs().overview);
+    case GatewayClientPolicies: return selectTab(tabWidget, tabs().clientPolicies);
+    case GatewayServerPolicies: return selectTab(tabWidget, tabs().serverPolicies);
+    case GatewayMonitoring: return selectTab(tabWidget, tabs().monitoring);
+    case GatewaySettings: return selectTab(tabWidget, m_settingsTab);
+    case GatewayLogonMessage: return selectTab(tabWidget, tabs().logonMessage);
+    case GatewaySystemMessage: return selectTab(tabWidget, tabs().systemMessage);
     default: return false;
     }
 }
 
-// ---- the slots and fillers of the gateway's design: forwarders ---------------------
-
-void GatewayPage::activateGateway(bool p_checked) { activate(p_checked); }
-void GatewayPage::rdgwCurrentTabChanged(int) { currentTabChanged(); }
-void GatewayPage::rdgwStopTimers() { stopRefreshTimers(); }
-void GatewayPage::rdgwSwitch2ClientStats() { showSessionsTab(); }
-void GatewayPage::rdgwSwitch2ClientPolicies() { showClientPoliciesTab(); }
-void GatewayPage::rdgwSwitch2ServerPolicies() { showServerPoliciesTab(); }
-
-
-void GatewayPage::rdgwUpdateClientPolicyList() { m_clientPoliciesTab->updateList(); }
-void GatewayPage::rdgwUpdateServerPolicyList() { m_serverPoliciesTab->updateList(); }
-void GatewayPage::rdgwUpdateServerStatusPage() { m_overviewTab->updateCounters(); }
-void GatewayPage::rdgwUpdateClientStatistics() { m_monitoringTab->updateSessions(); }
-void GatewayPage::rdgwUpdateShownServerStatusPage() { m_overviewTab->updateCountersIfShown(); }
-void GatewayPage::rdgwUpdateShownClientStatistics() { m_monitoringTab->updateSessionsIfShown(); }
-
-void GatewayPage::rdgwUpdateConfig()
+void GatewayPage::updateConfig()
 {
-    // The built tabs; a tab built later fills itself.
     m_settingsTab->fill();
-    m_logonMessageTab->fill();
-    m_systemMessageTab->fill();
+    tabs().logonMessage->fill();
+    tabs().systemMessage->fill();
 }
 
-void GatewayPage::rdgwRefillClientStatistics(const QList<QClientStatisticPtr>& p_list)
+MonitoringTabOf<QSortedClientStatisticsModel>* GatewayPage::monitoringTab() const
 {
-    m_monitoringTab->showList(p_list);
-}
-
-void GatewayPage::rdgwClientPolicySelected(const QModelIndex& p_index) { m_clientPoliciesTab->policySelected(p_index); }
-void GatewayPage::rdgwServerPolicySelected(const QModelIndex& p_index) { m_serverPoliciesTab->policySelected(p_index); }
-void GatewayPage::rdgwUpdateSelectedServerPolicy(const QServerPolicyPtr& p_data) { m_serverPoliciesTab->updateSelectedPolicy(p_data); }
-void GatewayPage::rdgwCreateNewClientPolicy() { m_clientPoliciesTab->createNewPolicy(); }
-void GatewayPage::rdgwCreateNewServerPolicy() { m_serverPoliciesTab->createNewPolicy(); }
-void GatewayPage::rdgwEditClientPolicySpecific(const QModelIndex& p_index) { m_clientPoliciesTab->editPolicySpecific(p_index); }
-void GatewayPage::rdgwEditServerPolicySpecific(const QModelIndex& p_index) { m_serverPoliciesTab->editPolicySpecific(p_index); }
-void GatewayPage::rdgwEditClientPolicy() { m_clientPoliciesTab->editPolicy(); }
-void GatewayPage::rdgwEditServerPolicy() { m_serverPoliciesTab->editPolicy(); }
-void GatewayPage::rdgwDeleteClientPolicy() { m_clientPoliciesTab->deletePolicy(); }
-void GatewayPage::rdgwDeleteServerPolicy() { m_serverPoliciesTab->deletePolicy(); }
-void GatewayPage::rdgwMoveUpClientPolicy() { m_clientPoliciesTab->moveUpPolicy(); }
-void GatewayPage::rdgwMoveDownClientPolicy() { m_clientPoliciesTab->moveDownPolicy(); }
-void GatewayPage::rdgwClientPolicyContextMenu(const QPoint& p_widgetXY) { m_clientPoliciesTab->contextMenu(p_widgetXY); }
-void GatewayPage::rdgwServerPolicyContextMenu(const QPoint& p_widgetXY) { m_serverPoliciesTab->contextMenu(p_widgetXY); }
-
-void GatewayPage::rdgwStatSelected(const QModelIndex& p_index) { m_monitoringTab->sessionSelected(p_index); }
-void GatewayPage::rdgwDisconnectSession() { m_monitoringTab->disconnectSession(); }
-void GatewayPage::rdgwDisconnectUser() { m_monitoringTab->disconnectUser(); }
-void GatewayPage::rdgwSendAdminMessage() { m_monitoringTab->sendAdminMessage(); }
-void GatewayPage::rdgwMonitoringContextMenu(const QPoint& p_widgetXY) { m_monitoringTab->contextMenu(p_widgetXY); }
-
-void GatewayPage::rdgwMaxConnections(const QString& p_newVal) { m_settingsTab->maxConnectionsChanged(p_newVal); }
-void GatewayPage::rdgwConsentForceCheckbox(int p_state) { m_settingsTab->consentForceCheckbox(p_state); }
-void GatewayPage::rdgwAccessLogCheckbox(int p_state) { m_settingsTab->accessLogCheckbox(p_state); }
-void GatewayPage::rdgwAccessLogWindowsCheckbox(int p_state) { m_settingsTab->accessLogWindowsCheckbox(p_state); }
-
-void GatewayPage::rdgwConsentCheckbox(int p_state) { m_logonMessageTab->enableCheckbox(p_state); }
-void GatewayPage::rdgwConsentEnabled(bool p_enabled) { m_logonMessageTab->enabledChanged(p_enabled); }
-void GatewayPage::rdgwConsentText() { m_logonMessageTab->textChanged(); }
-void GatewayPage::rdgwPreviewConsentMessage() { m_logonMessageTab->preview(); }
-
-void GatewayPage::rdgwMessagingCheckbox(int p_state) { m_systemMessageTab->enableCheckbox(p_state); }
-void GatewayPage::rdgwMessagingEnabled(bool p_enabled) { m_systemMessageTab->enabledChanged(p_enabled); }
-void GatewayPage::rdgwMessagingText() { m_systemMessageTab->textChanged(); }
-void GatewayPage::rdgwMessagingDate1Changed(const QDate& p_date) { m_systemMessageTab->startDateChanged(p_date); }
-void GatewayPage::rdgwMessagingDate2Changed(const QDate& p_date) { m_systemMessageTab->endDateChanged(p_date); }
-void GatewayPage::rdgwMessagingTime1Changed(const QTime& p_time) { m_systemMessageTab->startTimeChanged(p_time); }
-void GatewayPage::rdgwMessagingTime2Changed(const QTime& p_time) { m_systemMessageTab->endTimeChanged(p_time); }
-void GatewayPage::rdgwMessagingPreview() { m_systemMessageTab->preview(); }
-
-void GatewayPage::rdgwMessagingUpdateWarning(const QRDGatewayServerConfigDataPtr& p_data)
-{
-    // The period of the current configuration: the only one the page shows.
-    if (p_data)
-        m_systemMessageTab->updateWarning();
+    // The tab build() made for this page's table.
+    return static_cast<MonitoringTabOf<QSortedClientStatisticsModel>*>(tabs().monitoring);
 }
 
 } // namespace veltrano::gui::gateway

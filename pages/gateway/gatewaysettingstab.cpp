@@ -29,11 +29,11 @@ void GatewaySettingsTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_gatewaysettingstab);
-    connect(m_ui->m_forceMessaging, &QCheckBox::stateChanged, this, &GatewaySettingsTab::consentForceCheckbox);
-    connect(m_ui->m_accessLog, &QCheckBox::stateChanged, this, &GatewaySettingsTab::accessLogCheckbox);
+    connect(m_ui->m_forceMessaging, &QCheckBox::stateChanged, this, &GatewaySettingsTab::rdgwConsentForceCheckbox);
+    connect(m_ui->m_accessLog, &QCheckBox::stateChanged, this, &GatewaySettingsTab::rdgwAccessLogCheckbox);
     connect(m_ui->m_accessLogWindowsEventLog, &QCheckBox::stateChanged, this,
-            &GatewaySettingsTab::accessLogWindowsCheckbox);
-    connect(m_ui->maxConnections, &QLineEdit::textChanged, this, &GatewaySettingsTab::maxConnectionsChanged);
+            &GatewaySettingsTab::rdgwAccessLogWindowsCheckbox);
+    connect(m_ui->maxConnections, &QLineEdit::textChanged, this, &GatewaySettingsTab::rdgwMaxConnections);
 }
 
 void GatewaySettingsTab::refill()
@@ -74,7 +74,7 @@ void GatewaySettingsTab::sessionEnded()
     m_ui->m_accessLog->setText(tr("Enable Access Log (csv)"));
 }
 
-void GatewaySettingsTab::maxConnectionsChanged(const QString& text)
+void GatewaySettingsTab::rdgwMaxConnections(const QString& text)
 {
     ensureBuilt();
     const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
@@ -88,7 +88,7 @@ void GatewaySettingsTab::maxConnectionsChanged(const QString& text)
     host().updateSaveEnabled();
 }
 
-void GatewaySettingsTab::consentForceCheckbox(int state)
+void GatewaySettingsTab::rdgwConsentForceCheckbox(int state)
 {
     const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
     if (!config)
@@ -97,7 +97,7 @@ void GatewaySettingsTab::consentForceCheckbox(int state)
     host().updateSaveEnabled();
 }
 
-void GatewaySettingsTab::accessLogCheckbox(int state)
+void GatewaySettingsTab::rdgwAccessLogCheckbox(int state)
 {
     const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
     if (!config)
@@ -106,7 +106,7 @@ void GatewaySettingsTab::accessLogCheckbox(int state)
     host().updateSaveEnabled();
 }
 
-void GatewaySettingsTab::accessLogWindowsCheckbox(int state)
+void GatewaySettingsTab::rdgwAccessLogWindowsCheckbox(int state)
 {
     const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
     if (!config)

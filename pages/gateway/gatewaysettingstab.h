@@ -30,15 +30,16 @@ public:
     void fill();
     void sessionEnded() override;
 
-public slots:
-    void maxConnectionsChanged(const QString& text);
-    void consentForceCheckbox(int state);
-    void accessLogCheckbox(int state);
-    void accessLogWindowsCheckbox(int state);
-
 protected:
     void build() override;
     void refill() override;
+
+private slots:
+    // The form's fields: each change goes into the cached configuration.
+    void rdgwMaxConnections(const QString& text);
+    void rdgwConsentForceCheckbox(int state);
+    void rdgwAccessLogCheckbox(int state);
+    void rdgwAccessLogWindowsCheckbox(int state);
 
 private:
     std::unique_ptr<Ui::GatewaySettingsTab> m_ui;

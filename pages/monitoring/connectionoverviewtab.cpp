@@ -21,17 +21,12 @@ bool overviewSessionAlive()
 
 } // namespace
 
-ConnectionOverviewTab::ConnectionOverviewTab(PageHost& host, const TabObjectName* names, std::size_t count, OverviewSource source,
-                         QWidget* parent)
-    : PageTab(host, parent)
+ConnectionOverviewTab::ConnectionOverviewTab(PageHost& host, TabObjectNames names, OverviewSource source,
+                                             QWidget* parent)
+    : SharedTab(host, names, parent)
     , m_ui(std::make_unique<Ui::ConnectionOverviewTab>())
-    , m_names(names)
-    , m_nameCount(count)
     , m_source(std::move(source))
 {
-    // The first row names the tab itself: it carries the page's name before
-    // its form is set up.
-    setObjectName(QLatin1String(names[0].page));
     m_timer.setObjectName(m_source.prefix + QStringLiteral("ServerStatusTimer"));
     connect(&m_timer, &QTimer::timeout, this, &ConnectionOverviewTab::updateCounters);
 }
@@ -42,7 +37,7 @@ void ConnectionOverviewTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_connectionoverviewtab);
-    nameTabObjects(this, m_names, m_nameCount);
+    nameObjects();
     if (!m_source.title.isEmpty())
         m_ui->titleLabel->setText(m_source.title);
     if (!m_source.resourcesLabel.isEmpty())

@@ -9,7 +9,7 @@
 // class passes the names its objects bear on it, the texts that differ and
 // where its counters come from (OverviewSource).
 
-#include "PageTab.h"
+#include "sharedtab.h"
 
 #include <QMargins>
 #include <QString>
@@ -53,15 +53,14 @@ struct OverviewSource {
     std::optional<QMargins> margins;
 };
 
-class ConnectionOverviewTab : public PageTab
+class ConnectionOverviewTab : public SharedTab
 {
     Q_OBJECT
 
 public:
     static constexpr int kRefreshInterval = 2000;
 
-    ConnectionOverviewTab(PageHost& host, const TabObjectName* names, std::size_t count, OverviewSource source,
-                QWidget* parent = nullptr);
+    ConnectionOverviewTab(PageHost& host, TabObjectNames names, OverviewSource source, QWidget* parent = nullptr);
     ~ConnectionOverviewTab() override;
 
     // Filler: asks the server for the counters and shows them (built tab
@@ -96,8 +95,6 @@ private:
     void updatePolicyNames();
 
     std::unique_ptr<Ui::ConnectionOverviewTab> m_ui;
-    const TabObjectName* m_names;
-    std::size_t m_nameCount;
     OverviewSource m_source;
     QTimer m_timer;
     bool m_timerRunning = false;

@@ -23,12 +23,12 @@ ConnectionPage::ConnectionPage(PageHost& host, QWidget* parent)
 ConnectionPage::~ConnectionPage() = default;
 
 void ConnectionPage::setUpTabs(QTabWidget* tabWidget, const char* context, const FormTabBar& bar,
-                               const ConnectionTabs& tabs)
+                               const ConnectionTabs& tabs, PageTab* settings, PageTab* last)
 {
     m_tabWidget = tabWidget;
     m_tabs = tabs;
-    PageTab* const ordered[] = {tabs.overview,     tabs.clientPolicies, tabs.serverPolicies, tabs.monitoring,
-                                tabs.settings,     tabs.logonMessage,   tabs.systemMessage,  tabs.last};
+    PageTab* const ordered[] = {tabs.overview, tabs.clientPolicies, tabs.serverPolicies, tabs.monitoring,
+                                settings,      tabs.logonMessage,   tabs.systemMessage,  last};
     int index = 0;
     for (PageTab* tab : ordered) {
         if (!tab)
@@ -82,6 +82,26 @@ void ConnectionPage::stopRefreshTimers()
         return;
     m_tabs.monitoring->stopTimer();
     m_tabs.overview->stopTimer();
+}
+
+void ConnectionPage::updateClientPolicyList()
+{
+    m_tabs.clientPolicies->updateList();
+}
+
+void ConnectionPage::updateServerPolicyList()
+{
+    m_tabs.serverPolicies->updateList();
+}
+
+void ConnectionPage::updateShownServerStatus()
+{
+    m_tabs.overview->updateCountersIfShown();
+}
+
+void ConnectionPage::updateShownSessions()
+{
+    m_tabs.monitoring->updateSessionsIfShown();
 }
 
 QTimer* ConnectionPage::clientStatisticsTimer() const

@@ -4,8 +4,9 @@
 // their order (each a class of its own, most shared between the two pages),
 // the side-bar activation, the refresh timers of the Overview and
 // Monitoring tabs and which tab runs them, and where the Overview's buttons
-// lead. A page of this kind is its form, the sources it hands its tabs and
-// the slots of its own names, which forward to the frame and the tabs.
+// lead; and the fillers the window calls for these tabs. A page of this
+// kind is its form and the sources it hands its tabs: the slots its widgets
+// call are the tabs' own.
 
 #include "Page.h"
 
@@ -24,17 +25,14 @@ class PageTab;
 class ServerPoliciesTab;
 class SystemMessageTab;
 
-// The tabs of such a page, in their order on its tab bar.
+// The tabs both pages have, each a class shared between them.
 struct ConnectionTabs {
     ConnectionOverviewTab* overview = nullptr;
     ClientPoliciesTab* clientPolicies = nullptr;
     ServerPoliciesTab* serverPolicies = nullptr;
     MonitoringTab* monitoring = nullptr;
-    PageTab* settings = nullptr;
     LogonMessageTab* logonMessage = nullptr;
     SystemMessageTab* systemMessage = nullptr;
-    // A tab one page has after these; null on the other.
-    PageTab* last = nullptr;
 };
 
 class ConnectionPage : public Page
@@ -51,6 +49,22 @@ public:
     void stopTimers() override;
     void sessionEnded() override;
 
+    // Fillers: the window calls them on a built page; each reaches the built
+    // tabs only (a tab built later fills itself).
+    void updateClientPolicyList();
+    void updateServerPolicyList();
+    // The load's and Refresh's part of the Overview and Monitoring tabs:
+    // their counters and list while they are on the screen, nothing for a
+    // tab nobody looks at.
+    void updateShownServerStatus();
+    void updateShownSessions();
+    // Every widget of the settings, message and policy-switch parts from the
+    // current configuration, without running a change slot.
+    virtual void updateConfig() = 0;
+
+    // The shared tabs (null before the page is built).
+    const ConnectionTabs& tabs() const { return m_tabs; }
+
     // For tests and the refresh benchmarks: the timers of the Monitoring and
     // Overview tabs.
     QTimer* clientStatisticsTimer() const;
@@ -59,14 +73,17 @@ public:
 protected:
     explicit ConnectionPage(PageHost& host, QWidget* parent = nullptr);
 
-    // For build(): inserts the tabs into `tabWidget` with the titles of
-    // `bar` (translated in `context`) and wires the tab changes and the
-    // Overview's buttons.
-    void setUpTabs(QTabWidget* tabWidget, const char* context, const FormTabBar& bar, const ConnectionTabs& tabs);
+    // For build(): inserts the tabs into `tabWidget` in their order (the
+    // page's own Settings tab after Monitoring, and `last`, a tab only one
+    // page has, at the end) with the titles of `bar` (translated in
+    // `context`), and wires the tab changes and the Overview's buttons.
+    void setUpTabs(QTabWidget* tabWidget, const char* context, const FormTabBar& bar, const ConnectionTabs& tabs,
+                   PageTab* settings, PageTab* last = nullptr);
 
     // The connected server provides the page's service.
     virtual bool serviceSupported() const = 0;
 
+private:
     // The current tab changed: each refreshing tab starts or stops its timer
     // as it is on the screen or not; only the tab on the screen asks the
     // server.
@@ -79,9 +96,6 @@ protected:
     void showClientPoliciesTab();
     void showServerPoliciesTab();
 
-    const ConnectionTabs& tabs() const { return m_tabs; }
-
-private:
     QTabWidget* m_tabWidget = nullptr;
     ConnectionTabs m_tabs;
 };

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 
 namespace veltrano::gui {
 
@@ -24,6 +25,24 @@ struct MonitoredSession {
     qint64 sentToServer = 0;
     qint64 sentToClient = 0;
 };
+
+// The session of a record of either service's connection table: both name
+// the user, the target, its country and the bytes each way alike; the key
+// and the target's port are the record's own (`key`, `port`). Sent to the
+// server is what the service received from the client.
+template <typename Record>
+MonitoredSession monitoredSession(const Record& record, QVariant key, quint16 port)
+{
+    MonitoredSession session;
+    session.key = std::move(key);
+    session.userName = record.userName();
+    session.targetComputer = record.targetComputer();
+    session.targetCountry = record.countryCodeTarget();
+    session.targetPort = port;
+    session.sentToServer = record.bytesReceived();
+    session.sentToClient = record.byteSent();
+    return session;
+}
 
 // The service's words and its actions on a session.
 struct MonitoringService {

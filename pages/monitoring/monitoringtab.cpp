@@ -67,18 +67,13 @@ bool sessionAlive()
 
 } // namespace
 
-MonitoringTab::MonitoringTab(PageHost& host, const TabObjectName* names, std::size_t count, MonitoringService service,
-                             int sortRole, QWidget* parent)
-    : PageTab(host, parent)
+MonitoringTab::MonitoringTab(PageHost& host, TabObjectNames names, MonitoringService service, int sortRole,
+                             QWidget* parent)
+    : SharedTab(host, names, parent)
     , m_ui(std::make_unique<Ui::MonitoringTab>())
-    , m_names(names)
-    , m_nameCount(count)
     , m_service(std::move(service))
     , m_sortRole(sortRole)
 {
-    // The first row names the tab itself: it carries the page's name before
-    // its form is set up.
-    setObjectName(QLatin1String(names[0].page));
     m_timer.setObjectName(m_service.prefix + QStringLiteral("ClientStatisticsTimer"));
     connect(&m_timer, &QTimer::timeout, this, &MonitoringTab::updateSessions);
 }
@@ -89,7 +84,7 @@ void MonitoringTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_monitoringtab);
-    nameTabObjects(this, m_names, m_nameCount);
+    nameObjects();
     // The connection type is there where the service tells it.
     if (!hasConnectionType()) {
         leaveOutPart(m_ui->connectionTypeLabel);
@@ -117,8 +112,9 @@ void MonitoringTab::build()
     for (QLabel* label : detailLabels())
         label->setTextFormat(Qt::PlainText);
 
-    // The actions carry the names of the page's design: they sit with the
-    // page's objects.
+    // The actions carry the page's prefix ("rdgwDisconnectSessionAction"):
+    // they sit with the page's objects, where tests and the focus chain find
+    // them by name.
     const QString& prefix = m_service.prefix;
     m_disconnectSessionAction = makeAction(tr("Disconnect this session"),
                                            prefix + QStringLiteral("DisconnectSessionAction"),
@@ -131,10 +127,8 @@ void MonitoringTab::build()
 
 QAction* MonitoringTab::makeAction(const QString& text, const QString& name, void (MonitoringTab::*slot)())
 {
-    auto* action = new QAction(text, page() ? static_cast<QObject*>(page()) : this);
-    action->setObjectName(name);
+    QAction* action = addPageAction(text, name);
     connect(action, &QAction::triggered, this, slot);
-    connect(this, &QObject::destroyed, action, &QObject::deleteLater);
     return action;
 }
 

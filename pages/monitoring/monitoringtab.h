@@ -15,7 +15,7 @@
 // MonitoringTabOf<its connection table>.
 
 #include "AppContextQuorvaneAdmin.h"
-#include "PageTab.h"
+#include "sharedtab.h"
 #include "monitoringsource.h"
 #include "tableviews.h"
 
@@ -37,7 +37,7 @@ class MonitoringTab;
 
 namespace veltrano::gui {
 
-class MonitoringTab : public PageTab
+class MonitoringTab : public SharedTab
 {
     Q_OBJECT
 
@@ -78,8 +78,7 @@ public slots:
     void sendAdminMessage();
 
 protected:
-    MonitoringTab(PageHost& host, const TabObjectName* names, std::size_t count, MonitoringService service,
-                  int sortRole, QWidget* parent);
+    MonitoringTab(PageHost& host, TabObjectNames names, MonitoringService service, int sortRole, QWidget* parent);
 
     void build() override;
     // Gives the table the sessions (`setList` replaces its list) and keeps
@@ -105,9 +104,6 @@ private:
     QList<QLabel*> detailLabels() const;
 
     std::unique_ptr<Ui::MonitoringTab> m_ui;
-    // The names of the page's objects, given to the form's when it is built.
-    const TabObjectName* m_names;
-    std::size_t m_nameCount;
     MonitoringService m_service;
     int m_sortRole;
     QSortFilterProxyModel* m_proxy = nullptr;
@@ -131,10 +127,8 @@ public:
     using Item = typename Model::Item;
     using List = typename Model::List;
 
-    template <std::size_t N>
-    MonitoringTabOf(PageHost& host, const TabObjectName (&names)[N], MonitoringSource<Model> source,
-                    QWidget* parent = nullptr)
-        : MonitoringTab(host, names, N, source, Model::SortRole, parent)
+    MonitoringTabOf(PageHost& host, TabObjectNames names, MonitoringSource<Model> source, QWidget* parent = nullptr)
+        : MonitoringTab(host, names, source, Model::SortRole, parent)
         , m_source(std::move(source))
         , m_model(new Model(this))
     {

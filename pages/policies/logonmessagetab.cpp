@@ -65,7 +65,7 @@ void LogonMessageTab::build()
     m_hasSwitch = bool(m_source.ownLogon);
     if (!m_hasSwitch)
         leaveOutPart(m_ui->logonMessageUseGateway);
-    if (isAbsentPart(m_ui->logonMessageRichEdit)) {
+    if (m_source.logonPlainEditor) {
         m_edit = m_ui->logonMessagePlainEdit;
         connect(m_ui->logonMessagePlainEdit, &QPlainTextEdit::textChanged, this, &LogonMessageTab::textChanged);
     } else {

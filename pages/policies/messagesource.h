@@ -26,6 +26,10 @@ struct MessageSource {
     int logonLimit = 0;
     // The logon message's switch greys its hint too.
     bool logonSwitchGreysHint = false;
+    // The logon message is edited in a plain-text editor; otherwise in a
+    // text editor that takes no markup. The page's names leave the other
+    // editor out.
+    bool logonPlainEditor = false;
 
     std::function<QString()> systemMessage;
     std::function<void(const QString&)> setSystemMessage;

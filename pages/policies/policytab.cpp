@@ -64,9 +64,7 @@ QString PolicyTab::actionName(const QString& action) const
 
 QAction* PolicyTab::addMenuAction(const QString& text, const QString& name)
 {
-    auto* action = new QAction(text, page() ? static_cast<QObject*>(page()) : this);
-    action->setObjectName(name);
-    connect(this, &QObject::destroyed, action, &QObject::deleteLater);
+    QAction* action = addPageAction(text, name);
     m_menuActions.append(action);
     return action;
 }

@@ -91,7 +91,7 @@ protected:
     // actions of the context menu.
     void setUpParts(const PolicyTabParts& parts, QSortFilterProxyModel* proxy);
     // An action of the table's context menu, after those made before it; it
-    // carries the name of the page's design and sits with the page's
+    // carries the page's name for it (actionName) and sits with the page's
     // objects, and goes with the tab.
     template <typename Tab>
     QAction* addMenuAction(const QString& text, const QString& name, void (Tab::*slot)())
@@ -100,8 +100,8 @@ protected:
         connect(action, &QAction::triggered, static_cast<Tab*>(this), slot);
         return action;
     }
-    // The name of an action of the page's design: "rdgwClientPolicy" and
-    // `action`.
+    // The page's name for an action of this tab: its prefix, the kind of
+    // policy and `action` ("rdgwClientPolicy" and "EditAction").
     QString actionName(const QString& action) const;
     // Before the context menu opens on `row` of the table.
     virtual void prepareMenu(int row);

@@ -1,7 +1,8 @@
 #pragma once
 
 // A tab the RD Gateway and the RD Web Client pages share: one class and one
-// form for both, whose objects bear the names of each page's own design.
+// form for both, whose objects bear each page's own names (those its focus
+// chain and its tests find them by).
 // The page passes the table of those names (gatewaytabnames.h,
 // webclienttabnames.h); the tab carries its page's name from the start and
 // gives its form's objects theirs when it is built (nameTabObjects: a part

@@ -21,7 +21,7 @@ using veltrano::data::security::QIPorRangeEntryAllowModel;
 using veltrano::data::security::QIPorRangeEntryPtr;
 
 AllowListTab::AllowListTab(PageHost& host, QWidget* parent)
-    : PageTab(host, parent)
+    : IpListTab(host, parent)
     , m_ui(std::make_unique<Ui::AllowListTab>())
 {
     setObjectName(QStringLiteral("bastorinAllowList"));
@@ -50,7 +50,7 @@ void AllowListTab::build()
     connect(m_rdsecAllowListDeleteAction, &QAction::triggered, this, &AllowListTab::rdsecAllowIpRangeRemove);
     m_rdsecAllowListModel = new QIPorRangeEntryAllowModel(this);
     m_rdsecAllowListProxyModel = new QIPorRangeEntryAllowFilterProxyModel(this);
-    setUpIpList(form->bastorinAllowListList, m_rdsecAllowListProxyModel, m_rdsecAllowListModel);
+    setUpList(form->bastorinAllowListList, m_rdsecAllowListProxyModel, m_rdsecAllowListModel);
     // The list shows its columns from the start, with or without a session.
     rdsecUpdateAllowIpRangeList();
     connect(form->bastorinAllowListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -72,7 +72,7 @@ void AllowListTab::sessionEnded()
 void AllowListTab::rdsecUpdateAllowIpRangeList()
 {
     const auto config = context()->rdsecServerConfig();
-    fillIpList(ui()->bastorinAllowListList, m_rdsecAllowListProxyModel, [&] {
+    fillList([&] {
         m_rdsecAllowListModel->setList(config ? config->allowList() : QList<QIPorRangeEntryPtr>());
     });
 }
@@ -89,7 +89,7 @@ void AllowListTab::rdsecAllowIpRangeAdd()
         return;
 
     QList<QIPorRangeEntryPtr> list = config->allowList();
-    if (const QIPorRangeEntryPtr existing = findIpEntry(list, entry->ipOrRange())) {
+    if (const QIPorRangeEntryPtr existing = findEntry(list, entry->ipOrRange())) {
         // The listed (or deleted) entry takes the chosen services; a listed
         // one that has them already stays as the server has it.
         if (existing->lastUpdated() != -1 && existing->optionsMask() == entry->optionsMask())
@@ -106,7 +106,7 @@ void AllowListTab::rdsecAllowIpRangeAdd()
 
 void AllowListTab::rdsecAllowIpRangeEdit()
 {
-    const QIPorRangeEntryPtr entry = selectedIpEntry(ui()->bastorinAllowListList);
+    const QIPorRangeEntryPtr entry = selectedEntry();
     if (!entry)
         return;
     QIPorRangeEntry copy(*entry);
@@ -121,7 +121,7 @@ void AllowListTab::rdsecAllowIpRangeEdit()
 
 void AllowListTab::rdsecAllowIpRangeRemove()
 {
-    if (deleteSelectedIpEntries(ui()->bastorinAllowListList, [this] { rdsecUpdateAllowIpRangeList(); }))
+    if (deleteSelectedEntries([this] { rdsecUpdateAllowIpRangeList(); }))
         host().updateSaveEnabled();
 }
 
@@ -132,8 +132,7 @@ void AllowListTab::rdsecAllowIpRangeSelectionChanged(const QItemSelection&, cons
 
 void AllowListTab::rdsecAllowIpRangeContextMenu(const QPoint&)
 {
-    execIpListMenu(host().dialogParent(), ui()->bastorinAllowListList, m_rdsecAllowListAddAction,
-                   m_rdsecAllowListEditAction, m_rdsecAllowListDeleteAction);
+    execListMenu(m_rdsecAllowListAddAction, m_rdsecAllowListEditAction, m_rdsecAllowListDeleteAction);
 }
 
 } // namespace veltrano::gui::security

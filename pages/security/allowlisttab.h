@@ -5,7 +5,7 @@
 // protection or both). Entries are marked 0 when added or changed and -1
 // when deleted; a deleted entry stays hidden until Save.
 
-#include "PageTab.h"
+#include "iplisttab.h"
 
 #include <QItemSelection>
 
@@ -25,7 +25,7 @@ class AllowListTab;
 
 namespace veltrano::gui::security {
 
-class AllowListTab : public veltrano::gui::PageTab
+class AllowListTab : public IpListTab
 {
     Q_OBJECT
 

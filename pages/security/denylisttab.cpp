@@ -22,7 +22,7 @@ using veltrano::data::security::QIPorRangeEntryDenyModel;
 using veltrano::data::security::QIPorRangeEntryPtr;
 
 DenyListTab::DenyListTab(PageHost& host, QWidget* parent)
-    : PageTab(host, parent)
+    : IpListTab(host, parent)
     , m_ui(std::make_unique<Ui::DenyListTab>())
 {
     setObjectName(QStringLiteral("bastorinDenyList"));
@@ -46,7 +46,7 @@ void DenyListTab::build()
     connect(m_rdsecDenyListDeleteAction, &QAction::triggered, this, &DenyListTab::rdsecDenyIpRangeRemove);
     m_rdsecDenyListModel = new QIPorRangeEntryDenyModel(this);
     m_rdsecDenyListProxyModel = new QIPorRangeEntryDenyFilterProxyModel(this);
-    setUpIpList(form->bastorinDenyListList, m_rdsecDenyListProxyModel, m_rdsecDenyListModel);
+    setUpList(form->bastorinDenyListList, m_rdsecDenyListProxyModel, m_rdsecDenyListModel);
     // The list shows its columns from the start, with or without a session.
     rdsecUpdateDenyIpRangeList();
     connect(form->bastorinDenyListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -69,7 +69,7 @@ void DenyListTab::sessionEnded()
 void DenyListTab::rdsecUpdateDenyIpRangeList()
 {
     const auto config = context()->rdsecServerConfig();
-    fillIpList(ui()->bastorinDenyListList, m_rdsecDenyListProxyModel, [&] {
+    fillList([&] {
         m_rdsecDenyListModel->setList(config ? config->denyList() : QList<QIPorRangeEntryPtr>());
     });
 }
@@ -85,7 +85,7 @@ void DenyListTab::rdsecDenyIpRangeAdd()
         return;
 
     QList<QIPorRangeEntryPtr> list = config->denyList();
-    if (const QIPorRangeEntryPtr existing = findIpEntry(list, entry->ipOrRange())) {
+    if (const QIPorRangeEntryPtr existing = findEntry(list, entry->ipOrRange())) {
         // An entry deleted since the load comes back (with the options the
         // server gave it); one that is listed stays as it is.
         if (existing->lastUpdated() != -1)
@@ -101,7 +101,7 @@ void DenyListTab::rdsecDenyIpRangeAdd()
 
 void DenyListTab::rdsecDenyIpRangeRemove()
 {
-    if (deleteSelectedIpEntries(ui()->bastorinDenyListList, [this] { rdsecUpdateDenyIpRangeList(); }))
+    if (deleteSelectedEntries([this] { rdsecUpdateDenyIpRangeList(); }))
         host().updateSaveEnabled();
 }
 
@@ -112,8 +112,7 @@ void DenyListTab::rdsecDenyIpRangeSelectionChanged(const QItemSelection&, const 
 
 void DenyListTab::rdsecDenyIpRangeContextMenu(const QPoint&)
 {
-    execIpListMenu(host().dialogParent(), ui()->bastorinDenyListList, m_rdsecDenyListAddAction, nullptr,
-                   m_rdsecDenyListDeleteAction);
+    execListMenu(m_rdsecDenyListAddAction, nullptr, m_rdsecDenyListDeleteAction);
 }
 
 } // namespace veltrano::gui::security

@@ -4,7 +4,7 @@
 // security module always refuses. Entries are marked 0 when added and -1
 // when deleted; a deleted entry stays hidden until Save.
 
-#include "PageTab.h"
+#include "iplisttab.h"
 
 #include <QItemSelection>
 
@@ -24,7 +24,7 @@ class DenyListTab;
 
 namespace veltrano::gui::security {
 
-class DenyListTab : public veltrano::gui::PageTab
+class DenyListTab : public IpListTab
 {
     Q_OBJECT
 

@@ -7,7 +7,7 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
-#include "SecretFields.h"
+#include "secretlineedit.h"
 #include "countryselectdialog.h"
 #include "securitypage.h"
 #include "ui_geoiptab.h"
@@ -23,7 +23,6 @@
 
 namespace veltrano::gui::security {
 
-using veltrano::kmqquorvane::showSecret;
 
 namespace {
 
@@ -70,7 +69,7 @@ void GeoIPTab::build()
     form->bastorinGeoIPSelectedCountriesLabel->setTextFormat(Qt::PlainText);
 
     // The access token is a secret: hidden unless "Show" is checked beside it.
-    QLineEdit* token = form->bastorinGeoIPAccessTokenLineEdit;
+    SecretLineEdit* token = form->bastorinGeoIPAccessTokenLineEdit;
     token->setEchoMode(QLineEdit::Password);
     m_geoIPTokenShowCheckBox = new QCheckBox(tr("Show"), form->bastorinGeoIPAccountGroupBox);
     m_geoIPTokenShowCheckBox->setObjectName(QStringLiteral("bastorinGeoIPAccessTokenShowCheckBox"));
@@ -80,7 +79,7 @@ void GeoIPTab::build()
         grid->addWidget(m_geoIPTokenShowCheckBox, 2, 2);
     }
     connect(m_geoIPTokenShowCheckBox, &QCheckBox::toggled, token,
-            [token](bool show) { veltrano::kmqquorvane::setSecretShown(token, show); });
+            [token](bool show) { token->setSecretShown(show); });
 
     // "Show" beside the access token follows it in the chain.
     std::vector<const char*> tabStops(std::begin(kFormTabStops_geoiptab), std::end(kFormTabStops_geoiptab));
@@ -107,7 +106,7 @@ void GeoIPTab::sessionEnded()
         // Emptied before it is hidden: the copy it draws while shown goes
         // with the text.
         const QSignalBlocker blocker(form->bastorinGeoIPAccessTokenLineEdit);
-        showSecret(form->bastorinGeoIPAccessTokenLineEdit, QString());
+        form->bastorinGeoIPAccessTokenLineEdit->showSecret(QString());
     }
     hideToken();
     for (QLabel* label : {form->bastorinGeoIPCurrentConnectionStatusLabel, form->bastorinGeoIPSelectedCountriesLabel}) {
@@ -147,7 +146,7 @@ void GeoIPTab::updateConfig(bool statusOnly)
     }
     {
         const QSignalBlocker blocker(form->bastorinGeoIPAccessTokenLineEdit);
-        showSecret(form->bastorinGeoIPAccessTokenLineEdit, config->geoipToken());
+        form->bastorinGeoIPAccessTokenLineEdit->showSecret(config->geoipToken());
     }
     rdsecUpdateGeoIPSelectedCountries();
 }

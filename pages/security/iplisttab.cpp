@@ -1,5 +1,6 @@
 #include "iplisttab.h"
 
+#include "PageHost.h"
 #include "listmenu.h"
 #include "mytableview.h"
 #include "security/QSecurityListModels.h"
@@ -16,16 +17,27 @@ namespace veltrano::gui::security {
 using veltrano::data::security::QIPorRangeEntryDenyModel;
 using veltrano::data::security::QIPorRangeEntryPtr;
 
-void setUpIpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model)
+IpListTab::IpListTab(PageHost& host, QWidget* parent)
+    : PageTab(host, parent)
 {
+}
+
+IpListTab::~IpListTab() = default;
+
+void IpListTab::setUpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model)
+{
+    m_view = view;
+    m_proxy = proxy;
     setUpTableView(view);
     openMenusFromKeyboard(view);
     proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     proxy->setSourceModel(model);
 }
 
-void fillIpList(MyTableView* view, QSortFilterProxyModel* proxy, const std::function<void()>& setList)
+void IpListTab::fillList(const std::function<void()>& setList)
 {
+    MyTableView* const view = m_view;
+    QSortFilterProxyModel* const proxy = m_proxy;
     const QList<int> selectedRows = selectedRowNumbers(view);
     setList();
     if (view->model() != proxy) {
@@ -54,37 +66,37 @@ QIPorRangeEntryPtr entryAt(MyTableView* view, const QModelIndex& index)
 
 } // namespace
 
-QIPorRangeEntryPtr selectedIpEntry(MyTableView* view)
+QIPorRangeEntryPtr IpListTab::selectedEntry() const
 {
-    return entryAt(view, selectedRowIndex(view));
+    return entryAt(m_view, selectedRowIndex(m_view));
 }
 
-QList<QIPorRangeEntryPtr> selectedIpEntries(MyTableView* view)
+QList<QIPorRangeEntryPtr> IpListTab::selectedEntries() const
 {
     QList<QIPorRangeEntryPtr> entries;
-    for (const QModelIndex& index : selectedRowIndexes(view)) {
-        if (const QIPorRangeEntryPtr entry = entryAt(view, index))
+    for (const QModelIndex& index : selectedRowIndexes(m_view)) {
+        if (const QIPorRangeEntryPtr entry = entryAt(m_view, index))
             entries.append(entry);
     }
     return entries;
 }
 
-bool deleteSelectedIpEntries(MyTableView* view, const std::function<void()>& refill)
+bool IpListTab::deleteSelectedEntries(const std::function<void()>& refill)
 {
-    const QList<QIPorRangeEntryPtr> entries = selectedIpEntries(view);
+    const QList<QIPorRangeEntryPtr> entries = selectedEntries();
     if (entries.isEmpty())
         return false;
-    const SelectionClearedAfterDelete cleared(view);
+    const SelectionClearedAfterDelete cleared(m_view);
     for (const QIPorRangeEntryPtr& entry : entries)
         entry->setLastUpdated(-1);
     refill();
     return true;
 }
 
-void execIpListMenu(QWidget* parent, MyTableView* view, QAction* add, QAction* edit, QAction* remove)
+void IpListTab::execListMenu(QAction* add, QAction* edit, QAction* remove)
 {
-    QMenu menu(parent);
-    const bool onRow = hasSelectedRow(view);
+    QMenu menu(host().dialogParent());
+    const bool onRow = hasSelectedRow(m_view);
     menu.addAction(add);
     if (edit) {
         edit->setEnabled(onRow);
@@ -92,10 +104,10 @@ void execIpListMenu(QWidget* parent, MyTableView* view, QAction* add, QAction* e
     }
     remove->setEnabled(onRow);
     menu.addAction(remove);
-    execListMenu(menu, view);
+    veltrano::gui::execListMenu(menu, m_view);
 }
 
-QIPorRangeEntryPtr findIpEntry(const QList<QIPorRangeEntryPtr>& list, const QString& ipOrRange)
+QIPorRangeEntryPtr IpListTab::findEntry(const QList<QIPorRangeEntryPtr>& list, const QString& ipOrRange)
 {
     for (const QIPorRangeEntryPtr& entry : list) {
         if (entry->ipOrRange() == ipOrRange)

@@ -1,10 +1,11 @@
 #pragma once
 
-// What the Deny-List and Allow-List tabs share: the set-up of the list view,
-// the fill of an address list that keeps the selection, the entries of the
-// selected rows, their deletion, the context menu, and the lookup of an
-// address among the entries.
+// What the Deny-List and Allow-List tabs share, as their base: the set-up of
+// the list view, the fill of the address list that keeps the selection, the
+// entries of the selected rows, their deletion, the context menu, and the
+// lookup of an address among the entries.
 
+#include "PageTab.h"
 #include "security/QIPorRangeEntry.h"
 
 #include <QList>
@@ -15,7 +16,6 @@
 class QAbstractItemModel;
 class QAction;
 class QSortFilterProxyModel;
-class QWidget;
 
 namespace veltrano::gui {
 class MyTableView;
@@ -23,31 +23,48 @@ class MyTableView;
 
 namespace veltrano::gui::security {
 
-// Sets the list view up (setUpTableView) and the proxy over the model
-// (case-insensitive sorting).
-void setUpIpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model);
+class IpListTab : public veltrano::gui::PageTab
+{
+    Q_OBJECT
 
-// Puts the new entries into the list's model (setList) with the selected
-// rows kept; the first fill shows the proxy in the view, sorted by address.
-void fillIpList(MyTableView* view, QSortFilterProxyModel* proxy, const std::function<void()>& setList);
+public:
+    ~IpListTab() override;
 
-// The entry of the selected row an edit acts on (selectedRowIndex), or null.
-veltrano::data::security::QIPorRangeEntryPtr selectedIpEntry(MyTableView* view);
-// The entries of the selected rows, top to bottom.
-QList<veltrano::data::security::QIPorRangeEntryPtr> selectedIpEntries(MyTableView* view);
+protected:
+    explicit IpListTab(PageHost& host, QWidget* parent = nullptr);
 
-// Marks the entries of every selected row deleted (-1) and refills the list
-// with `refill`; nothing stays selected (SelectionClearedAfterDelete). False
-// when no row was selected.
-bool deleteSelectedIpEntries(MyTableView* view, const std::function<void()>& refill);
+    // For build(): sets the list view up (setUpTableView) and the proxy over
+    // the model (case-insensitive sorting).
+    void setUpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model);
 
-// The list's context menu at the mouse pointer: Add, Edit (when the list has
-// it) and Delete, the last two on while a row is selected.
-void execIpListMenu(QWidget* parent, MyTableView* view, QAction* add, QAction* edit, QAction* remove);
+    // Puts the new entries into the list's model (setList) with the selected
+    // rows kept; the first fill shows the proxy in the view, sorted by
+    // address.
+    void fillList(const std::function<void()>& setList);
 
-// The list entry whose address equals the text exactly, deleted ones
-// included.
-veltrano::data::security::QIPorRangeEntryPtr findIpEntry(const QList<veltrano::data::security::QIPorRangeEntryPtr>& list,
-                                                         const QString& ipOrRange);
+    // The entry of the selected row an edit acts on (selectedRowIndex), or
+    // null.
+    veltrano::data::security::QIPorRangeEntryPtr selectedEntry() const;
+    // The entries of the selected rows, top to bottom.
+    QList<veltrano::data::security::QIPorRangeEntryPtr> selectedEntries() const;
+
+    // Marks the entries of every selected row deleted (-1) and refills the
+    // list with `refill`; nothing stays selected (SelectionClearedAfterDelete).
+    // False when no row was selected.
+    bool deleteSelectedEntries(const std::function<void()>& refill);
+
+    // The list's context menu at the mouse pointer: Add, Edit (when the list
+    // has it) and Delete, the last two on while a row is selected.
+    void execListMenu(QAction* add, QAction* edit, QAction* remove);
+
+    // The list entry whose address equals the text exactly, deleted ones
+    // included.
+    static veltrano::data::security::QIPorRangeEntryPtr findEntry(
+        const QList<veltrano::data::security::QIPorRangeEntryPtr>& list, const QString& ipOrRange);
+
+private:
+    MyTableView* m_view = nullptr;
+    QSortFilterProxyModel* m_proxy = nullptr;
+};
 
 } // namespace veltrano::gui::security

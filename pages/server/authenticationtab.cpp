@@ -13,7 +13,7 @@
 #include "server/QServerConfigData.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
-#include "SecretFields.h"
+#include "secretlineedit.h"
 
 #include <QSignalBlocker>
 
@@ -21,7 +21,6 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace veltrano::gui::server {
 
-using veltrano::kmqquorvane::showSecret;
 
 namespace {
 
@@ -61,13 +60,13 @@ void AuthenticationTab::updateServerSettings()
     // The field shows the stored value again.
     host().rejectedInput().accept(ui()->cookiesha256LineEdit);
     const QSignalBlocker blocker(ui()->cookiesha256LineEdit);
-    showSecret(ui()->cookiesha256LineEdit, cfg->cookiesha256key());
+    ui()->cookiesha256LineEdit->showSecret(cfg->cookiesha256key());
 }
 
 void AuthenticationTab::sessionEnded()
 {
     const QSignalBlocker blocker(ui()->cookiesha256LineEdit);
-    showSecret(ui()->cookiesha256LineEdit, QString());
+    ui()->cookiesha256LineEdit->showSecret(QString());
 }
 
 void AuthenticationTab::shaChanged(const QString& p_text)
@@ -88,7 +87,7 @@ void AuthenticationTab::shaGenerate()
 {
     AppContextQuorvaneAdmin* ctx = context();
     const QString key = ctx->randomString(kCookieKeyLength);
-    showSecret(ui()->cookiesha256LineEdit, key);
+    ui()->cookiesha256LineEdit->showSecret(key);
     if (const auto cfg = ctx->serverConfig())
         cfg->setCookiesha256key(key);
     host().updateSaveEnabled();

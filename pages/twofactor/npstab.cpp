@@ -10,7 +10,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
-#include "SecretFields.h"
+#include "secretlineedit.h"
 #include "inputchecks.h"
 #include "qlistviewtextonempty.h"
 #include "npstab_tabstops.h"
@@ -39,7 +39,6 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace veltrano::gui::twofactor {
 
-using veltrano::kmqquorvane::showSecret;
 
 namespace {
 
@@ -86,7 +85,7 @@ void NpsTab::sessionEnded()
     const auto empty = [](QLineEdit* edit) { edit->setText(QString()); };
     for (QLineEdit* edit : {ui()->npsHostEdit, ui()->npsPortEdit, ui()->npsTimeoutEdit, ui()->npsRelaxedTimeLineEdit})
         writeQuietly(edit, empty);
-    writeQuietly(ui()->npsSecretEdit, [](QLineEdit* edit) { showSecret(edit, QString()); });
+    writeQuietly(ui()->npsSecretEdit, [](SecretLineEdit* edit) { edit->showSecret(QString()); });
     const auto uncheck = [](auto* box) { box->setChecked(false); };
     for (QCheckBox* box :
          {ui()->npsRDGatewayEnabledCheckBox, ui()->npsRDLogonEnabledCheckBox, ui()->npsRDWebClientConnectionEnabledCheckBox})
@@ -124,7 +123,7 @@ void NpsTab::rdauInitNPSTab()
         grid->addWidget(m_npsSecretShowCheckBox, 1, 4, 1, 2, Qt::AlignLeft);
     }
     QObject::connect(m_npsSecretShowCheckBox, &QCheckBox::toggled, this,
-                     [this](bool show) { veltrano::kmqquorvane::setSecretShown(ui()->npsSecretEdit, show); });
+                     [this](bool show) { ui()->npsSecretEdit->setSecretShown(show); });
 
     QListViewTextOnEmpty* list = ui()->npsUserGroupsList;
     m_npsUserGroupsModel = new QStringListModel(this);
@@ -184,7 +183,7 @@ void NpsTab::rdauUpdateNPS()
     ui()->npsPortLabel->setStyleSheet(config->npsPort() == 0 && enabled ? red : QString());
     writeQuietly(ui()->npsTimeoutEdit, [&](QLineEdit* edit) { edit->setText(QString::number(config->npsTimeout())); });
     ui()->npsTimeoutLabel->setStyleSheet(config->npsTimeout() == 0 && enabled ? red : QString());
-    writeQuietly(ui()->npsSecretEdit, [&](QLineEdit* edit) { showSecret(edit, config->npsSecret()); });
+    writeQuietly(ui()->npsSecretEdit, [&](SecretLineEdit* edit) { edit->showSecret(config->npsSecret()); });
 
     writeQuietly(ui()->npsRDGatewayEnabledCheckBox,
                  [&](QCheckBox* box) { box->setChecked(config->npsEnableRDGateway()); });

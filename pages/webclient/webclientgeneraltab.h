@@ -33,14 +33,17 @@ public:
     void sessionEnded() override;
 
 public slots:
-    void rdwcClientDisabledCheckBox(int state);
-    void rdwcPortalDisabledCheckBox(int state);
-    void rdwcCustomIntegrationDisabledCheckBox(int state);
     void rdwcMaxConnections(const QString& text);
 
 protected:
     void build() override;
     void refill() override;
+
+private slots:
+    // The form's widgets.
+    void rdwcClientDisabledCheckBox(int state);
+    void rdwcPortalDisabledCheckBox(int state);
+    void rdwcCustomIntegrationDisabledCheckBox(int state);
 
 private:
     std::unique_ptr<Ui::WebClientGeneralTab> m_ui;

@@ -29,13 +29,14 @@ public:
     void updateConfig();
     void sessionEnded() override;
 
-public slots:
-    void rdwcAccessLogCheckbox(int state);
-    void rdwcAccessLogWindowsCheckbox(int state);
-
 protected:
     void build() override;
     void refill() override;
+
+private slots:
+    // The form's widgets.
+    void rdwcAccessLogCheckbox(int state);
+    void rdwcAccessLogWindowsCheckbox(int state);
 
 private:
     std::unique_ptr<Ui::WebClientLoggingTab> m_ui;

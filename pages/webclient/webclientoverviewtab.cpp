@@ -5,7 +5,6 @@
 #include "webclientfields.h"
 #include "webclienttabnames.h"
 
-#include <iterator>
 
 namespace veltrano::gui::webclient {
 
@@ -43,7 +42,7 @@ OverviewSource webClientOverview()
 } // namespace
 
 WebClientOverviewTab::WebClientOverviewTab(PageHost& host, QWidget* parent)
-    : ConnectionOverviewTab(host, kWebClientOverviewNames, std::size(kWebClientOverviewNames), webClientOverview(), parent)
+    : ConnectionOverviewTab(host, kWebClientOverviewNames, webClientOverview(), parent)
 {
 }
 

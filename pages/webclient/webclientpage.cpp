@@ -1,7 +1,6 @@
-// The web-client page's frame: its tabs, with the sources it hands the tabs
-// it shares with the RD Gateway page (where its policies, messages and
-// sessions live), and its routes. The slots of its design forward to the
-// frame and the tabs (webclientforwarders.cpp).
+// The web-client page: its tabs, with the sources it hands the tabs it
+// shares with the RD Gateway page (where its policies, messages and sessions
+// live), and its routes.
 
 #include "webclientpage.h"
 
@@ -14,6 +13,8 @@
 #include "monitoringtab.h"
 #include "serverpoliciestab.h"
 #include "systemmessagetab.h"
+#include "PageHost.h"
+#include "RejectedInput.h"
 #include "ui_webclientpage.h"
 #include "webclient/QServerConfig.h"
 #include "webclientcustomintegrationtab.h"
@@ -96,6 +97,7 @@ MessageSource messages()
     source.logonEnabled = [] { return currentConfig()->consentMessageEnabled(); };
     source.setLogonEnabled = [](bool on) { currentConfig()->setConsentMessageEnabled(on); };
     source.logonSwitchGreysHint = true;
+    source.logonPlainEditor = true;
     source.ownLogon = [] { return !currentConfig()->useGatewayConsentMessage(); };
     source.setOwnLogon = [](bool own) { currentConfig()->setUseGatewayConsentMessage(!own); };
     source.ownSystem = [] { return !currentConfig()->useGatewayServiceMessage(); };
@@ -108,18 +110,10 @@ MonitoringSource<QSortedProxyStatisticModel> sessions()
     MonitoringSource<QSortedProxyStatisticModel> source;
     source.prefix = QStringLiteral("rdwc");
     source.fetch = [] { return sharedTabsContext()->rdwcGetProxyStatistics(); };
-    source.session = [](const QProxyStatisticPtr& statistic) {
-        MonitoredSession session;
-        session.key = statistic->connectionID();
-        session.userName = statistic->userName();
-        session.targetComputer = statistic->targetComputer();
-        session.targetCountry = statistic->countryCodeTarget();
-        session.targetPort = statistic->targetComputerPort();
-        session.sentToServer = statistic->bytesReceived();
-        session.sentToClient = statistic->byteSent();
-        return session;
-    };
     source.key = [](const QProxyStatisticPtr& statistic) { return QVariant(statistic->connectionID()); };
+    source.session = [key = source.key](const QProxyStatisticPtr& statistic) {
+        return monitoredSession(*statistic, key(statistic), statistic->targetComputerPort());
+    };
     source.disconnectSession = [](const QVariant& key) { sharedTabsContext()->rdwcDisconnectSession(key.toInt()); };
     source.disconnectUser = [](const QString& user) { sharedTabsContext()->rdwcDisconnectUser(user); };
     source.sendMessage = [](const QVariant& key, const QString& message) {
@@ -128,44 +122,7 @@ MonitoringSource<QSortedProxyStatisticModel> sessions()
     return source;
 }
 
-// The settings' tabs and the Custom Integration tab, for the forwarders of
-// their slots: built first, as a click on their widgets finds them.
-template <typename Tab>
-Tab* builtSettingsTab(WebClientSettingsTab* settings, Tab* (WebClientSettingsTab::*tab)() const)
-{
-    settings->ensureBuilt();
-    Tab* inner = (settings->*tab)();
-    inner->ensureBuilt();
-    return inner;
-}
-
 } // namespace
-
-WebClientGeneralTab* WebClientPage::builtGeneralTab() const
-{
-    return builtSettingsTab(m_settingsTab, &WebClientSettingsTab::general);
-}
-
-WebClientWebAppsTab* WebClientPage::builtWebAppsTab() const
-{
-    return builtSettingsTab(m_settingsTab, &WebClientSettingsTab::webApps);
-}
-
-WebClientSecurityTab* WebClientPage::builtSecurityTab() const
-{
-    return builtSettingsTab(m_settingsTab, &WebClientSettingsTab::security);
-}
-
-WebClientLoggingTab* WebClientPage::builtLoggingTab() const
-{
-    return builtSettingsTab(m_settingsTab, &WebClientSettingsTab::logging);
-}
-
-WebClientCustomIntegrationTab* WebClientPage::builtIntegrationTab() const
-{
-    m_integrationTab->ensureBuilt();
-    return m_integrationTab;
-}
 
 WebClientPage::WebClientPage(PageHost& host, QWidget* parent)
     : ConnectionPage(host, parent)
@@ -184,18 +141,17 @@ bool WebClientPage::serviceSupported() const
 void WebClientPage::build()
 {
     m_ui->setupUi(this);
-    m_overviewTab = new WebClientOverviewTab(host());
-    m_clientPoliciesTab = new ClientPoliciesTab(host(), kWebClientClientPoliciesNames, clientPolicies());
-    m_serverPoliciesTab = new ServerPoliciesTab(host(), kWebClientServerPoliciesNames, serverPolicies());
-    m_monitoringTab = new MonitoringTabOf<QSortedProxyStatisticModel>(host(), kWebClientMonitoringNames, sessions());
     m_settingsTab = new WebClientSettingsTab(host());
-    m_logonMessageTab = new LogonMessageTab(host(), kWebClientLogonMessageNames, messages());
-    m_systemMessageTab = new SystemMessageTab(host(), kWebClientSystemMessageNames, messages());
     m_integrationTab = new WebClientCustomIntegrationTab(host());
+    ConnectionTabs tabs;
+    tabs.overview = new WebClientOverviewTab(host());
+    tabs.clientPolicies = new ClientPoliciesTab(host(), kWebClientClientPoliciesNames, clientPolicies());
+    tabs.serverPolicies = new ServerPoliciesTab(host(), kWebClientServerPoliciesNames, serverPolicies());
+    tabs.monitoring = new MonitoringTabOf<QSortedProxyStatisticModel>(host(), kWebClientMonitoringNames, sessions());
+    tabs.logonMessage = new LogonMessageTab(host(), kWebClientLogonMessageNames, messages());
+    tabs.systemMessage = new SystemMessageTab(host(), kWebClientSystemMessageNames, messages());
     // Each tab is wired and filled when it is built (first shown).
-    setUpTabs(m_ui->webclientTabWidget, kTabBarsContext, kTabBars[0],
-              {m_overviewTab, m_clientPoliciesTab, m_serverPoliciesTab, m_monitoringTab, m_settingsTab,
-               m_logonMessageTab, m_systemMessageTab, m_integrationTab});
+    setUpTabs(m_ui->webclientTabWidget, kTabBarsContext, kTabBars[0], tabs, m_settingsTab, m_integrationTab);
     setUpBanner(m_ui->m_header_webclient, QStringLiteral(":/icons/webclient.svg"), QStringLiteral("RD WebClient"));
     setFocusChainSegment(kFormTabStops_webclientpage);
 }
@@ -204,36 +160,52 @@ void WebClientPage::refill()
 {
     // The lists and settings of the built tabs; the monitoring tabs ask the
     // server when shown.
-    if (!serviceSupported())
+    if (serviceSupported())
+        refillBuiltTabs();
+}
+
+void WebClientPage::updateConfig()
+{
+    if (!currentConfig())
         return;
-    rdwcUpdateClientPolicyList();
-    rdwcUpdateServerPolicyList();
-    rdwcUpdateConfig();
-    rdwcUpdateCustomIntegrationTokenList();
+    // Only the built tabs: a tab built later fills itself.
+    host().rejectedInput().acceptWithin(this);
+    tabs().logonMessage->fill();
+    tabs().systemMessage->fill();
+    m_settingsTab->updateConfig();
+    tabs().clientPolicies->fillSwitch();
+    tabs().serverPolicies->fillSwitch();
+    m_integrationTab->updateConfig();
+}
+
+MonitoringTabOf<QSortedProxyStatisticModel>* WebClientPage::monitoringTab() const
+{
+    // The tab build() made for this page's table.
+    return static_cast<MonitoringTabOf<QSortedProxyStatisticModel>*>(tabs().monitoring);
 }
 
 bool WebClientPage::showRoute(MainWindowRoute route)
 {
-    QTabWidget* tabs = ui()->webclientTabWidget;
+    QTabWidget* tabWidget = ui()->webclientTabWidget;
     auto settingsTab = [&](auto inner) {
         // The Settings tab holds its four tabs once it is built.
-        if (!selectTab(tabs, m_settingsTab))
+        if (!selectTab(tabWidget, m_settingsTab))
             return false;
         m_settingsTab->ensureBuilt();
         return selectTab(m_settingsTab->tabs(), (m_settingsTab->*inner)());
     };
     switch (route) {
-    case WebClientOverview: return selectTab(tabs, m_overviewTab);
-    case WebClientClientPolicies: return selectTab(tabs, m_clientPoliciesTab);
-    case WebClientServerPolicies: return selectTab(tabs, m_serverPoliciesTab);
-    case WebClientMonitoring: return selectTab(tabs, m_monitoringTab);
+    case WebClientOverview: return selectTab(tabWidget, tabs().overview);
+    case WebClientClientPolicies: return selectTab(tabWidget, tabs().clientPolicies);
+    case WebClientServerPolicies: return selectTab(tabWidget, tabs().serverPolicies);
+    case WebClientMonitoring: return selectTab(tabWidget, tabs().monitoring);
     case WebClientGeneralSettings: return settingsTab(&WebClientSettingsTab::general);
     case WebClientWebAppSettings: return settingsTab(&WebClientSettingsTab::webApps);
     case WebClientSecuritySettings: return settingsTab(&WebClientSettingsTab::security);
     case WebClientLoggingSettings: return settingsTab(&WebClientSettingsTab::logging);
-    case WebClientLogonMessage: return selectTab(tabs, m_logonMessageTab);
-    case WebClientSystemMessage: return selectTab(tabs, m_systemMessageTab);
-    case WebClientCustomIntegration: return selectTab(tabs, m_integrationTab);
+    case WebClientLogonMessage: return selectTab(tabWidget, tabs().logonMessage);
+    case WebClientSystemMessage: return selectTab(tabWidget, tabs().systemMessage);
+    case WebClientCustomIntegration: return selectTab(tabWidget, m_integrationTab);
     default: return false;
     }
 }

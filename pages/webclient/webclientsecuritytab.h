@@ -33,14 +33,17 @@ public:
     void sessionEnded() override;
 
 public slots:
-    void rdwcStrictCertificateCheckingCheckBox(int state);
-    void rdwcStrictUserAuthenticationCheckBox(int state);
-    void rdwcUpdateSettingsOrigins();
     void rdwcSettingsConfigureOrigins();
 
 protected:
     void build() override;
     void refill() override;
+
+private slots:
+    // The form's widgets.
+    void rdwcStrictCertificateCheckingCheckBox(int state);
+    void rdwcStrictUserAuthenticationCheckBox(int state);
+    void rdwcUpdateSettingsOrigins();
 
 private:
     std::unique_ptr<Ui::WebClientSecurityTab> m_ui;

@@ -38,8 +38,15 @@ public:
 
 public slots:
     void rdwcWebAppIdleTimeoutChanged(const QString& text);
-    void rdwcCustomCoreWebAppCheckbox(int state);
     void rdwcCustomClientWebAppCheckbox(int state);
+
+protected:
+    void build() override;
+    void refill() override;
+
+private slots:
+    // The form's widgets.
+    void rdwcCustomCoreWebAppCheckbox(int state);
     void rdwcCustomPortalWebAppCheckbox(int state);
     void rdwcCustomCustomIntegrationWebAppCheckbox(int state);
     void rdwcCustomCoreWebAppPathChanged(const QString& text);
@@ -50,10 +57,6 @@ public slots:
     void rdwcUpdateCustomClientWebApp();
     void rdwcUpdateCustomPortalWebApp();
     void rdwcUpdateCustomCustomIntegrationWebApp();
-
-protected:
-    void build() override;
-    void refill() override;
 
 private:
     // The four custom web-app rows, alike: a check box, the root folder's

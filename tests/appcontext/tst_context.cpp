@@ -315,14 +315,12 @@ void TestContext::loggedOutTransition()
     QVERIFY(window_);
     window_->calls.clear();
 
+    // A window open over the main one is the main window's to close (the
+    // session's end in the window): the context only tells the window.
     auto* other = new QDialog;
-    other->setObjectName(QStringLiteral("CertificateDialog"));
     other->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QDialog> otherGuard(other);
-    QDialog connectDialog;
-    connectDialog.setObjectName(QStringLiteral("ConnectDialog"));
     other->show();
-    connectDialog.show();
 
     // Logging in only stores the flag and tells the window.
     ctx->setLoggedIn(true);
@@ -333,8 +331,8 @@ void TestContext::loggedOutTransition()
     ctx->setLoggedIn(false);
     QVERIFY(!ctx->isLoggedIn());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(otherGuard.isNull());
-    QVERIFY(connectDialog.isVisible());
+    QVERIFY(!otherGuard.isNull() && other->isVisible());
+    delete other;
     QVERIFY(window_->widget()->isVisible());
     QCOMPARE(window_->calls.last(), QStringLiteral("setConnected(0)"));
     QVERIFY(ctx->warningsErrors().isEmpty());

@@ -8,6 +8,7 @@
 #include "WindowTestSupport.h"
 
 #include "RejectedInput.h"
+#include "connectdialog.h"
 #include "StandinSilentListener.h"
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
@@ -829,6 +830,29 @@ private slots:
         QVERIFY2(line.contains(QStringLiteral("\"connection/poll")), qPrintable(line));
         QVERIFY2(!line.contains(QStringLiteral("that a status refresh may take")), qPrintable(line));
         QVERIFY(watcher.boxes.isEmpty());
+    }
+
+    // The window closes what is open over it when its session ends, but
+    // the connect dialog, which is how the next session starts.
+    void sessionEndClosesTheWindowsOverTheMainOne()
+    {
+        {
+            ModalWatcher watcher;
+            QVERIFY(connectWindow());
+        }
+        auto* other = new QDialog(m_window);
+        other->setObjectName(QStringLiteral("CertificateDialog"));
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QDialog> otherGuard(other);
+        veltrano::gui::ConnectDialog connectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
+        other->show();
+        connectDialog.show();
+        QVERIFY(other->isVisible());
+
+        ctx()->disconnectServer();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(otherGuard.isNull());
+        QVERIFY(connectDialog.isVisible());
     }
 
     // A session that ends while an editor is open closes the editor: the

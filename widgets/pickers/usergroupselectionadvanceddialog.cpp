@@ -7,6 +7,7 @@
 #include "refusalline.h"
 #include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
+#include "usergroupselectiondialog.h"
 #include "tableviews.h"
 #include "dialogflags.h"
 
@@ -227,8 +228,10 @@ QList<QUserGroupInfo> UserGroupSelectionAdvancedDialog::searchUserGroups(QString
                                                                         QString password, QString filter,
                                                                         uint8_t filterOption, int objectType)
 {
-    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->getUserGroupsInfo(
+    const auto found = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->getUserGroupsInfo(
         domain, username, password, filter, filterOption, objectType);
+    closeIfSessionEnded(this);
+    return found;
 }
 
 } // namespace veltrano::gui

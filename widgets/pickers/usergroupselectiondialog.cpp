@@ -216,7 +216,23 @@ QList<QDomainInfo> UserGroupSelectionDialog::getDomains()
 
 QList<QUserGroupInfoResolved> UserGroupSelectionDialog::resolveNames(QStringList names)
 {
-    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->checkUserName(names);
+    const auto resolved = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->checkUserName(names);
+    closeIfSessionEnded(this);
+    return resolved;
+}
+
+void closeIfSessionEnded(QDialog* dialog)
+{
+    // A call that ended the session closes the picker and the dialogs it
+    // opened over it: nothing of the session stays open.
+    if (veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn())
+        return;
+    for (QWidget* widget = dialog; widget; widget = widget->parentWidget()) {
+        auto* open = qobject_cast<QDialog*>(widget);
+        if (!open)
+            break;
+        open->reject();
+    }
 }
 
 UserGroupSelectionAdvancedDialogBase* UserGroupSelectionDialog::createAdvancedDialog(QString location,

@@ -76,6 +76,10 @@ private:
 };
 
 // The picker over the server's directory, through the application context.
+// After a call of a picker's dialog: where the call ended the session, the
+// dialog and the picker's dialogs under it close (rejected).
+void closeIfSessionEnded(QDialog* dialog);
+
 class UserGroupSelectionDialog : public UserGroupSelectionDialogBase {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 
 #include "gateway/GatewayStandin.h"
 #include "gatewaypage.h"
+#include "monitoringtab.h"
 #include "usergroupselectiondialog.h"
 
 #include <QAction>

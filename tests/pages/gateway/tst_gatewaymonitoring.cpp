@@ -62,7 +62,7 @@ private:
     void refresh(std::vector<RDGatewayConnectionStatistic> connections)
     {
         m_window.standin().setConnections(std::move(connections));
-        m_window.page()->rdgwUpdateClientStatistics();
+        m_window.page()->tabs().monitoring->updateSessions();
     }
     void selectUser(const QString& user)
     {
@@ -200,7 +200,7 @@ void GatewayMonitoringTest::sortAndSelectionSurviveRefreshes()
     // Ticks that add, drop and reorder connections keep the sort, the
     // header's indicator and the selected connection.
     refresh({e, c, b});
-    m_window.page()->rdgwUpdateClientStatistics();
+    m_window.page()->tabs().monitoring->updateSessions();
     auto shown = [this] {
         QStringList names;
         for (int row = 0; row < view()->model()->rowCount(); ++row)
@@ -280,7 +280,7 @@ void GatewayMonitoringTest::details()
 
 void GatewayMonitoringTest::disconnects()
 {
-    m_window.page()->rdgwUpdateClientStatistics();
+    m_window.page()->tabs().monitoring->updateSessions();
     selectUser(QStringLiteral("QUORVANE\\Administrator"));
     m_window.action("rdgwDisconnectSessionAction")->trigger();
     QCOMPARE(m_window.standin().disconnectedSessions(),
@@ -291,7 +291,7 @@ void GatewayMonitoringTest::disconnects()
     QCOMPARE(m_window.standin().disconnectedUsers(), std::vector<std::string>{"EXAMPLE\\zoë.ångström"});
 
     // The next refresh shows what is left.
-    m_window.page()->rdgwUpdateClientStatistics();
+    m_window.page()->tabs().monitoring->updateSessions();
     for (int row = 0; row < view()->model()->rowCount(); ++row)
         QCOMPARE(view()->model()->index(row, 1).data().toString(), QStringLiteral("EXAMPLE\\jürgen.weiß"));
 }
@@ -312,7 +312,7 @@ void GatewayMonitoringTest::adminMessage()
     QFETCH(QString, text);
     QFETCH(bool, sent);
 
-    m_window.page()->rdgwUpdateClientStatistics();
+    m_window.page()->tabs().monitoring->updateSessions();
     selectUser(QStringLiteral("EXAMPLE\\zoë.ångström"));
     bool seen = false;
     bool okOn = false;

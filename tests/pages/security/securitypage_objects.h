@@ -41,7 +41,7 @@ static const FormObject kSecurityPageObjects[] = {
     {"bastorinGeoIPLiteRadioButton", "QRadioButton"},
     {"bastorinGeoIPConnectionStatusLabel", "QLabel"},
     {"bastorinManualUpdatePushButton", "QPushButton"},
-    {"bastorinGeoIPAccessTokenLineEdit", "QLineEdit"},
+    {"bastorinGeoIPAccessTokenLineEdit", "veltrano::gui::SecretLineEdit"},
     {"bastorinGeoIPSelectedCountriesPushButton", "QPushButton"},
     {"bastorinGeoIPSelectedCountriesLabel", "QLabel"},
     {"bastorinBFPTab", "veltrano::gui::security::BruteForceTab"},

@@ -5,6 +5,19 @@
 // shared page helpers).
 
 #include "PageTestSupport.h"
+#include "QSortedConnectionModels.h"
+#include "clientpoliciestab.h"
+#include "connectionoverviewtab.h"
+#include "logonmessagetab.h"
+#include "monitoringtab.h"
+#include "serverpoliciestab.h"
+#include "systemmessagetab.h"
+#include "webclientcustomintegrationtab.h"
+#include "webclientgeneraltab.h"
+#include "webclientloggingtab.h"
+#include "webclientsecuritytab.h"
+#include "webclientsettingstab.h"
+#include "webclientwebappstab.h"
 #include "webclient/WebClientStandin.h"
 #include "webclientpage.h"
 
@@ -15,6 +28,7 @@ namespace webclienttest {
 using quorvane::standin::WebClientStandin;
 using veltrano::gui::MainWindow;
 using veltrano::gui::webclient::WebClientPage;
+using veltrano::gui::webclient::WebClientSettingsTab;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using windowtest::whenModal;
 
@@ -46,6 +60,25 @@ public:
             window()->loadFullConfig();
         window()->setSaveEnabled(false);
         server().journal().clear();
+    }
+
+    // The tabs both pages share (the page is built).
+    const veltrano::gui::ConnectionTabs& tabs() const { return page->tabs(); }
+    // A tab of the Settings tab, or the Custom Integration tab, built as a
+    // click on its widgets finds it.
+    template <typename Tab>
+    Tab* builtSettingsTab(Tab* (WebClientSettingsTab::*tab)() const)
+    {
+        auto* settings = page->findChild<WebClientSettingsTab*>();
+        settings->ensureBuilt();
+        Tab* inner = (settings->*tab)();
+        inner->ensureBuilt();
+        return inner;
+    }
+    veltrano::gui::webclient::WebClientCustomIntegrationTab* builtIntegrationTab()
+    {
+        page->customIntegrationTab()->ensureBuilt();
+        return page->customIntegrationTab();
     }
 
     static AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }

@@ -67,7 +67,7 @@ private:
         for (int row = 0; row < model->rowCount(); ++row) {
             if (model->index(row, 0).data().toInt() == id) {
                 list()->setCurrentIndex(model->index(row, 1));
-                m_session.page->rdwcStatSelected();
+                m_session.tabs().monitoring->sessionSelected();
                 return;
             }
         }
@@ -75,7 +75,7 @@ private:
     }
     int32_t currentId()
     {
-        const auto current = m_session.page->currentSession();
+        const auto current = m_session.page->monitoringTab()->currentItem();
         return current ? current->connectionID() : -1;
     }
     int rowOf(int32_t id)
@@ -164,7 +164,7 @@ private slots:
         WebClientStandin& service = m_session.service();
         service.setSessions({session(11, "QUORVANE\\ann", "ts-a"), session(12, "QUORVANE\\ben", "ts-b"),
                              session(13, "QUORVANE\\cid", "ts-c")});
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         pick(13);
         QCOMPARE(rowOf(13), 2);
         QCOMPARE(details()->currentIndex(), 1);
@@ -173,7 +173,7 @@ private slots:
         // New sessions sort in before it: the selection follows session 13.
         service.setSessions({session(3, "QUORVANE\\dan", "ts-d"), session(13, "QUORVANE\\cid", "ts-c"),
                              session(5, "QUORVANE\\eve", "ts-e"), session(12, "QUORVANE\\ben", "ts-b")});
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         QCOMPARE(rowOf(13), 3);
         QCOMPARE(currentId(), 13);
         QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
@@ -182,13 +182,13 @@ private slots:
 
         // A sort chosen by the administrator lasts across refreshes.
         list()->sortByColumn(1, Qt::DescendingOrder);
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         QCOMPARE(list()->model()->index(0, 1).data().toString(), QStringLiteral("QUORVANE\\eve"));
         QCOMPARE(currentId(), 13);
 
         // Once it is gone nothing is selected and the details say so.
         service.setSessions({session(3, "QUORVANE\\dan", "ts-d"), session(12, "QUORVANE\\ben", "ts-b")});
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         QCOMPARE(currentId(), -1);
         QVERIFY(list()->selectionModel()->selectedRows().isEmpty());
         QCOMPARE(details()->currentIndex(), 0);
@@ -199,12 +199,12 @@ private slots:
         WebClientStandin& service = m_session.service();
         service.setSessions({session(21, "QUORVANE\\ann", "ts-a"), session(22, "QUORVANE\\ben", "ts-b"),
                              session(23, "QUORVANE\\cid", "ts-c")});
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         pick(22);
         // A refresh in between moves session 22 to another row.
         service.setSessions({session(1, "QUORVANE\\new", "ts-n"), session(23, "QUORVANE\\cid", "ts-c"),
                              session(22, "QUORVANE\\ben", "ts-b"), session(21, "QUORVANE\\ann", "ts-a")});
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         QCOMPARE(rowOf(22), 2);
 
         bool seen = false;
@@ -214,7 +214,7 @@ private slots:
                 dialog->accept();
             },
             &seen);
-        m_session.page->rdwcSendAdminMessage();
+        m_session.tabs().monitoring->sendAdminMessage();
         QVERIFY(seen);
         auto messages = service.adminMessages();
         QCOMPARE(int(messages.size()), 1);
@@ -227,17 +227,17 @@ private slots:
         // Cancelled or empty: nothing is sent.
         whenModal<veltrano::gui::rdgateway::AdminMessage>(
             [](veltrano::gui::rdgateway::AdminMessage* dialog) { dialog->reject(); });
-        m_session.page->rdwcSendAdminMessage();
+        m_session.tabs().monitoring->sendAdminMessage();
         whenModal<veltrano::gui::rdgateway::AdminMessage>(
             [](veltrano::gui::rdgateway::AdminMessage* dialog) { dialog->accept(); });
-        m_session.page->rdwcSendAdminMessage();
+        m_session.tabs().monitoring->sendAdminMessage();
         QCOMPARE(int(service.adminMessages().size()), 1);
 
-        m_session.page->rdwcDisconnectUser();
+        m_session.tabs().monitoring->disconnectUser();
         QCOMPARE(service.disconnectedUsers(), std::vector<std::string>({"QUORVANE\\ben"}));
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         pick(23);
-        m_session.page->rdwcDisconnectSession();
+        m_session.tabs().monitoring->disconnectSession();
         QCOMPARE(service.disconnectedSessions(), std::vector<int32_t>({23}));
     }
 
@@ -246,7 +246,7 @@ private slots:
         auto flagged = session(31, "QUORVANE\\ann", "<b>ts&1</b>", "AT");
         flagged.__set_byteSent(int64_t(3) * 1024 * 1024 * 1024 + 512 * 1024 * 1024);
         m_session.service().setSessions({flagged, session(32, "QUORVANE\\ben", "<i>ts2</i>")});
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
 
         pick(31);
         QLabel* target = m_session.widget<QLabel>("webclientMonitoringTargetComputerTextLabel");
@@ -282,7 +282,7 @@ private slots:
         QFETCH(QString, country);
         QFETCH(QString, shown);
         m_session.service().setSessions({session(51, "QUORVANE\\ann", "ts-a", country.toStdString())});
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         pick(51);
         QLabel* target = m_session.widget<QLabel>("webclientMonitoringTargetComputerTextLabel");
         QCOMPARE(target->text(), shown);
@@ -292,7 +292,7 @@ private slots:
     void idsShownWhole()
     {
         m_session.service().setSessions({session(7012345, "QUORVANE\\ann", "ts-a")});
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         QVERIFY(list()->columnWidth(0) > list()->fontMetrics().horizontalAdvance(QStringLiteral("7012345")));
     }
 
@@ -326,11 +326,11 @@ private slots:
     void sessionEndLeavesNoServerText()
     {
         m_session.service().setSessions({session(41, "QUORVANE\ann", "ts-a", "AT")});
-        m_session.page->rdwcUpdateClientStatistics();
+        m_session.tabs().monitoring->updateSessions();
         pick(41);
         auto* servers = m_session.widget<QTableView>("webclientServerPoliciesList");
         servers->setCurrentIndex(servers->model()->index(0, 0));
-        m_session.page->rdwcServerPolicySelected();
+        m_session.tabs().serverPolicies->policySelected();
         const std::vector<const char*> labels{
             "webclientMonitoringTargetComputerTextLabel", "webclientMonitoringTargetPortTextLabel",
             "webclientMonitoringSentToClientTextLabel", "webclientServerPoliciesAllowedServerTextLabel",

@@ -208,7 +208,7 @@ private slots:
             dialog->findChild<QLineEdit*>("policyNameEdit")->setText(QStringLiteral("Changed"));
             dialog->reject();
         });
-        m_session.page->rdwcEditClientPolicy();
+        m_session.tabs().clientPolicies->editPolicy();
         QCOMPARE(shownOrders().count(QStringLiteral("Web client users")), size_t(1));
         QVERIFY(!save()->isEnabled());
 
@@ -225,22 +225,22 @@ private slots:
     {
         loadClientPolicies({clientPolicy(1, "A", 1), clientPolicy(2, "B", 2), clientPolicy(3, "C", 3)});
         select(clients(), 1, QStringLiteral("B"));
-        m_session.page->rdwcMoveUpClientPolicy();
+        m_session.tabs().clientPolicies->moveUpPolicy();
         QCOMPARE(shownOrders(), (std::map<QString, int>{{"A", 2}, {"B", 1}, {"C", 3}}));
         // The selection stays on the moved policy, so a second move finds no
         // policy above it.
         QCOMPARE(currentName(clients(), 1), QStringLiteral("B"));
         QCOMPARE(clients()->selectionModel()->selectedRows().size(), 1);
-        m_session.page->rdwcMoveUpClientPolicy();
+        m_session.tabs().clientPolicies->moveUpPolicy();
         QCOMPARE(shownOrders()[QStringLiteral("B")], 1);
-        m_session.page->rdwcMoveDownClientPolicy();
+        m_session.tabs().clientPolicies->moveDownPolicy();
         QCOMPARE(shownOrders(), (std::map<QString, int>{{"A", 1}, {"B", 2}, {"C", 3}}));
         QVERIFY(save()->isEnabled());
 
-        m_session.page->rdwcDeleteClientPolicy();
+        m_session.tabs().clientPolicies->deletePolicy();
         QCOMPARE(shownOrders(), (std::map<QString, int>{{"A", 1}, {"C", 2}}));
         select(clients(), 1, QStringLiteral("A"));
-        m_session.page->rdwcDeleteClientPolicy();
+        m_session.tabs().clientPolicies->deletePolicy();
         QCOMPARE(shownOrders(), (std::map<QString, int>{{"C", 1}}));
         // A new policy follows the last one shown, not the deleted ones.
         QString orderShown;
@@ -267,7 +267,7 @@ private slots:
         policy.__set_methodes(3);
         loadClientPolicies({policy});
         select(clients(), 1, QStringLiteral("Markup"));
-        m_session.page->rdwcClientPolicySelected();
+        m_session.tabs().clientPolicies->policySelected();
         const QString summary = widget<QTextBrowser>("webclientClientPoliciesSummary")->toPlainText();
         QVERIFY(summary.contains(QLatin1String("<b>Admins</b>,%2 people\nand the client computer")));
         QVERIFY(summary.contains(QLatin1String("IP addresses / ranges:\nany\n")));
@@ -282,7 +282,7 @@ private slots:
         m_session.window()->loadFullConfig();
         widget<QCheckBox>("webclientServerPoliciesUseGatewayCheckBox")->setChecked(true);
         select(servers(), 0, QStringLiteral("Terminal servers"));
-        m_session.page->rdwcServerPolicySelected();
+        m_session.tabs().serverPolicies->policySelected();
         QVERIFY(!widget<QWidget>("webclientServerPoliciesStatusFrame")->isHidden());
         auto* description = widget<QLabel>("webclientServerPoliciesDescriptionTextLabel");
         QCOMPARE(description->textFormat(), Qt::PlainText);

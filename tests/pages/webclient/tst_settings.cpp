@@ -100,22 +100,23 @@ private slots:
     {
         QVERIFY(!config());
         WebClientPage* page = m_session.page;
-        page->rdwcUpdateConfig();
-        page->rdwcMaxConnections(QStringLiteral("5"));
-        page->rdwcWebAppIdleTimeoutChanged(QStringLiteral("5"));
-        page->rdwcConsentCheckbox(Qt::Checked);
-        page->rdwcConsentText();
-        page->rdwcMessagingText();
-        page->rdwcMessagingDate1Changed(QDate(2030, 1, 1));
-        page->rdwcMessagingTime2Changed(QTime(1, 0));
-        page->rdwcClientPoliciesUseGatewayCheckbox(Qt::Checked);
-        page->rdwcCustomClientWebAppCheckbox(Qt::Checked);
-        page->rdwcSettingsConfigureOrigins();
-        page->rdwcPreviewConsentMessage();
-        page->rdwcAddCustomIntegrationToken();
-        page->rdwcSwitch2ClientPolicies();
-        page->rdwcUpdateServerStatusPage();
-        page->rdwcUpdateClientStatistics();
+        const veltrano::gui::ConnectionTabs& tabs = page->tabs();
+        page->updateConfig();
+        m_session.builtSettingsTab(&WebClientSettingsTab::general)->rdwcMaxConnections(QStringLiteral("5"));
+        m_session.builtSettingsTab(&WebClientSettingsTab::webApps)->rdwcWebAppIdleTimeoutChanged(QStringLiteral("5"));
+        tabs.logonMessage->enableCheckbox(Qt::Checked);
+        tabs.logonMessage->textChanged();
+        tabs.systemMessage->textChanged();
+        tabs.systemMessage->startDateChanged(QDate(2030, 1, 1));
+        tabs.systemMessage->endTimeChanged(QTime(1, 0));
+        tabs.clientPolicies->useOwnPoliciesCheckbox(Qt::Checked);
+        m_session.builtSettingsTab(&WebClientSettingsTab::webApps)->rdwcCustomClientWebAppCheckbox(Qt::Checked);
+        m_session.builtSettingsTab(&WebClientSettingsTab::security)->rdwcSettingsConfigureOrigins();
+        tabs.logonMessage->preview();
+        m_session.builtIntegrationTab()->rdwcAddCustomIntegrationToken();
+        emit tabs.overview->showClientPolicies();
+        tabs.overview->updateCounters();
+        tabs.monitoring->updateSessions();
         QVERIFY(!save()->isEnabled());
         QVERIFY(Session::ctx()->rdwcCustomIntegrationTokens().isEmpty());
     }
@@ -215,7 +216,7 @@ private slots:
     void customWebAppRowsFollowTheRoleSwitch()
     {
         Session::ctx()->serverConfig()->setRdwebClientDisabled(true);
-        m_session.page->rdwcUpdateConfig();
+        m_session.page->updateConfig();
         for (const char* name : {"webclientSettingsCoreCustomWebAppCheckBox", "webclientSettingsPortalCustomWebAppCheckBox",
                                  "webclientSettingsClientCustomWebAppPathLabel",
                                  "webclientSettingsPortalCustomWebAppLineEdit",
@@ -223,7 +224,7 @@ private slots:
             QVERIFY2(!widget<QWidget>(name)->isEnabled(), name);
 
         Session::ctx()->serverConfig()->setRdwebClientDisabled(false);
-        m_session.page->rdwcUpdateConfig();
+        m_session.page->updateConfig();
         auto* path = widget<QLineEdit>("webclientSettingsClientCustomWebAppLineEdit");
         QVERIFY(!path->isEnabled());
         widget<QCheckBox>("webclientSettingsClientCustomWebAppCheckBox")->setChecked(true);

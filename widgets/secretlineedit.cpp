@@ -1,0 +1,41 @@
+#include "secretlineedit.h"
+
+#include "SecretText.h"
+
+#include <QSignalBlocker>
+#include <QString>
+
+namespace veltrano::gui {
+
+SecretLineEdit::SecretLineEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
+
+SecretLineEdit::~SecretLineEdit()
+{
+    const QSignalBlocker blocker(this);
+    showSecret(QString());
+}
+
+void SecretLineEdit::showSecret(const QString& text)
+{
+    // The field's text and the copy it draws (made apart from the text
+    // unless the field shows dots), held here while the field lets go of
+    // them, then wiped unless another holder still shares them (whose own
+    // wipe follows).
+    QString held = this->text();
+    QString shown = displayText();
+    setText(text.isEmpty() ? QString() : QString(text.constData(), text.size()));
+    veltrano::data::wipeSecret(held);
+    veltrano::data::wipeSecret(shown);
+}
+
+void SecretLineEdit::setSecretShown(bool shown)
+{
+    QString drawn = displayText();
+    setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    veltrano::data::wipeSecret(drawn);
+}
+
+} // namespace veltrano::gui

@@ -44,8 +44,9 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    // Marks every day in use whose end is not after its start, says so in
-    // the dialog and keeps OK off; true when there is one.
+    // Marks every day in use whose end is not after its start (a day left
+    // as stored is not checked), says so in the dialog and keeps OK off;
+    // true when there is one.
     bool checkForError();
     void updateType();
 

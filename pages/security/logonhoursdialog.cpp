@@ -72,11 +72,12 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
         rows[day].from->setTime(m_logonHours->dayFromTime(weekday));
         rows[day].to->setTime(m_logonHours->dayToTime(weekday));
         m_shownTimes.append({rows[day].from->time(), rows[day].to->time()});
+        m_storedEnabled.append(rows[day].enabled->isChecked());
         connect(rows[day].enabled, &QCheckBox::toggled, this, &LogonHoursDialog::checkForError);
         connect(rows[day].from, &QTimeEdit::timeChanged, this, &LogonHoursDialog::checkForError);
         connect(rows[day].to, &QTimeEdit::timeChanged, this, &LogonHoursDialog::checkForError);
     }
-    // A stored rule whose hours in use are invalid says so right away.
+    m_storedCustom = m_ui->customTimeRadioButton->isChecked();
     updateType();
 
     // The keyboard starts on the stored choice (on the first one when none
@@ -135,15 +136,27 @@ bool LogonHoursDialog::customHoursChosen() const
     return m_ui->customTimeRadioButton->isChecked();
 }
 
+bool LogonHoursDialog::isDayAsStored(int day) const
+{
+    const DayRow row = dayRows().at(day);
+    return m_storedCustom && customHoursChosen() && row.enabled->isChecked() == m_storedEnabled.at(day)
+           && row.from->time() == m_shownTimes.at(day).first && row.to->time() == m_shownTimes.at(day).second;
+}
+
 bool LogonHoursDialog::checkForError()
 {
     // Only the enabled days of a rule with allowed hours are in use; the
-    // others keep whatever the server stores for them (00:00 to 00:00).
+    // others keep whatever the server stores for them (00:00 to 00:00). A
+    // day in use left as stored passes, also with hours the edits cannot
+    // show (they go back unchanged); a day ticked, put in use by choosing
+    // allowed hours, or with a time changed is checked as it is shown.
     const bool custom = customHoursChosen();
     QStringList invalidDays;
-    for (const DayRow& row : dayRows()) {
+    const QList<DayRow> rows = dayRows();
+    for (int day = 0; day < rows.size(); ++day) {
+        const DayRow& row = rows.at(day);
         const bool used = custom && row.enabled->isChecked();
-        const bool valid = !used || row.from->time() < row.to->time();
+        const bool valid = !used || isDayAsStored(day) || row.from->time() < row.to->time();
         const QString style = valid ? QString() : veltrano::gui::errorStyleSheet("QTimeEdit");
         row.from->setStyleSheet(style);
         row.to->setStyleSheet(style);

@@ -5,7 +5,7 @@
 // edits a rule that is not yet part of the configuration and writes into it
 // only on OK with valid hours. Hours are checked where they are used: the
 // enabled days of a rule with allowed hours; the server keeps the unused days
-// at 00:00 to 00:00.
+// at 00:00 to 00:00. A day in use left as stored passes unchecked.
 
 #include <QDialog>
 #include <QList>
@@ -44,8 +44,9 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    // Marks every day in use whose end is not after its start, says so in
-    // the dialog and keeps OK off; true when there is one.
+    // Marks every day in use whose end is not after its start (a day left
+    // as stored is not checked), says so in the dialog and keeps OK off;
+    // true when there is one.
     bool checkForError();
     void updateType();
 
@@ -63,6 +64,9 @@ private:
     QList<DayRow> dayRows() const;
     // Allowed hours per weekday are chosen: only then are the day rows in use.
     bool customHoursChosen() const;
+    // The day is in use as the server stores it: allowed hours stored and
+    // chosen, its tick and both times as they opened.
+    bool isDayAsStored(int day) const;
 
     std::unique_ptr<Ui::logonHoursDialog> m_ui;
     std::unique_ptr<FieldRefusals> m_refusals;
@@ -75,6 +79,10 @@ private:
     // as it was is not written back, so a stored value the edit cannot show
     // stays as the server has it.
     QList<QPair<QTime, QTime>> m_shownTimes;
+    // Each day's tick as stored, and whether allowed hours are the stored
+    // type: a day in use left as stored is not checked.
+    QList<bool> m_storedEnabled;
+    bool m_storedCustom = false;
 };
 
 } // namespace veltrano::gui::security

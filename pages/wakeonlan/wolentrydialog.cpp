@@ -99,9 +99,11 @@ WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent
     // Set after the text, so that a stored value is laid into the mask.
     m_ui->wolMACLineEdit->setInputMask(hexPairMask());
 
-    // What the fields show of the stored entry: a field that still shows it
-    // is unedited, passes its check and goes back as stored.
-    if (m_entry) {
+    // What the fields show of a stored entry: a field that still shows it
+    // is unedited, passes its check and goes back as stored. A new entry
+    // (neither an id nor a time stamp from the server) has nothing stored:
+    // its blank fields are checked as typed.
+    if (m_entry && (m_entry->id() != 0 || m_entry->lastUpdated() != 0)) {
         m_shownHost = m_ui->wolHostIPLineEdit->text();
         m_shownMac = m_ui->wolMACLineEdit->text();
         m_shownSecureOn = m_ui->wolSecureOnPasswordLineEdit->text();
@@ -138,9 +140,7 @@ void WOLEntryDialog::checkHostIP(const QString& p_text)
 {
     // Stored without the blanks around it; blanks alone name no machine. A
     // stored host left as it came passes, whatever the check says of it.
-    const QString problem = isUnedited(m_shownHost, p_text) && !m_entry->HostIP().trimmed().isEmpty()
-                                ? QString()
-                                : hostProblem(p_text);
+    const QString problem = isUnedited(m_shownHost, p_text) ? QString() : hostProblem(p_text);
     m_hostValid = problem.isEmpty();
     m_refusals->show(m_ui->wolHostIPErrorLabel, problem);
     m_fieldReasons.tell(m_ui->wolHostIPLineEdit, problem);
@@ -149,8 +149,7 @@ void WOLEntryDialog::checkHostIP(const QString& p_text)
 
 void WOLEntryDialog::checkMAC(const QString& p_text)
 {
-    m_macValid = p_text.length() >= kFullMaskedLength
-                 || (isUnedited(m_shownMac, p_text) && !m_entry->MACAddress().trimmed().isEmpty());
+    m_macValid = p_text.length() >= kFullMaskedLength || isUnedited(m_shownMac, p_text);
     const QString problem =
         m_macValid ? QString() : tr("Enter a full MAC address in the following hexadecimal format XX:XX:XX:XX:XX:XX");
     m_refusals->show(m_ui->wolMACErrorLabel, problem);
@@ -223,17 +222,17 @@ void WOLEntryDialog::save()
 {
     if (!m_entry)
         return;
-    // An unedited host goes back as stored. An unedited MAC address or
-    // SecureOn password that fills the mask is written in the mask's form in
-    // upper case; one that does not fill it goes back as stored.
+    // A field left as it came goes back exactly as stored (no trimming, no
+    // upper case, not the mask's form); what is typed is written trimmed,
+    // hexadecimal digits in upper case.
     const QString host = m_ui->wolHostIPLineEdit->text();
     if (!isUnedited(m_shownHost, host))
         m_entry->setHostIP(host.trimmed());
     const QString mac = m_ui->wolMACLineEdit->text();
-    if (!isUnedited(m_shownMac, mac) || mac.length() >= kFullMaskedLength)
+    if (!isUnedited(m_shownMac, mac))
         m_entry->setMACAddress(mac.trimmed().toUpper());
     const QString secureOn = m_ui->wolSecureOnPasswordLineEdit->text();
-    if (!isUnedited(m_shownSecureOn, secureOn) || secureOn.isEmpty() || secureOn.length() >= kFullMaskedLength)
+    if (!isUnedited(m_shownSecureOn, secureOn))
         m_entry->setSecureOnPW(secureOn.trimmed().toUpper());
 }
 

@@ -68,7 +68,8 @@ private:
     bool m_macValid = false;
     bool m_secureOnValid = false;
     bool m_hostValid = false;
-    // The fields' texts once the stored entry was filled in.
+    // The fields' texts once a stored entry was filled in (a new entry has
+    // none: m_filled stays false).
     bool m_filled = false;
     QString m_shownHost;
     QString m_shownMac;

@@ -30,11 +30,19 @@ WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, QWidget* parent, Qt::WindowFlag
     connect(m_ui->wolProxyButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &WOLProxyDialog::cancelInput);
 
+    // A stored proxy (with an id or a time stamp from the server) shows its
+    // port as stored, 0 included; a new one without a port starts with the
+    // default.
+    m_stored = m_proxy && (m_proxy->id() != 0 || m_proxy->lastUpdated() != 0);
     const quint16 port = m_proxy ? m_proxy->port() : 0;
-    m_storedHost = m_proxy ? m_proxy->host() : QString();
-    m_ui->wolProxyHostLineEdit->setText(m_storedHost);
-    m_ui->wolProxyPortLineEdit->setText(QString::number(port == 0 ? kDefaultPort : port));
+    m_ui->wolProxyHostLineEdit->setText(m_proxy ? m_proxy->host() : QString());
+    // What the host field shows of the stored host (a host longer than the
+    // field is shown cut): while it shows that, the stored host goes back.
+    m_shownHost = m_ui->wolProxyHostLineEdit->text();
+    m_ui->wolProxyPortLineEdit->setText(QString::number(port == 0 && !m_stored ? kDefaultPort : port));
     m_ui->wolProxyPortLineEdit->setInputMask(QStringLiteral("00000"));
+    // What the port field shows once the mask is laid on.
+    m_shownPort = m_ui->wolProxyPortLineEdit->text();
 
     m_refusal = std::make_unique<RefusalLine>(this, m_ui->wolProxyButtonBox->button(QDialogButtonBox::Ok));
     connect(m_ui->wolProxyHostLineEdit, &QLineEdit::textChanged, this, &WOLProxyDialog::updateOKButton);
@@ -56,18 +64,23 @@ quint16 WOLProxyDialog::portFromText(const QString& text)
 
 bool WOLProxyDialog::isHostUnedited() const
 {
-    return m_ui->wolProxyHostLineEdit->text() == m_storedHost;
+    return m_stored && m_ui->wolProxyHostLineEdit->text() == m_shownHost;
+}
+
+bool WOLProxyDialog::isPortUnedited() const
+{
+    return m_stored && m_ui->wolProxyPortLineEdit->text() == m_shownPort;
 }
 
 bool WOLProxyDialog::updateOKButton()
 {
-    // Stored without the blanks around it. A stored host left as it came
-    // passes, whatever the check says of it.
+    // Stored without the blanks around it. A stored host or port left as it
+    // came passes, whatever the check says of it (an empty host, port 0).
     const QString host = m_ui->wolProxyHostLineEdit->text().trimmed();
-    const QString hostProblem = host.isEmpty()  ? tr("Enter the proxy's host name or IP address.")
-                                : isHostUnedited() ? QString()
-                                                   : InputCheck::hostProblem(host);
-    const bool portValid = portFromText(m_ui->wolProxyPortLineEdit->text()) != 0;
+    const QString hostProblem = isHostUnedited() ? QString()
+                                : host.isEmpty() ? tr("Enter the proxy's host name or IP address.")
+                                                 : InputCheck::hostProblem(host);
+    const bool portValid = isPortUnedited() || portFromText(m_ui->wolProxyPortLineEdit->text()) != 0;
     m_ui->wolProxyHostLabel->setStyleSheet(hostProblem.isEmpty() ? QString() : QString(kInvalidLabelStyle));
     m_ui->wolProxyPortLabel->setStyleSheet(portValid ? QString() : QString(kInvalidLabelStyle));
     QStringList reasons;
@@ -98,7 +111,8 @@ void WOLProxyDialog::save()
         return;
     if (!isHostUnedited())
         m_proxy->setHost(m_ui->wolProxyHostLineEdit->text().trimmed());
-    m_proxy->setPort(portFromText(m_ui->wolProxyPortLineEdit->text()));
+    if (!isPortUnedited())
+        m_proxy->setPort(portFromText(m_ui->wolProxyPortLineEdit->text()));
 }
 
 } // namespace veltrano::gui

@@ -1,8 +1,8 @@
 #pragma once
 
 // The editor of one Wake-on-LAN proxy: its host and port; OK is enabled only
-// for a host and a port from 1 to 65535. A stored host left as it came
-// passes and goes back as stored.
+// for a host and a port from 1 to 65535. A stored host or port left as it
+// came passes and goes back as stored.
 
 #include "server/QWOL.h"
 
@@ -44,11 +44,14 @@ public slots:
 
 private:
     bool isHostUnedited() const;
+    bool isPortUnedited() const;
 
     std::unique_ptr<Ui::WOLProxyGUI> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
     veltrano::data::QWOLProxy* m_proxy = nullptr;
-    QString m_storedHost;
+    QString m_shownHost;
+    QString m_shownPort;
+    bool m_stored = false;
 };
 
 } // namespace veltrano::gui

@@ -224,6 +224,59 @@ private slots:
         QCOMPARE(QLogonHours::toThrift(edited), stored);
     }
 
+    // Days in use whose stored hours the check would refuse (one the edit
+    // cannot show, end of day as 86400, hours running backwards) keep OK on
+    // while left as they came and go back as stored; once a day is ticked,
+    // put in use by choosing allowed hours, or has a time changed, it is
+    // checked as shown.
+    void storedHoursInUsePassUntouched_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("touch");
+        QTest::addColumn<bool>("okOn");
+        const int custom = QLogonHours::CustomHours;
+        QTest::newRow("untouched") << custom << "" << true;
+        QTest::newRow("disconnect toggled") << custom << "disconnectSessionCheckBox" << true;
+        QTest::newRow("unshown end, start changed") << custom << "customTimeMondayFromTimeEdit" << false;
+        QTest::newRow("backwards, end changed") << custom << "customTimeTuesdayToTimeEdit" << false;
+        QTest::newRow("stored unused day ticked") << custom << "customTimeWednesdayCheckBox" << false;
+        QTest::newRow("allowed hours chosen") << int(QLogonHours::AlwaysDenied) << "customTimeRadioButton" << false;
+        QTest::newRow("blocked chosen") << custom << "denyRadioButton" << true;
+    }
+
+    void storedHoursInUsePassUntouched()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, touch);
+        QFETCH(bool, okOn);
+        veltrano::thrift::security::LogonHours stored =
+            QLogonHours::toThrift(rule("dave", false, quint8(type), "xx-xxxx"));
+        stored.mondayFromTime = 8 * 3600;
+        stored.mondayToTime = 86400;
+        stored.tuesdayFromTime = 18 * 3600;
+        stored.tuesdayToTime = 7 * 3600;
+        stored.wednesdayFromTime = 0;
+        stored.wednesdayToTime = 0;
+        const QLogonHoursPtr edited = QLogonHours::fromThrift(stored);
+        LogonHoursDialog dialog(edited.data());
+        if (type != QLogonHours::CustomHours)
+            QVERIFY(okButton(dialog)->isEnabled());
+        if (touch.endsWith(QLatin1String("TimeEdit"))) {
+            auto* edit = child<QTimeEdit>(&dialog, qPrintable(touch));
+            edit->setTime(edit->time().addSecs(60));
+        } else if (touch.endsWith(QLatin1String("RadioButton"))) {
+            child<QRadioButton>(&dialog, qPrintable(touch))->click();
+        } else if (!touch.isEmpty()) {
+            child<QCheckBox>(&dialog, qPrintable(touch))->toggle();
+        }
+        QCOMPARE(okButton(dialog)->isEnabled(), okOn);
+        QCOMPARE(child<QLabel>(&dialog, "errorLabel")->isHidden(), okOn);
+        okButton(dialog)->click();
+        QCOMPARE(dialog.result(), okOn ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        if (touch.isEmpty())
+            QCOMPARE(QLogonHours::toThrift(edited), stored);
+    }
+
     // A type the editor does not know checks no button and greys the hours;
     // OK keeps it as the server stores it unless a type is picked.
     void unknownTypeKeptUnlessPicked_data()

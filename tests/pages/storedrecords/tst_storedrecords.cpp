@@ -1119,11 +1119,6 @@ private slots:
     void generatedRecordsComeBackUntouched()
     {
         QFETCH(Property, property);
-        // Found by this property, not mended yet (their dialogs are another
-        // change's): each row names what it found.
-        QEXPECT_FAIL("logon hours", "a stored time the dialog cannot show keeps OK off", Continue);
-        QEXPECT_FAIL("wake-on-LAN entry", "OK writes a stored MAC address in capitals", Continue);
-        QEXPECT_FAIL("wake-on-LAN proxy", "a stored empty host or port 0 keeps OK off", Continue);
         QVERIFY(property());
     }
 

@@ -22,6 +22,9 @@ using veltrano::gui::WOLEntryDialog;
 using veltrano::gui::WOLProxiesDialog;
 using veltrano::gui::WOLProxyDialog;
 
+Q_DECLARE_METATYPE(veltrano::data::QWOLEntry)
+Q_DECLARE_METATYPE(veltrano::data::QWOLProxy)
+
 namespace {
 
 template <typename T>
@@ -189,9 +192,37 @@ private slots:
         QVERIFY(!secureOn->inputMask().isEmpty());
         QVERIFY(okButton(&dialog, "wolEntryButtonBox")->isEnabled());
 
-        // Unchanged OK still writes the normalised form.
+        // Unchanged OK gives every field back as stored.
         okButton(&dialog, "wolEntryButtonBox")->click();
-        QCOMPARE(entry.MACAddress(), QStringLiteral("00:11:22:AA:BB:CC"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(entry, QWOLEntry(1, 0, "pc1", "001122aabbcc", "01:02:03:04:05:06"));
+    }
+
+    // Stored values the checks would refuse pass while left as they came
+    // and go back unchanged; a new entry has nothing stored, its blank
+    // fields are refused.
+    void storedEntryComesBackUntouched_data()
+    {
+        QTest::addColumn<QWOLEntry>("stored");
+        QTest::newRow("lower-case MAC") << QWOLEntry(3, 1700000000, "pc3", "00:11:22:aa:bb:cc", "0a:0b:0c:0d:0e:0f");
+        QTest::newRow("empty host and MAC") << QWOLEntry(4, 1700000000, "", "", "");
+        QTest::newRow("blank host, short MAC") << QWOLEntry(5, 0, "  ", "00:11", "zz");
+    }
+
+    void storedEntryComesBackUntouched()
+    {
+        QFETCH(QWOLEntry, stored);
+        QWOLEntry entry = stored;
+        WOLEntryDialog dialog(&entry);
+        QPushButton* ok = okButton(&dialog, "wolEntryButtonBox");
+        QVERIFY(ok->isEnabled());
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(entry, stored);
+
+        QWOLEntry fresh;
+        WOLEntryDialog newDialog(&fresh);
+        QVERIFY(!okButton(&newDialog, "wolEntryButtonBox")->isEnabled());
     }
 
     // A stored host the host check refuses passes while it is left as it
@@ -299,13 +330,62 @@ private slots:
         }
     }
 
-    void proxyWithoutPortOpensWithTheDefault()
+    // A new proxy without a port starts with the default; a stored one
+    // shows what is stored, and an empty host or port 0 left as it came
+    // passes and goes back unchanged.
+    void proxyWithoutPortOrHost_data()
     {
-        QWOLProxy proxy(1, 0, "relay", 0);
+        QTest::addColumn<QWOLProxy>("proxy");
+        QTest::addColumn<QString>("shownPort");
+        QTest::addColumn<bool>("okOn");
+        QTest::addColumn<QWOLProxy>("afterOk");
+        QTest::newRow("new, no port") << QWOLProxy(0, 0, "relay", 0) << "1444" << true
+                                      << QWOLProxy(0, 0, "relay", 1444);
+        QTest::newRow("new, no host") << QWOLProxy(0, 0, "", 1444) << "1444" << false
+                                      << QWOLProxy(0, 0, "", 1444);
+        QTest::newRow("stored port 0") << QWOLProxy(1, 0, "relay", 0) << "0" << true
+                                       << QWOLProxy(1, 0, "relay", 0);
+        QTest::newRow("stored empty host") << QWOLProxy(0, 1700000000, "", 9) << "9" << true
+                                           << QWOLProxy(0, 1700000000, "", 9);
+        QTest::newRow("stored blank host, port 0") << QWOLProxy(3, 1700000000, "  ", 0) << "0" << true
+                                                   << QWOLProxy(3, 1700000000, "  ", 0);
+    }
+
+    void proxyWithoutPortOrHost()
+    {
+        QFETCH(QWOLProxy, proxy);
+        QFETCH(QString, shownPort);
+        QFETCH(bool, okOn);
+        QFETCH(QWOLProxy, afterOk);
         WOLProxyDialog dialog(&proxy);
-        QCOMPARE(child<QLineEdit>(&dialog, "wolProxyPortLineEdit")->text(), QStringLiteral("1444"));
-        okButton(&dialog, "wolProxyButtonBox")->click();
-        QCOMPARE(proxy.port(), quint16(1444));
+        QCOMPARE(child<QLineEdit>(&dialog, "wolProxyPortLineEdit")->text(), shownPort);
+        QPushButton* ok = okButton(&dialog, "wolProxyButtonBox");
+        QCOMPARE(ok->isEnabled(), okOn);
+        dialog.acceptInput();
+        QCOMPARE(dialog.result(), okOn ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(proxy, afterOk);
+    }
+
+    // What is typed is checked: a stored port 0 or empty host, once edited,
+    // must be valid again.
+    void proxyEditedAwayFromStoredIsChecked()
+    {
+        QWOLProxy proxy(3, 1700000000, "", 0);
+        WOLProxyDialog dialog(&proxy);
+        QPushButton* ok = okButton(&dialog, "wolProxyButtonBox");
+        auto* port = child<QLineEdit>(&dialog, "wolProxyPortLineEdit");
+        port->setText(QStringLiteral("00"));
+        QVERIFY(!ok->isEnabled());
+        port->setText(QStringLiteral("9"));
+        QVERIFY(ok->isEnabled());
+        auto* host = child<QLineEdit>(&dialog, "wolProxyHostLineEdit");
+        host->setText(QStringLiteral("relay"));
+        host->setText(QStringLiteral(" "));
+        QVERIFY(!ok->isEnabled());
+        host->setText(QString());
+        QVERIFY(ok->isEnabled());
+        dialog.acceptInput();
+        QCOMPARE(proxy, QWOLProxy(3, 1700000000, "", 9));
     }
 
     // ---- the list --------------------------------------------------------------

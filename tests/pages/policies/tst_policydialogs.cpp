@@ -8,6 +8,7 @@
 #include "ipaddressdialog.h"
 #include "serverpolicyaddress.h"
 #include "serverpolicydialog.h"
+#include "statuscolours.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,6 +104,7 @@ private slots:
     void serverAddressForms();
     void introLinesFollowTheFont_data();
     void introLinesFollowTheFont();
+    void errorLineReads();
 };
 
 void PolicyDialogsTest::clientNewPolicyDefaults()
@@ -543,6 +545,20 @@ void PolicyDialogsTest::introLinesFollowTheFont()
         }
     }
     QVERIFY(intros >= 2);
+}
+
+// The line that says why OK is off is red and reads on the window.
+void PolicyDialogsTest::errorLineReads()
+{
+    ClientPolicyDialog client(QClientPolicyPtr(new QClientPolicy()), true);
+    ServerPolicyDialog server(QServerPolicyPtr(new QServerPolicy()), true);
+    for (QDialog* dialog : {static_cast<QDialog*>(&client), static_cast<QDialog*>(&server)}) {
+        const QString style = child<QLabel>(dialog, "errorMessageLabel")->styleSheet();
+        QVERIFY2(veltrano::gui::showsErrorColour(style), qPrintable(style));
+        QVERIFY(veltrano::gui::contrastRatio(veltrano::gui::styleSheetColour(style),
+                                             dialog->palette().color(QPalette::Window))
+                >= 4.5);
+    }
 }
 
 QTEST_MAIN(PolicyDialogsTest)

@@ -24,8 +24,8 @@ bool isDarkPalette(const QPalette& palette);
 QColor statusColour(StatusTone tone, const QPalette& palette);
 
 // "<widgetClass> { color : <colour>; }" for the widget's palette, e.g.
-// statusStyleSheet(label, StatusTone::Error) on a white window gives
-// "QLabel { color : #dd0000; }", on a black one "QLabel { color : red; }".
+// statusStyleSheet(label, StatusTone::Error) on a black window gives
+// "QLabel { color : red; }", on a white one a darker red (about #ee0000).
 QString statusStyleSheet(const QWidget* widget, StatusTone tone, const char* widgetClass = "QLabel");
 QString statusStyleSheet(const QPalette& palette, StatusTone tone, const char* widgetClass = "QLabel");
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QStyleOptionViewItem>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <cmath>
@@ -14,25 +15,72 @@ bool isDarkPalette(const QPalette& palette)
     return palette.color(QPalette::Window).lightness() < 128;
 }
 
+namespace {
+
+constexpr qreal kLeastTextContrast = 4.5;
+
+// Red as it reads on `window`: plain red where that has the contrast text
+// wants, else the nearest shade of the same hue that has it (darker beside
+// a light window, lighter beside a dark one).
+QColor readableRed(const QColor& window)
+{
+    const QColor plain(Qt::red);
+    if (contrastRatio(plain, window) >= kLeastTextContrast)
+        return plain;
+    const bool dark = window.lightness() < 128;
+    const int step = dark ? 1 : -1;
+    for (int lightness = plain.lightness() + step; lightness >= 0 && lightness <= 255; lightness += step) {
+        const QColor shade = QColor::fromHsl(0, 255, lightness);
+        if (contrastRatio(shade, window) >= kLeastTextContrast)
+            return shade;
+    }
+    return dark ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+bool isRedHue(const QColor& colour)
+{
+    if (!colour.isValid() || colour.hslSaturation() < 128)
+        return false;
+    const int hue = colour.hslHue();
+    return hue >= 0 && (hue <= 10 || hue >= 350);
+}
+
+} // namespace
+
 QColor statusColour(StatusTone tone, const QPalette& palette)
 {
     const bool dark = isDarkPalette(palette);
     switch (tone) {
     case StatusTone::Error:
-        return dark ? QColor(0xff, 0x7a, 0x7a) : QColor(Qt::red);
+        return readableRed(palette.color(QPalette::Window));
     case StatusTone::Good:
         return dark ? QColor(0x6f, 0xdc, 0x6f) : QColor(0x00, 0x80, 0x00);
     }
     return palette.color(QPalette::WindowText);
 }
 
+QColor styleSheetColour(const QString& styleSheet)
+{
+    static const QRegularExpression colour(QStringLiteral("(?:^|[;{\\s])color\\s*:\\s*([^;}\\s]+)"));
+    const QRegularExpressionMatch match = colour.match(styleSheet);
+    return match.hasMatch() ? QColor(match.captured(1)) : QColor();
+}
+
+bool showsErrorColour(const QString& styleSheet)
+{
+    return isRedHue(styleSheetColour(styleSheet));
+}
+
 QString statusStyleSheet(const QPalette& palette, StatusTone tone, const char* widgetClass)
 {
     QString colour;
-    if (isDarkPalette(palette))
-        colour = statusColour(tone, palette).name();
+    const QColor shown = statusColour(tone, palette);
+    if (tone == StatusTone::Error)
+        colour = shown == QColor(Qt::red) ? QStringLiteral("red") : shown.name();
+    else if (isDarkPalette(palette))
+        colour = shown.name();
     else
-        colour = tone == StatusTone::Error ? QStringLiteral("red") : QStringLiteral("green");
+        colour = QStringLiteral("green");
     return QStringLiteral("%1 { color : %2; }").arg(QLatin1String(widgetClass), colour);
 }
 

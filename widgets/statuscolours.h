@@ -1,10 +1,11 @@
 #pragma once
 
 // The colours that mark a text as refused or failed (red) and as working or
-// done (green). Plain red and green read on a light window; beside a dark
-// one (a dark desktop palette) they are lightened so that the text keeps
-// its contrast. The style sheets name plain "red" and "green" on a light
-// window, as the labels always had.
+// done (green), readable on the window they stand on. Red keeps its hue and
+// is plain red wherever that reads at 4.5:1; beside a light window (where
+// plain red reads at 4:1 at best) it is a darker red, beside a dark one a
+// lighter red, each just dark or light enough. Green is plain green on a
+// light window and a lighter green on a dark one.
 
 #include <QColor>
 #include <QString>
@@ -23,14 +24,21 @@ bool isDarkPalette(const QPalette& palette);
 QColor statusColour(StatusTone tone, const QPalette& palette);
 
 // "<widgetClass> { color : <colour>; }" for the widget's palette, e.g.
-// statusStyleSheet(label, StatusTone::Error) on a light window gives
-// "QLabel { color : red; }".
+// statusStyleSheet(label, StatusTone::Error) on a black window gives
+// "QLabel { color : red; }", on a white one a darker red (about #ee0000).
 QString statusStyleSheet(const QWidget* widget, StatusTone tone, const char* widgetClass = "QLabel");
 QString statusStyleSheet(const QPalette& palette, StatusTone tone, const char* widgetClass = "QLabel");
 
 // The contrast ratio of two colours (1 to 21), as accessibility guidelines
 // measure it: text wants at least 4.5.
 qreal contrastRatio(const QColor& a, const QColor& b);
+
+// The colour a style sheet sets as "color" (invalid where it sets none).
+QColor styleSheetColour(const QString& styleSheet);
+
+// True when the style sheet colours its text red (any shade of red): a
+// text shown as refused or failed.
+bool showsErrorColour(const QString& styleSheet);
 
 // The same for the application's palette.
 QString errorStyleSheet(const char* widgetClass = "QLabel");

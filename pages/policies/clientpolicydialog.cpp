@@ -4,6 +4,7 @@
 #include "addresslist.h"
 #include "qlistviewtextonempty.h"
 #include "refusalline.h"
+#include "statuscolours.h"
 #include "ui_clientpolicydialog.h"
 #include "dialogflags.h"
 #include "policysummary.h"
@@ -31,6 +32,7 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
     , m_policy(std::move(policy))
 {
     m_ui->setupUi(this);
+    m_ui->errorMessageLabel->setStyleSheet(statusStyleSheet(m_ui->errorMessageLabel, StatusTone::Error));
     setWindowFlags(kDialogFlags);
     // The reason why OK is off, with its room kept from the start.
     m_refusal = std::make_unique<RefusalLine>(m_ui->errorMessageLabel, m_ui->buttonBox->button(QDialogButtonBox::Ok));

@@ -4,6 +4,7 @@
 #include "inputchecks.h"
 #include "qlistviewtextonempty.h"
 #include "refusalline.h"
+#include "statuscolours.h"
 #include "serverpolicyaddress.h"
 #include "ui_serverpolicydialog.h"
 #include "dialogflags.h"
@@ -44,6 +45,7 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
     , m_policy(std::move(policy))
 {
     m_ui->setupUi(this);
+    m_ui->errorMessageLabel->setStyleSheet(statusStyleSheet(m_ui->errorMessageLabel, StatusTone::Error));
     setWindowFlags(kDialogFlags);
     // The reason why OK is off, with its room kept from the start.
     m_refusal = std::make_unique<RefusalLine>(m_ui->errorMessageLabel, m_ui->buttonBox->button(QDialogButtonBox::Ok));

@@ -2,6 +2,7 @@
 
 #include "inputchecks.h"
 #include "refusalline.h"
+#include "statuscolours.h"
 #include "ui_wolproxydialog.h"
 #include "dialogflags.h"
 
@@ -10,12 +11,6 @@
 namespace veltrano::gui {
 
 using veltrano::data::QWOLProxy;
-
-namespace {
-
-const QLatin1String kInvalidLabelStyle("QLabel { color : red; }");
-
-} // namespace
 
 WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
@@ -81,8 +76,10 @@ bool WOLProxyDialog::updateOKButton()
                                 : host.isEmpty() ? tr("Enter the proxy's host name or IP address.")
                                                  : InputCheck::hostProblem(host);
     const bool portValid = isPortUnedited() || portFromText(m_ui->wolProxyPortLineEdit->text()) != 0;
-    m_ui->wolProxyHostLabel->setStyleSheet(hostProblem.isEmpty() ? QString() : QString(kInvalidLabelStyle));
-    m_ui->wolProxyPortLabel->setStyleSheet(portValid ? QString() : QString(kInvalidLabelStyle));
+    m_ui->wolProxyHostLabel->setStyleSheet(
+        hostProblem.isEmpty() ? QString() : statusStyleSheet(m_ui->wolProxyHostLabel, StatusTone::Error));
+    m_ui->wolProxyPortLabel->setStyleSheet(
+        portValid ? QString() : statusStyleSheet(m_ui->wolProxyPortLabel, StatusTone::Error));
     QStringList reasons;
     if (!hostProblem.isEmpty())
         reasons << hostProblem;

@@ -3,6 +3,7 @@
 
 #include "RejectedInput.h"
 
+#include "statuscolours.h"
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,7 +41,8 @@ private slots:
         rejected.reject(edit, label, QStringLiteral("port out of range"));
         QVERIFY(!rejected.isEmpty());
         QVERIFY(rejected.isRejected(edit));
-        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QCOMPARE(label->styleSheet(), RejectedInput::labelStyleSheet(label->palette()));
+        QVERIFY(veltrano::gui::showsErrorColour(label->styleSheet()));
         QCOMPARE(rejected.reasons(), QStringList{QStringLiteral("port out of range")});
         QCOMPARE(changed.count(), 1);
 
@@ -67,7 +69,8 @@ private slots:
         rejected.reject(from, label, QStringLiteral("a"));
         rejected.reject(to, label, QStringLiteral("b"));
         rejected.accept(from);
-        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QCOMPARE(label->styleSheet(), RejectedInput::labelStyleSheet(label->palette()));
+        QVERIFY(veltrano::gui::showsErrorColour(label->styleSheet()));
         rejected.accept(to);
         QCOMPARE(label->styleSheet(), QString());
     }
@@ -283,8 +286,8 @@ private slots:
     {
         QTest::addColumn<QColor>("window");
         QTest::addColumn<double>("contrast");
-        QTest::newRow("light") << QColor(0xef, 0xef, 0xef) << 3.0;
-        QTest::newRow("white") << QColor(Qt::white) << 3.0;
+        QTest::newRow("light") << QColor(0xef, 0xef, 0xef) << 4.5;
+        QTest::newRow("white") << QColor(Qt::white) << 4.5;
         QTest::newRow("dark") << QColor(0x35, 0x35, 0x35) << 4.5;
         QTest::newRow("black") << QColor(Qt::black) << 4.5;
     }
@@ -297,6 +300,7 @@ private slots:
         palette.setColor(QPalette::Window, window);
         const QColor red = RejectedInput::labelColor(palette);
         QVERIFY(red.red() > 2 * red.green() && red.green() == red.blue());
+        QCOMPARE(red.hslHue(), 0);
         auto luminance = [](const QColor& c) {
             auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
             return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());

@@ -1,6 +1,7 @@
 #include "ipaddressdialog.h"
 #include "ipv4orv6dialog.h"
 
+#include "statuscolours.h"
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QLabel>
@@ -76,8 +77,9 @@ void IpAddressTest::network()
 
     QCOMPARE(form.detected->text(), detected);
     QCOMPARE(form.ok->isEnabled(), !detected.isEmpty());
-    QCOMPARE(form.entry->styleSheet(),
-             detected.isEmpty() ? QStringLiteral("QLineEdit { color : red; }") : QString());
+    QCOMPARE(veltrano::gui::showsErrorColour(form.entry->styleSheet()), detected.isEmpty());
+    if (!detected.isEmpty())
+        QCOMPARE(form.entry->styleSheet(), QString());
     // A refused entry says why, in the dialog and on OK.
     auto* reason = dialog.findChild<QLabel*>(QStringLiteral("refusalLabel"));
     QVERIFY(reason);

@@ -1,5 +1,5 @@
 // Red and green status texts keep their contrast on a light and on a dark
-// window, and a light window keeps the style sheets the labels always had.
+// window, red keeping its hue.
 
 #include "statuscolours.h"
 
@@ -64,8 +64,9 @@ private slots:
         QTest::addColumn<QColor>("window");
         QTest::addColumn<int>("tone");
         QTest::addColumn<double>("least");
-        // Plain red on white is what the labels always had (4.0:1).
-        QTest::newRow("error, light") << QColor(Qt::white) << int(StatusTone::Error) << 3.9;
+        QTest::newRow("error, white") << QColor(Qt::white) << int(StatusTone::Error) << 4.5;
+        QTest::newRow("error, light grey") << QColor(239, 239, 239) << int(StatusTone::Error) << 4.5;
+        QTest::newRow("error, mid grey") << QColor(160, 160, 160) << int(StatusTone::Error) << 4.5;
         QTest::newRow("good, light") << QColor(Qt::white) << int(StatusTone::Good) << 4.5;
         QTest::newRow("error, dark grey") << QColor(53, 53, 53) << int(StatusTone::Error) << 4.5;
         QTest::newRow("good, dark grey") << QColor(53, 53, 53) << int(StatusTone::Good) << 4.5;
@@ -80,6 +81,45 @@ private slots:
         const QColor colour = statusColour(StatusTone(tone), windowPalette(window, Qt::gray));
         QVERIFY2(contrast(colour, window) >= least,
                  qPrintable(QStringLiteral("%1 on %2: %3").arg(colour.name(), window.name()).arg(contrast(colour, window))));
+        if (StatusTone(tone) == StatusTone::Error) {
+            QCOMPARE(colour.hslHue(), 0);
+            QCOMPARE(colour.hslSaturation(), 255);
+            QVERIFY(showsErrorColour(statusStyleSheet(windowPalette(window, Qt::gray), StatusTone::Error)));
+        }
+    }
+
+    // Plain red stays plain red wherever it reads, and is changed no more
+    // than it takes elsewhere.
+    void redOnlyAsDarkAsItTakes()
+    {
+        const QPalette black = windowPalette(Qt::black, Qt::white);
+        QCOMPARE(statusColour(StatusTone::Error, black), QColor(Qt::red));
+        QCOMPARE(statusStyleSheet(black, StatusTone::Error), QStringLiteral("QLabel { color : red; }"));
+
+        const QColor window(239, 239, 239);
+        const QColor shade = statusColour(StatusTone::Error, windowPalette(window, Qt::black));
+        QVERIFY(shade.lightness() < QColor(Qt::red).lightness());
+        QVERIFY(contrastRatio(QColor::fromHsl(0, 255, shade.lightness() + 1), window) < 4.5);
+    }
+
+    void errorColourOfStyleSheets_data()
+    {
+        QTest::addColumn<QString>("styleSheet");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("red") << "QLabel { color : red; }" << true;
+        QTest::newRow("dark red") << "QLabel { color : #c80000; }" << true;
+        QTest::newRow("light red") << "QLineEdit { color: #ff7a7a; }" << true;
+        QTest::newRow("green") << "QLabel { color : green; }" << false;
+        QTest::newRow("black") << "QLabel { color : black; }" << false;
+        QTest::newRow("red ground only") << "QLabel { background-color : red; }" << false;
+        QTest::newRow("none") << "" << false;
+    }
+
+    void errorColourOfStyleSheets()
+    {
+        QFETCH(QString, styleSheet);
+        QFETCH(bool, error);
+        QCOMPARE(showsErrorColour(styleSheet), error);
     }
 
     void contrastRatios()
@@ -125,9 +165,10 @@ private slots:
     void styleSheets()
     {
         const QPalette light = windowPalette(QColor(239, 239, 239), Qt::black);
-        QCOMPARE(statusStyleSheet(light, StatusTone::Error), QStringLiteral("QLabel { color : red; }"));
+        const QString red = statusColour(StatusTone::Error, light).name();
+        QCOMPARE(statusStyleSheet(light, StatusTone::Error), QStringLiteral("QLabel { color : %1; }").arg(red));
         QCOMPARE(statusStyleSheet(light, StatusTone::Good), QStringLiteral("QLabel { color : green; }"));
-        QCOMPARE(statusStyleSheet(light, StatusTone::Error, "QLineEdit"), QStringLiteral("QLineEdit { color : red; }"));
+        QCOMPARE(statusStyleSheet(light, StatusTone::Error, "QLineEdit"), QStringLiteral("QLineEdit { color : %1; }").arg(red));
 
         const QPalette dark = windowPalette(QColor(53, 53, 53), Qt::white);
         QCOMPARE(statusStyleSheet(dark, StatusTone::Error),
@@ -140,7 +181,7 @@ private slots:
         QLabel label;
         QCOMPARE(statusStyleSheet(&label, StatusTone::Error), statusStyleSheet(dark, StatusTone::Error));
         QApplication::setPalette(before);
-        QCOMPARE(errorStyleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QCOMPARE(errorStyleSheet(), statusStyleSheet(before, StatusTone::Error));
     }
 };
 

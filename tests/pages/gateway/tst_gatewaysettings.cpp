@@ -7,6 +7,7 @@
 
 #include "previewdialog.h"
 
+#include "statuscolours.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -18,7 +19,6 @@ using veltrano::gui::rdgateway::PreviewDialog;
 
 namespace {
 
-const QString kRed = QStringLiteral("QLabel { color : red; }");
 
 } // namespace
 
@@ -122,13 +122,13 @@ void GatewaySettingsTest::maxConnections()
     auto* edit = m_window.widget<QLineEdit>("maxConnections");
     auto* label = m_window.widget<QLabel>("maxConnectionsLabel");
     edit->setText(typed);
-    QCOMPARE(label->styleSheet() == kRed, !taken);
+    QCOMPARE(veltrano::gui::showsErrorColour(label->styleSheet()), !taken);
     QCOMPARE(int(quint16(config()->maxConnections())), stored);
     QCOMPARE(saveEnabled(), taken);
     if (!taken) {
         // A valid value clears the red and lets Save follow the changes.
         edit->setText(QStringLiteral("250"));
-        QVERIFY(label->styleSheet() != kRed);
+        QVERIFY(!veltrano::gui::showsErrorColour(label->styleSheet()));
         QVERIFY(!saveEnabled());
         return;
     }
@@ -285,7 +285,7 @@ void GatewaySettingsTest::storedBackwardsPeriodLeavesSaveAlone()
     m_window.page()->ensureTabsBuilt();
     QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewaySystemMessage));
     QVERIFY(!m_window.widget<QLabel>("m_dateWarning")->isHidden());
-    QVERIFY(m_window.widget<QLabel>("m_endLabel")->styleSheet() != kRed);
+    QVERIFY(!veltrano::gui::showsErrorColour(m_window.widget<QLabel>("m_endLabel")->styleSheet()));
     QVERIFY(!saveEnabled());
     QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewaySettings));
     auto* forced = m_window.widget<QCheckBox>("m_forceMessaging");

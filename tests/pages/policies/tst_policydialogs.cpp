@@ -8,17 +8,24 @@
 #include "ipaddressdialog.h"
 #include "serverpolicyaddress.h"
 #include "serverpolicydialog.h"
+#include "statuscolours.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextBlock>
+
+#include <memory>
 
 using veltrano::data::QClientPolicy;
 using veltrano::data::QClientPolicyPtr;
@@ -95,6 +102,9 @@ private slots:
     void serverAddressIsNeverBlank();
     void serverAddressForms_data();
     void serverAddressForms();
+    void introLinesFollowTheFont_data();
+    void introLinesFollowTheFont();
+    void errorLineReads();
 };
 
 void PolicyDialogsTest::clientNewPolicyDefaults()
@@ -488,6 +498,67 @@ void PolicyDialogsTest::serverAddressForms()
     QFETCH(QString, typed);
     QFETCH(bool, taken);
     QCOMPARE(ServerPolicyAddress::problem(typed).isEmpty(), taken);
+}
+
+// The explaining lines above each group are read at the font the
+// administrator chose, as large as the fields around them.
+void PolicyDialogsTest::introLinesFollowTheFont_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<qreal>("points");
+    QTest::newRow("client, 9 pt") << false << 9.0;
+    QTest::newRow("client, 14 pt") << false << 14.0;
+    QTest::newRow("server, 12 pt") << true << 12.0;
+    QTest::newRow("server, 14 pt") << true << 14.0;
+}
+
+void PolicyDialogsTest::introLinesFollowTheFont()
+{
+    QFETCH(bool, server);
+    QFETCH(qreal, points);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    std::unique_ptr<QDialog> dialog;
+    if (server)
+        dialog.reset(new ServerPolicyDialog(QServerPolicyPtr(new QServerPolicy()), true));
+    else
+        dialog.reset(new ClientPolicyDialog(QClientPolicyPtr(new QClientPolicy()), true));
+    int intros = 0;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!Qt::mightBeRichText(label->text()))
+            continue;
+        ++intros;
+        QCOMPARE(label->font().pointSizeF(), points);
+        QTextDocument shown;
+        shown.setDefaultFont(label->font());
+        shown.setHtml(label->text());
+        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QFont at = it.fragment().charFormat().font();
+                QVERIFY2(qAbs(at.pointSizeF() - points) < 0.01,
+                         qPrintable(QStringLiteral("%1: %2 pt").arg(label->objectName()).arg(at.pointSizeF())));
+                QCOMPARE(at.family(), label->font().family());
+            }
+        }
+    }
+    QVERIFY(intros >= 2);
+}
+
+// The line that says why OK is off is red and reads on the window.
+void PolicyDialogsTest::errorLineReads()
+{
+    ClientPolicyDialog client(QClientPolicyPtr(new QClientPolicy()), true);
+    ServerPolicyDialog server(QServerPolicyPtr(new QServerPolicy()), true);
+    for (QDialog* dialog : {static_cast<QDialog*>(&client), static_cast<QDialog*>(&server)}) {
+        const QString style = child<QLabel>(dialog, "errorMessageLabel")->styleSheet();
+        QVERIFY2(veltrano::gui::showsErrorColour(style), qPrintable(style));
+        QVERIFY(veltrano::gui::contrastRatio(veltrano::gui::styleSheetColour(style),
+                                             dialog->palette().color(QPalette::Window))
+                >= 4.5);
+    }
 }
 
 QTEST_MAIN(PolicyDialogsTest)

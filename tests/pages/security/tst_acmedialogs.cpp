@@ -5,6 +5,7 @@
 #include "acmepersistentdnsdialog.h"
 #include "acmeproviderdialog.h"
 
+#include "statuscolours.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -72,7 +73,7 @@ private slots:
         QVERIFY(!key->isHidden());
         QVERIFY(child<QLineEdit>(&dialog, "AcmeProviderSelectDirecotryLineEdit")->isHidden());
         QVERIFY(!ok->isEnabled());
-        QVERIFY(child<QLabel>(&dialog, "AcmeProviderSelectHMACLabel")->styleSheet().contains(QLatin1String("red")));
+        QVERIFY(veltrano::gui::showsErrorColour(child<QLabel>(&dialog, "AcmeProviderSelectHMACLabel")->styleSheet()));
 
         // The HMAC key is a secret: masked unless "Show" is checked.
         QCOMPARE(hmac->echoMode(), QLineEdit::Password);
@@ -170,7 +171,7 @@ private slots:
         child<QLineEdit>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLineEdit")->setText(typed);
         QCOMPARE(ok->isEnabled(), stored > 0);
         QCOMPARE(reason->text().isEmpty(), stored > 0);
-        QCOMPARE(child<QLabel>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLabel")->styleSheet().contains("red"),
+        QCOMPARE(veltrano::gui::showsErrorColour(child<QLabel>(&dialog, "AcmeProviderSelectRenewBeforeExpiryLabel")->styleSheet()),
                  stored == 0);
         if (stored == 0)
             QVERIFY(reason->text().contains(QLatin1String("days before expiry")));

@@ -15,6 +15,7 @@
 #include "listeditdialog.h"
 #include "RejectedInput.h"
 
+#include "statuscolours.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -248,8 +249,8 @@ private slots:
         whenModal<AcmeInfoDialog>([](AcmeInfoDialog* info) { info->acceptInput(); });
         box->setChecked(true);
         QVERIFY(s->config()->acmeEnabled());
-        QVERIFY(label("bastorinACMEHostNamesLabel")->styleSheet().contains(QLatin1String("red")));
-        QVERIFY(label("bastorinACMEContactEmailLabel")->styleSheet().contains(QLatin1String("red")));
+        QVERIFY(veltrano::gui::showsErrorColour(label("bastorinACMEHostNamesLabel")->styleSheet()));
+        QVERIFY(veltrano::gui::showsErrorColour(label("bastorinACMEContactEmailLabel")->styleSheet()));
         QCOMPARE(s->window()->rejectedInput().reasons().size(), 2);
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(!s->widget<QPushButton>("bastorinACMERecreatePushButton")->isEnabled());

@@ -6,6 +6,7 @@
 #include "iporrangedialog.h"
 #include "security/QIPorRangeEntry.h"
 
+#include "statuscolours.h"
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
@@ -110,7 +111,7 @@ private slots:
         field->setText(typed);
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("detectedLineEdit"))->text(), detected);
         QCOMPARE(okButton(dialog)->isEnabled(), !detected.isEmpty());
-        QCOMPARE(field->styleSheet().contains(QLatin1String("red")), detected.isEmpty());
+        QCOMPARE(veltrano::gui::showsErrorColour(field->styleSheet()), detected.isEmpty());
         // A refused OK says why in the dialog.
         QCOMPARE(shownReason->text().isEmpty(), !detected.isEmpty());
         QVERIFY2(shownReason->text().contains(reason), qPrintable(shownReason->text()));

@@ -10,6 +10,7 @@
 #include "mytableview.h"
 #include "RejectedInput.h"
 
+#include "statuscolours.h"
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -432,7 +433,7 @@ private slots:
         QCOMPARE(saveButton()->isEnabled(), !refused);
         if (refused) {
             const char* labelName = field == QLatin1String("Retries") ? "bastorinBFPRetriesLabel" : "bastorinBFPTimeLabel";
-            QVERIFY(s->widget<QLabel>(labelName)->styleSheet().contains(QLatin1String("red")));
+            QVERIFY(veltrano::gui::showsErrorColour(s->widget<QLabel>(labelName)->styleSheet()));
             const QString reasons = s->window()->rejectedInput().reasons().join(QLatin1Char('\n'));
             QVERIFY2(reasons.contains(reason), qPrintable(reasons));
             // Save does nothing while a field is refused.
@@ -635,7 +636,7 @@ private slots:
         showTab(veltrano::gui::BastorinGeoIPProtection);
         s->widget<QPushButton>("bastorinManualUpdatePushButton")->click();
         QCOMPARE(geoStatus()->text(), QStringLiteral("Download refused: invalid access token"));
-        QVERIFY(geoStatus()->styleSheet().contains(QLatin1String("red")));
+        QVERIFY(veltrano::gui::showsErrorColour(geoStatus()->styleSheet()));
 
         // The views show the reloaded entries: a delete reaches what Save writes.
         denyView()->selectRow(rowOf(denyView()->model(), QStringLiteral("198.51.100.17")));

@@ -8,6 +8,7 @@
 
 #include "main/MainStandin.h"
 
+#include "statuscolours.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,7 +24,6 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
-const QString kRed = QStringLiteral("QLabel { color : red; }");
 
 // Records the text of the next message box and closes it.
 void recordNextBox(QString* text)
@@ -152,7 +152,7 @@ private slots:
         intervalField()->setText(typed);
         if (stored < 0) {
             QCOMPARE(ctx()->serverConfig()->automaticBackupInterval(), 3 * 86400);
-            QCOMPARE(label->styleSheet(), kRed);
+            QVERIFY(veltrano::gui::showsErrorColour(label->styleSheet()));
             QCOMPARE(intervalField()->text(), typed);
             QVERIFY(!saveButton()->isEnabled());
             return;
@@ -352,7 +352,7 @@ private slots:
         auto* group = widget<QGroupBox>("serverAdvancedKDCProxyGroupBox");
         QVERIFY(box->isChecked());
         QCOMPARE(status->text(), QStringLiteral("Kein KDC erreichbar für Domäne ŁÓDŹ.EXAMPLE"));
-        QCOMPARE(status->styleSheet(), kRed);
+        QVERIFY(veltrano::gui::showsErrorColour(status->styleSheet()));
         QCOMPARE(widget<QListView>("serverAdvancedKDCProxyListView")->model()->rowCount(), 2);
         QVERIFY(!group->isHidden());
 

@@ -12,6 +12,7 @@
 #include "main/MainStandin.h"
 #include "RejectedInput.h"
 
+#include "statuscolours.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -180,7 +181,7 @@ private slots:
         auto* field = widget<QLineEdit>("serverPort");
         auto* label = widget<QLabel>("serverPortLabel");
         field->setText(QStringLiteral("0"));
-        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QVERIFY(veltrano::gui::showsErrorColour(label->styleSheet()));
         QVERIFY(!saveButton()->isEnabled());
         QCOMPARE(ctx()->serverConfig()->port(), quint16(443));
         field->setText(QStringLiteral("443"));
@@ -260,7 +261,7 @@ private slots:
             return;
         }
         QCOMPARE(stored(field), loaded);
-        QCOMPARE(mark->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QVERIFY(veltrano::gui::showsErrorColour(mark->styleSheet()));
         QVERIFY(!saveButton()->isEnabled());
         // The field and its label say why; Save names the field where it
         // sits, on a tab the window does not show.
@@ -463,7 +464,7 @@ private slots:
         box->setChecked(false);
         QVERIFY(rejected.isRejected(field));
         QCOMPARE(rejected.reasons().size(), 1);
-        QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+        QVERIFY(veltrano::gui::showsErrorColour(label->styleSheet()));
         QVERIFY(field->toolTip().contains(QStringLiteral("TLS 1.2 or TLS 1.3")));
         QCOMPARE(field->accessibleDescription(), rejected.reasons().value(0));
         QVERIFY(!saveButton()->isEnabled());

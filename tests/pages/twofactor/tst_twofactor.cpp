@@ -14,10 +14,12 @@
 #include "qrcodewidget.h"
 #include "usergroupselectiondialog.h"
 
+#include "statuscolours.h"
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -44,7 +46,6 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
-const QString kRed = QStringLiteral("QLabel { color : red; }");
 
 using windowtest::child;
 using windowtest::whenModal;
@@ -194,6 +195,13 @@ void TwoFactorTest::fillShowsTheServersSettings()
 
     QCOMPARE(usersView()->model()->rowCount(), 3);
     QCOMPARE(needsSave(QStringLiteral("QUORVANE\\alice")), QString());
+    // Both columns carry their title, the names' column wide enough for it.
+    QHeaderView* header = usersView()->horizontalHeader();
+    QVERIFY(!header->isHidden());
+    QCOMPARE(usersView()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Needs save"));
+    QCOMPARE(usersView()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Username"));
+    QVERIFY(!header->isSectionHidden(1));
+    QVERIFY(header->sectionSize(1) >= header->fontMetrics().horizontalAdvance(QStringLiteral("Username")));
     QVERIFY(!widget<QPushButton>("serverAuthenticatorUsersDeleteButton")->isEnabled());
     QVERIFY(!widget<QPushButton>("serverAuthenticatorUsersEditButton")->isEnabled());
 }
@@ -267,7 +275,10 @@ void TwoFactorTest::numberFields()
 
     auto* field = widget<QLineEdit>(qPrintable(edit));
     field->setText(text);
-    QCOMPARE(widget<QLabel>(qPrintable(label))->styleSheet(), valid ? QString() : kRed);
+    const QString styleSheet = widget<QLabel>(qPrintable(label))->styleSheet();
+    QCOMPARE(veltrano::gui::showsErrorColour(styleSheet), !valid);
+    if (valid)
+        QCOMPARE(styleSheet, QString());
     QCOMPARE(fields.at(edit)(), stored);
     QCOMPARE(field->text(), text);
     QCOMPARE(saveButton()->isEnabled(), valid);

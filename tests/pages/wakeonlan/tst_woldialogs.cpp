@@ -6,6 +6,7 @@
 #include "wolproxiesdialog.h"
 #include "wolproxydialog.h"
 
+#include "statuscolours.h"
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -318,7 +319,7 @@ private slots:
         QPushButton* ok = okButton(&dialog, "wolProxyButtonBox");
         QCOMPARE(ok->isEnabled(), stored != 0);
         const bool portRefused = WOLProxyDialog::portFromText(portField->text()) == 0;
-        QCOMPARE(child<QLabel>(&dialog, "wolProxyPortLabel")->styleSheet().contains("red"), portRefused);
+        QCOMPARE(veltrano::gui::showsErrorColour(child<QLabel>(&dialog, "wolProxyPortLabel")->styleSheet()), portRefused);
 
         dialog.acceptInput();
         if (stored != 0) {

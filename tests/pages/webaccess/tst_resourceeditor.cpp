@@ -10,6 +10,7 @@
 #include "resourceeditdialog.h"
 #include "resourceeditstdvaluedialog.h"
 #include "ResourceTestSupport.h"
+#include "statuscolours.h"
 #include "stdvalueeditdialog.h"
 
 #include "../../data/webaccessmodels_ico.h"
@@ -672,8 +673,8 @@ void TestResourceEditor::checksOnOk()
         child<QPushButton>(&dialog, "okButton")->click();
         QCOMPARE(dialog.result(), 0);
         QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), 0);
-        QCOMPARE(child<QLabel>(&dialog, "TS_label")->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(child<QLabel>(&dialog, "Title_label")->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(child<QLabel>(&dialog, "TS_label")->palette().color(QPalette::WindowText), veltrano::gui::statusColour(veltrano::gui::StatusTone::Error, QApplication::palette()));
+        QCOMPARE(child<QLabel>(&dialog, "Title_label")->palette().color(QPalette::WindowText), veltrano::gui::statusColour(veltrano::gui::StatusTone::Error, QApplication::palette()));
     }
 
     // A desktop made a remote application needs its program.
@@ -686,7 +687,7 @@ void TestResourceEditor::checksOnOk()
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), 2);
     QCOMPARE(child<QLabel>(&dialog, "remoteApplicationProgramLabel")->palette().color(QPalette::WindowText),
-             QColor(Qt::red));
+             veltrano::gui::statusColour(veltrano::gui::StatusTone::Error, QApplication::palette()));
     QCOMPARE(child<QLabel>(&dialog, "TS_label")->palette().color(QPalette::WindowText),
              dialog.palette().color(QPalette::WindowText));
 }
@@ -731,7 +732,7 @@ void TestResourceEditor::controlCharactersRefused()
     child<QPushButton>(&dialog, "okButton")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(child<QTabWidget>(&dialog, "tabWidget")->currentIndex(), tab);
-    QCOMPARE(child<QLabel>(&dialog, qPrintable(label))->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(child<QLabel>(&dialog, qPrintable(label))->palette().color(QPalette::WindowText), veltrano::gui::statusColour(veltrano::gui::StatusTone::Error, QApplication::palette()));
     auto* refusal = child<QLabel>(&dialog, "refusalLabel");
     QVERIFY(refusal->isVisible());
     QVERIFY2(refusal->text().startsWith(reason), qPrintable(refusal->text()));

@@ -8,6 +8,8 @@
 
 #include "webaccess/QStandardSettingsData.h"
 
+#include "statuscolours.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -21,7 +23,7 @@ namespace {
 
 bool isRed(QWidget* dialog, const char* label)
 {
-    return find<QLabel>(dialog, label)->palette().color(QPalette::Active, QPalette::WindowText) == QColor(Qt::red);
+    return find<QLabel>(dialog, label)->palette().color(QPalette::Active, QPalette::WindowText) == veltrano::gui::statusColour(veltrano::gui::StatusTone::Error, QApplication::palette());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "listeditdialog.h"
 #include "webclient/QServerConfig.h"
 
+#include "statuscolours.h"
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -183,7 +184,7 @@ private slots:
         QVERIFY(save()->isEnabled());
 
         field->setText(typed);
-        QVERIFY(label->styleSheet().contains(QLatin1String("red")));
+        QVERIFY(veltrano::gui::showsErrorColour(label->styleSheet()));
         QVERIFY(!save()->isEnabled());
         QVERIFY(save()->toolTip().contains(QLatin1String("Max concurrent connections")));
         QCOMPARE(int(config()->maxConnections()), 100);
@@ -253,7 +254,7 @@ private slots:
         auto* path = widget<QLineEdit>(QByteArray(prefix + "LineEdit").constData());
         auto* label = widget<QLabel>(QByteArray(prefix + "PathLabel").constData());
         auto refused = [&]() {
-            return label->styleSheet().contains(QLatin1String("red")) && !save()->isEnabled()
+            return veltrano::gui::showsErrorColour(label->styleSheet()) && !save()->isEnabled()
                 && save()->toolTip().contains(QLatin1String("root folder"));
         };
 

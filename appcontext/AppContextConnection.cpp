@@ -159,6 +159,18 @@ public:
         else if (timer && !pollingSingleShots_.contains(timer))
             pollingSingleShots_.append(timer);
         startRest(took * kRestPerPollTime);
+        // What the poll left the window to do (the views it refilled laying
+        // out and painting, the work it queued) is the poll's own work too:
+        // once the window has done it, the rest is measured again from
+        // there, as long again as the whole poll took. A low-priority event
+        // comes after everything the poll queued.
+        const auto now = std::chrono::steady_clock::now();
+        if (!pollStartedAt_)
+            pollStartedAt_ = now - took;
+        if (!settlePosted_) {
+            settlePosted_ = true;
+            QCoreApplication::postEvent(this, new QEvent(pollWorkDone()), Qt::LowEventPriority);
+        }
     }
 
     // The window rests from now on, at least `atLeast`; a rest still
@@ -173,6 +185,20 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != pollWorkDone())
+            return QObject::event(event);
+        settlePosted_ = false;
+        if (pollStartedAt_) {
+            const auto now = std::chrono::steady_clock::now();
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(now - *pollStartedAt_);
+            pollStartedAt_.reset();
+            startRest(took * kRestPerPollTime);
+        }
+        return true;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Timer)
@@ -286,6 +312,15 @@ private:
     std::optional<std::chrono::steady_clock::time_point> restUntil_;
     int shortestPollMs_ = 0;
     bool polled_ = false;
+    // The start of the last poll whose own work the window is still doing.
+    std::optional<std::chrono::steady_clock::time_point> pollStartedAt_;
+    bool settlePosted_ = false;
+    // Comes once the window has done what the last poll left it to do.
+    static QEvent::Type pollWorkDone()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
 };
 
 QPointer<PollTimerRestarter> g_restarter;
@@ -362,29 +397,51 @@ QString timeLimitFailure(const KmqQuorvaneTimeLimitException& e, const KmqQuorva
 }
 
 // Why opening the connection failed, in the administrator's words, from the
-// transport's message: it ends in the system's text of the error that ended
-// the TCP connect (in the language of the system's messages, as strerror
-// gives it), or says the name was not resolved. Empty when it tells
-// nothing the administrator can act on.
+// transport's message. The system's text of the error that ended the TCP
+// connect or the TLS handshake (in the language of the system's messages, as
+// strerror gives it) follows a colon: at the end of the message, or before
+// the TLS library's error code in parentheses, or before the next of its
+// errors. The TLS library's own reasons name a handshake the server broke
+// off or an answer that was no TLS. Empty when the message tells nothing the
+// administrator can act on.
 QString connectFailureCause(const TException& e, const QString& host, int port)
 {
     const std::string message = e.what();
     if (message.find("Could not resolve host") != std::string::npos)
         return AdminText::tr("the host name %1 was not found").arg(host);
-    const auto endsWithError = [&message](int code) {
-        const std::string text = std::string(": ") + std::strerror(code);
-        return message.size() >= text.size()
-            && message.compare(message.size() - text.size(), text.size(), text) == 0;
+    // `text` as one whole error of the message.
+    const auto tells = [&message](const std::string& text) {
+        for (size_t at = message.find(text); at != std::string::npos; at = message.find(text, at + 1)) {
+            const bool starts = at >= 2 && message.compare(at - 2, 2, ": ") == 0;
+            const size_t end = at + text.size();
+            const bool ends = end == message.size() || message.compare(end, 2, " (") == 0
+                || message.compare(end, 2, "; ") == 0;
+            if (starts && ends)
+                return true;
+        }
+        return false;
     };
-    if (endsWithError(ECONNREFUSED))
+    const auto tellsError = [&tells](int code) { return tells(std::strerror(code)); };
+    // The TLS library's reason, wherever it stands among its errors.
+    const auto tellsReason = [&message](const char* reason) {
+        return message.find(reason) != std::string::npos;
+    };
+    if (tellsError(ECONNREFUSED))
         return AdminText::tr("the connection was refused by %1: nothing accepts connections on port %2 there")
             .arg(host, QString::number(port));
-    if (endsWithError(EHOSTUNREACH) || endsWithError(ENETUNREACH))
+    if (tellsError(EHOSTUNREACH) || tellsError(ENETUNREACH))
         return AdminText::tr("there is no route to %1: the network cannot reach it").arg(host);
-    if (endsWithError(ETIMEDOUT))
+    if (tellsError(ETIMEDOUT))
         return AdminText::tr("the connection to %1 timed out: the host did not answer").arg(host);
-    if (endsWithError(ECONNRESET))
+    if (tellsError(ECONNRESET) || tellsError(EPIPE))
         return AdminText::tr("the connection was reset by %1 while it was being made").arg(host);
+    if (tellsReason("unexpected eof while reading"))
+        return AdminText::tr("%1 closed the connection during the TLS handshake, without a reason").arg(host);
+    if (tellsReason("wrong version number") || tellsReason("packet length too long")
+        || tellsReason("record layer failure") || tellsReason("http request") || tellsReason("unknown protocol"))
+        return AdminText::tr("%1 did not answer with TLS on port %2: a plain HTTP server or another service "
+                             "listens there, not the Quorvane server's HTTPS port")
+            .arg(host, QString::number(port));
     return QString();
 }
 

@@ -5,6 +5,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "previewdialog.h"
+#include "statuscolours.h"
 #include "ui_systemmessagetab.h"
 
 #include <QCheckBox>
@@ -50,6 +51,8 @@ void SystemMessageTab::build()
     connect(m_ui->systemMessagePreview, &QPushButton::clicked, this, &SystemMessageTab::preview);
 
     m_ui->warningLabel->setText(tr("End Time has to be after Start Time!"));
+    // The form's plain red reads too faintly on a light window.
+    m_ui->warningLabel->setStyleSheet(veltrano::gui::errorStyleSheet());
     m_ui->warningLabel->hide();
 }
 

@@ -245,6 +245,11 @@ void GatewaySettingsTest::timeWindowWarning()
     endTime->setTime(QTime(9, 30));
     QVERIFY(!warning->isHidden());
     QCOMPARE(warning->text(), QStringLiteral("End Time has to be after Start Time!"));
+    // Shown in a red that reads on the window.
+    QVERIFY(veltrano::gui::showsErrorColour(warning->styleSheet()));
+    QVERIFY(veltrano::gui::contrastRatio(veltrano::gui::styleSheetColour(warning->styleSheet()),
+                                         warning->palette().color(QPalette::Window))
+            >= 4.5);
     QVERIFY(held());
     // The message switched off greys the period and lets Save go; on again,
     // the period holds it again.

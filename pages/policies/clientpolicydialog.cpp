@@ -4,7 +4,7 @@
 #include "addresslist.h"
 #include "qlistviewtextonempty.h"
 #include "refusalline.h"
-#include "statuscolours.h"
+#include "storedtext.h"
 #include "ui_clientpolicydialog.h"
 #include "dialogflags.h"
 #include "policysummary.h"
@@ -32,7 +32,6 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
     , m_policy(std::move(policy))
 {
     m_ui->setupUi(this);
-    m_ui->errorMessageLabel->setStyleSheet(statusStyleSheet(m_ui->errorMessageLabel, StatusTone::Error));
     setWindowFlags(kDialogFlags);
     // The reason why OK is off, with its room kept from the start.
     m_refusal = std::make_unique<RefusalLine>(m_ui->errorMessageLabel, m_ui->buttonBox->button(QDialogButtonBox::Ok));
@@ -135,8 +134,7 @@ void ClientPolicyDialog::loadValuesFromPolicy()
     m_loadedPassword = m_ui->authenticationPasswordBox->isChecked();
     m_loadedSmartCard = m_ui->authenticationSmartCardBox->isChecked();
     // A stored name longer than the field allows is not cut short.
-    m_ui->policyNameEdit->setMaxLength(qMax(m_ui->policyNameEdit->maxLength(), m_policy->policyName().size()));
-    m_ui->policyNameEdit->setText(m_policy->policyName());
+    showStoredText(m_ui->policyNameEdit, m_policy->policyName());
     m_ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
 
     m_userGroups = m_policy->userGroupMemebership();

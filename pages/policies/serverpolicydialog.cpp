@@ -4,7 +4,7 @@
 #include "inputchecks.h"
 #include "qlistviewtextonempty.h"
 #include "refusalline.h"
-#include "statuscolours.h"
+#include "storedtext.h"
 #include "serverpolicyaddress.h"
 #include "ui_serverpolicydialog.h"
 #include "dialogflags.h"
@@ -17,13 +17,6 @@ using veltrano::data::QServerPolicy;
 namespace {
 
 const QString kStandardPort = QStringLiteral("3389");
-
-// Shows a stored text whole, also one longer than the field takes when typed.
-void showStoredText(QLineEdit* edit, const QString& text)
-{
-    edit->setMaxLength(qMax(edit->maxLength(), text.size()));
-    edit->setText(text);
-}
 
 } // namespace
 
@@ -45,7 +38,6 @@ ServerPolicyDialog::ServerPolicyDialog(QSharedPointer<QServerPolicy> policy, boo
     , m_policy(std::move(policy))
 {
     m_ui->setupUi(this);
-    m_ui->errorMessageLabel->setStyleSheet(statusStyleSheet(m_ui->errorMessageLabel, StatusTone::Error));
     setWindowFlags(kDialogFlags);
     // The reason why OK is off, with its room kept from the start.
     m_refusal = std::make_unique<RefusalLine>(m_ui->errorMessageLabel, m_ui->buttonBox->button(QDialogButtonBox::Ok));

@@ -1,6 +1,7 @@
 #include "qvumdomain.h"
 
 #include "refusalline.h"
+#include "storedtext.h"
 #include "ui_qvumdomain.h"
 #include "dialogflags.h"
 
@@ -36,10 +37,8 @@ qvumDomain::qvumDomain(veltrano::user::management::QQVDomain* domain, QWidget* p
         field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 28);
 
     // Stored names longer than the fields take when typed come back whole.
-    m_ui->qvumDomainNetBIOS->setMaxLength(qMax(m_ui->qvumDomainNetBIOS->maxLength(), m_domain->netBiosName().size()));
-    m_ui->qvumDomainDNS->setMaxLength(qMax(m_ui->qvumDomainDNS->maxLength(), m_domain->dnsName().size()));
-    m_ui->qvumDomainNetBIOS->setText(m_domain->netBiosName());
-    m_ui->qvumDomainDNS->setText(m_domain->dnsName());
+    showStoredText(m_ui->qvumDomainNetBIOS, m_domain->netBiosName());
+    showStoredText(m_ui->qvumDomainDNS, m_domain->dnsName());
     // The check also runs for a domain without names, so that OK starts
     // disabled, saying why, until both names are there.
     textChanged(m_ui->qvumDomainDNS->text());

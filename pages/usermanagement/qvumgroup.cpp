@@ -8,6 +8,7 @@
 #include "ui_qvumgroup.h"
 #include "dialogflags.h"
 #include "tableviews.h"
+#include "storedtext.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -37,9 +38,7 @@ qvumGroup::qvumGroup(QQVGroup* group, bool isNew, QWidget* parent, Qt::WindowFla
 
     m_ui->qvumGroupNameLineEdit->setText(m_group->name());
     // A stored description longer than the field takes when typed comes back whole.
-    m_ui->qvumGroupDescriptionLineEdit->setMaxLength(
-        qMax(m_ui->qvumGroupDescriptionLineEdit->maxLength(), m_group->description().size()));
-    m_ui->qvumGroupDescriptionLineEdit->setText(m_group->description());
+    showStoredText(m_ui->qvumGroupDescriptionLineEdit, m_group->description());
     m_ui->qvumGroupNameLineEdit->setEnabled(m_isNew);
 
     updateUsersView();

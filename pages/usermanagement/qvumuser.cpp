@@ -4,6 +4,7 @@
 #include "refusalline.h"
 #include "ui_qvumuser.h"
 #include "dialogflags.h"
+#include "storedtext.h"
 
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -26,9 +27,7 @@ qvumUser::qvumUser(veltrano::user::management::QQVUser* user, bool isNew, QWidge
 
     m_ui->qvumUserNameLineEdit->setText(m_user->name());
     // A stored description longer than the field takes when typed comes back whole.
-    m_ui->qvumUserDescriptionLineEdit->setMaxLength(
-        qMax(m_ui->qvumUserDescriptionLineEdit->maxLength(), m_user->description().size()));
-    m_ui->qvumUserDescriptionLineEdit->setText(m_user->description());
+    showStoredText(m_ui->qvumUserDescriptionLineEdit, m_user->description());
 
     connect(m_ui->qvumUserNameLineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputUser);
     connect(m_ui->qvumUserPasswordLineEdit, &QLineEdit::textChanged, this, &qvumUser::checkInputPassword);

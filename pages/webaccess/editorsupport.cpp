@@ -28,12 +28,6 @@ void markLabel(QLabel* label, bool valid)
     label->setPalette(palette);
 }
 
-void showStoredText(QLineEdit* edit, const QString& text)
-{
-    edit->setMaxLength(qMax(edit->maxLength(), text.size()));
-    edit->setText(text);
-}
-
 bool readPort(const QString& text, int* port)
 {
     quint64 value = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storedtext.h"
+
 // Pieces shared by the web-access editor dialogs: the red or black label of
 // a checked field, port numbers, and the text form of a server address
 // ("host" or "host:port", the default port left out).
@@ -28,9 +30,7 @@ bool readPort(const QString& text, int* port = nullptr);
 // holds none, or it could start a line of its own.
 bool holdsControlCharacters(const QString& text);
 
-// Shows a stored text whole in `edit`, also one longer than the field takes
-// when typed: an untouched field gives it back as it came.
-void showStoredText(QLineEdit* edit, const QString& text);
+using veltrano::gui::showStoredText;
 
 // Why `host` (blanks around it ignored) cannot be stored as a server's host,
 // naming the field by `fieldName`; empty when it can: a name or an IPv4

@@ -19,9 +19,6 @@ BackupListDialog::BackupListDialog(QStringList backups, QString backupDirectory,
 
     m_model->setStringList(m_backups);
     m_ui->backupListView->setModel(m_model);
-    m_ui->backupListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_ui->backupListView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ui->backupListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui->backupDirectoryLabel->setTextFormat(Qt::PlainText);
     m_ui->backupDirectoryLabel->setText(tr("Backup directory on the server is '%1'.").arg(m_backupDirectory));
 }

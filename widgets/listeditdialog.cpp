@@ -14,10 +14,8 @@
 #include <memory>
 
 using veltrano::gui::enableWithSelection;
-using veltrano::gui::HeaderClicks;
 using veltrano::gui::selectedRowIndexes;
 using veltrano::gui::SelectionClearedAfterDelete;
-using veltrano::gui::setUpTableView;
 using veltrano::gui::updateSelectionButtons;
 
 ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, QWidget* parent,
@@ -40,7 +38,7 @@ ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, 
     view->horizontalHeader()->setStretchLastSection(true);
     view->setModel(m_model);
     // The entries keep the list's order; one column needs no header.
-    setUpTableView(view, std::nullopt, HeaderClicks::KeepListOrder);
+    view->setSortingEnabled(false);
     view->horizontalHeader()->hide();
 
     connect(m_ui->ListEditAdd, &QPushButton::clicked, this, &ListEditDialog::addString);

@@ -48,6 +48,9 @@ public:
     {
         if (watched != m_view)
             return false;
+        // A list without a menu of its own leaves the keys to Qt.
+        if (m_view->contextMenuPolicy() != Qt::CustomContextMenu)
+            return false;
         if (event->type() == QEvent::ContextMenu) {
             // The Menu key reaches the focused view as a context menu event
             // of its own reason; the pointer's reaches the viewport.
@@ -69,8 +72,6 @@ public:
 private:
     void ask()
     {
-        if (m_view->contextMenuPolicy() != Qt::CustomContextMenu)
-            return;
         const QRect row = currentRowRect(m_view);
         const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
         m_view->setProperty(kAskedByKeyboard, true);
@@ -146,18 +147,24 @@ QPoint listMenuPosition(const QAbstractItemView* view)
     return view->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
 }
 
+namespace {
+
+QAction* firstEnabledAction(const QMenu& menu)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isEnabled() && action->isVisible() && !action->isSeparator())
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QAction* execListMenu(QMenu& menu, QAbstractItemView* view)
 {
     const QPoint at = listMenuPosition(view);
     if (menuAskedByKeyboard(view)) {
-        QAction* first = nullptr;
-        for (QAction* action : menu.actions()) {
-            if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
-                first = action;
-                break;
-            }
-        }
-        if (first) {
+        if (QAction* first = firstEnabledAction(menu)) {
             // Once the menu is up: showing it starts without an active entry.
             QPointer<QMenu> shown(&menu);
             QTimer::singleShot(0, &menu, [shown, first] {
@@ -167,6 +174,17 @@ QAction* execListMenu(QMenu& menu, QAbstractItemView* view)
         }
     }
     return menu.exec(at);
+}
+
+void popupListMenu(QMenu* menu, QAbstractItemView* view, const QPoint& requested)
+{
+    if (!menuAskedByKeyboard(view)) {
+        menu->popup(view->viewport()->mapToGlobal(requested));
+        return;
+    }
+    menu->popup(listMenuPosition(view));
+    if (QAction* first = firstEnabledAction(*menu))
+        menu->setActiveAction(first);
 }
 
 void addRowKeys(QAbstractItemView* view, QAction* edit, QAction* remove)

@@ -7,8 +7,10 @@
 // can be chosen active, so that Return chooses it at once:
 //
 //   openMenusFromKeyboard(view);   // once, when the list is set up
+//                                  // (a MyTableView does it itself)
 //   connect(view, &QWidget::customContextMenuRequested, ...);
 //   ... in the slot: QMenu menu; ...; execListMenu(menu, view);
+//   ... or, for a menu the list keeps: popupListMenu(m_menu, view, pos);
 //
 // A list without buttons of its own gives its row actions keys as well:
 // Return or Enter for the edit action, Delete for the delete action (named
@@ -37,6 +39,11 @@ QPoint listMenuPosition(const QAbstractItemView* view);
 // Shows `menu` for `view` at listMenuPosition, with the first enabled entry
 // active when the keyboard asked for it; gives the chosen action.
 QAction* execListMenu(QMenu& menu, QAbstractItemView* view);
+
+// Shows `menu` for `view` without waiting for a choice: at the current row
+// with the first enabled entry active when the keyboard asked for it, else
+// at `requested` (the request's point in the viewport).
+void popupListMenu(QMenu* menu, QAbstractItemView* view, const QPoint& requested);
 
 // Return and Enter trigger `edit`, Delete triggers `remove` (either may be
 // null) while `view` has the focus and a row selected; the actions show

@@ -1,6 +1,6 @@
 #include "mytableview.h"
 
-#include "firstrowkeys.h"
+#include "listmenu.h"
 #include "tableviews.h"
 
 #include <QItemSelectionModel>
@@ -14,7 +14,8 @@ namespace gui {
 MyTableView::MyTableView(QWidget* parent)
     : QTableView(parent)
 {
-    selectCurrentRowOnFirstArrow(this);
+    setUpTableView(this);
+    openMenusFromKeyboard(this);
 }
 
 void MyTableView::setSelectionModel(QItemSelectionModel* selectionModel)

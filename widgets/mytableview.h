@@ -5,8 +5,13 @@
 namespace veltrano {
 namespace gui {
 
-// A table view whose press on empty space clears the selection and the
-// current cell, and which lets Tab move the focus out of the table. Enter on
+// The console's list table. It sets itself up as every list table is (see
+// setUpTableView: whole rows, sorting by header click, no editing, no row
+// header, a custom context menu, Tab leaving the table), and the Menu key and
+// Shift+F10 open its context menu at its current row (openMenusFromKeyboard).
+// A form's properties come after the constructor and may still set the
+// selection mode; a list in its own order turns sorting off.
+// A press on empty space clears the selection and the current cell. Enter on
 // the current row is a double-click on it.
 // Selected rows always have a current row among them: a refill that selects
 // rows again after its model was reset (which drops the current row) makes

@@ -6,6 +6,9 @@ QListViewTextOnEmpty::QListViewTextOnEmpty(QWidget* parent)
     : QListView(parent)
     , m_textAlignment(0)
 {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void QListViewTextOnEmpty::setTextOnEmpty(const QString& text, int alignmentFlags)

@@ -2,7 +2,9 @@
 
 #include <QListView>
 
-// A list view that shows a grey text while its model has no rows.
+// A list view of the console: one entry chosen at a time (a form may allow
+// more), whole rows, no editing in place; it shows a grey text while its
+// model has no rows.
 class QListViewTextOnEmpty : public QListView
 {
     Q_OBJECT

@@ -3,6 +3,8 @@
 // The tables of the area pages: their common set-up, their column widths,
 // and keeping their selection across a refill of the model.
 
+#include "mytableview.h"
+
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,6 +31,7 @@ enum class HeaderClicks { Sort, KeepListOrder };
 // selection mode; without it the form's stays. The header shows a sort
 // indicator only once the rows are sorted by a column (a header click,
 // sortByColumn); until then the rows stand in the model's order.
+// A MyTableView sets itself up so; this is for the plain tables of a form.
 void setUpTableView(QTableView* view, std::optional<QAbstractItemView::SelectionMode> mode = std::nullopt,
                     HeaderClicks clicks = HeaderClicks::Sort);
 
@@ -39,17 +42,17 @@ void setUpTableView(QTableView* view, std::optional<QAbstractItemView::Selection
 void showInModelOrder(QTableView* view);
 
 // A table of a list in the list's own order (header clicks do not sort):
-// makes the model over `list` and its filter proxy (case-insensitive), shows
-// the proxy in `view` and sets the view up (setUpTableView, KeepListOrder).
+// makes the model over `list` and its filter proxy (case-insensitive) and
+// shows the proxy in `view`.
 template <typename Model, typename Proxy, typename List>
-void showListInItsOrder(QTableView* view, Model*& model, Proxy*& proxy, const List& list, QObject* owner)
+void showListInItsOrder(MyTableView* view, Model*& model, Proxy*& proxy, const List& list, QObject* owner)
 {
     model = new Model(list, owner);
     proxy = new Proxy(owner);
     proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     proxy->setSourceModel(model);
     view->setModel(proxy);
-    setUpTableView(view, std::nullopt, HeaderClicks::KeepListOrder);
+    view->setSortingEnabled(false);
 }
 
 // ---- column widths ------------------------------------------------------------

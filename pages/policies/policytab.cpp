@@ -32,7 +32,6 @@ void PolicyTab::setUpParts(const PolicyTabParts& parts, QSortFilterProxyModel* p
 
     QTableView* view = parts.list;
     proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    setUpTableView(view);
     view->setModel(proxy);
     // Long names, groups and address lists give way to the Status column,
     // which stays in sight at any font size.
@@ -51,9 +50,8 @@ void PolicyTab::setUpParts(const PolicyTabParts& parts, QSortFilterProxyModel* p
     QAction* edit = addMenuAction(tr("Edit"), actionName(QStringLiteral("EditAction")), &PolicyTab::editPolicy);
     QAction* remove =
         addMenuAction(tr("Delete"), actionName(QStringLiteral("DeleteAction")), &PolicyTab::deletePolicy);
-    // The list has no buttons for its rows: the keyboard opens its menu at
-    // the current row, and Edit and Delete have keys of their own.
-    openMenusFromKeyboard(view);
+    // The list has no buttons for its rows: Edit and Delete have keys of
+    // their own.
     addRowKeys(view, edit, remove);
 }
 

@@ -36,7 +36,7 @@ namespace veltrano::gui {
 
 // The parts of a policy tab's form the shared code drives.
 struct PolicyTabParts {
-    QTableView* list;
+    MyTableView* list;
     // The summary or the details of the picked policy.
     QWidget* shown;
     QPushButton* create;

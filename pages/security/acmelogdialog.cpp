@@ -44,7 +44,7 @@ AcmeLogDialog::AcmeLogDialog(QWidget* parent, Qt::WindowFlags f)
     view->horizontalHeader()->setStretchLastSection(true);
     view->setModel(m_proxyModel);
     // Header clicks do not sort: the log stays newest first.
-    setUpTableView(view, std::nullopt, HeaderClicks::KeepListOrder);
+    view->setSortingEnabled(false);
     view->hideColumn(kLogIdColumn);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -4,6 +4,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "listmenu.h"
 #include "QSortKeyProxyModel.h"
 #include "mytableview.h"
 #include "security/QSecurityListModels.h"
@@ -11,7 +12,6 @@
 #include "ui_blockedclientstab.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSet>
@@ -53,7 +53,6 @@ void BlockedClientsTab::build()
     connect(m_rdsecBFPUnblockAction, &QAction::triggered, this, &BlockedClientsTab::rdsecBFPUnblock);
     connect(form->bastorinBFPBlockedClientsUnblockPushButton, &QPushButton::clicked, this,
             &BlockedClientsTab::rdsecBFPUnblock);
-    setUpTableView(form->bastorinBFPBlockedClientsTableView);
     connect(form->bastorinBFPBlockedClientsTableView, &QWidget::customContextMenuRequested, this,
             &BlockedClientsTab::rdsecBFPBlockedClientsContextMenu);
     m_rdsecBFPModel = new QBFPEntryModel(this);
@@ -138,7 +137,7 @@ void BlockedClientsTab::rdsecBFPBlockedClientsContextMenu(const QPoint&)
     QMenu menu(host().dialogParent());
     m_rdsecBFPUnblockAction->setEnabled(hasSelectedRow(ui()->bastorinBFPBlockedClientsTableView));
     menu.addAction(m_rdsecBFPUnblockAction);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, ui()->bastorinBFPBlockedClientsTableView);
 }
 
 void BlockedClientsTab::rdsecBFPUnblock()

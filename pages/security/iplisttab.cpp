@@ -7,7 +7,6 @@
 #include "tableviews.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSortFilterProxyModel>
@@ -28,8 +27,6 @@ void IpListTab::setUpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbst
 {
     m_view = view;
     m_proxy = proxy;
-    setUpTableView(view);
-    openMenusFromKeyboard(view);
     proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     proxy->setSourceModel(model);
 }

@@ -129,10 +129,9 @@ LogonHoursInfoDialog::LogonHoursInfoDialog(const QString& userName, const QStrin
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LogonHoursInfoDialog::selectionChanged);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setHighlightSections(false);
+    // The rows keep their order: the result, the user, then the groups.
+    view->setSortingEnabled(false);
     view->setCurrentIndex(m_model->index(0, 0));
 }
 

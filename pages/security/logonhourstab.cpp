@@ -8,6 +8,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "listmenu.h"
 #include "tableviews.h"
 #include "logonhoursdialog.h"
 #include "logonhoursinfodialog.h"
@@ -17,7 +18,6 @@
 #include "usergroupselectiondialog.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
@@ -75,7 +75,6 @@ void LogonHoursTab::build()
     auto* form = ui();
     connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &LogonHoursTab::rdsecLogonHoursEnabled);
     MyTableView* view = form->bastorinLogonHoursListView;
-    setUpTableView(view);
     connect(view, &QWidget::customContextMenuRequested, this, &LogonHoursTab::rdsecLogonHoursContextMenu);
     connect(form->bastorinLogonHoursAddPushButton, &QPushButton::clicked, this, &LogonHoursTab::rdsecLogonHoursAdd);
     connect(form->bastorinLogonHoursEditPushButton, &QPushButton::clicked, this, &LogonHoursTab::rdsecLogonHoursEdit);
@@ -255,7 +254,7 @@ void LogonHoursTab::rdsecLogonHoursContextMenu(const QPoint&)
     menu.addAction(m_rdsecLogonHoursAddAction);
     menu.addAction(m_rdsecLogonHoursEditAction);
     menu.addAction(m_rdsecLogonHoursDeleteAction);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, ui()->bastorinLogonHoursListView);
 }
 
 void LogonHoursTab::rdsecLogonHoursCheckUser()

@@ -13,11 +13,11 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "ipaddressdialog.h"
+#include "listmenu.h"
 #include "server/QServerConfigData.h"
 #include "tableviews.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 #include <QStringListModel>
 
@@ -48,6 +48,7 @@ void AllowedManagerTab::build()
     QObject::connect(ui()->adminIpRangeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &AllowedManagerTab::adminIpRangeSelectionChanged);
     ui()->adminIpRangeList->setContextMenuPolicy(Qt::CustomContextMenu);
+    openMenusFromKeyboard(ui()->adminIpRangeList);
     QObject::connect(ui()->adminIpRangeList, &QWidget::customContextMenuRequested, this,
                      &AllowedManagerTab::adminIpRangeContextMenu);
 
@@ -106,7 +107,7 @@ void AllowedManagerTab::adminIpRangeContextMenu(const QPoint&)
     menu.addAction(m_adminIpRangeAddAction);
     menu.addAction(m_adminIpRangeEditAction);
     menu.addAction(m_adminIpRangeDeleteAction);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, ui()->adminIpRangeList);
 }
 
 void AllowedManagerTab::addAdminIpRange()

@@ -13,12 +13,12 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "ipv4orv6dialog.h"
+#include "listmenu.h"
 #include "server/QReverseProxyModel.h"
 #include "server/QServerConfigData.h"
 #include "tableviews.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 
 namespace veltrano::gui::server {
@@ -49,6 +49,7 @@ void ReverseProxyTab::build()
     QObject::connect(ui()->serverAdvancedReverseProxyList->selectionModel(), &QItemSelectionModel::selectionChanged,
                      this, &ReverseProxyTab::reverseProxySelectionChanged);
     ui()->serverAdvancedReverseProxyList->setContextMenuPolicy(Qt::CustomContextMenu);
+    openMenusFromKeyboard(ui()->serverAdvancedReverseProxyList);
     QObject::connect(ui()->serverAdvancedReverseProxyList, &QWidget::customContextMenuRequested, this,
                      &ReverseProxyTab::reverseProxyContextMenu);
 
@@ -95,7 +96,7 @@ void ReverseProxyTab::reverseProxyContextMenu(const QPoint&)
     QMenu menu(host().dialogParent());
     menu.addAction(m_reverseProxyAddAction);
     menu.addAction(m_reverseProxyDeleteAction);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, ui()->serverAdvancedReverseProxyList);
 }
 
 void ReverseProxyTab::addReverseProxy()

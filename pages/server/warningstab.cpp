@@ -37,9 +37,6 @@ void WarningsTab::build()
     // Rows are as high as their wrapped text: a new width lays them out anew.
     view->setResizeMode(QListView::Adjust);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fillList();
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      &WarningsTab::selectionChangedWarningError);

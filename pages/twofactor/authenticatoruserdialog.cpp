@@ -2,6 +2,7 @@
 
 #include "authenticatordetailsdialog.h"
 #include "authenticatorqrcodedialog.h"
+#include "listmenu.h"
 #include "ui_authenticatoruserdialog.h"
 #include "secretclipboard.h"
 #include "tableviews.h"
@@ -60,7 +61,6 @@ AuthenticatorUserDialog::AuthenticatorUserDialog(veltrano::data::rdauthenticator
     updateAuthenticatorList();
 
     QTableView* table = m_ui->authenticatorsTableView;
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table, &QWidget::customContextMenuRequested, this, &AuthenticatorUserDialog::authContextMenuRequested);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AuthenticatorUserDialog::selectionChanged);
@@ -139,7 +139,7 @@ void AuthenticatorUserDialog::updateAuthenticatorList()
     m_proxyModel->setSourceModel(m_model);
     if (table->model() != m_proxyModel) {
         table->setModel(m_proxyModel);
-        setUpTableView(table, QAbstractItemView::SingleSelection);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
     }
     // Through the view, so that its sort indicator agrees.
     table->sortByColumn(0, Qt::AscendingOrder);
@@ -192,7 +192,7 @@ void AuthenticatorUserDialog::authContextMenuRequested(const QPoint& p_pos)
     m_deleteAction->setEnabled(hasSelection);
     m_contextMenu->addAction(m_showAction);
     m_contextMenu->addAction(m_deleteAction);
-    m_contextMenu->popup(table->viewport()->mapToGlobal(p_pos));
+    popupListMenu(m_contextMenu, table, p_pos);
 }
 
 void AuthenticatorUserDialog::selectionChanged(const QItemSelection& p_selection, const QItemSelection&)

@@ -12,6 +12,7 @@
 #include "RejectedInput.h"
 #include "secretlineedit.h"
 #include "inputchecks.h"
+#include "listmenu.h"
 #include "qlistviewtextonempty.h"
 #include "npstab_tabstops.h"
 #include "ui_npstab.h"
@@ -20,11 +21,9 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCursor>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QMenu>
-#include <QScopedPointer>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QStringListModel>
@@ -128,10 +127,8 @@ void NpsTab::rdauInitNPSTab()
     QListViewTextOnEmpty* list = ui()->npsUserGroupsList;
     m_npsUserGroupsModel = new QStringListModel(this);
     list->setTextOnEmpty(tr("Any user"), Qt::AlignLeft);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
+    openMenusFromKeyboard(list);
     list->setModel(m_npsUserGroupsModel);
     QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                      [this](const QItemSelection& p_selected, const QItemSelection&) {
@@ -367,11 +364,11 @@ void NpsTab::storeUserGroups(veltrano::data::rdauthenticator::QServerConfig& p_c
 
 void NpsTab::rdgwNPSUserGroupsContextMenu(const QPoint& /*p_widgetXY*/)
 {
-    QScopedPointer<QMenu> menu(new QMenu(host().dialogParent()));
+    QMenu menu(host().dialogParent());
     m_npsDeleteAction->setEnabled(hasSelectedRow(ui()->npsUserGroupsList));
-    menu->addAction(m_npsAddAction);
-    menu->addAction(m_npsDeleteAction);
-    menu->exec(QCursor::pos());
+    menu.addAction(m_npsAddAction);
+    menu.addAction(m_npsDeleteAction);
+    execListMenu(menu, ui()->npsUserGroupsList);
 }
 
 } // namespace veltrano::gui::twofactor

@@ -8,6 +8,7 @@
 #include "PageHost.h"
 #include "authenticator/QAuthenticatorModels.h"
 #include "authenticatoruserdialog.h"
+#include "listmenu.h"
 #include "twofactoruserstab_tabstops.h"
 #include "tableviews.h"
 #include "ui_twofactoruserstab.h"
@@ -71,7 +72,7 @@ void TwoFactorUsersTab::rdauInitUsersTab()
     m_userProxyModel->setSourceModel(m_userModel);
 
     QTableView* table = ui()->serverAuthenticatorUsersView;
-    setUpTableView(table, QAbstractItemView::SingleSelection);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(table, &QWidget::customContextMenuRequested, this,
                      &TwoFactorUsersTab::rdauUsersCustomMenuRequested);
 
@@ -162,7 +163,7 @@ void TwoFactorUsersTab::rdauUsersCustomMenuRequested(const QPoint& p_pos)
     m_userMenu->addAction(m_userEditAction);
     m_userDeleteAction->setEnabled(hasSelection);
     m_userMenu->addAction(m_userDeleteAction);
-    m_userMenu->popup(table->viewport()->mapToGlobal(p_pos));
+    popupListMenu(m_userMenu, table, p_pos);
 }
 
 void TwoFactorUsersTab::rdauStartAddUser()

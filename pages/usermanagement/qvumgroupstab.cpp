@@ -12,6 +12,7 @@
 #include "RejectedInput.h"
 #include "ui_qvumgroupstab.h"
 #include "tableviews.h"
+#include "listmenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -44,7 +45,7 @@ void QvumGroupsTab::build()
 
     auto* form = ui();
     QTableView* groups = form->groupsView;
-    setUpTableView(groups, QAbstractItemView::SingleSelection);
+    groups->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(groups, &QWidget::customContextMenuRequested, this, &QvumGroupsTab::qvumGroupsCustomMenuRequested);
     qvumUpdateGroupList();
     connect(groups->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -122,7 +123,7 @@ void QvumGroupsTab::qvumGroupsCustomMenuRequested(const QPoint& pos)
     const QQVGroupPtr group = selectedGroup();
     m_qvumGroupMenu->addAction(m_qvumGroupDeleteAction);
     m_qvumGroupDeleteAction->setEnabled(selected && !(group && UserManagementPage::isProtectedAccount(group->gid())));
-    m_qvumGroupMenu->popup(view->viewport()->mapToGlobal(pos));
+    popupListMenu(m_qvumGroupMenu, view, pos);
 }
 
 void QvumGroupsTab::qvumSelectionChangedGroup(const QItemSelection& selected, const QItemSelection& deselected)

@@ -14,6 +14,7 @@
 #include "RejectedInput.h"
 #include "ui_qvumuserstab.h"
 #include "tableviews.h"
+#include "listmenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -51,7 +52,7 @@ void QvumUsersTab::build()
 
     auto* form = ui();
     QTableView* users = form->usersView;
-    setUpTableView(users, QAbstractItemView::SingleSelection);
+    users->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(users, &QWidget::customContextMenuRequested, this, &QvumUsersTab::qvumUsersCustomMenuRequested);
     qvumUpdateUserList();
     connect(users->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -140,7 +141,7 @@ void QvumUsersTab::qvumUsersCustomMenuRequested(const QPoint& pos)
     const QQVUserPtr user = selectedUser();
     m_qvumUserMenu->addAction(m_qvumUserDeleteAction);
     m_qvumUserDeleteAction->setEnabled(selected && !(user && UserManagementPage::isProtectedAccount(user->uid())));
-    m_qvumUserMenu->popup(view->viewport()->mapToGlobal(pos));
+    popupListMenu(m_qvumUserMenu, view, pos);
 }
 
 void QvumUsersTab::qvumSelectionChangedUser(const QItemSelection& selected, const QItemSelection& deselected)

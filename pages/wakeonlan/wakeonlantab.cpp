@@ -4,6 +4,7 @@
 
 #include "wakeonlantab.h"
 
+#include "listmenu.h"
 #include "wolentrydialog.h"
 #include "wolimportentriesdialog.h"
 #include "wolproxiesdialog.h"
@@ -17,7 +18,6 @@
 #include "tableviews.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -63,7 +63,6 @@ void WakeOnLanTab::build()
     m_entryProxyModel->setSourceModel(m_entryModel);
 
     QTableView* view = ui()->serverWOLEntriesTableView;
-    setUpTableView(view);
     QObject::connect(view, &QWidget::customContextMenuRequested, this, &WakeOnLanTab::contextMenuWOLEntries);
 
     // The first fill gives the view its model and selection model.
@@ -211,7 +210,7 @@ void WakeOnLanTab::contextMenuWOLEntries(const QPoint&)
     menu.addAction(m_addAction);
     menu.addAction(m_editAction);
     menu.addAction(m_deleteAction);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, ui()->serverWOLEntriesTableView);
 }
 
 void WakeOnLanTab::createNewWOLEntry()

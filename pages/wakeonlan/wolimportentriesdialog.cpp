@@ -50,7 +50,7 @@ WOLImportEntriesDialog::WOLImportEntriesDialog(QWidget* parent, Qt::WindowFlags 
     connect(m_ui->importWidgetPushButton, &QPushButton::clicked, this, &WOLImportEntriesDialog::importFile);
 
     // Rows in file order, as they will be appended.
-    QTableView* table = m_ui->serverWOLEntriesTableView;
+    MyTableView* table = m_ui->serverWOLEntriesTableView;
     showListInItsOrder(table, m_model, m_proxyModel, m_entries, this);
     table->horizontalHeader()->setStretchLastSection(true);
 

@@ -1,6 +1,7 @@
 #include "wolproxiesdialog.h"
 
 #include "refusalline.h"
+#include "listmenu.h"
 #include "tableviews.h"
 #include "wolproxydialog.h"
 
@@ -10,7 +11,6 @@
 #include "dialogflags.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
@@ -38,7 +38,7 @@ WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent
     connect(m_ui->rdgwWOLProxiesFrameEditButton, &QPushButton::clicked, this, &WOLProxiesDialog::editProxy);
 
     // Rows in list order: an added proxy comes last.
-    QTableView* table = m_ui->rdgwWOLProxiesTableView;
+    MyTableView* table = m_ui->rdgwWOLProxiesTableView;
     showListInItsOrder(table, m_model, m_proxyModel, m_proxies, this);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -110,7 +110,7 @@ void WOLProxiesDialog::customContextMenu(const QPoint&)
     menu.addAction(m_addAction);
     menu.addAction(m_editAction);
     menu.addAction(m_deleteAction);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, m_ui->rdgwWOLProxiesTableView);
 }
 
 void WOLProxiesDialog::addProxy()

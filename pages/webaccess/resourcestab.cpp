@@ -3,6 +3,7 @@
 #include "resourcestab_tabstops.h"
 
 #include "tableviews.h"
+#include "listmenu.h"
 #include "ui_resourcestab.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -57,7 +58,7 @@ void ResourcesTab::build()
     Ui::ResourcesTab* form = ui();
     MyTableView* view = form->resourceView;
 
-    setUpTableView(view, QAbstractItemView::ExtendedSelection);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(view, &QWidget::customContextMenuRequested, this, &ResourcesTab::rdwaResourceCustomMenuRequested);
 
     // The icons take the window's pixel ratio from the model's parent.
@@ -171,7 +172,7 @@ void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
         m_rdwaResourceMenu->addAction(action);
         action->setEnabled(action == m_rdwaResourceAddAction ? !selected : selected);
     }
-    m_rdwaResourceMenu->popup(view->viewport()->mapToGlobal(pos));
+    popupListMenu(m_rdwaResourceMenu, view, pos);
 }
 
 void ResourcesTab::rdwaStartAddResource()

@@ -4,6 +4,7 @@
 
 #include "gatewayservereditdialog.h"
 #include "tableviews.h"
+#include "listmenu.h"
 #include "terminalservereditdialog.h"
 #include "webaccesstabnames.h"
 
@@ -69,7 +70,7 @@ void ServerListTab::build()
     nameTabObjects(this, m_names, m_nameCount);
 
     QTableView* list = view();
-    setUpTableView(list, QAbstractItemView::SingleSelection);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(list, &QWidget::customContextMenuRequested, this, &ServerListTab::customMenuRequested);
     // The first fill gives the view its model and so its selection model.
     updateList();
@@ -128,7 +129,7 @@ void ServerListTab::customMenuRequested(const QPoint& pos)
     m_menu->addAction(m_addAction);
     m_menu->addAction(m_editAction);
     m_menu->addAction(m_deleteAction);
-    m_menu->popup(view()->viewport()->mapToGlobal(pos));
+    popupListMenu(m_menu, view(), pos);
 }
 
 void ServerListTab::refuseDelete(const QString& text) const

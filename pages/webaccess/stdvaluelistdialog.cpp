@@ -1,6 +1,7 @@
 #include "stdvaluelistdialog.h"
 
 #include "tableviews.h"
+#include "listmenu.h"
 #include "webaccess/QStandardSettingsDataModel.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ void StdValueListDialog::setUpList(const ListWidgets& widgets, const QList<QStan
     view->setModel(m_proxyModel);
     if (sortByName)
         m_proxyModel->sort(0, Qt::AscendingOrder);
-    setUpTableView(view, QAbstractItemView::SingleSelection);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
     // The list opens sorted by Name, descending (the header's first sort),
     // with the indicator saying so.
     view->sortByColumn(0, Qt::DescendingOrder);
@@ -80,7 +81,7 @@ void StdValueListDialog::customMenuRequested(QPoint p_pos)
         m_menu->addActions({m_addAction, m_editAction, m_deleteAction});
     else
         m_menu->addActions({m_editAction, m_addAction, m_deleteAction});
-    m_menu->popup(m_view->viewport()->mapToGlobal(p_pos));
+    popupListMenu(m_menu, m_view, p_pos);
 }
 
 void StdValueListDialog::selectionChanged(const QItemSelection&)

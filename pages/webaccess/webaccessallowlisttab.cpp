@@ -5,6 +5,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "listmenu.h"
 #include "tableviews.h"
 #include "ui_webaccessallowlisttab.h"
 #include "usergroupselectiondialog.h"
@@ -45,14 +46,12 @@ void WebAccessAllowListTab::build()
 
     QListView* view = form->webAccessAllowListView;
     view->setContextMenuPolicy(Qt::CustomContextMenu);
+    openMenusFromKeyboard(view);
     connect(view, &QWidget::customContextMenuRequested, this,
             &WebAccessAllowListTab::rdwaAllowListCustomMenuRequested);
     rdwaUpdateAllowList();
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &WebAccessAllowListTab::rdwaSelectionChangedAllowList);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Delete is on exactly while an entry is selected, also after a refill
     // that dropped the selection without a signal.
     enableWithSelection(view, {form->webAccessAllowListDeleteButton});
@@ -147,7 +146,7 @@ void WebAccessAllowListTab::rdwaAllowListCustomMenuRequested(const QPoint& pos)
     m_rdwaAllowListMenu->addAction(m_rdwaAllowListAddAction);
     m_rdwaAllowListDeleteAction->setEnabled(hasCurrent);
     m_rdwaAllowListMenu->addAction(m_rdwaAllowListDeleteAction);
-    m_rdwaAllowListMenu->popup(view->viewport()->mapToGlobal(pos));
+    popupListMenu(m_rdwaAllowListMenu, view, pos);
 }
 
 void WebAccessAllowListTab::rdwaStartAddAllowListEntry()

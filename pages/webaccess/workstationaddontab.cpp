@@ -4,6 +4,7 @@
 
 #include "vlworkstationeditdialog.h"
 #include "tableviews.h"
+#include "listmenu.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
@@ -46,7 +47,7 @@ void WorkstationAddonTab::build()
     setFocusChainSegment(kFormTabStops_workstationaddontab);
 
     auto* form = ui();
-    setUpTableView(form->WorkStationAddonView, QAbstractItemView::ExtendedSelection);
+    form->WorkStationAddonView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The model's white and red rows, readable beside a dark window too.
     form->WorkStationAddonView->setItemDelegate(new ReadableRowsDelegate(form->WorkStationAddonView));
     connect(form->WorkStationAddonView, &QWidget::customContextMenuRequested, this,
@@ -180,7 +181,7 @@ void WorkstationAddonTab::rdwaVLWSAgentCustomMenuRequested(const QPoint& p_pos)
     m_rdwaVLWSAgentMenu->addAction(m_rdwaVLWSAgentAddAction);
     m_rdwaVLWSAgentMenu->addAction(m_rdwaVLWSAgentEditAction);
     m_rdwaVLWSAgentMenu->addAction(m_rdwaVLWSAgentDeleteAction);
-    m_rdwaVLWSAgentMenu->popup(view->viewport()->mapToGlobal(p_pos));
+    popupListMenu(m_rdwaVLWSAgentMenu, view, p_pos);
 }
 
 void WorkstationAddonTab::rdwaSelectionChangedVLWSAgent(const QItemSelection&, const QItemSelection&)

@@ -1,6 +1,7 @@
 #include "customintegrationtokendialog.h"
 
 #include "ipaddressdialog.h"
+#include "listmenu.h"
 #include "qlistviewtextonempty.h"
 #include "ui_customintegrationtokendialog.h"
 #include "webclient/QCustomIntegrationToken.h"
@@ -8,7 +9,6 @@
 #include "dialogflags.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 #include <QPushButton>
 
@@ -51,6 +51,7 @@ CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
             &CustomIntegrationTokenDialog::removeAllowedIpRange);
     connect(m_ui->allowedIpRangeList, &QListView::doubleClicked, this,
             &CustomIntegrationTokenDialog::editAllowedIpRange);
+    openMenusFromKeyboard(m_ui->allowedIpRangeList);
     connect(m_ui->allowedIpRangeList, &QListView::customContextMenuRequested, this,
             &CustomIntegrationTokenDialog::allowedIpContextMenu);
     connect(m_ui->allowedIpRangeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -154,7 +155,7 @@ void CustomIntegrationTokenDialog::allowedIpContextMenu(const QPoint&)
     menu.addAction(m_addAction);
     menu.addAction(m_editAction);
     menu.addAction(m_deleteAction);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, m_ui->allowedIpRangeList);
 }
 
 } // namespace veltrano::gui::webclient

@@ -7,6 +7,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "customintegrationtokendialog.h"
+#include "listmenu.h"
 #include "secretclipboard.h"
 #include "ssotokendialog.h"
 #include "tableviews.h"
@@ -15,7 +16,6 @@
 #include "webclientfields.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -61,7 +61,6 @@ void WebClientCustomIntegrationTab::build()
     showLinks(m_ui->webclientCustomIntegrationText);
 
     QTableView* view = m_ui->webclientCustomIntegrationList;
-    setUpTableView(view);
     connect(view, &QTableView::customContextMenuRequested, this,
             &WebClientCustomIntegrationTab::rdwcCustomIntegrationTokenContextMenu);
     connect(view, &QTableView::doubleClicked, this,
@@ -270,7 +269,7 @@ void WebClientCustomIntegrationTab::rdwcCustomIntegrationTokenContextMenu(const 
     menu.addAction(m_rdwcCustomIntegrationTokenEditAction);
     menu.addAction(m_rdwcCustomIntegrationTokenDeleteAction);
     menu.addAction(m_rdwcCustomIntegrationTokenCopyAction);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, m_ui->webclientCustomIntegrationList);
 }
 
 void WebClientCustomIntegrationTab::rdwcCustomIntegrationSSOToken()

@@ -1,17 +1,25 @@
 // A list's context menu opened by the keyboard (Menu key, Shift+F10) opens
 // at the current row with the first entry that can be chosen active; the
 // pointer's opens at the pointer. Return, Enter and Delete act on the
-// selected rows of a list that has keys for its row actions.
+// selected rows of a list that has keys for its row actions. Every list of
+// the window (and of its list dialogs) that has a context menu opens it so,
+// against the stand-in.
 
 #include "listmenu.h"
+
+#include "WindowTestSupport.h"
+#include "areapages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -69,13 +77,156 @@ struct ListFixture {
     }
 };
 
+// Brings `widget` on the screen: the tab and stack pages holding it become
+// the current ones.
+void reveal(QWidget* widget)
+{
+    for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(child);
+        else
+            stack->setCurrentWidget(child);
+    }
+}
+
+// What the next context menu showed once it was up: where it stood, its
+// active entry and its first entry that can be chosen; the menu is closed.
+struct MenuSeen {
+    bool seen = false;
+    QPoint at;
+    QString active;
+    QString firstEnabled;
+};
+
+void watchNextMenu(MenuSeen* seen)
+{
+    auto* timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, seen, ticks] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        // One turn of the event loop after it is up: what it does once shown
+        // has been done.
+        if (!menu || !menu->isVisible() || ++*ticks < 2) {
+            if (!menu && *ticks > 500) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        seen->seen = true;
+        seen->at = menu->pos();
+        seen->active = menu->activeAction() ? menu->activeAction()->text() : QString();
+        for (QAction* action : menu->actions()) {
+            if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
+                seen->firstEnabled = action->text();
+                break;
+            }
+        }
+        menu->close();
+    });
+    timer->start(10);
+}
+
+// The Menu key on `view` (as the platform sends it to the focused list)
+// with the pointer far from it: the menu opens below the current row (a row
+// near the top is made current where the list has rows), or at the list's
+// top left without one, with its first enabled entry active.
+void checkKeyboardMenu(QAbstractItemView* view)
+{
+    reveal(view);
+    QTRY_VERIFY(view->isVisible());
+    if (QAbstractItemModel* model = view->model(); model && model->rowCount() > 0) {
+        const QModelIndex current = model->index(qMin(1, model->rowCount() - 1), 0);
+        view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect
+                                                             | QItemSelectionModel::Rows);
+        view->scrollTo(current);
+    }
+    const QRect row = view->visualRect(view->currentIndex()).intersected(view->viewport()->rect());
+    const QPoint below = view->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+    QCursor::setPos(QPoint(3, 3));
+
+    MenuSeen seen;
+    watchNextMenu(&seen);
+    const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &event);
+    QTRY_VERIFY2(seen.seen, "no context menu");
+    QCOMPARE(seen.at, below);
+    QVERIFY(!seen.firstEnabled.isEmpty());
+    QCOMPARE(seen.active, seen.firstEnabled);
+}
+
 } // namespace
 
 class ListMenuTest : public QObject
 {
     Q_OBJECT
 
+    windowtest::WindowSession m_session;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        QVERIFY(m_session.connect());
+        QVERIFY(m_session.showActive());
+        for (int page = 0; page < veltrano::gui::AreaPages::PageCount; ++page)
+            QVERIFY(m_session.showPageOnce(page));
+    }
+
+    void cleanupTestCase()
+    {
+        m_session.stop();
+    }
+
+    // Every list of the window with a context menu; a list of a dialog is
+    // reached through the button that opens the dialog.
+    void windowListsOpenTheirMenuAtTheCurrentRow_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("opener");
+        const QStringList lists{
+            "adminIpRangeList", "serverAdvancedReverseProxyList", "npsUserGroupsList",
+            "serverAuthenticatorUsersView", "serverWOLEntriesTableView", "page3_capsListe", "page4_rapsListe",
+            "page5_monitoringList", "resourceView", "terminalServerView", "gatewayServerView",
+            "webAccessAllowListView", "WorkStationAddonView", "usersView", "groupsView", "bastorinDenyListList",
+            "bastorinAllowListList", "bastorinBFPBlockedClientsTableView", "bastorinLogonHoursListView",
+            "webclientClientPoliciesList", "webclientServerPoliciesList", "webclientMonitoringList",
+            "webclientCustomIntegrationList"};
+        for (const QString& list : lists)
+            QTest::newRow(qPrintable(list)) << list << QString();
+        QTest::newRow("WOL proxies dialog") << "rdgwWOLProxiesTableView"
+                                            << "serverWOLProxiesPushButton";
+        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton";
+        QTest::newRow("integration token dialog") << "allowedIpRangeList" << "webclientCustomIntegrationAdd";
+    }
+
+    void windowListsOpenTheirMenuAtTheCurrentRow()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, opener);
+        if (opener.isEmpty()) {
+            checkKeyboardMenu(m_session.widget<QAbstractItemView>(qPrintable(list)));
+            return;
+        }
+        auto* button = m_session.widget<QPushButton>(qPrintable(opener));
+        reveal(button);
+        QTRY_VERIFY(button->isVisible() && button->isEnabled());
+        bool stepped = false;
+        windowtest::onNextDialog([&](QDialog* dialog) {
+            stepped = true;
+            checkKeyboardMenu(windowtest::child<QAbstractItemView>(dialog, qPrintable(list)));
+            dialog->reject();
+        });
+        button->click();
+        QVERIFY(stepped);
+    }
+
     void keyboardMenuAtCurrentRow_data()
     {
         QTest::addColumn<bool>("shiftF10");

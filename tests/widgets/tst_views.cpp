@@ -191,10 +191,11 @@ void ViewsTest::tableTabLeavesTable()
     QCOMPARE(view->currentIndex(), model.index(0, 1));
     QTRY_VERIFY(after->hasFocus());
 
+    // Shift+Tab too goes to the field before, not from cell to cell.
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(view->currentIndex(), model.index(0, 0));
-    QVERIFY(view->hasFocus());
+    QCOMPARE(view->currentIndex(), model.index(0, 1));
+    QTRY_VERIFY(before->hasFocus());
 }
 
 void ViewsTest::tableFirstArrowSelectsTheFirstRow_data()

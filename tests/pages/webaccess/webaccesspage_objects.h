@@ -46,7 +46,7 @@ static const FormObject kWebAccessPageObjects[] = {
     {"webAccessAllowListDeleteButton", "QPushButton"},
     {"webAccessAllowListUsageLabel", "QLabel"},
     {"webAccessAllowListInfoLabel", "QLabel"},
-    {"webAccessAllowListView", "QListView"},
+    {"webAccessAllowListView", "QListViewTextOnEmpty"},
     {"webAccessSettingsTab", "veltrano::gui::webaccess::WebAccessSettingsTab"},
     {"gridLayout_28", "QGridLayout"},
     {"webAccessSettingsResourceNameLineEdit", "QLineEdit"},

@@ -8,11 +8,11 @@
 #include "QSelfSortingModel.h"
 #include "adminmessage.h"
 #include "bytestext.h"
+#include "listmenu.h"
 #include "ui_monitoringtab.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QCursor>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -98,7 +98,6 @@ void MonitoringTab::build()
     m_proxy->setSortRole(m_sortRole);
     m_proxy->setSourceModel(sessionTable());
     QTableView* view = m_ui->sessionList;
-    setUpTableView(view);
     view->setModel(m_proxy);
     fitColumnsOnFirstFill(view);
     view->sortByColumn(0, Qt::AscendingOrder);
@@ -312,7 +311,7 @@ void MonitoringTab::contextMenu(const QPoint&)
     menu.addAction(m_disconnectSessionAction);
     menu.addAction(m_disconnectUserAction);
     menu.addAction(m_sendAdminMessageAction);
-    menu.exec(QCursor::pos());
+    execListMenu(menu, m_ui->sessionList);
 }
 
 void MonitoringTab::disconnectSession()

@@ -7,8 +7,8 @@ namespace gui {
 
 // The console's list table. It sets itself up as every list table is (see
 // setUpTableView: whole rows, sorting by header click, no editing, no row
-// header, a custom context menu, Tab leaving the table), and the Menu key and
-// Shift+F10 open its context menu at its current row (openMenusFromKeyboard).
+// header, Tab leaving the table), and once it has a custom context menu the
+// Menu key and Shift+F10 open it at its current row (openMenusFromKeyboard).
 // A form's properties come after the constructor and may still set the
 // selection mode; a list in its own order turns sorting off.
 // A press on empty space clears the selection and the current cell. Enter on

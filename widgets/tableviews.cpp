@@ -31,7 +31,6 @@ void setUpTableView(QTableView* view, std::optional<QAbstractItemView::Selection
         view->setSelectionMode(*mode);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->horizontalHeader()->setHighlightSections(false);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
     // Tab and Shift+Tab go on to the next field, not from cell to cell (the
     // arrow keys move along the rows).
     view->setTabKeyNavigation(false);

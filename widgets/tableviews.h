@@ -26,8 +26,9 @@ namespace veltrano::gui {
 enum class HeaderClicks { Sort, KeepListOrder };
 
 // The set-up every list table gets: sorting by header click, no row header,
-// whole rows, no editing, no highlighted header sections, a custom context
-// menu, Tab leaving the table (no moving from cell to cell). `mode` sets the
+// whole rows, no editing, no highlighted header sections, Tab leaving the
+// table (no moving from cell to cell); a list with a context menu asks for
+// Qt::CustomContextMenu where it connects its menu. `mode` sets the
 // selection mode; without it the form's stays. The header shows a sort
 // indicator only once the rows are sorted by a column (a header click,
 // sortByColumn); until then the rows stand in the model's order.

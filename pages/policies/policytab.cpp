@@ -37,6 +37,7 @@ void PolicyTab::setUpParts(const PolicyTabParts& parts, QSortFilterProxyModel* p
     // which stays in sight at any font size.
     fitColumnsOnFirstFill(view, parts.firstFittedColumn, ColumnFit::KeepLastInView);
     view->sortByColumn(0, Qt::AscendingOrder);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &PolicyTab::contextMenu);
     connect(view, &QAbstractItemView::doubleClicked, this, &PolicyTab::editPolicySpecific);
     // The summary or the details follow the selection, also when the

@@ -53,6 +53,7 @@ void BlockedClientsTab::build()
     connect(m_rdsecBFPUnblockAction, &QAction::triggered, this, &BlockedClientsTab::rdsecBFPUnblock);
     connect(form->bastorinBFPBlockedClientsUnblockPushButton, &QPushButton::clicked, this,
             &BlockedClientsTab::rdsecBFPUnblock);
+    form->bastorinBFPBlockedClientsTableView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(form->bastorinBFPBlockedClientsTableView, &QWidget::customContextMenuRequested, this,
             &BlockedClientsTab::rdsecBFPBlockedClientsContextMenu);
     m_rdsecBFPModel = new QBFPEntryModel(this);

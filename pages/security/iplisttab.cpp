@@ -27,6 +27,7 @@ void IpListTab::setUpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbst
 {
     m_view = view;
     m_proxy = proxy;
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
     proxy->setSourceModel(model);
 }

@@ -33,8 +33,8 @@ public:
 protected:
     explicit IpListTab(PageHost& host, QWidget* parent = nullptr);
 
-    // For build(): takes the list view and sets the proxy up over the model
-    // (case-insensitive sorting).
+    // For build(): takes the list view (with a custom context menu) and sets
+    // the proxy up over the model (case-insensitive sorting).
     void setUpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model);
 
     // Puts the new entries into the list's model (setList) with the selected

@@ -75,6 +75,7 @@ void LogonHoursTab::build()
     auto* form = ui();
     connect(form->bastorinLogonHoursEnableGroupBox, &QGroupBox::toggled, this, &LogonHoursTab::rdsecLogonHoursEnabled);
     MyTableView* view = form->bastorinLogonHoursListView;
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &LogonHoursTab::rdsecLogonHoursContextMenu);
     connect(form->bastorinLogonHoursAddPushButton, &QPushButton::clicked, this, &LogonHoursTab::rdsecLogonHoursAdd);
     connect(form->bastorinLogonHoursEditPushButton, &QPushButton::clicked, this, &LogonHoursTab::rdsecLogonHoursEdit);

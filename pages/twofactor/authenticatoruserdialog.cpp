@@ -61,6 +61,7 @@ AuthenticatorUserDialog::AuthenticatorUserDialog(veltrano::data::rdauthenticator
     updateAuthenticatorList();
 
     QTableView* table = m_ui->authenticatorsTableView;
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table, &QWidget::customContextMenuRequested, this, &AuthenticatorUserDialog::authContextMenuRequested);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AuthenticatorUserDialog::selectionChanged);

@@ -73,6 +73,7 @@ void TwoFactorUsersTab::rdauInitUsersTab()
 
     QTableView* table = ui()->serverAuthenticatorUsersView;
     table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(table, &QWidget::customContextMenuRequested, this,
                      &TwoFactorUsersTab::rdauUsersCustomMenuRequested);
 

@@ -46,6 +46,7 @@ void QvumGroupsTab::build()
     auto* form = ui();
     QTableView* groups = form->groupsView;
     groups->setSelectionMode(QAbstractItemView::SingleSelection);
+    groups->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(groups, &QWidget::customContextMenuRequested, this, &QvumGroupsTab::qvumGroupsCustomMenuRequested);
     qvumUpdateGroupList();
     connect(groups->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -53,6 +53,7 @@ void QvumUsersTab::build()
     auto* form = ui();
     QTableView* users = form->usersView;
     users->setSelectionMode(QAbstractItemView::SingleSelection);
+    users->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(users, &QWidget::customContextMenuRequested, this, &QvumUsersTab::qvumUsersCustomMenuRequested);
     qvumUpdateUserList();
     connect(users->selectionModel(), &QItemSelectionModel::selectionChanged, this,

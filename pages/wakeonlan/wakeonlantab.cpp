@@ -63,6 +63,7 @@ void WakeOnLanTab::build()
     m_entryProxyModel->setSourceModel(m_entryModel);
 
     QTableView* view = ui()->serverWOLEntriesTableView;
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, this, &WakeOnLanTab::contextMenuWOLEntries);
 
     // The first fill gives the view its model and selection model.

@@ -43,6 +43,7 @@ WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table, &QWidget::customContextMenuRequested, this, &WOLProxiesDialog::customContextMenu);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &WOLProxiesDialog::selectionChanged);

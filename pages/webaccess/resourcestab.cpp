@@ -59,6 +59,7 @@ void ResourcesTab::build()
     MyTableView* view = form->resourceView;
 
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &ResourcesTab::rdwaResourceCustomMenuRequested);
 
     // The icons take the window's pixel ratio from the model's parent.

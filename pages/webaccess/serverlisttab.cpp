@@ -71,6 +71,7 @@ void ServerListTab::build()
 
     QTableView* list = view();
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, &ServerListTab::customMenuRequested);
     // The first fill gives the view its model and so its selection model.
     updateList();

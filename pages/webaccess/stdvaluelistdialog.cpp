@@ -48,6 +48,7 @@ void StdValueListDialog::setUpList(const ListWidgets& widgets, const QList<QStan
     // with the indicator saying so.
     view->sortByColumn(0, Qt::DescendingOrder);
 
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this, &StdValueListDialog::customMenuRequested);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &StdValueListDialog::selectionChanged);

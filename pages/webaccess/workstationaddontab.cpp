@@ -50,6 +50,7 @@ void WorkstationAddonTab::build()
     form->WorkStationAddonView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The model's white and red rows, readable beside a dark window too.
     form->WorkStationAddonView->setItemDelegate(new ReadableRowsDelegate(form->WorkStationAddonView));
+    form->WorkStationAddonView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(form->WorkStationAddonView, &QWidget::customContextMenuRequested, this,
             &WorkstationAddonTab::rdwaVLWSAgentCustomMenuRequested);
     rdwaUpdateVLWSAgentList();

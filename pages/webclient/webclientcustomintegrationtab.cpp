@@ -61,6 +61,7 @@ void WebClientCustomIntegrationTab::build()
     showLinks(m_ui->webclientCustomIntegrationText);
 
     QTableView* view = m_ui->webclientCustomIntegrationList;
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QTableView::customContextMenuRequested, this,
             &WebClientCustomIntegrationTab::rdwcCustomIntegrationTokenContextMenu);
     connect(view, &QTableView::doubleClicked, this,

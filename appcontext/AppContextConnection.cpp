@@ -8,6 +8,7 @@
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "KmqQuorvaneTransportLimits.h"
 #include "MainWindowInterface.h"
+#include "PollTimer.h"
 #include "SessionFailure.h"
 
 #include "QuorvaneService.h"
@@ -64,9 +65,9 @@ bool g_lastCallUnanswered = false;
 CallFailure g_lastCallFailureKind = CallFailure::None;
 // While a failed call logs out: the call.
 QString g_sessionFailedCall;
-// A timer whose timeout is running (see PollTimerRestarter).
+// A poll timer whose timeout is running (see PollTimerRestarter).
 struct FiringTimer {
-    QPointer<QTimer> timer;
+    QPointer<PollTimer> timer;
     // The poll the timeout's calls make together, from its first call to the
     // end of the timeout.
     std::unique_ptr<AppContextQuorvaneAdmin::PeriodicCall> poll;
@@ -76,7 +77,7 @@ struct FiringTimer {
     bool handedOver = false;
     unsigned number = 0;
 };
-// The timers whose timeout is running, innermost last.
+// The poll timers whose timeout is running, innermost last.
 QList<FiringTimer*> g_firingTimers;
 unsigned g_firingNumber = 0;
 // A user action called the server and the window has not rested since.
@@ -86,19 +87,11 @@ std::optional<std::chrono::steady_clock::time_point> g_actionStart;
 // When the running poll made its first call.
 std::optional<std::chrono::steady_clock::time_point> g_pollStart;
 
-// Repeating timers at least this long may run polls (the monitoring and
-// status refreshes, the connection check); shorter ones (a cursor's blink,
-// an animation) are never held back.
-constexpr int kPollTimerMinimumMs = 1000;
-
 // After a poll the window rests at least this many times as long as the poll
 // took: a poll of P seconds is followed by at least 2P seconds free, so a
 // server that answers every poll slowly (within the poll limit of 30 s)
 // holds the window for at most half of any minute.
 constexpr int kRestPerPollTime = 2;
-
-// The property of a timer marked as a poll timer: the poll in words.
-constexpr char kPollTimerProperty[] = "quorvanePollInWords";
 
 // The rest a user action that called the server earned: kRestPerPollTime
 // times as long as it held the window.
@@ -119,8 +112,7 @@ FiringTimer* pollingTimeout()
     return firing->poll && !firing->handedOver ? firing : nullptr;
 }
 
-// A repeating timer whose timeout runs a poll starts again when the poll
-// ends: the next run comes one interval after the end of this one, not at
+// A repeating poll timer (PollTimer) starts again when its poll ends: the next run comes one interval after the end of this one, not at
 // once because the interval ran out while the window waited for the server.
 // After a poll, and after a user action that called the server, the window
 // rests before the next poll: a poll timer that came due meanwhile (the
@@ -130,16 +122,14 @@ FiringTimer* pollingTimeout()
 // polls when that is shorter (the connection check waits as long as the
 // monitoring refresh); after a poll or a user action it is at least
 // kRestPerPollTime times as long as that poll or action took, so a slow
-// server gets slower polls, not a frozen window. Single-shot timers that
-// run polls (a dialog asking for a deferred result, a status check started
-// again after each answer) are held as well: from their first timeout when
-// marked (markPollTimer), else once one of their timeouts has polled.
-// Waiting timers run
-// one per rest, the one whose rest ends first before the others, and in the
-// order they came due where their rests end together, so that none is left
-// waiting for good.
-// It sits in front of every timer event of the GUI thread to know which
-// timer's timeout is running.
+// server gets slower polls, not a frozen window. Single-shot poll timers (a
+// dialog asking for a deferred result, a status check started again after
+// each answer) are held as well, from their first timeout on. Waiting
+// timers run one per rest, the one whose rest ends first before the others,
+// and in the order they came due where their rests end together, so that
+// none is left waiting for good. Every poll timer's timeout comes through
+// timeoutDue (PollTimer::timerEvent); other timers are none of its
+// business.
 class PollTimerRestarter : public QObject {
 public:
     explicit PollTimerRestarter(QObject* parent)
@@ -156,8 +146,6 @@ public:
         polled_ = true;
         if (timer && repeating)
             shortestPollMs_ = shortestPollMs_ > 0 ? std::min(shortestPollMs_, timer->interval()) : timer->interval();
-        else if (timer && !pollingSingleShots_.contains(timer))
-            pollingSingleShots_.append(timer);
         startRest(took * kRestPerPollTime);
         // What the poll left the window to do (the views it refilled laying
         // out and painting, the work it queued) is the poll's own work too:
@@ -199,40 +187,35 @@ protected:
         return true;
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+public:
+    // The timeout of `timer` came due: false while it waits for its rest
+    // (it runs when the rest is over), else true once it has run.
+    bool timeoutDue(PollTimer* timer)
     {
-        if (event->type() != QEvent::Timer)
-            return false;
-        auto* timer = qobject_cast<QTimer*>(watched);
-        if (!timer || static_cast<QTimerEvent*>(event)->timerId() != timer->timerId())
-            return false;
+        if (timer == releasing_)
+            return true;
         // A timer due when the action's calls are over, before the event
         // loop has ended the action.
-        if (isPollTimer(timer) && g_actionHeldTheWindow) {
+        if (g_actionHeldTheWindow) {
             g_actionHeldTheWindow = false;
             startRest(actionRest());
             g_actionStart.reset();
         }
-        if (isPollTimer(timer) && (!waiting_.isEmpty() || restLeftMs(timer) > 0)) {
-            if (!waiting_.contains(timer))
+        if (!waiting_.isEmpty() || restLeftMs(timer) > 0) {
+            // A waiting timer comes due again and again (a zero-time one at
+            // every round of events): the release stays armed as it was, or
+            // it would never come.
+            const bool joins = !waiting_.contains(timer);
+            if (joins)
                 waiting_.append(timer);
-            armRelease();
-            return true;
+            if (joins || !release_.isActive())
+                armRelease();
+            return false;
         }
-        run(timer, event);
         return true;
     }
 
 private:
-    bool isPollTimer(QTimer* timer)
-    {
-        if (timer->property(kPollTimerProperty).isValid())
-            return true;
-        if (!timer->isSingleShot())
-            return timer->interval() >= kPollTimerMinimumMs;
-        pollingSingleShots_.removeAll(QPointer<QTimer>());
-        return pollingSingleShots_.contains(timer);
-    }
 
     int restLeftMs(const QTimer* timer) const
     {
@@ -249,13 +232,13 @@ private:
 
     // The waiting timer to run next: the one whose rest ends first (the
     // earliest come where several end together); null when none waits.
-    QTimer* nextWaiting()
+    PollTimer* nextWaiting()
     {
         waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
-                                      [](const QPointer<QTimer>& timer) { return timer.isNull(); }),
+                                      [](const QPointer<PollTimer>& timer) { return timer.isNull(); }),
                        waiting_.end());
-        QTimer* next = nullptr;
-        for (const QPointer<QTimer>& timer : waiting_) {
+        PollTimer* next = nullptr;
+        for (const QPointer<PollTimer>& timer : waiting_) {
             if (!next || restLeftMs(timer) < restLeftMs(next))
                 next = timer;
         }
@@ -264,29 +247,15 @@ private:
 
     void armRelease()
     {
-        if (QTimer* next = nextWaiting())
+        if (PollTimer* next = nextWaiting())
             release_.start(restLeftMs(next));
-    }
-
-    // The timeout runs; the poll its calls made ends with it.
-    static void run(QTimer* timer, QEvent* event)
-    {
-        FiringTimer firing;
-        firing.timer = timer;
-        firing.number = ++g_firingNumber;
-        g_firingTimers.append(&firing);
-        const auto done = qScopeGuard([&firing] {
-            firing.poll.reset();
-            g_firingTimers.removeLast();
-        });
-        static_cast<QObject*>(timer)->event(event);
     }
 
     // A rest is over: the timer it was for runs (a poll starts the next
     // rest); one that polls nothing lets the next whose rest is over run.
     void releaseNext()
     {
-        while (QTimer* timer = nextWaiting()) {
+        while (PollTimer* timer = nextWaiting()) {
             if (restLeftMs(timer) > 0) {
                 armRelease();
                 return;
@@ -296,16 +265,18 @@ private:
                 continue;
             polled_ = false;
             QTimerEvent due(timer->timerId());
-            run(timer, &due);
+            releasing_ = timer;
+            const auto released = qScopeGuard([this] { releasing_.clear(); });
+            QCoreApplication::sendEvent(timer, &due);
             if (polled_)
                 return;
         }
     }
 
     QTimer release_;
-    QList<QPointer<QTimer>> waiting_;
-    // The single-shot timers whose timeout has run a poll.
-    QList<QPointer<QTimer>> pollingSingleShots_;
+    QList<QPointer<PollTimer>> waiting_;
+    // The waiting timer whose rest is over, while its timeout runs.
+    QPointer<PollTimer> releasing_;
     std::optional<std::chrono::steady_clock::time_point> restStart_;
     // The end of the rest after the last slow poll (kRestPerPollTime times
     // its length).
@@ -329,7 +300,7 @@ QPointer<PollTimerRestarter> g_restarter;
 // ran it starts again, and the window rests.
 void restartFiringTimer(std::chrono::milliseconds took)
 {
-    QTimer* timer = g_firingTimers.isEmpty() ? nullptr : g_firingTimers.last()->timer.data();
+    PollTimer* timer = g_firingTimers.isEmpty() ? nullptr : g_firingTimers.last()->timer.data();
     const bool repeating = timer && timer->isActive() && !timer->isSingleShot();
     if (repeating)
         timer->start();
@@ -343,8 +314,32 @@ void installPollTimerRestarter()
     if (g_restarter || !application)
         return;
     g_restarter = new PollTimerRestarter(application);
-    application->installEventFilter(g_restarter);
 }
+
+} // namespace
+
+// The poll timer's timeout runs unless it waits for the window's rest (it
+// runs when the rest is over); the poll its calls made ends with it.
+void PollTimer::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != timerId()) {
+        QTimer::timerEvent(event);
+        return;
+    }
+    if (g_restarter && !g_restarter->timeoutDue(this))
+        return;
+    FiringTimer firing;
+    firing.timer = this;
+    firing.number = ++g_firingNumber;
+    g_firingTimers.append(&firing);
+    const auto done = qScopeGuard([&firing] {
+        firing.poll.reset();
+        g_firingTimers.removeLast();
+    });
+    QTimer::timerEvent(event);
+}
+
+namespace {
 
 // "a", "a and b", "a, b and c"
 QString listOfAreas(const QStringList& areas)
@@ -561,12 +556,6 @@ void AppContextQuorvaneAdmin::applyPeriodicCalls()
     tlsSocket_->setPeriodic(periodicCalls_ > 0);
     tlsSocket_->setPollDeadline(pollDeadline_);
     tlsSocket_->setActionDeadline(actionDeadline_);
-}
-
-void AppContextQuorvaneAdmin::markPollTimer(QTimer* timer, const QString& pollInWords)
-{
-    if (timer)
-        timer->setProperty(kPollTimerProperty, pollInWords);
 }
 
 void AppContextQuorvaneAdmin::callStarting()
@@ -963,7 +952,7 @@ void AppContextQuorvaneAdmin::endSessionAfterFailure(const QString& failure, con
     // A poll is told by the name its timer gives it, whatever call failed.
     const FiringTimer* poll = pollingTimeout();
     const QString pollInWords =
-        poll && poll->timer ? poll->timer->property(kPollTimerProperty).toString() : QString();
+        poll && poll->timer ? poll->timer->pollInWords() : QString();
     g_sessionFailedCall = pollInWords.isEmpty() ? remoteCallInWords(what) : pollInWords;
     // Read before the logout resets the cache: what the running action has
     // saved, the area whose save was cut off after the server had it all

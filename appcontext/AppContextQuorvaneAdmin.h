@@ -52,7 +52,6 @@
 #include <vector>
 
 class QSslCertificate;
-class QTimer;
 struct ossl_provider_st;
 
 namespace apache::thrift {
@@ -156,14 +155,6 @@ public:
     };
 
     ~AppContextQuorvaneAdmin() override;
-
-    // A timer whose timeouts run polls, named in the administrator's words
-    // for the line that tells why a session ended ("a check of the GeoIP
-    // database status"; empty: the call's own words). A single-shot timer
-    // marked so waits for the window's rest from its first timeout on (an
-    // unmarked one from its first timeout that polled); the poll's calls are
-    // periodic whether the timer is marked or not.
-    static void markPollTimer(QTimer* timer, const QString& pollInWords = QString());
 
     // ---- start-up, lifetime, settings -------------------------------------
     // Sets what init creates as the main window; without one the context

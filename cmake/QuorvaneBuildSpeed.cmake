@@ -46,7 +46,7 @@ set(QUORVANE_UNITY_BATCH_SIZE 64 CACHE STRING "Files of a library compiled toget
 # compiled one by one: the stand-in's areas each open the namespace of their
 # own interface file, whose records share names with the others'.
 set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire mainwindow
-  pages_server pages_certificates pages_wakeonlan pages_twofactor pages_policies pages_monitoring
+  pages_server pages_certificates pages_wakeonlan pages_twofactor pages_policies pages_connectionpage
   pages_gateway pages_webaccess pages_usermanagement pages_security pages_webclient
   testsupport keystoresupport pageobjectstestsupport)
 option(QUORVANE_MOC_IN_UNITY "Compile the moc output of a library in its last batch" ON)
@@ -153,7 +153,7 @@ function(quorvane_speed_up_build)
     # file costs a run of plain moc over all it includes: checking every
     # file of a few targets took a minute of the test suite.
     set(checks "")
-    foreach(check "pages_monitoring=pages/monitoring/monitoringtab.h"
+    foreach(check "pages_connectionpage=pages/connectionpage/monitoringtab.h"
                   "pages_policies_sharedtabs=tests/pages/policies/tst_sharedtabs.cpp")
       string(REPLACE "=" ";" check "${check}")
       list(GET check 0 t)

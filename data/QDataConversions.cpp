@@ -101,7 +101,6 @@ RepeatedTextScope::~RepeatedTextScope()
     if (!m_open)
         return;
     t_repeatedTextScope = m_enclosing;
-    delete m_texts;
 }
 
 RepeatedTextScope::Texts* RepeatedTextScope::current()
@@ -113,8 +112,8 @@ RepeatedTextScope::Texts* RepeatedTextScope::current()
     // (the monitoring's) does not pay for the table, nor for what its
     // allocation costs the allocator of a worker thread.
     if (!scope->m_texts)
-        scope->m_texts = new Texts;
-    return scope->m_texts;
+        scope->m_texts = std::make_unique<Texts>();
+    return scope->m_texts.get();
 }
 
 int conversionThreads(std::size_t size)
@@ -169,15 +168,15 @@ QStringList toQStringList(const std::vector<std::string>& list)
     return result;
 }
 
-QString repeatedWireText(const std::string& text)
+RepeatedText repeatedWireText(const std::string& text)
 {
     // Long texts are kept by no table: what it holds stays small whatever
     // a reply carries.
     constexpr std::size_t longestKept = 1024;
     if (text.empty() || text.size() > longestKept)
-        return fromWireText(text);
+        return RepeatedText(fromWireText(text));
     detail::RepeatedTextScope::Texts* texts = detail::RepeatedTextScope::current();
-    return texts ? texts->text(text) : fromWireText(text);
+    return RepeatedText(texts ? texts->text(text) : fromWireText(text));
 }
 
 QStringList toRepeatedQStringList(const std::vector<std::string>& list)

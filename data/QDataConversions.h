@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -70,15 +71,27 @@ inline QString fromWireText(const std::string& text)
 QStringList toQStringList(const std::vector<std::string>& list);
 std::vector<std::string> toStdStringVector(const QStringList& list);
 
+// A text that records of a list may share with each other (repeatedWireText):
+// a QString to whatever takes one, but never a secret. A secret's holder
+// (WipedString, a QV_SECRET_FIELD's setter) refuses it at compile time: a
+// shared text is one string that wiping one record's copy would not reach
+// in the others, nor in the table it came from.
+class RepeatedText : public QString
+{
+public:
+    explicit RepeatedText(QString text)
+        : QString(std::move(text))
+    {
+    }
+};
+
 // A wire text that many records of a list may repeat (a group named in the
 // access control of many resources, a program path, a description): within
 // the conversion of a list (convertFromThriftList) each distinct text is
 // converted once and the records that repeat it share the one QString (a
 // table of a few hundred texts, kept while the list converts); outside a list
 // conversion, and for long texts, it is fromWireText. Same value either way.
-// Never for secrets: a shared text is one string that wiping one record's
-// copy would not reach in the others.
-QString repeatedWireText(const std::string& text);
+RepeatedText repeatedWireText(const std::string& text);
 // toQStringList whose entries are such texts (names of groups, hosts).
 QStringList toRepeatedQStringList(const std::vector<std::string>& list);
 
@@ -236,7 +249,7 @@ public:
     static Texts* current();
 
 private:
-    Texts* m_texts = nullptr;
+    std::unique_ptr<Texts> m_texts;
     RepeatedTextScope* m_enclosing = nullptr;
     bool m_open = false;
 };

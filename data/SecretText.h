@@ -15,6 +15,9 @@
 
 namespace veltrano::data {
 
+// A text records of a list share (QDataConversions.h): never a secret.
+class RepeatedText;
+
 // Overwrites the text and empties the string.
 void wipeSecret(std::string& text) noexcept;
 
@@ -34,6 +37,8 @@ public:
         : text_(std::move(text))
     {
     }
+    WipedString(const RepeatedText&) = delete;
+    WipedString& operator=(const RepeatedText&) = delete;
     WipedString(const WipedString&) = default;
     WipedString& operator=(const WipedString& other)
     {
@@ -93,6 +98,7 @@ std::vector<T> secretRecords(const QList<QSharedPointer<X>>& list)
 public:                                                                                \
     const QString& name() const { return m_##name.text(); }                            \
     void setter(QString value) { m_##name = std::move(value); }                        \
+    void setter(const ::veltrano::data::RepeatedText&) = delete;                       \
                                                                                        \
 private:                                                                               \
     ::veltrano::data::WipedString m_##name

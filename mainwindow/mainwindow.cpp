@@ -6,6 +6,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "aboutdialog.h"
 #include "Page.h"
+#include "PollTimer.h"
 #include "RejectedInput.h"
 #include "plaintooltip.h"
 #include "readablestyle.h"
@@ -529,7 +530,7 @@ void MainWindow::initMenuBar()
     QObject::connect(m_websiteAction, &QAction::triggered, this, &MainWindow::website);
     QObject::connect(m_onlineManualAction, &QAction::triggered, this, &MainWindow::onlineManual);
 
-    m_connectionCheckTimer = new QTimer(this);
+    m_connectionCheckTimer = new veltrano::kmqquorvane::PollTimer(this);
     QObject::connect(m_connectionCheckTimer, &QTimer::timeout, this, &MainWindow::checkConnection);
 }
 

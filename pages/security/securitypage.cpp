@@ -7,6 +7,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "PollTimer.h"
 #include "acmepersistentdnsdialog.h"
 #include "acmetab.h"
 #include "allowlisttab.h"
@@ -71,23 +72,20 @@ void SecurityPage::build()
     tabWidget->setCurrentIndex(0);
     setFocusChainSegment(kFormTabStops_securitypage);
 
-    auto makeTimer = [this](const char* name, bool singleShot) {
-        auto* timer = new QTimer(this);
+    // Poll timers: the first timeout of a status check already waits for
+    // the window's rest after the action that started it, and a session its
+    // poll ends is told by the poll's name.
+    using veltrano::kmqquorvane::PollTimer;
+    auto makeTimer = [this](const char* name, bool singleShot, const QString& pollInWords = QString()) {
+        auto* timer = new PollTimer(this, pollInWords);
         timer->setObjectName(QLatin1String(name));
         timer->setSingleShot(singleShot);
         timer->setInterval(PollInterval);
         return timer;
     };
-    m_rdsecGeoIPTimer = makeTimer("rdsecGeoIPTimer", true);
-    m_rdsecAcmeServerTimer = makeTimer("rdsecAcmeServerTimer", true);
-    m_rdsecAcmeTimer = makeTimer("rdsecAcmeTimer", true);
-    // Their first timeout already waits for the window's rest after the
-    // action that started them, and a session their poll ends is told by
-    // the poll's name.
-    using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
-    AppContextQuorvaneAdmin::markPollTimer(m_rdsecGeoIPTimer, tr("a check of the GeoIP database status"));
-    AppContextQuorvaneAdmin::markPollTimer(m_rdsecAcmeServerTimer, tr("a check of the ACME web server status"));
-    AppContextQuorvaneAdmin::markPollTimer(m_rdsecAcmeTimer, tr("a check of the certificate request's status"));
+    m_rdsecGeoIPTimer = makeTimer("rdsecGeoIPTimer", true, tr("a check of the GeoIP database status"));
+    m_rdsecAcmeServerTimer = makeTimer("rdsecAcmeServerTimer", true, tr("a check of the ACME web server status"));
+    m_rdsecAcmeTimer = makeTimer("rdsecAcmeTimer", true, tr("a check of the certificate request's status"));
     m_rdsecBFPTimer = makeTimer("rdsecBFPTimer", false);
     // A poll runs while its tab is shown, so its tab is built; the checks
     // keep a tick of a tab not built from touching it.

@@ -6,6 +6,7 @@
 #include "editorsupport.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "PollTimer.h"
 #include "dialogflags.h"
 
 #include <QKeyEvent>
@@ -19,7 +20,8 @@ VLWorkstationProgressDialog::VLWorkstationProgressDialog(int futureResultId, QWi
     : QDialog(parent, f)
     , m_ui(std::make_unique<Ui::VLWorkStationProgressDialog>())
     , m_futureResultId(futureResultId)
-    , m_pollTimer(new QTimer(this))
+    , m_pollTimer(new veltrano::kmqquorvane::PollTimer(
+          this, tr("a poll for the result of the workstation agent's connection test")))
     , m_budgetTimer(new QTimer(this))
 {
     m_ui->setupUi(this);
@@ -31,10 +33,8 @@ VLWorkstationProgressDialog::VLWorkstationProgressDialog(int futureResultId, QWi
     m_ui->errorLabel->hide();
 
     m_pollTimer->setSingleShot(true);
-    // The first poll too waits for the window's rest after the test call
-    // that opened the dialog.
-    AppContextQuorvaneAdmin::markPollTimer(
-        m_pollTimer, tr("a poll for the result of the workstation agent's connection test"));
+    // A poll timer: the first poll too waits for the window's rest after
+    // the test call that opened the dialog.
     connect(m_pollTimer, &QTimer::timeout, this, &VLWorkstationProgressDialog::updateProgress);
     // Closing by any way ends the polling.
     connect(this, &QDialog::finished, m_pollTimer, &QTimer::stop);

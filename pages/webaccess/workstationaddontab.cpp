@@ -9,6 +9,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "PollTimer.h"
 #include "RejectedInput.h"
 #include "ui_workstationaddontab.h"
 
@@ -74,7 +75,7 @@ void WorkstationAddonTab::build()
     m_rdwaVLWSAgentDeleteAction = new QAction(tr("Delete"), this);
     rdwaVLWSAgentCustomMenuInit();
 
-    m_rdwaRefreshTimer = new QTimer(this);
+    m_rdwaRefreshTimer = new veltrano::kmqquorvane::PollTimer(this);
     connect(m_rdwaRefreshTimer, &QTimer::timeout, this, &WorkstationAddonTab::rdwaVLWSAgentUpdate);
 
     // Below the list: why its actions are off on a server without the

@@ -2,7 +2,7 @@
 
 // The names the objects of the tabs the RD Web Client page shares with the
 // RD Gateway page bear on it, by the names of the shared forms
-// (pages/policies, pages/monitoring); null: the page's form has no such
+// (pages/policies, pages/connectionpage); null: the page's form has no such
 // part. The switches and fields only one page's sources provide are left
 // out by the tabs themselves.
 

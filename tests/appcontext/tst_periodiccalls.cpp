@@ -3,12 +3,15 @@
 // makes, whatever it calls, is one poll with the poll's limits.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "PollTimer.h"
 #include "ConnectionTestSupport.h"
 #include "SessionFailure.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using connectiontest::ctx;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -143,14 +146,22 @@ void TestPeriodicCalls::callsOfATimersRunAreOnePoll_data()
     QTest::addColumn<QStringList>("delayed");
     QTest::addColumn<int>("pollSeconds");
     QTest::addColumn<QString>("limit");
+    // The run's timer is a poll timer; else a timer of 1 s that is not one.
+    QTest::addColumn<bool>("pollTimer");
     // The silence limit is 1 s, the call limit 30 s; a delayed call answers
     // after 800 ms.
-    QTest::newRow("a load, stalled") << "load" << "qv:getAllData" << QStringList() << 5 << "pollSilenceSeconds";
+    QTest::newRow("a load, stalled") << "load" << "qv:getAllData" << QStringList() << 5 << "pollSilenceSeconds"
+                                     << true;
     QTest::newRow("the certificate after a status check, stalled")
-        << "status and certificate" << "qv:downloadCertificate" << QStringList() << 5 << "pollSilenceSeconds";
+        << "status and certificate" << "qv:downloadCertificate" << QStringList() << 5 << "pollSilenceSeconds"
+        << true;
     QTest::newRow("a status check and the certificate, slow together")
         << "status and certificate" << "" << QStringList{"sec:getAllData", "qv:downloadCertificate"} << 1
-        << "pollTimeoutSeconds";
+        << "pollTimeoutSeconds" << true;
+    // Its calls are the administrator's: the poll's silence limit is not
+    // theirs, and the stalled load waits until the server hangs up.
+    QTest::newRow("a load by a timer that is no poll timer, stalled")
+        << "load" << "qv:getAllData" << QStringList() << 5 << "" << false;
 }
 
 void TestPeriodicCalls::callsOfATimersRunAreOnePoll()
@@ -160,6 +171,7 @@ void TestPeriodicCalls::callsOfATimersRunAreOnePoll()
     QFETCH(QStringList, delayed);
     QFETCH(int, pollSeconds);
     QFETCH(QString, limit);
+    QFETCH(bool, pollTimer);
     const auto forgetLimits = setLimits({{QStringLiteral("pollSilenceSeconds"), 1},
                                          {QStringLiteral("pollTimeoutSeconds"), pollSeconds},
                                          {QStringLiteral("callTimeoutSeconds"), 30}});
@@ -171,10 +183,11 @@ void TestPeriodicCalls::callsOfATimersRunAreOnePoll()
     for (const QString& method : qAsConst(delayed))
         faults.delay(method.toStdString(), std::chrono::milliseconds(800));
 
-    QTimer timer;
-    timer.setSingleShot(true);
+    const std::unique_ptr<QTimer> timer =
+        pollTimer ? std::make_unique<veltrano::kmqquorvane::PollTimer>() : std::make_unique<QTimer>();
+    timer->setSingleShot(true);
     bool ran = false;
-    connect(&timer, &QTimer::timeout, this, [&] {
+    connect(timer.get(), &QTimer::timeout, this, [&] {
         if (run == QLatin1String("load")) {
             ctx()->loadServerConfig();
         } else if (ctx()->loadSecurityConfig(true)) {
@@ -184,9 +197,15 @@ void TestPeriodicCalls::callsOfATimersRunAreOnePoll()
     });
     QElapsedTimer clock;
     clock.start();
-    timer.start(0);
+    timer->start(pollTimer ? 0 : 1000);
     QTRY_VERIFY_WITH_TIMEOUT(ran, 10000);
     const QString failure = veltrano::kmqquorvane::lastCallFailure();
+    if (!pollTimer) {
+        QVERIFY2(!failure.contains(QLatin1String("poll")), qPrintable(failure));
+        const auto stalledFor = std::chrono::duration_cast<std::chrono::milliseconds>(kStalledFor).count();
+        QVERIFY2(clock.elapsed() >= 1000 + stalledFor - 100, qPrintable(QString::number(clock.elapsed())));
+        return;
+    }
     QVERIFY2(!ctx()->isLoggedIn(), qPrintable(QStringLiteral("still logged on after %1 ms").arg(clock.elapsed())));
     QVERIFY2(failure.contains(limit), qPrintable(QStringLiteral("after %1 ms: %2").arg(clock.elapsed()).arg(failure)));
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));

@@ -7,6 +7,7 @@
 // action's time as well.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "PollTimer.h"
 #include "ContextTestSupport.h"
 #include "StandinTestSupport.h"
 #include "main/MainStandin.h"
@@ -23,6 +24,7 @@
 #include <memory>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+using veltrano::kmqquorvane::PollTimer;
 
 namespace {
 
@@ -120,7 +122,7 @@ void TestPollRest::restGrowsWithThePoll()
         qint64 end;
     };
     QList<Poll> polls;
-    QTimer timer;
+    PollTimer timer;
     timer.setSingleShot(singleShot);
     timer.setInterval(intervalMs);
     connect(&timer, &QTimer::timeout, this, [&] {
@@ -160,7 +162,7 @@ void TestPollRest::actionDoesNotCutTheRestShort()
     clock.start();
     QList<qint64> starts;
     qint64 firstEnd = -1;
-    QTimer timer;
+    PollTimer timer;
     timer.setInterval(1000);
     connect(&timer, &QTimer::timeout, this, [&] {
         starts.append(clock.elapsed());
@@ -209,9 +211,8 @@ void TestPollRest::firstPollWaitsForTheActionsRest()
     QVERIFY2(took >= slowMs - 5, qPrintable(QString::number(took)));
 
     qint64 firstPoll = -1;
-    QTimer timer;
+    PollTimer timer;
     timer.setSingleShot(singleShot);
-    AppContextQuorvaneAdmin::markPollTimer(&timer);
     connect(&timer, &QTimer::timeout, this, [&] {
         if (firstPoll < 0)
             firstPoll = clock.elapsed();
@@ -259,9 +260,8 @@ void TestPollRest::restRunsFromTheEndOfThePollsOwnWork()
         qint64 workDone;
     };
     QList<Poll> polls;
-    QTimer timer;
+    PollTimer timer;
     timer.setInterval(100);
-    AppContextQuorvaneAdmin::markPollTimer(&timer);
     connect(&timer, &QTimer::timeout, this, [&] {
         polls.append({clock.elapsed(), -1});
         ctx()->ping();
@@ -313,9 +313,8 @@ void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
     heartbeat.setInterval(2);
     connect(&heartbeat, &QTimer::timeout, this, [&] { ticks.append(clock.elapsed()); });
     int polls = 0;
-    QTimer timer;
+    PollTimer timer;
     timer.setInterval(100);
-    AppContextQuorvaneAdmin::markPollTimer(&timer);
     connect(&timer, &QTimer::timeout, this, [&] {
         ++polls;
         ctx()->ping();

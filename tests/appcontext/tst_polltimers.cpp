@@ -3,6 +3,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ConnectionTestSupport.h"
+#include "PollTimer.h"
 
 #include <QList>
 #include <QTimer>
@@ -11,6 +12,7 @@
 using connectiontest::ctx;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::ConnectResult;
+using veltrano::kmqquorvane::PollTimer;
 using connectiontest::setLimits;
 
 class TestPollTimers : public QObject {
@@ -36,7 +38,7 @@ void TestPollTimers::pollTimerRunsAnIntervalAfterThePoll()
     session_.connectAndLogOn();
     session_.server().faults().delay("qv:ping", std::chrono::milliseconds(600));
 
-    QTimer timer;
+    PollTimer timer;
     timer.setInterval(200);
     int runs = 0;
     int remainingAfterPoll = -1;
@@ -86,8 +88,8 @@ void TestPollTimers::pollsLeaveTheWindowARest()
         ctx()->ping();
         polls.last().heartbeatsAfter = heartbeats;
     };
-    QTimer monitoring;
-    QTimer check;
+    PollTimer monitoring;
+    PollTimer check;
     monitoring.setInterval(1000);
     check.setInterval(1000);
     connect(&monitoring, &QTimer::timeout, this, [&poll] { poll('m'); });

@@ -92,6 +92,9 @@ private:
         }
         windowtest::buildTabsUnder(window());
     }
+    // The context's own connection to the stand-in at `port` (its
+    // certificate trusted) and the logon as its administrator.
+    bool logOnTo(int port);
 
     connectiontest::Session session_;
 };
@@ -315,7 +318,33 @@ int startStandinProcess(QProcess& standin, int scale = 0)
     return 0;
 }
 
+// The stand-in of a scan: a process of its own (startStandinProcess), ended
+// with the test; its port is 0 when it did not start (the test has failed).
+class StandinProcess
+{
+public:
+    explicit StandinProcess(int scale = 0)
+        : m_port(startStandinProcess(m_process, scale))
+    {
+    }
+    ~StandinProcess() { stopProcess(m_process); }
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port;
+};
+
 } // namespace
+
+bool TestSecretsInMemory::logOnTo(int port)
+{
+    session_.connectTrusted(port);
+    return ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse"));
+}
 
 void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
 {
@@ -386,9 +415,8 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     QFETCH(int, route);
     QFETCH(QString, field);
     QFETCH(QString, show);
-    QProcess standin;
-    const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
-    const int port = startStandinProcess(standin, largeLoadScale);
+    const StandinProcess standin(largeLoadScale);
+    const int port = standin.port();
     QVERIFY(port > 0);
 
     if (route != 0) {
@@ -398,8 +426,7 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         QVERIFY(window()->connectToServer(session_.host(), port, QStringLiteral("QUORVANE\\admin"),
                                           QStringLiteral("Corr3ct-Horse")));
     } else {
-        session_.connectTrusted(port);
-        QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+        QVERIFY(logOnTo(port));
     }
     if (largeLoadScale > 0 && !largeFirstOnNewConnection) {
         QVERIFY(ctx()->loadUserDatabase());
@@ -463,8 +490,7 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     }
     if (largeFirstOnNewConnection) {
         ctx()->disconnectServer();
-        session_.connectTrusted(port);
-        QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+        QVERIFY(logOnTo(port));
     }
     for (int load = 0; load < 2; ++load) {
         QVERIFY(ctx()->loadServerConfig());
@@ -560,13 +586,11 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
 // in the other tests' stand-in.)
 void TestSecretsInMemory::replyBuffersWipedAtTheEndOfEachCall()
 {
-    QProcess standin;
-    const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
-    const int port = startStandinProcess(standin);
+    const StandinProcess standin;
+    const int port = standin.port();
     QVERIFY(port > 0);
 
-    session_.connectTrusted(port);
-    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(logOnTo(port));
     QVERIFY(ctx()->loadServerConfig());
     QVERIFY(ctx()->loadWebClientConfig());
     // A short call after them: its reply covers the start of the buffers only.
@@ -662,8 +686,7 @@ void TestSecretsInMemory::replyBuffersWipedWhenAHostileReplyEndsTheSession()
     const QByteArray flipped = QByteArray::fromHex(match.captured(2).toLatin1());
     QCOMPARE(flipped.size(), 48);
 
-    session_.connectTrusted(port);
-    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(logOnTo(port));
     QVERIFY(!ctx()->loadServerConfig());
     QVERIFY(!ctx()->isLoggedIn());
     QVERIFY(!ctx()->httpTransport());
@@ -681,13 +704,11 @@ void TestSecretsInMemory::replyBuffersWipedWhenAHostileReplyEndsTheSession()
 // copy, not what the timer compares it by.
 void TestSecretsInMemory::clipboardSecretLeavesWithTheSession()
 {
-    QProcess standin;
-    const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
-    const int port = startStandinProcess(standin);
+    const StandinProcess standin;
+    const int port = standin.port();
     QVERIFY(port > 0);
 
-    session_.connectTrusted(port);
-    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(logOnTo(port));
     QVERIFY(ctx()->loadWebClientConfig());
     QVERIFY(!ctx()->rdwcCustomIntegrationTokens().isEmpty());
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -731,12 +752,10 @@ void TestSecretsInMemory::clipboardSecretLeavesWithTheSession()
 // buffer on its stack and keeps only the passwords' complements.
 void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
 {
-    QProcess standin;
-    const auto stop = qScopeGuard([&standin] { stopProcess(standin); });
-    const int port = startStandinProcess(standin);
+    const StandinProcess standin;
+    const int port = standin.port();
     QVERIFY(port > 0);
-    session_.connectTrusted(port);
-    QVERIFY(ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse")));
+    QVERIFY(logOnTo(port));
     QVERIFY(ctx()->loadServerConfig());
 
     constexpr int kRows = 8;

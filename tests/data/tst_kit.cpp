@@ -3,6 +3,7 @@
 
 #include "MainWindowRoute.h"
 #include "QDataKit.h"
+#include "SecretText.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 using namespace veltrano::data;
 
@@ -668,6 +670,32 @@ void TestKit::repeatedTexts()
     for (const std::string& text : wire)
         QCOMPARE(repeatedWireText(text), QString::fromStdString(text));
 }
+
+namespace {
+
+// A text records share never becomes a secret: what holds a secret refuses
+// it, and takes a text of its own.
+struct HoldsASecret {
+    QV_SECRET_FIELD(secret, setSecret);
+};
+
+template <typename Text, typename = void>
+struct SecretSetterTakes : std::false_type {};
+template <typename Text>
+struct SecretSetterTakes<Text, std::void_t<decltype(std::declval<HoldsASecret&>().setSecret(std::declval<Text>()))>>
+    : std::true_type {};
+
+static_assert(std::is_convertible_v<RepeatedText, QString>);
+static_assert(!std::is_constructible_v<WipedString, RepeatedText>);
+static_assert(!std::is_constructible_v<WipedString, const RepeatedText&>);
+static_assert(!std::is_assignable_v<WipedString&, RepeatedText>);
+static_assert(!std::is_assignable_v<WipedString&, const RepeatedText&>);
+static_assert(!SecretSetterTakes<RepeatedText>::value);
+static_assert(std::is_constructible_v<WipedString, QString>);
+static_assert(std::is_assignable_v<WipedString&, QString>);
+static_assert(SecretSetterTakes<QString>::value);
+
+} // namespace
 
 void TestKit::routeMetaType()
 {

@@ -24,12 +24,7 @@ class KeysTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_session.start());
-        QVERIFY(m_session.connect());
-        QVERIFY(m_session.showActive());
-    }
+    void initTestCase() { QVERIFY(m_session.startConnectedAndActive()); }
 
     void cleanupTestCase() { m_session.stop(); }
 
@@ -106,9 +101,7 @@ private slots:
     void mnemonicsDoNotClash()
     {
         auto* window = m_session.window();
-        for (int i = 0; i < 6; ++i)
-            m_session.showPageOnce(i);
-        windowtest::buildTabsUnder(window);
+        m_session.buildEveryTab();
         QMap<QKeySequence, QStringList> owners;
         auto add = [&owners](const QString& text, const QString& owner) {
             const QKeySequence key = QKeySequence::mnemonic(text);

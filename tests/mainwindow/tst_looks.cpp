@@ -20,14 +20,7 @@ class LooksTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_session.start());
-        QVERIFY(m_session.connect());
-        for (int i = 0; i < 6; ++i)
-            m_session.showPageOnce(i);
-        windowtest::buildTabsUnder(m_session.window());
-    }
+    void initTestCase() { QVERIFY(m_session.startWithEveryTabBuilt()); }
 
     void cleanupTestCase() { m_session.stop(); }
 

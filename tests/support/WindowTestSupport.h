@@ -258,6 +258,9 @@ void whenModal(std::function<void(T*)> step, bool* seen = nullptr)
 class WindowSession
 {
 public:
+    // The pages the side bar opens.
+    static constexpr int kSideBarPages = 6;
+
     bool start(quorvane::standin::StandinOptions options = {})
     {
         isolateSettings();
@@ -366,6 +369,31 @@ public:
         }
         veltrano::gui::Page* page = m_window->sideBarPage(sideBarIndex);
         return page && page->isBuilt();
+    }
+
+    // The set-up of a program whose tests drive the connected window by
+    // keyboard and mouse: started, connected, and the active window; true
+    // when all of it went well.
+    bool startConnectedAndActive() { return start() && connect() && showActive(); }
+
+    // The set-up of a program whose tests look at every page: started,
+    // connected, and every page shown once with all its tabs built; true
+    // when the window started and connected.
+    bool startWithEveryTabBuilt()
+    {
+        if (!start() || !connect())
+            return false;
+        buildEveryTab();
+        return true;
+    }
+
+    // Every page shown once (as a click on its entry does), and all their
+    // tabs built.
+    void buildEveryTab()
+    {
+        for (int i = 0; i < kSideBarPages; ++i)
+            showPageOnce(i);
+        buildTabsUnder(m_window);
     }
 
     // A widget of the window by object name.

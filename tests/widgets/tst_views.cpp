@@ -46,6 +46,7 @@ private slots:
     void tableFirstArrowSelectsTheFirstRow();
     void numberLabelsAlikeShareTheirSize_data();
     void numberLabelsAlikeShareTheirSize();
+    void numberLabelMeasuresAgainAtAFontChange();
     void logoBanner();
     void logoDrawnAsRendered();
     void bannerFitsItsTitle_data();
@@ -288,8 +289,8 @@ void ViewsTest::numberLabelsAlikeShareTheirSize()
     } else if (apart == QLatin1String("contents margins")) {
         second.setContentsMargins(4, 0, 6, 0);
     }
-    veltrano::gui::keepNumberLabelSize(&first, 4);
-    veltrano::gui::keepNumberLabelSize(&second, 4);
+    first.keepSizeFor(4);
+    second.keepSizeFor(4);
 
     // What QLabel asks for the widest number of four digits.
     QLabel reference;
@@ -312,13 +313,36 @@ void ViewsTest::numberLabelsAlikeShareTheirSize()
     // Its hints are that size, whatever the number.
     QCOMPARE(second.sizeHint(), widest);
     QCOMPARE(second.minimumSizeHint(), widest);
-    veltrano::gui::setLabelNumber(&second, 4321);
+    second.setNumber(4321);
     QCOMPARE(second.size(), widest);
     QCOMPARE(second.sizeHint(), widest);
     // A counter of more digits widens it once, hints and all.
-    veltrano::gui::setLabelNumber(&second, 1234567);
+    second.setNumber(1234567);
     QVERIFY(second.width() > widest.width());
     QCOMPARE(second.sizeHint(), second.size());
+}
+
+// A counter whose font grows keeps the room of its digits in the new font;
+// one that keeps no size is sized by its text, as any label.
+void ViewsTest::numberLabelMeasuresAgainAtAFontChange()
+{
+    veltrano::gui::NumberLabel counter(QStringLiteral("12"));
+    QCOMPARE(counter.digits(), 0);
+    QLabel plain(QStringLiteral("12"));
+    QCOMPARE(counter.sizeHint(), plain.sizeHint());
+    counter.keepSizeFor(5);
+    QCOMPARE(counter.digits(), 5);
+    const QSize before = counter.size();
+    QCOMPARE(counter.minimumSize(), before);
+    QFont font = counter.font();
+    font.setPointSize(font.pointSize() * 3);
+    counter.setFont(font);
+    QVERIFY(counter.width() > before.width());
+    QCOMPARE(counter.sizeHint(), counter.size());
+    QCOMPARE(counter.text(), QStringLiteral("12"));
+    // Fewer digits never shrink it.
+    counter.keepSizeFor(2);
+    QCOMPARE(counter.digits(), 5);
 }
 
 void ViewsTest::logoBanner()

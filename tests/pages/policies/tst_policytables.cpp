@@ -22,12 +22,7 @@ class PolicyTablesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_session.start());
-        QVERIFY(m_session.connect());
-        QVERIFY(m_session.showActive());
-    }
+    void initTestCase() { QVERIFY(m_session.startConnectedAndActive()); }
 
     void cleanupTestCase() { m_session.stop(); }
 

@@ -9,6 +9,7 @@
 // class passes the names its objects bear on it, the texts that differ and
 // where its counters come from (OverviewSource).
 
+#include "PollTimer.h"
 #include "sharedtab.h"
 
 #include <QMargins>
@@ -96,7 +97,7 @@ private:
 
     std::unique_ptr<Ui::ConnectionOverviewTab> m_ui;
     OverviewSource m_source;
-    QTimer m_timer;
+    veltrano::kmqquorvane::PollTimer m_timer;
     bool m_timerRunning = false;
 };
 

@@ -45,9 +45,9 @@ void ConnectionOverviewTab::build()
     if (m_source.margins)
         m_ui->overviewLayout->setContentsMargins(*m_source.margins);
     // A new figure repaints its label alone, not the whole tab.
-    for (QLabel* label : {m_ui->usersText, m_ui->connectionsText, m_ui->clientPoliciesText, m_ui->serverPoliciesText,
-                          m_ui->resourcesText})
-        keepNumberLabelSize(label);
+    for (NumberLabel* label : {m_ui->usersText, m_ui->connectionsText, m_ui->clientPoliciesText,
+                               m_ui->serverPoliciesText, m_ui->resourcesText})
+        label->keepSizeFor();
     connect(m_ui->monitorButton, &QPushButton::clicked, this, &ConnectionOverviewTab::showSessions);
     connect(m_ui->clientPoliciesButton, &QPushButton::clicked, this, &ConnectionOverviewTab::showClientPolicies);
     connect(m_ui->serverPoliciesButton, &QPushButton::clicked, this, &ConnectionOverviewTab::showServerPolicies);
@@ -95,11 +95,11 @@ void ConnectionOverviewTab::updateCounters()
     const std::optional<OverviewCounts> counts = m_source.fetch();
     if (!counts)
         return;
-    setLabelNumber(m_ui->usersText, counts->users);
-    setLabelNumber(m_ui->connectionsText, counts->connections);
-    setLabelNumber(m_ui->clientPoliciesText, counts->clientPolicies);
-    setLabelNumber(m_ui->serverPoliciesText, counts->serverPolicies);
-    setLabelNumber(m_ui->resourcesText, counts->resources);
+    m_ui->usersText->setNumber(counts->users);
+    m_ui->connectionsText->setNumber(counts->connections);
+    m_ui->clientPoliciesText->setNumber(counts->clientPolicies);
+    m_ui->serverPoliciesText->setNumber(counts->serverPolicies);
+    m_ui->resourcesText->setNumber(counts->resources);
 }
 
 void ConnectionOverviewTab::updatePolicyNames()

@@ -15,6 +15,7 @@
 // MonitoringTabOf<its connection table>.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "PollTimer.h"
 #include "sharedtab.h"
 #include "monitoringsource.h"
 #include "tableviews.h"
@@ -111,7 +112,7 @@ private:
     // The id column; its least width follows the screen (set at each refill).
     NarrowColumnFit m_idColumnFit{0, 0};
 
-    QTimer m_timer;
+    veltrano::kmqquorvane::PollTimer m_timer;
 
     QAction* m_disconnectSessionAction = nullptr;
     QAction* m_disconnectUserAction = nullptr;

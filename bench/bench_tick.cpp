@@ -168,7 +168,10 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
     auto model = std::make_unique<Model>(nullptr);
     typename Model::Item::Type::Refill refill;
     MonitoringTable consoleTable(model.get(), paint, sortColumn, order);
-    model->setList(convert(refill, answer, model->list()).list);
+    {
+        const auto first = convert(refill, answer, model->list());
+        model->setList(typename Model::List(first.list.cbegin(), first.list.cend()));
+    }
     std::vector<Record> consoleRecords;
     veltrano::kmqquorvane::RetiredData retired;
     consoleTable.select(remembered);

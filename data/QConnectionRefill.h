@@ -33,7 +33,9 @@ namespace veltrano::data {
 // was shown (every bit for an entry not shown yet).
 template <typename T>
 struct QRefilledList {
-    QList<QSharedPointer<T>> list;
+    // A vector: the list of a tick is read once, and a QList would make a
+    // node for every entry.
+    QVector<QSharedPointer<T>> list;
     QVector<int> shownRows;
     QVector<quint32> changedColumns;
 };
@@ -104,7 +106,7 @@ public:
             }
         }
 
-        result.list.reserve(static_cast<int>(answer.size()));
+        result.list.reserve(static_cast<int>(answer.size()) + 1);
         result.shownRows.reserve(shown.size());
         result.changedColumns.reserve(static_cast<int>(answer.size()));
         // The shown entries that stay, in their order.

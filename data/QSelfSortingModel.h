@@ -136,7 +136,7 @@ public:
         }
         if (m_sortColumn < 0 || count < 2) {
             m_keys.clear();
-            return Model::setList(std::move(refilled.list));
+            return Model::setList(List(refilled.list.cbegin(), refilled.list.cend()));
         }
         List ordered;
         ordered.reserve(count);

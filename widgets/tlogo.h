@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QRectF>
-#include <QString>
 
 class QSvgRenderer;
 
@@ -24,8 +23,6 @@ protected:
 
 private:
     QSvgRenderer* m_renderer;
-    // The picture's file, for the pictures rendered once for every logo.
-    QString m_path;
     QRectF m_area;
     // The picture rendered for the area, drawn at each paint.
     QImage m_picture;

@@ -66,6 +66,22 @@ QList<QSharedPointer<veltrano::data::rdgateway::QClientStatistic>> AppContextQuo
                        });
 }
 
+veltrano::data::QRefilledList<veltrano::data::rdgateway::QClientStatistic>
+AppContextQuorvaneAdmin::rdgwGetConnectionStatistics(veltrano::data::rdgateway::QClientStatisticRefill& refill,
+                                                     const QList<veltrano::data::rdgateway::QClientStatisticPtr>& shown)
+{
+    const PeriodicCall periodic(*this);
+    return guardedCall("rdgwGetConnectionStatistics", gwClient_,
+                       veltrano::data::QRefilledList<veltrano::data::rdgateway::QClientStatistic>(),
+                       [&](auto& client) {
+                           std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> statistics;
+                           client.getConnectionStatistics(statistics, authToken_);
+                           auto rows = refill.refill(statistics, shown);
+                           retire(std::move(statistics));
+                           return rows;
+                       });
+}
+
 bool AppContextQuorvaneAdmin::testWoL(const QString& mac, const QString& secureOn)
 {
     // The call's completing is the answer: what the server's bool means is

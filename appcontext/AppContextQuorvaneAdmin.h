@@ -348,6 +348,11 @@ public:
     // ---- wrappers: gateway ------------------------------------------------
     QSharedPointer<veltrano::data::rdgateway::QServerStatistic> rdgwGetServerStatistic();
     QList<QSharedPointer<veltrano::data::rdgateway::QClientStatistic>> rdgwGetConnectionStatistics();
+    // The same for a monitoring table that shows `shown`: the connections
+    // `refill` knows are updated in place, only new ones are converted.
+    veltrano::data::QRefilledList<veltrano::data::rdgateway::QClientStatistic> rdgwGetConnectionStatistics(
+        veltrano::data::rdgateway::QClientStatisticRefill& refill,
+        const QList<veltrano::data::rdgateway::QClientStatisticPtr>& shown);
     bool rdgwDisconnectSession(const QString& connectionId);
     bool rdgwDisconnectUser(const QString& userName);
     bool rdgwSendAdminMessage(const QString& connectionId, const QString& message);
@@ -584,6 +589,10 @@ public:
                                      QStringList& groups);
     QSharedPointer<veltrano::data::rdwebclient::QServerStatistic> rdwcGetServerStatistic();
     QList<QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic>> rdwcGetProxyStatistics();
+    // The same for a monitoring table that shows `shown` (as above).
+    veltrano::data::QRefilledList<veltrano::data::rdwebclient::QProxyStatistic> rdwcGetProxyStatistics(
+        veltrano::data::rdwebclient::QProxyStatisticRefill& refill,
+        const QList<veltrano::data::rdwebclient::QProxyStatisticPtr>& shown);
     bool rdwcDisconnectSession(int connectionId);
     bool rdwcDisconnectUser(const QString& userName);
     bool rdwcSendAdminMessage(int connectionId, const QString& message);

@@ -38,6 +38,22 @@ QList<QSharedPointer<veltrano::data::rdwebclient::QProxyStatistic>> AppContextQu
                        });
 }
 
+veltrano::data::QRefilledList<veltrano::data::rdwebclient::QProxyStatistic>
+AppContextQuorvaneAdmin::rdwcGetProxyStatistics(veltrano::data::rdwebclient::QProxyStatisticRefill& refill,
+                                                const QList<veltrano::data::rdwebclient::QProxyStatisticPtr>& shown)
+{
+    const PeriodicCall periodic(*this);
+    using veltrano::data::rdwebclient::QProxyStatistic;
+    return guardedCall("rdwcGetProxyStatistics", wcaClient_, veltrano::data::QRefilledList<QProxyStatistic>(),
+                       [&](auto& client) {
+                           std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> statistics;
+                           client.getProxyStatistics(statistics, authToken_);
+                           auto rows = refill.refill(statistics, shown);
+                           retire(std::move(statistics));
+                           return rows;
+                       });
+}
+
 bool AppContextQuorvaneAdmin::rdwcDisconnectSession(int connectionId)
 {
     return guardedCall("rdwcDisconnectSession", wcaClient_, false, [&](auto& client) {

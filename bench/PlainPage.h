@@ -3,7 +3,8 @@
 // A page's picture with plain widgets, as a plain program would show the same
 // texts: what the first-click and Connect benchmarks' plain sides show. The
 // texts (and places, fonts, pictures) are taken from the console's page as it
-// was shown (shownTexts) and shown again in plain widgets (showPlainPage).
+// was shown (shownTexts) and shown again in plain widgets under a grid layout
+// (showPlainPage).
 
 #include "Painted.h"
 #include "tlogo.h"
@@ -17,6 +18,7 @@
 #include <QDataStream>
 #include <QFont>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -315,42 +317,109 @@ inline QVector<TableTexts> shownTexts(QWidget* page)
     return tables;
 }
 
-// The page's texts shown again in `window` (on screen already): each item
-// view's texts in a plain QTableView of its place, size, headers, column
-// widths and row height; the page's other texts in plain widgets of the kinds
-// that showed them, at their places and sizes, in their fonts, without
-// layouts. The widgets go with what is answered.
+// The cells of a grid whose lines are the edges of `places`: the sorted
+// distinct left and right (top and bottom) edges of every place, so that
+// each place covers whole cells.
+struct PlaceGrid {
+    std::vector<int> xs;
+    std::vector<int> ys;
+
+    explicit PlaceGrid(const std::vector<QRect>& places)
+    {
+        for (const QRect& place : places) {
+            xs.push_back(place.left());
+            xs.push_back(place.left() + place.width());
+            ys.push_back(place.top());
+            ys.push_back(place.top() + place.height());
+        }
+        for (std::vector<int>* edges : {&xs, &ys}) {
+            std::sort(edges->begin(), edges->end());
+            edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+        }
+    }
+
+    static int line(const std::vector<int>& edges, int at)
+    {
+        return int(std::lower_bound(edges.begin(), edges.end(), at) - edges.begin());
+    }
+
+    // Adds `widget` to `grid` on the cells of `place`.
+    void add(QGridLayout* grid, QWidget* widget, const QRect& place) const
+    {
+        const int column = line(xs, place.left());
+        const int row = line(ys, place.top());
+        grid->addWidget(widget, row, column, std::max(1, line(ys, place.top() + place.height()) - row),
+                        std::max(1, line(xs, place.left() + place.width()) - column));
+    }
+
+    // Each row and column as high and wide as the lines' distance, the
+    // first lines as the margins; no spacing (the places hold it).
+    void shape(QGridLayout* grid) const
+    {
+        grid->setSpacing(0);
+        grid->setContentsMargins(xs.empty() ? 0 : std::max(0, xs.front()), ys.empty() ? 0 : std::max(0, ys.front()), 0,
+                                 0);
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+            grid->setColumnMinimumWidth(int(i), xs[i + 1] - xs[i]);
+        for (std::size_t i = 0; i + 1 < ys.size(); ++i)
+            grid->setRowMinimumHeight(int(i), ys[i + 1] - ys[i]);
+        // What is left of the window goes below and right of the page.
+        grid->setColumnStretch(int(xs.size()), 1);
+        grid->setRowStretch(int(ys.size()), 1);
+    }
+};
+
+// The page's texts shown again in `window` (on screen already), laid out as
+// a plain program lays out a page: one widget holds them all in a grid
+// layout whose rows and columns are those the page's widgets stand on, so
+// that the layout asks each widget its size hints (its text measured) and
+// places it where the page showed it. Each item view's texts are in a plain
+// QTableView of the view's headers, column widths and row height; the
+// page's other texts are in plain widgets of the kinds that showed them, in
+// their fonts. The widgets go with what is answered.
 inline std::vector<std::unique_ptr<QWidget>> showPlainPage(const QVector<TableTexts>& tables, QWidget* window)
 {
     std::vector<std::unique_ptr<QWidget>> views;
     const TableTexts none;
     const int count = std::max(1, tables.size());
+    // Where each widget goes.
+    std::vector<QRect> places;
     for (int i = 0; i < count; ++i) {
         const TableTexts& texts = i < tables.size() ? tables[i] : none;
         if (!texts.geometry.isValid() && !texts.places.isEmpty()) {
-            // The page's other texts: plain widgets of the same
-            // kinds where they were, without layouts.
-            auto labels = std::make_unique<QWidget>(window);
-            labels->setGeometry(window->rect());
-            for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
-                QWidget* widget = plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0),
-                                              texts.pictures.value(row),
-                                              labels.get());
-                QFont font;
-                const QString fontName = texts.fonts.value(row);
-                if (!fontName.isEmpty() && font.fromString(fontName))
-                    widget->setFont(font);
-                widget->setGeometry(texts.places.at(row));
-            }
-            labels->lower();
-            labels->show();
-            views.push_back(std::move(labels));
-            continue;
+            for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row)
+                places.push_back(texts.places.at(row));
+        } else {
+            places.push_back(texts.geometry.isValid() ? texts.geometry : window->rect());
         }
-        auto view = std::make_unique<QTableView>(window);
-        view->setModel(new PlainTextModel(texts, view.get()));
+    }
+    const PlaceGrid cells(places);
+    auto page = std::make_unique<QWidget>(window);
+    auto* grid = new QGridLayout(page.get());
+    cells.shape(grid);
+    // The page's other texts first: the widgets they stand beside (and the
+    // group boxes and tab panes they stand in) are below the views.
+    for (int i = 0; i < count; ++i) {
+        const TableTexts& texts = i < tables.size() ? tables[i] : none;
+        if (texts.geometry.isValid() || texts.places.isEmpty())
+            continue;
+        for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
+            QWidget* widget =
+                plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0), texts.pictures.value(row), page.get());
+            QFont font;
+            const QString fontName = texts.fonts.value(row);
+            if (!fontName.isEmpty() && font.fromString(fontName))
+                widget->setFont(font);
+            cells.add(grid, widget, texts.places.at(row));
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const TableTexts& texts = i < tables.size() ? tables[i] : none;
+        if (!texts.geometry.isValid() && !texts.places.isEmpty())
+            continue;
+        auto* view = new QTableView(page.get());
+        view->setModel(new PlainTextModel(texts, view));
         if (texts.geometry.isValid()) {
-            view->setGeometry(texts.geometry);
             view->horizontalHeader()->setVisible(texts.horizontalHeader);
             view->verticalHeader()->setVisible(texts.verticalHeader);
             for (int column = 0; column < texts.columnWidths.size(); ++column)
@@ -359,12 +428,12 @@ inline std::vector<std::unique_ptr<QWidget>> showPlainPage(const QVector<TableTe
                 view->verticalHeader()->setMinimumSectionSize(1);
                 view->verticalHeader()->setDefaultSectionSize(texts.rowHeight);
             }
-        } else {
-            view->setGeometry(window->rect());
         }
-        view->show();
-        views.push_back(std::move(view));
+        cells.add(grid, view, texts.geometry.isValid() ? texts.geometry : window->rect());
     }
+    page->setGeometry(window->rect());
+    page->show();
+    views.push_back(std::move(page));
     return views;
 }
 

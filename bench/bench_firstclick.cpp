@@ -24,9 +24,11 @@
 // titles, in a QTableView at the view's place and size with the headers it
 // showed, its shown columns' widths and its rows' height (the same cells
 // painted); the texts of its labels, buttons, fields, group and tab titles
-// in plain widgets of those kinds (labels as plain text) at the places and
-// sizes the page showed them, in the fonts it showed them in, without
-// layouts; its tab widgets as plain QTabWidgets with empty pages and the same
+// in plain widgets of those kinds (labels as plain text), in the fonts it
+// showed them in, laid out as a plain program would: one grid layout whose
+// rows and columns are the lines the page's widgets stand on, which asks
+// every widget its size hints (texts measured) and puts it at the place and
+// size the page showed it (views in the same grid); its tab widgets as plain QTabWidgets with empty pages and the same
 // titles (so that the pane is painted too), its plain frames (the banner's
 // line) as QFrames of their style, and its pictures (the banner's logo) as
 // labels showing the same image. It times those widgets, created in a window
@@ -307,8 +309,9 @@ int runChild(const QStringList& arguments)
     // view of the page has a plain view of its place, size, headers, column
     // widths and row height; each of the page's other texts is a plain
     // widget of the kind that showed it (a plain-text label, a button, a
-    // field, a group box, a tab bar) at its place and size, without layouts,
-    // so that the same picture is painted. The calls
+    // field, a group box, a tab bar), all under one grid layout that puts
+    // each at its place and size, so that the same picture is painted and
+    // laid out as a plain program would. The calls
     // are queued when the views are shown, as the console's tab asks the
     // server when it is shown: they run in the round of events that paints
     // the views, and both clocks run until they have answered.

@@ -123,10 +123,12 @@ int main(int argc, char** argv)
         std::shuffle(list.begin(), list.end(), random);
         lists.push_back(std::move(list));
     }
-    // The console's tick from the answer: the context's conversion, then
-    // the page's refill.
+    // The console's tick from the answer: the context's refill of the
+    // connections the tab knows (only new ones converted), then the page's
+    // refill in place.
     const std::function<void(const std::vector<Record>&)> consoleRefill = [page](const std::vector<Record>& list) {
-        page->monitoringTab()->showList(QClientStatistic::fromThriftList(list));
+        auto* tab = page->monitoringTab();
+        tab->showRefilled(tab->sessionRefill().refill(list, tab->shown()));
     };
 
     consoleRefill(lists[0]); // warm-up

@@ -5,12 +5,16 @@
 //   bench_tick [rows] [runs] [gateway|webclient] [paint] [sort=COLUMN[d]]
 //   (defaults: 5000, 30, gateway, sort=0: by ID, ascending; "d" descending)
 //
-// Each tick follows the monitoring tab's refresh: convert the answer, refill
-// the model, let the proxy sort the new rows by the column and order the
+// Each tick follows the monitoring tab's refresh: take in the answer (four
+// answers in turn, the same connections with their counters moved on),
+// refill the model, let the rows be sorted by the column and order the
 // administrator chose (both sides sort by the same values: ids, texts, times
 // as seconds), find the remembered connection again and select it, and read
 // it for the details; "paint" also repaints the view's visible rows within
-// the tick. The console's model keeps the selection on its connection by
+// the tick. The console takes the answer in as its monitoring tab does: the
+// connections it shows are refilled in place (only the counters that
+// changed are assigned, texts converted for new connections only) and its
+// model keeps the rows where they are while their order holds. The console's model keeps the selection on its connection by
 // itself; the plain side looks the connection up by its key and selects it.
 // The console's side sorts as the monitoring pages do (the model orders its
 // rows by typed keys, the proxy keeps that order) and fits the id column to
@@ -149,12 +153,25 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
              Sample sample, Convert convert, PlainCell plainCell, ReadValue readValue, ReadRecord readRecord,
              ObjectKey objectKey, RecordKey recordKey, SortFields sortFields)
 {
-    const std::vector<Record> answer = sample(rows);
+    // The answers of successive ticks: the same connections with their
+    // counters moved on, taken in turn.
+    std::vector<std::vector<Record>> answers;
+    for (int t = 0; t < 4; ++t)
+        answers.push_back(sample(rows, t));
+    const std::vector<Record>& answer = answers.front();
+    std::size_t consoleTicks = 0;
+    std::size_t plainTicks = 0;
     const int remembered = rows / 3;
 
-    // The console's side: statistics objects in the area's model.
-    auto model = std::make_unique<Model>(convert(answer), nullptr);
+    // The console's side: statistics objects in the page's self-sorting
+    // model, refilled in place as the monitoring tab does.
+    auto model = std::make_unique<Model>(nullptr);
+    typename Model::Item::Type::Refill refill;
     MonitoringTable consoleTable(model.get(), paint, sortColumn, order);
+    {
+        const auto first = convert(refill, answer, model->list());
+        model->setList(typename Model::List(first.list.cbegin(), first.list.cend()));
+    }
     std::vector<Record> consoleRecords;
     veltrano::kmqquorvane::RetiredData retired;
     consoleTable.select(remembered);
@@ -172,7 +189,7 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
     plain.showFirst(recordPointers(plainShown), remembered);
 
     TickSide subject{[&] {
-                         consoleRecords = answer;
+                         consoleRecords = answers[++consoleTicks % answers.size()];
                          retired.waitUntilIdle();
                      },
                      [&] {
@@ -185,11 +202,13 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
                                  std::decay_t<decltype(objectKey(*model->list().at(0)))> key{};
                                  if (current >= 0)
                                      key = objectKey(*model->list().at(current));
-                                 auto list = convert(consoleRecords);
+                                 auto list = convert(refill, consoleRecords, model->list());
                                  {
                                      const veltrano::kmqquorvane::RetiredData::Batch batch(retired);
                                      retired.keep(std::move(consoleRecords));
-                                     retired.keep(model->setList(std::move(list)));
+                                     auto previous = model->refill(std::move(list));
+                                     if (!previous.isEmpty())
+                                         retired.keep(std::move(previous));
                                  }
                                  const auto& shown = model->list();
                                  for (int row = 0; current >= 0 && row < shown.size(); ++row) {
@@ -201,7 +220,7 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
                              [&](int row) { g_sink = g_sink + readValue(*model, row); });
                      }};
     TickSide baseline{[&] {
-                          plainRecords = answer;
+                          plainRecords = answers[++plainTicks % answers.size()];
                           plainRetired.waitUntilIdle();
                       },
                       [&] {
@@ -247,9 +266,13 @@ int main(int argc, char** argv)
         using veltrano::data::rdwebclient::QProxyStatistic;
         using veltrano::data::rdwebclient::QProxyStatisticModel;
         using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
-        return runTable<Record, QProxyStatisticModel>(
-            "web-client connections", rows, runs, paint, sortColumn, order, [](int n) { return sampleWebClientConnections(n); },
-            [](const std::vector<Record>& records) { return QProxyStatistic::fromThriftList(records); },
+        return runTable<Record, veltrano::data::rdwebclient::QSortedProxyStatisticModel>(
+            "web-client connections", rows, runs, paint, sortColumn, order,
+            [](int n, int t) { return sampleWebClientConnections(n, t); },
+            [](QProxyStatistic::Refill& refill, const std::vector<Record>& records,
+               const QList<veltrano::data::rdwebclient::QProxyStatisticPtr>& shown) {
+                return refill.refill(records, shown);
+            },
             [](const Record& r, int column, int role) {
                 return plainConnectionCell(column, role, r.connectionID, r.userName, r.clientComputer,
                                            r.countryCodeClient, r.connectedOn, r.connectionDuration,
@@ -273,9 +296,11 @@ int main(int argc, char** argv)
     using veltrano::data::rdgateway::QClientStatistic;
     using veltrano::data::rdgateway::QClientStatisticsModel;
     using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
-    return runTable<Record, QClientStatisticsModel>(
-        "gateway connections", rows, runs, paint, sortColumn, order, [](int n) { return sampleGatewayConnections(n); },
-        [](const std::vector<Record>& records) { return QClientStatistic::fromThriftList(records); },
+    return runTable<Record, veltrano::data::rdgateway::QSortedClientStatisticsModel>(
+        "gateway connections", rows, runs, paint, sortColumn, order,
+        [](int n, int t) { return sampleGatewayConnections(n, t); },
+        [](QClientStatistic::Refill& refill, const std::vector<Record>& records,
+           const QList<veltrano::data::rdgateway::QClientStatisticPtr>& shown) { return refill.refill(records, shown); },
         [](const Record& r, int column, int role) {
             return plainConnectionCell(column, role, r.connectionID, r.userName, r.clientIP, r.countryCodeClient,
                                        r.connectedOn, r.connectionDuration, r.inactiveDuration);

@@ -69,12 +69,87 @@ public:
     {
         m_sortColumn = column >= 0 && column < this->columnCount() ? column : -1;
         m_sortOrder = order;
+        m_keys.clear();
         if (m_sortColumn >= 0 && this->rowCount() > 1)
             Model::setList(sorted(this->list()));
     }
 
     // Model::setList of the list in the model's order.
-    List setList(List list) { return Model::setList(sorted(std::move(list))); }
+    List setList(List list)
+    {
+        m_keys.clear();
+        return Model::setList(sorted(std::move(list)));
+    }
+
+    // Shows the rows of a refill in place (QConnectionRefill.h): the entries
+    // already shown keep their sort keys unless the sort column's value
+    // changed, and while the order stays the rows stay where they are and
+    // only the cells that changed are announced (no layout change). Equal
+    // keys keep the order they were shown in, new rows after them. Answers
+    // the list it replaced (empty when the rows stayed in place).
+    template <typename Refilled>
+    List refill(Refilled refilled)
+    {
+        const List& shown = this->list();
+        const int count = refilled.list.size();
+        const int kept = refilled.shownRows.size();
+        const bool keysKept = m_sortColumn >= 0 && m_keys.size() == shown.size();
+        const quint32 sortBit = m_sortColumn >= 0 && m_sortColumn < 32 ? 1u << m_sortColumn : 0;
+        QVector<QSortKey> keys;
+        if (m_sortColumn >= 0) {
+            keys.resize(count);
+            for (int i = 0; i < count; ++i) {
+                const bool same = keysKept && i < kept && !(refilled.changedColumns.value(i) & sortBit);
+                if (same)
+                    keys[i] = m_keys.at(refilled.shownRows.at(i));
+                else if (const Item& entry = refilled.list.at(i))
+                    keys[i] = entrySortKey(entry, m_sortColumn);
+            }
+        }
+        // The same rows in the same places, still in order: the changed
+        // cells only.
+        bool inPlace = count == shown.size() && kept == count && count > 0;
+        for (int i = 0; inPlace && i < kept; ++i)
+            inPlace = refilled.shownRows.at(i) == i;
+        if (inPlace && m_sortColumn >= 0) {
+            for (int i = 1; inPlace && i < count; ++i) {
+                inPlace = m_sortOrder == Qt::AscendingOrder ? !sortKeyLess(keys.at(i), keys.at(i - 1))
+                                                            : !sortKeyLess(keys.at(i - 1), keys.at(i));
+            }
+        }
+        if (inPlace) {
+            m_keys = std::move(keys);
+            const int columns = this->columnCount();
+            const quint32 shownColumns = columns >= 32 ? ~0u : (1u << columns) - 1;
+            int first = -1;
+            int last = -1;
+            for (int i = 0; i < count; ++i) {
+                if (refilled.changedColumns.value(i) & shownColumns) {
+                    if (first < 0)
+                        first = i;
+                    last = i;
+                }
+            }
+            if (first >= 0)
+                emit this->dataChanged(this->index(first, 0), this->index(last, columns - 1), {});
+            return List();
+        }
+        if (m_sortColumn < 0 || count < 2) {
+            m_keys.clear();
+            return Model::setList(List(refilled.list.cbegin(), refilled.list.cend()));
+        }
+        List ordered;
+        ordered.reserve(count);
+        QVector<QSortKey> orderedKeys;
+        orderedKeys.reserve(count);
+        for (const int position : sortedPositions(keys, m_sortOrder)) {
+            ordered.append(refilled.list.at(position));
+            orderedKeys.append(std::move(keys[position]));
+        }
+        List previous = Model::setList(std::move(ordered));
+        m_keys = std::move(orderedKeys);
+        return previous;
+    }
 
 protected:
     // The key of an entry (never null) in a column.
@@ -99,6 +174,9 @@ private:
 
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // The sort keys of the rows, by row, while they are known (after a
+    // refill in place; empty otherwise).
+    QVector<QSortKey> m_keys;
 };
 
 // A sorting proxy for a model that orders its rows itself: sort() goes to the

@@ -44,6 +44,65 @@ QList<QClientStatisticPtr> QClientStatistic::fromThriftList(
     return convertFromThriftList<QClientStatistic>(list);
 }
 
+namespace detail {
+
+const std::string& ClientStatisticRefillHooks::key(const Record& r)
+{
+    return r.connectionCookie;
+}
+
+ClientStatisticIdentity ClientStatisticRefillHooks::identity(const Record& r)
+{
+    return {r.userName,
+            r.targetComputer,
+            r.clientIP,
+            r.countryCodeClient,
+            r.countryCodeTarget,
+            bool(r.__isset.countryCodeClient),
+            bool(r.__isset.countryCodeTarget)};
+}
+
+bool ClientStatisticRefillHooks::sameConnection(const ClientStatisticIdentity& i, const Record& r)
+{
+    return i.userName == r.userName && i.targetComputer == r.targetComputer && i.clientIP == r.clientIP
+        && i.hasCountryCodeClient == bool(r.__isset.countryCodeClient)
+        && i.hasCountryCodeTarget == bool(r.__isset.countryCodeTarget)
+        && (!i.hasCountryCodeClient || i.countryCodeClient == r.countryCodeClient)
+        && (!i.hasCountryCodeTarget || i.countryCodeTarget == r.countryCodeTarget);
+}
+
+QClientStatisticPtr ClientStatisticRefillHooks::convert(const Record& r)
+{
+    return QClientStatistic::fromThrift(r);
+}
+
+quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Record& r)
+{
+    // The columns of connectionCell: 0 id, 3 connected on, 4 duration, 5
+    // idle time; the rest shows in the details only.
+    constexpr quint32 kDetails = 1u << 31;
+    quint32 changed = 0;
+    auto set = [&changed](auto& field, auto value, quint32 column) {
+        if (field != value) {
+            field = value;
+            changed |= column;
+        }
+    };
+    set(s.m_connectionID, r.connectionID, 1u << 0);
+    set(s.m_connectedOnSeconds, wireTimeSeconds(r.connectedOn), 1u << 3);
+    set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
+    set(s.m_inactiveDuration, r.inactiveDuration, 1u << 5);
+    set(s.m_port, static_cast<quint16>(r.port), kDetails);
+    set(s.m_protocol, static_cast<quint16>(r.protocol), kDetails);
+    set(s.m_byteSent, r.byteSent, kDetails);
+    set(s.m_bytesReceived, r.bytesReceived, kDetails);
+    set(s.m_transportMode, r.__isset.transportMode ? r.transportMode : qint8(QClientStatistic::ChunkedTransfer),
+        kDetails);
+    return changed;
+}
+
+} // namespace detail
+
 QVariant QClientStatisticsModel::itemData(const QClientStatisticPtr& s, const QModelIndex& index, int role) const
 {
     if (role == StatisticRole)

@@ -3,12 +3,15 @@
 // Live statistics of the RD Gateway: its counters and one record per active
 // connection, with the table of the monitoring tab. Read only.
 
+#include "QConnectionRefill.h"
 #include "QConnectionStatistics.h"
 #include "QDataKit.h"
 
 #include <QDateTime>
 #include <QMetaType>
 #include <QSharedPointer>
+
+#include <string>
 
 namespace veltrano::thrift::common {
 class RDGatewayConnectionStatistic;
@@ -33,6 +36,10 @@ public:
 
 class QClientStatistic;
 using QClientStatisticPtr = QSharedPointer<QClientStatistic>;
+class QClientStatisticRefill;
+namespace detail {
+struct ClientStatisticRefillHooks;
+} // namespace detail
 
 class QClientStatistic {
 public:
@@ -61,6 +68,10 @@ private:
     QV_FIELD(QString, countryCodeTarget, setCountryCodeTarget);
 
 public:
+    // Keeps the connections of the monitoring table across its refreshes.
+    using Refill = QClientStatisticRefill;
+    friend struct detail::ClientStatisticRefillHooks;
+
     QClientStatistic() = default;
     virtual ~QClientStatistic() = default;
 
@@ -69,6 +80,35 @@ public:
     static QClientStatisticPtr fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
     static QList<QClientStatisticPtr> fromThriftList(
         const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list);
+};
+
+namespace detail {
+// What tells two gateway connections with the same cookie apart: their texts.
+struct ClientStatisticIdentity {
+    std::string userName;
+    std::string targetComputer;
+    std::string clientIP;
+    std::string countryCodeClient;
+    std::string countryCodeTarget;
+    bool hasCountryCodeClient = false;
+    bool hasCountryCodeTarget = false;
+};
+
+struct ClientStatisticRefillHooks {
+    using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
+    static const std::string& key(const Record& record);
+    static ClientStatisticIdentity identity(const Record& record);
+    static bool sameConnection(const ClientStatisticIdentity& identity, const Record& record);
+    static QClientStatisticPtr convert(const Record& record);
+    static quint32 assign(QClientStatistic& statistic, const Record& record);
+};
+} // namespace detail
+
+// The gateway's connections across the refreshes of the monitoring table, by
+// cookie (QConnectionRefill).
+class QClientStatisticRefill
+    : public QConnectionRefill<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic, std::string,
+                               detail::ClientStatisticIdentity, detail::ClientStatisticRefillHooks> {
 };
 
 // StatisticRole: the row's QClientStatisticPtr.

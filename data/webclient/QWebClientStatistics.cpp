@@ -38,6 +38,53 @@ QList<QProxyStatisticPtr> QProxyStatistic::fromThriftList(
     return convertFromThriftList<QProxyStatistic>(list);
 }
 
+namespace detail {
+
+qint32 ProxyStatisticRefillHooks::key(const Record& r)
+{
+    return r.connectionID;
+}
+
+ProxyStatisticIdentity ProxyStatisticRefillHooks::identity(const Record& r)
+{
+    return {r.userName, r.targetComputer, r.clientComputer, r.countryCodeClient, r.countryCodeTarget};
+}
+
+bool ProxyStatisticRefillHooks::sameConnection(const ProxyStatisticIdentity& i, const Record& r)
+{
+    return i.userName == r.userName && i.targetComputer == r.targetComputer && i.clientComputer == r.clientComputer
+        && i.countryCodeClient == r.countryCodeClient && i.countryCodeTarget == r.countryCodeTarget;
+}
+
+QProxyStatisticPtr ProxyStatisticRefillHooks::convert(const Record& r)
+{
+    return QProxyStatistic::fromThrift(r);
+}
+
+quint32 ProxyStatisticRefillHooks::assign(QProxyStatistic& s, const Record& r)
+{
+    // The columns of connectionCell: 3 connected on, 4 duration, 5 idle
+    // time; the rest shows in the details only.
+    constexpr quint32 kDetails = 1u << 31;
+    quint32 changed = 0;
+    auto set = [&changed](auto& field, auto value, quint32 column) {
+        if (field != value) {
+            field = value;
+            changed |= column;
+        }
+    };
+    set(s.m_connectedOnSeconds, wireTimeSeconds(r.connectedOn), 1u << 3);
+    set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
+    set(s.m_inactivityDuration, r.inactivityDuration, 1u << 5);
+    set(s.m_targetComputerPort, static_cast<quint16>(r.targetComputerPort), kDetails);
+    set(s.m_clientComputerPort, static_cast<quint16>(r.clientComputerPort), kDetails);
+    set(s.m_byteSent, r.byteSent, kDetails);
+    set(s.m_bytesReceived, r.bytesReceived, kDetails);
+    return changed;
+}
+
+} // namespace detail
+
 QVariant QProxyStatisticModel::itemData(const QProxyStatisticPtr& s, const QModelIndex& index, int role) const
 {
     if (role == StatisticRole)

@@ -3,12 +3,15 @@
 // Live statistics of the RD Web Client: its counters and one record per
 // proxied browser connection, with the table of the monitoring tab. Read only.
 
+#include "QConnectionRefill.h"
 #include "QConnectionStatistics.h"
 #include "QDataKit.h"
 
 #include <QDateTime>
 #include <QMetaType>
 #include <QSharedPointer>
+
+#include <string>
 
 namespace veltrano::thrift::rdwebclient {
 class ProxyStatistic;
@@ -30,6 +33,10 @@ public:
 
 class QProxyStatistic;
 using QProxyStatisticPtr = QSharedPointer<QProxyStatistic>;
+class QProxyStatisticRefill;
+namespace detail {
+struct ProxyStatisticRefillHooks;
+} // namespace detail
 
 class QProxyStatistic {
     // Identifies the connection to "wca" disconnectSession and sendAdminMessage.
@@ -51,6 +58,10 @@ class QProxyStatistic {
     QV_FIELD(QString, countryCodeTarget, setCountryCodeTarget);
 
 public:
+    // Keeps the connections of the monitoring table across its refreshes.
+    using Refill = QProxyStatisticRefill;
+    friend struct detail::ProxyStatisticRefillHooks;
+
     QProxyStatistic() = default;
     virtual ~QProxyStatistic() = default;
 
@@ -58,6 +69,33 @@ public:
 
     static QProxyStatisticPtr fromThrift(const veltrano::thrift::rdwebclient::ProxyStatistic& record);
     static QList<QProxyStatisticPtr> fromThriftList(const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& list);
+};
+
+namespace detail {
+// What tells two web-client connections with the same id apart: their texts.
+struct ProxyStatisticIdentity {
+    std::string userName;
+    std::string targetComputer;
+    std::string clientComputer;
+    std::string countryCodeClient;
+    std::string countryCodeTarget;
+};
+
+struct ProxyStatisticRefillHooks {
+    using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
+    static qint32 key(const Record& record);
+    static ProxyStatisticIdentity identity(const Record& record);
+    static bool sameConnection(const ProxyStatisticIdentity& identity, const Record& record);
+    static QProxyStatisticPtr convert(const Record& record);
+    static quint32 assign(QProxyStatistic& statistic, const Record& record);
+};
+} // namespace detail
+
+// The web client's connections across the refreshes of the monitoring table,
+// by id (QConnectionRefill).
+class QProxyStatisticRefill
+    : public QConnectionRefill<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic, qint32,
+                               detail::ProxyStatisticIdentity, detail::ProxyStatisticRefillHooks> {
 };
 
 // StatisticRole: the row's QProxyStatisticPtr.

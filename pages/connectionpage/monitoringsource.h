@@ -5,6 +5,8 @@
 // and its refill; the source fetches the rows, reads the session of a row
 // and acts on a session.
 
+#include "QConnectionRefill.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -60,9 +62,13 @@ template <typename Model>
 struct MonitoringSource : MonitoringService {
     using Item = typename Model::Item;
     using List = typename Model::List;
+    // The connections known across refreshes, and the rows of one refresh.
+    using Refill = typename Item::Type::Refill;
+    using Refilled = veltrano::data::QRefilledList<typename Item::Type>;
 
-    // Asks the server for the sessions.
-    std::function<List()> fetch;
+    // Asks the server for the sessions, for a table that shows `shown`: the
+    // sessions `refill` knows are updated in place.
+    std::function<Refilled(Refill& refill, const List& shown)> fetch;
     // The session of a row (never null), and its key alone (what a refill
     // looks for in every row).
     std::function<MonitoredSession(const Item&)> session;

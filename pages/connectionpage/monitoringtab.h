@@ -135,12 +135,30 @@ public:
     {
     }
 
-    // Shows `sessions`, as a tick does with what the server answered.
+    using Refill = typename MonitoringSource<Model>::Refill;
+    using Refilled = typename MonitoringSource<Model>::Refilled;
+
+    // Shows `sessions` as a new list.
     void showList(const List& sessions)
     {
         // The previous sessions are let go on the context's worker.
         refill([this, &sessions] { context()->retire(m_model->setList(sessions)); });
     }
+
+    // Shows the rows of a refresh (sessionRefill().refill(answer, shown())),
+    // as a tick does with what the server answered.
+    void showRefilled(Refilled sessions)
+    {
+        refill([this, &sessions] {
+            List previous = m_model->refill(std::move(sessions));
+            if (!previous.isEmpty())
+                context()->retire(std::move(previous));
+        });
+    }
+
+    // The sessions the tab knows across refreshes, and those it shows.
+    Refill& sessionRefill() { return m_refill; }
+    const List& shown() const { return m_model->list(); }
 
     // The session of the selected row, or null.
     Item currentItem() const { return m_model->itemAt(currentSourceIndex()); }
@@ -164,12 +182,17 @@ protected:
         const Item item = m_model->itemAt(source);
         return item && m_source.connectionType ? m_source.connectionType(item) : QString();
     }
-    void fetchSessions() override { showList(m_source.fetch()); }
-    void clearSessions() override { m_model->setList({}); }
+    void fetchSessions() override { showRefilled(m_source.fetch(m_refill, m_model->list())); }
+    void clearSessions() override
+    {
+        m_model->setList({});
+        m_refill.clear();
+    }
 
 private:
     MonitoringSource<Model> m_source;
     Model* m_model;
+    Refill m_refill;
 };
 
 } // namespace veltrano::gui

@@ -22,6 +22,7 @@ using veltrano::data::QClientPolicyPtr;
 using veltrano::data::QServerPolicyPtr;
 using veltrano::data::rdgateway::QClientStatistic;
 using veltrano::data::rdgateway::QClientStatisticPtr;
+using veltrano::data::rdgateway::QClientStatisticRefill;
 using veltrano::data::rdgateway::QSortedClientStatisticsModel;
 using veltrano::data::rdgateway::QRDGatewayServerConfigData;
 
@@ -85,7 +86,9 @@ MonitoringSource<QSortedClientStatisticsModel> sessions()
 {
     MonitoringSource<QSortedClientStatisticsModel> source;
     source.prefix = QStringLiteral("rdgw");
-    source.fetch = [] { return gatewayContext()->rdgwGetConnectionStatistics(); };
+    source.fetch = [](QClientStatisticRefill& refill, const QList<QClientStatisticPtr>& shown) {
+        return gatewayContext()->rdgwGetConnectionStatistics(refill, shown);
+    };
     source.key = [](const QClientStatisticPtr& connection) { return QVariant(connection->connectionCookie()); };
     source.session = [key = source.key](const QClientStatisticPtr& connection) {
         return monitoredSession(*connection, key(connection), connection->port());

@@ -34,6 +34,7 @@ namespace veltrano::gui::webclient {
 using veltrano::data::QClientPolicyPtr;
 using veltrano::data::QServerPolicyPtr;
 using veltrano::data::rdwebclient::QProxyStatisticPtr;
+using veltrano::data::rdwebclient::QProxyStatisticRefill;
 using veltrano::data::rdwebclient::QServerConfig;
 using veltrano::data::rdwebclient::QSortedProxyStatisticModel;
 
@@ -109,7 +110,9 @@ MonitoringSource<QSortedProxyStatisticModel> sessions()
 {
     MonitoringSource<QSortedProxyStatisticModel> source;
     source.prefix = QStringLiteral("rdwc");
-    source.fetch = [] { return sharedTabsContext()->rdwcGetProxyStatistics(); };
+    source.fetch = [](QProxyStatisticRefill& refill, const QList<QProxyStatisticPtr>& shown) {
+        return sharedTabsContext()->rdwcGetProxyStatistics(refill, shown);
+    };
     source.key = [](const QProxyStatisticPtr& statistic) { return QVariant(statistic->connectionID()); };
     source.session = [key = source.key](const QProxyStatisticPtr& statistic) {
         return monitoredSession(*statistic, key(statistic), statistic->targetComputerPort());

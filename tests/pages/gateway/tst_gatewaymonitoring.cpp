@@ -5,6 +5,7 @@
 
 #include "GatewayTestSupport.h"
 
+#include "QDataDisplay.h"
 #include "adminmessage.h"
 
 #include <QDialogButtonBox>
@@ -95,6 +96,9 @@ private slots:
     void sortAndSelectionSurviveRefreshes_data();
     void sortAndSelectionSurviveRefreshes();
     void datesAndDurationsSortByTime();
+    void refreshedRowsShowTheirNewValues_data();
+    void refreshedRowsShowTheirNewValues();
+    void cookieOfAGoneConnectionUsedAgain();
     void details_data();
     void details();
     void disconnects();
@@ -241,6 +245,78 @@ void GatewayMonitoringTest::datesAndDurationsSortByTime()
     QCOMPARE(users(), (QStringList{"EXAMPLE\\bert", "EXAMPLE\\anna", "EXAMPLE\\carl"}));
     // The stand-in moves the durations on while it runs.
     QVERIFY(view()->model()->index(2, 4).data().toString().startsWith(QStringLiteral("10 day(s) ")));
+}
+
+void GatewayMonitoringTest::refreshedRowsShowTheirNewValues_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<std::int64_t>("duration");
+    QTest::addColumn<QStringList>("users");
+
+    // Sorted by id, the row stays in place; sorted by duration, the row
+    // whose duration grew past the others' moves down.
+    QTest::newRow("by id") << 0 << std::int64_t(7200)
+                           << QStringList{"EXAMPLE\\anna", "EXAMPLE\\bert", "EXAMPLE\\carl"};
+    QTest::newRow("by duration, stays") << 4 << std::int64_t(120)
+                                        << QStringList{"EXAMPLE\\anna", "EXAMPLE\\bert", "EXAMPLE\\carl"};
+    QTest::newRow("by duration, moves") << 4 << std::int64_t(7200)
+                                        << QStringList{"EXAMPLE\\anna", "EXAMPLE\\carl", "EXAMPLE\\bert"};
+}
+
+void GatewayMonitoringTest::refreshedRowsShowTheirNewValues()
+{
+    QFETCH(int, column);
+    QFETCH(std::int64_t, duration);
+    QFETCH(QStringList, users);
+
+    auto lasting = [](RDGatewayConnectionStatistic c, std::int64_t seconds) {
+        c.__set_connectionDuration(seconds);
+        return c;
+    };
+    const auto a = lasting(connection("{A}", 1, "EXAMPLE\\anna", "ws01"), 10);
+    const auto b = lasting(connection("{B}", 2, "EXAMPLE\\bert", "ws02"), 100);
+    const auto c = lasting(connection("{C}", 3, "EXAMPLE\\carl", "ws03"), 1000);
+    refresh({c, a, b});
+    view()->sortByColumn(column, Qt::AscendingOrder);
+    selectUser(QStringLiteral("EXAMPLE\\bert"));
+    QCOMPARE(label("m_kBRec"), QStringLiteral("1.50 GB"));
+
+    // The next answer, in another order: bert's counters moved on.
+    auto moved = lasting(b, duration);
+    moved.__set_byteSent(3221225472);
+    moved.__set_bytesReceived(2099200);
+    m_window.standin().setConnections({moved, c, a});
+    m_window.page()->tabs().monitoring->updateSessions();
+
+    QStringList shown;
+    for (int row = 0; row < view()->model()->rowCount(); ++row)
+        shown << view()->model()->index(row, 1).data().toString();
+    QCOMPARE(shown, users);
+    const int row = users.indexOf(QStringLiteral("EXAMPLE\\bert"));
+    QCOMPARE(currentUser(), QStringLiteral("EXAMPLE\\bert"));
+    QCOMPARE(view()->currentIndex().row(), row);
+    QCOMPARE(view()->selectionModel()->selectedRows().size(), 1);
+    // The row and the details show the new values.
+    const qint64 shownDuration = view()->model()->index(row, 4).data(veltrano::data::ConnectionSortRole).toLongLong();
+    QVERIFY2(shownDuration >= duration && shownDuration < duration + 60, qPrintable(QString::number(shownDuration)));
+    QCOMPARE(label("m_kBRec"), QStringLiteral("3.00 GB"));
+    QCOMPARE(label("m_kBSent"), QStringLiteral("2 MB"));
+}
+
+void GatewayMonitoringTest::cookieOfAGoneConnectionUsedAgain()
+{
+    refresh({connection("{A}", 1, "EXAMPLE\\anna", "ws01", "DE"), connection("{B}", 2, "EXAMPLE\\bert", "ws02")});
+    selectUser(QStringLiteral("EXAMPLE\\anna"));
+    // Anna's connection ends; another one comes under her cookie.
+    refresh({connection("{A}", 7, "EXAMPLE\\zoe", "rdsh09.example.org"), connection("{B}", 2, "EXAMPLE\\bert", "ws02")});
+    QStringList shown;
+    for (int row = 0; row < view()->model()->rowCount(); ++row)
+        shown << view()->model()->index(row, 1).data().toString();
+    QCOMPARE(shown, (QStringList{"EXAMPLE\\bert", "EXAMPLE\\zoe"}));
+    QCOMPARE(view()->model()->index(1, 0).data().toString(), QStringLiteral("7"));
+    // The selection stays on the cookie, whose details are the new ones.
+    QCOMPARE(currentUser(), QStringLiteral("EXAMPLE\\zoe"));
+    QCOMPARE(label("m_targetComputer"), QStringLiteral("rdsh09.example.org"));
 }
 
 void GatewayMonitoringTest::details_data()

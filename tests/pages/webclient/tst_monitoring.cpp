@@ -194,6 +194,33 @@ private slots:
         QCOMPARE(details()->currentIndex(), 0);
     }
 
+    // The list is refilled in place: a kept session shows its moved-on
+    // counters, and an id the server gives to another session shows that
+    // session's own texts.
+    void refreshShowsNewValuesAndReusedIds()
+    {
+        WebClientStandin& service = m_session.service();
+        service.setSessions({session(31, "QUORVANE\\ann", "ts-a", "DE"), session(32, "QUORVANE\\ben", "ts-b")});
+        m_session.tabs().monitoring->updateSessions();
+        pick(32);
+        QCOMPARE(text("webclientMonitoringSentToClientTextLabel"), QStringLiteral("5 MB"));
+
+        auto ben = session(32, "QUORVANE\\ben", "ts-b");
+        ben.__set_byteSent(9 * 1024 * 1024);
+        // Session 31 ended; the server names another one 31.
+        service.setSessions({ben, session(31, "QUORVANE\\zoe", "ts-z")});
+        m_session.tabs().monitoring->updateSessions();
+        QCOMPARE(currentId(), 32);
+        QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(list()->selectionModel()->selectedRows().first().row(), rowOf(32));
+        QCOMPARE(text("webclientMonitoringSentToClientTextLabel"), QStringLiteral("9 MB"));
+        const int zoe = rowOf(31);
+        QCOMPARE(list()->model()->index(zoe, 1).data().toString(), QStringLiteral("QUORVANE\\zoe"));
+        // Without the flag of the session that had the id before.
+        pick(31);
+        QCOMPARE(text("webclientMonitoringTargetComputerTextLabel"), QStringLiteral("ts-z"));
+    }
+
     void actionsReachThePickedSession()
     {
         WebClientStandin& service = m_session.service();

@@ -98,6 +98,10 @@ QList<QSharedPointer<T>> deepCopy(const QList<QSharedPointer<T>>& list)
 template <typename T>
 QList<QSharedPointer<T>> sendingOrder(const QList<QSharedPointer<T>>& before, const QList<QSharedPointer<T>>& given)
 {
+    // A list set for the first time (a conversion), or set again as it is
+    // sent, goes in the order given.
+    if (before.isEmpty() || before == given)
+        return given;
     QHash<const T*, int> left;
     left.reserve(given.size());
     for (const QSharedPointer<T>& entry : given)
@@ -122,6 +126,23 @@ template <typename T>
 QList<QSharedPointer<T>> sameOrder(const QList<QSharedPointer<T>>& order, const QList<QSharedPointer<T>>& from,
                                    const QList<QSharedPointer<T>>& to)
 {
+    // The orders a list has after a load: as shown (the order of `from`), or
+    // turned round (a list the server keeps ascending is shown descending).
+    const int size = from.size();
+    if (order.size() == size && to.size() == size) {
+        if (order == from)
+            return to;
+        bool reversed = true;
+        for (int i = 0; i < size && reversed; ++i)
+            reversed = order.at(i).data() == from.at(size - 1 - i).data();
+        if (reversed) {
+            QList<QSharedPointer<T>> result;
+            result.reserve(size);
+            for (int i = size - 1; i >= 0; --i)
+                result.append(to.at(i));
+            return result;
+        }
+    }
     QHash<const T*, QVector<int>> places;
     places.reserve(from.size());
     for (int i = from.size() - 1; i >= 0; --i)

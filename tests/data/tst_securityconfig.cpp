@@ -126,6 +126,8 @@ private slots:
     void equality_data();
     void equality();
     void cloneIsIndependent();
+    void cloneSendsInStoredOrder_data();
+    void cloneSendsInStoredOrder();
     void countryListSplit_data();
     void countryListSplit();
     void olderServer();
@@ -331,6 +333,63 @@ void TestSecurityConfig::cloneIsIndependent()
             QCOMPARE(copied->name(), original->name());
         }
     }
+}
+
+void TestSecurityConfig::cloneSendsInStoredOrder_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("added");
+    QTest::newRow("ascending") << QStringList{"CORP\\a", "CORP\\b", "CORP\\c", "CORP\\d"} << QStringList();
+    QTest::newRow("descending") << QStringList{"d", "c", "b", "a"} << QStringList();
+    QTest::newRow("mixed") << QStringList{"b", "d", "a", "c"} << QStringList();
+    QTest::newRow("a name twice") << QStringList{"a", "b", "b", "c"} << QStringList();
+    QTest::newRow("one") << QStringList{"a"} << QStringList();
+    QTest::newRow("none") << QStringList() << QStringList();
+    QTest::newRow("added after the load") << QStringList{"a", "c"} << QStringList{"b", "0"};
+}
+
+// A copy of a loaded configuration sends its own rules (edited after the
+// copy was made) in the order the original sends them: the server's, then
+// what was added.
+void TestSecurityConfig::cloneSendsInStoredOrder()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, added);
+    wire::ServerConfig record;
+    for (int i = 0; i < stored.size(); ++i) {
+        wire::LogonHours r;
+        r.__set_name(stored.at(i).toStdString());
+        r.__set_lastUpdated(100 + i);
+        record.logonHours.push_back(r);
+    }
+    const QServerConfigPtr loaded = QServerConfig::fromThrift(record);
+    if (!added.isEmpty()) {
+        QList<QLogonHoursPtr> list = loaded->logonHours();
+        for (const QString& name : added)
+            list.append(rule(name));
+        loaded->setLogonHours(list);
+    }
+    const auto sent = [](const QServerConfigPtr& config) {
+        QList<std::pair<QString, qint64>> rules;
+        for (const wire::LogonHours& r : QServerConfig::toThrift(config).logonHours)
+            rules.append({QString::fromStdString(r.name), r.lastUpdated});
+        return rules;
+    };
+    const auto original = sent(loaded);
+    QCOMPARE(original.size(), stored.size() + added.size());
+    for (int i = 0; i < stored.size(); ++i)
+        QCOMPARE(original.at(i), std::make_pair(stored.at(i), qint64(100 + i)));
+
+    const QServerConfigPtr copy = loaded->clone();
+    QCOMPARE(sent(copy), original);
+    // The copy's rules are the ones it sends.
+    for (const QLogonHoursPtr& r : copy->logonHours())
+        r->setLastUpdated(r->lastUpdated() + 1000);
+    const auto copied = sent(copy);
+    QCOMPARE(copied.size(), original.size());
+    for (int i = 0; i < copied.size(); ++i)
+        QCOMPARE(copied.at(i), std::make_pair(original.at(i).first, original.at(i).second + 1000));
+    QCOMPARE(sent(loaded), original);
 }
 
 void TestSecurityConfig::countryListSplit_data()

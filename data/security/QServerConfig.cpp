@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QVector>
 #include <QStringView>
 
 #include <algorithm>
@@ -143,15 +142,26 @@ QList<QSharedPointer<T>> sameOrder(const QList<QSharedPointer<T>>& order, const 
             return result;
         }
     }
-    QHash<const T*, QVector<int>> places;
-    places.reserve(from.size());
-    for (int i = from.size() - 1; i >= 0; --i)
-        places[from.at(i).data()].append(i);
+    // The places of the entries of `from`, by entry and place; an entry
+    // listed twice (the same object) takes its places in turn.
+    const auto address = [](const QSharedPointer<T>& entry) { return reinterpret_cast<quintptr>(entry.data()); };
+    std::vector<std::pair<quintptr, int>> places;
+    places.reserve(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+        places.emplace_back(address(from.at(i)), i);
+    std::sort(places.begin(), places.end());
     QList<QSharedPointer<T>> result;
     result.reserve(order.size());
     for (const QSharedPointer<T>& entry : order) {
-        QVector<int>& at = places[entry.data()];
-        result.append(to.at(at.takeLast()));
+        const quintptr key = address(entry);
+        auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(key, -1));
+        while (at != places.end() && at->first == key && at->second < 0)
+            ++at;
+        if (at == places.end() || at->first != key)
+            continue;
+        result.append(to.at(at->second));
+        // Taken: still before the places of the entry not taken yet.
+        at->second = -1;
     }
     return result;
 }

@@ -142,26 +142,42 @@ QList<QSharedPointer<T>> sameOrder(const QList<QSharedPointer<T>>& order, const 
             return result;
         }
     }
-    // The places of the entries of `from`, by entry and place; an entry
-    // listed twice (the same object) takes its places in turn.
+    // The places of the entries of `from`, found by the entries' addresses
+    // in a table of open addressing (no allocation per entry): each slot
+    // holds an entry's first place, `next` its further ones (an entry listed
+    // twice, the same object, takes its places in turn), `taken` the next
+    // place to hand out.
     const auto address = [](const QSharedPointer<T>& entry) { return reinterpret_cast<quintptr>(entry.data()); };
-    std::vector<std::pair<quintptr, int>> places;
-    places.reserve(static_cast<std::size_t>(size));
-    for (int i = 0; i < size; ++i)
-        places.emplace_back(address(from.at(i)), i);
-    std::sort(places.begin(), places.end());
+    std::size_t capacity = 16;
+    while (capacity < 2 * static_cast<std::size_t>(size))
+        capacity <<= 1;
+    const std::size_t mask = capacity - 1;
+    std::vector<int> table(capacity, -1);
+    std::vector<int> next(static_cast<std::size_t>(size), -1);
+    std::vector<int> taken(static_cast<std::size_t>(size), -1);
+    const auto slotOf = [&](quintptr key) {
+        std::size_t slot = static_cast<std::size_t>((static_cast<quint64>(key) * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+        while (table[slot] != -1 && address(from.at(table[slot])) != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    };
+    for (int i = size - 1; i >= 0; --i) {
+        const std::size_t slot = slotOf(address(from.at(i)));
+        next[static_cast<std::size_t>(i)] = table[slot];
+        table[slot] = i;
+        taken[static_cast<std::size_t>(i)] = i;
+    }
     QList<QSharedPointer<T>> result;
     result.reserve(order.size());
     for (const QSharedPointer<T>& entry : order) {
-        const quintptr key = address(entry);
-        auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(key, -1));
-        while (at != places.end() && at->first == key && at->second < 0)
-            ++at;
-        if (at == places.end() || at->first != key)
+        const int first = table[slotOf(address(entry))];
+        if (first < 0)
             continue;
-        result.append(to.at(at->second));
-        // Taken: still before the places of the entry not taken yet.
-        at->second = -1;
+        const int place = taken[static_cast<std::size_t>(first)];
+        if (place < 0)
+            continue;
+        taken[static_cast<std::size_t>(first)] = next[static_cast<std::size_t>(place)];
+        result.append(to.at(place));
     }
     return result;
 }

@@ -339,13 +339,16 @@ void TestSecurityConfig::cloneSendsInStoredOrder_data()
 {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QStringList>("added");
-    QTest::newRow("ascending") << QStringList{"CORP\\a", "CORP\\b", "CORP\\c", "CORP\\d"} << QStringList();
-    QTest::newRow("descending") << QStringList{"d", "c", "b", "a"} << QStringList();
-    QTest::newRow("mixed") << QStringList{"b", "d", "a", "c"} << QStringList();
-    QTest::newRow("a name twice") << QStringList{"a", "b", "b", "c"} << QStringList();
-    QTest::newRow("one") << QStringList{"a"} << QStringList();
-    QTest::newRow("none") << QStringList() << QStringList();
-    QTest::newRow("added after the load") << QStringList{"a", "c"} << QStringList{"b", "0"};
+    QTest::addColumn<bool>("oneRuleTwice");
+    QTest::newRow("ascending") << QStringList{"CORP\\a", "CORP\\b", "CORP\\c", "CORP\\d"} << QStringList()
+                               << false;
+    QTest::newRow("descending") << QStringList{"d", "c", "b", "a"} << QStringList() << false;
+    QTest::newRow("mixed") << QStringList{"b", "d", "a", "c"} << QStringList() << false;
+    QTest::newRow("a name twice") << QStringList{"a", "b", "b", "c"} << QStringList() << false;
+    QTest::newRow("one") << QStringList{"a"} << QStringList() << false;
+    QTest::newRow("none") << QStringList() << QStringList() << false;
+    QTest::newRow("added after the load") << QStringList{"a", "c"} << QStringList{"b", "0"} << false;
+    QTest::newRow("one rule listed twice") << QStringList{"b", "d", "a", "c"} << QStringList{"e"} << true;
 }
 
 // A copy of a loaded configuration sends its own rules (edited after the
@@ -355,6 +358,7 @@ void TestSecurityConfig::cloneSendsInStoredOrder()
 {
     QFETCH(QStringList, stored);
     QFETCH(QStringList, added);
+    QFETCH(bool, oneRuleTwice);
     wire::ServerConfig record;
     for (int i = 0; i < stored.size(); ++i) {
         wire::LogonHours r;
@@ -367,6 +371,9 @@ void TestSecurityConfig::cloneSendsInStoredOrder()
         QList<QLogonHoursPtr> list = loaded->logonHours();
         for (const QString& name : added)
             list.append(rule(name));
+        // The same rule object in two places of the list.
+        if (oneRuleTwice)
+            list.insert(1, list.last());
         loaded->setLogonHours(list);
     }
     const auto sent = [](const QServerConfigPtr& config) {
@@ -376,19 +383,26 @@ void TestSecurityConfig::cloneSendsInStoredOrder()
         return rules;
     };
     const auto original = sent(loaded);
-    QCOMPARE(original.size(), stored.size() + added.size());
+    QCOMPARE(original.size(), stored.size() + added.size() + (oneRuleTwice ? 1 : 0));
     for (int i = 0; i < stored.size(); ++i)
         QCOMPARE(original.at(i), std::make_pair(stored.at(i), qint64(100 + i)));
 
     const QServerConfigPtr copy = loaded->clone();
     QCOMPARE(sent(copy), original);
-    // The copy's rules are the ones it sends.
-    for (const QLogonHoursPtr& r : copy->logonHours())
-        r->setLastUpdated(r->lastUpdated() + 1000);
+    // The copy's rules, each its own object, are the ones it sends, each once.
+    std::multiset<std::pair<QString, qint64>> shown;
+    qint64 step = 0;
+    for (const QLogonHoursPtr& r : copy->logonHours()) {
+        step += 1000;
+        r->setLastUpdated(r->lastUpdated() + step);
+        shown.emplace(r->name(), r->lastUpdated());
+    }
     const auto copied = sent(copy);
     QCOMPARE(copied.size(), original.size());
     for (int i = 0; i < copied.size(); ++i)
-        QCOMPARE(copied.at(i), std::make_pair(original.at(i).first, original.at(i).second + 1000));
+        QCOMPARE(copied.at(i).first, original.at(i).first);
+    const std::multiset<std::pair<QString, qint64>> sentRules(copied.cbegin(), copied.cend());
+    QVERIFY(sentRules == shown);
     QCOMPARE(sent(loaded), original);
 }
 

@@ -30,10 +30,15 @@ thread_local bool t_inSlice = false;
 
 } // namespace
 
+// Longer texts are kept by no table: what it holds stays small whatever a
+// reply carries.
+constexpr std::size_t kLongestTextKept = 1024;
+
 // The texts a list conversion has converted, by their UTF-8 bytes: a fixed
 // table of slots chosen by a hash of the bytes, a text replacing the one in
 // its slot. Its size is fixed whatever the list holds, and a list of texts
 // that never repeat costs a hash and a comparison per text.
+
 class RepeatedTextScope::Texts {
 public:
     QString text(const std::string& wire)
@@ -47,8 +52,42 @@ public:
         return slot.text;
     }
 
+    // A list of such texts (the groups of an access control, repeated by
+    // many records), the one QStringList shared by the records that repeat
+    // it. Lists too long for a table are made entry by entry.
+    QStringList list(const std::vector<std::string>& wire)
+    {
+        std::size_t bytes = 0;
+        std::uint64_t h = wire.size();
+        for (const std::string& entry : wire) {
+            bytes += entry.size();
+            h = h * 0x9e3779b97f4a7c15ULL + slotOf(entry) + 1;
+        }
+        if (wire.size() > kLongestListKept || bytes > kListBytesKept)
+            return makeList(wire);
+        ListSlot& slot = m_lists[static_cast<std::size_t>((h ^ (h >> 29)) % kListSlots)];
+        if (slot.filled && slot.key == wire)
+            return slot.list;
+        slot.list = makeList(wire);
+        slot.key = wire;
+        slot.filled = true;
+        return slot.list;
+    }
+
 private:
     static constexpr std::size_t kSlots = 256;
+    static constexpr std::size_t kListSlots = 64;
+    static constexpr std::size_t kLongestListKept = 16;
+    static constexpr std::size_t kListBytesKept = 1024;
+
+    QStringList makeList(const std::vector<std::string>& wire)
+    {
+        QStringList made;
+        made.reserve(static_cast<int>(wire.size()));
+        for (const std::string& entry : wire)
+            made.append(entry.empty() || entry.size() > kLongestTextKept ? fromWireText(entry) : text(entry));
+        return made;
+    }
 
     // The slot of a text: from its length and its first and last eight
     // bytes, which tell apart the names and paths a list repeats at a small
@@ -75,6 +114,12 @@ private:
         QString text;
     };
     std::array<Slot, kSlots> m_slots;
+    struct ListSlot {
+        bool filled = false;
+        std::vector<std::string> key;
+        QStringList list;
+    };
+    std::array<ListSlot, kListSlots> m_lists;
 };
 
 namespace {
@@ -170,10 +215,7 @@ QStringList toQStringList(const std::vector<std::string>& list)
 
 RepeatedText repeatedWireText(const std::string& text)
 {
-    // Long texts are kept by no table: what it holds stays small whatever
-    // a reply carries.
-    constexpr std::size_t longestKept = 1024;
-    if (text.empty() || text.size() > longestKept)
+    if (text.empty() || text.size() > detail::kLongestTextKept)
         return RepeatedText(fromWireText(text));
     detail::RepeatedTextScope::Texts* texts = detail::RepeatedTextScope::current();
     return RepeatedText(texts ? texts->text(text) : fromWireText(text));
@@ -181,6 +223,10 @@ RepeatedText repeatedWireText(const std::string& text)
 
 QStringList toRepeatedQStringList(const std::vector<std::string>& list)
 {
+    if (list.empty())
+        return QStringList();
+    if (detail::RepeatedTextScope::Texts* texts = detail::RepeatedTextScope::current())
+        return texts->list(list);
     QStringList result;
     result.reserve(static_cast<int>(list.size()));
     for (const std::string& entry : list)

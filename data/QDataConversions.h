@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,10 +52,33 @@ namespace veltrano::data {
 // own per field and record.
 // QString::fromUtf8 drops a byte-order mark at the start; the server's text
 // keeps it, so it is put back (a text is the server's, not a file's).
+namespace detail {
+
+// Whether the bytes are all below 0x80, eight at a time.
+inline bool isAsciiText(const char* data, std::size_t size)
+{
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + sizeof high <= size; i += sizeof high) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= static_cast<unsigned char>(data[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace detail
+
 inline QString fromWireText(const std::string& text)
 {
     if (text.empty())
         return QStringLiteral("");
+    // Most texts are plain ASCII, which reads the same as Latin-1 and needs
+    // no decoder (a byte-order mark is not ASCII).
+    if (detail::isAsciiText(text.data(), text.size()))
+        return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
     static constexpr char kMark[] = "\xEF\xBB\xBF";
     if (text.size() >= 3 && text.compare(0, 3, kMark) == 0) {
         std::size_t marks = 0;

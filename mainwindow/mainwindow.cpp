@@ -5,6 +5,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "aboutdialog.h"
+#include "lazysvgicon.h"
 #include "Page.h"
 #include "PollTimer.h"
 #include "RejectedInput.h"
@@ -359,22 +360,23 @@ void MainWindow::initSideBar()
     SideBar* bar = ui->m_sideBar;
     bar->updateActionHeightForFont(70);
 
-    m_sideBarServerAction = bar->addAction(QStringLiteral("Server"), QIcon(QStringLiteral(":/icons/server")));
+    // The pictures are read when the bar first paints them.
+    m_sideBarServerAction = bar->addAction(QStringLiteral("Server"), lazySvgIcon(QStringLiteral(":/icons/server")));
 
-    m_sideBarGatewayAction = bar->addAction(QStringLiteral("Gateway"), QIcon(QStringLiteral(":/icons/gateway")));
+    m_sideBarGatewayAction = bar->addAction(QStringLiteral("Gateway"), lazySvgIcon(QStringLiteral(":/icons/gateway")));
     m_sideBarGatewayAction->setEnabled(ctx->isGatewaySupported());
 
     m_sideBarWebAccessAction =
-        bar->addAction(QStringLiteral("WebAccess"), QIcon(QStringLiteral(":/icons/webaccess")));
+        bar->addAction(QStringLiteral("WebAccess"), lazySvgIcon(QStringLiteral(":/icons/webaccess")));
     m_sideBarWebAccessAction->setEnabled(ctx->isWebAccessSupported());
 
-    m_sideBarUsersAction = bar->addAction(QStringLiteral("Users"), QIcon(QStringLiteral(":/icons/usermgmt")));
+    m_sideBarUsersAction = bar->addAction(QStringLiteral("Users"), lazySvgIcon(QStringLiteral(":/icons/usermgmt")));
 
-    m_sideBarBastorinAction = bar->addAction(QStringLiteral("Bastorin"), QIcon(QStringLiteral(":/icons/bastorin")));
+    m_sideBarBastorinAction = bar->addAction(QStringLiteral("Bastorin"), lazySvgIcon(QStringLiteral(":/icons/bastorin")));
     m_sideBarBastorinAction->setVisible(ctx->isBastorinSupported());
 
     m_sideBarWebClientAction =
-        bar->addAction(QStringLiteral("WebClient"), QIcon(QStringLiteral(":/icons/webclient")));
+        bar->addAction(QStringLiteral("WebClient"), lazySvgIcon(QStringLiteral(":/icons/webclient")));
     m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
 
     // Assistive technology reads each entry by the area's full name.

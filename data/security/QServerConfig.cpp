@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QVector>
 #include <QStringView>
 
 #include <algorithm>
@@ -98,6 +97,10 @@ QList<QSharedPointer<T>> deepCopy(const QList<QSharedPointer<T>>& list)
 template <typename T>
 QList<QSharedPointer<T>> sendingOrder(const QList<QSharedPointer<T>>& before, const QList<QSharedPointer<T>>& given)
 {
+    // A list set for the first time (a conversion), or set again as it is
+    // sent, goes in the order given.
+    if (before.isEmpty() || before == given)
+        return given;
     QHash<const T*, int> left;
     left.reserve(given.size());
     for (const QSharedPointer<T>& entry : given)
@@ -122,15 +125,59 @@ template <typename T>
 QList<QSharedPointer<T>> sameOrder(const QList<QSharedPointer<T>>& order, const QList<QSharedPointer<T>>& from,
                                    const QList<QSharedPointer<T>>& to)
 {
-    QHash<const T*, QVector<int>> places;
-    places.reserve(from.size());
-    for (int i = from.size() - 1; i >= 0; --i)
-        places[from.at(i).data()].append(i);
+    // The orders a list has after a load: as shown (the order of `from`), or
+    // turned round (a list the server keeps ascending is shown descending).
+    const int size = from.size();
+    if (order.size() == size && to.size() == size) {
+        if (order == from)
+            return to;
+        bool reversed = true;
+        for (int i = 0; i < size && reversed; ++i)
+            reversed = order.at(i).data() == from.at(size - 1 - i).data();
+        if (reversed) {
+            QList<QSharedPointer<T>> result;
+            result.reserve(size);
+            for (int i = size - 1; i >= 0; --i)
+                result.append(to.at(i));
+            return result;
+        }
+    }
+    // The places of the entries of `from`, found by the entries' addresses
+    // in a table of open addressing (no allocation per entry): each slot
+    // holds an entry's first place, `next` its further ones (an entry listed
+    // twice, the same object, takes its places in turn), `taken` the next
+    // place to hand out.
+    const auto address = [](const QSharedPointer<T>& entry) { return reinterpret_cast<quintptr>(entry.data()); };
+    std::size_t capacity = 16;
+    while (capacity < 2 * static_cast<std::size_t>(size))
+        capacity <<= 1;
+    const std::size_t mask = capacity - 1;
+    std::vector<int> table(capacity, -1);
+    std::vector<int> next(static_cast<std::size_t>(size), -1);
+    std::vector<int> taken(static_cast<std::size_t>(size), -1);
+    const auto slotOf = [&](quintptr key) {
+        std::size_t slot = static_cast<std::size_t>((static_cast<quint64>(key) * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+        while (table[slot] != -1 && address(from.at(table[slot])) != key)
+            slot = (slot + 1) & mask;
+        return slot;
+    };
+    for (int i = size - 1; i >= 0; --i) {
+        const std::size_t slot = slotOf(address(from.at(i)));
+        next[static_cast<std::size_t>(i)] = table[slot];
+        table[slot] = i;
+        taken[static_cast<std::size_t>(i)] = i;
+    }
     QList<QSharedPointer<T>> result;
     result.reserve(order.size());
     for (const QSharedPointer<T>& entry : order) {
-        QVector<int>& at = places[entry.data()];
-        result.append(to.at(at.takeLast()));
+        const int first = table[slotOf(address(entry))];
+        if (first < 0)
+            continue;
+        const int place = taken[static_cast<std::size_t>(first)];
+        if (place < 0)
+            continue;
+        taken[static_cast<std::size_t>(first)] = next[static_cast<std::size_t>(place)];
+        result.append(to.at(place));
     }
     return result;
 }

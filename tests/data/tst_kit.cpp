@@ -172,8 +172,13 @@ void TestKit::stringLists()
 // shared code; an empty one changed later changes no other.
 void TestKit::wireTexts()
 {
-    for (const std::string& wire : {std::string(), std::string("a"), std::string("\xc3\xa4\xc3\xb6"),
-                                    std::string(40, 'x')}) {
+    // ASCII throughout, and texts with a byte above 0x7F at either end of an
+    // eight-byte step, alone (not UTF-8) or after a NUL byte.
+    for (const std::string& wire :
+         {std::string(), std::string("a"), std::string("\xc3\xa4\xc3\xb6"), std::string(40, 'x'),
+          std::string("abcdefg\xc3\xa4"), std::string(8, 'a') + "\xc3\xa4", std::string(15, 'a') + "\x80",
+          std::string("\x80"), std::string("\xff") + std::string(16, 'a'), std::string("a\0b\x7f", 4),
+          std::string("a\0\xc3\xa4", 4)}) {
         const QString expected = QString::fromStdString(wire);
         for (const QString& text : {fromWireText(wire), sharedWireCode(wire)}) {
             QCOMPARE(text, expected);
@@ -648,7 +653,13 @@ void TestKit::repeatedTexts()
     std::vector<WireTexts> list;
     for (int i = 0; i < records; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        list.push_back(WireTexts{wire[(at * 7) % count], {wire[at % count], wire[(at + 1) % count]}});
+        // Lists of none to three names that records repeat, a few longer
+        // than a table keeps.
+        std::vector<std::string> names;
+        const std::size_t length = at % 13 == 12 ? 20 : at % 4;
+        for (std::size_t n = 0; n < length; ++n)
+            names.push_back(wire[(at / 4 + n) % count]);
+        list.push_back(WireTexts{wire[(at * 7) % count], names});
     }
     const QList<QSharedPointer<RepeatedTexts>> converted = convertFromThriftList<RepeatedTexts>(list);
     QCOMPARE(converted.size(), records);
@@ -659,12 +670,20 @@ void TestKit::repeatedTexts()
         QVERIFY(!got.text.isNull());
         QCOMPARE(got.names, toQStringList(record.names));
     }
-    // Each record's text is its own value.
+    // Each record's text and list are its own values.
     const QString first = converted.at(0)->text;
     converted.at(0)->text += QLatin1String("changed");
     for (int i = 1; i < records; ++i) {
         if (list[static_cast<std::size_t>(i)].text == list[0].text)
             QCOMPARE(converted.at(i)->text, first);
+    }
+    const int withNames = 1;
+    const QStringList names = converted.at(withNames)->names;
+    converted.at(withNames)->names.append(QStringLiteral("changed"));
+    converted.at(withNames)->names.first() += QLatin1String("changed");
+    for (int i = 0; i < records; ++i) {
+        if (i != withNames && list[static_cast<std::size_t>(i)].names == list[withNames].names)
+            QCOMPARE(converted.at(i)->names, names);
     }
     // Outside a list the same.
     for (const std::string& text : wire)

@@ -126,6 +126,8 @@ private slots:
     void equality_data();
     void equality();
     void cloneIsIndependent();
+    void cloneSendsInStoredOrder_data();
+    void cloneSendsInStoredOrder();
     void countryListSplit_data();
     void countryListSplit();
     void olderServer();
@@ -331,6 +333,77 @@ void TestSecurityConfig::cloneIsIndependent()
             QCOMPARE(copied->name(), original->name());
         }
     }
+}
+
+void TestSecurityConfig::cloneSendsInStoredOrder_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<bool>("oneRuleTwice");
+    QTest::newRow("ascending") << QStringList{"CORP\\a", "CORP\\b", "CORP\\c", "CORP\\d"} << QStringList()
+                               << false;
+    QTest::newRow("descending") << QStringList{"d", "c", "b", "a"} << QStringList() << false;
+    QTest::newRow("mixed") << QStringList{"b", "d", "a", "c"} << QStringList() << false;
+    QTest::newRow("a name twice") << QStringList{"a", "b", "b", "c"} << QStringList() << false;
+    QTest::newRow("one") << QStringList{"a"} << QStringList() << false;
+    QTest::newRow("none") << QStringList() << QStringList() << false;
+    QTest::newRow("added after the load") << QStringList{"a", "c"} << QStringList{"b", "0"} << false;
+    QTest::newRow("one rule listed twice") << QStringList{"b", "d", "a", "c"} << QStringList{"e"} << true;
+}
+
+// A copy of a loaded configuration sends its own rules (edited after the
+// copy was made) in the order the original sends them: the server's, then
+// what was added.
+void TestSecurityConfig::cloneSendsInStoredOrder()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, added);
+    QFETCH(bool, oneRuleTwice);
+    wire::ServerConfig record;
+    for (int i = 0; i < stored.size(); ++i) {
+        wire::LogonHours r;
+        r.__set_name(stored.at(i).toStdString());
+        r.__set_lastUpdated(100 + i);
+        record.logonHours.push_back(r);
+    }
+    const QServerConfigPtr loaded = QServerConfig::fromThrift(record);
+    if (!added.isEmpty()) {
+        QList<QLogonHoursPtr> list = loaded->logonHours();
+        for (const QString& name : added)
+            list.append(rule(name));
+        // The same rule object in two places of the list.
+        if (oneRuleTwice)
+            list.insert(1, list.last());
+        loaded->setLogonHours(list);
+    }
+    const auto sent = [](const QServerConfigPtr& config) {
+        QList<std::pair<QString, qint64>> rules;
+        for (const wire::LogonHours& r : QServerConfig::toThrift(config).logonHours)
+            rules.append({QString::fromStdString(r.name), r.lastUpdated});
+        return rules;
+    };
+    const auto original = sent(loaded);
+    QCOMPARE(original.size(), stored.size() + added.size() + (oneRuleTwice ? 1 : 0));
+    for (int i = 0; i < stored.size(); ++i)
+        QCOMPARE(original.at(i), std::make_pair(stored.at(i), qint64(100 + i)));
+
+    const QServerConfigPtr copy = loaded->clone();
+    QCOMPARE(sent(copy), original);
+    // The copy's rules, each its own object, are the ones it sends, each once.
+    std::multiset<std::pair<QString, qint64>> shown;
+    qint64 step = 0;
+    for (const QLogonHoursPtr& r : copy->logonHours()) {
+        step += 1000;
+        r->setLastUpdated(r->lastUpdated() + step);
+        shown.emplace(r->name(), r->lastUpdated());
+    }
+    const auto copied = sent(copy);
+    QCOMPARE(copied.size(), original.size());
+    for (int i = 0; i < copied.size(); ++i)
+        QCOMPARE(copied.at(i).first, original.at(i).first);
+    const std::multiset<std::pair<QString, qint64>> sentRules(copied.cbegin(), copied.cend());
+    QVERIFY(sentRules == shown);
+    QCOMPARE(sent(loaded), original);
 }
 
 void TestSecurityConfig::countryListSplit_data()

@@ -38,6 +38,8 @@
 //                        the first one shown again at the end
 //   click <object name>  the shown button of that name clicked (a dialog it
 //                        opens runs the next steps)
+//   focus <object name>  the focus put on the widget of that name (its tabs
+//                        and page shown first), as Tab would put it there
 //   size                 the active window's size, the least size it asks
 //                        for and the screen's
 //   contrast             every shown label and line edit of the active
@@ -204,6 +206,8 @@ private:
             shootTabs(activeWindow(), step.argument);
         } else if (step.verb == QLatin1String("click")) {
             click(step);
+        } else if (step.verb == QLatin1String("focus")) {
+            focusOn(step);
         } else if (step.verb == QLatin1String("size")) {
             printSize();
         } else if (step.verb == QLatin1String("contrast")) {
@@ -314,6 +318,21 @@ private:
         std::printf("click %s\n", qPrintable(describe(button)));
         std::fflush(stdout);
         button->click();
+    }
+
+    void focusOn(const Step& step)
+    {
+        QWidget* window = activeWindow();
+        QWidget* widget = window ? window->findChild<QWidget*>(step.argument) : nullptr;
+        reveal(widget);
+        if (!widget || !widget->isVisible()) {
+            std::fprintf(stderr, "line %d: no shown widget %s\n", step.line, qPrintable(step.argument));
+            failed_ = true;
+            return;
+        }
+        widget->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        report(QStringLiteral("focus"), step);
     }
 
     // Shows the stacked pages and tabs that hold `widget`.

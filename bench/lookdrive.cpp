@@ -30,6 +30,21 @@
 //                        it: every shown object of its accessibility tree
 //                        that takes the focus, with its role, name and
 //                        description
+//   page <n>             the side bar's n-th shown entry selected (from 0),
+//                        as a click on it would
+//   tabs <name>          a picture of every tab of the shown tab widgets
+//                        of the active window (nested ones too), as
+//                        <name>-<tab>-<tab>.png, each tab shown in turn and
+//                        the first one shown again at the end
+//   click <object name>  the shown button of that name clicked (a dialog it
+//                        opens runs the next steps)
+//   focus <object name>  the focus put on the widget of that name (its tabs
+//                        and page shown first), as Tab would put it there
+//   size                 the active window's size, the least size it asks
+//                        for and the screen's
+//   contrast             every shown label and line edit of the active
+//                        window whose text is below 4.5:1 against what is
+//                        behind it, by their palettes
 //
 // QUORVANE_LOOK_LONG_POLICY=1 adds a server policy with longer texts (a
 // long name, several groups and servers) to the gateway's and the web
@@ -44,6 +59,8 @@
 
 #include "ConsoleWindow.h"
 #include "LookStyle.h"
+#include "sidebar.h"
+#include "statuscolours.h"
 #include "StandinLongNames.h"
 #include "StandinServer.h"
 #include "StartupLocale.h"
@@ -51,6 +68,7 @@
 #include "webclient/WebClientStandin.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -60,6 +78,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -180,10 +200,217 @@ private:
             printChain();
         } else if (step.verb == QLatin1String("names")) {
             printNames();
+        } else if (step.verb == QLatin1String("page")) {
+            selectPage(step);
+        } else if (step.verb == QLatin1String("tabs")) {
+            shootTabs(activeWindow(), step.argument);
+        } else if (step.verb == QLatin1String("click")) {
+            click(step);
+        } else if (step.verb == QLatin1String("focus")) {
+            focusOn(step);
+        } else if (step.verb == QLatin1String("size")) {
+            printSize();
+        } else if (step.verb == QLatin1String("contrast")) {
+            printContrast();
         } else {
             std::fprintf(stderr, "line %d: unknown step %s\n", step.line, qPrintable(step.verb));
             failed_ = true;
         }
+    }
+
+    static QWidget* activeWindow()
+    {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        if (QWidget* window = QApplication::activeWindow())
+            return window;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits("QMainWindow"))
+                return widget;
+        }
+        return nullptr;
+    }
+
+    void selectPage(const Step& step)
+    {
+        QWidget* window = activeWindow();
+        auto* bar = window ? window->findChild<SideBar*>() : nullptr;
+        const QList<QAction*> shown = bar ? bar->shownActions() : QList<QAction*>();
+        QAction* entry = shown.value(step.argument.toInt());
+        if (!entry || !entry->isEnabled()) {
+            std::fprintf(stderr, "line %d: no page %s to select\n", step.line, qPrintable(step.argument));
+            failed_ = true;
+            return;
+        }
+        bar->selectAction(entry);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        std::printf("page %s \"%s\"\n", qPrintable(step.argument), qPrintable(entry->text()));
+        std::fflush(stdout);
+    }
+
+    // Each tab of the shown tab widgets under `root` in turn, pictured,
+    // with the tab widgets shown inside each tab.
+    void shootTabs(QWidget* root, const QString& name)
+    {
+        if (!root)
+            return;
+        QList<QTabWidget*> outer;
+        for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
+                continue;
+            // Only the outermost shown ones: an inner one is reached
+            // through its own tab.
+            bool inner = false;
+            for (QWidget* up = tabs->parentWidget(); up && up != root; up = up->parentWidget()) {
+                if (qobject_cast<QTabWidget*>(up))
+                    inner = true;
+            }
+            if (!inner)
+                outer.append(tabs);
+        }
+        if (outer.isEmpty()) {
+            shoot(name);
+            return;
+        }
+        for (int t = 0; t < outer.size(); ++t) {
+            QTabWidget* tabs = outer.at(t);
+            const QString prefix = outer.size() == 1 ? name : QStringLiteral("%1-w%2").arg(name).arg(t);
+            const int first = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                    continue;
+                tabs->setCurrentIndex(i);
+                for (int k = 0; k < 5; ++k)
+                    QApplication::processEvents();
+                const QString tabName = QStringLiteral("%1-%2").arg(prefix).arg(i);
+                std::printf("tab %s \"%s\"\n", qPrintable(tabName), qPrintable(tabs->tabText(i)));
+                std::fflush(stdout);
+                shootTabs(tabs->widget(i), tabName);
+            }
+            tabs->setCurrentIndex(first);
+        }
+    }
+
+    void click(const Step& step)
+    {
+        QWidget* window = activeWindow();
+        QAbstractButton* button = nullptr;
+        if (window) {
+            for (QAbstractButton* candidate : window->findChildren<QAbstractButton*>(step.argument)) {
+                if (candidate->isVisible())
+                    button = candidate;
+            }
+        }
+        if (!button && window) {
+            // A button on a tab not shown: its tabs (and page) are shown
+            // first, as the user would open them.
+            button = window->findChild<QAbstractButton*>(step.argument);
+            reveal(button);
+            if (button && !button->isVisible())
+                button = nullptr;
+        }
+        if (!button) {
+            std::fprintf(stderr, "line %d: no shown button %s\n", step.line, qPrintable(step.argument));
+            failed_ = true;
+            return;
+        }
+        std::printf("click %s\n", qPrintable(describe(button)));
+        std::fflush(stdout);
+        button->click();
+    }
+
+    void focusOn(const Step& step)
+    {
+        QWidget* window = activeWindow();
+        QWidget* widget = window ? window->findChild<QWidget*>(step.argument) : nullptr;
+        reveal(widget);
+        if (!widget || !widget->isVisible()) {
+            std::fprintf(stderr, "line %d: no shown widget %s\n", step.line, qPrintable(step.argument));
+            failed_ = true;
+            return;
+        }
+        widget->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        report(QStringLiteral("focus"), step);
+    }
+
+    // Shows the stacked pages and tabs that hold `widget`.
+    static void reveal(QWidget* widget)
+    {
+        if (!widget)
+            return;
+        QWidget* child = widget;
+        for (QWidget* up = widget->parentWidget(); up; child = up, up = up->parentWidget()) {
+            if (auto* stack = qobject_cast<QStackedWidget*>(up)) {
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    tabs->setCurrentWidget(child);
+                else
+                    stack->setCurrentWidget(child);
+            }
+        }
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    static void printSize()
+    {
+        QWidget* window = activeWindow();
+        if (!window)
+            return;
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        std::printf("size of \"%s\": %dx%d, least %dx%d, screen %dx%d%s\n", qPrintable(window->windowTitle()),
+                    window->width(), window->height(), window->minimumSizeHint().width(),
+                    window->minimumSizeHint().height(), screen.width(), screen.height(),
+                    window->minimumSizeHint().width() > screen.width() ? "  <-- wider than the screen" : "");
+        std::fflush(stdout);
+    }
+
+    // The colour behind `widget`: its own base where it draws one, else the
+    // window colour of the nearest widget that fills its background.
+    static QColor behind(const QWidget* widget, QPalette::ColorRole own)
+    {
+        if (own == QPalette::Base)
+            return widget->palette().color(QPalette::Base);
+        for (const QWidget* up = widget; up; up = up->parentWidget()) {
+            if (up->autoFillBackground() || up->isWindow())
+                return up->palette().color(up->backgroundRole());
+        }
+        return widget->palette().color(QPalette::Window);
+    }
+
+    static void printContrast()
+    {
+        QWidget* window = activeWindow();
+        if (!window)
+            return;
+        std::printf("contrast in \"%s\":\n", qPrintable(window->windowTitle()));
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            QString text;
+            QColor front;
+            QColor back;
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                text = label->text();
+                const QPalette::ColorGroup group = label->isEnabled() ? QPalette::Active : QPalette::Disabled;
+                front = label->palette().color(group, label->foregroundRole());
+                back = behind(label, QPalette::Window);
+            } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                text = edit->text();
+                const QPalette::ColorGroup group = edit->isEnabled() ? QPalette::Active : QPalette::Disabled;
+                front = edit->palette().color(group, QPalette::Text);
+                back = edit->palette().color(group, QPalette::Base);
+            }
+            if (text.trimmed().isEmpty())
+                continue;
+            const qreal ratio = veltrano::gui::contrastRatio(front, back);
+            if (ratio < 4.5) {
+                std::printf("  %.2f:1 %s on %s: %s%s\n", ratio, qPrintable(front.name()), qPrintable(back.name()),
+                            qPrintable(describe(widget)), widget->isEnabled() ? "" : " (disabled)");
+            }
+        }
+        std::fflush(stdout);
     }
 
     static void printNames()
@@ -227,6 +454,9 @@ private:
 
     static QWidget* focused()
     {
+        // An open menu takes the keys, as it grabs the keyboard.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup;
         if (QWidget* widget = QApplication::focusWidget())
             return widget;
         if (QWidget* modal = QApplication::activeModalWidget())

@@ -2,6 +2,7 @@
 
 #include "certificaterendering.h"
 #include "refusalline.h"
+#include "statuscolours.h"
 #include "ui_connectdialog.h"
 #include "dialogflags.h"
 
@@ -74,6 +75,7 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
         renderSvgToPixmap(QStringLiteral(":/icons/veltrano-vertical.svg"), this, 60, 142));
     m_ui->m_port->setInputMask(QStringLiteral("00000"));
     m_ui->m_errorLabel->hide();
+    m_ui->m_errorLabel->setStyleSheet(statusStyleSheet(m_ui->m_errorLabel, StatusTone::Error));
     m_passwordNote = std::make_unique<RefusalLine>(m_ui->m_passwordNote);
 
     QString username;

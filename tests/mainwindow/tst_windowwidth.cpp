@@ -1,6 +1,8 @@
 // A connected window, every page and tab built, fits a screen 1024 pixels
 // wide at 12 pt and one 1280 pixels wide at 14 pt: no page or tab asks for
-// more width than that (a wider one scrolls or wraps).
+// more width than that (a wider one scrolls or wraps), and in a window that
+// fills such a screen every page fits its place without scrolling sideways
+// (a button beyond the right edge is one a user does not find).
 
 #include "FontTestSupport.h"
 #include "WindowTestSupport.h"
@@ -31,6 +33,28 @@ QStringList widest(QWidget* root, int count)
     QStringList names;
     for (int i = 0; i < qMin(count, found.size()); ++i)
         names << QStringLiteral("%1: %2").arg(found.at(i).second).arg(found.at(i).first);
+    return names;
+}
+
+// The innermost widgets under `page` (shown or not) that ask for more than
+// `room` pixels of width, where to look when the page is too wide, as
+// "Class objectName: width".
+QStringList tooWideInside(QWidget* page, int room)
+{
+    QStringList names;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (widget->isWindow() || widget->minimumSizeHint().width() <= room)
+            continue;
+        bool inner = true;
+        for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && child->minimumSizeHint().width() > room)
+                inner = false;
+        }
+        if (inner)
+            names << QStringLiteral("%1 %2: %3")
+                         .arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                         .arg(widget->minimumSizeHint().width());
+    }
     return names;
 }
 
@@ -67,6 +91,38 @@ private slots:
         const int width = window->minimumSizeHint().width();
         QVERIFY2(width <= screenWidth - 16,
                  qPrintable(QStringLiteral("%1 px; widest: %2").arg(width).arg(widest(window, 8).join(QStringLiteral(", ")))));
+    }
+
+    void pagesFitTheirPlace_data() { fitsTheScreen_data(); }
+
+    void pagesFitTheirPlace()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(int, screenWidth);
+        const fonttest::PointSizeScope font(pointSize);
+        auto* window = m_session.window();
+        window->resize(screenWidth - 16, 700);
+        window->show();
+        QApplication::processEvents();
+        for (QLayout* layout : window->findChildren<QLayout*>())
+            layout->invalidate();
+        QApplication::processEvents();
+        auto* scroll = windowtest::child<QAbstractScrollArea>(window, "m_pagesScrollArea");
+        auto* pages = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
+        const int room = scroll->viewport()->width();
+        QStringList tooWide;
+        for (int i = 0; i < pages->count(); ++i) {
+            QWidget* page = pages->widget(i);
+            if (page->minimumSizeHint().width() > room)
+                tooWide << QStringLiteral("%1: %2 (%3)")
+                               .arg(page->objectName())
+                               .arg(page->minimumSizeHint().width())
+                               .arg(tooWideInside(page, room * 3 / 4).join(QStringLiteral(", ")));
+        }
+        QVERIFY2(tooWide.isEmpty(), qPrintable(QStringLiteral("room %1 px; %2; widest: %3")
+                                                   .arg(room)
+                                                   .arg(tooWide.join(QStringLiteral(", ")))
+                                                   .arg(widest(window, 8).join(QStringLiteral(", ")))));
     }
 
 private:

@@ -88,7 +88,7 @@ static const FormObject kGatewayPageObjects[] = {
     {"verticalLayout_9", "QVBoxLayout"},
     {"settingsTab", "veltrano::gui::gateway::GatewaySettingsTab"},
     {"verticalLayout_20", "QVBoxLayout"},
-    {"m_forceMessaging", "QCheckBox"},
+    {"m_forceMessaging", "veltrano::gui::WrappingCheckBox"},
     {"frame_2", "QFrame"},
     {"horizontalLayout_12", "QHBoxLayout"},
     {"maxConnectionsLabel", "QLabel"},

@@ -155,7 +155,7 @@ static const FormObject kServerPageObjects[] = {
     {"serverAdvancedBackupCreateManualPushButton", "QPushButton"},
     {"serverAdvancedKDCProxyTab", "veltrano::gui::server::KdcProxyTab"},
     {"verticalLayout_90", "QVBoxLayout"},
-    {"serverAdvancedKDCProxyCheckBox", "QCheckBox"},
+    {"serverAdvancedKDCProxyCheckBox", "veltrano::gui::WrappingCheckBox"},
     {"serverAdvancedKDCProxyGroupBox", "QGroupBox"},
     {"verticalLayout_85", "QVBoxLayout"},
     {"serverAdvancedKDCProxyStatusLabel", "QLabel"},

@@ -41,6 +41,7 @@
 #include "gateway/QPolicies.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -409,7 +410,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setUpPropertyRuns(25, 20261215, false);
+        setUpPropertyRuns(40, 20261215, false);
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "In-Pl4ce-Tabs"};
         QVERIFY(m_session.start(options));
@@ -643,14 +644,29 @@ private slots:
                     break;
                 }
             }
-            if (step < 0)
-                tab->moveUpPolicy();
-            else
-                tab->moveDownPolicy();
+            // Through the row's context menu, as the administrator moves it:
+            // the menu is opened (and closed again), then its entry chosen as
+            // the menu left it.
+            {
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [] {
+                    if (QWidget* popup = QApplication::activePopupWidget())
+                        popup->close();
+                });
+                closer.start(5);
+                tab->contextMenu(QPoint());
+            }
+            auto* move = m_session.window()->findChild<QAction*>(
+                step < 0 ? QStringLiteral("rdgwClientPolicyMoveUpAction") : QStringLiteral("rdgwClientPolicyMoveDownAction"));
+            RC_ASSERT(move != nullptr);
+            move->trigger();
             if (neighbour < 0 || neighbour == index) {
                 expectNothingChanged("a move without a neighbour in the order");
                 return;
             }
+            if (!move->isEnabled())
+                RC_FAIL(std::string(step < 0 ? "Move up" : "Move down") + " is off for policyOrder "
+                        + std::to_string(order) + ", though policyOrder " + std::to_string(order + step) + " is listed");
             expected[std::size_t(index)].__set_policyOrder(static_cast<int16_t>(order + step));
             expected[std::size_t(index)].__set_lastUpdated(0);
             expected[std::size_t(neighbour)].__set_policyOrder(static_cast<int16_t>(order));

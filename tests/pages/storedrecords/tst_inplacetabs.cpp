@@ -43,6 +43,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -257,6 +258,7 @@ std::string okUntouched(const std::function<void()>& invoke)
     std::string finding;
     bool pressed = false;
     QPointer<QDialog> editor;
+    QElapsedTimer sincePress;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&]() {
         auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -273,7 +275,10 @@ std::string okUntouched(const std::function<void()>& invoke)
             return;
         }
         if (pressed) {
-            // Still open after OK: refused.
+            // Still open a while after OK (the click is queued and may come
+            // after this tick on a busy machine): refused.
+            if (modal == editor && sincePress.elapsed() < 1500)
+                return;
             modal->setProperty("inplace-handled", true);
             finding += "OK did not close the editor; ";
             modal->reject();
@@ -288,6 +293,7 @@ std::string okUntouched(const std::function<void()>& invoke)
             return;
         }
         pressed = true;
+        sincePress.start();
         // Clicked from the event loop, not from this timer's own call: a
         // question the click opens runs its loop there, and the timer
         // answers it.

@@ -20,7 +20,9 @@ namespace veltrano::gui {
 
 namespace {
 
-QString methodsText(quint8 methods)
+// The stored value whole: a value with bits beyond the known ones is not one
+// of the named methods.
+QString methodsText(qint32 methods)
 {
     switch (methods) {
     case QClientPolicy::MethodEither:
@@ -34,7 +36,7 @@ QString methodsText(quint8 methods)
     }
 }
 
-QString devicesText(quint8 redirection, qint16 options)
+QString devicesText(qint16 redirection, qint16 options)
 {
     if (redirection == QClientPolicy::RedirectCustom) {
         QStringList names;

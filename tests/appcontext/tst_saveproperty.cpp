@@ -9,6 +9,7 @@
 // A longer run by hand: RC_PARAMS="max_success=500" build/tests/appcontext/appcontext_saveproperty
 
 #include "AppContextQuorvaneAdmin.h"
+#include "authenticator/AuthenticatorStandin.h"
 #include "ContextTestSupport.h"
 #include "RecordGenerators.h"
 #include "RecordGeneratorsNormalisations.h"
@@ -20,15 +21,18 @@
 #include "webaccess/WebAccessStandin.h"
 #include "webclient/WebClientStandin.h"
 
+#include "QuorvaneAuthenticatorAdminService.h"
 #include "QuorvaneService.h"
 #include "RDGatewayService.h"
 #include "RDSecurityAdminService.h"
 #include "RDWebAccessAdminService.h"
 #include "RDWebClientAdminService.h"
 
+#include "authenticator/QServerConfig.h"
 #include "gateway/QPolicies.h"
 #include "gateway/QRDGatewayServerConfigData.h"
 #include "security/QServerConfig.h"
+#include "server/QServerConfigData.h"
 #include "usermanagement/QUserDatabase.h"
 #include "webaccess/QServerConfig.h"
 #include "webclient/QServerConfig.h"
@@ -39,6 +43,7 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +58,7 @@ namespace rdgateway = veltrano::thrift::rdgateway;
 namespace rdwebaccess = veltrano::thrift::rdwebaccess;
 namespace security = veltrano::thrift::security;
 namespace rdwebclient = veltrano::thrift::rdwebclient;
+namespace rdauthenticator = veltrano::thrift::rdauthenticator;
 
 // The arguments of a call as the stand-in received them.
 template <typename Args>
@@ -98,12 +104,18 @@ class TestSaveProperty : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    // Each area's property starts from what the stand-in holds, nothing
+    // changed (the user database's property leaves its addition unsaved
+    // when the stand-in refuses the generated database).
+    void init();
 
     void securityLimitChanged();
     void gatewaySettingChanged();
     void webAccessSettingChanged();
     void webClientSettingChanged();
     void userAdded();
+    void serverSettingChanged();
+    void twoFactorSettingChanged();
 
 private:
     AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
@@ -136,6 +148,12 @@ void TestSaveProperty::initTestCase()
     fixture_ = std::make_unique<StandinFixture>(options);
     QVERIFY(contexttest::connectAndLogon(*fixture_));
     QVERIFY(ctx()->loadAllAreas());
+}
+
+void TestSaveProperty::init()
+{
+    QVERIFY(ctx()->loadAllAreas());
+    QVERIFY(!ctx()->isAnyConfigModified());
 }
 
 void TestSaveProperty::cleanupTestCase()
@@ -267,6 +285,59 @@ void TestSaveProperty::userAdded()
             if (stored.groups[i].gid != 2)
                 expectSent("group", normalised(stored.groups[i]), sent.groups[i]);
         }
+    }));
+}
+
+void TestSaveProperty::serverSettingChanged()
+{
+    // The cipher list changed on the server page.
+    QVERIFY(rc::check("server: the wake-on-LAN lists go back as stored", [this] {
+        const veltrano::thrift::AllData stored = *gen::mainAllData(gen::Marker::Stored);
+        server().service<quorvane::standin::MainStandin>("qv").setAllData(stored);
+        RC_ASSERT(ctx()->loadServerConfig());
+
+        const QString cipher = stored.serverConfig.cipher == "HIGH:!aNULL" ? QStringLiteral("HIGH:!aNULL:!MD5")
+                                                                            : QStringLiteral("HIGH:!aNULL");
+        ctx()->serverConfig()->setCipher(cipher);
+        const auto call = saveAndTake("qv:saveAllData");
+        const auto sent = sentArguments<veltrano::thrift::QuorvaneService_saveAllData_args>(call).data;
+
+        expectSent("wake-on-LAN entries", normalisedList(stored.wolEntries), sent.wolEntries);
+        expectSent("wake-on-LAN proxies", normalisedList(stored.wolProxies), sent.wolProxies);
+        veltrano::thrift::ServerConfig expected = normalised(stored.serverConfig);
+        expected.__set_cipher(cipher.toStdString());
+        expected.__set_lastUpdated(0);
+        expectSent("server settings", expected, sent.serverConfig);
+    }));
+}
+
+void TestSaveProperty::twoFactorSettingChanged()
+{
+    // The authenticator time-out changed on the two-factor page.
+    QVERIFY(rc::check("two-factor: the users and pauses go back as stored", [this] {
+        const rdauthenticator::AllData stored = *gen::authenticatorAllData(gen::Marker::Stored);
+        server().service<quorvane::standin::AuthenticatorStandin>("aca").setData(stored);
+        RC_ASSERT(ctx()->loadAuthenticatorConfig());
+        // Pauses that ran out are no longer handed out.
+        const std::int64_t now = server().context().now();
+        std::vector<rdauthenticator::TemporaryDisabled2FAForUser> served;
+        for (const auto& pause : stored.temporaryDisabled2FAForUsers) {
+            if (pause.disabledUntil > now)
+                served.push_back(pause);
+        }
+
+        const qint32 timeout = stored.serverconfig.authenticatorTimeout ^ 1;
+        ctx()->rdauServerConfig()->setAuthenticatorTimeout(timeout);
+        const auto call = saveAndTake("aca:saveAllData");
+        const auto sent =
+            sentArguments<rdauthenticator::QuorvaneAuthenticatorAdminService_saveAllData_args>(call).data;
+
+        expectSent("authenticator users", normalisedList(stored.authenticators), sent.authenticators);
+        expectSent("paused two-factor users", normalisedList(served), sent.temporaryDisabled2FAForUsers);
+        rdauthenticator::ServerConfig expected = normalised(stored.serverconfig);
+        expected.__set_authenticatorTimeout(timeout);
+        expected.__set_lastUpdated(0);
+        expectSent("two-factor settings", expected, sent.serverconfig);
     }));
 }
 

@@ -419,7 +419,11 @@ rc::Gen<common::QVUserDatabase> qvUserDatabase(Marker m)
 {
     return decoded(rc::gen::exec([m] {
         common::QVUserDatabase r;
-        r.__set_domain(*qvDomain());
+        common::QVDomain domain = *qvDomain();
+        // The domain's lastUpdated is a change marker like a list entry's.
+        if (m == Marker::Stored && domain.lastUpdated <= 0)
+            domain.__set_lastUpdated(*marker(m));
+        r.__set_domain(domain);
         r.__set_users(*listOf(qvUser(m), 4));
         r.__set_groups(*listOf(qvGroup(m), 4));
         return r;

@@ -23,12 +23,17 @@
 namespace quorvane::testsupport {
 
 // Must run before the program's first rc::check (RapidCheck reads its
-// configuration once).
-inline void setUpPropertyRuns(int cases, std::uint64_t seed = 20261215)
+// configuration once). `shrink` false leaves a failing case as it was found:
+// for properties whose every case drives the whole window, where shrinking a
+// configuration of every area would take many minutes; their failure text
+// names the record and field itself.
+inline void setUpPropertyRuns(int cases, std::uint64_t seed = 20261215, bool shrink = true)
 {
     if (qEnvironmentVariableIsSet("RC_PARAMS"))
         return;
-    const std::string params = "seed=" + std::to_string(seed) + " max_success=" + std::to_string(cases);
+    std::string params = "seed=" + std::to_string(seed) + " max_success=" + std::to_string(cases);
+    if (!shrink)
+        params += " noshrink=1";
     qputenv("RC_PARAMS", QByteArray::fromStdString(params));
 }
 

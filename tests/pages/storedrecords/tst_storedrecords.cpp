@@ -54,10 +54,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace veltrano::data;
 using namespace veltrano::data::rdwebaccess;
@@ -691,6 +695,35 @@ Property resourceProperty()
     };
 }
 
+// The detection flag is a bool on the wire but a byte in the resource, so no
+// stored resource brings the editor a value other than 0 or 1; the byte's
+// whole domain is generated here on top of a generated resource, and an
+// untouched OK keeps it and the speed as they are.
+Property resourceDetectionProperty()
+{
+    return [] {
+        return rc::check("resource editor, any detection value", [] {
+            QResourceData stored = *QResourceData::fromThrift(*cachedServerResource());
+            stored.setNetworkautodetect(*rc::gen::oneOf(rc::gen::element<quint8>(0, 1, 2, 255),
+                                                        rc::gen::arbitrary<quint8>()));
+            QResourceData edited = stored;
+            Outcome outcome;
+            {
+                veltrano::gui::rdwebaccess::ResourceEditDialog dialog(&edited, false, false);
+                outcome = pressOk(dialog, "okButton", true);
+            }
+            outcome.same = edited == stored;
+            std::string where = firstDifference(wireOf(stored), wireOf(edited));
+            if (edited.networkautodetect() != stored.networkautodetect())
+                where = "networkautodetect: stored " + std::to_string(stored.networkautodetect()) + " | sent "
+                    + std::to_string(edited.networkautodetect()) + (where.empty() ? "" : "; " + where);
+            const std::string problem = fault(outcome, where);
+            if (!problem.empty())
+                RC_FAIL(problem);
+        });
+    };
+}
+
 // Several generated resources merged, the merge edited untouched: the edit
 // comes back as merged, so the tab writes nothing back.
 Property multiEditProperty()
@@ -783,6 +816,71 @@ Property customSettingsDeleteProperty()
             }
             const QString written = QStandardSettingsData::editedCustomSettings(parts, given, edited);
             RC_ASSERT(written.toStdString() == expected.join(QLatin1Char(';')).toStdString());
+        });
+    };
+}
+
+// The same through the resource editor: its custom-settings list opened on a
+// generated resource, one readable entry deleted there. The text keeps every
+// other part, the ones the list cannot read included, in place.
+Property customSettingsDeletedInTheEditorProperty()
+{
+    return [] {
+        return rc::check("custom settings, one deleted in the resource editor", [] {
+            auto wire = *gen::resource(gen::Marker::Stored);
+            wire.__set_customSettings(*gen::customSettings());
+            const QString text = QString::fromStdString(wire.customSettings);
+            const auto parts = QStandardSettingsData::customSettingsParts(text);
+            int readable = 0;
+            for (const auto& part : parts)
+                readable += part.setting ? 1 : 0;
+            RC_PRE(readable > 0);
+            const int row = *rc::gen::inRange(0, readable);
+
+            QResourceData edited = *QResourceData::fromThrift(wire);
+            veltrano::gui::rdwebaccess::ResourceEditDialog dialog(&edited, false, false);
+            QString deletedName;
+            bool listSeen = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&]() {
+                auto* list = qobject_cast<veltrano::gui::rdwebaccess::ResourceEditStdValueDialog*>(
+                    QApplication::activeModalWidget());
+                if (!list || listSeen)
+                    return;
+                listSeen = true;
+                auto* view = list->findChild<QTableView*>(QStringLiteral("stdValueView"));
+                view->selectRow(row);
+                deletedName = view->model()->index(row, 0).data().toString();
+                list->findChild<QPushButton*>(QStringLiteral("StdValueDeleteButton"))->click();
+                list->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+            });
+            watch.start(5);
+            dialog.findChild<QPushButton*>(QStringLiteral("CS_pushButton"))->click();
+            watch.stop();
+            RC_ASSERT(listSeen);
+
+            // Any one readable part of the deleted entry's name may be the
+            // one gone (the list may show them in another order); the rest
+            // stays as stored.
+            const std::string written = edited.customSettings().toStdString();
+            // (A name the list shows in another form matches any part.)
+            bool named = false;
+            for (const auto& part : parts)
+                named = named || (part.setting && part.setting->name() == deletedName);
+            std::vector<std::string> allowed;
+            for (int i = 0; i < parts.size(); ++i) {
+                if (!parts.at(i).setting || (named && parts.at(i).setting->name() != deletedName))
+                    continue;
+                QStringList kept;
+                for (int j = 0; j < parts.size(); ++j) {
+                    if (j != i)
+                        kept << parts.at(j).text;
+                }
+                allowed.push_back(kept.join(QLatin1Char(';')).toStdString());
+            }
+            if (std::find(allowed.begin(), allowed.end(), written) == allowed.end())
+                RC_FAIL("customSettings: stored \"" + text.toStdString() + "\", entry \"" + deletedName.toStdString()
+                        + "\" deleted, written \"" + written + "\"");
         });
     };
 }
@@ -1085,6 +1183,7 @@ private slots:
         QTest::newRow("client policy") << clientPolicyProperty();
         QTest::newRow("server policy") << serverPolicyProperty();
         QTest::newRow("resource") << resourceProperty();
+        QTest::newRow("resource, any detection value") << resourceDetectionProperty();
         QTest::newRow("resource multi-edit") << multiEditProperty();
         QTest::newRow("remote audio") << audioProperty();
         QTest::newRow("local devices")
@@ -1093,6 +1192,8 @@ private slots:
                                                                            "okButton");
         QTest::newRow("custom settings") << customSettingsProperty();
         QTest::newRow("custom settings, one deleted") << customSettingsDeleteProperty();
+        QTest::newRow("custom settings, one deleted in the resource editor")
+            << customSettingsDeletedInTheEditorProperty();
         QTest::newRow("standard value") << stdValueProperty();
         QTest::newRow("terminal server")
             << onGenerated<ui::rdwebaccess::TerminalServerEditDialog, QTerminalServerData>(

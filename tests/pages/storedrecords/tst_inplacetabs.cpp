@@ -1,0 +1,692 @@
+// The tabs that edit stored records in place, through the real window against
+// the stand-in, on generated configurations of every area (RecordGenerators.h)
+// loaded with every page and tab built:
+// - left untouched, and with one row's editor closed with OK untouched, no
+//   area is marked changed and Save stays off;
+// - one field changed on one page: Save writes that area only, and every
+//   other record and list of it exactly as stored, order and duplicates
+//   included (read from the stand-in's journal);
+// - the client policies sorted by any column: Move up and Move down swap the
+//   selected policy with its neighbour in the order, and Save sends that;
+//   the summary shows the stored methods and devices as they are.
+//
+// A longer run by hand:
+//   RC_PARAMS="max_success=300 noshrink=1" build/tests/pages/storedrecords/pages_storedrecords_inplacetabs
+// (A failing case is not shrunk: each case loads every area through the
+// window; the failure names the editor or list and the field.)
+
+#include "WindowTestSupport.h"
+
+#include "RecordGenerators.h"
+#include "RecordGeneratorsNormalisations.h"
+#include "RecordProperty.h"
+
+#include "authenticator/AuthenticatorStandin.h"
+#include "gateway/GatewayStandin.h"
+#include "main/MainStandin.h"
+#include "security/SecurityStandin.h"
+#include "webaccess/WebAccessStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include "QuorvaneAuthenticatorAdminService.h"
+#include "QuorvaneService.h"
+#include "RDGatewayService.h"
+#include "RDSecurityAdminService.h"
+#include "RDWebAccessAdminService.h"
+#include "RDWebClientAdminService.h"
+
+#include "areapages.h"
+#include "clientpoliciestab.h"
+#include "serverpoliciestab.h"
+#include "gateway/QPolicies.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace quorvane::testsupport;
+using veltrano::gui::AreaPages;
+using veltrano::gui::ClientPoliciesTab;
+using veltrano::gui::ServerPoliciesTab;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+namespace common = veltrano::thrift::common;
+namespace rdgateway = veltrano::thrift::rdgateway;
+namespace rdwebaccess = veltrano::thrift::rdwebaccess;
+namespace security = veltrano::thrift::security;
+namespace rdwebclient = veltrano::thrift::rdwebclient;
+namespace rdauthenticator = veltrano::thrift::rdauthenticator;
+
+AppContextQuorvaneAdmin* ctx()
+{
+    return AppContextQuorvaneAdmin::instance();
+}
+
+// One generated configuration of every area, as the server stores it.
+struct StoredConfiguration {
+    veltrano::thrift::AllData server;
+    rdgateway::RDGatewayConfig gateway;
+    rdwebaccess::AllData webAccess;
+    common::QVUserDatabase users;
+    rdauthenticator::AllData twoFactor;
+    security::ServerConfig security;
+    rdwebclient::AllData webClient;
+};
+
+StoredConfiguration generatedConfiguration()
+{
+    StoredConfiguration c;
+    c.server = *gen::mainAllData(gen::Marker::Stored);
+    c.gateway = *gen::gatewayConfig(gen::Marker::Stored);
+    c.webAccess = *gen::webAccessAllData(gen::Marker::Stored);
+    c.users = *gen::qvUserDatabase(gen::Marker::Stored);
+    c.twoFactor = *gen::authenticatorAllData(gen::Marker::Stored);
+    c.security = *gen::securityServerConfig(gen::Marker::Stored);
+    c.webClient = *gen::webClientAllData(gen::Marker::Stored);
+    return c;
+}
+
+// The arguments of a call as the stand-in received them.
+template <typename Args>
+Args sentArguments(const quorvane::standin::JournalEntry& entry)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    buffer->write(reinterpret_cast<const uint8_t*>(entry.message.data()), static_cast<uint32_t>(entry.message.size()));
+    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
+    std::string name;
+    apache::thrift::protocol::TMessageType type;
+    int32_t seqid = 0;
+    protocol.readMessageBegin(name, type, seqid);
+    Args args;
+    args.read(&protocol);
+    return args;
+}
+
+template <typename Wire>
+std::vector<Wire> normalisedList(const std::vector<Wire>& list)
+{
+    std::vector<Wire> out;
+    out.reserve(list.size());
+    for (const Wire& record : list)
+        out.push_back(normalised(record));
+    return out;
+}
+
+// Fails the case with the first field in which `sent` differs.
+template <typename Wire>
+void expectSent(const std::string& what, const Wire& expected, const Wire& sent)
+{
+    if (!(expected == sent)) {
+        const std::string where = firstDifference(expected, sent);
+        RC_FAIL(what + ": " + (where.empty() ? std::string("a set flag differs") : where));
+    }
+}
+
+// The areas the context marks changed, by name; empty when none.
+std::string modifiedAreas()
+{
+    const struct {
+        const char* name;
+        bool (AppContextQuorvaneAdmin::*modified)() const;
+    } areas[] = {
+        {"server settings", &AppContextQuorvaneAdmin::isServerConfigModified},
+        {"gateway client policies", &AppContextQuorvaneAdmin::rdgwIsClientPoliciesModified},
+        {"gateway server policies", &AppContextQuorvaneAdmin::rdgwIsServerPoliciesModified},
+        {"gateway settings", &AppContextQuorvaneAdmin::rdgwIsServerConfigModified},
+        {"resources", &AppContextQuorvaneAdmin::rdwaIsResourcesModified},
+        {"terminal servers", &AppContextQuorvaneAdmin::rdwaIsTerminalServersModified},
+        {"gateway servers", &AppContextQuorvaneAdmin::rdwaIsGatewayServersModified},
+        {"standard settings", &AppContextQuorvaneAdmin::rdwaIsStandardSettingsModified},
+        {"workstation agents", &AppContextQuorvaneAdmin::rdwaIsWorkstationAgentsModified},
+        {"web-access allow list", &AppContextQuorvaneAdmin::rdwaIsAllowListModified},
+        {"web-access settings", &AppContextQuorvaneAdmin::rdwaIsServerConfigModified},
+        {"user database domain", &AppContextQuorvaneAdmin::qvumIsDomainModified},
+        {"users", &AppContextQuorvaneAdmin::qvumIsUsersModified},
+        {"groups", &AppContextQuorvaneAdmin::qvumIsGroupsModified},
+        {"two-factor users", &AppContextQuorvaneAdmin::rdauIsUsersModified},
+        {"two-factor settings", &AppContextQuorvaneAdmin::rdauIsServerConfigModified},
+        {"paused two-factor users", &AppContextQuorvaneAdmin::rdauIsTemporaryDisabled2FAModified},
+        {"security settings", &AppContextQuorvaneAdmin::rdsecIsServerConfigModified},
+        {"web-client settings", &AppContextQuorvaneAdmin::rdwcIsServerConfigModified},
+        {"web-client client policies", &AppContextQuorvaneAdmin::rdwcIsClientPoliciesModified},
+        {"web-client server policies", &AppContextQuorvaneAdmin::rdwcIsServerPoliciesModified},
+        {"integration tokens", &AppContextQuorvaneAdmin::rdwcIsCustomIntegrationTokensModified},
+    };
+    std::string names;
+    for (const auto& area : areas) {
+        if ((ctx()->*area.modified)())
+            names += (names.empty() ? "" : ", ") + std::string(area.name);
+    }
+    if (names.empty() && ctx()->isAnyConfigModified())
+        names = "an area";
+    return names;
+}
+
+// A row editor of an in-place tab: its table, and the slot of the tab that
+// edits the selected rows.
+struct RowEditor {
+    const char* name;
+    const char* view;
+    const char* slot;
+    int maxRows; // rows selected at once (the resources' multi-edit takes several)
+};
+
+const RowEditor kRowEditors[] = {
+    {"gateway client policy", "page3_capsListe", "editPolicy", 1},
+    {"gateway server policy", "page4_rapsListe", "editPolicy", 1},
+    {"web-client client policy", "webclientClientPoliciesList", "editPolicy", 1},
+    {"web-client server policy", "webclientServerPoliciesList", "editPolicy", 1},
+    {"integration token", "webclientCustomIntegrationList", "rdwcEditCustomIntegrationToken", 1},
+    {"allow-list entry", "bastorinAllowListList", "rdsecAllowIpRangeEdit", 1},
+    {"logon hours", "bastorinLogonHoursListView", "rdsecLogonHoursEdit", 1},
+    {"two-factor user", "serverAuthenticatorUsersView", "rdauStartEditUser", 1},
+    {"user", "usersView", "qvumStartEditUser", 1},
+    {"group", "groupsView", "qvumStartEditGroup", 1},
+    {"wake-on-LAN entry", "serverWOLEntriesTableView", "editWOLEntry", 1},
+    {"resource", "resourceView", "rdwaStartEditResource", 3},
+    // The workstation-agent editor's OK first tests the agent on the server;
+    // its untouched OK has a property of its own (tests/pages/webaccess).
+};
+
+// The object above `widget` that has `slot`.
+QObject* slotOwner(QWidget* widget, const char* slot)
+{
+    const QByteArray signature = QMetaObject::normalizedSignature((QByteArray(slot) + "()").constData());
+    for (QObject* object = widget; object; object = object->parent()) {
+        if (object->metaObject()->indexOfMethod(signature.constData()) >= 0)
+            return object;
+    }
+    return nullptr;
+}
+
+// Selects the given rows of a view (view rows, as shown).
+void selectRows(QTableView* view, const std::vector<int>& rows)
+{
+    QItemSelectionModel* selection = view->selectionModel();
+    selection->clearSelection();
+    bool first = true;
+    for (int row : rows) {
+        const QModelIndex index = view->model()->index(row, 0);
+        if (first)
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        first = false;
+    }
+}
+
+// The OK of an editor: its button box's, else the button its form names so.
+QAbstractButton* okOf(QDialog* dialog)
+{
+    for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
+        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok))
+            return ok;
+    }
+    for (const char* name : {"okButton", "saveButton", "ButtonFrameSaveButton"}) {
+        if (auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(name)))
+            return button;
+    }
+    return nullptr;
+}
+
+// Runs `invoke` and presses OK untouched on the editor it opens. A question
+// on the way (the resource editor asks before it keeps a resource nobody may
+// use) is answered Yes; any other message box is a finding. Empty when the
+// editor took OK, else what went wrong.
+std::string okUntouched(const std::function<void()>& invoke)
+{
+    std::string finding;
+    bool pressed = false;
+    QPointer<QDialog> editor;
+    QElapsedTimer sincePress;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&]() {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || modal->property("inplace-handled").toBool())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            modal->setProperty("inplace-handled", true);
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                QMetaObject::invokeMethod(yes, "click", Qt::QueuedConnection);
+                return;
+            }
+            finding += "a message box: " + box->text().toStdString() + "; ";
+            box->reject();
+            return;
+        }
+        if (pressed) {
+            // Still open a while after OK (the click is queued and may come
+            // after this tick on a busy machine): refused.
+            if (modal == editor && sincePress.elapsed() < 1500)
+                return;
+            modal->setProperty("inplace-handled", true);
+            finding += "OK did not close the editor; ";
+            modal->reject();
+            return;
+        }
+        editor = modal;
+        QAbstractButton* ok = okOf(modal);
+        if (!ok || !ok->isEnabled()) {
+            modal->setProperty("inplace-handled", true);
+            finding += ok ? "OK is off: " + ok->toolTip().toStdString() + "; " : std::string("no OK; ");
+            modal->reject();
+            return;
+        }
+        pressed = true;
+        sincePress.start();
+        // Clicked from the event loop, not from this timer's own call: a
+        // question the click opens runs its loop there, and the timer
+        // answers it.
+        QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+    });
+    watch.start(10);
+    invoke();
+    watch.stop();
+    if (!pressed && finding.empty())
+        finding = "no editor opened";
+    return finding;
+}
+
+// A number from 0 to n - 1, the whole range from the first case on (the
+// library's own ranges grow with the case count).
+rc::Gen<int> anyBelow(int n)
+{
+    return rc::gen::resize(100, rc::gen::inRange(0, n));
+}
+
+// The texts the client-policy summary shows for the stored methods and
+// devices, read from the wire values at their full width.
+QString expectedMethods(std::int32_t methods)
+{
+    switch (methods) {
+    case 3:
+        return QStringLiteral("password or smart card");
+    case 1:
+        return QStringLiteral("password");
+    case 2:
+        return QStringLiteral("smartcard");
+    default:
+        return QString();
+    }
+}
+
+QString expectedDevices(std::int16_t redirection, std::int16_t options)
+{
+    if (redirection == 3) {
+        QStringList names;
+        const char* const bits[] = {"Drives", "Clipboard", "Printers", "SerialPorts", "Plug and Play devices"};
+        for (int bit = 0; bit < 5; ++bit) {
+            if (options & (1 << bit))
+                names << QLatin1String(bits[bit]);
+        }
+        return names.join(QLatin1Char(','));
+    }
+    if (redirection == 1)
+        return QStringLiteral("None (device redirection is allowed for all client devices)");
+    return QStringLiteral("All (device redirection is not allowed for any client devices)");
+}
+
+} // namespace
+
+class InPlaceTabsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_session;
+    quorvane::standin::StandinServer& server() { return m_session.server(); }
+    QWidget* saveButton() { return m_session.widget<QPushButton>("saveButton"); }
+
+    // Puts the configuration into the stand-in and loads it through the
+    // window, every page and tab built.
+    void load(const StoredConfiguration& stored)
+    {
+        m_session.service<quorvane::standin::MainStandin>("qv").setAllData(stored.server);
+        m_session.service<quorvane::standin::GatewayStandin>("gw").setConfig(stored.gateway);
+        m_session.service<quorvane::standin::WebAccessStandin>("waa").setData(stored.webAccess);
+        m_session.service<quorvane::standin::MainStandin>("qv").setUserDatabase(stored.users);
+        m_session.service<quorvane::standin::AuthenticatorStandin>("aca").setData(stored.twoFactor);
+        auto& securityStandin = m_session.service<quorvane::standin::SecurityStandin>("sec");
+        securityStandin.setAcmeRequestTypeSupported(true);
+        securityStandin.setConfig(stored.security);
+        m_session.service<quorvane::standin::WebClientStandin>("wca").setData(stored.webClient);
+        windowtest::ModalWatcher watcher;
+        m_session.window()->loadFullConfig();
+        RC_ASSERT(ctx()->isLoggedIn());
+        windowtest::buildTabsUnder(m_session.window());
+    }
+
+    // Save stays off and no area is marked changed.
+    void expectNothingChanged(const std::string& after)
+    {
+        const std::string modified = modifiedAreas();
+        if (!modified.empty())
+            RC_FAIL(after + ": marked changed: " + modified);
+        if (saveButton()->isEnabled())
+            RC_FAIL(after + ": Save is on");
+    }
+
+    // Presses Save and gives the journal's calls of "service:method" it made.
+    std::vector<quorvane::standin::JournalEntry> saveAndTake(const std::string& serviceMethod)
+    {
+        server().journal().clear();
+        windowtest::ModalWatcher watcher;
+        RC_ASSERT(saveButton()->isEnabled());
+        static_cast<QPushButton*>(saveButton())->click();
+        RC_ASSERT(ctx()->isLoggedIn());
+        for (const char* other : {"qv:saveAllData", "gw:saveConfig", "waa:saveAllData", "qv:saveUserDatabase",
+                                  "aca:saveAllData", "sec:saveAllData", "wca:saveAllData"}) {
+            if (other != serviceMethod && !server().journal().calls(other).empty())
+                RC_FAIL(std::string("Save wrote an area nobody changed: ") + other);
+        }
+        return server().journal().calls(serviceMethod);
+    }
+
+    ClientPoliciesTab* gatewayClientPolicies(QTableView** view)
+    {
+        *view = m_session.widget<QTableView>("page3_capsListe");
+        for (QObject* object = *view; object; object = object->parent()) {
+            if (auto* tab = qobject_cast<ClientPoliciesTab*>(object))
+                return tab;
+        }
+        qFatal("no client policies tab");
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setUpPropertyRuns(40, 20261215, false);
+        quorvane::standin::StandinOptions options;
+        options.admin = {"admin", "QUORVANE", "In-Pl4ce-Tabs"};
+        QVERIFY(m_session.start(options));
+        QVERIFY(m_session.connect());
+        for (int page = 0; page < AreaPages::PageCount; ++page)
+            QVERIFY(m_session.showPageOnce(page));
+        windowtest::buildTabsUnder(m_session.window());
+    }
+
+    void cleanupTestCase() { m_session.stop(); }
+
+    // Property: a generated configuration loaded into built tabs marks
+    // nothing changed; neither does one row's editor (several rows for the
+    // resources' multi-edit) closed with OK untouched.
+    void untouchedTabsAndEditorsMarkNothing()
+    {
+        QVERIFY(rc::check("in-place tabs: untouched marks nothing", [this] {
+            load(generatedConfiguration());
+            expectNothingChanged("the load");
+
+            // Every editor in turn, on rows picked in its view sorted by any
+            // column.
+            for (const RowEditor& editor : kRowEditors) {
+                auto* view = m_session.widget<QTableView>(editor.view);
+                const int rows = view->model() ? view->model()->rowCount() : 0;
+                if (rows == 0)
+                    continue;
+                RC_TAG(editor.name);
+                const int count = *anyBelow(std::min(editor.maxRows, rows)) + 1;
+                auto picked = *rc::gen::container<std::vector<int>>(std::size_t(count), anyBelow(rows));
+                std::sort(picked.begin(), picked.end());
+                picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+                view->sortByColumn(*anyBelow(view->model()->columnCount()),
+                                   *rc::gen::element(Qt::AscendingOrder, Qt::DescendingOrder));
+                selectRows(view, picked);
+                QObject* owner = slotOwner(view, editor.slot);
+                RC_ASSERT(owner != nullptr);
+                // The server-policy editor writes the "3389 only" choice as
+                // "3389", also for a stored "3389;": that policy, and nothing
+                // else, may come back marked with only its port list in that
+                // form (then it is put back as stored for the next editor).
+                veltrano::data::QServerPolicyPtr serverPolicy;
+                veltrano::data::QServerPolicy before;
+                if (auto* serverTab = qobject_cast<ServerPoliciesTab*>(owner)) {
+                    serverPolicy = serverTab->selectedPolicy();
+                    RC_ASSERT(bool(serverPolicy));
+                    before = *serverPolicy;
+                }
+                const std::string finding = okUntouched(
+                    [owner, &editor] { QMetaObject::invokeMethod(owner, editor.slot, Qt::DirectConnection); });
+                if (!finding.empty())
+                    RC_FAIL(std::string(editor.name) + " editor: " + finding);
+                const QString ports = before.portList();
+                if (serverPolicy && ports != QLatin1String("3389")
+                    && ports.split(QLatin1Char(';'), Qt::SkipEmptyParts) == QStringList{QStringLiteral("3389")}) {
+                    RC_TAG("server policy, 3389 in another form");
+                    veltrano::data::QServerPolicy written = before;
+                    written.setPortList(QStringLiteral("3389"));
+                    written.setLastUpdated(0);
+                    if (!(*serverPolicy == written))
+                        RC_FAIL(std::string(editor.name) + " editor changed more than the port list's form");
+                    *serverPolicy = before;
+                    m_session.window()->updateSaveEnabled();
+                }
+                expectNothingChanged(std::string(editor.name) + " editor closed with OK untouched");
+            }
+        }));
+    }
+
+    // Property: one field changed on one page; Save writes that area only,
+    // with every other record and list as stored.
+    void oneChangeSendsTheRestAsStored()
+    {
+        QVERIFY(rc::check("in-place tabs: Save sends the untouched as stored", [this] {
+            const StoredConfiguration stored = generatedConfiguration();
+            load(stored);
+            const int area = *anyBelow(5);
+            // A number the field takes that differs from the stored one.
+            const auto another = [](qint64 storedValue, int a, int b) { return storedValue == a ? b : a; };
+            switch (area) {
+            case 0: {
+                const int limit = another(quint16(stored.gateway.serverConfig.maxConnections), 222, 223);
+                m_session.widget<QLineEdit>("maxConnections")->setText(QString::number(limit));
+                const auto calls = saveAndTake("gw:saveConfig");
+                RC_ASSERT(calls.size() == 1u);
+                const auto sent = sentArguments<rdgateway::RDGatewayService_saveConfig_args>(calls.back()).config;
+                expectSent("client policies", normalisedList(stored.gateway.connectionAuthorizations),
+                           sent.connectionAuthorizations);
+                expectSent("server policies", normalisedList(stored.gateway.resourceAuthorizations),
+                           sent.resourceAuthorizations);
+                rdgateway::RDGatewayServerConfig expected = normalised(stored.gateway.serverConfig);
+                expected.__set_maxConnections(static_cast<int16_t>(limit));
+                expected.__set_lastUpdated(0);
+                expectSent("gateway settings", expected, sent.serverConfig);
+                break;
+            }
+            case 1: {
+                auto* field = m_session.widget<QLineEdit>("webclientSettingsMaxConnectionsLineEdit");
+                RC_PRE(field->isEnabled());
+                const int limit = another(stored.webClient.serverConfig.maxConnections, 222, 223);
+                field->setText(QString::number(limit));
+                const auto calls = saveAndTake("wca:saveAllData");
+                RC_ASSERT(calls.size() == 1u);
+                const auto sent = sentArguments<rdwebclient::RDWebClientAdminService_saveAllData_args>(calls.back()).data;
+                expectSent("web-client client policies", normalisedList(stored.webClient.clientPolicies),
+                           sent.clientPolicies);
+                expectSent("web-client server policies", normalisedList(stored.webClient.serverPolicies),
+                           sent.serverPolicies);
+                expectSent("integration tokens", normalisedList(stored.webClient.customIntegrationTokens),
+                           sent.customIntegrationTokens);
+                rdwebclient::ServerConfig expected = normalised(stored.webClient.serverConfig);
+                expected.__set_maxConnections(static_cast<int16_t>(limit));
+                expected.__set_lastUpdated(0);
+                expectSent("web-client settings", expected, sent.serverConfig);
+                break;
+            }
+            case 2: {
+                auto* field = m_session.widget<QLineEdit>("bastorinBFPRetriesLineEdit");
+                RC_PRE(field->isEnabled());
+                const int limit = another(stored.security.bfpMaxFailedLogins, 7, 8);
+                field->setText(QString::number(limit));
+                const auto calls = saveAndTake("sec:saveAllData");
+                RC_ASSERT(calls.size() == 1u);
+                const auto sent =
+                    sentArguments<security::RDSecurityAdminService_saveAllData_args>(calls.back()).config.serverconfig;
+                security::ServerConfig expected = normalised(stored.security);
+                expected.__set_bfpMaxFailedLogins(limit);
+                expected.__set_lastUpdated(0);
+                expectSent("security settings", expected, sent);
+                break;
+            }
+            case 3: {
+                auto* field = m_session.widget<QLineEdit>("webAccessSettingsIdleTimeoutLineEdit");
+                RC_PRE(field->isEnabled());
+                const int timeout = another(stored.webAccess.config.webAppIdleTimeout, 33, 34);
+                field->setText(QString::number(timeout));
+                const auto calls = saveAndTake("waa:saveAllData");
+                RC_ASSERT(calls.size() == 1u);
+                const auto sent = sentArguments<rdwebaccess::RDWebAccessAdminService_saveAllData_args>(calls.back()).data;
+                expectSent("resources", normalisedList(stored.webAccess.resources), sent.resources);
+                expectSent("terminal servers", normalisedList(stored.webAccess.terminalServers), sent.terminalServers);
+                expectSent("gateway servers", normalisedList(stored.webAccess.gatewayServers), sent.gatewayServers);
+                expectSent("standard settings", normalisedList(stored.webAccess.stdValues), sent.stdValues);
+                expectSent("workstation agents", normalisedList(stored.webAccess.workstationAgents),
+                           sent.workstationAgents);
+                expectSent("web-access allow list", normalised(stored.webAccess.allowList), sent.allowList);
+                rdwebaccess::ServerConfig expected = normalised(stored.webAccess.config);
+                expected.__set_webAppIdleTimeout(timeout);
+                expectSent("web-access settings", expected, sent.config);
+                break;
+            }
+            case 4: {
+                auto* field = m_session.widget<QLineEdit>("serverAuthenticatorTimoutLineEdit");
+                RC_PRE(field->isEnabled());
+                // Pauses that ran out are no longer handed out.
+                const std::int64_t now = server().context().now();
+                std::vector<rdauthenticator::TemporaryDisabled2FAForUser> served;
+                for (const auto& pause : stored.twoFactor.temporaryDisabled2FAForUsers) {
+                    if (pause.disabledUntil > now)
+                        served.push_back(pause);
+                }
+                const int timeout = another(stored.twoFactor.serverconfig.authenticatorTimeout, 33, 34);
+                field->setText(QString::number(timeout));
+                const auto calls = saveAndTake("aca:saveAllData");
+                RC_ASSERT(calls.size() == 1u);
+                const auto sent =
+                    sentArguments<rdauthenticator::QuorvaneAuthenticatorAdminService_saveAllData_args>(calls.back())
+                        .data;
+                expectSent("two-factor users", normalisedList(stored.twoFactor.authenticators), sent.authenticators);
+                expectSent("paused two-factor users", normalisedList(served), sent.temporaryDisabled2FAForUsers);
+                rdauthenticator::ServerConfig expected = normalised(stored.twoFactor.serverconfig);
+                expected.__set_authenticatorTimeout(timeout);
+                expected.__set_lastUpdated(0);
+                expectSent("two-factor settings", expected, sent.serverconfig);
+                break;
+            }
+            }
+        }));
+    }
+
+    // Property: the gateway's client policies sorted by any column; Move up
+    // or Move down on a row swaps its policy with the one next to it in the
+    // order, whatever row that has in the view, and Save sends the swap and
+    // every other policy as stored. The summary of the picked policy shows
+    // the stored methods and devices at their full width.
+    void movesFollowTheOrderUnderASort()
+    {
+        QVERIFY(rc::check("client policies: moves follow the order", [this] {
+            StoredConfiguration stored = generatedConfiguration();
+            // At least one policy to move.
+            if (stored.gateway.connectionAuthorizations.empty())
+                stored.gateway.connectionAuthorizations.push_back(*gen::clientPolicy(gen::Marker::Stored));
+            load(stored);
+            QTableView* view = nullptr;
+            ClientPoliciesTab* tab = gatewayClientPolicies(&view);
+            const int rows = view->model()->rowCount();
+            RC_ASSERT(rows == int(stored.gateway.connectionAuthorizations.size()));
+            view->sortByColumn(*anyBelow(view->model()->columnCount()),
+                               *rc::gen::element(Qt::AscendingOrder, Qt::DescendingOrder));
+            selectRows(view, {*anyBelow(rows)});
+            const veltrano::data::QClientPolicyPtr picked = tab->selectedPolicy();
+            RC_ASSERT(bool(picked));
+            const auto& listed = ctx()->rdgwClientPolicies();
+            const int index = int(listed.indexOf(picked));
+            RC_ASSERT(index >= 0);
+
+            // The summary, as the stored values say.
+            tab->policySelected();
+            const auto& wire = stored.gateway.connectionAuthorizations[std::size_t(index)];
+            const QString summary = m_session.widget<QTextBrowser>("page3_capSummary")->toPlainText();
+            const QString methods = QStringLiteral("authentication methods:\n") + expectedMethods(wire.methodes)
+                + QStringLiteral("\nthen allow");
+            if (!summary.contains(methods))
+                RC_FAIL("summary: methodes " + std::to_string(wire.methodes) + " shown as: " + summary.toStdString());
+            // (No device named: the summary ends with the line before.)
+            const QString devices = (QStringLiteral("client devices:\n")
+                + expectedDevices(wire.redirection, wire.customDeviceOptions)).trimmed();
+            if (!summary.trimmed().endsWith(devices))
+                RC_FAIL("summary: redirection " + std::to_string(wire.redirection) + ", customDeviceOptions "
+                        + std::to_string(wire.customDeviceOptions) + " shown as: " + summary.toStdString());
+
+            const int step = *rc::gen::element(-1, 1);
+            // The neighbour in the order: the first listed policy with the
+            // order next to the picked one's.
+            std::vector<common::ConnectionAuthorizationPolicy> expected = stored.gateway.connectionAuthorizations;
+            const int order = expected[std::size_t(index)].policyOrder;
+            int neighbour = -1;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                if (int(expected[i].policyOrder) == order + step) {
+                    neighbour = int(i);
+                    break;
+                }
+            }
+            // Through the row's context menu, as the administrator moves it:
+            // the menu is opened (and closed again), then its entry chosen as
+            // the menu left it.
+            {
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [] {
+                    if (QWidget* popup = QApplication::activePopupWidget())
+                        popup->close();
+                });
+                closer.start(5);
+                tab->contextMenu(QPoint());
+            }
+            auto* move = m_session.window()->findChild<QAction*>(
+                step < 0 ? QStringLiteral("rdgwClientPolicyMoveUpAction") : QStringLiteral("rdgwClientPolicyMoveDownAction"));
+            RC_ASSERT(move != nullptr);
+            move->trigger();
+            if (neighbour < 0 || neighbour == index) {
+                expectNothingChanged("a move without a neighbour in the order");
+                return;
+            }
+            if (!move->isEnabled())
+                RC_FAIL(std::string(step < 0 ? "Move up" : "Move down") + " is off for policyOrder "
+                        + std::to_string(order) + ", though policyOrder " + std::to_string(order + step) + " is listed");
+            expected[std::size_t(index)].__set_policyOrder(static_cast<int16_t>(order + step));
+            expected[std::size_t(index)].__set_lastUpdated(0);
+            expected[std::size_t(neighbour)].__set_policyOrder(static_cast<int16_t>(order));
+            expected[std::size_t(neighbour)].__set_lastUpdated(0);
+            const auto calls = saveAndTake("gw:saveConfig");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent = sentArguments<rdgateway::RDGatewayService_saveConfig_args>(calls.back()).config;
+            expectSent(step < 0 ? "client policies after Move up" : "client policies after Move down",
+                       normalisedList(expected), sent.connectionAuthorizations);
+            expectSent("server policies", normalisedList(stored.gateway.resourceAuthorizations),
+                       sent.resourceAuthorizations);
+        }));
+    }
+};
+
+QTEST_MAIN(InPlaceTabsTest)
+#include "tst_inplacetabs.moc"

@@ -6,9 +6,10 @@
 #   files, which puts every library in one; with 8 a batch the libraries
 #   took a third longer. The library's moc output is compiled in its batch
 #   too (_quorvane_moc_in_unity);
-# - the test programs and benchmarks carry line tables only (file and line in
-#   every backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full
-#   debug information for stepping through a test in a debugger;
+# - the test programs, the benchmarks and the libraries only the tests link
+#   (tests/support) carry line tables only (file and line in every
+#   backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full debug
+#   information for stepping through a test in a debugger;
 # - moc runs without the include paths of the standard library, the system's
 #   non-Qt libraries and the generated Thrift code
 #   (moc-without-library-paths.in, a wrapper that drops their -I<dir>): none
@@ -35,6 +36,9 @@
 #   compile, and the test files are over half of the build. What the tests
 #   test, the libraries, is compiled as the build type says.
 #   QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL=ON compiles the tests that way too.
+#   The tests' property code (RapidCheck's generators and the properties run
+#   on them) is compiled at -Og (QUORVANE_PROPERTY_CODE_LEVEL): see
+#   _quorvane_property_code_light.
 #   The benchmarks keep the build type's level: they time their own code.
 #
 # Included from the top-level CMakeLists.txt; quorvane_speed_up_build() runs
@@ -56,6 +60,7 @@ if(NOT QUORVANE_PRECISE_VARIABLE_LOCATIONS)
 endif()
 option(QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL "Optimise the test code as the build type says, not at -O1" OFF)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
+set(QUORVANE_PROPERTY_CODE_LEVEL "-Og" CACHE STRING "Optimisation of the tests' RapidCheck generators and properties in the optimised build types")
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 
 # Every target defined in <dir> and the folders below it.
@@ -114,6 +119,32 @@ function(_quorvane_moc_in_unity t)
   file(CONFIGURE OUTPUT "${wrapper}" CONTENT "// Generated: the moc output of ${t}, compiled with its files.\n#include \"${mocs}\"\n")
   set_source_files_properties("${mocs}" TARGET_DIRECTORY ${t} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${t} PRIVATE "${wrapper}")
+endfunction()
+
+# The property code of the tests (the sources that include RapidCheck, or
+# the record generators built on it) compiled at QUORVANE_PROPERTY_CODE_LEVEL
+# rather than -O1. RapidCheck builds every generator and every property from
+# layers of small templates, instantiated for each record type and each
+# lambda: the generators alone are thousands of functions, and optimising
+# them was most of their compile. The properties run a bounded number of
+# cases, in the same time at either level.
+function(_quorvane_property_code_light t)
+  get_target_property(sources ${t} SOURCES)
+  get_target_property(src_dir ${t} SOURCE_DIR)
+  foreach(s IN LISTS sources)
+    if(NOT s MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(abs "${s}" ABSOLUTE BASE_DIR "${src_dir}")
+    if(NOT EXISTS "${abs}")
+      continue()
+    endif()
+    file(STRINGS "${abs}" uses REGEX "^#include [\"<](RecordGenerators\\.h|rapidcheck\\.h|rapidcheck/)" LIMIT_COUNT 1)
+    if(uses)
+      set_property(SOURCE "${abs}" TARGET_DIRECTORY ${t} APPEND PROPERTY COMPILE_OPTIONS
+        "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${QUORVANE_PROPERTY_CODE_LEVEL}>")
+    endif()
+  endforeach()
 endfunction()
 
 # Writes <file>: moc less the include paths -I<dir> of <dir>... (shell
@@ -201,9 +232,15 @@ function(quorvane_speed_up_build)
       if(automoc AND QUORVANE_MOC_IN_UNITY)
         _quorvane_moc_in_unity(${t})
       endif()
-    elseif(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)"
-           AND NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
+    endif()
+    if(NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO
+       AND ((type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)")
+            OR (type MATCHES "^(STATIC|OBJECT)_LIBRARY$" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")))
       target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+    endif()
+    if(NOT QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)"
+       AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      _quorvane_property_code_light(${t})
     endif()
   endforeach()
 endfunction()

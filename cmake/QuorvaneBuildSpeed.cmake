@@ -32,13 +32,17 @@
 # Qt Test and the common widgets is 140 MB, and loading it in every test
 # file cost as much system time as it saved in parsing.
 # - The test code (the programs and their support libraries under tests/) is
-#   optimised at -O1 in the optimised build types: a tenth of a test file's
-#   compile, and the test files are over half of the build. What the tests
-#   test, the libraries, is compiled as the build type says.
+#   optimised at -Og in the optimised build types. Against -O2 that is a
+#   tenth of a test file's compile less, against -O1 another 8 to 11 % (of
+#   four test files measured; a window test: 15.6 s user at -O1, 14.2 s at
+#   -Og, both with line tables), and the test files are over half of the
+#   build. The tests' RapidCheck code gains most: its
+#   generators and properties are thousands of small template functions, one
+#   layer for each record type and lambda, and optimising them was most of
+#   their compile (the record generators: over four minutes at -O1 with full
+#   debug information, two and a half at -Og with line tables). What the
+#   tests test, the libraries, is compiled as the build type says.
 #   QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL=ON compiles the tests that way too.
-#   The tests' property code (RapidCheck's generators and the properties run
-#   on them) is compiled at -Og (QUORVANE_PROPERTY_CODE_LEVEL): see
-#   _quorvane_property_code_light.
 #   The benchmarks keep the build type's level: they time their own code.
 #
 # Included from the top-level CMakeLists.txt; quorvane_speed_up_build() runs
@@ -58,9 +62,8 @@ option(QUORVANE_PRECISE_VARIABLE_LOCATIONS "Track variable locations through the
 if(NOT QUORVANE_PRECISE_VARIABLE_LOCATIONS)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
 endif()
-option(QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL "Optimise the test code as the build type says, not at -O1" OFF)
+option(QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL "Optimise the test code as the build type says, not at -Og" OFF)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
-set(QUORVANE_PROPERTY_CODE_LEVEL "-Og" CACHE STRING "Optimisation of the tests' RapidCheck generators and properties in the optimised build types")
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 
 # Every target defined in <dir> and the folders below it.
@@ -119,32 +122,6 @@ function(_quorvane_moc_in_unity t)
   file(CONFIGURE OUTPUT "${wrapper}" CONTENT "// Generated: the moc output of ${t}, compiled with its files.\n#include \"${mocs}\"\n")
   set_source_files_properties("${mocs}" TARGET_DIRECTORY ${t} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${t} PRIVATE "${wrapper}")
-endfunction()
-
-# The property code of the tests (the sources that include RapidCheck, or
-# the record generators built on it) compiled at QUORVANE_PROPERTY_CODE_LEVEL
-# rather than -O1. RapidCheck builds every generator and every property from
-# layers of small templates, instantiated for each record type and each
-# lambda: the generators alone are thousands of functions, and optimising
-# them was most of their compile. The properties run a bounded number of
-# cases, in the same time at either level.
-function(_quorvane_property_code_light t)
-  get_target_property(sources ${t} SOURCES)
-  get_target_property(src_dir ${t} SOURCE_DIR)
-  foreach(s IN LISTS sources)
-    if(NOT s MATCHES "\\.cpp$")
-      continue()
-    endif()
-    get_filename_component(abs "${s}" ABSOLUTE BASE_DIR "${src_dir}")
-    if(NOT EXISTS "${abs}")
-      continue()
-    endif()
-    file(STRINGS "${abs}" uses REGEX "^#include [\"<](RecordGenerators\\.h|rapidcheck\\.h|rapidcheck/)" LIMIT_COUNT 1)
-    if(uses)
-      set_property(SOURCE "${abs}" TARGET_DIRECTORY ${t} APPEND PROPERTY COMPILE_OPTIONS
-        "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${QUORVANE_PROPERTY_CODE_LEVEL}>")
-    endif()
-  endforeach()
 endfunction()
 
 # Writes <file>: moc less the include paths -I<dir> of <dir>... (shell
@@ -219,8 +196,8 @@ function(quorvane_speed_up_build)
       endif()
     endif()
     if(NOT QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)"
-       AND (type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY"))
-      target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+       AND type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
     endif()
     if(automoc AND type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
       _quorvane_skip_empty_mocs(${t})
@@ -237,10 +214,6 @@ function(quorvane_speed_up_build)
        AND ((type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)")
             OR (type MATCHES "^(STATIC|OBJECT)_LIBRARY$" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")))
       target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
-    endif()
-    if(NOT QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)"
-       AND NOT type STREQUAL "INTERFACE_LIBRARY")
-      _quorvane_property_code_light(${t})
     endif()
   endforeach()
 endfunction()

@@ -134,6 +134,15 @@ T throughWire(const T& record)
     return decodedRecord;
 }
 
+// The same for a generator that does not build its record in an exec of its
+// own: the record generators below call throughWire at the end of their exec
+// instead, which saves a layer of RapidCheck's templates for every record type.
+template <typename T>
+rc::Gen<T> decoded(rc::Gen<T> generator)
+{
+    return rc::gen::map(std::move(generator), [](const T& record) { return throughWire(record); });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------

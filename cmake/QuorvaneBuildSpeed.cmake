@@ -40,7 +40,7 @@
 #   generators and properties are thousands of small template functions, one
 #   layer for each record type and lambda, and optimising them was most of
 #   their compile (the record generators: over four minutes at -O1 with full
-#   debug information, two and a half at -Og with line tables). What the
+#   debug information, under two and a half at -Og with line tables). What the
 #   tests test, the libraries, is compiled as the build type says.
 #   QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL=ON compiles the tests that way too.
 #   The benchmarks keep the build type's level: they time their own code.

@@ -33,14 +33,13 @@
 # file cost as much system time as it saved in parsing.
 # - The test code (the programs and their support libraries under tests/) is
 #   optimised at -Og in the optimised build types. Against -O2 that is a
-#   tenth of a test file's compile less, against -O1 another 8 to 11 % (of
-#   four test files measured; a window test: 15.6 s user at -O1, 14.2 s at
-#   -Og, both with line tables), and the test files are over half of the
-#   build. The tests' RapidCheck code gains most: its
-#   generators and properties are thousands of small template functions, one
-#   layer for each record type and lambda, and optimising them was most of
-#   their compile (the record generators: over four minutes at -O1 with full
-#   debug information, under two and a half at -Og with line tables). What the
+#   tenth of a test file's compile less, against -O1 another 6 % (ten test
+#   files compiled side by side: from 24 % less to 7 % more a file), and the
+#   test files are over half of the build. The record generators
+#   (tests/support) gain most: they are thousands of small template
+#   functions, one layer of RapidCheck's for each record type and lambda
+#   (over four minutes at -O1 with full debug information, under two and a
+#   half at -Og with line tables). What the
 #   tests test, the libraries, is compiled as the build type says.
 #   QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL=ON compiles the tests that way too.
 #   The benchmarks keep the build type's level: they time their own code.

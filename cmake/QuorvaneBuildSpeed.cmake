@@ -6,9 +6,10 @@
 #   files, which puts every library in one; with 8 a batch the libraries
 #   took a third longer. The library's moc output is compiled in its batch
 #   too (_quorvane_moc_in_unity);
-# - the test programs and benchmarks carry line tables only (file and line in
-#   every backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full
-#   debug information for stepping through a test in a debugger;
+# - the test programs, the benchmarks and the libraries only the tests link
+#   (tests/support) carry line tables only (file and line in every
+#   backtrace); QUORVANE_PROGRAM_FULL_DEBUG_INFO=ON gives them full debug
+#   information for stepping through a test in a debugger;
 # - moc runs without the include paths of the standard library, the system's
 #   non-Qt libraries and the generated Thrift code
 #   (moc-without-library-paths.in, a wrapper that drops their -I<dir>): none
@@ -31,9 +32,15 @@
 # Qt Test and the common widgets is 140 MB, and loading it in every test
 # file cost as much system time as it saved in parsing.
 # - The test code (the programs and their support libraries under tests/) is
-#   optimised at -O1 in the optimised build types: a tenth of a test file's
-#   compile, and the test files are over half of the build. What the tests
-#   test, the libraries, is compiled as the build type says.
+#   optimised at -Og in the optimised build types. Against -O2 that is a
+#   tenth of a test file's compile less, against -O1 another 6 % (ten test
+#   files compiled side by side: from 24 % less to 7 % more a file), and the
+#   test files are over half of the build. The record generators
+#   (tests/support) gain most: they are thousands of small template
+#   functions, one layer of RapidCheck's for each record type and lambda
+#   (over four minutes at -O1 with full debug information, under two and a
+#   half at -Og with line tables). What the
+#   tests test, the libraries, is compiled as the build type says.
 #   QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL=ON compiles the tests that way too.
 #   The benchmarks keep the build type's level: they time their own code.
 #
@@ -54,7 +61,7 @@ option(QUORVANE_PRECISE_VARIABLE_LOCATIONS "Track variable locations through the
 if(NOT QUORVANE_PRECISE_VARIABLE_LOCATIONS)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
 endif()
-option(QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL "Optimise the test code as the build type says, not at -O1" OFF)
+option(QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL "Optimise the test code as the build type says, not at -Og" OFF)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 
@@ -188,8 +195,8 @@ function(quorvane_speed_up_build)
       endif()
     endif()
     if(NOT QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)"
-       AND (type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY"))
-      target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+       AND type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
     endif()
     if(automoc AND type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
       _quorvane_skip_empty_mocs(${t})
@@ -201,8 +208,10 @@ function(quorvane_speed_up_build)
       if(automoc AND QUORVANE_MOC_IN_UNITY)
         _quorvane_moc_in_unity(${t})
       endif()
-    elseif(type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)"
-           AND NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO)
+    endif()
+    if(NOT QUORVANE_PROGRAM_FULL_DEBUG_INFO
+       AND ((type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)")
+            OR (type MATCHES "^(STATIC|OBJECT)_LIBRARY$" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")))
       target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
     endif()
   endforeach()

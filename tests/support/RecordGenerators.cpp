@@ -134,6 +134,9 @@ T throughWire(const T& record)
     return decodedRecord;
 }
 
+// The same for a generator that does not build its record in an exec of its
+// own: the record generators below call throughWire at the end of their exec
+// instead, which saves a layer of RapidCheck's templates for every record type.
 template <typename T>
 rc::Gen<T> decoded(rc::Gen<T> generator)
 {
@@ -305,6 +308,9 @@ rc::Gen<std::vector<std::string>> textList(rc::Gen<std::string> element, int max
 // ---------------------------------------------------------------------------
 // Records. Each is built field by field through the record's setters, as the
 // wire's reader sets them; an optional field is left out one time in three.
+// The generator passes the record through the wire at the end of its own
+// exec rather than mapping its output: the same values and shrinks, and one
+// layer of RapidCheck's templates less to instantiate for every record type.
 
 namespace {
 
@@ -341,7 +347,7 @@ rc::Gen<std::string> macAddress()
 
 rc::Gen<common::ConnectionAuthorizationPolicy> clientPolicy(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         common::ConnectionAuthorizationPolicy r;
         r.__set_uid(*i32({2, 1000}));
         r.__set_policyName(*text(256));
@@ -353,13 +359,13 @@ rc::Gen<common::ConnectionAuthorizationPolicy> clientPolicy(Marker m)
         r.__set_redirection(*i16({2, 3, 4, 7, 259}));
         r.__set_customDeviceOptions(*mask16(31));
         r.__set_lastUpdated(*marker(m));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<common::ResourceAuthorizationPolicy> serverPolicy(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         common::ResourceAuthorizationPolicy r;
         r.__set_uid(*i32({2, 1000}));
         r.__set_policyName(*text(256));
@@ -369,25 +375,25 @@ rc::Gen<common::ResourceAuthorizationPolicy> serverPolicy(Marker m)
         r.__set_computerIps(*textList(rc::gen::weightedOneOf<std::string>({{1, address()}, {1, host()}})));
         r.__set_portList(*portList());
         r.__set_lastUpdated(*marker(m));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<common::QVDomain> qvDomain()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         common::QVDomain r;
         r.__set_lastUpdated(*timeStamp());
         r.__set_netBiosName(*rc::gen::weightedOneOf<std::string>(
             {{2, oneOfTexts({"QUORVANE", "LAB", "quorvane", "TOO-LONG-NETBIOS-NAME", ""})}, {1, text(15)}}));
         r.__set_dnsName(*rc::gen::weightedOneOf<std::string>({{1, host()}, {1, text(255)}}));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<common::QVUser> qvUser(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         common::QVUser r;
         r.__set_uid(*i32({500, 1000}));
         r.__set_lastUpdated(*marker(m));
@@ -398,26 +404,26 @@ rc::Gen<common::QVUser> qvUser(Marker m)
         r.__set_password(*text(128));
         if (present())
             r.__set_groups(*textList(accountName()));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<common::QVGroup> qvGroup(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         common::QVGroup r;
         r.__set_gid(*i32({500, 1000}));
         r.__set_lastUpdated(*marker(m));
         r.__set_name(*accountName());
         r.__set_description(*text(256));
         r.__set_groupUsers(*textList(accountName()));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<common::QVUserDatabase> qvUserDatabase(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         common::QVUserDatabase r;
         common::QVDomain domain = *qvDomain();
         // The domain's lastUpdated is a change marker like a list entry's.
@@ -426,13 +432,13 @@ rc::Gen<common::QVUserDatabase> qvUserDatabase(Marker m)
         r.__set_domain(domain);
         r.__set_users(*listOf(qvUser(m), 4));
         r.__set_groups(*listOf(qvGroup(m), 4));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<common::CertInfo> certInfo()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         common::CertInfo r;
         r.__set_error(*i32({2, 3}));
         r.__set_version(*i32({3}));
@@ -442,13 +448,13 @@ rc::Gen<common::CertInfo> certInfo()
         r.__set_activationDate(*text(64));
         r.__set_expireDate(*text(64));
         r.__set_certHostName(*host());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<common::RDGatewayConnectionStatistic> gatewayConnectionStatistic()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         common::RDGatewayConnectionStatistic r;
         r.__set_connectionCookie(*text(64));
         r.__set_connectionID(*i32());
@@ -468,27 +474,27 @@ rc::Gen<common::RDGatewayConnectionStatistic> gatewayConnectionStatistic()
             r.__set_countryCodeClient(*rc::gen::weightedOneOf<std::string>({{2, oneOfTexts({"DE", "US", "", "de", "XX"})}, {1, text(8)}}));
         if (present())
             r.__set_countryCodeTarget(*rc::gen::weightedOneOf<std::string>({{2, oneOfTexts({"DE", "US", "", "de", "XX"})}, {1, text(8)}}));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<common::Icon> icon()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         common::Icon r;
         r.__set_iconType(static_cast<common::ResourceType::type>(
             *rc::gen::weightedOneOf<std::int32_t>({{3, rc::gen::element<std::int32_t>(0, 1, 2, 3, 16, 32, 48, 64, 100, 256)},
                                                   {1, i32({4, 17, -1})}})));
         r.__set_data(*bytes(48));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 // main
 
 rc::Gen<mainwire::UpdateInformation> updateInformation()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         mainwire::UpdateInformation r;
         r.__set_hashedOSID(*text(64));
         r.__set_software(*text(64));
@@ -502,25 +508,25 @@ rc::Gen<mainwire::UpdateInformation> updateInformation()
         r.__set_branch(*text(64));
         r.__set_productDate(*text(64));
         r.__set_filterBranches(*text(64));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<common::SSLConfig> sslConfig()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         common::SSLConfig r;
         r.__set_tlsv10(*rc::gen::arbitrary<bool>());
         r.__set_tlsv11(*rc::gen::arbitrary<bool>());
         r.__set_tlsv12(*rc::gen::arbitrary<bool>());
         r.__set_tlsv13(*rc::gen::arbitrary<bool>());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<mainwire::ServerConfig> serverConfig()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         mainwire::ServerConfig r;
         r.__set_port(*i16({443, 80, 8443, 3389}));
         r.__set_cookiesha256key(*rc::gen::weightedOneOf<std::string>(
@@ -571,74 +577,74 @@ rc::Gen<mainwire::ServerConfig> serverConfig()
             r.__set_serverID(*recordId());
         if (present())
             r.__set_kdcProxyEnabled(*rc::gen::arbitrary<bool>());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<mainwire::WOLEntry> wolEntry(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         mainwire::WOLEntry r;
         r.__set_id(*i32());
         r.__set_lastUpdated(*marker(m));
         r.__set_HostIP(*host());
         r.__set_MACAddress(*macAddress());
         r.__set_SecureOnPW(*rc::gen::weightedOneOf<std::string>({{1, macAddress()}, {1, text(32)}}));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<mainwire::WOLProxy> wolProxy(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         mainwire::WOLProxy r;
         r.__set_id(*i32());
         r.__set_lastUpdated(*marker(m));
         r.__set_host(*host());
         r.__set_port(*i16({9, 7, 443}));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<mainwire::KDCProxyInfo> kdcProxyInfo()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         mainwire::KDCProxyInfo r;
         r.__set_active(*rc::gen::arbitrary<bool>());
         r.__set_deactivationMessage(*text(512));
         r.__set_kdcProxies(*textList(host()));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<mainwire::BackupInfo> backupInfo()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         mainwire::BackupInfo r;
         r.__set_upgradeBackups(*i32());
         r.__set_automaticBackups(*i32());
         r.__set_manualBackups(*i32());
         r.__set_backupDirectory(*text(260));
         r.__set_backupFiles(*textList(text(260)));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<mainwire::ServerInfo> serverInfo()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         mainwire::ServerInfo r;
         r.__set_gatewayDisabled(*rc::gen::arbitrary<bool>());
         r.__set_webAccessDisabled(*rc::gen::arbitrary<bool>());
         if (present())
             r.__set_rdWebClientDisabled(*rc::gen::arbitrary<bool>());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<mainwire::AllData> mainAllData(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         mainwire::AllData r;
         r.__set_serverConfig(*serverConfig());
         r.__set_wolEntries(*listOf(wolEntry(m), 4));
@@ -647,15 +653,15 @@ rc::Gen<mainwire::AllData> mainAllData(Marker m)
             r.__set_backupInfo(*backupInfo());
         if (present())
             r.__set_kdcProxyInfo(*kdcProxyInfo());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 // gateway
 
 rc::Gen<rdgateway::RDGatewayServerConfig> gatewayServerConfig()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         rdgateway::RDGatewayServerConfig r;
         r.__set_consentEnabled(*rc::gen::arbitrary<bool>());
         r.__set_consentForced(*rc::gen::arbitrary<bool>());
@@ -672,40 +678,40 @@ rc::Gen<rdgateway::RDGatewayServerConfig> gatewayServerConfig()
             r.__set_windowsEventLogSupported(*rc::gen::arbitrary<bool>());
         if (present())
             r.__set_windowsEventLog(*rc::gen::arbitrary<bool>());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdgateway::RDGatewayConfig> gatewayConfig(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdgateway::RDGatewayConfig r;
         r.__set_connectionAuthorizations(*listOf(clientPolicy(m), 4));
         r.__set_resourceAuthorizations(*listOf(serverPolicy(m), 4));
         r.__set_serverConfig(*gatewayServerConfig());
         r.__set_lastUpdated(*timeStamp());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdgateway::RDGatewayServerStatistic> gatewayServerStatistic()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         rdgateway::RDGatewayServerStatistic r;
         r.__set_totalConnections(*i32());
         r.__set_userConnected(*i32());
         r.__set_resourcenConnected(*i32());
         r.__set_connectionAuthPol(*i32());
         r.__set_resourceAuthPol(*i32());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 // web access
 
 rc::Gen<rdwebaccess::Resource> resource(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdwebaccess::Resource r;
         r.__set_id(*recordId());
         r.__set_title(*text(256));
@@ -758,26 +764,26 @@ rc::Gen<rdwebaccess::Resource> resource(Marker m)
         if (present())
             r.__set_camerasToRedirect(*rc::gen::weightedOneOf<std::string>(
                 {{2, oneOfTexts({"*", "", "\\\\?\\usb#vid_0c45;", "*;-\\\\?\\usb#vid_0c45"})}, {1, text(256)}}));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebaccess::TerminalServer> terminalServer(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdwebaccess::TerminalServer r;
         r.__set_id(*recordId());
         r.__set_title(*text(256));
         r.__set_hostname(*host());
         r.__set_alternateHostname(*host());
         r.__set_lastUpdated(*marker(m));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebaccess::GatewayServer> gatewayServer(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdwebaccess::GatewayServer r;
         r.__set_id(*recordId());
         r.__set_title(*text(256));
@@ -789,13 +795,13 @@ rc::Gen<rdwebaccess::GatewayServer> gatewayServer(Marker m)
         r.__set_gatewaycredentialssource(*i16({2, 3, 4, 5}));
         if (present())
             r.__set_ignoredforrdwebclient(*rc::gen::arbitrary<bool>());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebaccess::StdSettings> stdSettings(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdwebaccess::StdSettings r;
         r.__set_type(*i16({2, 300}));
         r.__set_name(*rc::gen::weightedOneOf<std::string>(
@@ -807,13 +813,13 @@ rc::Gen<rdwebaccess::StdSettings> stdSettings(Marker m)
             r.__set_stringdata(*text(1024));
         if (present())
             r.__set_intdata(*i32());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebaccess::VLWorkStationAgent> workstationAgent(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdwebaccess::VLWorkStationAgent r;
         r.__set_id(*i32());
         r.__set_host(*host());
@@ -826,24 +832,24 @@ rc::Gen<rdwebaccess::VLWorkStationAgent> workstationAgent(Marker m)
         r.__set_lastError(*text(1024));
         r.__set_hasPassword(*rc::gen::arbitrary<bool>());
         r.__set_gatewayID(*recordId());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebaccess::AllowList> allowList()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         rdwebaccess::AllowList r;
         r.__set_disabled(*rc::gen::arbitrary<bool>());
         r.__set_items(*textList(rc::gen::weightedOneOf<std::string>({{1, address()}, {1, host()}}), 8));
         r.__set_lastUpdated(*timeStamp());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebaccess::ServerConfig> webAccessServerConfig()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         rdwebaccess::ServerConfig r;
         r.__set_lastUpdated(*timeStamp());
         r.__set_signRDPFiles(*rc::gen::arbitrary<bool>());
@@ -854,13 +860,13 @@ rc::Gen<rdwebaccess::ServerConfig> webAccessServerConfig()
         r.__set_webAppDisabled(*rc::gen::arbitrary<bool>());
         r.__set_customWebApp(*rc::gen::arbitrary<bool>());
         r.__set_customWebAppPath(*text(260));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebaccess::AllData> webAccessAllData(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdwebaccess::AllData r;
         r.__set_config(*webAccessServerConfig());
         r.__set_resources(*listOf(resource(m), 3));
@@ -869,38 +875,38 @@ rc::Gen<rdwebaccess::AllData> webAccessAllData(Marker m)
         r.__set_gatewayServers(*listOf(gatewayServer(m), 3));
         r.__set_stdValues(*listOf(stdSettings(m), 4));
         r.__set_allowList(*allowList());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 // security
 
 rc::Gen<security::IpOrRangeEntry> ipOrRangeEntry(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         security::IpOrRangeEntry r;
         r.__set_ipOrRange(*address());
         r.__set_optionsMask(*mask32(3));
         r.__set_lastUpdated(*marker(m));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<security::BFPEntry> bfpEntry()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         security::BFPEntry r;
         r.__set_ip(*address());
         r.__set_countryCode(*rc::gen::weightedOneOf<std::string>({{2, oneOfTexts({"DE", "US", "", "XX"})}, {1, text(8)}}));
         r.__set_events(*listOf(timeStamp(), 4));
         r.__set_blockedUntil(*i64({60, 3600}));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<security::LogonHours> logonHours(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         const auto daySeconds = [] { return *i32({3600, 28800, 61200, 86340, 86399, 86400, 86401}); };
         security::LogonHours r;
         r.__set_lastUpdated(*marker(m));
@@ -929,13 +935,13 @@ rc::Gen<security::LogonHours> logonHours(Marker m)
         r.__set_sundayEnabled(*rc::gen::arbitrary<bool>());
         r.__set_sundayFromTime(daySeconds());
         r.__set_sundayToTime(daySeconds());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<security::ACMEProvider> acmeProvider(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         security::ACMEProvider r;
         r.__set_lastUpdated(*marker(m));
         r.__set_id(*i32({2, 3}));
@@ -949,26 +955,26 @@ rc::Gen<security::ACMEProvider> acmeProvider(Marker m)
         r.__set_documentationLink(*text(1024));
         r.__set_renewDaysBeforeExpiry(*i32({30, 89, 90}));
         r.__set_eccCertificate(*rc::gen::arbitrary<bool>());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<security::ACMELogEntry> acmeLogEntry()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         security::ACMELogEntry r;
         r.__set_type(*i8({2, 3}));
         r.__set_timestamp(*timeStamp());
         r.__set_message(*text(1024));
         r.__set_details(*text(4096));
         r.__set_logID(*i32());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<security::ServerConfig> securityServerConfig(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         security::ServerConfig r;
         r.__set_geoipEnabled(*rc::gen::arbitrary<bool>());
         r.__set_geoipToken(*text(256));
@@ -1001,13 +1007,13 @@ rc::Gen<security::ServerConfig> securityServerConfig(Marker m)
             r.__set_acmeRequestType(*i8({2, 3}));
         if (present())
             r.__set_acmePersistentChallengeInstalled(*rc::gen::arbitrary<bool>());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<security::AllData> securityAllData(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         security::AllData r;
         r.__set_serverconfig(*securityServerConfig(m));
         if (present())
@@ -1028,15 +1034,15 @@ rc::Gen<security::AllData> securityAllData(Marker m)
             r.__set_acmeAccountURL(*text(1024));
         if (present())
             r.__set_acmeCAAIdentity(*text(1024));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 // web client
 
 rc::Gen<rdwebclient::ServerConfig> webClientServerConfig()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         rdwebclient::ServerConfig r;
         r.__set_lastUpdated(*timeStamp());
         r.__set_coreWebAppDisabled(*i8({2, 3}));
@@ -1073,13 +1079,13 @@ rc::Gen<rdwebclient::ServerConfig> webClientServerConfig()
             {{1, oneOfTexts({"https://portal.example", "http://localhost:8080", "*", "null", "portal.example", ""})},
              {1, text(256)}})));
         r.__set_customIntegrationExtraServerPath(*text(260));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebclient::CustomIntegrationToken> customIntegrationToken(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdwebclient::CustomIntegrationToken r;
         r.__set_lastUpdated(*marker(m));
         r.__set_id(*i32({2}));
@@ -1087,13 +1093,13 @@ rc::Gen<rdwebclient::CustomIntegrationToken> customIntegrationToken(Marker m)
         r.__set_tokenDescription(*text(256));
         r.__set_enabled(*rc::gen::arbitrary<bool>());
         r.__set_allowedIPs(*textList(address()));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebclient::ProxyStatistic> proxyStatistic()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         rdwebclient::ProxyStatistic r;
         r.__set_connectionID(*i32());
         r.__set_userName(*accountName());
@@ -1108,40 +1114,40 @@ rc::Gen<rdwebclient::ProxyStatistic> proxyStatistic()
         r.__set_bytesReceived(*i64());
         r.__set_countryCodeClient(*rc::gen::weightedOneOf<std::string>({{2, oneOfTexts({"DE", "US", "", "XX"})}, {1, text(8)}}));
         r.__set_countryCodeTarget(*rc::gen::weightedOneOf<std::string>({{2, oneOfTexts({"DE", "US", "", "XX"})}, {1, text(8)}}));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebclient::ServerStatistic> webClientServerStatistic()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         rdwebclient::ServerStatistic r;
         r.__set_totalConnections(*i32());
         r.__set_userConnected(*i32());
         r.__set_resourcenConnected(*i32());
         r.__set_clientPolicies(*i32());
         r.__set_serverPolicies(*i32());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdwebclient::AllData> webClientAllData(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdwebclient::AllData r;
         r.__set_serverConfig(*webClientServerConfig());
         r.__set_clientPolicies(*listOf(clientPolicy(m), 4));
         r.__set_serverPolicies(*listOf(serverPolicy(m), 4));
         r.__set_customIntegrationTokens(*listOf(customIntegrationToken(m), 3));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 // authenticator
 
 rc::Gen<rdauthenticator::ServerConfig> authenticatorServerConfig()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         rdauthenticator::ServerConfig r;
         r.__set_enabled(*rc::gen::arbitrary<bool>());
         r.__set_enableRDGateway(*rc::gen::arbitrary<bool>());
@@ -1178,24 +1184,24 @@ rc::Gen<rdauthenticator::ServerConfig> authenticatorServerConfig()
             r.__set_enableRDWebClientConnection(*rc::gen::arbitrary<bool>());
         if (present())
             r.__set_npsEnableRDWebClientConnection(*rc::gen::arbitrary<bool>());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdauthenticator::TokenList> tokenList(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdauthenticator::TokenList r;
         r.__set_tokens(*textList(rc::gen::weightedOneOf<std::string>(
             {{2, oneOfTexts({"1234", "12345678", "0000", "abcd", ""})}, {1, text(64)}})));
         r.__set_lastUpdated(*marker(m));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdauthenticator::AuthenticatorRegistration> authenticatorRegistration(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdauthenticator::AuthenticatorRegistration r;
         r.__set_id(*recordId());
         r.__set_tokenUsed(*text(64));
@@ -1203,13 +1209,13 @@ rc::Gen<rdauthenticator::AuthenticatorRegistration> authenticatorRegistration(Ma
         r.__set_registredAt(*timeStamp());
         r.__set_description(*text(256));
         r.__set_lastUpdated(*marker(m));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdauthenticator::AuthenticatorUser> authenticatorUser(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdauthenticator::AuthenticatorUser r;
         r.__set_canAutoRegister(*rc::gen::arbitrary<bool>());
         r.__set_nextTokenNumber(*i32());
@@ -1217,43 +1223,43 @@ rc::Gen<rdauthenticator::AuthenticatorUser> authenticatorUser(Marker m)
         r.__set_activeTokens(*tokenList(m));
         r.__set_authenticators(*listOf(authenticatorRegistration(m), 3));
         r.__set_lastUpdated(*marker(m));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdauthenticator::TemporaryDisabled2FAForUser> temporaryDisabled2FA(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdauthenticator::TemporaryDisabled2FAForUser r;
         r.__set_lastUpdated(*marker(m));
         r.__set_userName(*accountName());
         r.__set_disabledUntil(*timeStamp());
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdauthenticator::QRCodeData> qrCodeData()
 {
-    return decoded(rc::gen::exec([] {
+    return rc::gen::exec([] {
         rdauthenticator::QRCodeData r;
         r.__set_shortLivingAuthenticatorAutorizationToken(*text(256));
         r.__set_usedToken(*text(64));
         r.__set_quorvaneHostname(*host());
         r.__set_port(*i16({443}));
         r.__set_timeout(*i32({1200}));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 rc::Gen<rdauthenticator::AllData> authenticatorAllData(Marker m)
 {
-    return decoded(rc::gen::exec([m] {
+    return rc::gen::exec([m] {
         rdauthenticator::AllData r;
         r.__set_serverconfig(*authenticatorServerConfig());
         r.__set_authenticators(*listOf(authenticatorUser(m), 3));
         r.__set_temporaryDisabled2FAForUsers(*listOf(temporaryDisabled2FA(m), 3));
-        return r;
-    }));
+        return throughWire(r);
+    });
 }
 
 } // namespace quorvane::testsupport::gen

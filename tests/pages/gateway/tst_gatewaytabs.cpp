@@ -82,12 +82,15 @@ protected:
 };
 
 // Runs events until a round paints nothing more.
+// Until a round of events paints nothing and asks for no layout: a layout
+// request travels up one widget a round, and what it moves is painted some
+// rounds later.
 void settlePaints()
 {
     for (int round = 0; round < 50; ++round) {
         PaintedWidgets watch;
         QApplication::processEvents();
-        if (watch.painted.isEmpty() && round > 2)
+        if (watch.painted.isEmpty() && watch.laidOut.isEmpty() && round > 2)
             return;
     }
 }

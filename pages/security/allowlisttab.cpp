@@ -90,11 +90,14 @@ void AllowListTab::rdsecAllowIpRangeAdd()
 
     QList<QIPorRangeEntryPtr> list = config->allowList();
     if (const QIPorRangeEntryPtr existing = findEntry(list, entry->ipOrRange())) {
-        // The listed (or deleted) entry takes the chosen services; a listed
-        // one that has them already stays as the server has it.
-        if (existing->lastUpdated() != -1 && existing->optionsMask() == entry->optionsMask())
+        // The listed (or deleted) entry takes the chosen services and keeps
+        // the option bits the dialog has no box for; a listed one that has
+        // them already stays as the server has it.
+        const int shown = int(QIPorRangeEntry::GeoIP) | int(QIPorRangeEntry::BruteForceProtection);
+        const int mask = (existing->optionsMask() & ~shown) | (entry->optionsMask() & shown);
+        if (existing->lastUpdated() != -1 && existing->optionsMask() == mask)
             return;
-        existing->setOptionsMask(entry->optionsMask());
+        existing->setOptionsMask(mask);
         existing->setLastUpdated(0);
     } else {
         list.append(entry);

@@ -268,6 +268,62 @@ private slots:
                                      {"fe80::1/128", 3}}));
     }
 
+    // An address added again that is listed with option bits the dialog has
+    // no box for: with the same services nothing is marked; with others the
+    // services change and the other bits stay as the server stored them.
+    void reAddedEntryKeepsOptionsWithoutABox_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("saved"); // -1: nothing marked
+
+        QTest::newRow("unknown bit, same services") << (0x100 | 1) << 1 << -1;
+        QTest::newRow("every bit, same services") << -1 << 3 << -1;
+        QTest::newRow("sign bit, same services") << int(0x80000000u | 2u) << 2 << -1;
+        QTest::newRow("unknown bit, other services") << (0x100 | 1) << 2 << (0x100 | 2);
+        QTest::newRow("every bit, one service off") << -1 << 1 << ~2;
+        QTest::newRow("known bits only, other services") << 3 << 1 << 1;
+    }
+
+    void reAddedEntryKeepsOptionsWithoutABox()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, chosen);
+        QFETCH(int, saved);
+
+        sec::ServerConfig config = s->standin().config();
+        std::vector<sec::IpOrRangeEntry> allow = config.allowList;
+        QVERIFY(!allow.empty());
+        allow.front().__set_optionsMask(stored);
+        const QString address = QString::fromStdString(allow.front().ipOrRange);
+        config.__set_allowList(allow);
+        s->standin().setConfig(config);
+        s->reload();
+        QVERIFY(!saveButton()->isEnabled());
+
+        answerAddressDialog(address, chosen);
+        s->widget<QPushButton>("bastorinAllowListAdd")->click();
+        const QIPorRangeEntryPtr listed = entryOf(s->config()->allowList(), address);
+        QVERIFY(listed);
+        if (saved == -1) {
+            QCOMPARE(listed->optionsMask(), stored);
+            QVERIFY(!saveButton()->isEnabled());
+            QVERIFY(!s->ctx()->isAnyConfigModified());
+            return;
+        }
+        QCOMPARE(listed->optionsMask(), saved);
+        QVERIFY(saveButton()->isEnabled());
+        save();
+        bool found = false;
+        for (const auto& entry : s->standin().config().allowList) {
+            if (QString::fromStdString(entry.ipOrRange) == address) {
+                QCOMPARE(entry.optionsMask, saved);
+                found = true;
+            }
+        }
+        QVERIFY(found);
+    }
+
     // Row 0 clicked, row 1 Ctrl+clicked twice: row 1 is current but no longer
     // selected, row 0 is. Delete takes row 0; Edit opens row 0.
     void rowActionsTakeTheSelectedRowOnly_data()

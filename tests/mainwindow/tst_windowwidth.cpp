@@ -125,6 +125,32 @@ private slots:
                                                    .arg(widest(window, 8).join(QStringLiteral(", ")))));
     }
 
+    // Height the window has beyond what its parts ask for goes to the pages,
+    // not to the row of buttons below them (where it would stand empty while
+    // a page's list or frame is cut at its foot).
+    void spareHeightGoesToThePages_data() { fitsTheScreen_data(); }
+
+    void spareHeightGoesToThePages()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(int, screenWidth);
+        const fonttest::PointSizeScope font(pointSize);
+        auto* window = m_session.window();
+        window->resize(screenWidth - 16, 900);
+        window->show();
+        QApplication::processEvents();
+        for (QLayout* layout : window->findChildren<QLayout*>())
+            layout->invalidate();
+        QApplication::processEvents();
+        auto* buttons = windowtest::child<QWidget>(window, "frame");
+        auto* scroll = windowtest::child<QAbstractScrollArea>(window, "m_pagesScrollArea");
+        QVERIFY2(buttons->height() <= buttons->sizeHint().height(),
+                 qPrintable(QStringLiteral("button row %1 px high, asks for %2")
+                                .arg(buttons->height())
+                                .arg(buttons->sizeHint().height())));
+        QVERIFY(scroll->height() >= scroll->sizeHint().height());
+    }
+
 private:
     windowtest::WindowSession m_session;
 };

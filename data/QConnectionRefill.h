@@ -16,6 +16,7 @@
 // twice in one answer gives two rows, the second converted on its own.
 
 #include <QList>
+#include <QtGlobal>
 #include <QSharedPointer>
 #include <QVector>
 
@@ -25,6 +26,26 @@
 #include <vector>
 
 namespace veltrano::data {
+
+// The columns a refill changed: each counter is assigned only where its value
+// differs, and the column it shows in is marked.
+struct ChangedColumns
+{
+    // Marks the counters that show in a connection's details only.
+    static constexpr quint32 kDetails = 1u << 31;
+
+    template <typename Field, typename Value>
+    void set(Field& field, Value value, quint32 column)
+    {
+        if (field != value) {
+            field = value;
+            columns |= column;
+        }
+    }
+
+    quint32 columns = 0;
+};
+
 
 // What a refill in place answers: `list` holds first the entries the table
 // already showed, in the order it showed them (`shownRows`: the row each of

@@ -80,25 +80,19 @@ quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Record& r)
 {
     // The columns of connectionCell: 0 id, 3 connected on, 4 duration, 5
     // idle time; the rest shows in the details only.
-    constexpr quint32 kDetails = 1u << 31;
-    quint32 changed = 0;
-    auto set = [&changed](auto& field, auto value, quint32 column) {
-        if (field != value) {
-            field = value;
-            changed |= column;
-        }
-    };
-    set(s.m_connectionID, r.connectionID, 1u << 0);
-    set(s.m_connectedOnSeconds, wireTimeSeconds(r.connectedOn), 1u << 3);
-    set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
-    set(s.m_inactiveDuration, r.inactiveDuration, 1u << 5);
-    set(s.m_port, static_cast<quint16>(r.port), kDetails);
-    set(s.m_protocol, static_cast<quint16>(r.protocol), kDetails);
-    set(s.m_byteSent, r.byteSent, kDetails);
-    set(s.m_bytesReceived, r.bytesReceived, kDetails);
-    set(s.m_transportMode, r.__isset.transportMode ? r.transportMode : qint8(QClientStatistic::ChunkedTransfer),
+    constexpr quint32 kDetails = ChangedColumns::kDetails;
+    ChangedColumns changed;
+    changed.set(s.m_connectionID, r.connectionID, 1u << 0);
+    changed.set(s.m_connectedOnSeconds, wireTimeSeconds(r.connectedOn), 1u << 3);
+    changed.set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
+    changed.set(s.m_inactiveDuration, r.inactiveDuration, 1u << 5);
+    changed.set(s.m_port, static_cast<quint16>(r.port), kDetails);
+    changed.set(s.m_protocol, static_cast<quint16>(r.protocol), kDetails);
+    changed.set(s.m_byteSent, r.byteSent, kDetails);
+    changed.set(s.m_bytesReceived, r.bytesReceived, kDetails);
+    changed.set(s.m_transportMode, r.__isset.transportMode ? r.transportMode : qint8(QClientStatistic::ChunkedTransfer),
         kDetails);
-    return changed;
+    return changed.columns;
 }
 
 } // namespace detail

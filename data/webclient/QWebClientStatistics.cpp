@@ -65,22 +65,16 @@ quint32 ProxyStatisticRefillHooks::assign(QProxyStatistic& s, const Record& r)
 {
     // The columns of connectionCell: 3 connected on, 4 duration, 5 idle
     // time; the rest shows in the details only.
-    constexpr quint32 kDetails = 1u << 31;
-    quint32 changed = 0;
-    auto set = [&changed](auto& field, auto value, quint32 column) {
-        if (field != value) {
-            field = value;
-            changed |= column;
-        }
-    };
-    set(s.m_connectedOnSeconds, wireTimeSeconds(r.connectedOn), 1u << 3);
-    set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
-    set(s.m_inactivityDuration, r.inactivityDuration, 1u << 5);
-    set(s.m_targetComputerPort, static_cast<quint16>(r.targetComputerPort), kDetails);
-    set(s.m_clientComputerPort, static_cast<quint16>(r.clientComputerPort), kDetails);
-    set(s.m_byteSent, r.byteSent, kDetails);
-    set(s.m_bytesReceived, r.bytesReceived, kDetails);
-    return changed;
+    constexpr quint32 kDetails = ChangedColumns::kDetails;
+    ChangedColumns changed;
+    changed.set(s.m_connectedOnSeconds, wireTimeSeconds(r.connectedOn), 1u << 3);
+    changed.set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
+    changed.set(s.m_inactivityDuration, r.inactivityDuration, 1u << 5);
+    changed.set(s.m_targetComputerPort, static_cast<quint16>(r.targetComputerPort), kDetails);
+    changed.set(s.m_clientComputerPort, static_cast<quint16>(r.clientComputerPort), kDetails);
+    changed.set(s.m_byteSent, r.byteSent, kDetails);
+    changed.set(s.m_bytesReceived, r.bytesReceived, kDetails);
+    return changed.columns;
 }
 
 } // namespace detail

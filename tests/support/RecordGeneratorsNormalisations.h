@@ -253,4 +253,15 @@ Wire normalised(Wire record)
     return record;
 }
 
+// Each record of a list as a save sends it back untouched, in its order.
+template <typename Wire>
+std::vector<Wire> normalisedList(const std::vector<Wire>& list)
+{
+    std::vector<Wire> out;
+    out.reserve(list.size());
+    for (const Wire& record : list)
+        out.push_back(normalised(record));
+    return out;
+}
+
 } // namespace quorvane::testsupport

@@ -18,6 +18,7 @@
 #include "WindowTestSupport.h"
 
 #include "RecordGenerators.h"
+#include "JournalArguments.h"
 #include "RecordGeneratorsNormalisations.h"
 #include "RecordProperty.h"
 
@@ -104,32 +105,6 @@ StoredConfiguration generatedConfiguration()
     c.security = *gen::securityServerConfig(gen::Marker::Stored);
     c.webClient = *gen::webClientAllData(gen::Marker::Stored);
     return c;
-}
-
-// The arguments of a call as the stand-in received them.
-template <typename Args>
-Args sentArguments(const quorvane::standin::JournalEntry& entry)
-{
-    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
-    buffer->write(reinterpret_cast<const uint8_t*>(entry.message.data()), static_cast<uint32_t>(entry.message.size()));
-    apache::thrift::protocol::TBinaryProtocol protocol(buffer);
-    std::string name;
-    apache::thrift::protocol::TMessageType type;
-    int32_t seqid = 0;
-    protocol.readMessageBegin(name, type, seqid);
-    Args args;
-    args.read(&protocol);
-    return args;
-}
-
-template <typename Wire>
-std::vector<Wire> normalisedList(const std::vector<Wire>& list)
-{
-    std::vector<Wire> out;
-    out.reserve(list.size());
-    for (const Wire& record : list)
-        out.push_back(normalised(record));
-    return out;
 }
 
 // Fails the case with the first field in which `sent` differs.

@@ -37,12 +37,14 @@
 #include "RDWebClientAdminService.h"
 
 #include "areapages.h"
+#include "iporrangedialog.h"
 #include "clientpoliciestab.h"
 #include "serverpoliciestab.h"
 #include "gateway/QPolicies.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -67,6 +69,7 @@ using namespace quorvane::testsupport;
 using veltrano::gui::AreaPages;
 using veltrano::gui::ClientPoliciesTab;
 using veltrano::gui::ServerPoliciesTab;
+using veltrano::gui::security::IpOrRange;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
@@ -409,7 +412,8 @@ private slots:
     void untouchedTabsAndEditorsMarkNothing()
     {
         QVERIFY(rc::check("in-place tabs: untouched marks nothing", [this] {
-            load(generatedConfiguration());
+            const StoredConfiguration stored = generatedConfiguration();
+            load(stored);
             expectNothingChanged("the load");
 
             // Every editor in turn, on rows picked in its view sorted by any
@@ -457,6 +461,45 @@ private slots:
                     m_session.window()->updateSaveEnabled();
                 }
                 expectNothingChanged(std::string(editor.name) + " editor closed with OK untouched");
+            }
+
+            // An address listed already, added again with the services it
+            // has: nothing is marked. (Its first listing, in the form the
+            // dialog writes, with a service the dialog can show.)
+            std::vector<std::size_t> listed;
+            const auto& allow = stored.security.allowList;
+            for (std::size_t i = 0; i < allow.size(); ++i) {
+                const QString address = QString::fromStdString(allow[i].ipOrRange);
+                const bool first = std::none_of(allow.begin(), allow.begin() + std::ptrdiff_t(i),
+                                                [&](const auto& e) { return e.ipOrRange == allow[i].ipOrRange; });
+                if (first && (allow[i].optionsMask & 3) != 0 && !address.isEmpty()
+                    && IpOrRange::normalised(address) == address)
+                    listed.push_back(i);
+            }
+            if (!listed.empty()) {
+                const auto& entry = allow[*rc::gen::elementOf(listed)];
+                RC_TAG("allow-list address added again");
+                const QString address = QString::fromStdString(entry.ipOrRange);
+                const int services = entry.optionsMask & 3;
+                bool answered = false;
+                windowtest::whenModal<IpOrRange>(
+                    [address, services](IpOrRange* dialog) {
+                        dialog->findChild<QLineEdit*>(QStringLiteral("ipaddress"))->setText(address);
+                        auto* geo = dialog->findChild<QCheckBox*>(QStringLiteral("appliesToGeoIPCheckBox"));
+                        auto* bfp = dialog->findChild<QCheckBox*>(QStringLiteral("appliesToBFPCheckBox"));
+                        geo->setChecked(true);
+                        bfp->setChecked(true);
+                        geo->setChecked((services & 1) != 0);
+                        bfp->setChecked((services & 2) != 0);
+                        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                    },
+                    &answered);
+                auto* view = m_session.widget<QTableView>("bastorinAllowListList");
+                QObject* owner = slotOwner(view, "rdsecAllowIpRangeAdd");
+                RC_ASSERT(owner != nullptr);
+                QMetaObject::invokeMethod(owner, "rdsecAllowIpRangeAdd", Qt::DirectConnection);
+                RC_ASSERT(answered);
+                expectNothingChanged("allow-list address " + entry.ipOrRange + " added again with its services");
             }
         }));
     }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
@@ -278,12 +279,29 @@ std::vector<Entry> applyMarkers(const std::vector<Entry>& saved, const std::vect
     for (Entry e : saved)
         highest = std::max(highest, idOf(e));
 
+    // A new entry gets the id after the highest; once the highest is the
+    // largest an id can be, the lowest one not in use.
+    std::set<int32_t> used;
+    for (Entry e : before)
+        used.insert(idOf(e));
+    for (Entry e : saved)
+        used.insert(idOf(e));
+    int32_t lowestFree = 1;
+    auto newId = [&]() {
+        if (highest < std::numeric_limits<int32_t>::max())
+            return ++highest;
+        while (used.count(lowestFree))
+            ++lowestFree;
+        used.insert(lowestFree);
+        return lowestFree;
+    };
+
     std::vector<Entry> result;
     for (Entry e : saved) {
         if (e.lastUpdated == kDeleted)
             continue;
         if (idOf(e) <= 0)
-            idOf(e) = ++highest;
+            idOf(e) = newId();
         if (e.lastUpdated == kChanged)
             e.__set_lastUpdated(now);
         result.push_back(std::move(e));

@@ -21,8 +21,9 @@
 //    entries have a key (itemKey) keeps what views and proxies hold on to
 //    across the refill: the
 //    new list comes as a layout change, every persistent index (a view's
-//    selection and current row) moves to the row of the entry with its key,
-//    or becomes invalid when that entry is gone, and a sorting proxy sorts
+//    selection and current row) moves to the row of the entry with its key
+//    (entries that share a key take its rows in turn), or becomes invalid
+//    when that entry is gone, and a sorting proxy sorts
 //    the new rows by its column and order. Without a key, or from or to an
 //    empty list, it is a model reset. A table refilled often (the
 //    monitoring lists) derives from QKeyedListTableModel, whose typed key
@@ -47,11 +48,14 @@
 
 #include <QHash>
 #include <QModelIndexList>
+#include <QSet>
 #include <QVector>
 
 #include "QValueField.h"
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 
@@ -100,7 +104,8 @@ public:
             if (row >= 0 && row < m_list.size() && m_list.at(row))
                 entries[i] = m_list.at(row).data();
         }
-        const QVector<int> rows = rowsWithKeys(entries, list);
+        QVector<int> rows = rowsWithKeys(entries, list);
+        keepRowsApart(kept, entries, list, rows);
         previous = std::exchange(m_list, std::move(list));
         QModelIndexList moved;
         moved.reserve(kept.size());
@@ -245,6 +250,54 @@ protected:
     static constexpr std::size_t kFewKeys = 4;
 
 private:
+    // A list may hold one key twice (two rules of one name). Each entry with
+    // that key finds the key's first row, so the indexes kept on two rows
+    // would be moved onto one; the model then keeps one record for both and
+    // loses the other, which a later change leaves pointing at rows that are
+    // gone. Entries that share a key take that key's rows in the new list in
+    // the order they stood, and an entry left without a row goes.
+    void keepRowsApart(const QModelIndexList& kept, const QVector<const T*>& entries, const List& list,
+                       QVector<int>& rows) const
+    {
+        QHash<int, const T*> takenBy;
+        bool shared = false;
+        for (int i = 0; i < rows.size() && !shared; ++i) {
+            if (rows.at(i) < 0)
+                continue;
+            const auto taken = takenBy.constFind(rows.at(i));
+            if (taken == takenBy.cend())
+                takenBy.insert(rows.at(i), entries.at(i));
+            else
+                shared = taken.value() != entries.at(i);
+        }
+        if (!shared)
+            return;
+        QVector<int> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&kept](int a, int b) { return kept.at(a).row() < kept.at(b).row(); });
+        QHash<const T*, int> rowOf;
+        QSet<int> used;
+        for (const int i : qAsConst(order)) {
+            if (rows.at(i) < 0)
+                continue;
+            const auto known = rowOf.constFind(entries.at(i));
+            if (known != rowOf.cend()) {
+                rows[i] = known.value();
+                continue;
+            }
+            int row = rows.at(i);
+            while (row >= 0 && used.contains(row)) {
+                const int next = rowsWithKeys({entries.at(i)}, list.mid(row + 1)).value(0, -1);
+                row = next < 0 ? -1 : row + 1 + next;
+            }
+            rowOf.insert(entries.at(i), row);
+            if (row >= 0)
+                used.insert(row);
+            rows[i] = row;
+        }
+    }
+
     struct KeyHash {
         std::size_t operator()(const QVariant& key) const
         {

@@ -14,6 +14,7 @@
 #include <QSortFilterProxyModel>
 
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -149,6 +150,8 @@ private slots:
     void refillKeepsSortAndSelection();
     void typedKeysFollowTheirRows_data();
     void typedKeysFollowTheirRows();
+    void sharedKeysKeepTheirRows_data();
+    void sharedKeysKeepTheirRows();
     void longListsConvertInOrder();
     void failedSliceIsThrown_data();
     void failedSliceIsThrown();
@@ -564,6 +567,73 @@ void TestKit::typedKeysFollowTheirRows()
         kept << index.data().toString();
     kept.sort();
     QCOMPARE(kept, expected);
+    QVERIFY(!selection.currentIndex().isValid());
+}
+
+void TestKit::sharedKeysKeepTheirRows_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("sorted");
+    QTest::newRow("keys as variants") << false << false;
+    QTest::newRow("typed keys") << true << false;
+    QTest::newRow("through a sorting proxy") << false << true;
+    QTest::newRow("typed keys through a sorting proxy") << true << true;
+}
+
+// A list that holds one name three times: the selected rows and the current
+// one keep to rows of their own across refills, in the order they stood, and
+// the current row still follows its entry once the selection is dropped.
+void TestKit::sharedKeysKeepTheirRows()
+{
+    QFETCH(bool, typed);
+    QFETCH(bool, sorted);
+    using Base = QSharedListModelBase<Row, QAbstractTableModel>;
+    const Base::List first{row("anna", 1), row("bert", 1), row("anna", 2), row("anna", 3)};
+    std::unique_ptr<Base> model;
+    if (typed)
+        model = std::make_unique<TypedKeyRowModel>(first, nullptr);
+    else
+        model = std::make_unique<KeyedRowModel>(first, nullptr);
+    QSortKeyProxyModel proxy;
+    QAbstractItemModel* shown = model.get();
+    if (sorted) {
+        proxy.setSourceModel(model.get());
+        proxy.sort(0);
+        shown = &proxy;
+    }
+    QItemSelectionModel selection(shown);
+    auto indexOf = [&](const RowPtr& entry) {
+        const QModelIndex source = model->index(model->list().indexOf(entry), 0);
+        return sorted ? proxy.mapFromSource(source) : source;
+    };
+    auto entryAt = [&](const QModelIndex& index) { return model->itemAt(sorted ? proxy.mapToSource(index) : index); };
+    auto selectedEntries = [&] {
+        QSet<Row*> entries;
+        for (const QModelIndex& index : selection.selectedRows(0))
+            entries << entryAt(index).data();
+        return entries;
+    };
+    selection.select(indexOf(first.at(0)), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.setCurrentIndex(indexOf(first.at(2)), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    const Base::List second{row("anna", 4), row("anna", 5), row("bert", 1), row("anna", 6)};
+    model->setList(second);
+    QCOMPARE(selectedEntries(), (QSet<Row*>{second.at(0).data(), second.at(1).data()}));
+    QCOMPARE(entryAt(selection.currentIndex()), second.at(1));
+    selection.clearSelection();
+    const Base::List third{row("bert", 1), row("anna", 7)};
+    model->setList(third);
+    QCOMPARE(entryAt(selection.currentIndex()), third.at(1));
+    QVERIFY(selectedEntries().isEmpty());
+
+    // Fewer rows of the name than entries that stood on it: the later ones go.
+    const Base::List fourth{row("anna", 8), row("anna", 9)};
+    model->setList(fourth);
+    selection.clearSelection();
+    selection.select(indexOf(fourth.at(0)), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.setCurrentIndex(indexOf(fourth.at(1)), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    model->setList({row("anna", 10)});
+    QCOMPARE(selectedEntries(), (QSet<Row*>{model->list().at(0).data()}));
     QVERIFY(!selection.currentIndex().isValid());
 }
 

@@ -5,8 +5,11 @@
 // A property runs a bounded number of cases from a fixed seed, so that the
 // suite is repeatable and its time bounded. RC_PARAMS, when set, takes over
 // (a longer run by hand: RC_PARAMS="max_success=5000", or another seed, or
-// the "reproduce=..." line that a failed run prints). RapidCheck prints the
-// seed it uses and, on a failure, the shrunk counterexample.
+// the "reproduce=..." line that a failed run prints; add "noshrink=1" to
+// replay a window property's case as it was found). RapidCheck prints the
+// seed it uses and, on a failure, the shrunk counterexample. QTest ends a
+// test function after five minutes: give a longer run of a window property
+// QTEST_FUNCTION_TIMEOUT (milliseconds) as well.
 //
 //   void initTestCase() { quorvane::testsupport::setUpPropertyRuns(200); }
 //   void conversion() { QVERIFY(rc::check("...", [](const Record& r) { ... })); }

@@ -465,14 +465,20 @@ private slots:
 
             // An address listed already, added again with the services it
             // has: nothing is marked. (Its first listing, in the form the
-            // dialog writes, with a service the dialog can show.)
+            // dialog writes, with a service the dialog can show. An address
+            // listed more than once counts when every listing has the same
+            // services: the list is kept sorted by address, and the order
+            // of one address's listings is not kept.)
             std::vector<std::size_t> listed;
             const auto& allow = stored.security.allowList;
             for (std::size_t i = 0; i < allow.size(); ++i) {
                 const QString address = QString::fromStdString(allow[i].ipOrRange);
                 const bool first = std::none_of(allow.begin(), allow.begin() + std::ptrdiff_t(i),
                                                 [&](const auto& e) { return e.ipOrRange == allow[i].ipOrRange; });
-                if (first && (allow[i].optionsMask & 3) != 0 && !address.isEmpty()
+                const bool sameServices = std::all_of(allow.begin(), allow.end(), [&](const auto& e) {
+                    return e.ipOrRange != allow[i].ipOrRange || (e.optionsMask & 3) == (allow[i].optionsMask & 3);
+                });
+                if (first && sameServices && (allow[i].optionsMask & 3) != 0 && !address.isEmpty()
                     && IpOrRange::normalised(address) == address)
                     listed.push_back(i);
             }

@@ -153,7 +153,9 @@ inline QMainWindow* plainStartWindow(const StartPicture& picture)
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(false);
     list->setMovement(QListView::Static);
-    list->setIconSize(QSize(picture.sideBar.width(), qMax(1, picture.rowHeight / 2)));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setIconSize(QSize(qMax(1, picture.rowHeight * 3 / 7), qMax(1, picture.rowHeight * 3 / 7)));
     list->setGridSize(QSize(picture.sideBar.width(), picture.rowHeight));
     for (const StartEntry& entry : picture.entries) {
         auto* item = new QListWidgetItem(QIcon(entry.icon), entry.text, list);

@@ -44,6 +44,25 @@ struct StartEntry {
     bool enabled = true;
 };
 
+// A picture's pixels as they are in memory: read back without any image
+// decoder (a plain program has its pictures at hand).
+struct RawImage {
+    QSize size;
+    qint32 format = 0;
+    qint32 bytesPerLine = 0;
+    QByteArray bits;
+};
+
+inline QDataStream& operator<<(QDataStream& out, const RawImage& image)
+{
+    return out << image.size << image.format << image.bytesPerLine << image.bits;
+}
+
+inline QDataStream& operator>>(QDataStream& in, RawImage& image)
+{
+    return in >> image.size >> image.format >> image.bytesPerLine >> image.bits;
+}
+
 struct StartPicture {
     QString title;
     QSize size;
@@ -55,8 +74,11 @@ struct StartPicture {
     QRect sideBar;
     int rowHeight = 0;
     bool centralEnabled = true;
-    // The central widget's other texts (PlainPage.h), places relative to it.
+    // The central widget's other texts (PlainPage.h), places relative to it;
+    // their pictures travel as raw pixels (`raw`, one list per entry of
+    // `texts`), the images in `texts` left null.
     QVector<TableTexts> texts;
+    QVector<QVector<RawImage>> raw;
 };
 
 inline QDataStream& operator<<(QDataStream& out, const StartEntry& entry)
@@ -72,17 +94,39 @@ inline QDataStream& operator>>(QDataStream& in, StartEntry& entry)
 inline QDataStream& operator<<(QDataStream& out, const StartPicture& picture)
 {
     return out << picture.title << picture.size << picture.menus << picture.entries << picture.sideBar
-               << picture.rowHeight << picture.centralEnabled << picture.texts;
+               << picture.rowHeight << picture.centralEnabled << picture.texts << picture.raw;
 }
 
 inline QDataStream& operator>>(QDataStream& in, StartPicture& picture)
 {
     return in >> picture.title >> picture.size >> picture.menus >> picture.entries >> picture.sideBar
-        >> picture.rowHeight >> picture.centralEnabled >> picture.texts;
+        >> picture.rowHeight >> picture.centralEnabled >> picture.texts >> picture.raw;
 }
 
-inline bool writeStartPicture(const QString& path, const StartPicture& picture)
+// Moves the pictures of `texts` into `raw`.
+inline void rawPictures(StartPicture& picture)
 {
+    picture.raw.clear();
+    for (TableTexts& texts : picture.texts) {
+        QVector<RawImage> images;
+        for (QImage& image : texts.pictures) {
+            RawImage raw;
+            if (!image.isNull()) {
+                raw.size = image.size();
+                raw.format = image.format();
+                raw.bytesPerLine = image.bytesPerLine();
+                raw.bits = QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+            }
+            images << raw;
+            image = QImage();
+        }
+        picture.raw << images;
+    }
+}
+
+inline bool writeStartPicture(const QString& path, StartPicture picture)
+{
+    rawPictures(picture);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -98,6 +142,17 @@ inline bool readStartPicture(const QString& path, StartPicture& picture)
         return false;
     QDataStream in(&file);
     in >> picture;
+    // The images over the raw pixels, which the picture keeps.
+    for (int i = 0; i < picture.texts.size() && i < picture.raw.size(); ++i) {
+        const QVector<RawImage>& raw = picture.raw.at(i);
+        for (int row = 0; row < picture.texts[i].pictures.size() && row < raw.size(); ++row) {
+            const RawImage& image = raw.at(row);
+            if (!image.bits.isEmpty())
+                picture.texts[i].pictures[row] =
+                    QImage(reinterpret_cast<const uchar*>(image.bits.constData()), image.size.width(),
+                           image.size.height(), image.bytesPerLine, QImage::Format(image.format));
+        }
+    }
     return in.status() == QDataStream::Ok;
 }
 

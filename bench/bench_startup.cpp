@@ -226,8 +226,9 @@ int runConsole(int argc, char** argv)
     return app.exec();
 }
 
-// Milliseconds from just before the child starts until its first frame.
-double startUpMs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+// Milliseconds from just before the child starts until its first frame, or
+// a negative value when it reported none.
+double oneStartUpMs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -246,7 +247,20 @@ double startUpMs(const QString& program, const QStringList& arguments, const QPr
             return double(painted - started) / 1e6;
         }
     }
-    std::fprintf(stderr, "%s reported no frame\n", qPrintable(program));
+    return -1;
+}
+
+// The same; a child that reported no frame (on a busy machine the X server
+// now and then refuses a connection, and the child ends at once) is started
+// again, twice at most.
+double startUpMs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const double ms = oneStartUpMs(program, arguments, environment);
+        if (ms >= 0)
+            return ms;
+        std::fprintf(stderr, "%s reported no frame (attempt %d)\n", qPrintable(program), attempt);
+    }
     std::exit(2);
 }
 

@@ -7,9 +7,13 @@
 // The first paint event of the top-level widget starts the frame; its
 // children are painted in the same pass, so the frame is complete when the
 // event loop next gets control.
+//
+// With QUORVANE_BENCH_GRAB=<file.png> the window's picture is saved there
+// after the moment is taken, to compare the two sides by eye.
 
 #include <QEvent>
 #include <QObject>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,6 +36,7 @@ class FirstFrameReporter : public QObject {
 public:
     explicit FirstFrameReporter(QWidget* window, std::function<void()> before = {})
         : QObject(window)
+        , window_(window)
         , before_(std::move(before))
     {
         window->installEventFilter(this);
@@ -47,6 +52,9 @@ protected:
                     before_();
                 std::printf("first-frame-ns %lld\n", monotonicNs());
                 std::fflush(stdout);
+                const QString grab = qEnvironmentVariable("QUORVANE_BENCH_GRAB");
+                if (!grab.isEmpty())
+                    window_->grab().save(grab);
                 std::_Exit(0);
             });
         }
@@ -54,6 +62,7 @@ protected:
     }
 
 private:
+    QWidget* window_;
     std::function<void()> before_;
     bool seen_ = false;
 };

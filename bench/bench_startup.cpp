@@ -1,30 +1,42 @@
-// Start-up benchmark: the console's window against an empty QMainWindow, each
-// from the start of its process until its first frame is painted.
+// Start-up benchmark: the console's window against a plain Qt program that
+// shows the same first picture with plain widgets (bench_startup_plain,
+// PlainStart.h), each from the start of its process until its first frame is
+// painted; and, as a second reference, against an empty QMainWindow
+// (bench_startup_empty), which measures no text and lays nothing out.
 //
 //   bench_startup [runs]        (default 15; under this session's X display, or
 //                               an Xvfb of the run without one; QT_QPA_PLATFORM
 //                               chooses another platform, offscreen say)
+//   bench_startup --picture FILE
+//                               one console start-up that writes its first
+//                               picture (texts, places, fonts, side-bar
+//                               entries, size) to FILE for the plain side
 //   bench_startup --console --phases
 //                               one console start-up, printing when each of
 //                               its steps ended (since the process started),
 //                               on to the connect dialog that follows the
 //                               first frame
 //
-// Each run starts two fresh processes one after the other: this program in
-// its console mode (the steps of the console's main(): application object,
-// translation, context, main window, show) and bench_startup_empty (a plain
-// Qt program with an empty QMainWindow). Each child prints the moment its
-// first frame is complete; the time counts from just before the child was
-// started. Settings are read from an empty temporary folder.
+// The picture is taken once, by a console start-up under the same display,
+// before anything is timed. Each run then starts two fresh processes one
+// after the other: this program in its console mode (the steps of the
+// console's main(): application object, translation, context, main window,
+// show) and the plain side. Each child prints the moment its first frame is
+// complete; the time counts from just before the child was started. The
+// connect dialog the console opens after its first frame is on neither
+// clock. Settings are read from an empty temporary folder.
 
 #include "FirstPaint.h"
+#include "PlainStart.h"
 #include "SideBySide.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "StartupLocale.h"
 #include "mainwindow.h"
+#include "sidebar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -33,7 +45,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -107,6 +122,69 @@ private:
     bool painted_ = false;
 };
 
+// With "--picture FILE": where the first picture goes.
+QString g_pictureFile;
+
+// The console's first picture, for the plain side: what the window showed at
+// its first frame.
+StartPicture takePicture(QMainWindow* window)
+{
+    StartPicture picture;
+    picture.title = window->windowTitle();
+    picture.size = window->size();
+    for (QAction* action : window->menuBar()->actions()) {
+        QStringList menu{action->text()};
+        if (const QMenu* entries = action->menu()) {
+            for (const QAction* entry : entries->actions())
+                menu << (entry->isSeparator() ? QString() : entry->text());
+        }
+        picture.menus << menu;
+    }
+    QWidget* central = window->centralWidget();
+    if (const auto* bar = central->findChild<SideBar*>()) {
+        picture.sideBar = QRect(bar->mapTo(central, QPoint(0, 0)), bar->size());
+        picture.rowHeight = bar->actionHeight();
+        // The plain program's own picture of each entry.
+        const QMap<QString, QString> icons{{QStringLiteral("Server"), QStringLiteral(":/icons/server.svg")},
+                                           {QStringLiteral("Gateway"), QStringLiteral(":/icons/gateway.svg")},
+                                           {QStringLiteral("WebAccess"), QStringLiteral(":/icons/webaccess.svg")},
+                                           {QStringLiteral("Users"), QStringLiteral(":/icons/user.svg")},
+                                           {QStringLiteral("Bastorin"), QStringLiteral(":/icons/bastorin.svg")},
+                                           {QStringLiteral("WebClient"), QStringLiteral(":/icons/webclient.svg")}};
+        for (const QAction* entry : bar->shownActions())
+            picture.entries.push_back({entry->text(), icons.value(entry->text()), entry->isEnabled()});
+    }
+    picture.centralEnabled = central->isEnabled();
+    picture.texts = shownTexts(central);
+    // A tab widget's titles as shown: its hidden tabs left out (the current
+    // tab first, counted among the shown ones).
+    QMap<QString, QString> shownTitles;
+    for (const QTabWidget* tabs : central->findChildren<QTabWidget*>()) {
+        QStringList all{QString::number(tabs->currentIndex())};
+        QStringList shown;
+        int current = 0;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            all << tabs->tabText(tab);
+            if (!tabs->isTabVisible(tab))
+                continue;
+            if (tab < tabs->currentIndex())
+                ++current;
+            shown << tabs->tabText(tab);
+        }
+        shown.prepend(QString::number(current));
+        shownTitles.insert(all.join(QLatin1Char('\n')), shown.join(QLatin1Char('\n')));
+    }
+    for (TableTexts& texts : picture.texts) {
+        for (QString& font : texts.fonts)
+            font = resolvedFont(font);
+        for (int row = 0; row < texts.rows.size() && row < texts.kinds.size(); ++row) {
+            if (texts.kinds.at(row) == TabWidgetKind && !texts.rows[row].isEmpty())
+                texts.rows[row][0] = shownTitles.value(texts.rows[row][0], texts.rows[row][0]);
+        }
+    }
+    return picture;
+}
+
 // As the console's main() does it, up to the event loop.
 int runConsole(int argc, char** argv)
 {
@@ -130,17 +208,27 @@ int runConsole(int argc, char** argv)
     if (!context->init())
         return 1;
     phase("init with the main window");
-    if (g_phases)
-        new PhaseReporter(context->mainWindow()->widget());
-    else
-        new FirstFrameReporter(context->mainWindow()->widget());
+    QWidget* window = context->mainWindow()->widget();
+    if (g_phases) {
+        new PhaseReporter(window);
+    } else if (!g_pictureFile.isEmpty()) {
+        new FirstFrameReporter(window, [window] {
+            if (!writeStartPicture(g_pictureFile, takePicture(static_cast<QMainWindow*>(window)))) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(g_pictureFile));
+                std::_Exit(2);
+            }
+        });
+    } else {
+        new FirstFrameReporter(window);
+    }
     context->showMainWindow();
     phase("shown");
     return app.exec();
 }
 
-// Milliseconds from just before the child starts until its first frame.
-double startUpMs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+// Milliseconds from just before the child starts until its first frame, or
+// a negative value when it reported none.
+double oneStartUpMs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -159,7 +247,20 @@ double startUpMs(const QString& program, const QStringList& arguments, const QPr
             return double(painted - started) / 1e6;
         }
     }
-    std::fprintf(stderr, "%s reported no frame\n", qPrintable(program));
+    return -1;
+}
+
+// The same; a child that reported no frame (on a busy machine the X server
+// now and then refuses a connection, and the child ends at once) is started
+// again, twice at most.
+double startUpMs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const double ms = oneStartUpMs(program, arguments, environment);
+        if (ms >= 0)
+            return ms;
+        std::fprintf(stderr, "%s reported no frame (attempt %d)\n", qPrintable(program), attempt);
+    }
     std::exit(2);
 }
 
@@ -207,14 +308,23 @@ int main(int argc, char** argv)
         g_phases = argc > 2 && std::strcmp(argv[2], "--phases") == 0;
         return runConsole(argc, argv);
     }
+    if (argc > 2 && std::strcmp(argv[1], "--picture") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        g_pictureFile = QString::fromLocal8Bit(argv[2]);
+        return runConsole(argc, argv);
+    }
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const QString self = QCoreApplication::applicationFilePath();
     const QString empty = QFileInfo(self).dir().filePath(QStringLiteral("bench_startup_empty"));
-    if (!QFileInfo::exists(empty)) {
-        std::fprintf(stderr, "missing %s\n", qPrintable(empty));
-        return 1;
+    const QString plain = QFileInfo(self).dir().filePath(QStringLiteral("bench_startup_plain"));
+    for (const QString& program : {empty, plain}) {
+        if (!QFileInfo::exists(program)) {
+            std::fprintf(stderr, "missing %s\n", qPrintable(program));
+            return 1;
+        }
     }
 
     QTemporaryDir settings;
@@ -224,13 +334,19 @@ int main(int argc, char** argv)
     QProcess display;
     chooseDisplay(environment, display);
 
-    const SideBySideTimes times = runSideBySide(
-        runs, 2, [&] { return startUpMs(self, {QStringLiteral("--console")}, environment); },
-        [&] { return startUpMs(empty, {}, environment); });
-    std::printf("start-up to the first frame (%s%s), %d pairs\n",
+    // The console's first picture, once, under the same display.
+    const QString pictureFile = settings.filePath(QStringLiteral("first-picture"));
+    startUpMs(self, {QStringLiteral("--picture"), pictureFile}, environment);
+
+    const auto console = [&] { return startUpMs(self, {QStringLiteral("--console")}, environment); };
+    const SideBySideTimes times =
+        runSideBySide(runs, 2, console, [&] { return startUpMs(plain, {pictureFile}, environment); });
+    const SideBySideTimes againstEmpty = runSideBySide(runs, 2, console, [&] { return startUpMs(empty, {}, environment); });
+    std::printf("start-up to the first frame (%s%s), %d pairs each\n",
                 qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))),
                 display.state() == QProcess::Running ? ", an Xvfb of this run" : "", runs);
-    printSideBySide("console window", "empty QMainWindow", times);
+    printSideBySide("console window", "the same picture, plain widgets", times);
+    printSideBySide("console window", "empty QMainWindow (reference)", againstEmpty);
     printMachineLoad();
     if (display.state() == QProcess::Running) {
         display.terminate();

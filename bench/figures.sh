@@ -138,17 +138,29 @@ for what in "${rows[@]}"; do
     done
     ;;
   startup)
-    # Each process whole, to its first frame, under an Xvfb of its own.
+    # Each process whole, to its first frame, under an Xvfb of its own: the
+    # console against the plain program that shows the same picture (the
+    # picture taken from the console's window first, at full speed), and
+    # against an empty QMainWindow as a second reference line.
     console=$(stripped bench_startup)
+    plain=$(stripped bench_startup_plain)
     empty=$(stripped bench_startup_empty)
-    for side in console empty; do
-      if [ "$side" = console ]; then args=("$console" --console); else args=("$empty"); fi
-      QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" \
-        valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/startup-$side" "${args[@]}" \
+    xvfb() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; }
+    xvfb "$build/bench/bench_startup" --picture "$work/startup-picture" > "$work/startup-picture.log" 2>&1 \
+      || { echo "failed: the console's first picture" >&2; tail -5 "$work/startup-picture.log" >&2; }
+    for side in console plain empty; do
+      case $side in
+      console) args=("$console" --console) ;;
+      plain) args=("$plain" "$work/startup-picture") ;;
+      empty) args=("$empty") ;;
+      esac
+      xvfb valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/startup-$side" "${args[@]}" \
         > "$work/startup-$side.log" 2>&1 || { echo "failed: start-up $side" >&2; tail -5 "$work/startup-$side.log" >&2; }
     done
     row "start-up to first paint (Xvfb)" "$(instructions "$work/startup-console")" \
-      "$(instructions "$work/startup-empty")" "<= 1.5"
+      "$(instructions "$work/startup-plain")" "<= 1.5"
+    row "  the same, against an empty window" "$(instructions "$work/startup-console")" \
+      "$(instructions "$work/startup-empty")" "-"
     ;;
   *)
     echo "unknown row $what (connect firstclick tick monitoring startup)" >&2

@@ -183,7 +183,9 @@ void UpdateChecker::checkForUpdate(const QUrl& p_domain, bool p_ignoreSSLErrors,
 
     qDebug() << "update check:" << address.toString(QUrl::FullyEncoded);
 
-    QNetworkReply* reply = m_networkAccessManager.get(QNetworkRequest(address));
+    if (!m_networkAccessManager)
+        m_networkAccessManager = std::make_unique<QNetworkAccessManager>();
+    QNetworkReply* reply = m_networkAccessManager->get(QNetworkRequest(address));
     m_reply = reply;
     const quint64 generation = m_generation;
 

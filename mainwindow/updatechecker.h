@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+
 class QNetworkReply;
 
 namespace veltrano::gui {
@@ -68,7 +70,9 @@ private:
     // check or a cancel comes first.
     void reportErrorLater(const QString& p_errorString);
 
-    QNetworkAccessManager m_networkAccessManager;
+    // Made by the first check: a window that never checks (no session, or
+    // a server that sends no update information) builds none.
+    std::unique_ptr<QNetworkAccessManager> m_networkAccessManager;
     bool m_ignoreSSLErrors = false;
     QString m_sslErrors;
     QHash<QString, QVariant> m_requestInfo;

@@ -257,8 +257,9 @@ int conversionThreads(std::size_t size);
 
 // The repeated texts of the list conversion running on this thread
 // (repeatedWireText): opened when a conversion of `records` records starts on
-// this thread (or a slice of one), its table made at the first text asked
-// for, given up when it ends, the enclosing one's back. Lists of a few
+// this thread (or a slice of one), its table taken at the first text asked
+// for (one the thread kept from an earlier scope, emptied, or a new one),
+// emptied and kept for the next when it ends, the enclosing one's back. Lists of a few
 // records keep the enclosing one (or none).
 class RepeatedTextScope {
 public:
@@ -273,6 +274,10 @@ public:
     static Texts* current();
 
 private:
+    // The table of this scope, one this thread kept from an earlier scope
+    // if it has one.
+    Texts* takeTexts();
+
     std::unique_ptr<Texts> m_texts;
     RepeatedTextScope* m_enclosing = nullptr;
     bool m_open = false;

@@ -300,16 +300,20 @@ void convertInSlices(std::size_t size, int threads, const std::function<void(std
 // shared state but the thread-local caches of texts (sharedWireCode,
 // repeatedWireText: each slice has its own); value
 // classes hold Qt value types only, which may be made on any thread.
-template <typename X, typename T>
-QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
+//
+// convertRecordsWith is the same with make(record) in place of X::fromThrift:
+// `Records` is the vector, const or not (a conversion that may take parts of
+// the records it no longer needs is handed each record as it is).
+template <typename X, typename Records, typename Make>
+QList<QSharedPointer<X>> convertRecordsWith(Records& list, Make make)
 {
     QList<QSharedPointer<X>> result;
     const int threads = detail::conversionThreads(list.size());
     if (threads <= 1) {
         const detail::RepeatedTextScope texts(list.size());
         result.reserve(static_cast<int>(list.size()));
-        for (const T& record : list)
-            result.append(X::fromThrift(record));
+        for (auto& record : list)
+            result.append(make(record));
         return result;
     }
     result.reserve(static_cast<int>(list.size()));
@@ -317,12 +321,18 @@ QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
         result.append(QSharedPointer<X>());
     // Detached once here; the slices only assign their own elements.
     const auto out = result.begin();
-    detail::convertInSlices(list.size(), threads, [&list, out](std::size_t begin, std::size_t end) {
+    detail::convertInSlices(list.size(), threads, [&list, &make, out](std::size_t begin, std::size_t end) {
         const detail::RepeatedTextScope texts(end - begin);
         for (std::size_t i = begin; i < end; ++i)
-            out[static_cast<int>(i)] = X::fromThrift(list[i]);
+            out[static_cast<int>(i)] = make(list[i]);
     });
     return result;
+}
+
+template <typename X, typename T>
+QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
+{
+    return convertRecordsWith<X>(list, [](const T& record) { return X::fromThrift(record); });
 }
 
 template <typename X, typename T = decltype(X::toThrift(std::declval<const QSharedPointer<X>&>()))>

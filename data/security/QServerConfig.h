@@ -84,7 +84,8 @@ public:
 
     // Sorted by name, descending (ordinal comparison); sent as the address
     // lists are. The order is made at the first read after the list was set
-    // (a load sets thousands that nobody may look at before the next).
+    // (a load sets thousands that nobody may look at before the next), so
+    // two threads never read it from one object at once.
     const QList<QLogonHoursPtr>& logonHours() const;
     void setLogonHours(QList<QLogonHoursPtr> list);
 

@@ -215,7 +215,11 @@ std::unique_ptr<AppContextQuorvaneAdmin::AreaLoad> AppContextQuorvaneAdmin::fetc
     // Not kept for the worker pool: a resource keeps the list's picture (a
     // QPixmap), which is made and goes on this thread with the last holder
     // of the resource (the cache here, or the list's model at its refill).
-    auto resources = c.make([&data] { return QResourceData::fromThriftList(data.resources); });
+    // The answer goes after the conversion: the icons' bytes are taken
+    // from it, not copied.
+    auto resources = c.make([&answer = load->answer<Answer>()] {
+        return QResourceData::fromThriftListTakingIcons(answer.resources);
+    });
     c.store(resources, [this](QList<QResourceDataPtr> v) { rdwaResources_ = std::move(v); });
     auto terminalServers = c.make([&data] { return QTerminalServerData::fromThriftList(data.terminalServers); });
     c.store(terminalServers,

@@ -74,8 +74,32 @@ public:
         return slot.list;
     }
 
+    // Lets go of every text and list it holds: the table is used again by
+    // the next list conversion on this thread. Short keys keep their
+    // storage.
+    void clear()
+    {
+        for (Slot& slot : m_slots) {
+            if (!slot.filled)
+                continue;
+            slot.filled = false;
+            slot.text = QString();
+            slot.key.clear();
+            if (slot.key.capacity() > kKeyCapacityKept)
+                std::string().swap(slot.key);
+        }
+        for (ListSlot& slot : m_lists) {
+            if (!slot.filled)
+                continue;
+            slot.filled = false;
+            slot.list = QStringList();
+            std::vector<std::string>().swap(slot.key);
+        }
+    }
+
 private:
     static constexpr std::size_t kSlots = 256;
+    static constexpr std::size_t kKeyCapacityKept = 64;
     static constexpr std::size_t kListSlots = 64;
     static constexpr std::size_t kLongestListKept = 16;
     static constexpr std::size_t kListBytesKept = 1024;
@@ -127,6 +151,13 @@ namespace {
 // The scope of the list conversion running on this thread.
 thread_local RepeatedTextScope* t_repeatedTextScope = nullptr;
 
+// Tables of scopes that have ended on this thread, emptied, for the next
+// scopes: a table is some 15 KB, and a list conversion in slices opens a
+// scope per slice and list, on threads whose allocator would pay for such a
+// block anew each time. A few are kept (as deep as conversions nest).
+constexpr std::size_t kSpareTables = 4;
+thread_local std::vector<std::unique_ptr<RepeatedTextScope::Texts>> t_spareTexts;
+
 // Lists shorter than this repeat too little to pay for the table.
 constexpr std::size_t kRecordsForRepeatedTexts = 8;
 
@@ -146,6 +177,11 @@ RepeatedTextScope::~RepeatedTextScope()
     if (!m_open)
         return;
     t_repeatedTextScope = m_enclosing;
+    if (m_texts) {
+        m_texts->clear();
+        if (t_spareTexts.size() < kSpareTables)
+            t_spareTexts.push_back(std::move(m_texts));
+    }
 }
 
 RepeatedTextScope::Texts* RepeatedTextScope::current()
@@ -153,12 +189,22 @@ RepeatedTextScope::Texts* RepeatedTextScope::current()
     RepeatedTextScope* scope = t_repeatedTextScope;
     if (!scope)
         return nullptr;
-    // Made at the first text asked for: a list whose records ask for none
-    // (the monitoring's) does not pay for the table, nor for what its
-    // allocation costs the allocator of a worker thread.
-    if (!scope->m_texts)
-        scope->m_texts = std::make_unique<Texts>();
-    return scope->m_texts.get();
+    if (scope->m_texts)
+        return scope->m_texts.get();
+    return scope->takeTexts();
+}
+
+RepeatedTextScope::Texts* RepeatedTextScope::takeTexts()
+{
+    // Taken at the first text asked for: a list whose records ask for none
+    // (the monitoring's) does not pay for the table.
+    if (!t_spareTexts.empty()) {
+        m_texts = std::move(t_spareTexts.back());
+        t_spareTexts.pop_back();
+    } else {
+        m_texts = std::make_unique<Texts>();
+    }
+    return m_texts.get();
 }
 
 int conversionThreads(std::size_t size)

@@ -257,8 +257,9 @@ int conversionThreads(std::size_t size);
 
 // The repeated texts of the list conversion running on this thread
 // (repeatedWireText): opened when a conversion of `records` records starts on
-// this thread (or a slice of one), its table made at the first text asked
-// for, given up when it ends, the enclosing one's back. Lists of a few
+// this thread (or a slice of one), its table taken at the first text asked
+// for (one the thread kept from an earlier scope, emptied, or a new one),
+// emptied and kept for the next when it ends, the enclosing one's back. Lists of a few
 // records keep the enclosing one (or none).
 class RepeatedTextScope {
 public:
@@ -273,6 +274,10 @@ public:
     static Texts* current();
 
 private:
+    // The table of this scope, one this thread kept from an earlier scope
+    // if it has one.
+    Texts* takeTexts();
+
     std::unique_ptr<Texts> m_texts;
     RepeatedTextScope* m_enclosing = nullptr;
     bool m_open = false;
@@ -295,16 +300,20 @@ void convertInSlices(std::size_t size, int threads, const std::function<void(std
 // shared state but the thread-local caches of texts (sharedWireCode,
 // repeatedWireText: each slice has its own); value
 // classes hold Qt value types only, which may be made on any thread.
-template <typename X, typename T>
-QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
+//
+// convertRecordsWith is the same with make(record) in place of X::fromThrift:
+// `Records` is the vector, const or not (a conversion that may take parts of
+// the records it no longer needs is handed each record as it is).
+template <typename X, typename Records, typename Make>
+QList<QSharedPointer<X>> convertRecordsWith(Records& list, Make make)
 {
     QList<QSharedPointer<X>> result;
     const int threads = detail::conversionThreads(list.size());
     if (threads <= 1) {
         const detail::RepeatedTextScope texts(list.size());
         result.reserve(static_cast<int>(list.size()));
-        for (const T& record : list)
-            result.append(X::fromThrift(record));
+        for (auto& record : list)
+            result.append(make(record));
         return result;
     }
     result.reserve(static_cast<int>(list.size()));
@@ -312,12 +321,18 @@ QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
         result.append(QSharedPointer<X>());
     // Detached once here; the slices only assign their own elements.
     const auto out = result.begin();
-    detail::convertInSlices(list.size(), threads, [&list, out](std::size_t begin, std::size_t end) {
+    detail::convertInSlices(list.size(), threads, [&list, &make, out](std::size_t begin, std::size_t end) {
         const detail::RepeatedTextScope texts(end - begin);
         for (std::size_t i = begin; i < end; ++i)
-            out[static_cast<int>(i)] = X::fromThrift(list[i]);
+            out[static_cast<int>(i)] = make(list[i]);
     });
     return result;
+}
+
+template <typename X, typename T>
+QList<QSharedPointer<X>> convertFromThriftList(const std::vector<T>& list)
+{
+    return convertRecordsWith<X>(list, [](const T& record) { return X::fromThrift(record); });
 }
 
 template <typename X, typename T = decltype(X::toThrift(std::declval<const QSharedPointer<X>&>()))>

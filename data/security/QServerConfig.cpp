@@ -213,8 +213,17 @@ void QServerConfig::setDenyList(QList<QIPorRangeEntryPtr> list)
 void QServerConfig::setLogonHours(QList<QLogonHoursPtr> list)
 {
     m_logonHoursSent = sendingOrder(m_logonHoursSent, list);
-    sortDescending(list, [](const QLogonHours& rule) -> const QString& { return rule.name(); });
     m_logonHours = std::move(list);
+    m_logonHoursSorted = false;
+}
+
+const QList<QLogonHoursPtr>& QServerConfig::logonHours() const
+{
+    if (!m_logonHoursSorted) {
+        sortDescending(m_logonHours, [](const QLogonHours& rule) -> const QString& { return rule.name(); });
+        m_logonHoursSorted = true;
+    }
+    return m_logonHours;
 }
 
 void QServerConfig::setAcmeProviders(QList<QACMEProviderPtr> providers)
@@ -258,6 +267,7 @@ QServerConfigPtr QServerConfig::clone() const
     // the same order.
     copy->m_allowList = deepCopy(m_allowList);
     copy->m_denyList = deepCopy(m_denyList);
+    // In the order this object has them, sorted or not yet.
     copy->m_logonHours = deepCopy(m_logonHours);
     copy->m_allowListSent = sameOrder(m_allowListSent, m_allowList, copy->m_allowList);
     copy->m_denyListSent = sameOrder(m_denyListSent, m_denyList, copy->m_denyList);

@@ -82,9 +82,11 @@ public:
     const QList<QIPorRangeEntryPtr>& denyList() const { return m_denyList; }
     void setDenyList(QList<QIPorRangeEntryPtr> list);
 
-    // Kept sorted by name, descending (ordinal comparison); sent as the
-    // address lists are.
-    const QList<QLogonHoursPtr>& logonHours() const { return m_logonHours; }
+    // Sorted by name, descending (ordinal comparison); sent as the address
+    // lists are. The order is made at the first read after the list was set
+    // (a load sets thousands that nobody may look at before the next), so
+    // two threads never read it from one object at once.
+    const QList<QLogonHoursPtr>& logonHours() const;
     void setLogonHours(QList<QLogonHoursPtr> list);
 
     // The provider whose id is selectedAcmeProvider, or a null pointer.
@@ -109,7 +111,9 @@ private:
     QStringList m_geoipAllowedIsoList;
     QList<QIPorRangeEntryPtr> m_allowList;
     QList<QIPorRangeEntryPtr> m_denyList;
-    QList<QLogonHoursPtr> m_logonHours;
+    // In the order set until logonHours() sorts it.
+    mutable QList<QLogonHoursPtr> m_logonHours;
+    mutable bool m_logonHoursSorted = true;
     // The same entries in the order they are sent in (see allowList()).
     QList<QIPorRangeEntryPtr> m_allowListSent;
     QList<QIPorRangeEntryPtr> m_denyListSent;

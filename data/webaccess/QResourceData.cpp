@@ -106,6 +106,11 @@ qint16 wireIconType(const veltrano::thrift::common::Icon& icon)
 
 QResourceDataPtr QResourceData::fromThrift(const Resource& r)
 {
+    return fromThrift(r, nullptr);
+}
+
+QResourceDataPtr QResourceData::fromThrift(const Resource& r, std::string* iconBytes)
+{
     auto d = QResourceDataPtr::create();
     d->m_id = fromWireText(r.id);
     d->m_title = fromWireText(r.title);
@@ -130,7 +135,10 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r)
     d->m_remoteApplicationProgram = repeatedWireText(r.remoteApplicationProgram);
 
     d->m_iconType = wireIconType(r.icon);
-    d->m_iconData = r.icon.data;
+    if (iconBytes)
+        d->m_iconData.swap(*iconBytes);
+    else
+        d->m_iconData = r.icon.data;
     d->m_iconChanged = false;
     // Decoded once, when first shown: a view draws only the rows it shows,
     // and a load of many thousand resources decodes none.
@@ -236,7 +244,17 @@ Resource QResourceData::toThrift(const QResourceDataPtr& d)
 
 QList<QResourceDataPtr> QResourceData::fromThriftList(const std::vector<Resource>& list)
 {
-    QList<QResourceDataPtr> resources = convertFromThriftList<QResourceData>(list);
+    return withIconBudget(convertFromThriftList<QResourceData>(list));
+}
+
+QList<QResourceDataPtr> QResourceData::fromThriftListTakingIcons(std::vector<Resource>& list)
+{
+    return withIconBudget(convertRecordsWith<QResourceData>(
+        list, [](Resource& record) { return fromThrift(record, &record.icon.data); }));
+}
+
+QList<QResourceDataPtr> QResourceData::withIconBudget(QList<QResourceDataPtr> resources)
+{
     // The icons of one reply share one decoding budget.
     const auto budget = QSharedPointer<IconDecodeBudget>::create();
     for (const QResourceDataPtr& resource : qAsConst(resources))

@@ -78,6 +78,11 @@ public:
     QPixmap iconPixmap(qreal devicePixelRatio) const;
 
 private:
+    // fromThrift, the icon's bytes taken from `iconBytes` (the record's) when
+    // given.
+    static QResourceDataPtr fromThrift(const veltrano::thrift::rdwebaccess::Resource& record, std::string* iconBytes);
+    static QList<QResourceDataPtr> withIconBudget(QList<QResourceDataPtr> resources);
+
     qint16 m_iconType = 1;
     std::string m_iconData;
     // What was made of the icon, valid while m_iconChecked (the refusal) and
@@ -141,6 +146,10 @@ public:
     static QResourceDataPtr fromThrift(const veltrano::thrift::rdwebaccess::Resource& record);
     static veltrano::thrift::rdwebaccess::Resource toThrift(const QResourceDataPtr& resource);
     static QList<QResourceDataPtr> fromThriftList(const std::vector<veltrano::thrift::rdwebaccess::Resource>& list);
+    // The same for records that go once converted (a load's answer): each
+    // icon's bytes are moved out of its record, which is left without them,
+    // instead of copied.
+    static QList<QResourceDataPtr> fromThriftListTakingIcons(std::vector<veltrano::thrift::rdwebaccess::Resource>& list);
     static std::vector<veltrano::thrift::rdwebaccess::Resource> toThriftList(const QList<QResourceDataPtr>& list);
 };
 

@@ -126,6 +126,7 @@ private slots:
     void equality_data();
     void equality();
     void cloneIsIndependent();
+    void loadedRulesCopiedBeforeShown();
     void cloneSendsInStoredOrder_data();
     void cloneSendsInStoredOrder();
     void countryListSplit_data();
@@ -285,6 +286,47 @@ void TestSecurityConfig::equality()
     changes().at(change)(*edited);
     QCOMPARE(*edited == *base, equal);
     QCOMPARE(*edited != *base, !equal);
+}
+
+// Loaded rules copied before anybody looked at them: each object shows its
+// rules sorted and sends them in the server's order, whichever is read first.
+void TestSecurityConfig::loadedRulesCopiedBeforeShown()
+{
+    const QStringList stored{"carol", "Alice", "dave", "bob", "Alice"};
+    wire::ServerConfig record = QServerConfig::toThrift(QServerConfigPtr(new QServerConfig()));
+    QList<QLogonHoursPtr> rules;
+    for (const QString& name : stored)
+        rules << rule(name);
+    record.logonHours = QLogonHours::toThriftList(rules);
+    const auto names = [](const QList<QLogonHoursPtr>& list) {
+        QStringList out;
+        for (const auto& r : list)
+            out << r->name();
+        return out;
+    };
+    const auto sent = [](const QServerConfigPtr& config) {
+        QStringList out;
+        for (const auto& r : QServerConfig::toThrift(config).logonHours)
+            out << QString::fromStdString(r.name);
+        return out;
+    };
+    const QStringList shown{"dave", "carol", "bob", "Alice", "Alice"};
+    for (const bool copyFirst : {true, false}) {
+        const QServerConfigPtr loaded = QServerConfig::fromThrift(record);
+        const QServerConfigPtr copy = loaded->clone();
+        const QServerConfigPtr first = copyFirst ? copy : loaded;
+        const QServerConfigPtr second = copyFirst ? loaded : copy;
+        QCOMPARE(sent(first), stored);
+        QCOMPARE(names(first->logonHours()), shown);
+        QCOMPARE(sent(first), stored);
+        QCOMPARE(sent(second), stored);
+        QCOMPARE(names(second->logonHours()), shown);
+        QVERIFY(*copy == *loaded);
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY(copy->logonHours().at(i) != loaded->logonHours().at(i));
+        // A copy made after the rules were shown sends them as stored too.
+        QCOMPARE(sent(loaded->clone()), stored);
+    }
 }
 
 void TestSecurityConfig::cloneIsIndependent()

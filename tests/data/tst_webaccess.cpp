@@ -13,6 +13,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 #include <functional>
@@ -76,6 +77,8 @@ class TestWebAccess : public QObject {
 private slots:
     void resourceSampleRoundTrip();
     void resourceListAsEachAlone();
+    void resourceListTakingIcons_data();
+    void resourceListTakingIcons();
     void resourceDefaultsAndNarrowing();
     void resourceEquality();
     void resourceIconSentOnlyWhenChanged_data();
@@ -194,6 +197,44 @@ void TestWebAccess::resourceListAsEachAlone()
         const QResourceDataPtr alone = QResourceData::fromThrift(records[static_cast<std::size_t>(i)]);
         QVERIFY2(*resources.at(i) == *alone, qPrintable(alone->id()));
         QCOMPARE(resources.at(i)->camerasToRedirectIsSet(), alone->camerasToRedirectIsSet());
+    }
+}
+
+// A load's answer lends its icons' bytes to the resources: each resource is
+// the one its record converts to alone, the record keeps everything but the
+// icon's bytes. Long lists convert in slices on several threads.
+void TestWebAccess::resourceListTakingIcons_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("a few") << 40;
+    QTest::newRow("in slices") << 5000;
+}
+
+void TestWebAccess::resourceListTakingIcons()
+{
+    QFETCH(int, count);
+    const wire::AllData data = sampleData();
+    std::vector<wire::Resource> records;
+    for (int i = 0; i < count; ++i) {
+        wire::Resource r = data.resources[static_cast<std::size_t>(i) % data.resources.size()];
+        r.id += "-" + std::to_string(i);
+        r.icon.data += std::string(static_cast<std::size_t>(i % 5), char(i));
+        records.push_back(r);
+    }
+    const std::vector<wire::Resource> stored = records;
+    QVERIFY(std::any_of(stored.begin(), stored.end(), [](const wire::Resource& r) { return !r.icon.data.empty(); }));
+
+    const QList<QResourceDataPtr> resources = QResourceData::fromThriftListTakingIcons(records);
+    QCOMPARE(resources.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const QResourceDataPtr alone = QResourceData::fromThrift(stored[at]);
+        QVERIFY2(*resources.at(i) == *alone, qPrintable(alone->id()));
+        QVERIFY(resources.at(i)->iconData() == stored[at].icon.data);
+        QCOMPARE(resources.at(i)->iconChanged(), false);
+        wire::Resource expected = stored[at];
+        expected.icon.data.clear();
+        QVERIFY2(records[at] == expected, qPrintable(alone->id()));
     }
 }
 

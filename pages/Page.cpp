@@ -350,7 +350,20 @@ void Page::showInStack()
     const bool showing = stack->currentWidget() != this;
     if (isBuilt() && showing)
         buildCurrentTabs();
+    // The stack turns its updates off and on around the switch, and turning
+    // them on asks for a paint of the stack and then of each widget of the
+    // page on its own. Where the stack paints its background (a scroll
+    // area's widget does), the window then paints the stack with the page
+    // in it, and the page and its widgets once more on top: the whole page
+    // twice. With the stack's updates held here the stack neither switches
+    // them itself nor marks the area the old page leaves: the page's show
+    // alone asks for its paint, the same pixels painted once.
+    const bool holdUpdates = showing && stack->updatesEnabled() && stack->autoFillBackground();
+    if (holdUpdates)
+        stack->setAttribute(Qt::WA_UpdatesDisabled, true);
     stack->setCurrentWidget(this);
+    if (holdUpdates)
+        stack->setAttribute(Qt::WA_UpdatesDisabled, false);
     // Whatever the page, its tabs and its fill ask of the layouts until the
     // window paints is settled before that paint: one layout, one paint.
     if (showing)

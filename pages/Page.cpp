@@ -206,13 +206,15 @@ void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
     frame->setFrameStyle(0);
     frame->setLineWidth(0);
     frame->setMidLineWidth(0);
-    banner->attachTo(frame);
-    banner->setLogo(logo, QRectF(0, 6, 18, 18));
-    // Style and font before the title: each of these measures the banner
-    // again, which costs little while it has no title yet.
+    // Style, font and title before the banner goes into the frame: the
+    // frame is fitted once, to the title in its own font, and the banner's
+    // first font (never shown) is never measured, so no font is looked up
+    // for it.
     banner->setTextStyleSheet(QString());
     banner->setTextFont(font);
     banner->setText(title, 22);
+    banner->attachTo(frame);
+    banner->setLogo(logo, QRectF(0, 6, 18, 18));
 }
 
 void Page::setFocusChainSegment(const char* const* names, std::size_t count)

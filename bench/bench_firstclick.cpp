@@ -47,8 +47,9 @@
 // each page's texts in turn), so that neither pays a cold start the other
 // does not: the glyphs of every page's texts and the style's cached
 // pictures of its widgets are made then, not by whichever side of a click
-// goes first. Whatever a side left for later runs before the other side
-// starts, on no clock.
+// goes first. Each side's clock starts in its own window made the active
+// one (makeActive), as the window a user clicks in is. Whatever a side
+// left for later runs before the other side starts, on no clock.
 //
 // Prints, per page, both times and the per-pair ratio (min, median, max over
 // the runs) to the first paint and to quiet, with the rows the page showed;
@@ -262,6 +263,25 @@ void settle()
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Makes `window` the active window, as the one a user clicks in is, and
+// runs what that asks (a repaint in the active colours) until idle: each
+// side's clock starts in its own active window. Another window shown later
+// (the plain side's over the console's) would otherwise leave the first
+// inactive, painting in other colours and states than the ones its
+// style's pictures were cached for.
+void makeActive(QWidget* window)
+{
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!window->isActiveWindow() && waiting.elapsed() < allowedMs(2000))
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    runUntilIdle();
+}
+
 // Collects the cost of `work` under callgrind when `profiled`, dumped under
 // `name`; runs it as it is otherwise.
 template <typename Work>
@@ -400,6 +420,7 @@ int runChild(const QStringList& arguments)
     // the views, and both clocks run until they have answered.
     auto plainSide = [&](const QVector<TableTexts>& tables, const QStringList& calls, bool profiling,
                          const QByteArray& name) {
+        makeActive(&plainWindow);
         std::vector<std::unique_ptr<QWidget>> views;
         Settled settled;
         WorkWatch watch(&plainWindow);
@@ -464,6 +485,7 @@ int runChild(const QStringList& arguments)
             bare.call("qv:ping");
 
         Settled consoleSide;
+        makeActive(window);
         {
             WorkWatch watch(page);
             const PaintTally tally("console " + entry->text().toUtf8());

@@ -357,9 +357,9 @@ void Page::showInStack()
     // page on its own. Where the stack paints its background (a scroll
     // area's widget does), the window then paints the stack with the page
     // in it, and the page and its widgets once more on top: the whole page
-    // twice. With the stack's updates held here the stack neither switches
-    // them itself nor marks the area the old page leaves: the page's show
-    // alone asks for its paint, the same pixels painted once.
+    // twice. With the stack's updates held here the stack does not switch
+    // them itself: the old page's hide (the area it leaves) and the new
+    // page's show ask for the one paint, the same pixels painted once.
     const bool holdUpdates = showing && stack->updatesEnabled() && stack->autoFillBackground();
     if (holdUpdates)
         stack->setAttribute(Qt::WA_UpdatesDisabled, true);

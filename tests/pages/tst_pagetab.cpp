@@ -13,7 +13,9 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -109,17 +111,22 @@ public:
     PaintEvents() { QCoreApplication::instance()->installEventFilter(this); }
     ~PaintEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
     int count(const QWidget* widget) const { return m_counts.value(widget); }
+    // What `widget` painted, in its own coordinates.
+    QRegion painted(const QWidget* widget) const { return m_painted.value(widget); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType())
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             ++m_counts[static_cast<QWidget*>(watched)];
+            m_painted[static_cast<QWidget*>(watched)] += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 
 private:
     QHash<const QWidget*, int> m_counts;
+    QHash<const QWidget*, QRegion> m_painted;
 };
 
 const char* const kPageTabStops[] = {"probeTabs"};
@@ -330,9 +337,18 @@ private slots:
 
     // A page shown in a stack that paints its background (a scroll area's
     // widget, as the window's stack is) is painted once: each of its widgets
-    // gets one paint event, not one with the stack and one of its own.
+    // gets one paint event, not one with the stack and one of its own. What
+    // the old page covered and a smaller new one does not is painted again.
+    void shownPageIsPaintedOnce_data()
+    {
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("as large as the old page") << false;
+        QTest::newRow("smaller than the old page") << true;
+    }
+
     void shownPageIsPaintedOnce()
     {
+        QFETCH(bool, smaller);
         FakeHost host;
         QWidget top;
         auto* layout = new QVBoxLayout(&top);
@@ -347,11 +363,16 @@ private slots:
         auto* page = new ProbePage(host, stack);
         stack->addWidget(page);
         page->ensureTabsBuilt();
+        if (smaller)
+            page->setMaximumSize(200, 120);
         top.resize(400, 300);
         top.show();
         QVERIFY(QTest::qWaitForWindowExposed(&top));
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
+        const QRect left = first->geometry();
+        // Where the stack will put it, so that its show moves nothing.
+        page->setGeometry(left);
 
         PaintEvents paints;
         page->showInStack();
@@ -374,6 +395,9 @@ private slots:
         QVERIFY(!first->isVisible());
         QVERIFY(page->tab[0]->findChild<QLineEdit*>()->isVisible());
         QVERIFY(paints.count(page->tab[0]->findChild<QLineEdit*>()) == 1);
+        const QRegion uncovered = QRegion(left) - page->geometry();
+        QCOMPARE(uncovered.isEmpty(), !smaller);
+        QCOMPARE(paints.painted(stack).intersected(uncovered), uncovered);
     }
 
 private:

@@ -44,9 +44,12 @@
 // so that either side can go first: the order changes from page to page and
 // from run to run. Before the first click each side has painted once
 // (the console its window with the server page, the plain side views over
-// one page's texts), so that neither pays a cold start the other
-// does not. Whatever a side left for later runs before the other side
-// starts, on no clock.
+// each page's texts in turn), so that neither pays a cold start the other
+// does not: the glyphs of every page's texts and the style's cached
+// pictures of its widgets are made then, not by whichever side of a click
+// goes first. Each side's clock starts in its own window made the active
+// one (makeActive), as the window a user clicks in is. Whatever a side
+// left for later runs before the other side starts, on no clock.
 //
 // Prints, per page, both times and the per-pair ratio (min, median, max over
 // the runs) to the first paint and to quiet, with the rows the page showed;
@@ -58,6 +61,12 @@
 // dumped on its own ("console <entry>", "plain <entry>"), so that the two
 // compare by inclusive cost without the connect and the load around them;
 // instrumentation holds for every thread, so the console's workers count.
+//
+// QUORVANE_BENCH_PAINTS=1 prints on standard error, after each side of
+// each click, the paint events of every widget painted (its class, name and
+// size, how many and the pixels they covered), to find a widget painted
+// more than once for one click; QUORVANE_BENCH_PAINTS=2 also lists, as they
+// come, each paint, move, resize, layout request and update request.
 //
 // QUORVANE_BENCH_SHOTS=<folder> saves a picture of the window after each
 // page's click (and of each tab of the web-access page), to compare what a
@@ -98,6 +107,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -115,6 +125,7 @@
 #define QUORVANE_HAVE_CALLGRIND 1
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -158,6 +169,79 @@ private:
     int count_ = 0;
 };
 
+// With QUORVANE_BENCH_PAINTS set: every paint event the GUI thread
+// delivers while it lives, by widget, printed on standard error when it
+// goes (class, object name, size, paint events, painted area), to find a
+// widget painted more than once for one click.
+class PaintTally : public QObject {
+public:
+    explicit PaintTally(QByteArray name)
+        : name_(std::move(name))
+        , on_(qEnvironmentVariableIsSet("QUORVANE_BENCH_PAINTS"))
+    {
+        if (on_)
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintTally() override
+    {
+        if (!on_)
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        int events = 0;
+        for (const Tally& tally : tallies_)
+            events += tally.events;
+        std::fprintf(stderr, "paints %s: %d events, %d widgets\n", name_.constData(), events, int(tallies_.size()));
+        for (const Tally& tally : tallies_)
+            std::fprintf(stderr, "  %3d %8lld %s \"%s\" %dx%d\n", tally.events, tally.area, tally.className.constData(),
+                         qPrintable(tally.objectName), tally.size.width(), tally.size.height());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (sequence_ && watched->isWidgetType()
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Paint
+                || event->type() == QEvent::LayoutRequest || event->type() == QEvent::UpdateRequest)) {
+            auto* widget = static_cast<QWidget*>(watched);
+            std::fprintf(stderr, "    %s %s \"%s\" %d,%d %dx%d\n",
+                         event->type() == QEvent::Move         ? "move"
+                             : event->type() == QEvent::Resize ? "resize"
+                             : event->type() == QEvent::Paint  ? "paint"
+                             : event->type() == QEvent::LayoutRequest ? "layout"
+                                                                      : "update",
+                         widget->metaObject()->className(), qPrintable(widget->objectName()), widget->x(),
+                         widget->y(), widget->width(), widget->height());
+        }
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            auto found = std::find_if(tallies_.begin(), tallies_.end(),
+                                      [widget](const Tally& tally) { return tally.widget == widget; });
+            if (found == tallies_.end()) {
+                tallies_.push_back({widget, widget->metaObject()->className(), widget->objectName(), widget->size()});
+                found = tallies_.end() - 1;
+            }
+            ++found->events;
+            const QRect painted = static_cast<QPaintEvent*>(event)->rect();
+            found->area += qlonglong(painted.width()) * painted.height();
+        }
+        return false;
+    }
+
+private:
+    struct Tally {
+        const QWidget* widget;
+        QByteArray className;
+        QString objectName;
+        QSize size;
+        int events = 0;
+        qlonglong area = 0;
+    };
+    QByteArray name_;
+    const bool on_;
+    const bool sequence_ = qgetenv("QUORVANE_BENCH_PAINTS") == "2";
+    std::vector<Tally> tallies_;
+};
+
 // Runs events until the widget has been painted and a further round of
 // events paints it no more. A paint pass runs whole within one round, so
 // its children are painted too.
@@ -177,6 +261,25 @@ void settle()
     settling.start();
     while (settling.elapsed() < 200)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Makes `window` the active window, as the one a user clicks in is, and
+// runs what that asks (a repaint in the active colours) until idle: each
+// side's clock starts in its own active window. Another window shown later
+// (the plain side's over the console's) would otherwise leave the first
+// inactive, painting in other colours and states than the ones its
+// style's pictures were cached for.
+void makeActive(QWidget* window)
+{
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QElapsedTimer waiting;
+        waiting.start();
+        while (!window->isActiveWindow() && waiting.elapsed() < allowedMs(2000))
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    runUntilIdle();
 }
 
 // Collects the cost of `work` under callgrind when `profiled`, dumped under
@@ -317,6 +420,7 @@ int runChild(const QStringList& arguments)
     // the views, and both clocks run until they have answered.
     auto plainSide = [&](const QVector<TableTexts>& tables, const QStringList& calls, bool profiling,
                          const QByteArray& name) {
+        makeActive(&plainWindow);
         std::vector<std::unique_ptr<QWidget>> views;
         Settled settled;
         WorkWatch watch(&plainWindow);
@@ -337,13 +441,16 @@ int runChild(const QStringList& arguments)
                 }
             }
         };
-        profiled(profiling, name, [&] {
-            const auto start = std::chrono::steady_clock::now();
-            views = showPlainPage(tables, &plainWindow);
-            if (!calls.isEmpty())
-                QMetaObject::invokeMethod(&plainWindow, makeCalls, Qt::QueuedConnection);
-            settled = runUntilQuiet(watch, start);
-        });
+        {
+            const PaintTally tally(name);
+            profiled(profiling, name, [&] {
+                const auto start = std::chrono::steady_clock::now();
+                views = showPlainPage(tables, &plainWindow);
+                if (!calls.isEmpty())
+                    QMetaObject::invokeMethod(&plainWindow, makeCalls, Qt::QueuedConnection);
+                settled = runUntilQuiet(watch, start);
+            });
+        }
         // The plain side's picture beside the page's, off the clock.
         if (!shots.isEmpty() && !name.isEmpty())
             saveScreen(&plainWindow, shots, QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('-')));
@@ -353,9 +460,12 @@ int runChild(const QStringList& arguments)
     };
 
     // The plain side's one-time start (its first views, their style and
-    // fonts), as the console's window had with the server page.
-    if (!captured.isEmpty())
-        plainSide(captured.first(), QStringList(), false, QByteArray());
+    // fonts), as the console's window had with the server page; and every
+    // page's texts shown once in their fonts and widgets, so that the glyphs
+    // and the style's cached pictures of a page are at hand for both sides
+    // of its click: otherwise the side that goes first pays for them.
+    for (const QVector<TableTexts>& texts : qAsConst(captured))
+        plainSide(texts, QStringList(), false, QByteArray());
 
     int pageIndex = 0;
     // `reshow`: the page was built and painted before its click (the server
@@ -375,8 +485,10 @@ int runChild(const QStringList& arguments)
             bare.call("qv:ping");
 
         Settled consoleSide;
+        makeActive(window);
         {
             WorkWatch watch(page);
+            const PaintTally tally("console " + entry->text().toUtf8());
             if (watch.tracing())
                 std::fprintf(stderr, "console %s\n", qPrintable(entry->text()));
             profiled(profiling, "console " + entry->text().toUtf8(), [&] {

@@ -206,13 +206,15 @@ void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
     frame->setFrameStyle(0);
     frame->setLineWidth(0);
     frame->setMidLineWidth(0);
-    banner->setLogo(logo, QRectF(0, 6, 18, 18));
-    // Style and font before the title: each of these measures the banner
-    // again, which costs little while it has no title yet.
+    // Style, font and title before the banner goes into the frame: the
+    // frame is fitted once, to the title in its own font, and the banner's
+    // first font (never shown) is never measured, so no font is looked up
+    // for it.
     banner->setTextStyleSheet(QString());
     banner->setTextFont(font);
     banner->setText(title, 22);
     banner->attachTo(frame);
+    banner->setLogo(logo, QRectF(0, 6, 18, 18));
 }
 
 void Page::setFocusChainSegment(const char* const* names, std::size_t count)
@@ -350,7 +352,20 @@ void Page::showInStack()
     const bool showing = stack->currentWidget() != this;
     if (isBuilt() && showing)
         buildCurrentTabs();
+    // The stack turns its updates off and on around the switch, and turning
+    // them on asks for a paint of the stack and then of each widget of the
+    // page on its own. Where the stack paints its background (a scroll
+    // area's widget does), the window then paints the stack with the page
+    // in it, and the page and its widgets once more on top: the whole page
+    // twice. With the stack's updates held here the stack does not switch
+    // them itself: the old page's hide (the area it leaves) and the new
+    // page's show ask for the one paint, the same pixels painted once.
+    const bool holdUpdates = showing && stack->updatesEnabled() && stack->autoFillBackground();
+    if (holdUpdates)
+        stack->setAttribute(Qt::WA_UpdatesDisabled, true);
     stack->setCurrentWidget(this);
+    if (holdUpdates)
+        stack->setAttribute(Qt::WA_UpdatesDisabled, false);
     // Whatever the page, its tabs and its fill ask of the layouts until the
     // window paints is settled before that paint: one layout, one paint.
     if (showing)

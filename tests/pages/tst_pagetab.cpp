@@ -10,9 +10,13 @@
 #include "RejectedInput.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include "PaintPassesTestSupport.h"
@@ -98,6 +102,31 @@ protected:
 private:
     QByteArray m_names[2];
     const char* m_pointers[2] = {};
+};
+
+// Counts the paint events each widget gets while it lives.
+class PaintEvents : public QObject
+{
+public:
+    PaintEvents() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count(const QWidget* widget) const { return m_counts.value(widget); }
+    // What `widget` painted, in its own coordinates.
+    QRegion painted(const QWidget* widget) const { return m_painted.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            ++m_counts[static_cast<QWidget*>(watched)];
+            m_painted[static_cast<QWidget*>(watched)] += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QHash<const QWidget*, int> m_counts;
+    QHash<const QWidget*, QRegion> m_painted;
 };
 
 const char* const kPageTabStops[] = {"probeTabs"};
@@ -304,6 +333,71 @@ private slots:
         bool called = false;
         page->callAfterPaint([&called] { called = true; });
         QVERIFY(called);
+    }
+
+    // A page shown in a stack that paints its background (a scroll area's
+    // widget, as the window's stack is) is painted once: each of its widgets
+    // gets one paint event, not one with the stack and one of its own. What
+    // the old page covered and a smaller new one does not is painted again.
+    void shownPageIsPaintedOnce_data()
+    {
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("as large as the old page") << false;
+        QTest::newRow("smaller than the old page") << true;
+    }
+
+    void shownPageIsPaintedOnce()
+    {
+        QFETCH(bool, smaller);
+        FakeHost host;
+        QWidget top;
+        auto* layout = new QVBoxLayout(&top);
+        auto* area = new QScrollArea(&top);
+        area->setWidgetResizable(true);
+        layout->addWidget(area);
+        auto* stack = new QStackedWidget;
+        area->setWidget(stack);
+        QVERIFY(stack->autoFillBackground());
+        auto* first = new QLabel(QStringLiteral("The page shown before"), stack);
+        stack->addWidget(first);
+        auto* page = new ProbePage(host, stack);
+        stack->addWidget(page);
+        page->ensureTabsBuilt();
+        if (smaller)
+            page->setMaximumSize(200, 120);
+        top.resize(400, 300);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        const QRect left = first->geometry();
+        // Where the stack will put it, so that its show moves nothing.
+        page->setGeometry(left);
+
+        PaintEvents paints;
+        page->showInStack();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+
+        QCOMPARE(stack->currentWidget(), page);
+        QVERIFY(paints.count(page) >= 1);
+        QStringList twice;
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (paints.count(widget) > 1)
+                twice << QStringLiteral("%1 %2 (%3)")
+                             .arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                             .arg(paints.count(widget));
+        }
+        if (paints.count(page) > 1)
+            twice << QStringLiteral("the page (%1)").arg(paints.count(page));
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QStringLiteral(", "))));
+        // The old page is gone from the screen, the new one is whole on it.
+        QVERIFY(!first->isVisible());
+        QVERIFY(page->tab[0]->findChild<QLineEdit*>()->isVisible());
+        QVERIFY(paints.count(page->tab[0]->findChild<QLineEdit*>()) == 1);
+        const QRegion uncovered = QRegion(left) - page->geometry();
+        QCOMPARE(uncovered.isEmpty(), !smaller);
+        QCOMPARE(paints.painted(stack).intersected(uncovered), uncovered);
     }
 
 private:

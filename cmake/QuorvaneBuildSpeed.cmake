@@ -25,7 +25,9 @@
 #   keeps stay in the debug information. QUORVANE_PRECISE_VARIABLE_LOCATIONS=ON
 #   gives them back for debugging an optimised build; the Debug build type
 #   does not optimise and is not concerned;
-# - the generated Thrift code carries line tables only (wire/CMakeLists.txt).
+# - the generated Thrift code carries line tables only and is compiled in
+#   batches too (wire/CMakeLists.txt): one batch of them took a third less
+#   than its files one by one.
 # Precompiled headers were measured too: with debug information on, GCC spent
 # more writing it for everything in the header than the header saved. For the
 # test programs alone (line tables only), a header of the standard library,
@@ -55,7 +57,7 @@ set(QUORVANE_UNITY_BATCH_SIZE 64 CACHE STRING "Files of a library compiled toget
 set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire mainwindow
   pages_server pages_certificates pages_wakeonlan pages_twofactor pages_policies pages_connectionpage
   pages_gateway pages_webaccess pages_usermanagement pages_security pages_webclient
-  testsupport keystoresupport pageobjectstestsupport)
+  wire_generated testsupport keystoresupport pageobjectstestsupport)
 option(QUORVANE_MOC_IN_UNITY "Compile the moc output of a library in its last batch" ON)
 option(QUORVANE_PRECISE_VARIABLE_LOCATIONS "Track variable locations through the optimiser in the optimised build types" OFF)
 if(NOT QUORVANE_PRECISE_VARIABLE_LOCATIONS)
@@ -201,7 +203,7 @@ function(quorvane_speed_up_build)
     if(automoc AND type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
       _quorvane_skip_empty_mocs(${t})
     endif()
-    if(type STREQUAL "STATIC_LIBRARY" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
+    if(type MATCHES "^(STATIC|OBJECT)_LIBRARY$" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${t} PROPERTIES
         UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})

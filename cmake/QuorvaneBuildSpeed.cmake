@@ -37,7 +37,11 @@
 #   three: a sixth of a test file's compile less, after the header's own
 #   compile of some twenty seconds. A second header with the window, the
 #   application context and the stand-in's client as well (200 MB) saved
-#   the window tests hardly more than it cost them in loading.
+#   the window tests hardly more than it cost them in loading. On a busy
+#   machine the loading costs more: a cold build beside the previous one
+#   (two cores each, ccache off) took 17 % less user time but 46 % more
+#   system time with this header and the batched Thrift code, 6 % less CPU
+#   time in all.
 #   QUORVANE_TEST_PRECOMPILED_HEADER=OFF compiles them without it.
 #   For the libraries, with full debug information and batches that parse
 #   each header once anyway, GCC spent more writing debug information for

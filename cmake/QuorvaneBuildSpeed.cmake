@@ -25,12 +25,27 @@
 #   keeps stay in the debug information. QUORVANE_PRECISE_VARIABLE_LOCATIONS=ON
 #   gives them back for debugging an optimised build; the Debug build type
 #   does not optimise and is not concerned;
-# - the generated Thrift code carries line tables only (wire/CMakeLists.txt).
-# Precompiled headers were measured too: with debug information on, GCC spent
-# more writing it for everything in the header than the header saved. For the
-# test programs alone (line tables only), a header of the standard library,
-# Qt Test and the common widgets is 140 MB, and loading it in every test
-# file cost as much system time as it saved in parsing.
+# - the generated Thrift code carries line tables only and is compiled in
+#   batches too (wire/CMakeLists.txt): one batch of them took a third less
+#   than its files one by one.
+# - the test programs share one precompiled header
+#   (tests/support/TestProgramHeaders.h: Qt Test, the widgets most tests
+#   build, two Thrift headers, the standard library's containers), and each
+#   is given the same Qt modules for it (testprogramflags). Loading its
+#   140 MB costs a test file about a second and a half of system time (the
+#   kernel maps it in page by page), parsing the same headers cost close to
+#   three: a sixth of a test file's compile less, after the header's own
+#   compile of some twenty seconds. A second header with the window, the
+#   application context and the stand-in's client as well (200 MB) saved
+#   the window tests hardly more than it cost them in loading. On a busy
+#   machine the loading costs more: a cold build beside the previous one
+#   (two cores each, ccache off) took 17 % less user time but 46 % more
+#   system time with this header and the batched Thrift code, 6 % less CPU
+#   time in all.
+#   QUORVANE_TEST_PRECOMPILED_HEADER=OFF compiles them without it.
+#   For the libraries, with full debug information and batches that parse
+#   each header once anyway, GCC spent more writing debug information for
+#   everything in a precompiled header than the header saved.
 # - The test code (the programs and their support libraries under tests/) is
 #   optimised at -Og in the optimised build types. Against -O2 that is a
 #   tenth of a test file's compile less, against -O1 another 6 % (ten test
@@ -55,7 +70,7 @@ set(QUORVANE_UNITY_BATCH_SIZE 64 CACHE STRING "Files of a library compiled toget
 set(QUORVANE_UNITY_LIBRARIES data widgets pickers appcontext pagekit forms wire mainwindow
   pages_server pages_certificates pages_wakeonlan pages_twofactor pages_policies pages_connectionpage
   pages_gateway pages_webaccess pages_usermanagement pages_security pages_webclient
-  testsupport keystoresupport pageobjectstestsupport)
+  wire_generated testsupport keystoresupport pageobjectstestsupport)
 option(QUORVANE_MOC_IN_UNITY "Compile the moc output of a library in its last batch" ON)
 option(QUORVANE_PRECISE_VARIABLE_LOCATIONS "Track variable locations through the optimiser in the optimised build types" OFF)
 if(NOT QUORVANE_PRECISE_VARIABLE_LOCATIONS)
@@ -63,6 +78,7 @@ if(NOT QUORVANE_PRECISE_VARIABLE_LOCATIONS)
 endif()
 option(QUORVANE_TEST_CODE_AT_BUILD_TYPE_LEVEL "Optimise the test code as the build type says, not at -Og" OFF)
 option(QUORVANE_PROGRAM_FULL_DEBUG_INFO "Full debug information in the test programs and benchmarks" OFF)
+option(QUORVANE_TEST_PRECOMPILED_HEADER "Compile the test programs with one precompiled header (tests/support/TestProgramHeaders.h)" ON)
 option(QUORVANE_MOC_WITHOUT_LIBRARY_PATHS "Run moc without the include paths of the standard library, the non-Qt libraries and the Thrift code" ON)
 
 # Every target defined in <dir> and the folders below it.
@@ -121,6 +137,17 @@ function(_quorvane_moc_in_unity t)
   file(CONFIGURE OUTPUT "${wrapper}" CONTENT "// Generated: the moc output of ${t}, compiled with its files.\n#include \"${mocs}\"\n")
   set_source_files_properties("${mocs}" TARGET_DIRECTORY ${t} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${t} PRIVATE "${wrapper}")
+endfunction()
+
+# ccache caches a compile that loads a precompiled header only when told
+# that it need not check the header's macros and time stamps against the
+# source (it hashes the precompiled header itself).
+function(_quorvane_ccache_with_pch t)
+  get_target_property(launcher ${t} CXX_COMPILER_LAUNCHER)
+  if(launcher MATCHES "ccache$")
+    set_target_properties(${t} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${launcher}")
+  endif()
 endfunction()
 
 # Writes <file>: moc less the include paths -I<dir> of <dir>... (shell
@@ -183,6 +210,9 @@ function(quorvane_speed_up_build)
       COMMAND "${CMAKE_COMMAND}" "-DREAL_MOC=${QUORVANE_REAL_MOC}" "-DOUT=${CMAKE_BINARY_DIR}/moc-check"
               "-DCHECKS=${checks}" "-DKINDS=${kinds}" -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QuorvaneMocCheck.cmake")
   endif()
+  if(TARGET testprogramheaders)
+    _quorvane_ccache_with_pch(testprogramheaders)
+  endif()
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_target_property(dir ${t} SOURCE_DIR)
@@ -201,7 +231,11 @@ function(quorvane_speed_up_build)
     if(automoc AND type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
       _quorvane_skip_empty_mocs(${t})
     endif()
-    if(type STREQUAL "STATIC_LIBRARY" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
+    if(TARGET testprogramheaders AND type STREQUAL "EXECUTABLE" AND dir MATCHES "^${CMAKE_SOURCE_DIR}/tests(/|$)")
+      target_precompile_headers(${t} REUSE_FROM testprogramheaders)
+      _quorvane_ccache_with_pch(${t})
+    endif()
+    if(type MATCHES "^(STATIC|OBJECT)_LIBRARY$" AND QUORVANE_UNITY_BUILD AND t IN_LIST QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${t} PROPERTIES
         UNITY_BUILD ON
         UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})

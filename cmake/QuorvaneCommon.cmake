@@ -37,6 +37,11 @@ function(quorvane_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   quorvane_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
+  # The same Qt modules for every test program, which lets them share one
+  # precompiled header (tests/support).
+  if(TARGET testprogramflags)
+    target_link_libraries(${T_NAME} PRIVATE testprogramflags)
+  endif()
   # A modal dialog no test helper takes up fails the test (tests/support).
   if(TARGET modalguard)
     target_link_libraries(${T_NAME} PRIVATE modalguard)

@@ -1,5 +1,6 @@
 #include "PollTimer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
@@ -62,6 +63,31 @@ FiringTimer* pollingTimeout()
         return nullptr;
     FiringTimer* firing = g_firingTimers.last();
     return firing->poll && !firing->handedOver ? firing : nullptr;
+}
+
+// The Qt timer of a poll timer that waits for its rest stands still: a
+// zero-interval one would otherwise come due at every round of events and
+// keep the thread busy through the whole rest. To its owner it stays as it
+// was (active, with its id and interval); start() and stop() act on it as
+// ever, and the release sets it going again.
+void holdQtTimer(PollTimer* timer)
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(timer->thread()))
+        dispatcher->unregisterTimer(timer->timerId());
+}
+
+void resumeQtTimer(PollTimer* timer)
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(timer->thread());
+    if (!dispatcher || !timer->isActive())
+        return;
+    const int id = timer->timerId();
+    // Started again while it waited: it runs already.
+    for (const QAbstractEventDispatcher::TimerInfo& running : dispatcher->registeredTimers(timer)) {
+        if (running.timerId == id)
+            return;
+    }
+    dispatcher->registerTimer(id, timer->interval(), timer->timerType(), timer);
 }
 
 // A repeating poll timer (PollTimer) starts again when its poll ends: the
@@ -139,14 +165,14 @@ public:
             g_actionStart.reset();
         }
         if (!waiting_.isEmpty() || restLeftMs(timer) > 0) {
-            // A waiting timer comes due again and again (a zero-time one at
-            // every round of events): the release stays armed as it was, or
-            // it would never come.
+            // A timer started again while it waits comes due again: the
+            // release stays armed as it was, or it would never come.
             const bool joins = !waiting_.contains(timer);
             if (joins)
                 waiting_.append(timer);
             if (joins || !release_.isActive())
                 armRelease();
+            holdQtTimer(timer);
             return false;
         }
         return true;
@@ -210,8 +236,10 @@ private:
                 return;
             }
             waiting_.removeOne(timer);
+            // Stopped by its owner while it waited: it runs no more.
             if (!timer->isActive())
                 continue;
+            resumeQtTimer(timer);
             polled_ = false;
             QTimerEvent due(timer->timerId());
             releasing_ = timer;

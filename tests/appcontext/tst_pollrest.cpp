@@ -32,6 +32,20 @@ namespace {
 // lie apart.
 constexpr qint64 kClockSlackMs = 20;
 
+// Counts the timer events that reach the object it watches.
+class TimerEvents : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestPollRest : public QObject {
@@ -187,13 +201,18 @@ void TestPollRest::actionDoesNotCutTheRestShort()
 // A user action the server answers after 700 ms (a connection test that
 // opens a dialog waiting for its result), then a timer started at once: its
 // first poll comes no sooner than twice the action's time after it, however
-// short the timer's interval.
+// short the timer's interval, and as soon as that rest is over. While it
+// waits, its Qt timer stands still: it comes due once, and once more when
+// the rest releases it (a zero-interval one would otherwise come due at
+// every round of events, and keep the thread busy through the rest).
 void TestPollRest::firstPollWaitsForTheActionsRest_data()
 {
     QTest::addColumn<bool>("singleShot");
     QTest::addColumn<int>("intervalMs");
     QTest::newRow("single-shot first poll") << true << 10;
     QTest::newRow("repeating timer") << false << 1000;
+    QTest::newRow("single-shot, no interval") << true << 0;
+    QTest::newRow("repeating, no interval") << false << 0;
 }
 
 void TestPollRest::firstPollWaitsForTheActionsRest()
@@ -211,21 +230,30 @@ void TestPollRest::firstPollWaitsForTheActionsRest()
     QVERIFY2(took >= slowMs - 5, qPrintable(QString::number(took)));
 
     qint64 firstPoll = -1;
+    int timerEventsBefore = -1;
     PollTimer timer;
+    TimerEvents timerEvents;
+    timer.installEventFilter(&timerEvents);
     timer.setSingleShot(singleShot);
     connect(&timer, &QTimer::timeout, this, [&] {
-        if (firstPoll < 0)
+        if (firstPoll < 0) {
             firstPoll = clock.elapsed();
+            timerEventsBefore = timerEvents.count;
+        }
         ctx()->ping();
     });
     timer.start(intervalMs);
-    QTRY_VERIFY_WITH_TIMEOUT(firstPoll >= 0, 30000);
+    // Released as soon as the rest is over, whatever the interval.
+    const qint64 rest = std::max<qint64>(2 * took, intervalMs);
+    QTRY_VERIFY_WITH_TIMEOUT(firstPoll >= 0, int(rest + 3000));
     timer.stop();
     QVERIFY(ctx()->isLoggedIn());
     QVERIFY2(firstPoll - took >= 2 * took - kClockSlackMs,
              qPrintable(QStringLiteral("the action took %1 ms, the first poll came %2 ms after it")
                             .arg(took)
                             .arg(firstPoll - took)));
+    QVERIFY2(timerEventsBefore <= 3,
+             qPrintable(QStringLiteral("the timer came due %1 times before its first poll").arg(timerEventsBefore)));
 }
 
 namespace {

@@ -110,32 +110,42 @@ QString timeLimitFailure(const KmqQuorvaneTimeLimitException& e, const KmqQuorva
     return AdminText::tr("the server did not answer in time");
 }
 
+// Whether the transport's message tells the system's error `code`: its text
+// (in the language of the system's messages, as strerror gives it) follows
+// a colon, at the end of the message, or before the TLS library's error code
+// in parentheses, or before the next of its errors.
+bool tellsSystemError(const std::string& message, int code)
+{
+    const std::string text = std::strerror(code);
+    for (size_t at = message.find(text); at != std::string::npos; at = message.find(text, at + 1)) {
+        const bool starts = at >= 2 && message.compare(at - 2, 2, ": ") == 0;
+        const size_t end = at + text.size();
+        const bool ends =
+            end == message.size() || message.compare(end, 2, " (") == 0 || message.compare(end, 2, "; ") == 0;
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+// The peer reset the connection: at once, or (EPIPE) after it had closed its
+// own side while the console was still sending.
+bool tellsReset(const std::string& message)
+{
+    return tellsSystemError(message, ECONNRESET) || tellsSystemError(message, EPIPE);
+}
+
 // Why opening the connection failed, in the administrator's words, from the
-// transport's message. The system's text of the error that ended the TCP
-// connect or the TLS handshake (in the language of the system's messages, as
-// strerror gives it) follows a colon: at the end of the message, or before
-// the TLS library's error code in parentheses, or before the next of its
-// errors. The TLS library's own reasons name a handshake the server broke
-// off or an answer that was no TLS. Empty when the message tells nothing the
-// administrator can act on.
+// transport's message: the system's error that ended the TCP connect or the
+// TLS handshake, or the TLS library's own reasons for a handshake the server
+// broke off or an answer that was no TLS. Empty when the message tells
+// nothing the administrator can act on.
 QString connectFailureCause(const TException& e, const QString& host, int port)
 {
     const std::string message = e.what();
     if (message.find("Could not resolve host") != std::string::npos)
         return AdminText::tr("the host name %1 was not found").arg(host);
-    // `text` as one whole error of the message.
-    const auto tells = [&message](const std::string& text) {
-        for (size_t at = message.find(text); at != std::string::npos; at = message.find(text, at + 1)) {
-            const bool starts = at >= 2 && message.compare(at - 2, 2, ": ") == 0;
-            const size_t end = at + text.size();
-            const bool ends = end == message.size() || message.compare(end, 2, " (") == 0
-                || message.compare(end, 2, "; ") == 0;
-            if (starts && ends)
-                return true;
-        }
-        return false;
-    };
-    const auto tellsError = [&tells](int code) { return tells(std::strerror(code)); };
+    const auto tellsError = [&message](int code) { return tellsSystemError(message, code); };
     // The TLS library's reason, wherever it stands among its errors.
     const auto tellsReason = [&message](const char* reason) {
         return message.find(reason) != std::string::npos;
@@ -147,7 +157,7 @@ QString connectFailureCause(const TException& e, const QString& host, int port)
         return AdminText::tr("there is no route to %1: the network cannot reach it").arg(host);
     if (tellsError(ETIMEDOUT))
         return AdminText::tr("the connection to %1 timed out: the host did not answer").arg(host);
-    if (tellsError(ECONNRESET) || tellsError(EPIPE))
+    if (tellsReset(message))
         return AdminText::tr("the connection was reset by %1 while it was being made").arg(host);
     if (tellsReason("unexpected eof while reading"))
         return AdminText::tr("%1 closed the connection during the TLS handshake, without a reason").arg(host);
@@ -607,7 +617,11 @@ void AppContextQuorvaneAdmin::remoteCallFailed(const char* what, const TExceptio
                 g_lastCallFailureKind = CallFailure::Unreadable;
                 break;
             default:
-                failure = QCoreApplication::translate("AppContextQuorvaneAdmin", "the network connection failed");
+                // A reset while the request was still being sent: the
+                // server did not have it whole.
+                failure = !requestSent && tellsReset(transport->what())
+                    ? AdminText::tr("the connection was reset by %1 while the request was being sent").arg(hostname_)
+                    : QCoreApplication::translate("AppContextQuorvaneAdmin", "the network connection failed");
                 break;
             }
         }

@@ -107,6 +107,25 @@ void StandinFaults::rawResponse(const std::string& serviceMethod, std::string re
     add(serviceMethod, std::move(fault));
 }
 
+void StandinFaults::resetLargeRequest(uint64_t bytes, int times)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    resetAbove_ = bytes;
+    resets_ = times;
+}
+
+bool StandinFaults::takeLargeRequestReset(uint64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (resets_ == 0 || bytes <= resetAbove_) {
+        return false;
+    }
+    if (resets_ != Fault::Always) {
+        --resets_;
+    }
+    return true;
+}
+
 void StandinFaults::add(const std::string& serviceMethod, Fault fault)
 {
     if (fault.times == 0) {
@@ -121,6 +140,8 @@ void StandinFaults::clear()
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.clear();
     renegotiations_ = {};
+    resetAbove_ = 0;
+    resets_ = 0;
 }
 
 std::optional<Fault> StandinFaults::take(const std::string& serviceMethod)

@@ -91,6 +91,17 @@ public:
                      std::chrono::milliseconds trickle = std::chrono::milliseconds(0),
                      uint64_t fillerBytes = 0, int times = 1);
 
+    // A server that gives up on a large request while the client is still
+    // sending it: once the header of a request whose body is larger than
+    // `bytes` has come, it reads no more of it, closes its side of the
+    // connection and then resets it, so that the client's next write is
+    // refused as a broken pipe. Not tied to a method: the method stands in
+    // the body that is never read.
+    void resetLargeRequest(uint64_t bytes, int times = 1);
+    // Whether a request with a body of `bytes` is to be reset so; used up
+    // by one.
+    bool takeLargeRequestReset(uint64_t bytes);
+
     void add(const std::string& serviceMethod, Fault fault);
     void clear();
 
@@ -101,6 +112,9 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;
     Renegotiations renegotiations_;
+    // resetLargeRequest: the least body that is reset, and how many times.
+    uint64_t resetAbove_ = 0;
+    int resets_ = 0;
 };
 
 } // namespace quorvane::standin

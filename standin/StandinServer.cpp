@@ -21,14 +21,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <future>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace quorvane::standin {
 
@@ -68,15 +71,21 @@ std::string trim(std::string text)
     return text;
 }
 
+// Breaks the connection under `transport` off while its client still sends
+// (see StandinFaults::resetLargeRequest); defined with the TLS socket.
+[[noreturn]] void breakOffRequest(TTransport& transport);
+
 // ---------------------------------------------------------------------------
 // HTTP: remembers the request line and Host header of the request being read
-// and refuses everything but POST on the service path.
+// and refuses everything but POST on the service path; breaks off a large
+// request when the faults say so.
 
 class StandinHttpServer : public THttpServer {
 public:
-    StandinHttpServer(std::shared_ptr<TTransport> transport, StandinJournal& journal)
+    StandinHttpServer(std::shared_ptr<TTransport> transport, StandinJournal& journal, StandinFaults& faults)
         : THttpServer(std::move(transport))
         , journal_(journal)
+        , faults_(faults)
     {
     }
 
@@ -119,29 +128,36 @@ protected:
         if (colon && colon - header == 4 && strncasecmp(header, "Host", 4) == 0) {
             host_ = trim(colon + 1);
         }
+        if (colon && colon - header == 14 && strncasecmp(header, "Content-Length", 14) == 0
+            && faults_.takeLargeRequestReset(std::strtoull(colon + 1, nullptr, 10))) {
+            breakOffRequest(*transport_);
+        }
         THttpServer::parseHeader(header);
     }
 
 private:
     StandinJournal& journal_;
+    StandinFaults& faults_;
     std::string requestLine_;
     std::string host_;
 };
 
 class StandinHttpServerFactory : public TTransportFactory {
 public:
-    explicit StandinHttpServerFactory(StandinJournal& journal)
+    StandinHttpServerFactory(StandinJournal& journal, StandinFaults& faults)
         : journal_(journal)
+        , faults_(faults)
     {
     }
 
     std::shared_ptr<TTransport> getTransport(std::shared_ptr<TTransport> transport) override
     {
-        return std::make_shared<StandinHttpServer>(std::move(transport), journal_);
+        return std::make_shared<StandinHttpServer>(std::move(transport), journal_, faults_);
     }
 
 private:
     StandinJournal& journal_;
+    StandinFaults& faults_;
 };
 
 // ---------------------------------------------------------------------------
@@ -334,7 +350,33 @@ public:
         ::fcntl(fd, F_SETFL, flags);
         return done;
     }
+
+    // Reads no more: closes this side of the connection (the client's end
+    // stands half-closed while it sends on), then, with the client's bytes
+    // unread, resets it. No farewell of TLS follows: the connection is gone.
+    void breakOff()
+    {
+        if (ssl_ != nullptr) {
+            SSL_set_quiet_shutdown(ssl_, 1);
+        }
+        const int fd = getSocketFD();
+        ::shutdown(fd, SHUT_WR);
+        // The client takes the close in before the reset.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const linger abort{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
 };
+
+void breakOffRequest(TTransport& transport)
+{
+    if (auto* tls = dynamic_cast<StandinTlsSocket*>(&transport)) {
+        tls->breakOff();
+    }
+    // END_OF_FILE ends the connection without further complaint; the
+    // socket's close then sends the reset.
+    throw TTransportException(TTransportException::END_OF_FILE, "request broken off");
+}
 
 // ---------------------------------------------------------------------------
 // In front of the multiplexed processor: journal and faults.
@@ -676,7 +718,7 @@ void StandinServer::start()
         options_.bindAddress, options_.port, tls);
 
     auto server = std::make_shared<apache::thrift::server::TThreadedServer>(
-        processor, socket, std::make_shared<StandinHttpServerFactory>(journal_),
+        processor, socket, std::make_shared<StandinHttpServerFactory>(journal_, faults_),
         std::make_shared<TBinaryProtocolFactory>());
     auto ready = std::make_shared<ReadySignal>();
     server->setServerEventHandler(ready);

@@ -693,6 +693,30 @@ private slots:
                  qPrintable(line));
     }
 
+    // A server that breaks a save off while the console still sends it
+    // (closed on its side, then reset: the console's next write meets a
+    // broken pipe) is named as a reset, and the changes the server never had
+    // whole are told as discarded.
+    void resetWhileSavingIsNamed()
+    {
+        ModalWatcher watcher;
+        QVERIFY(connectWindow());
+        widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+        // A request far larger than what the connection holds unread.
+        ctx()->serverConfig()->setOverwriteHostname(QString(24 << 20, QLatin1Char('h')));
+        m_session.server().faults().resetLargeRequest(1 << 20);
+
+        saveButton()->click();
+        QCOMPARE(watcher.boxes.size(), 1);
+        verifyDisconnected();
+        QCOMPARE(widget<QLabel>("connectionLostLabel")->text(),
+                 QStringLiteral("The connection to %1 was lost during the save (the connection was reset by %1 while "
+                                "the request was being sent). The unsaved changes to the server settings were "
+                                "discarded: connect again from the Server menu and make them again.")
+                     .arg(host()));
+        QVERIFY(!mainService().allData().serverConfig.gatewayDisabled);
+    }
+
     // A new connection after a lost session has nothing to save.
     void newConnectionStartsClean()
     {
@@ -751,11 +775,14 @@ private slots:
         QTest::newRow("connection closed") << "closed" << "the server closed the connection" << QStringList() << "";
         QTest::newRow("session refused in a refresh")
             << "unauthorized" << "the server no longer accepts the session" << QStringList() << "";
-        QTest::newRow("server stopped") << "stopped" << "the network connection failed" << QStringList() << "";
+        // The stopped server's end of the connection refuses the check's
+        // request as it is sent.
+        const QString reset = QStringLiteral("the connection was reset by 127.0.0.1 while the request was being sent");
+        QTest::newRow("server stopped") << "stopped" << reset << QStringList() << "";
         QTest::newRow("closed with a server change")
             << "closed" << "the server closed the connection" << QStringList{"server"} << "the server settings";
         QTest::newRow("stopped with two areas changed")
-            << "stopped" << "the network connection failed" << QStringList{"webaccess", "server"}
+            << "stopped" << reset << QStringList{"webaccess", "server"}
             << "the server settings and the RD WebAccess settings";
     }
 
@@ -777,6 +804,11 @@ private slots:
         }
         QCOMPARE(saveButton()->isEnabled(), !edits.isEmpty());
 
+        // A row that fails leaves the stand-in running for the rows after it.
+        const auto restart = qScopeGuard([this] {
+            if (!m_session.server().isRunning())
+                m_session.server().start();
+        });
         if (fault == QLatin1String("unauthorized")) {
             m_session.server().faults().throwUnauthorized("qv:downloadCertificate");
             widget<QPushButton>("refreshButton")->click();

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QSignalBlocker>
+#include <QTime>
 
 #include <algorithm>
 #include <iterator>
@@ -64,8 +65,10 @@ void GeoIPTab::build()
             &GeoIPTab::rdsecGeoIPSelectCountries);
     connect(form->bastorinManualUpdatePushButton, &QPushButton::clicked, this, &GeoIPTab::rdsecGeoIPUpdateManual);
 
-    // The server's texts are shown as they are, never as markup.
+    // The server's texts are shown as they are, never as markup; the status
+    // wraps where it says that the console stopped looking.
     form->bastorinGeoIPCurrentConnectionStatusLabel->setTextFormat(Qt::PlainText);
+    form->bastorinGeoIPCurrentConnectionStatusLabel->setWordWrap(true);
     form->bastorinGeoIPSelectedCountriesLabel->setTextFormat(Qt::PlainText);
 
     // The access token is a secret: hidden unless "Show" is checked beside it.
@@ -109,6 +112,8 @@ void GeoIPTab::sessionEnded()
         form->bastorinGeoIPAccessTokenLineEdit->showSecret(QString());
     }
     hideToken();
+    m_stoppedLooking = false;
+    m_statusText.clear();
     for (QLabel* label : {form->bastorinGeoIPCurrentConnectionStatusLabel, form->bastorinGeoIPSelectedCountriesLabel}) {
         label->clear();
         label->setStyleSheet(QString());
@@ -235,6 +240,7 @@ void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
 {
     QLabel* label = ui()->bastorinGeoIPCurrentConnectionStatusLabel;
     const QSignalBlocker blocker(label);
+    m_stoppedLooking = false;
     if (!enabled) {
         label->setStyleSheet(QString());
         label->setText(QString());
@@ -283,9 +289,24 @@ void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
     ui()->bastorinManualUpdatePushButton->setVisible(updateShown);
 
     // A busy database is looked at again while the tab is shown, at most
-    // GeoIPPollLimit times after a reset.
-    if (poll)
-        m_page.pollAgain(SecurityPage::Poll::GeoIP);
+    // GeoIPPollLimit times after a reset. Past that the state may change
+    // unseen: the status says since when it is not looked at.
+    if (poll && m_page.pollAgain(SecurityPage::Poll::GeoIP) == SecurityPage::PollAgain::LimitReached) {
+        m_statusText = label->text();
+        m_stoppedLooking = true;
+        label->setText(tr("%1 (as of %2: the console stopped asking the server; open this tab again to ask again)")
+                           .arg(m_statusText, QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    }
+}
+
+void GeoIPTab::lookingAgain()
+{
+    if (!m_stoppedLooking)
+        return;
+    m_stoppedLooking = false;
+    QLabel* label = ui()->bastorinGeoIPCurrentConnectionStatusLabel;
+    const QSignalBlocker blocker(label);
+    label->setText(m_statusText);
 }
 
 void GeoIPTab::rdsecGeoIPCheckForResults()

@@ -34,6 +34,9 @@ public:
     void updateConfig(bool statusOnly);
     // The access token hidden again (a new session).
     void hideToken();
+    // The console looks at a busy database again (the tab chosen again):
+    // the status no longer says that it stopped.
+    void lookingAgain();
     void sessionEnded() override;
 
 public slots:
@@ -56,6 +59,10 @@ private:
     void rdsecUpdateGeoIPSelectedCountries();
 
     SecurityPage& m_page;
+    // The database's state as the status shows it while the console looks
+    // at it; the status says when the console stopped looking.
+    QString m_statusText;
+    bool m_stoppedLooking = false;
     // Shows the GeoIP access token in the clear while checked.
     QCheckBox* m_geoIPTokenShowCheckBox = nullptr;
 };

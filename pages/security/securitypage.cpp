@@ -169,6 +169,8 @@ void SecurityPage::rdsecCurrentTabChanged(int index)
         if (status == 2 || status == 4) {
             m_rdsecGeoIPTimer->start(PollInterval);
             ++m_rdsecGeoIPCheckCount;
+            if (m_geoIPTab->isBuilt())
+                m_geoIPTab->lookingAgain();
         }
         stopAcmePolls();
         return;
@@ -212,7 +214,7 @@ void SecurityPage::resetPollCount(Poll poll)
     }
 }
 
-void SecurityPage::pollAgain(Poll poll)
+SecurityPage::PollAgain SecurityPage::pollAgain(Poll poll)
 {
     QTimer* timer = nullptr;
     int* count = nullptr;
@@ -230,10 +232,13 @@ void SecurityPage::pollAgain(Poll poll)
         timer = m_rdsecAcmeTimer, count = &m_rdsecAcmeCheckCount, limit = AcmePollLimit, tab = m_acmeTab;
         break;
     }
-    if (isShowing(tab) && *count < limit) {
-        timer->start(PollInterval);
-        ++*count;
-    }
+    if (!isShowing(tab))
+        return PollAgain::TabNotShown;
+    if (*count >= limit)
+        return PollAgain::LimitReached;
+    timer->start(PollInterval);
+    ++*count;
+    return PollAgain::Started;
 }
 
 void SecurityPage::startPollAfterReset(Poll poll)

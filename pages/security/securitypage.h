@@ -97,8 +97,9 @@ public:
     // For the tabs' status displays: the poll's counter back to 0; the poll
     // once more while its tab is shown and its limit allows; the poll started
     // afresh (counter 0) whatever tab is shown.
+    enum class PollAgain { Started, TabNotShown, LimitReached };
     void resetPollCount(Poll poll);
-    void pollAgain(Poll poll);
+    PollAgain pollAgain(Poll poll);
     void startPollAfterReset(Poll poll);
 
     // Unsaved security edits, stored or still held by a field, that a full

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -711,10 +712,27 @@ private slots:
         while (fire(s->page()->geoIPTimer()))
             ++polls;
         QCOMPARE(polls, 10);
-        QCOMPARE(geoStatus()->text(), QStringLiteral("Checking ..."));
+        // The state may change unseen from now on: the status says so.
+        const QRegularExpression stopped(QStringLiteral(
+            "^Checking \\.\\.\\. \\(as of \\d\\d:\\d\\d:\\d\\d: the console stopped asking the server; open this tab "
+            "again to ask again\\)$"));
+        QVERIFY2(stopped.match(geoStatus()->text()).hasMatch(), qPrintable(geoStatus()->text()));
+
         // Switched off: no status and no poll.
-        s->widget<QGroupBox>("bastorinGeoIPEnabledGroupBox")->setChecked(false);
+        auto* enabled = s->widget<QGroupBox>("bastorinGeoIPEnabledGroupBox");
+        enabled->setChecked(false);
         QCOMPARE(geoStatus()->text(), QString());
+        QVERIFY(!s->page()->geoIPTimer()->isActive());
+        enabled->setChecked(true);
+        QVERIFY2(stopped.match(geoStatus()->text()).hasMatch(), qPrintable(geoStatus()->text()));
+
+        // Chosen again: the console looks again, and sees the change.
+        showTab(veltrano::gui::BastorinAllowList);
+        showTab(veltrano::gui::BastorinGeoIPProtection);
+        QCOMPARE(geoStatus()->text(), QStringLiteral("Checking ..."));
+        s->standin().setGeoIPStatus(5);
+        QVERIFY(fire(s->page()->geoIPTimer()));
+        QCOMPARE(geoStatus()->text(), QStringLiteral("Up to Date"));
         QVERIFY(!s->page()->geoIPTimer()->isActive());
     }
 

@@ -5,6 +5,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PollTimer.h"
 #include "ConnectionTestSupport.h"
+#include "Watchdog.h"
 #include "SessionFailure.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using connectiontest::ctx;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -34,8 +36,16 @@ class TestPeriodicCalls : public QObject {
 
 private slots:
     void initTestCase() { session_.start(); }
-    void init() { session_.reset(); }
-    void cleanup() { session_.disconnect(); }
+    void init()
+    {
+        session_.reset();
+        rowBound_.start();
+    }
+    void cleanup()
+    {
+        session_.disconnect();
+        rowBound_.end();
+    }
     void cleanupTestCase() { session_.stop(); }
 
     void periodicCallsEndOnSilence_data();
@@ -45,6 +55,7 @@ private slots:
 
 private:
     connectiontest::Session session_;
+    watchdog::RowBound rowBound_{std::chrono::seconds(15)};
 };
 
 void TestPeriodicCalls::periodicCallsEndOnSilence_data()
@@ -109,6 +120,11 @@ void TestPeriodicCalls::periodicCallsEndOnSilence()
 
     QElapsedTimer timer;
     timer.start();
+    // A stalled call ends on the silence limit, long before the server hangs
+    // up; past its limit the row and the program end.
+    std::optional<watchdog::Watchdog> bound;
+    bound.emplace(succeeds ? std::chrono::milliseconds(8000) : std::chrono::milliseconds(3000), "the call",
+                  watchdog::OnBound::EndProgram);
     if (wrapper == QLatin1String("rdgwGetServerStatistic"))
         QCOMPARE(bool(ctx()->rdgwGetServerStatistic()), succeeds);
     else if (wrapper == QLatin1String("rdsecGetBlockedBFPEntries"))
@@ -122,6 +138,7 @@ void TestPeriodicCalls::periodicCallsEndOnSilence()
     else
         QCOMPARE(ctx()->loadServerConfig(), succeeds);
     const qint64 elapsed = timer.elapsed();
+    bound.reset();
 
     QCOMPARE(ctx()->isLoggedIn(), succeeds);
     QCOMPARE(session_.server().journal().calls(method).size(), size_t(1));
@@ -186,13 +203,20 @@ void TestPeriodicCalls::callsOfATimersRunAreOnePoll()
     const std::unique_ptr<QTimer> timer =
         pollTimer ? std::make_unique<veltrano::kmqquorvane::PollTimer>() : std::make_unique<QTimer>();
     timer->setSingleShot(true);
+    // The run ends on the poll's limits (the other timer's on the server's
+    // hang-up); past that the row and the program end.
+    const auto runLimit = pollTimer ? std::chrono::milliseconds(pollSeconds * 1000 + 2000)
+                                    : kStalledFor + std::chrono::milliseconds(3000);
+    std::optional<watchdog::Watchdog> bound;
     bool ran = false;
     connect(timer.get(), &QTimer::timeout, this, [&] {
+        bound.emplace(runLimit, "the timer's run", watchdog::OnBound::EndProgram);
         if (run == QLatin1String("load")) {
             ctx()->loadServerConfig();
         } else if (ctx()->loadSecurityConfig(true)) {
             ctx()->downloadCertificate();
         }
+        bound.reset();
         ran = true;
     });
     QElapsedTimer clock;

@@ -3,6 +3,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ConnectionTestSupport.h"
+#include "Watchdog.h"
 #include "SessionFailure.h"
 
 #include <QTest>
@@ -17,8 +18,16 @@ class TestPollInsideAnAction : public QObject {
 
 private slots:
     void initTestCase() { session_.start(); }
-    void init() { session_.reset(); }
-    void cleanup() { session_.disconnect(); }
+    void init()
+    {
+        session_.reset();
+        rowBound_.start();
+    }
+    void cleanup()
+    {
+        session_.disconnect();
+        rowBound_.end();
+    }
     void cleanupTestCase() { session_.stop(); }
 
     void loadAfterAPollInTheSameAction_data();
@@ -26,6 +35,7 @@ private slots:
 
 private:
     connectiontest::Session session_;
+    watchdog::RowBound rowBound_{std::chrono::seconds(10)};
 };
 
 void TestPollInsideAnAction::loadAfterAPollInTheSameAction_data()

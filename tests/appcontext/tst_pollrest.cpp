@@ -10,6 +10,7 @@
 #include "PollTimer.h"
 #include "ContextTestSupport.h"
 #include "StandinTestSupport.h"
+#include "Watchdog.h"
 #include "main/MainStandin.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ private:
     void connectAndLogOn();
 
     std::unique_ptr<quorvane::testsupport::StandinFixture> fixture_;
+    watchdog::RowBound rowBound_{std::chrono::seconds(40)};
 };
 
 void TestPollRest::initTestCase()
@@ -85,12 +87,14 @@ void TestPollRest::init()
 {
     fixture_->server().reset();
     fixture_->server().context().setAdminAccount({"admin", "QUORVANE", "Corr3ct-Horse"});
+    rowBound_.start();
 }
 
 void TestPollRest::cleanup()
 {
     ctx()->setTransportPortForTesting(0);
     ctx()->disconnectServer();
+    rowBound_.end();
 }
 
 void TestPollRest::cleanupTestCase()

@@ -3,6 +3,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ConnectionTestSupport.h"
+#include "Watchdog.h"
 #include "PollTimer.h"
 
 #include <QList>
@@ -20,8 +21,16 @@ class TestPollTimers : public QObject {
 
 private slots:
     void initTestCase() { session_.start(); }
-    void init() { session_.reset(); }
-    void cleanup() { session_.disconnect(); }
+    void init()
+    {
+        session_.reset();
+        rowBound_.start();
+    }
+    void cleanup()
+    {
+        session_.disconnect();
+        rowBound_.end();
+    }
     void cleanupTestCase() { session_.stop(); }
 
     void pollTimerRunsAnIntervalAfterThePoll();
@@ -29,6 +38,7 @@ private slots:
 
 private:
     connectiontest::Session session_;
+    watchdog::RowBound rowBound_{std::chrono::seconds(40)};
 };
 
 // A repeating timer whose timeout ran a poll that outlasted its interval

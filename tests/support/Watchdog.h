@@ -33,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -310,6 +311,40 @@ private:
     std::condition_variable m_woken;
     bool m_done = false;
     std::thread m_thread;
+};
+
+// A bound on every row of a program whose rows share what a failed row
+// leaves behind (the poll timers' waiting list, the window's rest, a call
+// still held by a stalled server): a row that outlasts `bound` ends there,
+// and a row that fails ends the program with it, instead of the rows after
+// it running on into their own limits one after another.
+//   init:    m_rowBound.start();
+//   cleanup: m_rowBound.end();   (after the rest of the clean-up)
+class RowBound
+{
+public:
+    explicit RowBound(std::chrono::milliseconds bound)
+        : m_bound(bound)
+    {
+    }
+
+    void start() { m_watchdog.emplace(m_bound, "the row", OnBound::EndProgram); }
+
+    void end()
+    {
+        m_watchdog.reset();
+        if (!QTest::currentTestFailed())
+            return;
+        std::fprintf(stderr, "         The program ends with the failed row: the rows after it would run on what "
+                             "it left behind.\n");
+        std::fflush(stderr);
+        std::fflush(stdout);
+        std::_Exit(EXIT_FAILURE);
+    }
+
+private:
+    std::chrono::milliseconds m_bound;
+    std::optional<Watchdog> m_watchdog;
 };
 
 } // namespace watchdog

@@ -141,7 +141,7 @@ void TestSaveProperty::cleanupTestCase()
 void TestSaveProperty::securityLimitChanged()
 {
     // The brute-force limit changed on the security page.
-    QVERIFY(rc::check("security: the lists go back as stored", [this] {
+    QVERIFY(quorvane::testsupport::check("security: the lists go back as stored", [this] {
         const security::ServerConfig stored = *gen::securityServerConfig(gen::Marker::Stored);
         auto& standin = server().service<quorvane::standin::SecurityStandin>("sec");
         standin.setAcmeRequestTypeSupported(true);
@@ -163,7 +163,7 @@ void TestSaveProperty::securityLimitChanged()
 void TestSaveProperty::gatewaySettingChanged()
 {
     // The gateway's connection limit changed on the gateway page.
-    QVERIFY(rc::check("gateway: the policies go back as stored", [this] {
+    QVERIFY(quorvane::testsupport::check("gateway: the policies go back as stored", [this] {
         const rdgateway::RDGatewayConfig stored = *gen::gatewayConfig(gen::Marker::Stored);
         server().service<quorvane::standin::GatewayStandin>("gw").setConfig(stored);
         RC_ASSERT(ctx()->loadGatewayConfig());
@@ -185,7 +185,7 @@ void TestSaveProperty::gatewaySettingChanged()
 void TestSaveProperty::webAccessSettingChanged()
 {
     // The web feed's name changed on the web-access page.
-    QVERIFY(rc::check("web access: the lists go back as stored", [this] {
+    QVERIFY(quorvane::testsupport::check("web access: the lists go back as stored", [this] {
         const rdwebaccess::AllData stored = *gen::webAccessAllData(gen::Marker::Stored);
         server().service<quorvane::standin::WebAccessStandin>("waa").setData(stored);
         RC_ASSERT(ctx()->loadWebAccessConfig());
@@ -210,7 +210,7 @@ void TestSaveProperty::webAccessSettingChanged()
 void TestSaveProperty::webClientSettingChanged()
 {
     // The connection limit changed on the web-client page.
-    QVERIFY(rc::check("web client: the policies and tokens go back as stored", [this] {
+    QVERIFY(quorvane::testsupport::check("web client: the policies and tokens go back as stored", [this] {
         const rdwebclient::AllData stored = *gen::webClientAllData(gen::Marker::Stored);
         server().service<quorvane::standin::WebClientStandin>("wca").setData(stored);
         RC_ASSERT(ctx()->loadWebClientConfig());
@@ -234,7 +234,7 @@ void TestSaveProperty::userAdded()
 {
     // A user added on the user-management page: the users' group (id 2)
     // gains the user; every other group goes back as stored.
-    QVERIFY(rc::check("user database: untouched groups go back as stored", [this] {
+    QVERIFY(quorvane::testsupport::check("user database: untouched groups go back as stored", [this] {
         const common::QVUserDatabase stored = *gen::qvUserDatabase(gen::Marker::Stored);
         server().service<quorvane::standin::MainStandin>("qv").setUserDatabase(stored);
         RC_ASSERT(ctx()->loadUserDatabase());
@@ -266,7 +266,7 @@ void TestSaveProperty::userAdded()
 void TestSaveProperty::serverSettingChanged()
 {
     // The cipher list changed on the server page.
-    QVERIFY(rc::check("server: the wake-on-LAN lists go back as stored", [this] {
+    QVERIFY(quorvane::testsupport::check("server: the wake-on-LAN lists go back as stored", [this] {
         const veltrano::thrift::AllData stored = *gen::mainAllData(gen::Marker::Stored);
         server().service<quorvane::standin::MainStandin>("qv").setAllData(stored);
         RC_ASSERT(ctx()->loadServerConfig());
@@ -289,7 +289,7 @@ void TestSaveProperty::serverSettingChanged()
 void TestSaveProperty::twoFactorSettingChanged()
 {
     // The authenticator time-out changed on the two-factor page.
-    QVERIFY(rc::check("two-factor: the users and pauses go back as stored", [this] {
+    QVERIFY(quorvane::testsupport::check("two-factor: the users and pauses go back as stored", [this] {
         const rdauthenticator::AllData stored = *gen::authenticatorAllData(gen::Marker::Stored);
         server().service<quorvane::standin::AuthenticatorStandin>("aca").setData(stored);
         RC_ASSERT(ctx()->loadAuthenticatorConfig());

@@ -46,7 +46,7 @@ namespace {
 template <typename Wire, typename Convert>
 bool roundTrip(const std::string& name, rc::Gen<Wire> generator, Convert convert, const NormalisationTable<Wire>& table)
 {
-    return rc::check(name + " comes back as stored", [=] {
+    return quorvane::testsupport::check(name + " comes back as stored", [=] {
         const Wire stored = *generator;
         Wire expected = stored;
         for (const auto& n : table)

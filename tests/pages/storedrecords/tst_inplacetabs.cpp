@@ -411,7 +411,7 @@ private slots:
     // resources' multi-edit) closed with OK untouched.
     void untouchedTabsAndEditorsMarkNothing()
     {
-        QVERIFY(rc::check("in-place tabs: untouched marks nothing", [this] {
+        QVERIFY(quorvane::testsupport::check("in-place tabs: untouched marks nothing", [this] {
             const StoredConfiguration stored = generatedConfiguration();
             load(stored);
             expectNothingChanged("the load");
@@ -514,7 +514,7 @@ private slots:
     // with every other record and list as stored.
     void oneChangeSendsTheRestAsStored()
     {
-        QVERIFY(rc::check("in-place tabs: Save sends the untouched as stored", [this] {
+        QVERIFY(quorvane::testsupport::check("in-place tabs: Save sends the untouched as stored", [this] {
             const StoredConfiguration stored = generatedConfiguration();
             load(stored);
             const int area = *anyBelow(5);
@@ -628,7 +628,7 @@ private slots:
     // the stored methods and devices at their full width.
     void movesFollowTheOrderUnderASort()
     {
-        QVERIFY(rc::check("client policies: moves follow the order", [this] {
+        QVERIFY(quorvane::testsupport::check("client policies: moves follow the order", [this] {
             StoredConfiguration stored = generatedConfiguration();
             // At least one policy to move.
             if (stored.gateway.connectionAuthorizations.empty())

@@ -644,7 +644,7 @@ template <typename Value, typename Wire>
 bool untouchedProperty(const char* name, rc::Gen<Wire> records, std::function<Outcome(Value&)> open,
                        std::function<Value(const Value&)> expected = {})
 {
-    return rc::check(name, [records, open, expected] {
+    return quorvane::testsupport::check(name, [records, open, expected] {
         const Wire wire = *records;
         const Value stored = *Value::fromThrift(wire);
         const Value wanted = expected ? expected(stored) : stored;
@@ -702,7 +702,7 @@ Property resourceProperty()
 Property resourceDetectionProperty()
 {
     return [] {
-        return rc::check("resource editor, any detection value", [] {
+        return quorvane::testsupport::check("resource editor, any detection value", [] {
             QResourceData stored = *QResourceData::fromThrift(*cachedServerResource());
             stored.setNetworkautodetect(*rc::gen::oneOf(rc::gen::element<quint8>(0, 1, 2, 255),
                                                         rc::gen::arbitrary<quint8>()));
@@ -729,7 +729,7 @@ Property resourceDetectionProperty()
 Property multiEditProperty()
 {
     return [] {
-        return rc::check("resource multi-edit", [] {
+        return quorvane::testsupport::check("resource multi-edit", [] {
             const auto wires = *rc::gen::container<std::vector<veltrano::thrift::rdwebaccess::Resource>>(
                 static_cast<std::size_t>(*rc::gen::inRange(2, 4)), cachedServerResource());
             QList<veltrano::data::rdwebaccess::QResourceDataPtr> resources;
@@ -769,7 +769,7 @@ Property audioProperty()
 Property customSettingsProperty()
 {
     return [] {
-        return rc::check("custom settings", [] {
+        return quorvane::testsupport::check("custom settings", [] {
             const std::string text = *gen::customSettings();
             const QList<QStandardSettingsDataPtr> read = QStandardSettingsData::fromCustomSettings(
                 QString::fromStdString(text));
@@ -794,7 +794,7 @@ Property customSettingsProperty()
 Property customSettingsDeleteProperty()
 {
     return [] {
-        return rc::check("custom settings, one deleted", [] {
+        return quorvane::testsupport::check("custom settings, one deleted", [] {
             const QString text = QString::fromStdString(*gen::customSettings());
             const auto parts = QStandardSettingsData::customSettingsParts(text);
             QList<QStandardSettingsDataPtr> given;
@@ -826,7 +826,7 @@ Property customSettingsDeleteProperty()
 Property customSettingsDeletedInTheEditorProperty()
 {
     return [] {
-        return rc::check("custom settings, one deleted in the resource editor", [] {
+        return quorvane::testsupport::check("custom settings, one deleted in the resource editor", [] {
             auto wire = *gen::resource(gen::Marker::Stored);
             wire.__set_customSettings(*gen::customSettings());
             const QString text = QString::fromStdString(wire.customSettings);
@@ -971,7 +971,7 @@ Property allowListEntryProperty()
 Property domainProperty()
 {
     return [] {
-        return rc::check("user database domain", [] {
+        return quorvane::testsupport::check("user database domain", [] {
             const QQVDomain stored = *QQVDomain::fromThrift(*gen::qvDomain());
             QQVDomain edited = stored;
             Outcome outcome;

@@ -215,7 +215,7 @@ private slots:
     {
         namespace gen = quorvane::testsupport::gen;
         waa().setAgentTestBehaviour(0, 0, "");
-        QVERIFY(rc::check("workstation agent", [this] {
+        QVERIFY(quorvane::testsupport::check("workstation agent", [this] {
             const auto wire = *gen::workstationAgent(gen::Marker::Stored);
             const QVLWSAgentData stored = *QVLWSAgentData::fromThrift(wire);
             QVLWSAgentData copy = stored;

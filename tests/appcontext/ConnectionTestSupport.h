@@ -7,10 +7,13 @@
 //   init:            session_.reset();
 //   cleanup:         session_.disconnect();
 //   cleanupTestCase: session_.stop();
+// A session made with a row bound bounds every row as watchdog::RowBound
+// does, from init to cleanup.
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ContextTestSupport.h"
 #include "StandinTestSupport.h"
+#include "Watchdog.h"
 #include "main/MainStandin.h"
 
 #include <QCoreApplication>
@@ -20,7 +23,9 @@
 #include <QTest>
 #include <QVariantMap>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace connectiontest {
 
@@ -47,6 +52,12 @@ inline auto setLimits(const QVariantMap& limits)
 
 class Session {
 public:
+    Session() = default;
+    explicit Session(std::chrono::milliseconds rowBound)
+        : rowBound_(std::in_place, rowBound)
+    {
+    }
+
     // Call from initTestCase.
     void start()
     {
@@ -62,6 +73,8 @@ public:
     {
         fixture_->server().reset();
         fixture_->server().context().setAdminAccount({"admin", "QUORVANE", "Corr3ct-Horse"});
+        if (rowBound_)
+            rowBound_->start();
     }
 
     // Call from cleanup.
@@ -69,6 +82,8 @@ public:
     {
         ctx()->setTransportPortForTesting(0);
         ctx()->disconnectServer();
+        if (rowBound_)
+            rowBound_->end();
     }
 
     // Call from cleanupTestCase.
@@ -110,6 +125,7 @@ public:
 private:
     std::unique_ptr<quorvane::testsupport::StandinFixture> fixture_;
     QString host_ = QStringLiteral("127.0.0.1");
+    std::optional<watchdog::RowBound> rowBound_;
 };
 
 } // namespace connectiontest

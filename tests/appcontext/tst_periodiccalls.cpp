@@ -36,16 +36,8 @@ class TestPeriodicCalls : public QObject {
 
 private slots:
     void initTestCase() { session_.start(); }
-    void init()
-    {
-        session_.reset();
-        rowBound_.start();
-    }
-    void cleanup()
-    {
-        session_.disconnect();
-        rowBound_.end();
-    }
+    void init() { session_.reset(); }
+    void cleanup() { session_.disconnect(); }
     void cleanupTestCase() { session_.stop(); }
 
     void periodicCallsEndOnSilence_data();
@@ -54,8 +46,8 @@ private slots:
     void callsOfATimersRunAreOnePoll();
 
 private:
-    connectiontest::Session session_;
-    watchdog::RowBound rowBound_{std::chrono::seconds(15)};
+    // Every row bounded; the first that fails ends the program.
+    connectiontest::Session session_{std::chrono::seconds(15)};
 };
 
 void TestPeriodicCalls::periodicCallsEndOnSilence_data()

@@ -3,7 +3,6 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ConnectionTestSupport.h"
-#include "Watchdog.h"
 #include "SessionFailure.h"
 
 #include <QTest>
@@ -18,24 +17,16 @@ class TestPollInsideAnAction : public QObject {
 
 private slots:
     void initTestCase() { session_.start(); }
-    void init()
-    {
-        session_.reset();
-        rowBound_.start();
-    }
-    void cleanup()
-    {
-        session_.disconnect();
-        rowBound_.end();
-    }
+    void init() { session_.reset(); }
+    void cleanup() { session_.disconnect(); }
     void cleanupTestCase() { session_.stop(); }
 
     void loadAfterAPollInTheSameAction_data();
     void loadAfterAPollInTheSameAction();
 
 private:
-    connectiontest::Session session_;
-    watchdog::RowBound rowBound_{std::chrono::seconds(10)};
+    // Every row bounded; the first that fails ends the program.
+    connectiontest::Session session_{std::chrono::seconds(10)};
 };
 
 void TestPollInsideAnAction::loadAfterAPollInTheSameAction_data()

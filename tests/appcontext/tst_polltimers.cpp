@@ -3,7 +3,6 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ConnectionTestSupport.h"
-#include "Watchdog.h"
 #include "PollTimer.h"
 
 #include <QList>
@@ -21,24 +20,16 @@ class TestPollTimers : public QObject {
 
 private slots:
     void initTestCase() { session_.start(); }
-    void init()
-    {
-        session_.reset();
-        rowBound_.start();
-    }
-    void cleanup()
-    {
-        session_.disconnect();
-        rowBound_.end();
-    }
+    void init() { session_.reset(); }
+    void cleanup() { session_.disconnect(); }
     void cleanupTestCase() { session_.stop(); }
 
     void pollTimerRunsAnIntervalAfterThePoll();
     void pollsLeaveTheWindowARest();
 
 private:
-    connectiontest::Session session_;
-    watchdog::RowBound rowBound_{std::chrono::seconds(40)};
+    // Every row bounded; the first that fails ends the program.
+    connectiontest::Session session_{std::chrono::seconds(40)};
 };
 
 // A repeating timer whose timeout ran a poll that outlasted its interval

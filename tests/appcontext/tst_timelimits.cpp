@@ -3,7 +3,6 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ConnectionTestSupport.h"
-#include "Watchdog.h"
 #include "SessionFailure.h"
 
 #include <QTest>
@@ -18,16 +17,8 @@ class TestTimeLimits : public QObject {
 
 private slots:
     void initTestCase() { session_.start(); }
-    void init()
-    {
-        session_.reset();
-        rowBound_.start();
-    }
-    void cleanup()
-    {
-        session_.disconnect();
-        rowBound_.end();
-    }
+    void init() { session_.reset(); }
+    void cleanup() { session_.disconnect(); }
     void cleanupTestCase() { session_.stop(); }
 
     void timeLimitsNameTheLimit_data();
@@ -35,8 +26,8 @@ private slots:
     void oneBudgetPerAction();
 
 private:
-    connectiontest::Session session_;
-    watchdog::RowBound rowBound_{std::chrono::seconds(15)};
+    // Every row bounded; the first that fails ends the program.
+    connectiontest::Session session_{std::chrono::seconds(15)};
 };
 
 void TestTimeLimits::timeLimitsNameTheLimit_data()

@@ -6,11 +6,14 @@
 
 #include "RecordProperty.h"
 
+#include "QSortedConnectionModels.h"
 #include "common_types.h"
 #include "gateway/QGatewayStatistics.h"
 #include "webclient/QWebClientStatistics.h"
 #include "webclient_types.h"
 
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QtTest>
 
 #include <rapidcheck.h>
@@ -108,6 +111,27 @@ double leastMs(int times, const std::function<void()>& run)
     return least;
 }
 
+// The warnings of Qt's model tester while it watches (a model's signals that
+// do not match what it shows).
+QStringList g_modelWarnings;
+void keepModelWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && context.category && QByteArray(context.category) == "qt.modeltest")
+        g_modelWarnings << message;
+}
+
+// A generated answer: a few ids (repeated ones too, the extremes of the
+// range), starts and counters.
+rc::Gen<std::vector<WebClientRecord>> answers(std::int32_t ids)
+{
+    const auto id = rc::gen::oneOf(rc::gen::inRange<std::int32_t>(-2, ids),
+                                   rc::gen::element(std::numeric_limits<std::int32_t>::min(),
+                                                    std::numeric_limits<std::int32_t>::max()));
+    return rc::gen::container<std::vector<WebClientRecord>>(rc::gen::apply(
+        [](std::int32_t i, std::int64_t started, std::int64_t sent) { return session(i, started, sent); }, id,
+        rc::gen::inRange<std::int64_t>(0, 3), rc::gen::inRange<std::int64_t>(0, 4)));
+}
+
 // The bucket count std::unordered_map has after `count` distinct keys went in.
 template <typename Key>
 std::size_t bucketsFor(std::size_t count, const std::function<Key(std::size_t)>& key)
@@ -128,6 +152,7 @@ private slots:
     void initTestCase() { setUpPropertyRuns(300); }
 
     void refillsFollowTheAnswers();
+    void tableFollowsTheRefills();
     void connectionToldByIdAndStart();
     void crafted_data();
     void crafted();
@@ -141,20 +166,13 @@ private slots:
 void ConnectionRefillTest::refillsFollowTheAnswers()
 {
     QVERIFY(rc::check("refills follow the answers", [] {
-        const auto id = rc::gen::oneOf(rc::gen::inRange<std::int32_t>(-2, 6),
-                                       rc::gen::element(std::numeric_limits<std::int32_t>::min(),
-                                                        std::numeric_limits<std::int32_t>::max()));
-        const auto record = rc::gen::apply(
-            [](std::int32_t i, std::int64_t started, std::int64_t sent) { return session(i, started, sent); }, id,
-            rc::gen::inRange<std::int64_t>(0, 3), rc::gen::inRange<std::int64_t>(0, 4));
-        const auto answers = *rc::gen::container<std::vector<std::vector<WebClientRecord>>>(
-            rc::gen::container<std::vector<WebClientRecord>>(record));
+        const auto sequence = *rc::gen::container<std::vector<std::vector<WebClientRecord>>>(answers(6));
 
         QProxyStatistic::Refill refill;
         Shown shown;
         std::map<std::pair<qint32, int>, std::int64_t> lastPlaces;
         std::set<const QProxyStatistic*> lastObjects;
-        for (const auto& answer : answers) {
+        for (const auto& answer : sequence) {
             const QRefilledList<QProxyStatistic> rows = refill.refill(answer, shown);
 
             // The answer's records, each once.
@@ -214,6 +232,84 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
             lastPlaces = places;
             lastObjects = objects;
         }
+    }));
+}
+
+// The table of a monitoring tab over the refills of generated answers, in
+// any sort column and order: after each refill it shows the rows kept in
+// the order it showed them and the new ones in the answer's order, sorted
+// stably by the column (as a plain table sorted afresh would), the selected
+// row stays on its connection, and every change is announced as Qt's model
+// tester expects it of the model and its proxy.
+void ConnectionRefillTest::tableFollowsTheRefills()
+{
+    QVERIFY(rc::check("the table follows the refills", [] {
+        // Tables of a few dozen rows: Qt's model tester walks every row at
+        // every change.
+        const auto sequence =
+            *rc::gen::resize(40, rc::gen::container<std::vector<std::vector<WebClientRecord>>>(answers(12)));
+        const int column = *rc::gen::inRange(-1, 6);
+        const auto order = *rc::gen::element(Qt::AscendingOrder, Qt::DescendingOrder);
+
+        g_modelWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepModelWarnings);
+        veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
+        veltrano::data::QSourceSortProxyModel proxy;
+        proxy.setSourceModel(&model);
+        QItemSelectionModel picked(&proxy);
+        QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Warning);
+        if (column >= 0)
+            proxy.sort(column, order);
+
+        QProxyStatistic::Refill refill;
+        auto key = [column](const QProxyStatisticPtr& s) {
+            return veltrano::data::connectionSortKey(column, s->connectionID(), s->userName(), s->clientComputer(),
+                                                     s->connectedOnSeconds(), s->connectionDuration(),
+                                                     s->inactivityDuration());
+        };
+        for (const auto& answer : sequence) {
+            const int pick = proxy.rowCount() > 0 ? *rc::gen::inRange(-1, proxy.rowCount()) : -1;
+            QProxyStatisticPtr pickedEntry;
+            if (pick >= 0) {
+                picked.setCurrentIndex(proxy.index(pick, 1),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                pickedEntry = model.itemAt(proxy.mapToSource(proxy.index(pick, 0)));
+            } else {
+                picked.clear();
+            }
+
+            auto rows = refill.refill(answer, model.list());
+            QVector<QProxyStatisticPtr> expected = rows.list;
+            if (column >= 0) {
+                std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+                    return order == Qt::AscendingOrder ? veltrano::data::sortKeyLess(key(a), key(b))
+                                                       : veltrano::data::sortKeyLess(key(b), key(a));
+                });
+            }
+            const bool gone = pickedEntry && !expected.contains(pickedEntry);
+            model.refill(std::move(rows));
+
+            RC_ASSERT(proxy.rowCount() == int(expected.size()));
+            for (int row = 0; row < proxy.rowCount(); ++row)
+                RC_ASSERT(model.itemAt(proxy.mapToSource(proxy.index(row, 0))) == expected.at(row));
+            // The selection stays on the picked connection; where it went,
+            // on none, or on another of its id (the model keeps a view's
+            // rows by id across a layout change, as the tab finds its
+            // session again).
+            const QModelIndexList selected = picked.selectedRows();
+            if (pickedEntry && !gone) {
+                RC_ASSERT(selected.size() == 1);
+                RC_ASSERT(model.itemAt(proxy.mapToSource(selected.first())) == pickedEntry);
+            } else if (!selected.isEmpty()) {
+                RC_ASSERT(pickedEntry);
+                RC_ASSERT(selected.size() == 1);
+                RC_ASSERT(model.itemAt(proxy.mapToSource(selected.first()))->connectionID()
+                          == pickedEntry->connectionID());
+            }
+        }
+        qInstallMessageHandler(previous);
+        RC_ASSERT(g_modelWarnings.isEmpty());
     }));
 }
 

@@ -102,16 +102,45 @@ public:
         const int kept = refilled.shownRows.size();
         const bool keysKept = m_sortColumn >= 0 && m_keys.size() == shown.size();
         const quint32 sortBit = m_sortColumn >= 0 && m_sortColumn < 32 ? 1u << m_sortColumn : 0;
+        const quint32* changed = refilled.changedColumns.constData();
+        const int* shownRows = refilled.shownRows.constData();
+        // The same rows in the same places (a tick's usual case): the keys
+        // that changed are made again where they are, and while the rows
+        // stay in order only their changed cells are announced.
+        bool sameRows = count > 0 && count == shown.size() && kept == count && refilled.changedColumns.size() == count
+            && (m_sortColumn < 0 || keysKept);
+        for (int i = 0; sameRows && i < count; ++i)
+            sameRows = shownRows[i] == i;
+        if (sameRows) {
+            bool inOrder = true;
+            if (m_sortColumn >= 0) {
+                QSortKey* rowKeys = m_keys.data();
+                for (int i = 0; i < count; ++i) {
+                    if ((changed[i] & sortBit) && refilled.list.at(i))
+                        rowKeys[i] = entrySortKey(refilled.list.at(i), m_sortColumn);
+                }
+                for (int i = 0; inOrder && i < count; ++i) {
+                    if (changed[i] & sortBit)
+                        inOrder = (i == 0 || !sortsBefore(rowKeys[i], rowKeys[i - 1]))
+                            && (i + 1 == count || !sortsBefore(rowKeys[i + 1], rowKeys[i]));
+                }
+            }
+            if (inOrder) {
+                announceChanged(changed, count, 0);
+                return List();
+            }
+        }
         // Every way on replaces m_keys: the kept keys are moved out of it.
         QVector<QSortKey> keys;
         if (m_sortColumn >= 0) {
             keys.resize(count);
+            QSortKey* out = keys.data();
+            QSortKey* in = keysKept ? m_keys.data() : nullptr;
             for (int i = 0; i < count; ++i) {
-                const bool same = keysKept && i < kept && !(refilled.changedColumns.value(i) & sortBit);
-                if (same)
-                    keys[i] = std::move(m_keys[refilled.shownRows.at(i)]);
+                if (in && i < kept && !(changed[i] & sortBit))
+                    out[i] = std::move(in[shownRows[i]]);
                 else if (const Item& entry = refilled.list.at(i))
-                    keys[i] = entrySortKey(entry, m_sortColumn);
+                    out[i] = entrySortKey(entry, m_sortColumn);
             }
         }
         // The kept rows, in the order they were shown, still in order?
@@ -291,20 +320,18 @@ private:
             rows.erase(rows.begin() + first, rows.begin() + last + 1);
             this->endRemoveRows();
         }
-        // The kept rows' keys in their rows, then the new rows'.
-        QVector<QSortKey> rowKeys;
+        // The kept rows' keys in their rows, then the new rows' (before them
+        // where they go first).
         if (m_sortColumn >= 0) {
-            rowKeys.reserve(count);
-            if (atStart) {
-                for (const int position : fresh)
-                    rowKeys.append(std::move(keys[position]));
-            }
-            for (int i = 0; i < kept; ++i)
-                rowKeys.append(std::move(keys[i]));
-            if (!atStart) {
-                for (const int position : fresh)
-                    rowKeys.append(std::move(keys[position]));
-            }
+            QVector<QSortKey> freshKeys;
+            freshKeys.reserve(fresh.size());
+            for (const int position : fresh)
+                freshKeys.append(std::move(keys[position]));
+            keys.resize(kept);
+            if (atStart)
+                keys = freshKeys + keys;
+            else
+                keys += freshKeys;
         }
         if (!fresh.isEmpty()) {
             const int first = atStart ? 0 : kept;
@@ -318,16 +345,24 @@ private:
             }
             this->endInsertRows();
         }
-        m_keys = std::move(rowKeys);
+        m_keys = std::move(keys);
 
         // The changed cells of the kept rows.
-        const int offset = atStart ? fresh.size() : 0;
+        announceChanged(refilled.changedColumns.constData(), qMin(kept, refilled.changedColumns.size()),
+                        atStart ? fresh.size() : 0);
+        return removed;
+    }
+
+    // One dataChanged over the rows offset..offset+count-1 from the first to
+    // the last whose shown columns changed (`changed`: their columns).
+    void announceChanged(const quint32* changed, int count, int offset)
+    {
         const int columns = this->columnCount();
         const quint32 shownColumns = columns >= 32 ? ~0u : (1u << columns) - 1;
         int first = -1;
         int last = -1;
-        for (int i = 0; i < kept; ++i) {
-            if (refilled.changedColumns.value(i) & shownColumns) {
+        for (int i = 0; i < count; ++i) {
+            if (changed[i] & shownColumns) {
                 if (first < 0)
                     first = i;
                 last = i;
@@ -335,7 +370,6 @@ private:
         }
         if (first >= 0)
             emit this->dataChanged(this->index(first + offset, 0), this->index(last + offset, columns - 1), {});
-        return removed;
     }
 
     // Rows gone from more places than this make one layout change: each
@@ -352,11 +386,25 @@ private:
 
 // A sorting proxy for a model that orders its rows itself: sort() goes to the
 // source, and the proxy shows the source's order.
+//
+// While it filters nothing (no filter set; a subclass does not filter in
+// filterAcceptsRow) a change of the source's cells is passed on as the same
+// range of its own: no row's place or visibility can change with it, so the
+// rows of the range are not looked at one by one, as QSortFilterProxyModel
+// does for every change (a refill changes thousands of rows at once). With
+// a filter the base class handles it.
 class QSourceSortProxyModel : public QSortKeyProxyModel {
 public:
     using QSortKeyProxyModel::QSortKeyProxyModel;
 
+    void setSourceModel(QAbstractItemModel* source) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
+    bool filtersNothing() const;
+
+    QMetaObject::Connection m_dataChanged;
 };
 
 } // namespace veltrano::data

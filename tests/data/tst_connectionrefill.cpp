@@ -1,11 +1,13 @@
 // The refill of the monitoring tables across the server's answers: a
-// connection is the same object while its id (and place among the records
+// connection is the same object while its id (and rank among the records
 // of that id) and start stay, the rows come laid out for the table (those
-// it shows in their order, then the new ones), and no choice of ids or
-// cookies makes a refill cost much more than one of ordinary ids.
+// it shows in their order, then the new ones) and the table follows them,
+// and no choice of ids, cookies or country codes makes a refill cost much
+// more than one of ordinary ones.
 
 #include "RecordProperty.h"
 
+#include "QDataConversions.h"
 #include "QSortedConnectionModels.h"
 #include "common_types.h"
 #include "gateway/QGatewayStatistics.h"
@@ -26,6 +28,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -156,6 +159,7 @@ private slots:
     void connectionToldByIdAndStart();
     void crafted_data();
     void crafted();
+    void craftedCountryCodes();
 };
 
 // Answers of a few ids (repeated ones too, the extremes of the range) and
@@ -430,6 +434,45 @@ void ConnectionRefillTest::crafted()
     const double crafted = cost(true);
     QVERIFY2(crafted < 4 * ordinary + 5,
              qPrintable(QStringLiteral("crafted %1 ms, ordinary %2 ms").arg(crafted).arg(ordinary)));
+}
+
+// The country codes of the records are kept once per distinct code, in a
+// table a server fills with the codes it sends: codes on one bucket of a
+// standard hash table (searched as a server could) against ordinary ones,
+// side by side, each on a thread of its own (the table is the thread's).
+void ConnectionRefillTest::craftedCountryCodes()
+{
+    constexpr std::size_t kCodes = 512;
+    auto ordinaryCode = [](std::size_t i) { return "C" + std::to_string(i); };
+    const std::size_t buckets = bucketsFor<std::string>(kCodes, ordinaryCode);
+    std::vector<std::string> crafted;
+    for (std::uint64_t i = 0; crafted.size() < kCodes; ++i) {
+        std::string code = "K" + std::to_string(i);
+        if (std::hash<std::string>()(code) % buckets == 0)
+            crafted.push_back(std::move(code));
+    }
+    std::vector<std::string> ordinary;
+    for (std::size_t i = 0; i < kCodes; ++i)
+        ordinary.push_back(ordinaryCode(i));
+
+    auto cost = [](const std::vector<std::string>& codes) {
+        double ms = 0;
+        std::thread([&] {
+            for (const std::string& code : codes)
+                veltrano::data::sharedWireCode(code);
+            ms = leastMs(3, [&] {
+                for (int round = 0; round < 40; ++round) {
+                    for (const std::string& code : codes)
+                        veltrano::data::sharedWireCode(code);
+                }
+            });
+        }).join();
+        return ms;
+    };
+    const double ordinaryMs = cost(ordinary);
+    const double craftedMs = cost(crafted);
+    QVERIFY2(craftedMs < 4 * ordinaryMs + 2,
+             qPrintable(QStringLiteral("crafted %1 ms, ordinary %2 ms").arg(craftedMs).arg(ordinaryMs)));
 }
 
 QTEST_GUILESS_MAIN(ConnectionRefillTest)

@@ -128,29 +128,35 @@ public:
             const std::int64_t started = Hooks::started(record);
             while (old != oldEnd && old->slot < slot)
                 ++old;
-            Known known;
+            const quint32 row = quint32(m_next.size());
+            Known& known = m_next.emplace_back();
             known.slot = slot;
             known.started = started;
             if (old != oldEnd && old->slot == slot && old->started == started) {
-                known.entry = std::move(old->entry);
+                known.entry.swap(old->entry);
                 known.changed = Hooks::assign(*known.entry, record);
                 ++old;
             } else {
                 known.entry = Hooks::convert(record);
                 known.changed = kAllColumns;
             }
-            Hooks::index(*known.entry) = quint32(m_next.size());
-            m_rowOfRecord[index] = quint32(m_next.size());
-            m_next.push_back(std::move(known));
+            Hooks::index(*known.entry) = row;
+            m_rowOfRecord[index] = row;
         }
         m_known.swap(m_next);
         // The connections the answer no longer holds.
         m_next.clear();
 
+        // Every connection of the answer has one row: written in place.
         QRefilledList<T> result;
-        result.list.reserve(static_cast<int>(count) + 1);
-        result.shownRows.reserve(qMin(shown.size(), static_cast<int>(count)));
-        result.changedColumns.reserve(static_cast<int>(count));
+        const int rows = static_cast<int>(count);
+        result.list.resize(rows);
+        result.changedColumns.resize(rows);
+        result.shownRows.resize(qMin(shown.size(), rows));
+        Item* list = result.list.data();
+        quint32* changed = result.changedColumns.data();
+        int* shownRows = result.shownRows.data();
+        int made = 0;
         // The shown entries that stay, in their order: each found through
         // the index its object keeps, and taken only if that index holds
         // this very object (not one of an earlier answer, nor of another
@@ -166,18 +172,21 @@ public:
             if (known.entry.data() != entry || known.placed)
                 continue;
             known.placed = true;
-            result.list.append(known.entry);
-            result.shownRows.append(row);
-            result.changedColumns.append(known.changed);
+            list[made] = known.entry;
+            shownRows[made] = row;
+            changed[made] = known.changed;
+            ++made;
         }
+        result.shownRows.resize(made);
         // Then the others, in the answer's order.
         for (std::size_t i = 0; i < count; ++i) {
             Known& known = m_known[m_rowOfRecord[i]];
             if (known.placed)
                 continue;
             known.placed = true;
-            result.list.append(known.entry);
-            result.changedColumns.append(kAllColumns);
+            list[made] = known.entry;
+            changed[made] = kAllColumns;
+            ++made;
         }
         return result;
     }

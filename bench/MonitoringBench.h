@@ -109,9 +109,13 @@ inline veltrano::gui::MainWindow* logOnMonitoringWindow(quorvane::standin::Stand
 // until its table's viewport has painted: the console's through
 // `consoleRefill` (the context's conversion into the console's statistics
 // and the page's own refill), the plain table over the records themselves
-// (a list of pointers to them, then its refill). Before each side's tick,
-// untimed: the context's worker is idle (as in the two seconds between
-// ticks) and pending events have run.
+// (a list of pointers to them, then its refill). The console's clock ends
+// only once the context's worker has let go of what the refill handed it
+// (the rows its model replaced, the connections that ended): that work is
+// counted in every run, however the threads were scheduled. The plain
+// side hands nothing to another thread (its records are the benchmark's).
+// Before each side's tick, untimed: the context's worker is idle (as in the
+// two seconds between ticks) and pending events have run.
 //
 // Under callgrind (--instr-atstart=no --separate-threads=yes),
 // QUORVANE_BENCH_PROFILE=console or =plain instruments that side's clock
@@ -142,6 +146,7 @@ SideBySideTimes runMonitoringTicks(int ticks, const std::vector<std::vector<Reco
             consoleRefill(list);
             if (!runUntilPainted(consoleView->viewport()))
                 std::fprintf(stderr, "the console's table did not repaint\n");
+            ctx->waitForRetiredData();
         });
         if (profileConsole)
             CALLGRIND_STOP_INSTRUMENTATION;

@@ -10,10 +10,11 @@
 // read the selected connection. The call itself is left out: both sides get
 // the same fresh copy of the wire records before each tick, untimed.
 //
-//     TickSide subject{prepare, tick};      // the console's refill
-//     TickSide baseline{prepare, tick};     // e.g. PlainConnectionTable.h
+//     TickSide subject{prepare, tick, after};      // the console's refill
+//     TickSide baseline{prepare, tick, after};     // e.g. PlainConnectionTable.h
 //     return runTickBench("gateway connections", rows, runs, subject, baseline);
 
+#include "Churn.h"
 #include "SideBySide.h"
 
 #include "common_types.h"
@@ -41,10 +42,15 @@
 namespace quorvane::bench {
 
 // One side of a tick benchmark: `prepare` is not timed (it hands the side its
-// fresh wire records and lets pending events run), `tick` is.
+// fresh wire records and lets pending events run), `tick` is, and `after`
+// is not again: what a tick left to another thread (the rows it let go of)
+// is handed over and done there, outside every clock, so that no side's
+// clock counts it in one run and not in the next as the threads happen to
+// be scheduled, nor runs into the other side's clock.
 struct TickSide {
     std::function<void()> prepare;
     std::function<void()> tick;
+    std::function<void()> after;
 };
 
 // Runs both sides side by side and prints the times, the ratio and the
@@ -67,6 +73,8 @@ inline int runTickBench(const std::string& title, int rows, int runs, const Tick
             const double ms = elapsedMs(side.tick);
             if (profiled)
                 CALLGRIND_STOP_INSTRUMENTATION;
+            if (side.after)
+                side.after();
             return ms;
         };
     };
@@ -84,18 +92,21 @@ inline int runTickBench(const std::string& title, int rows, int runs, const Tick
 // Realistic connection lists: distinct ids in no particular order, a few
 // hundred users, IPv4 in mapped and plain form, some without a country, times
 // spread over the last days. `tick` moves the durations on as a later answer
-// would.
+// would; with `churn`, a tenth of the connections of each tick are new ones
+// in the places of a tenth that ended (Churn.h), the place `kept` excepted.
 
-inline std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> sampleGatewayConnections(int count,
-                                                                                                     int tick = 0)
+inline std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>
+sampleGatewayConnections(int count, int tick = 0, bool churn = false, int kept = -1)
 {
     static const char* const countries[] = {"de", "at", "ch", "fr", "us", "", "nl", "gb"};
     const std::int64_t now = 1767225600 + std::int64_t(tick) * 2;
     std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> list;
     list.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
+    for (int place = 0; place < count; ++place) {
+        const int i = churn ? churnedConnection(place, tick, count, kept) : place;
         veltrano::thrift::common::RDGatewayConnectionStatistic r;
-        const int id = (i * 7919) % (count * 2) + 1; // distinct, shuffled
+        // Distinct and shuffled; those that came later after all of them.
+        const int id = i < count ? (i * 7919) % (count * 2) + 1 : count + i + 1;
         r.connectionCookie = "{" + std::to_string(0x5f3a0000 + id) + "-cookie-" + std::to_string(i) + "}";
         r.connectionID = id;
         r.userName = "CORP\\user" + std::to_string(i % 400);
@@ -121,11 +132,12 @@ inline std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> sampl
     return list;
 }
 
-inline std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> sampleWebClientConnections(int count, int tick = 0)
+inline std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>
+sampleWebClientConnections(int count, int tick = 0, bool churn = false, int kept = -1)
 {
     std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> list;
     list.reserve(size_t(count));
-    for (const auto& g : sampleGatewayConnections(count, tick)) {
+    for (const auto& g : sampleGatewayConnections(count, tick, churn, kept)) {
         veltrano::thrift::rdwebclient::ProxyStatistic r;
         r.connectionID = g.connectionID;
         r.userName = g.userName;

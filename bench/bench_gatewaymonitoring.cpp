@@ -7,13 +7,17 @@
 // console's clock includes their conversion into its statistics. The remote
 // call is timed on its own for comparison.
 //
-//   bench_gatewaymonitoring [N] [ticks]   (defaults: 5000, 50)
+//   bench_gatewaymonitoring [N] [ticks] [churn]   (defaults: 5000, 50)
 //
 // The window is connected to a stand-in whose gateway reports N connections,
 // shows the Monitoring tab with a connection in the middle selected, and
-// every tick gets a list in a new order with moved-on counters.
+// every tick gets a list in a new order with moved-on counters; with
+// "churn" a tenth of the connections of each tick have ended and as many
+// are new (Churn.h). The console's clock ends once the worker has let go of
+// what the refill handed it (MonitoringBench.h).
 
 #include "AppContextQuorvaneAdmin.h"
+#include "Churn.h"
 #include "MonitoringBench.h"
 #include "StandinServer.h"
 #include "gateway/GatewayStandin.h"
@@ -34,6 +38,7 @@
 #include <cstdio>
 #include <string>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -46,29 +51,34 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
+// The connection numbered i: its id i + 1, its texts and counters made from i.
+veltrano::thrift::common::RDGatewayConnectionStatistic oneConnection(int i)
+{
+    veltrano::thrift::common::RDGatewayConnectionStatistic c;
+    c.__set_connectionCookie("{" + std::to_string(100000 + i) + "-BENCH}");
+    c.__set_connectionID(i + 1);
+    c.__set_userName("EXAMPLE\\user" + std::to_string(i % 700));
+    c.__set_connectedOn(1700000000 + i);
+    c.__set_connectionDuration(3600 + i);
+    c.__set_inactiveDuration(i % 300);
+    c.__set_targetComputer("rdsh" + std::to_string(i % 40) + ".example.org");
+    c.__set_clientIP("198.51.100." + std::to_string(i % 250));
+    c.__set_port(3389);
+    c.__set_protocol(1);
+    c.__set_byteSent(int64_t(i) * 65536);
+    c.__set_bytesReceived(int64_t(i) * 8192);
+    c.__set_transportMode(i % 2 ? 1 : 2);
+    c.__set_countryCodeClient(i % 3 ? "DE" : "SE");
+    c.__set_countryCodeTarget("DE");
+    return c;
+}
+
 std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> connections(int n)
 {
     std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic> list;
     list.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        veltrano::thrift::common::RDGatewayConnectionStatistic c;
-        c.__set_connectionCookie("{" + std::to_string(100000 + i) + "-BENCH}");
-        c.__set_connectionID(i + 1);
-        c.__set_userName("EXAMPLE\\user" + std::to_string(i % 700));
-        c.__set_connectedOn(1700000000 + i);
-        c.__set_connectionDuration(3600 + i);
-        c.__set_inactiveDuration(i % 300);
-        c.__set_targetComputer("rdsh" + std::to_string(i % 40) + ".example.org");
-        c.__set_clientIP("198.51.100." + std::to_string(i % 250));
-        c.__set_port(3389);
-        c.__set_protocol(1);
-        c.__set_byteSent(int64_t(i) * 65536);
-        c.__set_bytesReceived(int64_t(i) * 8192);
-        c.__set_transportMode(i % 2 ? 1 : 2);
-        c.__set_countryCodeClient(i % 3 ? "DE" : "SE");
-        c.__set_countryCodeTarget("DE");
-        list.push_back(c);
-    }
+    for (int i = 0; i < n; ++i)
+        list.push_back(oneConnection(i));
     return list;
 }
 
@@ -81,6 +91,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int ticks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+    const bool churn = argc > 3 && std::strcmp(argv[3], "churn") == 0;
 
     QTemporaryDir settingsDir; // settings of this run only, never the user's
     StandinServer server(quorvane::bench::monitoringStandinOptions());
@@ -109,16 +120,21 @@ int main(int argc, char** argv)
         fetchTimes.push_back(clock.nsecsElapsed() / 1e6);
     }
     // The answers of the ticks, as wire records: the stand-in's in a new
-    // order with moved-on counters each time.
+    // order with moved-on counters each time; with churn, a tenth of the
+    // connections of each tick ended and as many new ones in their places
+    // (Churn.h), the selected one kept. One answer for every tick, the
+    // warm-up ticks too: none comes round twice.
     using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
-    const std::vector<Record> served = connections(n);
     std::mt19937 random(7);
     std::vector<std::vector<Record>> lists;
-    for (int t = 0; t <= ticks; ++t) {
-        std::vector<Record> list = served;
-        for (Record& c : list) {
+    for (int t = 0; t <= ticks + 3; ++t) {
+        std::vector<Record> list;
+        list.reserve(n);
+        for (int place = 0; place < n; ++place) {
+            Record c = oneConnection(churn ? quorvane::bench::churnedConnection(place, t, n, n / 2) : place);
             c.byteSent += int64_t(t) * 65536;
             c.connectionDuration += 2 * t;
+            list.push_back(std::move(c));
         }
         std::shuffle(list.begin(), list.end(), random);
         lists.push_back(std::move(list));
@@ -166,7 +182,9 @@ int main(int argc, char** argv)
     char note[160];
     std::snprintf(note, sizeof note, "remote call %.2f ms (median, not part of the tick)",
                   quorvane::bench::medianMs(fetchTimes));
-    quorvane::bench::printMonitoringTicks("RD Gateway monitoring tick at " + std::to_string(n) + " connections", times,
+    quorvane::bench::printMonitoringTicks("RD Gateway monitoring tick at " + std::to_string(n) + " connections"
+                                              + (churn ? ", a tenth new each tick" : ""),
+                                          times,
                                           note, kept);
 
     ctx->disconnectServer();

@@ -2,31 +2,35 @@
 // re-selection, through the console's statistics model, against a plain table
 // model over the same wire records (see TickBench.h).
 //
-//   bench_tick [rows] [runs] [gateway|webclient] [paint] [sort=COLUMN[d]]
+//   bench_tick [rows] [runs] [gateway|webclient] [paint] [churn] [sort=COLUMN[d]]
 //   (defaults: 5000, 30, gateway, sort=0: by ID, ascending; "d" descending)
 //
 // Each tick follows the monitoring tab's refresh: take in the answer (four
-// answers in turn, the same connections with their counters moved on),
-// refill the model, let the rows be sorted by the column and order the
-// administrator chose (both sides sort by the same values: ids, texts, times
-// as seconds), find the remembered connection again and select it, and read
-// it for the details; "paint" also repaints the view's visible rows within
-// the tick. The console takes the answer in as its monitoring tab does: the
-// connections it shows are refilled in place (only the counters that
-// changed are assigned, texts converted for new connections only) and its
-// model keeps the rows where they are while their order holds. The console's model keeps the selection on its connection by
-// itself; the plain side looks the connection up by its key and selects it.
-// The console's side sorts as the monitoring pages do (the model orders its
-// rows by typed keys, the proxy keeps that order) and fits the id column to
-// the ids in view as they do on every tick. The plain side is the plain
-// table of every tick benchmark (PlainConnectionTable.h): pointers to the
-// wire records, each record's sort fields read once and sorted once by the
-// same column and order, a model reset. As the context and the pages, the
-// console's side hands the wire records and the rows its model replaced to
-// the worker pool (the context's RetiredData) to be let go; that is done
-// again before each tick, as it is in the two seconds between ticks. The
-// plain side lets go of its previous wire records the same way, so that
-// neither side frees its old rows inside its clock.
+// answers in turn, the same connections with their counters moved on; with
+// "churn" each tick's own, a tenth of its connections ended and as many
+// new, Churn.h), refill the model, let the rows be sorted by the column and
+// order the administrator chose (both sides sort by the same values: ids,
+// texts, times as seconds), find the remembered connection again and
+// select it, and read it for the details; "paint" also repaints the view's
+// visible rows within the tick. The console takes the answer in as its
+// monitoring tab does: the connections it shows are refilled in place
+// (only the counters that changed are assigned, texts converted for new
+// connections only) and its model keeps the rows where they are while
+// their order holds. The console's model keeps the selection on its
+// connection by itself, and the console finds it where the model moved it
+// as the tab does; the plain side looks the connection up by its key and
+// selects it. The console's side sorts as the monitoring pages do (the
+// model orders its rows by typed keys, the proxy keeps that order) and fits
+// the id column to the ids in view as they do on every tick. The plain side
+// is the plain table of every tick benchmark (PlainConnectionTable.h):
+// pointers to the wire records, each record's sort fields read once and
+// sorted once by the same column and order, a model reset. As the context
+// and the pages, the console's side hands the wire records and the rows its
+// model replaced to the worker pool (the context's RetiredData) to be let
+// go; the plain side lets go of its previous wire records the same way. On
+// both sides that is handed over once the clock has stopped and waited for
+// before the next clock starts (TickSide::after): neither side frees its
+// old rows inside a clock, whatever the scheduler does.
 
 #include "TickBench.h"
 
@@ -46,6 +50,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -149,19 +154,23 @@ QVariant plainConnectionCell(int column, int role, qint32 id, const std::string&
 
 template <typename Record, typename Model, typename Convert, typename PlainCell, typename ReadValue,
           typename ReadRecord, typename Sample, typename ObjectKey, typename RecordKey, typename SortFields>
-int runTable(const std::string& title, int rows, int runs, bool paint, int sortColumn, Qt::SortOrder order,
-             Sample sample, Convert convert, PlainCell plainCell, ReadValue readValue, ReadRecord readRecord,
-             ObjectKey objectKey, RecordKey recordKey, SortFields sortFields)
+int runTable(const std::string& title, int rows, int runs, bool paint, bool churn, int sortColumn,
+             Qt::SortOrder order, Sample sample, Convert convert, PlainCell plainCell, ReadValue readValue,
+             ReadRecord readRecord, ObjectKey objectKey, RecordKey recordKey, SortFields sortFields)
 {
+    const int remembered = rows / 3;
     // The answers of successive ticks: the same connections with their
-    // counters moved on, taken in turn.
+    // counters moved on, four answers taken in turn; with churn, each tick's
+    // own, a tenth of its connections new (the remembered one stays).
     std::vector<std::vector<Record>> answers;
     for (int t = 0; t < 4; ++t)
-        answers.push_back(sample(rows, t));
+        answers.push_back(sample(rows, t, false, remembered));
+    auto answerOf = [&](std::size_t tick) {
+        return churn ? sample(rows, int(tick), true, remembered) : answers[tick % answers.size()];
+    };
     const std::vector<Record>& answer = answers.front();
     std::size_t consoleTicks = 0;
     std::size_t plainTicks = 0;
-    const int remembered = rows / 3;
 
     // The console's side: statistics objects in the page's self-sorting
     // model, refilled in place as the monitoring tab does.
@@ -188,54 +197,67 @@ int runTable(const std::string& title, int rows, int runs, bool paint, int sortC
     veltrano::kmqquorvane::RetiredData plainRetired;
     plain.showFirst(recordPointers(plainShown), remembered);
 
+    // What a tick lets go of is kept until its clock has stopped, then
+    // dropped on the worker and waited for: on no clock, either side's.
+    using Batch = veltrano::kmqquorvane::RetiredData::Batch;
+    std::optional<Batch> consoleBatch;
+    std::optional<Batch> plainBatch;
+    auto letGo = [](std::optional<Batch>& batch, veltrano::kmqquorvane::RetiredData& data) {
+        batch.reset();
+        data.waitUntilIdle();
+    };
+
     TickSide subject{[&] {
-                         consoleRecords = answers[++consoleTicks % answers.size()];
-                         retired.waitUntilIdle();
+                         consoleRecords = answerOf(++consoleTicks);
+                         consoleBatch.emplace(retired);
                      },
                      [&] {
                          consoleTable.tick(
                              [&] {
                                  // The context converts the answer and lets the
                                  // wire records go before the page refills;
-                                 // the page finds its connection by the key.
+                                 // the page finds its connection by the key,
+                                 // first where the model has moved it.
                                  const int current = consoleTable.currentSourceRow();
                                  std::decay_t<decltype(objectKey(*model->list().at(0)))> key{};
                                  if (current >= 0)
                                      key = objectKey(*model->list().at(current));
                                  auto list = convert(refill, consoleRecords, model->list());
-                                 {
-                                     const veltrano::kmqquorvane::RetiredData::Batch batch(retired);
-                                     retired.keep(std::move(consoleRecords));
-                                     auto previous = model->refill(std::move(list));
-                                     if (!previous.isEmpty())
-                                         retired.keep(std::move(previous));
-                                 }
+                                 retired.keep(std::move(consoleRecords));
+                                 auto previous = model->refill(std::move(list));
+                                 if (!previous.isEmpty())
+                                     retired.keep(std::move(previous));
+                                 if (current < 0)
+                                     return -1;
                                  const auto& shown = model->list();
-                                 for (int row = 0; current >= 0 && row < shown.size(); ++row) {
+                                 const int moved = consoleTable.currentSourceRow();
+                                 if (moved >= 0 && objectKey(*shown.at(moved)) == key)
+                                     return moved;
+                                 for (int row = 0; row < shown.size(); ++row) {
                                      if (objectKey(*shown.at(row)) == key)
                                          return row;
                                  }
                                  return -1;
                              },
                              [&](int row) { g_sink = g_sink + readValue(*model, row); });
-                     }};
+                     },
+                     [&] { letGo(consoleBatch, retired); }};
     TickSide baseline{[&] {
-                          plainRecords = answers[++plainTicks % answers.size()];
-                          plainRetired.waitUntilIdle();
+                          plainRecords = answerOf(++plainTicks);
+                          plainBatch.emplace(plainRetired);
                       },
                       [&] {
                           plain.refill(recordPointers(plainRecords), [&](const Record* const& r) {
                               g_sink = g_sink + readRecord(*r);
                           });
-                          {
-                              const veltrano::kmqquorvane::RetiredData::Batch batch(plainRetired);
-                              plainRetired.keep(std::move(plainShown));
-                          }
+                          plainRetired.keep(std::move(plainShown));
                           plainShown = std::move(plainRecords);
                           if (paint)
                               plain.view().viewport()->repaint();
-                      }};
-    return runTickBench(title + (paint ? " (with paint)" : "") + ", sorted by column " + std::to_string(sortColumn)
+                      },
+                      [&] { letGo(plainBatch, plainRetired); }};
+    return runTickBench(title + (paint ? " (with paint)" : "") + (churn ? " (a tenth new each tick)" : "")
+                            + ", sorted by column " + std::to_string(sortColumn)
                             + (order == Qt::DescendingOrder ? " descending" : ""),
                         rows, runs, subject, baseline);
 }
@@ -251,10 +273,12 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
     const bool webClient = argc > 3 && std::strcmp(argv[3], "webclient") == 0;
     bool paint = false;
+    bool churn = false;
     int sortColumn = 0;
     Qt::SortOrder order = Qt::AscendingOrder;
     for (int i = 3; i < argc; ++i) {
         paint = paint || std::strcmp(argv[i], "paint") == 0;
+        churn = churn || std::strcmp(argv[i], "churn") == 0;
         if (std::strncmp(argv[i], "sort=", 5) == 0) {
             sortColumn = std::min(5, std::max(0, std::atoi(argv[i] + 5)));
             if (std::strchr(argv[i] + 5, 'd'))
@@ -267,8 +291,8 @@ int main(int argc, char** argv)
         using veltrano::data::rdwebclient::QProxyStatisticModel;
         using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
         return runTable<Record, veltrano::data::rdwebclient::QSortedProxyStatisticModel>(
-            "web-client connections", rows, runs, paint, sortColumn, order,
-            [](int n, int t) { return sampleWebClientConnections(n, t); },
+            "web-client connections", rows, runs, paint, churn, sortColumn, order,
+            [](int n, int t, bool c, int kept) { return sampleWebClientConnections(n, t, c, kept); },
             [](QProxyStatistic::Refill& refill, const std::vector<Record>& records,
                const QList<veltrano::data::rdwebclient::QProxyStatisticPtr>& shown) {
                 return refill.refill(records, shown);
@@ -297,8 +321,8 @@ int main(int argc, char** argv)
     using veltrano::data::rdgateway::QClientStatisticsModel;
     using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
     return runTable<Record, veltrano::data::rdgateway::QSortedClientStatisticsModel>(
-        "gateway connections", rows, runs, paint, sortColumn, order,
-        [](int n, int t) { return sampleGatewayConnections(n, t); },
+        "gateway connections", rows, runs, paint, churn, sortColumn, order,
+        [](int n, int t, bool c, int kept) { return sampleGatewayConnections(n, t, c, kept); },
         [](QClientStatistic::Refill& refill, const std::vector<Record>& records,
            const QList<veltrano::data::rdgateway::QClientStatisticPtr>& shown) { return refill.refill(records, shown); },
         [](const Record& r, int column, int role) {

@@ -8,13 +8,17 @@
 // remote call is timed on its own, and
 // so is the whole tick as the timer runs it (call and refill).
 //
-//   bench_webclientmonitoring [N] [ticks]   (defaults: 5000, 50)
+//   bench_webclientmonitoring [N] [ticks] [churn]   (defaults: 5000, 50)
 //
 // The window is connected to a stand-in whose web client proxies N
 // sessions, shows the Monitoring tab with a session in the middle selected,
-// and every tick gets a list in a new order with moved-on counters.
+// and every tick gets a list in a new order with moved-on counters; with
+// "churn" a tenth of the connections of each tick have ended and as many
+// are new (Churn.h). The console's clock ends once the worker has let go
+// of what the refill handed it (MonitoringBench.h).
 
 #include "AppContextQuorvaneAdmin.h"
+#include "Churn.h"
 #include "MonitoringBench.h"
 #include "StandinServer.h"
 #include "mainwindow.h"
@@ -34,6 +38,7 @@
 #include <cstdio>
 #include <string>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -46,25 +51,30 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
+// The connection numbered i: its id i + 1, its texts and counters made from i.
+veltrano::thrift::rdwebclient::ProxyStatistic oneSession(int i)
+{
+    veltrano::thrift::rdwebclient::ProxyStatistic s;
+    s.__set_connectionID(i + 1);
+    s.__set_userName("EXAMPLE\\user" + std::to_string(i % 700));
+    s.__set_connectedOn(1700000000 + i);
+    s.__set_targetComputer("rdsh" + std::to_string(i % 40) + ".example.org");
+    s.__set_targetComputerPort(3389);
+    s.__set_clientComputer("::ffff:198.51.100." + std::to_string(i % 250));
+    s.__set_clientComputerPort(static_cast<int16_t>(40000 + i % 20000));
+    s.__set_byteSent(int64_t(i) * 65536);
+    s.__set_bytesReceived(int64_t(i) * 8192);
+    s.__set_countryCodeClient(i % 3 ? "DE" : "SE");
+    s.__set_countryCodeTarget("DE");
+    return s;
+}
+
 std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> sessions(int n)
 {
     std::vector<veltrano::thrift::rdwebclient::ProxyStatistic> list;
     list.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        veltrano::thrift::rdwebclient::ProxyStatistic s;
-        s.__set_connectionID(i + 1);
-        s.__set_userName("EXAMPLE\\user" + std::to_string(i % 700));
-        s.__set_connectedOn(1700000000 + i);
-        s.__set_targetComputer("rdsh" + std::to_string(i % 40) + ".example.org");
-        s.__set_targetComputerPort(3389);
-        s.__set_clientComputer("::ffff:198.51.100." + std::to_string(i % 250));
-        s.__set_clientComputerPort(static_cast<int16_t>(40000 + i % 20000));
-        s.__set_byteSent(int64_t(i) * 65536);
-        s.__set_bytesReceived(int64_t(i) * 8192);
-        s.__set_countryCodeClient(i % 3 ? "DE" : "SE");
-        s.__set_countryCodeTarget("DE");
-        list.push_back(s);
-    }
+    for (int i = 0; i < n; ++i)
+        list.push_back(oneSession(i));
     return list;
 }
 
@@ -77,6 +87,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int ticks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+    const bool churn = argc > 3 && std::strcmp(argv[3], "churn") == 0;
 
     QTemporaryDir settingsDir; // settings of this run only, never the user's
     StandinServer server(quorvane::bench::monitoringStandinOptions());
@@ -112,16 +123,21 @@ int main(int argc, char** argv)
     }
 
     // The answers of the ticks, as wire records: the stand-in's in a new
-    // order with moved-on counters each time.
+    // order with moved-on counters each time; with churn, a tenth of the
+    // connections of each tick ended and as many new ones in their places
+    // (Churn.h), the selected one kept. One answer for every tick, the
+    // warm-up ticks too: none comes round twice.
     using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
-    const std::vector<Record> served = sessions(n);
     std::mt19937 random(7);
     std::vector<std::vector<Record>> lists;
-    for (int t = 0; t <= ticks; ++t) {
-        std::vector<Record> list = served;
-        for (Record& s : list) {
+    for (int t = 0; t <= ticks + 3; ++t) {
+        std::vector<Record> list;
+        list.reserve(n);
+        for (int place = 0; place < n; ++place) {
+            Record s = oneSession(churn ? quorvane::bench::churnedConnection(place, t, n, n / 2) : place);
             s.byteSent += int64_t(t) * 65536;
             s.connectionDuration += 2 * t;
+            list.push_back(std::move(s));
         }
         std::shuffle(list.begin(), list.end(), random);
         lists.push_back(std::move(list));
@@ -168,7 +184,9 @@ int main(int argc, char** argv)
     char note[160];
     std::snprintf(note, sizeof note, "remote call %.2f ms, whole tick as the timer runs it %.2f ms (medians)",
                   quorvane::bench::medianMs(fetchTimes), quorvane::bench::medianMs(tickTimes));
-    quorvane::bench::printMonitoringTicks("RD Web Client monitoring tick at " + std::to_string(n) + " sessions", times,
+    quorvane::bench::printMonitoringTicks("RD Web Client monitoring tick at " + std::to_string(n) + " sessions"
+                                              + (churn ? ", a tenth new each tick" : ""),
+                                          times,
                                           note, kept);
 
     ctx->disconnectServer();

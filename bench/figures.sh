@@ -2,28 +2,44 @@
 # The table of the benchmarks' instruction figures: each bench's console side
 # against its plain side, counted by callgrind on every thread (the stand-in's
 # threads left out, bench/callgrind-threads), with the ratio and its target.
-# Instruction counts repeat on a busy machine where times do not.
+# Instruction counts repeat on a busy machine where times do not; for the
+# tick and monitoring rows the time ratio is printed beside them: the
+# median of the per-pair ratios of a run at full speed (the sides take
+# turns going first), its least and greatest, and the machine's load (one
+# minute) while it ran.
 #
-#   bench/figures.sh [build folder] [rows...]     (default: build; every row)
+#   bench/figures.sh [--time] [build folder] [rows...]   (default: build; every row)
 #
-# Rows: connect firstclick tick monitoring startup. The benches are copied
-# without their debug information into a folder of their own (valgrind 3.19
-# cannot read split DWARF 5), so a normal build will do. Under valgrind a
-# run takes minutes; the whole table near an hour.
+# Rows: connect firstclick tick monitoring startup. The monitoring rows are
+# each page's bench as it is and with churn (a tenth of the connections new
+# each tick). --time leaves valgrind out and prints only the time columns of
+# the tick and monitoring rows (minutes, not an hour): the figures to take
+# again on a quiet machine. The benches are copied without their debug
+# information into a folder of their own (valgrind 3.19 cannot read split
+# DWARF 5), so a normal build will do. Under valgrind a run takes minutes;
+# the whole table near an hour.
 #
 # Environment: FIGURES_N (Connect sizes, default "1000 10000"),
 # FIGURES_ROWS (monitoring rows, default 5000), FIGURES_CLICK_N (first click
-# scale, default 1), FIGURES_KEEP=1 keeps the callgrind files (their folder
-# is printed) for callgrind_annotate.
+# scale, default 1), FIGURES_PAIRS (pairs of a time run, default 41),
+# FIGURES_KEEP=1 keeps the callgrind files (their folder is printed) for
+# callgrind_annotate.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+timeOnly=0
+if [ "${1:-}" = --time ]; then
+  timeOnly=1
+  shift
+fi
 build=${1:-build}
 [ $# -gt 0 ] && shift
 rows=("$@")
-[ ${#rows[@]} -gt 0 ] || rows=(connect firstclick tick monitoring startup)
+if [ ${#rows[@]} -eq 0 ]; then
+  if [ $timeOnly = 1 ]; then rows=(tick monitoring); else rows=(connect firstclick tick monitoring startup); fi
+fi
 [ -d "$build/bench" ] || { echo "no benches in $build/bench (build the project first)" >&2; exit 2; }
-command -v valgrind > /dev/null || { echo "valgrind is not installed (scripts/setup)" >&2; exit 2; }
+[ $timeOnly = 1 ] || command -v valgrind > /dev/null || { echo "valgrind is not installed (scripts/setup)" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/quorvane-figures.XXXXXX)
 if [ "${FIGURES_KEEP:-0}" = 1 ]; then
@@ -62,14 +78,28 @@ callgrind() {
     > "$out.log" 2>&1 || { echo "failed: $* (see $out.log)" >&2; tail -5 "$out.log" >&2; return 1; }
 }
 
-row() { # name console plain target
+# The time columns of a bench's run at full speed ("$@": the command): the
+# median ratio of its pairs, their least and greatest, and the load.
+timed() {
+  local out
+  out=$("$@" 2>/dev/null) || { echo "failed: $* (time run)" >&2; echo "- - -"; return 0; }
+  awk '/ratio \(per pair\)/ { r = sprintf("%.2f %.2f-%.2f", $5, $4, $6) }
+       /^machine load/ { l = $3 }
+       END { if (r == "") r = "- -"; if (l == "") l = "-"; print r, l }' <<< "$out"
+}
+
+row() { # name console plain target [time median, spread, load]
   local ratio
   ratio=$(awk -v c="$2" -v p="$3" 'BEGIN { if (p > 0) printf "%.2f", c / p; else print "-" }')
-  table+=("$(printf '%-34s %15s %15s %7s %9s' "$1" "$2" "$3" "$ratio" "$4")")
+  table+=("$(printf '%-40s %15s %15s %7s %9s %7s %11s %6s' "$1" "$2" "$3" "$ratio" "$4" "${5:-}" "${6:-}" "${7:-}")")
   echo "${table[-1]}" >&2
 }
 
 for what in "${rows[@]}"; do
+  if [ $timeOnly = 1 ] && [ "$what" != tick ] && [ "$what" != monitoring ]; then
+    echo "--time: row $what has no time column (tick and monitoring have)" >&2
+    continue
+  fi
   case "$what" in
   connect)
     bin=$(stripped bench_connect)
@@ -117,24 +147,40 @@ for what in "${rows[@]}"; do
     wait "$server" || true
     ;;
   tick)
-    bin=$(stripped bench_tick)
     r=${FIGURES_ROWS:-5000}
     for table_kind in gateway webclient; do
-      for side in console plain; do
-        QUORVANE_BENCH_PROFILE=$side callgrind "$work/tick-$table_kind-$side" "$bin" "$r" 5 "$table_kind"
-      done
-      row "tick $table_kind ($r rows)" "$(instructions "$work/tick-$table_kind-console")" \
-        "$(instructions "$work/tick-$table_kind-plain")" "<= 1.3"
+      c=- p=-
+      if [ $timeOnly = 0 ]; then
+        bin=$(stripped bench_tick)
+        for side in console plain; do
+          QUORVANE_BENCH_PROFILE=$side callgrind "$work/tick-$table_kind-$side" "$bin" "$r" 5 "$table_kind"
+        done
+        c=$(instructions "$work/tick-$table_kind-console")
+        p=$(instructions "$work/tick-$table_kind-plain")
+      fi
+      # shellcheck disable=SC2046
+      row "tick $table_kind ($r rows)" "$c" "$p" "<= 1.0" \
+        $(timed "$build/bench/bench_tick" "$r" "${FIGURES_PAIRS:-41}" "$table_kind")
     done
     ;;
   monitoring)
     r=${FIGURES_ROWS:-5000}
     for bench in gatewaymonitoring webclientmonitoring; do
-      bin=$(stripped "bench_$bench")
-      for side in console plain; do
-        QUORVANE_BENCH_PROFILE=$side callgrind "$work/$bench-$side" "$bin" "$r" 5
+      for churn in "" churn; do
+        name="$bench${churn:+-$churn}"
+        c=- p=-
+        if [ $timeOnly = 0 ]; then
+          bin=$(stripped "bench_$bench")
+          for side in console plain; do
+            QUORVANE_BENCH_PROFILE=$side callgrind "$work/$name-$side" "$bin" "$r" 5 $churn
+          done
+          c=$(instructions "$work/$name-console")
+          p=$(instructions "$work/$name-plain")
+        fi
+        # shellcheck disable=SC2046
+        row "$bench ($r rows${churn:+, churn})" "$c" "$p" "<= 1.0" \
+          $(timed "$build/bench/bench_$bench" "$r" "${FIGURES_PAIRS:-41}" $churn)
       done
-      row "$bench ($r rows)" "$(instructions "$work/$bench-console")" "$(instructions "$work/$bench-plain")" "<= 1.3"
     done
     ;;
   startup)
@@ -169,5 +215,6 @@ for what in "${rows[@]}"; do
   esac
 done
 
-printf '%-34s %15s %15s %7s %9s\n' "instructions, every thread" "console" "plain" "ratio" "target"
+printf '%-40s %15s %15s %7s %9s %7s %11s %6s\n' "instructions, every thread" "console" "plain" "ratio" "target" \
+  "time" "(min-max)" "load"
 printf '%s\n' "${table[@]}"

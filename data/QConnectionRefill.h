@@ -9,11 +9,21 @@
 // laid out for QSelfSortingModel::refill: the connections the table already
 // shows, in the order it shows them, then the new ones.
 //
-// A connection is the same across answers by its key and its texts (user,
-// target, addresses, countries): a key the server gives again to another
-// connection (an id used again) makes a new object with the new texts.
-// Connections the answer no longer holds are let go of; a key that comes
-// twice in one answer gives two rows, the second converted on its own.
+// A connection is told by numbers kept with its row, never by its texts:
+// its id, with its rank among the records of that id in the answer (a
+// server that repeats an id gives one row per record), and the time it
+// started. A record with the id, rank and start of a known connection
+// updates that connection's object (its texts, which do not change while
+// the connection lasts, are not read); any other record is a new connection
+// with its own texts (an id used again by a later connection makes a new
+// object). Connections the answer no longer holds are let go of.
+//
+// Rows are found in lists ordered by id: each answer's ids are sorted once
+// (not again while the server lists them in the same order), and a row of
+// the table finds its connection through the index its object keeps.
+// Nothing a server sends is hashed into a table, so that no answer, however
+// its ids are chosen, makes a refill cost more than sorting them: a few
+// passes over the answer, plus the table's rows once.
 
 #include <QList>
 #include <QtGlobal>
@@ -21,7 +31,7 @@
 #include <QVector>
 
 #include <cstdint>
-#include <unordered_map>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -46,6 +56,10 @@ struct ChangedColumns
     quint32 columns = 0;
 };
 
+// Puts the ids of an answer, each with the index of its record in the
+// answer ((id << 32) | index), in ascending order (a radix sort: a few
+// passes over them at most, however the ids are chosen).
+void sortConnectionIds(std::vector<std::uint64_t>& ids);
 
 // What a refill in place answers: `list` holds first the entries the table
 // already showed, in the order it showed them (`shownRows`: the row each of
@@ -64,17 +78,15 @@ struct QRefilledList {
 // Every column of a row (a new row, or one whose every value may differ).
 constexpr quint32 kAllColumns = ~quint32(0);
 
-// Keeps the connections of one table across refills. `Key` is the wire key
-// (a std::string, a number) and `Identity` what else tells one connection
-// from another one with the same key (its wire texts). The concrete
+// Keeps the connections of one table across refills. The concrete
 // statistics class gives, as static functions of `Hooks`:
-//   Key key(const Record&);
-//   Identity identity(const Record&);
-//   bool sameConnection(const Identity&, const Record&);
+//   qint32 key(const Record&);                 // the connection's id
+//   std::int64_t started(const Record&);       // when it started, as the wire says
 //   QSharedPointer<T> convert(const Record&);
-//   quint32 assign(T&, const Record&);   // the counters that changed, as columns
+//   quint32 assign(T&, const Record&);         // the counters that changed, as columns
+//   quint32& index(T&);                        // a number the object keeps for the refill
 // Only one thread uses an object at a time.
-template <typename T, typename Record, typename Key, typename Identity, typename Hooks>
+template <typename T, typename Record, typename Hooks>
 class QConnectionRefill {
 public:
     using Item = QSharedPointer<T>;
@@ -83,75 +95,98 @@ public:
     // above. The table's entries that the answer holds are updated in place.
     QRefilledList<T> refill(const std::vector<Record>& answer, const QList<Item>& shown)
     {
-        ++m_tick;
-        QRefilledList<T> result;
-        // Per answer record: its known connection, or null for one of a key
-        // repeated in the answer (converted on its own).
-        std::vector<Known*> rows(answer.size(), nullptr);
-        std::vector<Item> extras;
-        std::size_t seen = 0;
-        for (std::size_t i = 0; i < answer.size(); ++i) {
-            const Record& record = answer[i];
-            auto found = m_known.find(Hooks::key(record));
-            if (found != m_known.end() && found->second.tick == m_tick)
-                continue; // the key came before in this answer
-            if (found == m_known.end()) {
-                found = m_known.emplace(Hooks::key(record), Known()).first;
-            } else if (!Hooks::sameConnection(found->second.identity, record)) {
-                // Another connection under a known key.
-                m_byEntry.erase(found->second.entry.data());
-                found->second.entry.reset();
-            }
-            Known& known = found->second;
-            if (known.entry) {
+        // A reply is bounded far below 2^32 records; indexes are counted in
+        // 32 bits.
+        Q_ASSERT(answer.size() < std::numeric_limits<quint32>::max());
+        const std::size_t count = answer.size();
+        m_answerIds.clear();
+        m_answerIds.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(answer[i]))) << 32 | i);
+        // The same ids in the same order as the last answer: in the same
+        // order once sorted.
+        if (m_answerIds != m_lastAnswerIds) {
+            m_ids = m_answerIds;
+            sortConnectionIds(m_ids);
+        }
+        m_lastAnswerIds.swap(m_answerIds);
+
+        // The new list of known connections, in the order of the ids, made
+        // in one walk beside the old one.
+        m_next.clear();
+        m_next.reserve(count);
+        m_rowOfRecord.resize(count);
+        auto old = m_known.begin();
+        const auto oldEnd = m_known.end();
+        std::uint64_t slot = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint64_t id = m_ids[k] >> 32;
+            const quint32 index = quint32(m_ids[k]);
+            // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
+            slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
+            const Record& record = answer[index];
+            const std::int64_t started = Hooks::started(record);
+            while (old != oldEnd && old->slot < slot)
+                ++old;
+            const quint32 row = quint32(m_next.size());
+            Known& known = m_next.emplace_back();
+            known.slot = slot;
+            known.started = started;
+            if (old != oldEnd && old->slot == slot && old->started == started) {
+                known.entry.swap(old->entry);
                 known.changed = Hooks::assign(*known.entry, record);
+                ++old;
             } else {
                 known.entry = Hooks::convert(record);
-                known.identity = Hooks::identity(record);
                 known.changed = kAllColumns;
-                m_byEntry[known.entry.data()] = &known;
             }
-            known.tick = m_tick;
-            rows[i] = &known;
-            ++seen;
+            Hooks::index(*known.entry) = row;
+            m_rowOfRecord[index] = row;
         }
+        m_known.swap(m_next);
         // The connections the answer no longer holds.
-        if (m_known.size() > seen) {
-            for (auto it = m_known.begin(); it != m_known.end();) {
-                if (it->second.tick != m_tick) {
-                    m_byEntry.erase(it->second.entry.data());
-                    it = m_known.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
+        m_next.clear();
 
-        result.list.reserve(static_cast<int>(answer.size()) + 1);
-        result.shownRows.reserve(shown.size());
-        result.changedColumns.reserve(static_cast<int>(answer.size()));
-        // The shown entries that stay, in their order.
+        // Every connection of the answer has one row: written in place.
+        QRefilledList<T> result;
+        const int rows = static_cast<int>(count);
+        result.list.resize(rows);
+        result.changedColumns.resize(rows);
+        result.shownRows.resize(qMin(shown.size(), rows));
+        Item* list = result.list.data();
+        quint32* changed = result.changedColumns.data();
+        int* shownRows = result.shownRows.data();
+        int made = 0;
+        // The shown entries that stay, in their order: each found through
+        // the index its object keeps, and taken only if that index holds
+        // this very object (not one of an earlier answer, nor of another
+        // table).
         for (int row = 0; row < shown.size(); ++row) {
-            const auto found = m_byEntry.find(shown.at(row).data());
-            if (found == m_byEntry.end() || found->second->placed == m_tick)
+            T* entry = shown.at(row).data();
+            if (!entry)
                 continue;
-            Known& known = *found->second;
-            known.placed = m_tick;
-            result.list.append(known.entry);
-            result.shownRows.append(row);
-            result.changedColumns.append(known.changed);
+            const quint32 index = Hooks::index(*entry);
+            if (index >= m_known.size())
+                continue;
+            Known& known = m_known[index];
+            if (known.entry.data() != entry || known.placed)
+                continue;
+            known.placed = true;
+            list[made] = known.entry;
+            shownRows[made] = row;
+            changed[made] = known.changed;
+            ++made;
         }
+        result.shownRows.resize(made);
         // Then the others, in the answer's order.
-        for (std::size_t i = 0; i < answer.size(); ++i) {
-            if (Known* known = rows[i]) {
-                if (known->placed == m_tick)
-                    continue;
-                known->placed = m_tick;
-                result.list.append(known->entry);
-            } else {
-                result.list.append(Hooks::convert(answer[i]));
-            }
-            result.changedColumns.append(kAllColumns);
+        for (std::size_t i = 0; i < count; ++i) {
+            Known& known = m_known[m_rowOfRecord[i]];
+            if (known.placed)
+                continue;
+            known.placed = true;
+            list[made] = known.entry;
+            changed[made] = kAllColumns;
+            ++made;
         }
         return result;
     }
@@ -160,23 +195,35 @@ public:
     void clear()
     {
         m_known.clear();
-        m_byEntry.clear();
+        m_next.clear();
+        m_answerIds.clear();
+        m_lastAnswerIds.clear();
+        m_ids.clear();
+        m_rowOfRecord.clear();
     }
 
     std::size_t size() const { return m_known.size(); }
 
 private:
     struct Known {
+        // (id << 32) | the rank among the answer's records of that id.
+        std::uint64_t slot = 0;
+        std::int64_t started = 0;
         Item entry;
-        Identity identity;
         quint32 changed = 0;
-        std::uint64_t tick = 0;
-        std::uint64_t placed = 0;
+        bool placed = false;
     };
 
-    std::unordered_map<Key, Known> m_known;
-    std::unordered_map<const T*, Known*> m_byEntry;
-    std::uint64_t m_tick = 0;
+    // The connections of the last answer, by slot.
+    std::vector<Known> m_known;
+    // Kept between refills for their room only.
+    std::vector<Known> m_next;
+    // The ids of this answer and of the last one in the answer's order,
+    // and the last one's sorted.
+    std::vector<std::uint64_t> m_answerIds;
+    std::vector<std::uint64_t> m_lastAnswerIds;
+    std::vector<std::uint64_t> m_ids;
+    std::vector<quint32> m_rowOfRecord;
 };
 
 } // namespace veltrano::data

@@ -12,7 +12,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 namespace veltrano::data {
@@ -295,8 +295,11 @@ QString sharedWireCode(const std::string& code)
     constexpr std::size_t mostCodes = 512;
     if (code.empty() || code.size() > longestCode)
         return fromWireText(code);
-    // Per thread, so that a conversion off the GUI thread needs no lock.
-    thread_local std::unordered_map<std::string, QString> codes;
+    // Per thread, so that a conversion off the GUI thread needs no lock; in
+    // order, so that no codes a server chooses make a lookup cost more than
+    // its few comparisons (a table hashed by the standard, unseeded hash
+    // could be filled with codes of one bucket).
+    thread_local std::map<std::string, QString, std::less<>> codes;
     const auto known = codes.find(code);
     if (known != codes.end())
         return known->second;

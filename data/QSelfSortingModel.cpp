@@ -101,6 +101,43 @@ QVector<int> sortedPositions(const QVector<QSortKey>& keys, Qt::SortOrder order)
     return positions;
 }
 
+void QSourceSortProxyModel::setSourceModel(QAbstractItemModel* source)
+{
+    if (m_dataChanged)
+        disconnect(m_dataChanged);
+    QSortKeyProxyModel::setSourceModel(source);
+    if (!source)
+        return;
+    // The base class's own handling of a change of cells, taken over: it is
+    // called from sourceDataChanged where a filter is set.
+    disconnect(source, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)), this,
+               SLOT(_q_sourceDataChanged(QModelIndex, QModelIndex, QVector<int>)));
+    m_dataChanged = connect(source, &QAbstractItemModel::dataChanged, this, &QSourceSortProxyModel::sourceDataChanged);
+}
+
+bool QSourceSortProxyModel::filtersNothing() const
+{
+    return sortColumn() < 0 && filterRegularExpression().pattern().isEmpty() && filterRegExp().isEmpty()
+        && !isRecursiveFilteringEnabled();
+}
+
+void QSourceSortProxyModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                              const QVector<int>& roles)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid())
+        return;
+    if (!filtersNothing() || topLeft.parent().isValid()) {
+        QMetaObject::invokeMethod(this, "_q_sourceDataChanged", Qt::DirectConnection, Q_ARG(QModelIndex, topLeft),
+                                  Q_ARG(QModelIndex, bottomRight), Q_ARG(QVector<int>, roles));
+        return;
+    }
+    // Every row shown, in the source's order: the same range.
+    const QModelIndex first = mapFromSource(topLeft);
+    const QModelIndex last = mapFromSource(bottomRight);
+    if (first.isValid() && last.isValid())
+        emit dataChanged(first, last, roles);
+}
+
 void QSourceSortProxyModel::sort(int column, Qt::SortOrder order)
 {
     if (QAbstractItemModel* source = sourceModel())

@@ -18,9 +18,11 @@
 
 #include "QSortKeyProxyModel.h"
 
+#include <QPair>
 #include <QString>
 #include <QVector>
 
+#include <optional>
 #include <utility>
 
 namespace veltrano::data {
@@ -83,10 +85,15 @@ public:
 
     // Shows the rows of a refill in place (QConnectionRefill.h): the entries
     // already shown keep their sort keys unless the sort column's value
-    // changed, and while the order stays the rows stay where they are and
-    // only the cells that changed are announced (no layout change). Equal
-    // keys keep the order they were shown in, new rows after them. Answers
-    // the list it replaced (empty when the rows stayed in place).
+    // changed. While the rows kept stay in order they stay where they are:
+    // those that went are removed, the new ones inserted where they sort
+    // (before or after all of them), and only the cells that changed are
+    // announced, no layout change; new rows among the kept ones, or rows
+    // gone from many places, make one layout change. Either way a view's
+    // selection stays on its entry, and goes with it (QSharedListModelBase's
+    // setList would move it to another entry of the same key). Equal keys
+    // keep the order they were shown in, new rows after them. Answers the
+    // entries it let go of (the list it replaced, or the rows it removed).
     template <typename Refilled>
     List refill(Refilled refilled)
     {
@@ -95,60 +102,81 @@ public:
         const int kept = refilled.shownRows.size();
         const bool keysKept = m_sortColumn >= 0 && m_keys.size() == shown.size();
         const quint32 sortBit = m_sortColumn >= 0 && m_sortColumn < 32 ? 1u << m_sortColumn : 0;
+        const quint32* changed = refilled.changedColumns.constData();
+        const int* shownRows = refilled.shownRows.constData();
+        // The same rows in the same places (a tick's usual case): the keys
+        // that changed are made again where they are, and while the rows
+        // stay in order only their changed cells are announced.
+        bool sameRows = count > 0 && count == shown.size() && kept == count && refilled.changedColumns.size() == count
+            && (m_sortColumn < 0 || keysKept);
+        for (int i = 0; sameRows && i < count; ++i)
+            sameRows = shownRows[i] == i;
+        if (sameRows) {
+            bool inOrder = true;
+            if (m_sortColumn >= 0) {
+                QSortKey* rowKeys = m_keys.data();
+                for (int i = 0; i < count; ++i) {
+                    if ((changed[i] & sortBit) && refilled.list.at(i))
+                        rowKeys[i] = entrySortKey(refilled.list.at(i), m_sortColumn);
+                }
+                for (int i = 0; inOrder && i < count; ++i) {
+                    if (changed[i] & sortBit)
+                        inOrder = (i == 0 || !sortsBefore(rowKeys[i], rowKeys[i - 1]))
+                            && (i + 1 == count || !sortsBefore(rowKeys[i + 1], rowKeys[i]));
+                }
+            }
+            if (inOrder) {
+                announceChanged(changed, count, 0);
+                return List();
+            }
+        }
+        // Every way on replaces m_keys: the kept keys are moved out of it.
         QVector<QSortKey> keys;
         if (m_sortColumn >= 0) {
             keys.resize(count);
+            QSortKey* out = keys.data();
+            QSortKey* in = keysKept ? m_keys.data() : nullptr;
             for (int i = 0; i < count; ++i) {
-                const bool same = keysKept && i < kept && !(refilled.changedColumns.value(i) & sortBit);
-                if (same)
-                    keys[i] = m_keys.at(refilled.shownRows.at(i));
+                if (in && i < kept && !(changed[i] & sortBit))
+                    out[i] = std::move(in[shownRows[i]]);
                 else if (const Item& entry = refilled.list.at(i))
-                    keys[i] = entrySortKey(entry, m_sortColumn);
+                    out[i] = entrySortKey(entry, m_sortColumn);
             }
         }
-        // The same rows in the same places, still in order: the changed
-        // cells only.
-        bool inPlace = count == shown.size() && kept == count && count > 0;
-        for (int i = 0; inPlace && i < kept; ++i)
-            inPlace = refilled.shownRows.at(i) == i;
-        if (inPlace && m_sortColumn >= 0) {
-            for (int i = 1; inPlace && i < count; ++i) {
-                inPlace = m_sortOrder == Qt::AscendingOrder ? !sortKeyLess(keys.at(i), keys.at(i - 1))
-                                                            : !sortKeyLess(keys.at(i - 1), keys.at(i));
-            }
+        // The kept rows, in the order they were shown, still in order?
+        bool keptInOrder = true;
+        for (int i = 1; keptInOrder && i < kept; ++i) {
+            keptInOrder = refilled.shownRows.at(i) > refilled.shownRows.at(i - 1)
+                && (m_sortColumn < 0 || !sortsBefore(keys.at(i), keys.at(i - 1)));
         }
-        if (inPlace) {
-            m_keys = std::move(keys);
-            const int columns = this->columnCount();
-            const quint32 shownColumns = columns >= 32 ? ~0u : (1u << columns) - 1;
-            int first = -1;
-            int last = -1;
-            for (int i = 0; i < count; ++i) {
-                if (refilled.changedColumns.value(i) & shownColumns) {
-                    if (first < 0)
-                        first = i;
-                    last = i;
-                }
-            }
-            if (first >= 0)
-                emit this->dataChanged(this->index(first, 0), this->index(last, columns - 1), {});
-            return List();
+        if (keptInOrder && kept > 0 && count > 0) {
+            if (std::optional<List> gone = refillAround(refilled, keys))
+                return std::move(*gone);
         }
-        if (m_sortColumn < 0 || count < 2) {
+        // From or to no rows: a reset.
+        if (shown.isEmpty() || count == 0) {
             m_keys.clear();
+            if (m_sortColumn >= 0 && count > 1) {
+                List ordered;
+                ordered.reserve(count);
+                for (const int position : sortedPositions(keys, m_sortOrder)) {
+                    ordered.append(refilled.list.at(position));
+                    m_keys.append(std::move(keys[position]));
+                }
+                return Model::setList(std::move(ordered));
+            }
             return Model::setList(List(refilled.list.cbegin(), refilled.list.cend()));
         }
-        List ordered;
-        ordered.reserve(count);
-        QVector<QSortKey> orderedKeys;
-        orderedKeys.reserve(count);
-        for (const int position : sortedPositions(keys, m_sortOrder)) {
-            ordered.append(refilled.list.at(position));
-            orderedKeys.append(std::move(keys[position]));
+        QVector<int> positions;
+        if (m_sortColumn < 0) {
+            positions.reserve(count);
+            for (int i = 0; i < count; ++i)
+                positions.append(i);
+        } else {
+            positions = keptInOrder ? mergedPositions(keys, kept, sortedNewPositions(keys, kept, count))
+                                    : sortedPositions(keys, m_sortOrder);
         }
-        List previous = Model::setList(std::move(ordered));
-        m_keys = std::move(orderedKeys);
-        return previous;
+        return relayout(refilled, positions, keys);
     }
 
 protected:
@@ -172,6 +200,183 @@ private:
         return ordered;
     }
 
+    // The rows of `refilled` in the order of `positions` (indexes into it),
+    // as one layout change: every persistent index (a view's selection, its
+    // current row) stays on its entry, or becomes invalid when the entry
+    // went, never moves to another entry (one of the same key). Answers the
+    // list it replaced.
+    template <typename Refilled>
+    List relayout(const Refilled& refilled, const QVector<int>& positions, QVector<QSortKey>& keys)
+    {
+        const int kept = refilled.shownRows.size();
+        List ordered;
+        ordered.reserve(positions.size());
+        QVector<QSortKey> orderedKeys;
+        orderedKeys.reserve(keys.isEmpty() ? 0 : positions.size());
+        // The row each shown row moves to; -1 for one that went.
+        QVector<int> movedTo(this->list().size(), -1);
+        for (int row = 0; row < positions.size(); ++row) {
+            const int position = positions.at(row);
+            ordered.append(refilled.list.at(position));
+            if (!keys.isEmpty())
+                orderedKeys.append(std::move(keys[position]));
+            if (position < kept)
+                movedTo[refilled.shownRows.at(position)] = row;
+        }
+        emit this->layoutAboutToBeChanged();
+        const QModelIndexList persistent = this->persistentIndexList();
+        QModelIndexList moved;
+        moved.reserve(persistent.size());
+        for (const QModelIndex& index : persistent) {
+            const int row = index.row() >= 0 && index.row() < movedTo.size() ? movedTo.at(index.row()) : -1;
+            moved << (row >= 0 ? this->createIndex(row, index.column()) : QModelIndex());
+        }
+        List previous = std::exchange(this->listInPlace(), std::move(ordered));
+        m_keys = std::move(orderedKeys);
+        this->changePersistentIndexList(persistent, moved);
+        emit this->layoutChanged();
+        return previous;
+    }
+
+    // Whether a row with key a sorts before one with key b.
+    bool sortsBefore(const QSortKey& a, const QSortKey& b) const
+    {
+        return m_sortOrder == Qt::AscendingOrder ? sortKeyLess(a, b) : sortKeyLess(b, a);
+    }
+
+    // The positions kept..count-1 (the new rows) in their order: sorted by
+    // `keys`, or as they came when the rows keep the order they came in.
+    QVector<int> sortedNewPositions(const QVector<QSortKey>& keys, int kept, int count) const
+    {
+        QVector<int> positions;
+        if (m_sortColumn < 0 || count <= kept) {
+            for (int i = kept; i < count; ++i)
+                positions.append(i);
+            return positions;
+        }
+        positions = sortedPositions(keys.mid(kept), m_sortOrder);
+        for (int& position : positions)
+            position += kept;
+        return positions;
+    }
+
+    // The kept rows 0..kept-1, in order, and the new rows in `fresh` (in
+    // order) merged: a new row goes after every kept row with an equal key.
+    QVector<int> mergedPositions(const QVector<QSortKey>& keys, int kept, const QVector<int>& fresh) const
+    {
+        QVector<int> positions;
+        positions.reserve(kept + fresh.size());
+        int k = 0;
+        for (const int position : fresh) {
+            while (k < kept && !sortsBefore(keys.at(position), keys.at(k)))
+                positions.append(k++);
+            positions.append(position);
+        }
+        while (k < kept)
+            positions.append(k++);
+        return positions;
+    }
+
+    // The refill without a layout change, where the kept rows (0..kept-1 of
+    // `refilled`, in order) stay in their order: the rows gone removed, a
+    // few ranges at most, the new ones inserted where they sort if that is
+    // before or after every kept row. Answers the rows removed, or nothing
+    // (and changes nothing) where it cannot.
+    template <typename Refilled>
+    std::optional<List> refillAround(const Refilled& refilled, QVector<QSortKey>& keys)
+    {
+        const int shownCount = this->list().size();
+        const int count = refilled.list.size();
+        const int kept = refilled.shownRows.size();
+        // The ranges of shown rows that went, from the top.
+        QVector<QPair<int, int>> gone;
+        int next = 0;
+        for (int i = 0; i <= kept; ++i) {
+            const int row = i < kept ? refilled.shownRows.at(i) : shownCount;
+            if (row > next) {
+                if (gone.size() == kMaxRemovedRanges)
+                    return std::nullopt;
+                gone.append({next, row - 1});
+            }
+            next = row + 1;
+        }
+        // Where the new rows go: after the kept ones, or before them.
+        const QVector<int> fresh = sortedNewPositions(keys, kept, count);
+        bool atStart = false;
+        if (!fresh.isEmpty() && m_sortColumn >= 0 && sortsBefore(keys.at(fresh.first()), keys.at(kept - 1))) {
+            if (!sortsBefore(keys.at(fresh.last()), keys.at(0)))
+                return std::nullopt;
+            atStart = true;
+        }
+
+        List& rows = this->listInPlace();
+        List removed;
+        for (int r = gone.size() - 1; r >= 0; --r) {
+            const int first = gone.at(r).first;
+            const int last = gone.at(r).second;
+            this->beginRemoveRows(QModelIndex(), first, last);
+            for (int row = first; row <= last; ++row)
+                removed.append(rows.at(row));
+            rows.erase(rows.begin() + first, rows.begin() + last + 1);
+            this->endRemoveRows();
+        }
+        // The kept rows' keys in their rows, then the new rows' (before them
+        // where they go first).
+        if (m_sortColumn >= 0) {
+            QVector<QSortKey> freshKeys;
+            freshKeys.reserve(fresh.size());
+            for (const int position : fresh)
+                freshKeys.append(std::move(keys[position]));
+            keys.resize(kept);
+            if (atStart)
+                keys = freshKeys + keys;
+            else
+                keys += freshKeys;
+        }
+        if (!fresh.isEmpty()) {
+            const int first = atStart ? 0 : kept;
+            this->beginInsertRows(QModelIndex(), first, first + fresh.size() - 1);
+            if (atStart) {
+                for (int i = fresh.size() - 1; i >= 0; --i)
+                    rows.prepend(refilled.list.at(fresh.at(i)));
+            } else {
+                for (const int position : fresh)
+                    rows.append(refilled.list.at(position));
+            }
+            this->endInsertRows();
+        }
+        m_keys = std::move(keys);
+
+        // The changed cells of the kept rows.
+        announceChanged(refilled.changedColumns.constData(), qMin(kept, refilled.changedColumns.size()),
+                        atStart ? fresh.size() : 0);
+        return removed;
+    }
+
+    // One dataChanged over the rows offset..offset+count-1 from the first to
+    // the last whose shown columns changed (`changed`: their columns).
+    void announceChanged(const quint32* changed, int count, int offset)
+    {
+        const int columns = this->columnCount();
+        const quint32 shownColumns = columns >= 32 ? ~0u : (1u << columns) - 1;
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < count; ++i) {
+            if (changed[i] & shownColumns) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        if (first >= 0)
+            emit this->dataChanged(this->index(first + offset, 0), this->index(last + offset, columns - 1), {});
+    }
+
+    // Rows gone from more places than this make one layout change: each
+    // removal is announced on its own, and views and proxies walk their rows
+    // for each.
+    static constexpr int kMaxRemovedRanges = 8;
+
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     // The sort keys of the rows, by row, while they are known (after a
@@ -181,11 +386,25 @@ private:
 
 // A sorting proxy for a model that orders its rows itself: sort() goes to the
 // source, and the proxy shows the source's order.
+//
+// While it filters nothing (no filter set; a subclass does not filter in
+// filterAcceptsRow) a change of the source's cells is passed on as the same
+// range of its own: no row's place or visibility can change with it, so the
+// rows of the range are not looked at one by one, as QSortFilterProxyModel
+// does for every change (a refill changes thousands of rows at once). With
+// a filter the base class handles it.
 class QSourceSortProxyModel : public QSortKeyProxyModel {
 public:
     using QSortKeyProxyModel::QSortKeyProxyModel;
 
+    void setSourceModel(QAbstractItemModel* source) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
+    bool filtersNothing() const;
+
+    QMetaObject::Connection m_dataChanged;
 };
 
 } // namespace veltrano::data

@@ -160,6 +160,10 @@ public:
     }
 
 protected:
+    // The list itself, for a subclass that removes or inserts rows between
+    // the begin and end signals it sends (QSelfSortingModel::refill).
+    List& listInPlace() { return m_list; }
+
     // The value of one cell for one role; item is never null and the index
     // lies inside the table.
     virtual QVariant itemData(const Item& item, const QModelIndex& index, int role) const = 0;

@@ -46,29 +46,14 @@ QList<QClientStatisticPtr> QClientStatistic::fromThriftList(
 
 namespace detail {
 
-const std::string& ClientStatisticRefillHooks::key(const Record& r)
+qint32 ClientStatisticRefillHooks::key(const Record& r)
 {
-    return r.connectionCookie;
+    return r.connectionID;
 }
 
-ClientStatisticIdentity ClientStatisticRefillHooks::identity(const Record& r)
+std::int64_t ClientStatisticRefillHooks::started(const Record& r)
 {
-    return {r.userName,
-            r.targetComputer,
-            r.clientIP,
-            r.countryCodeClient,
-            r.countryCodeTarget,
-            bool(r.__isset.countryCodeClient),
-            bool(r.__isset.countryCodeTarget)};
-}
-
-bool ClientStatisticRefillHooks::sameConnection(const ClientStatisticIdentity& i, const Record& r)
-{
-    return i.userName == r.userName && i.targetComputer == r.targetComputer && i.clientIP == r.clientIP
-        && i.hasCountryCodeClient == bool(r.__isset.countryCodeClient)
-        && i.hasCountryCodeTarget == bool(r.__isset.countryCodeTarget)
-        && (!i.hasCountryCodeClient || i.countryCodeClient == r.countryCodeClient)
-        && (!i.hasCountryCodeTarget || i.countryCodeTarget == r.countryCodeTarget);
+    return r.connectedOn;
 }
 
 QClientStatisticPtr ClientStatisticRefillHooks::convert(const Record& r)
@@ -78,12 +63,11 @@ QClientStatisticPtr ClientStatisticRefillHooks::convert(const Record& r)
 
 quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Record& r)
 {
-    // The columns of connectionCell: 0 id, 3 connected on, 4 duration, 5
-    // idle time; the rest shows in the details only.
+    // The columns of connectionCell: 4 duration, 5 idle time (the id and
+    // the start, columns 0 and 3, are what the object was found by); the
+    // rest shows in the details only.
     constexpr quint32 kDetails = ChangedColumns::kDetails;
     ChangedColumns changed;
-    changed.set(s.m_connectionID, r.connectionID, 1u << 0);
-    changed.set(s.m_connectedOnSeconds, wireTimeSeconds(r.connectedOn), 1u << 3);
     changed.set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
     changed.set(s.m_inactiveDuration, r.inactiveDuration, 1u << 5);
     changed.set(s.m_port, static_cast<quint16>(r.port), kDetails);
@@ -96,6 +80,13 @@ quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Record& r)
 }
 
 } // namespace detail
+
+QRefilledList<QClientStatistic> QClientStatisticRefill::refill(
+    const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& answer,
+    const QList<QClientStatisticPtr>& shown)
+{
+    return Base::refill(answer, shown);
+}
 
 QVariant QClientStatisticsModel::itemData(const QClientStatisticPtr& s, const QModelIndex& index, int role) const
 {

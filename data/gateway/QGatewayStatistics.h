@@ -11,7 +11,7 @@
 #include <QMetaType>
 #include <QSharedPointer>
 
-#include <string>
+#include <cstdint>
 
 namespace veltrano::thrift::common {
 class RDGatewayConnectionStatistic;
@@ -66,6 +66,8 @@ private:
     QV_FIELD(qint8, transportMode, setTransportMode) = ChunkedTransfer;
     QV_FIELD(QString, countryCodeClient, setCountryCodeClient);
     QV_FIELD(QString, countryCodeTarget, setCountryCodeTarget);
+    // Where the refill that keeps this object has it (QConnectionRefill).
+    quint32 m_refillIndex = 0;
 
 public:
     // Keeps the connections of the monitoring table across its refreshes.
@@ -83,32 +85,30 @@ public:
 };
 
 namespace detail {
-// What tells two gateway connections with the same cookie apart: their texts.
-struct ClientStatisticIdentity {
-    std::string userName;
-    std::string targetComputer;
-    std::string clientIP;
-    std::string countryCodeClient;
-    std::string countryCodeTarget;
-    bool hasCountryCodeClient = false;
-    bool hasCountryCodeTarget = false;
-};
-
 struct ClientStatisticRefillHooks {
     using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
-    static const std::string& key(const Record& record);
-    static ClientStatisticIdentity identity(const Record& record);
-    static bool sameConnection(const ClientStatisticIdentity& identity, const Record& record);
+    static qint32 key(const Record& record);
+    // When the connection started (as the wire gives it): what tells two
+    // connections with the same id apart.
+    static std::int64_t started(const Record& record);
     static QClientStatisticPtr convert(const Record& record);
     static quint32 assign(QClientStatistic& statistic, const Record& record);
+    static quint32& index(QClientStatistic& statistic) { return statistic.m_refillIndex; }
 };
 } // namespace detail
 
 // The gateway's connections across the refreshes of the monitoring table, by
-// cookie (QConnectionRefill).
+// id (QConnectionRefill).
 class QClientStatisticRefill
-    : public QConnectionRefill<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic, std::string,
-                               detail::ClientStatisticIdentity, detail::ClientStatisticRefillHooks> {
+    : public QConnectionRefill<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic,
+                               detail::ClientStatisticRefillHooks> {
+    using Base = QConnectionRefill;
+
+public:
+    // QConnectionRefill::refill, made where the hooks are.
+    QRefilledList<QClientStatistic> refill(
+        const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& answer,
+        const QList<QClientStatisticPtr>& shown);
 };
 
 // StatisticRole: the row's QClientStatisticPtr.

@@ -45,15 +45,9 @@ qint32 ProxyStatisticRefillHooks::key(const Record& r)
     return r.connectionID;
 }
 
-ProxyStatisticIdentity ProxyStatisticRefillHooks::identity(const Record& r)
+std::int64_t ProxyStatisticRefillHooks::started(const Record& r)
 {
-    return {r.userName, r.targetComputer, r.clientComputer, r.countryCodeClient, r.countryCodeTarget};
-}
-
-bool ProxyStatisticRefillHooks::sameConnection(const ProxyStatisticIdentity& i, const Record& r)
-{
-    return i.userName == r.userName && i.targetComputer == r.targetComputer && i.clientComputer == r.clientComputer
-        && i.countryCodeClient == r.countryCodeClient && i.countryCodeTarget == r.countryCodeTarget;
+    return r.connectedOn;
 }
 
 QProxyStatisticPtr ProxyStatisticRefillHooks::convert(const Record& r)
@@ -63,11 +57,11 @@ QProxyStatisticPtr ProxyStatisticRefillHooks::convert(const Record& r)
 
 quint32 ProxyStatisticRefillHooks::assign(QProxyStatistic& s, const Record& r)
 {
-    // The columns of connectionCell: 3 connected on, 4 duration, 5 idle
-    // time; the rest shows in the details only.
+    // The columns of connectionCell: 4 duration, 5 idle time (the start,
+    // column 3, is part of what the object was found by); the rest shows in
+    // the details only.
     constexpr quint32 kDetails = ChangedColumns::kDetails;
     ChangedColumns changed;
-    changed.set(s.m_connectedOnSeconds, wireTimeSeconds(r.connectedOn), 1u << 3);
     changed.set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
     changed.set(s.m_inactivityDuration, r.inactivityDuration, 1u << 5);
     changed.set(s.m_targetComputerPort, static_cast<quint16>(r.targetComputerPort), kDetails);
@@ -78,6 +72,12 @@ quint32 ProxyStatisticRefillHooks::assign(QProxyStatistic& s, const Record& r)
 }
 
 } // namespace detail
+
+QRefilledList<QProxyStatistic> QProxyStatisticRefill::refill(
+    const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& answer, const QList<QProxyStatisticPtr>& shown)
+{
+    return Base::refill(answer, shown);
+}
 
 QVariant QProxyStatisticModel::itemData(const QProxyStatisticPtr& s, const QModelIndex& index, int role) const
 {

@@ -11,7 +11,7 @@
 #include <QMetaType>
 #include <QSharedPointer>
 
-#include <string>
+#include <cstdint>
 
 namespace veltrano::thrift::rdwebclient {
 class ProxyStatistic;
@@ -56,6 +56,8 @@ class QProxyStatistic {
     QV_FIELD(qint64, bytesReceived, setBytesReceived) = 0;
     QV_FIELD(QString, countryCodeClient, setCountryCodeClient);
     QV_FIELD(QString, countryCodeTarget, setCountryCodeTarget);
+    // Where the refill that keeps this object has it (QConnectionRefill).
+    quint32 m_refillIndex = 0;
 
 public:
     // Keeps the connections of the monitoring table across its refreshes.
@@ -72,30 +74,29 @@ public:
 };
 
 namespace detail {
-// What tells two web-client connections with the same id apart: their texts.
-struct ProxyStatisticIdentity {
-    std::string userName;
-    std::string targetComputer;
-    std::string clientComputer;
-    std::string countryCodeClient;
-    std::string countryCodeTarget;
-};
-
 struct ProxyStatisticRefillHooks {
     using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
     static qint32 key(const Record& record);
-    static ProxyStatisticIdentity identity(const Record& record);
-    static bool sameConnection(const ProxyStatisticIdentity& identity, const Record& record);
+    // When the connection started (as the wire gives it): what tells two
+    // connections with the same id apart.
+    static std::int64_t started(const Record& record);
     static QProxyStatisticPtr convert(const Record& record);
     static quint32 assign(QProxyStatistic& statistic, const Record& record);
+    static quint32& index(QProxyStatistic& statistic) { return statistic.m_refillIndex; }
 };
 } // namespace detail
 
 // The web client's connections across the refreshes of the monitoring table,
 // by id (QConnectionRefill).
 class QProxyStatisticRefill
-    : public QConnectionRefill<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic, qint32,
-                               detail::ProxyStatisticIdentity, detail::ProxyStatisticRefillHooks> {
+    : public QConnectionRefill<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic,
+                               detail::ProxyStatisticRefillHooks> {
+    using Base = QConnectionRefill;
+
+public:
+    // QConnectionRefill::refill, made where the hooks are.
+    QRefilledList<QProxyStatistic> refill(const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& answer,
+                                          const QList<QProxyStatisticPtr>& shown);
 };
 
 // StatisticRole: the row's QProxyStatisticPtr.

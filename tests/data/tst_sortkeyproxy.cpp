@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QStandardItemModel>
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTest>
 
 using veltrano::data::QSortKeyProxyModel;
@@ -134,6 +135,7 @@ private slots:
     void oneValueColumnFollowsTheSource();
     void connectionTableOrdersItself_data();
     void connectionTableOrdersItself();
+    void changedCellsPassOnAsTheyCame();
 };
 
 void TestSortKeyProxy::sameOrder_data()
@@ -374,6 +376,35 @@ void TestSortKeyProxy::connectionTableOrdersItself()
         QCOMPARE(cookies(proxy), cookies(reference));
         QCOMPARE(selection.currentIndex().row(), cookies(proxy).indexOf(QStringLiteral("{E}")));
     }
+}
+
+// The proxy of a self-sorting table passes a change of its source's cells
+// on as the same range while it filters nothing; with a filter set, a
+// changed row that no longer passes it goes, as in QSortFilterProxyModel.
+void TestSortKeyProxy::changedCellsPassOnAsTheyCame()
+{
+    QStandardItemModel source;
+    fill(source, {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
+    QSourceSortProxyModel proxy;
+    proxy.setSortRole(Qt::UserRole);
+    proxy.setSourceModel(&source);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&proxy, &QAbstractItemModel::dataChanged);
+
+    source.item(1, 0)->setData(QStringLiteral("x"), Qt::UserRole);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), proxy.index(1, 0));
+    QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), proxy.index(1, 0));
+    QCOMPARE(proxy.index(1, 0).data(Qt::UserRole).toString(), QStringLiteral("x"));
+    QCOMPARE(order(proxy), (QList<int>{0, 1, 2}));
+
+    proxy.setFilterRole(Qt::UserRole);
+    proxy.setFilterRegularExpression(QStringLiteral("^[a-c]$"));
+    QCOMPARE(order(proxy), (QList<int>{0, 2}));
+    source.item(2, 0)->setData(QStringLiteral("z"), Qt::UserRole);
+    QCOMPARE(order(proxy), (QList<int>{0}));
+    source.item(1, 0)->setData(QStringLiteral("a"), Qt::UserRole);
+    QCOMPARE(order(proxy), (QList<int>{0, 1}));
 }
 
 QTEST_MAIN(TestSortKeyProxy)

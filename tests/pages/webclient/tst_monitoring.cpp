@@ -207,8 +207,11 @@ private slots:
 
         auto ben = session(32, "QUORVANE\\ben", "ts-b");
         ben.__set_byteSent(9 * 1024 * 1024);
-        // Session 31 ended; the server names another one 31.
-        service.setSessions({ben, session(31, "QUORVANE\\zoe", "ts-z")});
+        // Session 31 ended; the server names another one 31, which started
+        // since.
+        auto later = session(31, "QUORVANE\\zoe", "ts-z");
+        later.__set_connectedOn(later.connectedOn + 590);
+        service.setSessions({ben, later});
         m_session.tabs().monitoring->updateSessions();
         QCOMPARE(currentId(), 32);
         QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);

@@ -1,0 +1,479 @@
+// The refill of the monitoring tables across the server's answers: a
+// connection is the same object while its id (and rank among the records
+// of that id) and start stay, the rows come laid out for the table (those
+// it shows in their order, then the new ones) and the table follows them,
+// and no choice of ids, cookies or country codes makes a refill cost much
+// more than one of ordinary ones.
+
+#include "RecordProperty.h"
+
+#include "QDataConversions.h"
+#include "QSortedConnectionModels.h"
+#include "common_types.h"
+#include "gateway/QGatewayStatistics.h"
+#include "webclient/QWebClientStatistics.h"
+#include "webclient_types.h"
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QtTest>
+
+#include <rapidcheck.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+using namespace quorvane::testsupport;
+using veltrano::data::kAllColumns;
+using veltrano::data::QRefilledList;
+using veltrano::data::rdgateway::QClientStatistic;
+using veltrano::data::rdgateway::QClientStatisticPtr;
+using veltrano::data::rdwebclient::QProxyStatistic;
+using veltrano::data::rdwebclient::QProxyStatisticPtr;
+using GatewayRecord = veltrano::thrift::common::RDGatewayConnectionStatistic;
+using WebClientRecord = veltrano::thrift::rdwebclient::ProxyStatistic;
+
+namespace {
+
+// A web-client session as a server reports it: its texts are those of the
+// connection (id and start), its counters those of the moment.
+WebClientRecord session(std::int32_t id, std::int64_t started, std::int64_t sent = 0)
+{
+    WebClientRecord s;
+    s.__set_connectionID(id);
+    s.__set_connectedOn(started);
+    s.__set_userName("CORP\\user" + std::to_string(id) + "-" + std::to_string(started));
+    s.__set_targetComputer("rdsh" + std::to_string(started) + ".example.org");
+    s.__set_clientComputer("::ffff:192.0.2." + std::to_string(static_cast<std::uint32_t>(id) % 250));
+    s.__set_countryCodeTarget(started % 2 ? "DE" : "");
+    s.__set_connectionDuration(60 + sent);
+    s.__set_byteSent(sent);
+    return s;
+}
+
+GatewayRecord connection(const std::string& cookie, std::int32_t id, std::int64_t started, const std::string& user)
+{
+    GatewayRecord c;
+    c.__set_connectionCookie(cookie);
+    c.__set_connectionID(id);
+    c.__set_connectedOn(started);
+    c.__set_userName(user);
+    c.__set_targetComputer("rdsh01.example.org");
+    c.__set_clientIP("198.51.100.7");
+    c.__set_connectionDuration(60);
+    c.__set_inactiveDuration(5);
+    c.__set_byteSent(1024);
+    return c;
+}
+
+using Shown = QList<QProxyStatisticPtr>;
+
+// What a row shows of its record.
+using Shows = std::tuple<qint32, qint64, QString, QString, qint64, qint64>;
+Shows shows(const QProxyStatistic& s)
+{
+    return {s.connectionID(), s.connectedOnSeconds(), s.userName(), s.targetComputer(), s.connectionDuration(),
+            s.byteSent()};
+}
+Shows shows(const WebClientRecord& r)
+{
+    return {r.connectionID, r.connectedOn, QString::fromStdString(r.userName), QString::fromStdString(r.targetComputer),
+            r.connectionDuration, r.byteSent};
+}
+
+// The connections of an answer: (id, place among that id's records) -> start.
+std::map<std::pair<qint32, int>, std::int64_t> placesIn(const std::vector<WebClientRecord>& answer)
+{
+    std::map<std::pair<qint32, int>, std::int64_t> places;
+    std::map<qint32, int> seen;
+    for (const WebClientRecord& r : answer)
+        places[{r.connectionID, seen[r.connectionID]++}] = r.connectedOn;
+    return places;
+}
+
+// Milliseconds of `run`, the least of `times` runs.
+double leastMs(int times, const std::function<void()>& run)
+{
+    double least = std::numeric_limits<double>::max();
+    for (int i = 0; i < times; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        least = std::min(least, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return least;
+}
+
+// The warnings of Qt's model tester while it watches (a model's signals that
+// do not match what it shows).
+QStringList g_modelWarnings;
+void keepModelWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && context.category && QByteArray(context.category) == "qt.modeltest")
+        g_modelWarnings << message;
+}
+
+// A generated answer: a few ids (repeated ones too, the extremes of the
+// range), starts and counters.
+rc::Gen<std::vector<WebClientRecord>> answers(std::int32_t ids)
+{
+    const auto id = rc::gen::oneOf(rc::gen::inRange<std::int32_t>(-2, ids),
+                                   rc::gen::element(std::numeric_limits<std::int32_t>::min(),
+                                                    std::numeric_limits<std::int32_t>::max()));
+    return rc::gen::container<std::vector<WebClientRecord>>(rc::gen::apply(
+        [](std::int32_t i, std::int64_t started, std::int64_t sent) { return session(i, started, sent); }, id,
+        rc::gen::inRange<std::int64_t>(0, 3), rc::gen::inRange<std::int64_t>(0, 4)));
+}
+
+// The bucket count std::unordered_map has after `count` distinct keys went in.
+template <typename Key>
+std::size_t bucketsFor(std::size_t count, const std::function<Key(std::size_t)>& key)
+{
+    std::unordered_map<Key, int> map;
+    for (std::size_t i = 0; i < count; ++i)
+        map.emplace(key(i), 0);
+    return map.bucket_count();
+}
+
+} // namespace
+
+class ConnectionRefillTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpPropertyRuns(300); }
+
+    void refillsFollowTheAnswers();
+    void tableFollowsTheRefills();
+    void connectionToldByIdAndStart();
+    void crafted_data();
+    void crafted();
+    void craftedCountryCodes();
+};
+
+// Answers of a few ids (repeated ones too, the extremes of the range) and
+// starts, each shown by a table that may have reordered or dropped rows: the
+// rows are the answer's records, those the table showed first in its order,
+// and an object is kept exactly for a record of the same id, place and start
+// as one of the answer before.
+void ConnectionRefillTest::refillsFollowTheAnswers()
+{
+    QVERIFY(rc::check("refills follow the answers", [] {
+        const auto sequence = *rc::gen::container<std::vector<std::vector<WebClientRecord>>>(answers(6));
+
+        QProxyStatistic::Refill refill;
+        Shown shown;
+        std::map<std::pair<qint32, int>, std::int64_t> lastPlaces;
+        std::set<const QProxyStatistic*> lastObjects;
+        for (const auto& answer : sequence) {
+            const QRefilledList<QProxyStatistic> rows = refill.refill(answer, shown);
+
+            // The answer's records, each once.
+            RC_ASSERT(rows.list.size() == int(answer.size()));
+            RC_ASSERT(rows.changedColumns.size() == rows.list.size());
+            std::multiset<Shows> expected;
+            for (const auto& r : answer)
+                expected.insert(shows(r));
+            std::multiset<Shows> got;
+            for (const auto& s : rows.list)
+                got.insert(shows(*s));
+            RC_ASSERT(got == expected);
+
+            // The shown ones first, in the order the table showed them.
+            for (int i = 0; i < rows.shownRows.size(); ++i) {
+                RC_ASSERT(i == 0 || rows.shownRows.at(i) > rows.shownRows.at(i - 1));
+                RC_ASSERT(rows.list.at(i) == shown.at(rows.shownRows.at(i)));
+            }
+
+            // Kept objects: as many as connections with the start they had.
+            const auto places = placesIn(answer);
+            int same = 0;
+            for (const auto& [place, started] : places) {
+                const auto last = lastPlaces.find(place);
+                same += last != lastPlaces.end() && last->second == started;
+            }
+            int kept = 0;
+            std::set<const QProxyStatistic*> objects;
+            for (int i = 0; i < rows.list.size(); ++i) {
+                objects.insert(rows.list.at(i).data());
+                const bool old = lastObjects.count(rows.list.at(i).data()) > 0;
+                kept += old;
+                if (!old)
+                    RC_ASSERT(rows.changedColumns.at(i) == kAllColumns);
+            }
+            RC_ASSERT(objects.size() == answer.size());
+            RC_ASSERT(kept == same);
+
+            // The table shows the rows in an order of its own, or only some
+            // of them, or rows no refill made.
+            QList<QProxyStatisticPtr> next(rows.list.cbegin(), rows.list.cend());
+            switch (*rc::gen::inRange(0, 4)) {
+            case 0:
+                std::reverse(next.begin(), next.end());
+                break;
+            case 1:
+                if (!next.isEmpty())
+                    next.removeAt(*rc::gen::inRange(0, int(next.size())));
+                break;
+            case 2:
+                next.append(QProxyStatistic::fromThrift(session(1, 1)));
+                break;
+            default:
+                break;
+            }
+            shown = next;
+            lastPlaces = places;
+            lastObjects = objects;
+        }
+    }));
+}
+
+// The table of a monitoring tab over the refills of generated answers, in
+// any sort column and order: after each refill it shows the rows kept in
+// the order it showed them and the new ones in the answer's order, sorted
+// stably by the column (as a plain table sorted afresh would), the selected
+// row stays on its connection, and every change is announced as Qt's model
+// tester expects it of the model and its proxy.
+void ConnectionRefillTest::tableFollowsTheRefills()
+{
+    QVERIFY(rc::check("the table follows the refills", [] {
+        // Tables of a few dozen rows: Qt's model tester walks every row at
+        // every change.
+        const auto sequence =
+            *rc::gen::resize(40, rc::gen::container<std::vector<std::vector<WebClientRecord>>>(answers(12)));
+        const int column = *rc::gen::inRange(-1, 6);
+        const auto order = *rc::gen::element(Qt::AscendingOrder, Qt::DescendingOrder);
+
+        g_modelWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepModelWarnings);
+        veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
+        veltrano::data::QSourceSortProxyModel proxy;
+        proxy.setSourceModel(&model);
+        QItemSelectionModel picked(&proxy);
+        QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Warning);
+        if (column >= 0)
+            proxy.sort(column, order);
+
+        QProxyStatistic::Refill refill;
+        auto key = [column](const QProxyStatisticPtr& s) {
+            return veltrano::data::connectionSortKey(column, s->connectionID(), s->userName(), s->clientComputer(),
+                                                     s->connectedOnSeconds(), s->connectionDuration(),
+                                                     s->inactivityDuration());
+        };
+        for (const auto& answer : sequence) {
+            const int pick = proxy.rowCount() > 0 ? *rc::gen::inRange(-1, proxy.rowCount()) : -1;
+            QProxyStatisticPtr pickedEntry;
+            if (pick >= 0) {
+                picked.setCurrentIndex(proxy.index(pick, 1),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                pickedEntry = model.itemAt(proxy.mapToSource(proxy.index(pick, 0)));
+            } else {
+                picked.clear();
+            }
+
+            auto rows = refill.refill(answer, model.list());
+            QVector<QProxyStatisticPtr> expected = rows.list;
+            if (column >= 0) {
+                std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+                    return order == Qt::AscendingOrder ? veltrano::data::sortKeyLess(key(a), key(b))
+                                                       : veltrano::data::sortKeyLess(key(b), key(a));
+                });
+            }
+            const bool gone = pickedEntry && !expected.contains(pickedEntry);
+            model.refill(std::move(rows));
+
+            RC_ASSERT(proxy.rowCount() == int(expected.size()));
+            for (int row = 0; row < proxy.rowCount(); ++row)
+                RC_ASSERT(model.itemAt(proxy.mapToSource(proxy.index(row, 0))) == expected.at(row));
+            // The selection stays on the picked connection; where it went,
+            // on none, or on another of its id (the model keeps a view's
+            // rows by id across a layout change, as the tab finds its
+            // session again).
+            const QModelIndexList selected = picked.selectedRows();
+            if (pickedEntry && !gone) {
+                RC_ASSERT(selected.size() == 1);
+                RC_ASSERT(model.itemAt(proxy.mapToSource(selected.first())) == pickedEntry);
+            } else if (!selected.isEmpty()) {
+                RC_ASSERT(pickedEntry);
+                RC_ASSERT(selected.size() == 1);
+                RC_ASSERT(model.itemAt(proxy.mapToSource(selected.first()))->connectionID()
+                          == pickedEntry->connectionID());
+            }
+        }
+        qInstallMessageHandler(previous);
+        RC_ASSERT(g_modelWarnings.isEmpty());
+    }));
+}
+
+// The gateway's connections by id and start: counters of a kept connection
+// move on in its object (the columns they show in marked), and an id given
+// to a later connection shows that connection's cookie and texts.
+void ConnectionRefillTest::connectionToldByIdAndStart()
+{
+    QClientStatistic::Refill refill;
+    const auto first =
+        refill.refill({connection("{A}", 7, 1000, "EXAMPLE\\anna"), connection("{B}", 8, 1000, "EXAMPLE\\bert")}, {});
+    QCOMPARE(first.list.size(), 2);
+    const QList<QClientStatisticPtr> shown{first.list.at(1), first.list.at(0)};
+
+    auto anna = connection("{A}", 7, 1000, "EXAMPLE\\anna");
+    anna.__set_connectionDuration(62);
+    anna.__set_byteSent(4096);
+    const auto second = refill.refill({anna, connection("{C}", 8, 1500, "EXAMPLE\\carl")}, shown);
+    QCOMPARE(second.list.size(), 2);
+    // Anna's object kept, shown first (row 1); bert's gone, carl's new.
+    QCOMPARE(second.shownRows, QVector<int>{1});
+    QCOMPARE(second.list.at(0), shown.at(1));
+    QCOMPARE(second.list.at(0)->connectionDuration(), qint64(62));
+    QCOMPARE(second.list.at(0)->byteSent(), qint64(4096));
+    QCOMPARE(second.changedColumns.at(0), quint32((1u << 4) | veltrano::data::ChangedColumns::kDetails));
+    QVERIFY(second.list.at(1) != shown.at(0));
+    QCOMPARE(second.list.at(1)->connectionCookie(), QStringLiteral("{C}"));
+    QCOMPARE(second.list.at(1)->userName(), QStringLiteral("EXAMPLE\\carl"));
+    QCOMPARE(second.changedColumns.at(1), kAllColumns);
+}
+
+// Ids and cookies a server could choose to make the lookup of every row
+// slow, against ordinary ones, side by side: a refill of a new answer and one
+// of the same connections with moved-on counters. Fails as soon as a crafted
+// list costs several times an ordinary one (an unseeded hash table made
+// these hundreds of times slower).
+void ConnectionRefillTest::crafted_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("web client, ids on one hash bucket") << "bucket ids" << 10000;
+    QTest::newRow("web client, one id") << "one id" << 10000;
+    QTest::newRow("web client, ids descending") << "descending ids" << 10000;
+    QTest::newRow("gateway, cookies on one hash bucket") << "bucket cookies" << 3000;
+}
+
+void ConnectionRefillTest::crafted()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, count);
+    const auto n = std::size_t(count);
+
+    if (kind == "bucket cookies") {
+        // Cookies whose standard hash falls into one bucket of a table of
+        // that many: found by trying, as a server could offline.
+        const std::size_t buckets =
+            bucketsFor<std::string>(n, [](std::size_t i) { return "{" + std::to_string(i) + "}"; });
+        std::vector<std::string> cookies;
+        for (std::uint64_t i = 0; cookies.size() < n; ++i) {
+            std::string cookie = "{" + std::to_string(i) + "-8a4c}";
+            if (std::hash<std::string>()(cookie) % buckets == 0)
+                cookies.push_back(std::move(cookie));
+        }
+        auto answer = [&](bool crafted, std::int64_t tick) {
+            std::vector<GatewayRecord> list;
+            for (std::size_t i = 0; i < n; ++i) {
+                auto c = connection(crafted ? cookies[i] : "{" + std::to_string(i) + "-8a4c}", std::int32_t(i + 1),
+                                    1000, "EXAMPLE\\user" + std::to_string(i % 300));
+                c.__set_connectionDuration(60 + tick);
+                list.push_back(std::move(c));
+            }
+            return list;
+        };
+        auto cost = [&](bool crafted) {
+            const auto first = answer(crafted, 0);
+            const auto next = answer(crafted, 2);
+            return leastMs(3, [&] {
+                QClientStatistic::Refill refill;
+                const auto shown = refill.refill(first, {});
+                refill.refill(next, QList<QClientStatisticPtr>(shown.list.cbegin(), shown.list.cend()));
+            });
+        };
+        const double ordinary = cost(false);
+        const double crafted = cost(true);
+        QVERIFY2(crafted < 4 * ordinary + 5,
+                 qPrintable(QStringLiteral("crafted %1 ms, ordinary %2 ms").arg(crafted).arg(ordinary)));
+        return;
+    }
+
+    // Ids that are multiples of the bucket count a standard table of that
+    // many ids has (an id's standard hash is the id itself), all one id, or
+    // in descending order.
+    const std::size_t buckets = bucketsFor<std::int32_t>(n, [](std::size_t i) { return std::int32_t(i); });
+    auto craftedId = [&](std::size_t i) -> std::int32_t {
+        if (kind == "bucket ids")
+            return std::int32_t((i + 1) * buckets);
+        if (kind == "one id")
+            return 4711;
+        return std::int32_t(n - i);
+    };
+    auto answer = [&](bool crafted, std::int64_t tick) {
+        std::vector<WebClientRecord> list;
+        for (std::size_t i = 0; i < n; ++i)
+            list.push_back(session(crafted ? craftedId(i) : std::int32_t(i * 7919 % (2 * n) + 1), 1000, tick));
+        return list;
+    };
+    auto cost = [&](bool crafted) {
+        const auto first = answer(crafted, 0);
+        const auto next = answer(crafted, 2);
+        return leastMs(3, [&] {
+            QProxyStatistic::Refill refill;
+            const auto shown = refill.refill(first, {});
+            refill.refill(next, Shown(shown.list.cbegin(), shown.list.cend()));
+        });
+    };
+    const double ordinary = cost(false);
+    const double crafted = cost(true);
+    QVERIFY2(crafted < 4 * ordinary + 5,
+             qPrintable(QStringLiteral("crafted %1 ms, ordinary %2 ms").arg(crafted).arg(ordinary)));
+}
+
+// The country codes of the records are kept once per distinct code, in a
+// table a server fills with the codes it sends: codes on one bucket of a
+// standard hash table (searched as a server could) against ordinary ones,
+// side by side, each on a thread of its own (the table is the thread's).
+void ConnectionRefillTest::craftedCountryCodes()
+{
+    constexpr std::size_t kCodes = 512;
+    auto ordinaryCode = [](std::size_t i) { return "C" + std::to_string(i); };
+    const std::size_t buckets = bucketsFor<std::string>(kCodes, ordinaryCode);
+    std::vector<std::string> crafted;
+    for (std::uint64_t i = 0; crafted.size() < kCodes; ++i) {
+        std::string code = "K" + std::to_string(i);
+        if (std::hash<std::string>()(code) % buckets == 0)
+            crafted.push_back(std::move(code));
+    }
+    std::vector<std::string> ordinary;
+    for (std::size_t i = 0; i < kCodes; ++i)
+        ordinary.push_back(ordinaryCode(i));
+
+    auto cost = [](const std::vector<std::string>& codes) {
+        double ms = 0;
+        std::thread([&] {
+            for (const std::string& code : codes)
+                veltrano::data::sharedWireCode(code);
+            ms = leastMs(3, [&] {
+                for (int round = 0; round < 40; ++round) {
+                    for (const std::string& code : codes)
+                        veltrano::data::sharedWireCode(code);
+                }
+            });
+        }).join();
+        return ms;
+    };
+    const double ordinaryMs = cost(ordinary);
+    const double craftedMs = cost(crafted);
+    QVERIFY2(craftedMs < 4 * ordinaryMs + 2,
+             qPrintable(QStringLiteral("crafted %1 ms, ordinary %2 ms").arg(craftedMs).arg(ordinaryMs)));
+}
+
+QTEST_GUILESS_MAIN(ConnectionRefillTest)
+#include "tst_connectionrefill.moc"

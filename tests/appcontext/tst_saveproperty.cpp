@@ -3,7 +3,7 @@
 // changed as its page changes it, and the save call in the stand-in's journal
 // must carry every other record and list as stored, order and duplicates
 // included. The only differences allowed are the conversions' normalisations
-// (RecordGeneratorsNormalisations.h) and the markers the context sets on a
+// (ConversionNormalisations.h) and the markers the context sets on a
 // save.
 //
 // A longer run by hand: RC_PARAMS="max_success=500" build/tests/appcontext/appcontext_saveproperty
@@ -13,7 +13,7 @@
 #include "ContextTestSupport.h"
 #include "RecordGenerators.h"
 #include "JournalArguments.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 #include "RecordProperty.h"
 #include "StandinTestSupport.h"
 #include "gateway/GatewayStandin.h"

@@ -478,6 +478,9 @@ void TestMainService::saveUserDatabaseAssignsIdsAndKeepsPasswords()
     newUser.__set_name("łukasz");
     newUser.__set_passwordSet(true);
     newUser.__set_password("Sehr-Geheim");
+    // A user's groups are the groups' to say: what a user record claims
+    // is not read.
+    newUser.__set_groups({"Administrators"});
     db.users.push_back(newUser);
     vc::QVGroup newGroup;
     newGroup.__set_gid(-1);
@@ -501,6 +504,7 @@ void TestMainService::saveUserDatabaseAssignsIdsAndKeepsPasswords()
     QVERIFY(group.gid > 0);
     // Members name existing users only.
     QCOMPARE(group.groupUsers, std::vector<std::string>{"łukasz"});
+    QCOMPARE(lukasz->groups, std::vector<std::string>{"Łódź"});
 
     // Saved again without a new password, the stored one stays.
     qv()->saveUserDatabase(session_.token(), saved, false);

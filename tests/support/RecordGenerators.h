@@ -33,7 +33,9 @@
 #include "webclient_types.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +110,25 @@ rc::Gen<std::vector<T>> listOf(rc::Gen<T> element, int maxSize = 6)
 
 // A string list as the wire holds it: unsorted, with duplicates.
 rc::Gen<std::vector<std::string>> textList(rc::Gen<std::string> element, int maxSize = 6);
+
+// The record with every field of its own marked as arrived: one a server sent
+// in full. A field the generator left out holds the record's default. (The
+// generated flags are one-bit booleans, so that every bit set marks every
+// field.)
+template <typename T>
+T withEveryField(T record)
+{
+    using Flags = decltype(record.__isset);
+    static_assert(std::is_trivially_copyable_v<Flags>, "a record's set flags are plain bits");
+    std::memset(static_cast<void*>(&record.__isset), 0xFF, sizeof(Flags));
+    return record;
+}
+
+template <typename T>
+rc::Gen<T> everyFieldSet(rc::Gen<T> records)
+{
+    return rc::gen::map(std::move(records), [](T record) { return withEveryField(std::move(record)); });
+}
 
 // ---------------------------------------------------------------------------
 // One generator per wire record.

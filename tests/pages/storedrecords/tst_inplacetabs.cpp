@@ -19,7 +19,7 @@
 
 #include "RecordGenerators.h"
 #include "JournalArguments.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 #include "RecordProperty.h"
 
 #include "authenticator/AuthenticatorStandin.h"

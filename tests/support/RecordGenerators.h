@@ -46,7 +46,8 @@ namespace quorvane::testsupport::gen {
 // marker (0 changed in the console, -1 deleted); a server stores time stamps.
 enum class Marker {
     Wire,   // the whole i64 domain, 0 and -1 included
-    Stored, // what a server stores: greater than 0 (1, 2^32 - 1, 2^32, the i64 limit, ...)
+    Stored, // what a server stores: greater than 0 (1, 2^32 - 1, 2^32, the i64 limit, ...);
+            // and every server entry with an id
 };
 
 // ---------------------------------------------------------------------------
@@ -83,6 +84,15 @@ rc::Gen<std::string> accountName();
 rc::Gen<std::string> customSettings();
 // Arbitrary bytes (icons, vendor data).
 rc::Gen<std::string> bytes(std::size_t maxSize = 64);
+// Icon data as a server may hold it: arbitrary bytes, and pictures that
+// decode (PNG, or ICO of one to three PNG pictures), large ones (up to 256
+// pixels a side, some of picture data that does not shrink) and small files stating
+// a picture beyond what the console decodes.
+rc::Gen<std::string> iconData();
+// Each kind alone.
+rc::Gen<std::string> decodableIcon();
+rc::Gen<std::string> largeIcon();
+rc::Gen<std::string> oversizedIcon();
 
 // A list of up to maxSize elements in any order, with duplicates inserted.
 template <typename T>

@@ -1091,7 +1091,8 @@ rc::Gen<security::ACMEProvider> acmeProvider(Marker m)
     return rc::gen::exec([m] {
         security::ACMEProvider r;
         r.__set_lastUpdated(*marker(m));
-        r.__set_id(*i32({2, 3}));
+        // 10000 is the provider whose directory the administrator enters.
+        r.__set_id(*i32({2, 3, 10, 10000}));
         r.__set_description(*text(256));
         r.__set_direcotryUrl(*rc::gen::weightedOneOf<std::string>(
             {{1, oneOfTexts({"https://acme.example/directory", "http://acme.example/dir", "not a url", ""})},

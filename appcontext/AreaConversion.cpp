@@ -2,11 +2,31 @@
 
 namespace veltrano::kmqquorvane {
 
+namespace {
+
+std::function<void(int)>& beforeStepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+} // namespace
+
+void AreaConversion::setBeforeStepForTesting(std::function<void(int step)> hook)
+{
+    beforeStepHook() = std::move(hook);
+}
+
 void AreaConversion::run()
 {
     try {
-        for (auto& step : steps_)
+        int index = 0;
+        for (auto& step : steps_) {
+            if (const auto& hook = beforeStepHook())
+                hook(index);
+            ++index;
             step();
+        }
     } catch (...) {
         failure_ = std::current_exception();
     }
@@ -34,14 +54,19 @@ void AreaConversion::close()
 void AreaConversion::store()
 {
     close();
+    if (failure_) {
+        // What was made goes with the conversion; the cache is untouched.
+        stores_.clear();
+        std::rethrow_exception(failure_);
+    }
     for (Stored& stored : stores_) {
+        // Every step ran; a value a store finds missing would be a step
+        // that was never added for it.
         if (!stored.made())
             break;
         stored.store();
     }
     stores_.clear();
-    if (failure_)
-        std::rethrow_exception(failure_);
 }
 
 } // namespace veltrano::kmqquorvane

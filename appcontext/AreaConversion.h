@@ -7,11 +7,11 @@
 // converted in slices on the worker pool within its step
 // (convertFromThriftList).
 //
-// A step that throws ends the steps: the stores put in what was made before
-// it, in their order, up to the first value not made, and then throw the
-// failure. The closing step (the wipe of the record's secrets) runs after
-// the steps, whether they failed or not, and at the latest when the
-// conversion goes.
+// A step that throws ends the steps, and the store throws its failure
+// without putting anything in: the cache keeps what it held, and no part of
+// an area is ever replaced without the rest (the caller ends the session).
+// The closing step (the wipe of the record's secrets) runs after the steps,
+// whether they failed or not, and at the latest when the conversion goes.
 
 #include <exception>
 #include <functional>
@@ -72,9 +72,13 @@ public:
     // Nothing is made (the call failed, the record is incomplete): the
     // closing step runs now.
     void discard();
-    // After run(): stores what was made, in order, and throws the failure
-    // of a step if one failed.
+    // After run(): stores what was made, in order; when a step failed,
+    // stores nothing and throws its failure.
     void store();
+
+    // Test seam: called before each step with the step's index (from 0) in
+    // its conversion; a hook that throws fails that step. Empty: none.
+    static void setBeforeStepForTesting(std::function<void(int step)> hook);
 
 private:
     struct Stored {

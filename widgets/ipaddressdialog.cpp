@@ -48,7 +48,8 @@ void IpAddress::setAddress(const QString& address)
 
 bool IpAddress::isUnedited() const
 {
-    return m_hasStored && m_ui->ipaddress->text() == m_stored && !m_stored.isEmpty();
+    // An empty stored entry too: it was given, and goes back as it came.
+    return m_hasStored && m_ui->ipaddress->text() == m_stored;
 }
 
 void IpAddress::acceptInput()

@@ -57,16 +57,26 @@ void AuthenticationTab::updateServerSettings()
     const auto cfg = context()->serverConfig();
     if (!isBuilt() || !cfg)
         return;
-    // The field shows the stored value again.
-    host().rejectedInput().accept(ui()->cookiesha256LineEdit);
-    const QSignalBlocker blocker(ui()->cookiesha256LineEdit);
-    ui()->cookiesha256LineEdit->showSecret(cfg->cookiesha256key());
+    // The field shows the stored value again, whole: a key the server
+    // stored longer than a typed one is neither cut nor refused, so that the
+    // field gives it back as it came. Typed keys keep the server's length.
+    SecretLineEdit* const field = ui()->cookiesha256LineEdit;
+    host().rejectedInput().accept(field);
+    const QSignalBlocker blocker(field);
+    const QString& key = cfg->cookiesha256key();
+    // Raised before the key is shown and lowered only to what it holds, so
+    // that the field never cuts (and copies) a key it holds.
+    field->setMaxLength(qMax(field->maxLength(), key.size()));
+    field->showSecret(key);
+    field->setMaxLength(qMax(kCookieKeyLength, key.size()));
 }
 
 void AuthenticationTab::sessionEnded()
 {
-    const QSignalBlocker blocker(ui()->cookiesha256LineEdit);
-    ui()->cookiesha256LineEdit->showSecret(QString());
+    SecretLineEdit* const field = ui()->cookiesha256LineEdit;
+    const QSignalBlocker blocker(field);
+    field->showSecret(QString());
+    field->setMaxLength(kCookieKeyLength);
 }
 
 void AuthenticationTab::shaChanged(const QString& p_text)
@@ -88,6 +98,7 @@ void AuthenticationTab::shaGenerate()
     AppContextQuorvaneAdmin* ctx = context();
     const QString key = ctx->randomString(kCookieKeyLength);
     ui()->cookiesha256LineEdit->showSecret(key);
+    ui()->cookiesha256LineEdit->setMaxLength(kCookieKeyLength);
     if (const auto cfg = ctx->serverConfig())
         cfg->setCookiesha256key(key);
     host().updateSaveEnabled();

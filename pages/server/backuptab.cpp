@@ -45,16 +45,6 @@ qint64 parseCount(const QString& text, qint64 minimum, qint64 maximum)
     return static_cast<qint64>(value);
 }
 
-// When the editing of "Number of backups to keep" ends (focus leaves the
-// field, or Enter) on a 0, the field reads 1: what its slot stored at once.
-void showZeroBackupsAsOne(QLineEdit* field)
-{
-    if (parseCount(field->text(), 0, 0) != 0)
-        return;
-    const QSignalBlocker blocker(field);
-    field->setText(QStringLiteral("1"));
-}
-
 } // namespace
 
 BackupTab::BackupTab(PageHost& host, QWidget* parent)
@@ -78,8 +68,8 @@ void BackupTab::build()
                      &BackupTab::automaticBackupIntervalChanged);
     QObject::connect(ui()->serverAdvancedBackupAutomaticNumberLineEdit, &QLineEdit::textChanged, this,
                      &BackupTab::automaticBackupMaxFilesChanged);
-    QLineEdit* const number = ui()->serverAdvancedBackupAutomaticNumberLineEdit;
-    QObject::connect(number, &QLineEdit::editingFinished, this, [number]() { showZeroBackupsAsOne(number); });
+    QObject::connect(ui()->serverAdvancedBackupAutomaticNumberLineEdit, &QLineEdit::editingFinished, this,
+                     &BackupTab::showStoredBackupsToKeep);
     QObject::connect(ui()->serverAdvancedBackupCreateManualPushButton, &QPushButton::clicked, this,
                      &BackupTab::doManualBackup);
     QObject::connect(ui()->serverAdvancedBackupShowAllBackupsPushButton, &QPushButton::clicked, this,
@@ -208,6 +198,19 @@ void BackupTab::automaticBackupMaxFilesChanged(const QString& p_text)
         number = 1;
     cfg->setAutomaticBackupMaxFiles(static_cast<qint32>(number));
     host().updateSaveEnabled();
+}
+
+void BackupTab::showStoredBackupsToKeep()
+{
+    // A typed 0 was stored as 1 at once: once the editing ends (focus
+    // leaves the field, or Enter) the field reads what is stored. A 0 the
+    // server stored is stored as 0 and stays shown so.
+    QLineEdit* const field = ui()->serverAdvancedBackupAutomaticNumberLineEdit;
+    const auto cfg = context()->serverConfig();
+    if (!cfg || parseCount(field->text(), 0, 0) != 0 || cfg->automaticBackupMaxFiles() == 0)
+        return;
+    const QSignalBlocker blocker(field);
+    field->setText(QString::number(cfg->automaticBackupMaxFiles()));
 }
 
 void BackupTab::showBackups()

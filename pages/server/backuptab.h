@@ -45,6 +45,11 @@ public slots:
 protected:
     void build() override;
     void refill() override;
+
+private:
+    // "Number of backups to keep" once its editing ends: a typed 0 reads as
+    // the 1 it was stored as.
+    void showStoredBackupsToKeep();
 };
 
 } // namespace veltrano::gui::server

@@ -4,6 +4,7 @@
 // still shows it, and a full load doing what the loads one by one do.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "AreaConversion.h"
 #include "ContextTestSupport.h"
 #include "SessionFailure.h"
 #include "RetiredData.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <functional>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -67,6 +69,10 @@ private slots:
     void fullLoadAsLoadsOneByOne();
     void callFailingInAFullLoad_data();
     void callFailingInAFullLoad();
+    void conversionStoresAllOrNothing_data();
+    void conversionStoresAllOrNothing();
+    void conversionStepFailingEndsTheLoad_data();
+    void conversionStepFailingEndsTheLoad();
 
 private:
     // What a full load with the fillers did: its result, the calls the
@@ -881,6 +887,105 @@ void TestLoad::callFailingInAFullLoad()
     QCOMPARE(full.calls, here.calls);
     QCOMPARE(full.fills, here.fills);
     QCOMPARE(full.cache, here.cache);
+}
+
+void TestLoad::conversionStoresAllOrNothing_data()
+{
+    QTest::addColumn<int>("failing"); // the step that throws; -1: none
+    QTest::newRow("no step fails") << -1;
+    QTest::newRow("first step fails") << 0;
+    QTest::newRow("middle step fails") << 1;
+    QTest::newRow("last step fails") << 2;
+}
+
+// A conversion whose step throws stores nothing, runs no later step and
+// throws the step's failure from its store; its closing step (the wipe of
+// the record's secrets) runs once all the same. Without a failure every
+// value is stored, in the order of the stores.
+void TestLoad::conversionStoresAllOrNothing()
+{
+    QFETCH(int, failing);
+    using veltrano::kmqquorvane::AreaConversion;
+    std::vector<int> made;
+    std::vector<int> stored;
+    int closings = 0;
+    {
+        AreaConversion conversion;
+        for (int step = 0; step < 3; ++step) {
+            auto value = conversion.make([step, failing, &made] {
+                if (step == failing)
+                    throw std::runtime_error("conversion step failed");
+                made.push_back(step);
+                return step;
+            });
+            conversion.store(value, [&stored](int v) { stored.push_back(v); });
+        }
+        conversion.closing([&closings] { ++closings; });
+        conversion.run();
+        QCOMPARE(closings, 1);
+        bool thrown = false;
+        try {
+            conversion.store();
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, failing >= 0);
+    }
+    QCOMPARE(closings, 1);
+    const std::vector<int> all{0, 1, 2};
+    QCOMPARE(made, failing < 0 ? all : std::vector<int>(all.begin(), all.begin() + failing));
+    QCOMPARE(stored, failing < 0 ? all : std::vector<int>());
+}
+
+void TestLoad::conversionStepFailingEndsTheLoad_data()
+{
+    // The conversions of a full load, from 0: server, gateway, web access,
+    // user database, two-factor, security, web client.
+    QTest::addColumn<int>("conversion");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("firstFillerNotRun");
+    QTest::addColumn<QString>("lastFillerRun");
+    QTest::newRow("server settings") << 0 << 0 << "updateServerSettings" << "";
+    QTest::newRow("Wake-on-LAN proxies") << 0 << 2 << "updateServerSettings" << "";
+    QTest::newRow("web-access terminal servers") << 2 << 1 << "rdwaUpdateResourceList" << "rdgwUpdateConfig";
+    QTest::newRow("two-factor users") << 4 << 2 << "rdauUpdateConfig" << "qvumUpdateGroupList";
+    QTest::newRow("web-client integration tokens") << 6 << 2 << "rdwcUpdateClientPolicyList"
+                                                   << "updateCertificateInfo";
+}
+
+// A conversion step that fails on this thread fails the load: the session
+// ends (nothing of the area kept, Save has nothing to send) and none of
+// the area's pages is filled, as for a call that failed.
+void TestLoad::conversionStepFailingEndsTheLoad()
+{
+    QFETCH(int, conversion);
+    QFETCH(int, step);
+    QFETCH(QString, firstFillerNotRun);
+    QFETCH(QString, lastFillerRun);
+    using veltrano::kmqquorvane::AreaConversion;
+    int conversions = -1;
+    int thrown = 0;
+    AreaConversion::setBeforeStepForTesting([&](int index) {
+        if (index == 0)
+            ++conversions;
+        if (conversions == conversion && index == step) {
+            ++thrown;
+            throw std::runtime_error("conversion step failed");
+        }
+    });
+    const auto noHook = qScopeGuard([] { AreaConversion::setBeforeStepForTesting({}); });
+
+    QVERIFY(!ctx()->loadAllAreas(true));
+    QCOMPARE(thrown, 1);
+    QVERIFY(!ctx()->isLoggedIn());
+    QVERIFY(!ctx()->isAnyConfigModified());
+    QVERIFY(!ctx()->serverConfig() && ctx()->rdwaTerminalServers().isEmpty() && ctx()->rdauUsers().isEmpty()
+            && ctx()->rdwcCustomIntegrationTokens().isEmpty());
+    QVERIFY2(!window_->calls.contains(firstFillerNotRun), qPrintable(window_->calls.join(QLatin1Char(' '))));
+    QVERIFY(!window_->calls.contains(QStringLiteral("updateWarningsErrors")));
+    if (!lastFillerRun.isEmpty())
+        QVERIFY2(window_->calls.contains(lastFillerRun), qPrintable(window_->calls.join(QLatin1Char(' '))));
+    QCOMPARE(window_->calls.last(), QStringLiteral("setConnected(0)"));
 }
 
 QTEST_MAIN(TestLoad)

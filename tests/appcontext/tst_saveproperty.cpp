@@ -3,7 +3,7 @@
 // changed as its page changes it, and the save call in the stand-in's journal
 // must carry every other record and list as stored, order and duplicates
 // included. The only differences allowed are the conversions' normalisations
-// (RecordGeneratorsNormalisations.h) and the markers the context sets on a
+// (ConversionNormalisations.h) and the markers the context sets on a
 // save.
 //
 // A longer run by hand: RC_PARAMS="max_success=500" build/tests/appcontext/appcontext_saveproperty
@@ -13,7 +13,7 @@
 #include "ContextTestSupport.h"
 #include "RecordGenerators.h"
 #include "JournalArguments.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 #include "RecordProperty.h"
 #include "StandinTestSupport.h"
 #include "gateway/GatewayStandin.h"
@@ -34,6 +34,7 @@
 #include "gateway/QRDGatewayServerConfigData.h"
 #include "security/QServerConfig.h"
 #include "server/QServerConfigData.h"
+#include "server/QWOL.h"
 #include "usermanagement/QUserDatabase.h"
 #include "webaccess/QServerConfig.h"
 #include "webclient/QServerConfig.h"
@@ -69,6 +70,13 @@ void expectSent(const char* what, const Wire& expected, const Wire& sent)
         const std::string where = firstDifference(expected, sent);
         RC_FAIL(std::string(what) + ": " + (where.empty() ? std::string("a set flag differs") : where));
     }
+}
+
+// A number from 0 to n - 1, the whole range from the first case on (the
+// library's own ranges grow with the case count).
+rc::Gen<int> anyBelow(int n)
+{
+    return rc::gen::resize(100, rc::gen::inRange(0, n));
 }
 
 } // namespace
@@ -265,22 +273,112 @@ void TestSaveProperty::userAdded()
 
 void TestSaveProperty::serverSettingChanged()
 {
-    // The cipher list changed on the server page.
-    QVERIFY(quorvane::testsupport::check("server: the wake-on-LAN lists go back as stored", [this] {
+    // One setting of the server page changed (one of its tabs, a
+    // Wake-on-LAN entry or proxy): the rest of the server area goes back as
+    // stored.
+    QVERIFY(quorvane::testsupport::check("server: the rest of the area goes back as stored", [this] {
         const veltrano::thrift::AllData stored = *gen::mainAllData(gen::Marker::Stored);
         server().service<quorvane::standin::MainStandin>("qv").setAllData(stored);
         RC_ASSERT(ctx()->loadServerConfig());
 
-        const QString cipher = stored.serverConfig.cipher == "HIGH:!aNULL" ? QStringLiteral("HIGH:!aNULL:!MD5")
-                                                                            : QStringLiteral("HIGH:!aNULL");
-        ctx()->serverConfig()->setCipher(cipher);
+        veltrano::thrift::ServerConfig expected = normalised(stored.serverConfig);
+        std::vector<veltrano::thrift::WOLEntry> entries = normalisedList(stored.wolEntries);
+        std::vector<veltrano::thrift::WOLProxy> proxies = normalisedList(stored.wolProxies);
+        const auto config = ctx()->serverConfig();
+        const std::string flipped = "edited.example";
+        switch (*anyBelow(13)) {
+        case 0: {
+            RC_TAG("cipher");
+            const QString cipher = stored.serverConfig.cipher == "HIGH:!aNULL" ? QStringLiteral("HIGH:!aNULL:!MD5")
+                                                                                : QStringLiteral("HIGH:!aNULL");
+            config->setCipher(cipher);
+            expected.__set_cipher(cipher.toStdString());
+            break;
+        }
+        case 1:
+            RC_TAG("TLS 1.0");
+            config->setTlsv10(!config->tlsv10());
+            expected.sslConfig.__set_tlsv10(!expected.sslConfig.tlsv10);
+            break;
+        case 2:
+            RC_TAG("network-event mask");
+            config->setNetworkEventsMask(config->networkEventsMask() ^ 2);
+            expected.__set_networkEventsMask(expected.networkEventsMask ^ 2);
+            break;
+        case 3: {
+            RC_TAG("backups to keep");
+            const qint32 kept = expected.automaticBackupMaxFiles == 5 ? 6 : 5;
+            config->setAutomaticBackupMaxFiles(kept);
+            expected.__set_automaticBackupMaxFiles(kept);
+            break;
+        }
+        case 4:
+            RC_TAG("KDC proxy");
+            config->setKdcProxyEnabled(!config->kdcProxyEnabled());
+            expected.__set_kdcProxyEnabled(!expected.kdcProxyEnabled);
+            break;
+        case 5:
+            RC_TAG("web logon app");
+            config->setWebLogonCustomAppPath(QString::fromStdString(flipped));
+            expected.__set_webLogonCustomAppPath(flipped);
+            break;
+        case 6: {
+            RC_TAG("cookie key");
+            const QString key = ctx()->randomString(32);
+            config->setCookiesha256key(key);
+            expected.__set_cookiesha256key(key.toStdString());
+            break;
+        }
+        case 7:
+            RC_TAG("administrator range added");
+            config->setAdminIpRanges(QStringList{QStringLiteral("198.51.100.0/24")} + config->adminIpRanges());
+            expected.adminIpRanges.insert(expected.adminIpRanges.begin(), "198.51.100.0/24");
+            break;
+        case 8:
+            RC_TAG("reverse proxy added");
+            config->setReverseProxyIps(QStringList{QStringLiteral("::ffff:198.51.100.9")} + config->reverseProxyIps());
+            expected.reverseProxyIps.insert(expected.reverseProxyIps.begin(), "::ffff:198.51.100.9");
+            break;
+        case 9:
+            RC_TAG("Wake-on-LAN switch");
+            config->setWolEnabled(!config->wolEnabled());
+            expected.__set_wolEnabled(!expected.wolEnabled);
+            break;
+        case 10:
+            RC_TAG("web logon switch");
+            config->setWebLogonCustomApp(!config->webLogonCustomApp());
+            expected.__set_webLogonCustomApp(!expected.webLogonCustomApp);
+            break;
+        case 11: {
+            RC_TAG("Wake-on-LAN entry edited");
+            RC_PRE(!entries.empty());
+            const std::size_t i = *rc::gen::inRange<std::size_t>(0, entries.size());
+            const auto entry = ctx()->wolEntries().at(int(i));
+            entry->setHostIP(QString::fromStdString(flipped));
+            entry->setLastUpdated(0);
+            entries[i].__set_HostIP(flipped);
+            entries[i].__set_lastUpdated(0);
+            break;
+        }
+        default: {
+            RC_TAG("Wake-on-LAN proxy edited");
+            RC_PRE(!proxies.empty());
+            const std::size_t i = *rc::gen::inRange<std::size_t>(0, proxies.size());
+            QList<veltrano::data::QWOLProxyPtr> edited = ctx()->wolProxies();
+            edited[int(i)]->setHost(QString::fromStdString(flipped));
+            edited[int(i)]->setLastUpdated(0);
+            ctx()->setWolProxies(edited);
+            proxies[i].__set_host(flipped);
+            proxies[i].__set_lastUpdated(0);
+            break;
+        }
+        }
+        RC_ASSERT(ctx()->isAnyConfigModified());
         const auto call = saveAndTake("qv:saveAllData");
         const auto sent = sentArguments<veltrano::thrift::QuorvaneService_saveAllData_args>(call).data;
 
-        expectSent("wake-on-LAN entries", normalisedList(stored.wolEntries), sent.wolEntries);
-        expectSent("wake-on-LAN proxies", normalisedList(stored.wolProxies), sent.wolProxies);
-        veltrano::thrift::ServerConfig expected = normalised(stored.serverConfig);
-        expected.__set_cipher(cipher.toStdString());
+        expectSent("wake-on-LAN entries", entries, sent.wolEntries);
+        expectSent("wake-on-LAN proxies", proxies, sent.wolProxies);
         expected.__set_lastUpdated(0);
         expectSent("server settings", expected, sent.serverConfig);
     }));
@@ -301,16 +399,67 @@ void TestSaveProperty::twoFactorSettingChanged()
                 served.push_back(pause);
         }
 
-        const qint32 timeout = stored.serverconfig.authenticatorTimeout ^ 1;
-        ctx()->rdauServerConfig()->setAuthenticatorTimeout(timeout);
+        // One setting of the two-factor or NPS tab.
+        rdauthenticator::ServerConfig expected = normalised(stored.serverconfig);
+        const auto config = ctx()->rdauServerConfig();
+        switch (*anyBelow(9)) {
+        case 0: {
+            RC_TAG("authenticator time-out");
+            const qint32 timeout = stored.serverconfig.authenticatorTimeout ^ 1;
+            config->setAuthenticatorTimeout(timeout);
+            expected.__set_authenticatorTimeout(timeout);
+            break;
+        }
+        case 1:
+            RC_TAG("two-factor on or off");
+            config->setEnabled(!config->enabled());
+            expected.__set_enabled(!expected.enabled);
+            break;
+        case 2:
+            RC_TAG("two-factor for the web client");
+            config->setEnableRDWebClientConnection(!config->enableRDWebClientConnection());
+            expected.__set_enableRDWebClientConnection(!expected.enableRDWebClientConnection);
+            break;
+        case 3:
+            RC_TAG("two-factor at logon");
+            config->setEnableLogon(!config->enableLogon());
+            expected.__set_enableLogon(!expected.enableLogon);
+            break;
+        case 4:
+            RC_TAG("forced two-factor");
+            config->setForced2FA(!config->forced2FA());
+            expected.__set_forced2FA(!expected.forced2FA);
+            break;
+        case 5:
+            RC_TAG("NPS on or off");
+            config->setNpsEnabled(!config->npsEnabled());
+            expected.__set_npsEnabled(!expected.npsEnabled);
+            break;
+        case 6: {
+            RC_TAG("NPS time-out");
+            const int16_t timeout = expected.npsTimeout == 45 ? 46 : 45;
+            config->setNpsTimeout(quint16(timeout));
+            expected.__set_npsTimeout(timeout);
+            break;
+        }
+        case 7:
+            RC_TAG("NPS server");
+            config->setNpsServer(QStringLiteral("radius.example"));
+            expected.__set_npsServer("radius.example");
+            break;
+        default:
+            RC_TAG("NPS at logon");
+            config->setNpsEnableLogon(!config->npsEnableLogon());
+            expected.__set_npsEnableLogon(!expected.npsEnableLogon);
+            break;
+        }
+        RC_ASSERT(ctx()->isAnyConfigModified());
         const auto call = saveAndTake("aca:saveAllData");
         const auto sent =
             sentArguments<rdauthenticator::QuorvaneAuthenticatorAdminService_saveAllData_args>(call).data;
 
         expectSent("authenticator users", normalisedList(stored.authenticators), sent.authenticators);
         expectSent("paused two-factor users", normalisedList(served), sent.temporaryDisabled2FAForUsers);
-        rdauthenticator::ServerConfig expected = normalised(stored.serverconfig);
-        expected.__set_authenticatorTimeout(timeout);
         expected.__set_lastUpdated(0);
         expectSent("two-factor settings", expected, sent.serverconfig);
     }));

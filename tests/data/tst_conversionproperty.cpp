@@ -1,13 +1,13 @@
 // Every wire record the console edits, generated over its whole wire domain,
 // goes through fromThrift and toThrift and must come back field by field as
 // the server stored it. The only changes allowed are those in the record's
-// table of normalisations (RecordGeneratorsNormalisations.h), each with its
+// table of normalisations (ConversionNormalisations.h), each with its
 // reason.
 //
 // A longer run by hand: RC_PARAMS="max_success=5000" build/tests/data/data_conversionproperty
 
 #include "RecordGenerators.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 #include "RecordProperty.h"
 
 #include "authenticator/QAuthenticatorUser.h"
@@ -31,6 +31,8 @@
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
@@ -41,6 +43,56 @@
 using namespace quorvane::testsupport;
 
 namespace {
+
+// The entries of one record type's table that stand for fields the server
+// left out change nothing in a record the server sent in full.
+template <typename Wire>
+bool leftOutEntriesKeepSentFields(const std::string& name, rc::Gen<Wire> generator)
+{
+    return rc::check(name + ": entries for left-out fields keep the fields sent", [=] {
+        const Wire stored = *gen::everyFieldSet(generator);
+        for (const auto& n : normalisations<Wire>()) {
+            if (n.kind != NormalisationKind::LeftOutGoesWithDefault)
+                continue;
+            Wire applied = stored;
+            n.apply(applied);
+            if (!(applied == stored)) {
+                const std::string where = firstDifference(stored, applied);
+                RC_FAIL(std::string(n.field) + " (\"" + n.reason + "\") changes a field the server sent: "
+                        + (where.empty() ? std::string("a set flag") : where));
+            }
+        }
+    });
+}
+
+// One entry of a table, for the check of the row it names.
+struct TableEntry {
+    const char* table;
+    const char* field;
+    NormalisationKind kind;
+    const char* shownBy;
+};
+
+template <typename Wire>
+void appendEntries(std::vector<TableEntry>& out, const char* table)
+{
+    for (const auto& n : normalisations<Wire>())
+        out.push_back({table, n.field, n.kind, n.shownBy});
+}
+
+// The text of the test function `function` in `source` (its definition up
+// to the closing brace at its own indentation); empty when there is none.
+QString functionText(const QString& source, const QString& function)
+{
+    const QRegularExpression definition(QStringLiteral("\\n([ \\t]*)void\\s+(\\w+::)?%1\\s*\\(\\s*\\)\\s*\\n")
+                                            .arg(QRegularExpression::escape(function)));
+    const QRegularExpressionMatch match = definition.match(source);
+    if (!match.hasMatch())
+        return QString();
+    const QString end = QLatin1Char('\n') + match.captured(1) + QStringLiteral("}\n");
+    const int close = source.indexOf(end, match.capturedEnd());
+    return close < 0 ? QString() : source.mid(match.capturedStart(), close + end.size() - match.capturedStart());
+}
 
 // The property: stored -> value -> wire equals stored with the table applied.
 template <typename Wire, typename Convert>
@@ -97,6 +149,9 @@ private slots:
     void authenticatorUser();
     void temporaryDisabled2FA();
     void userDatabase();
+    void leftOutEntriesKeepSentFields();
+    void serverSideEntriesNameTheirRows_data();
+    void serverSideEntriesNameTheirRows();
 };
 
 void TestConversionProperty::clientPolicy()
@@ -315,6 +370,63 @@ void TestConversionProperty::userDatabase()
     QVERIFY(roundTrip<common::QVGroup>(
         "group", gen::qvGroup(), [](const auto& r) { return QQVGroup::toThrift(QQVGroup::fromThrift(r)); },
         normalisations<common::QVGroup>()));
+}
+
+// An entry saying that a field the server left out goes with the default
+// must be no more than that: it may not change a field the server sent.
+void TestConversionProperty::leftOutEntriesKeepSentFields()
+{
+    QVERIFY(::leftOutEntriesKeepSentFields<rdgateway::RDGatewayServerConfig>("gateway settings",
+                                                                            gen::gatewayServerConfig()));
+    QVERIFY(::leftOutEntriesKeepSentFields<mainwire::ServerConfig>("server settings", gen::serverConfig()));
+    QVERIFY(::leftOutEntriesKeepSentFields<rdwebaccess::Resource>("resource", gen::resource()));
+    QVERIFY(::leftOutEntriesKeepSentFields<rdwebaccess::StdSettings>("standard setting", gen::stdSettings()));
+    QVERIFY(::leftOutEntriesKeepSentFields<security::ServerConfig>("security settings", gen::securityServerConfig()));
+    QVERIFY(::leftOutEntriesKeepSentFields<rdauthenticator::ServerConfig>("authenticator settings",
+                                                                         gen::authenticatorServerConfig()));
+}
+
+void TestConversionProperty::serverSideEntriesNameTheirRows_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shownBy");
+    std::vector<TableEntry> entries;
+    appendEntries<rdgateway::RDGatewayServerConfig>(entries, "gateway settings");
+    appendEntries<mainwire::ServerConfig>(entries, "server settings");
+    appendEntries<rdwebaccess::Resource>(entries, "resource");
+    appendEntries<rdwebaccess::StdSettings>(entries, "standard setting");
+    appendEntries<rdwebaccess::VLWorkStationAgent>(entries, "workstation agent");
+    appendEntries<security::ServerConfig>(entries, "security settings");
+    appendEntries<rdwebclient::ServerConfig>(entries, "web-client settings");
+    appendEntries<rdauthenticator::ServerConfig>(entries, "authenticator settings");
+    appendEntries<common::QVUser>(entries, "user");
+    for (const TableEntry& entry : entries) {
+        if (entry.kind != NormalisationKind::ServerSide)
+            continue; // leftOutEntriesKeepSentFields
+        QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(entry.table), QLatin1String(entry.field))))
+            << QString::fromLatin1(entry.field) << QString::fromLatin1(entry.shownBy ? entry.shownBy : "");
+    }
+}
+
+// Every other entry names the row that shows the server's side of it: the
+// row exists and its text names each of the entry's fields.
+void TestConversionProperty::serverSideEntriesNameTheirRows()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, shownBy);
+    const QStringList where = shownBy.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QVERIFY2(where.size() == 2, "an entry of the server's side names \"<file> <function>\"");
+    const QString top = qEnvironmentVariable("QUORVANE_TEST_SOURCE_DIR");
+    if (top.isEmpty())
+        QSKIP("QUORVANE_TEST_SOURCE_DIR names the source tree when CTest runs this");
+    QFile file(top + QLatin1Char('/') + where.at(0));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QString text = functionText(QString::fromUtf8(file.readAll()), where.at(1));
+    QVERIFY2(!text.isEmpty(), qPrintable(where.at(1) + QStringLiteral(" is no test function of ") + where.at(0)));
+    for (const QString& name : field.split(QStringLiteral(", "))) {
+        const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)));
+        QVERIFY2(text.contains(word), qPrintable(shownBy + QStringLiteral(" does not name ") + name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConversionProperty)

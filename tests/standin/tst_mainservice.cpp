@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 using quorvane::standin::MainStandin;
@@ -89,6 +91,8 @@ private slots:
     void badTokenIsUnauthorized_data();
     void badTokenIsUnauthorized();
     void saveAllDataAppliesMarkers();
+    void newEntriesAfterTheLargestId_data();
+    void newEntriesAfterTheLargestId();
     void saveUserDatabaseRefusesNames_data();
     void saveUserDatabaseRefusesNames();
     void saveUserDatabaseAssignsIdsAndKeepsPasswords();
@@ -351,6 +355,55 @@ void TestMainService::saveAllDataAppliesMarkers()
     QCOMPARE(saved.backupInfo, original.backupInfo);
 }
 
+void TestMainService::newEntriesAfterTheLargestId_data()
+{
+    const int32_t largest = std::numeric_limits<int32_t>::max();
+    QTest::addColumn<int32_t>("storedLargest");
+    QTest::addColumn<int32_t>("firstNew");
+    QTest::addColumn<int32_t>("secondNew");
+    // Stored ids 1, 2 and the largest: the lowest free id is 3.
+    QTest::newRow("room after the largest") << int32_t(41) << int32_t(42) << int32_t(43);
+    QTest::newRow("one id left after the largest") << int32_t(largest - 1) << largest << int32_t(3);
+    QTest::newRow("largest id taken") << largest << int32_t(3) << int32_t(4);
+}
+
+// Two entries added in one save get ids of their own: after the largest id
+// stored while there is room, then the lowest ids not in use.
+void TestMainService::newEntriesAfterTheLargestId()
+{
+    QFETCH(int32_t, storedLargest);
+    QFETCH(int32_t, firstNew);
+    QFETCH(int32_t, secondNew);
+    vt::AllData data = state().allData();
+    QVERIFY(data.wolEntries.size() >= 3);
+    data.wolEntries.resize(3);
+    data.wolEntries[0].__set_id(1);
+    data.wolEntries[1].__set_id(storedLargest);
+    data.wolEntries[2].__set_id(2);
+    state().setAllData(data);
+
+    qv()->getAllData(data, session_.token());
+    for (const char* host : {"first.example", "second.example"}) {
+        vt::WOLEntry added;
+        added.__set_id(0);
+        added.__set_lastUpdated(0);
+        added.__set_HostIP(host);
+        added.__set_MACAddress("00:11:22:33:44:55");
+        data.wolEntries.push_back(added);
+    }
+    qv()->saveAllData(session_.token(), data);
+
+    vt::AllData saved;
+    qv()->getAllData(saved, session_.token());
+    QCOMPARE(int(saved.wolEntries.size()), 5);
+    QCOMPARE(saved.wolEntries[0].id, int32_t(1));
+    QCOMPARE(saved.wolEntries[1].id, storedLargest);
+    QCOMPARE(saved.wolEntries[2].id, int32_t(2));
+    QCOMPARE(qs(saved.wolEntries[3].HostIP), QStringLiteral("first.example"));
+    QCOMPARE(saved.wolEntries[3].id, firstNew);
+    QCOMPARE(saved.wolEntries[4].id, secondNew);
+}
+
 void TestMainService::saveUserDatabaseRefusesNames_data()
 {
     QTest::addColumn<QString>("userName");
@@ -425,6 +478,9 @@ void TestMainService::saveUserDatabaseAssignsIdsAndKeepsPasswords()
     newUser.__set_name("łukasz");
     newUser.__set_passwordSet(true);
     newUser.__set_password("Sehr-Geheim");
+    // A user's groups are the groups' to say: what a user record claims
+    // is not read.
+    newUser.__set_groups({"Administrators"});
     db.users.push_back(newUser);
     vc::QVGroup newGroup;
     newGroup.__set_gid(-1);
@@ -448,6 +504,7 @@ void TestMainService::saveUserDatabaseAssignsIdsAndKeepsPasswords()
     QVERIFY(group.gid > 0);
     // Members name existing users only.
     QCOMPARE(group.groupUsers, std::vector<std::string>{"łukasz"});
+    QCOMPARE(lukasz->groups, std::vector<std::string>{"Łódź"});
 
     // Saved again without a new password, the stored one stays.
     qv()->saveUserDatabase(session_.token(), saved, false);

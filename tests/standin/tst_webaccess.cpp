@@ -265,9 +265,24 @@ void TestWebAccess::rdpFile()
 void TestWebAccess::saveAllDataAppliesMarkersAndIds()
 {
     const int64_t before = session_.server().context().now();
+    // Agent 3 holds a password and an error report of the server's own.
+    {
+        wa::AllData held = state().data();
+        mutableById(held.workstationAgents, 3).__set_password("Alt-Geheim");
+        mutableById(held.workstationAgents, 3).__set_lastError("Zeitüberschreitung");
+        state().setData(held);
+    }
     wa::AllData data;
     client()->getAllData(data, session_.token(), vc::ResourceType::TYPE_ICON);
     const wa::AllData original = state().data();
+    QVERIFY(byId(data.workstationAgents, 3)->hasPassword);
+    // As the console sends agents: no password unless typed anew, and never
+    // the error report.
+    for (wa::VLWorkStationAgent& a : data.workstationAgents) {
+        a.__set_password("");
+        a.__set_hasPassword(false);
+        a.__set_lastError("");
+    }
 
     // Resources: one deleted, one edited, one left alone, one new on new servers.
     // As the console does, icons not replaced go back as "none" without data.
@@ -356,6 +371,10 @@ void TestWebAccess::saveAllDataAppliesMarkersAndIds()
     QVERIFY(!byId(saved.workstationAgents, 2));
     QVERIFY(saved.workstationAgents.back().id != 0);
     QCOMPARE(qs(byId(saved.workstationAgents, 1)->password), QString("Neu-Passwört"));
+    // The untouched agent keeps the password and the error report the
+    // server holds.
+    QCOMPARE(qs(byId(saved.workstationAgents, 3)->password), QString("Alt-Geheim"));
+    QCOMPARE(qs(byId(saved.workstationAgents, 3)->lastError), QString("Zeitüberschreitung"));
     wa::AllData reloaded;
     client()->getAllData(reloaded, session_.token(), vc::ResourceType::TYPE_ICON);
     for (const wa::VLWorkStationAgent& a : reloaded.workstationAgents)

@@ -3,7 +3,16 @@
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+
+#include <zlib.h>
+
+#include <algorithm>
 #include <memory>
+#include <random>
 
 namespace quorvane::testsupport::gen {
 
@@ -325,6 +334,15 @@ rc::Gen<std::string> recordId()
     });
 }
 
+// The id of a server entry: a server stores every entry with an id it gave
+// it (an entry without one is a new entry of the console's own).
+rc::Gen<std::string> serverEntryId(Marker m)
+{
+    if (m == Marker::Wire)
+        return recordId();
+    return rc::gen::map(recordId(), [](std::string id) { return id.empty() ? std::string("id-0") : id; });
+}
+
 rc::Gen<std::string> portList()
 {
     return rc::gen::weightedOneOf<std::string>({
@@ -478,6 +496,135 @@ rc::Gen<common::RDGatewayConnectionStatistic> gatewayConnectionStatistic()
     });
 }
 
+namespace {
+
+// A picture of the given size: one colour with a few other pixels, or (with
+// `noise`) every pixel its own, which no encoder can make small.
+QImage picture(int width, int height, std::uint32_t seed, bool noise)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor::fromRgba(seed | 0xFF000000u));
+    std::mt19937 random(seed);
+    if (noise) {
+        for (int y = 0; y < height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                line[x] = random();
+        }
+        return image;
+    }
+    for (int i = 0; i < std::min(width * height, 8); ++i) {
+        const int at = int(random() % std::uint32_t(width * height));
+        image.setPixel(at % width, at / width, random());
+    }
+    return image;
+}
+
+std::string png(const QImage& image)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    // Written without compression: the quickest, and a picture of noise
+    // would not shrink anyway.
+    image.save(&buffer, "PNG", 100);
+    return out.toStdString();
+}
+
+void putLittleEndian(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// An ICO file of PNG pictures, each entry stating its picture's size.
+std::string ico(const std::vector<QImage>& images)
+{
+    std::vector<std::string> pictures;
+    for (const QImage& image : images)
+        pictures.push_back(png(image));
+    std::string out;
+    putLittleEndian(out, 0, 2);
+    putLittleEndian(out, 1, 2);
+    putLittleEndian(out, std::uint32_t(images.size()), 2);
+    std::uint32_t offset = 6 + 16 * std::uint32_t(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        putLittleEndian(out, std::uint32_t(images[i].width() % 256), 1); // 0 stands for 256
+        putLittleEndian(out, std::uint32_t(images[i].height() % 256), 1);
+        putLittleEndian(out, 0, 2);
+        putLittleEndian(out, 1, 2);
+        putLittleEndian(out, 32, 2);
+        putLittleEndian(out, std::uint32_t(pictures[i].size()), 4);
+        putLittleEndian(out, offset, 4);
+        offset += std::uint32_t(pictures[i].size());
+    }
+    for (const std::string& picture : pictures)
+        out += picture;
+    return out;
+}
+
+} // namespace
+
+rc::Gen<std::string> decodableIcon()
+{
+    return rc::gen::exec([] {
+        const int count = *rc::gen::inRange(1, 4);
+        std::vector<QImage> images;
+        for (int i = 0; i < count; ++i) {
+            const int width = *rc::gen::inRange(1, 65);
+            const int height = *rc::gen::weightedOneOf<int>({{3, rc::gen::just(width)}, {1, rc::gen::inRange(1, 65)}});
+            images.push_back(picture(width, height, *rc::gen::arbitrary<std::uint32_t>(), false));
+        }
+        return *rc::gen::element(0, 1) == 0 ? png(images.front()) : ico(images);
+    });
+}
+
+rc::Gen<std::string> largeIcon()
+{
+    return rc::gen::exec([] {
+        // As large as the console shows; now and then picture data that
+        // does not shrink (some 256 KiB).
+        const int side = *rc::gen::element(200, 255, 256);
+        const bool noise = *rc::gen::weightedElement<bool>({{1, true}, {3, false}});
+        const QImage image = picture(side, side, *rc::gen::arbitrary<std::uint32_t>(), noise);
+        return *rc::gen::element(0, 1) == 0 ? png(image) : ico({image});
+    });
+}
+
+rc::Gen<std::string> oversizedIcon()
+{
+    return rc::gen::exec([] {
+        // A small file stating a picture beyond what the console decodes: a
+        // PNG whose header says so, or an ICO entry of a picture too large.
+        const int side = *rc::gen::element(257, 4096, 65535);
+        if (*rc::gen::element(0, 1) == 0) {
+            std::string data = png(picture(16, 16, *rc::gen::arbitrary<std::uint32_t>(), false));
+            // IHDR's width and height, big-endian, after the signature and
+            // the chunk's length and type; then the chunk's CRC again.
+            for (int at : {16, 20}) {
+                for (int i = 0; i < 4; ++i)
+                    data[std::size_t(at + i)] = static_cast<char>((std::uint32_t(side) >> (8 * (3 - i))) & 0xFF);
+            }
+            const std::uint32_t crc = static_cast<std::uint32_t>(
+                crc32(0, reinterpret_cast<const Bytef*>(data.data() + 12), 17));
+            for (int i = 0; i < 4; ++i)
+                data[std::size_t(29 + i)] = static_cast<char>((crc >> (8 * (3 - i))) & 0xFF);
+            return data;
+        }
+        return ico({picture(257, 257, *rc::gen::arbitrary<std::uint32_t>(), false)});
+    });
+}
+
+rc::Gen<std::string> iconData()
+{
+    return rc::gen::weightedOneOf<std::string>({
+        {4, bytes(48)},
+        {3, decodableIcon()},
+        {1, largeIcon()},
+        {1, oversizedIcon()},
+    });
+}
+
 rc::Gen<common::Icon> icon()
 {
     return rc::gen::exec([] {
@@ -485,7 +632,7 @@ rc::Gen<common::Icon> icon()
         r.__set_iconType(static_cast<common::ResourceType::type>(
             *rc::gen::weightedOneOf<std::int32_t>({{3, rc::gen::element<std::int32_t>(0, 1, 2, 3, 16, 32, 48, 64, 100, 256)},
                                                   {1, i32({4, 17, -1})}})));
-        r.__set_data(*bytes(48));
+        r.__set_data(*iconData());
         return throughWire(r);
     });
 }
@@ -772,7 +919,7 @@ rc::Gen<rdwebaccess::TerminalServer> terminalServer(Marker m)
 {
     return rc::gen::exec([m] {
         rdwebaccess::TerminalServer r;
-        r.__set_id(*recordId());
+        r.__set_id(*serverEntryId(m));
         r.__set_title(*text(256));
         r.__set_hostname(*host());
         r.__set_alternateHostname(*host());
@@ -785,7 +932,7 @@ rc::Gen<rdwebaccess::GatewayServer> gatewayServer(Marker m)
 {
     return rc::gen::exec([m] {
         rdwebaccess::GatewayServer r;
-        r.__set_id(*recordId());
+        r.__set_id(*serverEntryId(m));
         r.__set_title(*text(256));
         r.__set_hostname(*host());
         r.__set_lastUpdated(*marker(m));
@@ -944,7 +1091,8 @@ rc::Gen<security::ACMEProvider> acmeProvider(Marker m)
     return rc::gen::exec([m] {
         security::ACMEProvider r;
         r.__set_lastUpdated(*marker(m));
-        r.__set_id(*i32({2, 3}));
+        // 10000 is the provider whose directory the administrator enters.
+        r.__set_id(*i32({2, 3, 10, 10000}));
         r.__set_description(*text(256));
         r.__set_direcotryUrl(*rc::gen::weightedOneOf<std::string>(
             {{1, oneOfTexts({"https://acme.example/directory", "http://acme.example/dir", "not a url", ""})},

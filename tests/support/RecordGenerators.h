@@ -33,7 +33,9 @@
 #include "webclient_types.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,7 +46,8 @@ namespace quorvane::testsupport::gen {
 // marker (0 changed in the console, -1 deleted); a server stores time stamps.
 enum class Marker {
     Wire,   // the whole i64 domain, 0 and -1 included
-    Stored, // what a server stores: greater than 0 (1, 2^32 - 1, 2^32, the i64 limit, ...)
+    Stored, // what a server stores: greater than 0 (1, 2^32 - 1, 2^32, the i64 limit, ...);
+            // and every server entry with an id
 };
 
 // ---------------------------------------------------------------------------
@@ -81,6 +84,15 @@ rc::Gen<std::string> accountName();
 rc::Gen<std::string> customSettings();
 // Arbitrary bytes (icons, vendor data).
 rc::Gen<std::string> bytes(std::size_t maxSize = 64);
+// Icon data as a server may hold it: arbitrary bytes, and pictures that
+// decode (PNG, or ICO of one to three PNG pictures), large ones (up to 256
+// pixels a side, some of picture data that does not shrink) and small files stating
+// a picture beyond what the console decodes.
+rc::Gen<std::string> iconData();
+// Each kind alone.
+rc::Gen<std::string> decodableIcon();
+rc::Gen<std::string> largeIcon();
+rc::Gen<std::string> oversizedIcon();
 
 // A list of up to maxSize elements in any order, with duplicates inserted.
 template <typename T>
@@ -108,6 +120,25 @@ rc::Gen<std::vector<T>> listOf(rc::Gen<T> element, int maxSize = 6)
 
 // A string list as the wire holds it: unsorted, with duplicates.
 rc::Gen<std::vector<std::string>> textList(rc::Gen<std::string> element, int maxSize = 6);
+
+// The record with every field of its own marked as arrived: one a server sent
+// in full. A field the generator left out holds the record's default. (The
+// generated flags are one-bit booleans, so that every bit set marks every
+// field.)
+template <typename T>
+T withEveryField(T record)
+{
+    using Flags = decltype(record.__isset);
+    static_assert(std::is_trivially_copyable_v<Flags>, "a record's set flags are plain bits");
+    std::memset(static_cast<void*>(&record.__isset), 0xFF, sizeof(Flags));
+    return record;
+}
+
+template <typename T>
+rc::Gen<T> everyFieldSet(rc::Gen<T> records)
+{
+    return rc::gen::map(std::move(records), [](T record) { return withEveryField(std::move(record)); });
+}
 
 // ---------------------------------------------------------------------------
 // One generator per wire record.

@@ -271,6 +271,38 @@ private slots:
         QCOMPARE(field->text(), QString::number(stored));
     }
 
+    // A 0 the server stored is shown as stored: the focus passing through
+    // the field (Tab in and out, Enter) leaves it reading 0, marks nothing,
+    // and Save of another change sends the 0 back.
+    void storedZeroBackupsShownAsStored_data()
+    {
+        QTest::addColumn<bool>("enter"); // false: Tab to the next field
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Enter") << true;
+    }
+
+    void storedZeroBackupsShownAsStored()
+    {
+        QFETCH(bool, enter);
+        loadChanged([](auto& data) { data.serverConfig.__set_automaticBackupMaxFiles(0); });
+        QVERIFY(m_session.showActive());
+        QVERIFY(m_window->switchToPage(veltrano::gui::ServerAdvancedBackup));
+        QLineEdit* field = numberField();
+        QCOMPARE(field->text(), QStringLiteral("0"));
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, enter ? Qt::Key_Return : Qt::Key_Tab);
+        if (!enter)
+            QTRY_VERIFY(!field->hasFocus());
+        QCOMPARE(field->text(), QStringLiteral("0"));
+        QCOMPARE(ctx()->serverConfig()->automaticBackupMaxFiles(), 0);
+        QVERIFY(!saveButton()->isEnabled());
+
+        widget<QCheckBox>("serverAdvancedKDCProxyCheckBox")->click();
+        QCOMPARE(save().automaticBackupMaxFiles, 0);
+        QCOMPARE(numberField()->text(), QStringLiteral("0"));
+    }
+
     void switchesEnableTheirParts()
     {
         auto* enabled = widget<QCheckBox>("serverAdvancedBackupEnabledCheckBox");

@@ -163,6 +163,43 @@ private slots:
         QVERIFY(ctx()->isLoggedIn());
     }
 
+    // A stored key of any length is shown whole and goes back as stored
+    // when another setting is saved; a key typed anew is taken from 32
+    // characters on.
+    void storedKeyShownWhole_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("33 characters") << QString(32, QLatin1Char('k')) + QLatin1Char('X');
+        QTest::newRow("64 characters") << QStringLiteral("0123456789abcdef").repeated(4);
+        QTest::newRow("300 characters, not ASCII") << QStringLiteral("\u00e4\U0001F600").repeated(100);
+        QTest::newRow("32 characters") << QString(32, QLatin1Char('k'));
+    }
+
+    void storedKeyShownWhole()
+    {
+        QFETCH(QString, key);
+        auto data = mainService().allData();
+        data.serverConfig.__set_cookiesha256key(key.toStdString());
+        mainService().setAllData(data);
+        m_session.window()->loadFullConfig();
+        m_session.window()->setSaveEnabled(false);
+        auto* field = widget<QLineEdit>("cookiesha256LineEdit");
+        QCOMPARE(field->text(), key);
+        QVERIFY(m_session.window()->rejectedInput().isEmpty());
+        QVERIFY(!saveButton()->isEnabled());
+
+        widget<QCheckBox>("gatewayDisabledCheckBox")->click();
+        saveButton()->click();
+        QVERIFY(ctx()->isLoggedIn());
+        QCOMPARE(QString::fromStdString(mainService().allData().serverConfig.cookiesha256key), key);
+        QCOMPARE(field->text(), key);
+
+        // Generated anew: 32 characters, and typing takes no more.
+        widget<QPushButton>("cookiesha256GeneratePushButton")->click();
+        QCOMPARE(field->text().size(), 32);
+        QCOMPARE(field->maxLength(), 32);
+    }
+
     void generatedKeyIsSaved()
     {
         widget<QPushButton>("cookiesha256GeneratePushButton")->click();
@@ -493,6 +530,64 @@ private slots:
         QVERIFY(rejected.isEmpty());
         QVERIFY(label->styleSheet().isEmpty());
         QVERIFY(box->isChecked());
+    }
+
+    // One of TLS 1.2 and 1.3 on is enough for this console, whichever it
+    // is: on a server with only that one on, TLS 1.0 and 1.1 switch either
+    // way without a refusal, and Save sends the switch with the versions
+    // shown only as stored.
+    void oneOfTls12And13IsEnough_data()
+    {
+        QTest::addColumn<bool>("stored12");
+        QTest::addColumn<bool>("stored13");
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("only 1.3 on, 1.0 switched") << false << true << "tls10CheckBox";
+        QTest::newRow("only 1.3 on, 1.1 switched") << false << true << "tls11CheckBox";
+        QTest::newRow("only 1.2 on, 1.0 switched") << true << false << "tls10CheckBox";
+        QTest::newRow("only 1.2 on, 1.1 switched") << true << false << "tls11CheckBox";
+    }
+
+    void oneOfTls12And13IsEnough()
+    {
+        QFETCH(bool, stored12);
+        QFETCH(bool, stored13);
+        QFETCH(QString, changed);
+        auto data = mainService().allData();
+        data.serverConfig.sslConfig.__set_tlsv10(false);
+        data.serverConfig.sslConfig.__set_tlsv11(true);
+        data.serverConfig.sslConfig.__set_tlsv12(stored12);
+        data.serverConfig.sslConfig.__set_tlsv13(stored13);
+        data.serverConfig.__isset.sslConfig = true;
+        mainService().setAllData(data);
+        m_session.window()->loadFullConfig();
+        m_session.window()->setSaveEnabled(false);
+        const veltrano::gui::RejectedInput& rejected = m_session.window()->rejectedInput();
+        auto* box = widget<QCheckBox>(qPrintable(changed));
+        QVERIFY(box->isEnabled());
+        QCOMPARE(widget<QCheckBox>("tls12CheckBox")->isChecked(), stored12);
+        QCOMPARE(widget<QCheckBox>("tls13CheckBox")->isChecked(), stored13);
+
+        // Off and on again, then switched for good: never refused.
+        const bool wanted = !box->isChecked();
+        for (const bool on : {wanted, !wanted, wanted}) {
+            box->setChecked(on);
+            QVERIFY2(rejected.isEmpty(), qPrintable(rejected.reasons().join(QLatin1Char('\n'))));
+            QVERIFY(widget<QLabel>("serverAdvancedSSLLabel")->styleSheet().isEmpty());
+            QCOMPARE(saveButton()->isEnabled(), on == wanted);
+        }
+
+        const int savesBefore = mainService().saveAllDataCount();
+        {
+            windowtest::ModalWatcher watcher;
+            watcher.answer(QMessageBox::Ok);
+            saveButton()->click();
+        }
+        QCOMPARE(mainService().saveAllDataCount(), savesBefore + 1);
+        const auto ssl = mainService().allData().serverConfig.sslConfig;
+        QCOMPARE(changed == QLatin1String("tls10CheckBox") ? ssl.tlsv10 : ssl.tlsv11, wanted);
+        QCOMPARE(ssl.tlsv12, stored12);
+        QCOMPARE(ssl.tlsv13, stored13);
+        QVERIFY(ctx()->isLoggedIn());
     }
 
     // A save of another setting leaves a setting the server does not report

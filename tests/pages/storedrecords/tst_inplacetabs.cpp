@@ -19,7 +19,7 @@
 
 #include "RecordGenerators.h"
 #include "JournalArguments.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 #include "RecordProperty.h"
 
 #include "authenticator/AuthenticatorStandin.h"
@@ -41,18 +41,25 @@
 #include "clientpoliciestab.h"
 #include "serverpoliciestab.h"
 #include "gateway/QPolicies.h"
+#include "security/QIPorRangeEntry.h"
+#include "security/QServerConfig.h"
+#include "webaccess/QStandardSettingsData.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -160,13 +167,14 @@ std::string modifiedAreas()
     return names;
 }
 
-// A row editor of an in-place tab: its table, and the slot of the tab that
-// edits the selected rows.
+// A row editor of an in-place tab: its list, and the slot of the tab that
+// edits the selected rows or else the Edit button that does.
 struct RowEditor {
     const char* name;
     const char* view;
     const char* slot;
     int maxRows; // rows selected at once (the resources' multi-edit takes several)
+    const char* button = nullptr;
 };
 
 const RowEditor kRowEditors[] = {
@@ -182,8 +190,25 @@ const RowEditor kRowEditors[] = {
     {"group", "groupsView", "qvumStartEditGroup", 1},
     {"wake-on-LAN entry", "serverWOLEntriesTableView", "editWOLEntry", 1},
     {"resource", "resourceView", "rdwaStartEditResource", 3},
+    {"terminal server", "terminalServerView", nullptr, 1, "TerminalServerEditButton"},
+    {"gateway server", "gatewayServerView", nullptr, 1, "GatewayServerEditButton"},
+    {"administrator range", "adminIpRangeList", nullptr, 1, "adminIpRangeEdit"},
     // The workstation-agent editor's OK first tests the agent on the server;
     // its untouched OK has a property of its own (tests/pages/webaccess).
+};
+
+// A row editor inside a list dialog that a page's button opens: the
+// dialog's list and Edit button.
+struct ListDialogEditor {
+    const char* name;
+    const char* open;
+    const char* view;
+    const char* edit;
+};
+
+const ListDialogEditor kListDialogEditors[] = {
+    {"wake-on-LAN proxy", "serverWOLProxiesPushButton", "rdgwWOLProxiesTableView", "rdgwWOLProxiesFrameEditButton"},
+    {"standard value", "StandardSettingsButton", "stdValueView", "StdValueEditButton"},
 };
 
 // The object above `widget` that has `slot`.
@@ -198,7 +223,7 @@ QObject* slotOwner(QWidget* widget, const char* slot)
 }
 
 // Selects the given rows of a view (view rows, as shown).
-void selectRows(QTableView* view, const std::vector<int>& rows)
+void selectRows(QAbstractItemView* view, const std::vector<int>& rows)
 {
     QItemSelectionModel* selection = view->selectionModel();
     selection->clearSelection();
@@ -285,6 +310,112 @@ std::string okUntouched(const std::function<void()>& invoke)
     return finding;
 }
 
+// Clicks `open` and, in the list dialog it opens, the Edit button on row
+// `pick` (modulo the rows) of the list `view`; presses OK untouched on the
+// editor that opens, then OK on the list dialog, or Cancel where the list
+// takes over nothing unchanged (its OK off). A list without rows is closed
+// so at once. Any message box is a finding. Empty when all went so, else
+// what went wrong.
+std::string okUntouchedInList(QAbstractButton* open, const char* viewName, const char* editName, int pick)
+{
+    std::string finding;
+    enum Stage { OpenEditor, EditorOpen, EditorClosed, ListClosing, Done };
+    Stage stage = OpenEditor;
+    QPointer<QDialog> list;
+    QPointer<QDialog> editor;
+    QElapsedTimer since;
+    // Pressed from the event loop, not from the timer's own call.
+    const auto press = [](QAbstractButton* button) {
+        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+    };
+    const auto closeList = [&](QDialog* dialog) {
+        QAbstractButton* ok = okOf(dialog);
+        if (ok && ok->isEnabled()) {
+            stage = ListClosing;
+            since.start();
+            press(ok);
+            return;
+        }
+        dialog->reject();
+        stage = Done;
+    };
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&]() {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || stage == Done)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            finding += "a message box: " + box->text().toStdString() + "; ";
+            box->reject();
+            return;
+        }
+        switch (stage) {
+        case OpenEditor: {
+            list = modal;
+            auto* view = modal->findChild<QAbstractItemView*>(QLatin1String(viewName));
+            const int rows = view && view->model() ? view->model()->rowCount() : 0;
+            if (rows == 0) {
+                closeList(modal);
+                return;
+            }
+            selectRows(view, {pick % rows});
+            auto* edit = modal->findChild<QAbstractButton*>(QLatin1String(editName));
+            if (!edit || !edit->isEnabled()) {
+                finding += "Edit is off on a selected row; ";
+                modal->reject();
+                stage = Done;
+                return;
+            }
+            stage = EditorOpen;
+            press(edit);
+            return;
+        }
+        case EditorOpen: {
+            if (modal == list)
+                return;
+            editor = modal;
+            QAbstractButton* ok = okOf(modal);
+            if (!ok || !ok->isEnabled()) {
+                finding += ok ? "OK is off: " + ok->toolTip().toStdString() + "; " : std::string("no OK; ");
+                modal->reject();
+                stage = EditorClosed;
+                return;
+            }
+            stage = EditorClosed;
+            since.start();
+            press(ok);
+            return;
+        }
+        case EditorClosed: {
+            if (modal == editor) {
+                if (since.elapsed() > 1500) {
+                    finding += "OK did not close the editor; ";
+                    modal->reject();
+                }
+                return;
+            }
+            closeList(modal);
+            return;
+        }
+        case ListClosing:
+            if (modal == list && since.elapsed() > 1500) {
+                finding += "OK did not close the list; ";
+                modal->reject();
+                stage = Done;
+            }
+            return;
+        case Done:
+            return;
+        }
+    });
+    watch.start(10);
+    open->click();
+    watch.stop();
+    if (stage == OpenEditor && finding.empty())
+        finding = "no list opened";
+    return finding;
+}
+
 // A number from 0 to n - 1, the whole range from the first case on (the
 // library's own ranges grow with the case count).
 rc::Gen<int> anyBelow(int n)
@@ -322,6 +453,75 @@ QString expectedDevices(std::int16_t redirection, std::int16_t options)
     if (redirection == 1)
         return QStringLiteral("None (device redirection is allowed for all client devices)");
     return QStringLiteral("All (device redirection is not allowed for any client devices)");
+}
+
+// Whether the administrator can switch `widget` (a check box or a
+// checkable group) now: enabled, and not hidden by its page (a tab page
+// only waits for its turn).
+bool switchable(QWidget* widget)
+{
+    auto* group = qobject_cast<QGroupBox*>(widget);
+    if (!widget->isEnabled() || (group && !group->isCheckable()))
+        return false;
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
+bool switchedOn(QWidget* widget)
+{
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        return group->isChecked();
+    return static_cast<QAbstractButton*>(widget)->isChecked();
+}
+
+// Switches it as a click does.
+void flip(QWidget* widget)
+{
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        group->setChecked(!group->isChecked());
+    else
+        static_cast<QAbstractButton*>(widget)->click();
+}
+
+// One change the administrator can make on a page, and what it makes of the
+// record the area's Save sends.
+template <typename Wire>
+struct PageChange {
+    std::string what;
+    std::function<void(Wire&)> make;
+    bool restart = false;
+};
+
+// The switch `name` as a change of the field `set` writes with its new state.
+template <typename Wire>
+void addSwitch(std::vector<PageChange<Wire>>& changes, QWidget* widget, const char* name,
+               std::function<void(Wire&, bool)> set, bool restart = false)
+{
+    if (!switchable(widget))
+        return;
+    changes.push_back({name,
+                       [widget, set](Wire& expected) {
+                           const bool on = !switchedOn(widget);
+                           flip(widget);
+                           set(expected, on);
+                       },
+                       restart});
+}
+
+// The field `name` typed anew, when it takes input.
+template <typename Wire>
+void addTyped(std::vector<PageChange<Wire>>& changes, QLineEdit* field, const char* name, const QString& typed,
+              std::function<void(Wire&, const QString&)> set)
+{
+    if (!field->isEnabled() || field->text() == typed)
+        return;
+    changes.push_back({name, [field, typed, set](Wire& expected) {
+                           field->setText(typed);
+                           set(expected, typed);
+                       }});
 }
 
 } // namespace
@@ -365,10 +565,14 @@ private:
     }
 
     // Presses Save and gives the journal's calls of "service:method" it made.
-    std::vector<quorvane::standin::JournalEntry> saveAndTake(const std::string& serviceMethod)
+    // With `restart`, the question before a change that restarts the
+    // server is answered OK.
+    std::vector<quorvane::standin::JournalEntry> saveAndTake(const std::string& serviceMethod, bool restart = false)
     {
         server().journal().clear();
         windowtest::ModalWatcher watcher;
+        if (restart)
+            watcher.answer(QMessageBox::Ok);
         RC_ASSERT(saveButton()->isEnabled());
         static_cast<QPushButton*>(saveButton())->click();
         RC_ASSERT(ctx()->isLoggedIn());
@@ -389,6 +593,224 @@ private:
         }
         qFatal("no client policies tab");
         return nullptr;
+    }
+
+    template <typename T>
+    T* pageWidget(const char* name)
+    {
+        return m_session.widget<T>(name);
+    }
+
+    // One switch or field of the server page's tabs changed: Save sends the
+    // server area with that change only, its Wake-on-LAN lists as stored.
+    void serverPageChange(const StoredConfiguration& stored)
+    {
+        using veltrano::thrift::ServerConfig;
+        std::vector<PageChange<ServerConfig>> changes;
+        const auto add = [&](const char* name, std::function<void(ServerConfig&, bool)> set, bool restart = false) {
+            addSwitch<ServerConfig>(changes, pageWidget<QWidget>(name), name, std::move(set), restart);
+        };
+        add("gatewayDisabledCheckBox", [](ServerConfig& e, bool on) { e.__set_gatewayDisabled(on); });
+        add("webAccessDisabledCheckBox", [](ServerConfig& e, bool on) { e.__set_webAccessDisabled(on); });
+        add("rdwebclientDisabledCheckBox", [](ServerConfig& e, bool on) { e.__set_rdwebClientDisabled(on); });
+        add("tls10CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv10(on); }, true);
+        add("tls11CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv11(on); }, true);
+        add("m_serverLoggingNetworkGroupBox",
+            [](ServerConfig& e, bool on) { e.__set_networkEventsLogEnabled(on); });
+        add("m_serverLoggingNetworkSuccessCheckBox", [](ServerConfig& e, bool on) {
+            e.__set_networkEventsMask(on ? e.networkEventsMask | 1 : e.networkEventsMask & ~1);
+        });
+        add("m_serverLoggingNetworkErrorsCheckBox", [](ServerConfig& e, bool on) {
+            e.__set_networkEventsMask(on ? e.networkEventsMask | 2 : e.networkEventsMask & ~2);
+        });
+        add("serverAdvancedKDCProxyCheckBox", [](ServerConfig& e, bool on) { e.__set_kdcProxyEnabled(on); });
+        add("serverWOLEnableCheckBox", [](ServerConfig& e, bool on) { e.__set_wolEnabled(on); });
+        add("serverAdvancedBackupEnabledCheckBox", [](ServerConfig& e, bool on) { e.__set_backupEnabled(on); });
+        add("serverAdvancedBackupEnableAutomaticCheckBox",
+            [](ServerConfig& e, bool on) { e.__set_automaticBackupEnabed(on); });
+        add("serverAdvancedWebAppLogonCustomCheckBox",
+            [](ServerConfig& e, bool on) { e.__set_webLogonCustomApp(on); });
+        addTyped<ServerConfig>(changes, pageWidget<QLineEdit>("cookiesha256LineEdit"), "cookiesha256LineEdit",
+                               QStringLiteral("0123456789abcdefABCDEF0123456789"),
+                               [](ServerConfig& e, const QString& t) { e.__set_cookiesha256key(t.toStdString()); });
+        addTyped<ServerConfig>(changes, pageWidget<QLineEdit>("serverAdvancedBackupAutomaticNumberLineEdit"),
+                               "serverAdvancedBackupAutomaticNumberLineEdit",
+                               stored.server.serverConfig.automaticBackupMaxFiles == 5 ? QStringLiteral("6")
+                                                                                         : QStringLiteral("5"),
+                               [](ServerConfig& e, const QString& t) { e.__set_automaticBackupMaxFiles(t.toInt()); });
+        addTyped<ServerConfig>(changes, pageWidget<QLineEdit>("serverAdvancedWebAppLogonCustomLineEdit"),
+                               "serverAdvancedWebAppLogonCustomLineEdit", QStringLiteral("/edited-app"),
+                               [](ServerConfig& e, const QString& t) {
+                                   e.__set_webLogonCustomAppPath(t.toStdString());
+                               });
+        RC_ASSERT(!changes.empty());
+        const PageChange<ServerConfig>& change = changes[std::size_t(*anyBelow(int(changes.size())))];
+        RC_TAG("server page: " + change.what);
+        ServerConfig expected = normalised(stored.server.serverConfig);
+        change.make(expected);
+        const auto calls = saveAndTake("qv:saveAllData", change.restart);
+        RC_ASSERT(calls.size() == 1u);
+        const auto sent = sentArguments<veltrano::thrift::QuorvaneService_saveAllData_args>(calls.back()).data;
+        expectSent("wake-on-LAN entries after " + change.what, normalisedList(stored.server.wolEntries),
+                   sent.wolEntries);
+        expectSent("wake-on-LAN proxies after " + change.what, normalisedList(stored.server.wolProxies),
+                   sent.wolProxies);
+        expected.__set_lastUpdated(0);
+        expectSent("server settings after " + change.what, expected, sent.serverConfig);
+    }
+
+    // One switch or field of the two-factor or NPS tab changed: Save sends
+    // that change only, the users and pauses as stored.
+    void twoFactorPageChange(const StoredConfiguration& stored)
+    {
+        using rdauthenticator::ServerConfig;
+        std::vector<PageChange<ServerConfig>> changes;
+        const auto add = [&](const char* name, std::function<void(ServerConfig&, bool)> set) {
+            addSwitch<ServerConfig>(changes, pageWidget<QWidget>(name), name, std::move(set));
+        };
+        add("serverAuthenticatorEnabledGroupBox", [](ServerConfig& e, bool on) { e.__set_enabled(on); });
+        add("serverAuthenticatorAutoRegistrationCheckBox",
+            [](ServerConfig& e, bool on) { e.__set_autoRegistration(on); });
+        add("serverAuthenticatorRDGatewayEnabledCheckBox",
+            [](ServerConfig& e, bool on) { e.__set_enableRDGateway(on); });
+        add("serverAuthenticatorRDWebClientConnectionEnabledCheckBox",
+            [](ServerConfig& e, bool on) { e.__set_enableRDWebClientConnection(on); });
+        add("serverAuthenticatorRDLogonWebSiteEnabledCheckBox",
+            [](ServerConfig& e, bool on) { e.__set_enableLogon(on); });
+        add("serverAuthenticatorForced2FACheckBox", [](ServerConfig& e, bool on) { e.__set_forced2FA(on); });
+        add("authenticatorCustomCheckBox", [](ServerConfig& e, bool on) { e.__set_customApp(on); });
+        add("npsEnabledGroupBox", [](ServerConfig& e, bool on) { e.__set_npsEnabled(on); });
+        add("npsRDGatewayEnabledCheckBox", [](ServerConfig& e, bool on) { e.__set_npsEnableRDGateway(on); });
+        add("npsRDWebClientConnectionEnabledCheckBox",
+            [](ServerConfig& e, bool on) { e.__set_npsEnableRDWebClientConnection(on); });
+        add("npsRDLogonEnabledCheckBox", [](ServerConfig& e, bool on) { e.__set_npsEnableLogon(on); });
+        addTyped<ServerConfig>(changes, pageWidget<QLineEdit>("npsTimeoutEdit"), "npsTimeoutEdit",
+                               stored.twoFactor.serverconfig.npsTimeout == 45 ? QStringLiteral("46")
+                                                                              : QStringLiteral("45"),
+                               [](ServerConfig& e, const QString& t) { e.__set_npsTimeout(int16_t(t.toInt())); });
+        RC_PRE(!changes.empty());
+        const PageChange<ServerConfig>& change = changes[std::size_t(*anyBelow(int(changes.size())))];
+        RC_TAG("two-factor page: " + change.what);
+        // Pauses that ran out are no longer handed out.
+        const std::int64_t now = server().context().now();
+        std::vector<rdauthenticator::TemporaryDisabled2FAForUser> served;
+        for (const auto& pause : stored.twoFactor.temporaryDisabled2FAForUsers) {
+            if (pause.disabledUntil > now)
+                served.push_back(pause);
+        }
+        ServerConfig expected = normalised(stored.twoFactor.serverconfig);
+        change.make(expected);
+        const auto calls = saveAndTake("aca:saveAllData");
+        RC_ASSERT(calls.size() == 1u);
+        const auto sent =
+            sentArguments<rdauthenticator::QuorvaneAuthenticatorAdminService_saveAllData_args>(calls.back()).data;
+        expectSent("two-factor users after " + change.what, normalisedList(stored.twoFactor.authenticators),
+                   sent.authenticators);
+        expectSent("paused two-factor users after " + change.what, normalisedList(served),
+                   sent.temporaryDisabled2FAForUsers);
+        expected.__set_lastUpdated(0);
+        expectSent("two-factor settings after " + change.what, expected, sent.serverconfig);
+    }
+
+    // One deny-list entry deleted: Save sends it marked deleted, the rest of
+    // the security settings as stored.
+    void denyListEntryDeleted(const StoredConfiguration& stored)
+    {
+        auto* view = pageWidget<QTableView>("bastorinDenyListList");
+        const int rows = view->model() ? view->model()->rowCount() : 0;
+        if (rows == 0 || !view->isEnabled()) {
+            expectNothingChanged("an empty deny list");
+            return;
+        }
+        RC_TAG("deny-list entry deleted");
+        view->sortByColumn(*anyBelow(view->model()->columnCount()),
+                           *rc::gen::element(Qt::AscendingOrder, Qt::DescendingOrder));
+        selectRows(view, {*anyBelow(rows)});
+        // The page lists the entries sorted: the one deleted is found by
+        // its object, with the marker it had.
+        const auto listed = ctx()->rdsecServerConfig()->denyList();
+        std::vector<qint64> markers;
+        for (const auto& entry : listed)
+            markers.push_back(entry->lastUpdated());
+        auto* remove = pageWidget<QAbstractButton>("bastorinDenyListRemove");
+        RC_ASSERT(remove->isEnabled());
+        remove->click();
+        security::IpOrRangeEntry deleted;
+        int count = 0;
+        for (int i = 0; i < listed.size(); ++i) {
+            if (listed.at(i)->lastUpdated() == -1 && markers[std::size_t(i)] != -1) {
+                deleted = veltrano::data::security::QIPorRangeEntry::toThrift(listed.at(i));
+                deleted.__set_lastUpdated(markers[std::size_t(i)]);
+                ++count;
+            }
+        }
+        RC_ASSERT(count == 1);
+        const auto calls = saveAndTake("sec:saveAllData");
+        RC_ASSERT(calls.size() == 1u);
+        const auto sent =
+            sentArguments<security::RDSecurityAdminService_saveAllData_args>(calls.back()).config.serverconfig;
+        // Marked deleted in its stored place (any place of an entry stored
+        // more than once); the rest as stored.
+        security::ServerConfig expected = normalised(stored.security);
+        expected.__set_lastUpdated(0);
+        for (std::size_t i = 0; i < expected.denyList.size(); ++i) {
+            if (!(expected.denyList[i] == deleted))
+                continue;
+            security::ServerConfig marked = expected;
+            marked.denyList[i].__set_lastUpdated(-1);
+            if (marked == sent)
+                return;
+        }
+        security::ServerConfig marked = expected;
+        for (auto& entry : marked.denyList) {
+            if (entry == deleted) {
+                entry.__set_lastUpdated(-1);
+                break;
+            }
+        }
+        expectSent("security settings after a deny-list entry deleted", marked, sent);
+        RC_FAIL("the deleted deny-list entry was not stored as such");
+    }
+
+    // One standard value deleted in the standard-settings list: Save sends
+    // it marked deleted, the rest of the web-access area as stored.
+    void standardValueDeleted(const StoredConfiguration& stored)
+    {
+        RC_PRE(!stored.webAccess.stdValues.empty());
+        RC_TAG("standard value deleted");
+        const int pick = *anyBelow(1000);
+        bool seen = false;
+        windowtest::whenModal<QDialog>(
+            [pick](QDialog* list) {
+                auto* view = list->findChild<QTableView*>(QStringLiteral("stdValueView"));
+                selectRows(view, {pick % view->model()->rowCount()});
+                list->findChild<QAbstractButton*>(QStringLiteral("StdValueDeleteButton"))->click();
+                list->findChild<QAbstractButton*>(QStringLiteral("saveButton"))->click();
+            },
+            &seen);
+        pageWidget<QAbstractButton>("StandardSettingsButton")->click();
+        RC_ASSERT(seen);
+        std::vector<rdwebaccess::StdSettings> expected = normalisedList(stored.webAccess.stdValues);
+        const auto listed = ctx()->rdwaStandardSettings();
+        RC_ASSERT(std::size_t(listed.size()) == expected.size());
+        int deleted = 0;
+        for (int i = 0; i < listed.size(); ++i) {
+            if (listed.at(i)->lastUpdated() == -1) {
+                expected[std::size_t(i)].__set_lastUpdated(-1);
+                ++deleted;
+            }
+        }
+        RC_ASSERT(deleted == 1);
+        const auto calls = saveAndTake("waa:saveAllData");
+        RC_ASSERT(calls.size() == 1u);
+        const auto sent = sentArguments<rdwebaccess::RDWebAccessAdminService_saveAllData_args>(calls.back()).data;
+        expectSent("standard settings after one deleted", expected, sent.stdValues);
+        expectSent("resources", normalisedList(stored.webAccess.resources), sent.resources);
+        expectSent("terminal servers", normalisedList(stored.webAccess.terminalServers), sent.terminalServers);
+        expectSent("gateway servers", normalisedList(stored.webAccess.gatewayServers), sent.gatewayServers);
+        expectSent("workstation agents", normalisedList(stored.webAccess.workstationAgents), sent.workstationAgents);
+        expectSent("web-access allow list", normalised(stored.webAccess.allowList), sent.allowList);
+        expectSent("web-access settings", normalised(stored.webAccess.config), sent.config);
     }
 
 private slots:
@@ -419,18 +841,30 @@ private slots:
             // Every editor in turn, on rows picked in its view sorted by any
             // column.
             for (const RowEditor& editor : kRowEditors) {
-                auto* view = m_session.widget<QTableView>(editor.view);
+                auto* view = m_session.widget<QAbstractItemView>(editor.view);
                 const int rows = view->model() ? view->model()->rowCount() : 0;
-                if (rows == 0)
+                if (rows == 0 || !view->isEnabled())
                     continue;
                 RC_TAG(editor.name);
                 const int count = *anyBelow(std::min(editor.maxRows, rows)) + 1;
                 auto picked = *rc::gen::container<std::vector<int>>(std::size_t(count), anyBelow(rows));
                 std::sort(picked.begin(), picked.end());
                 picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
-                view->sortByColumn(*anyBelow(view->model()->columnCount()),
-                                   *rc::gen::element(Qt::AscendingOrder, Qt::DescendingOrder));
+                if (auto* table = qobject_cast<QTableView*>(view)) {
+                    table->sortByColumn(*anyBelow(view->model()->columnCount()),
+                                        *rc::gen::element(Qt::AscendingOrder, Qt::DescendingOrder));
+                }
                 selectRows(view, picked);
+                if (editor.button) {
+                    auto* button = m_session.widget<QAbstractButton>(editor.button);
+                    if (!button->isEnabled())
+                        RC_FAIL(std::string(editor.name) + ": Edit is off on a selected row");
+                    const std::string finding = okUntouched([button] { button->click(); });
+                    if (!finding.empty())
+                        RC_FAIL(std::string(editor.name) + " editor: " + finding);
+                    expectNothingChanged(std::string(editor.name) + " editor closed with OK untouched");
+                    continue;
+                }
                 QObject* owner = slotOwner(view, editor.slot);
                 RC_ASSERT(owner != nullptr);
                 // The server-policy editor writes the "3389 only" choice as
@@ -461,6 +895,19 @@ private slots:
                     m_session.window()->updateSaveEnabled();
                 }
                 expectNothingChanged(std::string(editor.name) + " editor closed with OK untouched");
+            }
+
+            // The editors inside the list dialogs: one row's editor closed
+            // with OK untouched, then the list with OK.
+            for (const ListDialogEditor& editor : kListDialogEditors) {
+                auto* open = m_session.widget<QAbstractButton>(editor.open);
+                if (!open->isEnabled())
+                    continue;
+                RC_TAG(editor.name);
+                const std::string finding = okUntouchedInList(open, editor.view, editor.edit, *anyBelow(1000));
+                if (!finding.empty())
+                    RC_FAIL(std::string(editor.name) + " editor: " + finding);
+                expectNothingChanged(std::string(editor.name) + " editor and its list closed with OK untouched");
             }
 
             // An address listed already, added again with the services it
@@ -517,7 +964,7 @@ private slots:
         QVERIFY(quorvane::testsupport::check("in-place tabs: Save sends the untouched as stored", [this] {
             const StoredConfiguration stored = generatedConfiguration();
             load(stored);
-            const int area = *anyBelow(5);
+            const int area = *anyBelow(9);
             // A number the field takes that differs from the stored one.
             const auto another = [](qint64 storedValue, int a, int b) { return storedValue == a ? b : a; };
             switch (area) {
@@ -617,6 +1064,18 @@ private slots:
                 expectSent("two-factor settings", expected, sent.serverconfig);
                 break;
             }
+            case 5:
+                serverPageChange(stored);
+                break;
+            case 6:
+                twoFactorPageChange(stored);
+                break;
+            case 7:
+                denyListEntryDeleted(stored);
+                break;
+            default:
+                standardValueDeleted(stored);
+                break;
             }
         }));
     }

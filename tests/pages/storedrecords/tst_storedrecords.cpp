@@ -16,6 +16,7 @@
 #include "countryselectdialog.h"
 #include "customintegrationtokendialog.h"
 #include "gatewayservereditdialog.h"
+#include "iconselectordialog.h"
 #include "ipaddressdialog.h"
 #include "iporrangedialog.h"
 #include "listeditdialog.h"
@@ -52,6 +53,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -1012,6 +1014,184 @@ Property groupProperty()
     };
 }
 
+// ACME providers as a server may store them, with a selected id listed or
+// not: the provider dialog closed with OK untouched keeps every provider and
+// the selection.
+Property acmeProviderProperty()
+{
+    return [] {
+        return quorvane::testsupport::check("ACME provider", [] {
+            const auto security = *gen::securityServerConfig(gen::Marker::Stored);
+            const QList<QACMEProviderPtr> stored = QACMEProvider::fromThriftList(security.acmeProviders);
+            const int selectedId = security.selectedAcmeProvider;
+            QList<QACMEProviderPtr> edited = deepCopy(stored);
+            int selected = selectedId;
+            Outcome outcome;
+            {
+                veltrano::gui::security::ACMEProviderDialog dialog(&edited, &selected);
+                outcome = pressOk(dialog, "AcmeProviderSelectButtonFrameExitButton");
+            }
+            // Without the chosen provider in the list (none listed, or an id
+            // no provider has) there is nothing to keep: OK stays off and
+            // says why until the administrator picks one. (A refused dialog
+            // is left with Cancel, and its caller takes over nothing.)
+            const bool listed = std::any_of(stored.begin(), stored.end(), [selectedId](const QACMEProviderPtr& p) {
+                return int(p->id()) == selectedId;
+            });
+            RC_TAG(listed ? "chosen provider listed" : "chosen provider not listed");
+            if (!listed) {
+                RC_ASSERT(!outcome.okEnabled && !outcome.reason.isEmpty());
+                return;
+            }
+            // What the dialog refuses of a provider as stored, as the
+            // administrator must fill it in before OK (the server offers a
+            // provider that asks for an external account binding without
+            // one): OK stays off and says why. The
+            // provider of the administrator's own needs its directory, and
+            // both binding fields or neither; its binding is the one its
+            // fields make, the one normal form an untouched OK may write.
+            QACMEProviderPtr chosen;
+            int chosenAt = -1;
+            for (int i = 0; i < stored.size(); ++i) {
+                if (int(stored.at(i)->id()) == selectedId) {
+                    chosen = stored.at(i);
+                    chosenAt = i;
+                }
+            }
+            const bool custom = int(chosen->id()) == veltrano::gui::security::ACMEProviderDialog::CustomProviderId;
+            const bool noKey = chosen->externalAccountBindingKeyIdentifier().isEmpty();
+            const bool noHmac = chosen->externalAccountBindingHMAC().isEmpty();
+            const bool refused = custom ? chosen->direcotryUrl().isEmpty() || noKey != noHmac
+                                        : chosen->externalAccountBinding() && (noKey || noHmac);
+            if (refused) {
+                RC_TAG("provider to be filled in");
+                RC_ASSERT(!outcome.okEnabled && !outcome.reason.isEmpty());
+                return;
+            }
+            QList<QACMEProviderPtr> written = deepCopy(stored);
+            if (custom)
+                written[chosenAt]->setExternalAccountBinding(!noKey);
+            outcome.same = sameProviders(edited, written) && selected == selectedId;
+            std::string where;
+            if (selected != selectedId)
+                where = "selectedAcmeProvider: stored " + std::to_string(selectedId) + " | sent " + std::to_string(selected);
+            for (int i = 0; where.empty() && i < std::min(written.size(), edited.size()); ++i)
+                where = firstDifference(QACMEProvider::toThrift(written.at(i)), QACMEProvider::toThrift(edited.at(i)));
+            const std::string problem = fault(outcome, where);
+            if (!problem.empty())
+                RC_FAIL(problem);
+        });
+    };
+}
+
+// The allowed countries as a server may store them: the country selection
+// closed with OK untouched gives back the text as stored.
+Property countriesProperty()
+{
+    return [] {
+        return quorvane::testsupport::check("country selection", [] {
+            const QString codes = QString::fromStdString((*gen::securityServerConfig(gen::Marker::Stored)).geoipAllowedIsos);
+            veltrano::gui::security::CountrySelect dialog(codes);
+            Outcome outcome = pressOk(dialog);
+            outcome.same = dialog.selectedCountries() == codes;
+            const std::string problem = fault(outcome, "geoipAllowedIsos: stored \"" + codes.toStdString() + "\" | sent \""
+                                                           + dialog.selectedCountries().toStdString() + "\"");
+            if (!problem.empty())
+                RC_FAIL(problem);
+        });
+    };
+}
+
+// A list of texts as a server may store it (ACME contacts and host names,
+// web-client origins), in the list dialog of its kind closed with OK
+// untouched: every entry as stored, in order, duplicates included.
+Property stringListProperty(const char* name, quint8 mode, std::function<std::vector<std::string>()> lists)
+{
+    return [=] {
+        return quorvane::testsupport::check(name, [=] {
+            QStringList stored;
+            for (const std::string& entry : lists())
+                stored << QString::fromStdString(entry);
+            QStringList edited = stored;
+            Outcome outcome;
+            {
+                ListEditDialog dialog(&edited, mode, 0);
+                outcome = pressOk(dialog, "ButtonFrameSaveButton");
+            }
+            outcome.same = edited == stored;
+            const std::string problem = fault(outcome, "stored \"" + stored.join(QLatin1Char(',')).toStdString()
+                                                           + "\" | sent \"" + edited.join(QLatin1Char(',')).toStdString()
+                                                           + "\"");
+            if (!problem.empty())
+                RC_FAIL(problem);
+        });
+    };
+}
+
+// Icon files as an administrator may pick them: the selector takes every
+// picture the console decodes (large ones up to its limit included) and
+// none beyond that limit, and hands back the chosen file's bytes exactly.
+Property iconSelectorProperty()
+{
+    return [] {
+        return quorvane::testsupport::check("icon selector", [] {
+            enum Kind { Decodable, Large, Oversized, Any };
+            const auto files = *rc::gen::container<std::vector<std::pair<int, std::string>>>(
+                std::size_t(*rc::gen::inRange(1, 4)),
+                rc::gen::oneOf(rc::gen::pair(rc::gen::just(int(Decodable)), gen::decodableIcon()),
+                               rc::gen::pair(rc::gen::just(int(Large)), gen::largeIcon()),
+                               rc::gen::pair(rc::gen::just(int(Oversized)), gen::oversizedIcon()),
+                               rc::gen::pair(rc::gen::just(int(Any)), gen::iconData())));
+            veltrano::gui::rdwebaccess::IconSelectorDialog dialog;
+            std::vector<std::string> taken;
+            for (const auto& [kind, bytes] : files) {
+                const bool added = dialog.addIcon(QByteArray::fromStdString(bytes));
+                if ((kind == Decodable || kind == Large) && !added)
+                    RC_FAIL("a picture the console decodes was not taken (" + std::to_string(bytes.size()) + " bytes)");
+                if (kind == Oversized && added)
+                    RC_FAIL("a picture beyond the limits was taken");
+                if (added)
+                    taken.push_back(bytes);
+            }
+            auto* list = dialog.findChild<QListWidget*>(QStringLiteral("iconListWidget"));
+            RC_ASSERT(list->count() == int(taken.size()));
+            if (taken.empty())
+                return;
+            const int chosen = *rc::gen::inRange(0, int(taken.size()));
+            list->setCurrentRow(chosen);
+            const Outcome outcome = pressOk(dialog, "saveButton");
+            const std::string problem = fault(Outcome{outcome.okFound, outcome.okEnabled, outcome.accepted, true,
+                                                      outcome.boxes, outcome.reason},
+                                              std::string());
+            if (!problem.empty())
+                RC_FAIL(problem);
+            if (dialog.iconData() != taken[std::size_t(chosen)])
+                RC_FAIL("the chosen file's bytes came back changed: " + std::to_string(taken[std::size_t(chosen)].size())
+                        + " bytes chosen, " + std::to_string(dialog.iconData().size()) + " given");
+        });
+    };
+}
+
+// An address of the administrator ranges, the policies' client addresses
+// or the tokens' ranges as a server may store it, in the address dialog
+// closed with OK untouched: the text as stored.
+Property addressProperty()
+{
+    return [] {
+        return quorvane::testsupport::check("address", [] {
+            const QString stored = QString::fromStdString(*gen::address());
+            IpAddress dialog;
+            dialog.setAddress(stored);
+            Outcome outcome = pressOk(dialog);
+            outcome.same = dialog.address() == stored;
+            const std::string problem = fault(outcome, "stored \"" + stored.toStdString() + "\" | sent \""
+                                                           + dialog.address().toStdString() + "\"");
+            if (!problem.empty())
+                RC_FAIL(problem);
+        });
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
@@ -1127,6 +1307,8 @@ private slots:
         QTest::newRow("address, host bits set") << ipAddressCase(QStringLiteral("10.1.2.3/8"));
         QTest::newRow("address, v6 not in normal form") << ipAddressCase(QStringLiteral("FD00:0::5/128"));
         QTest::newRow("address, dash range") << ipAddressCase(QStringLiteral("10.0.0.1-10.0.0.20"));
+        QTest::newRow("address, empty") << ipAddressCase(QString());
+        QTest::newRow("address, control characters") << ipAddressCase(QStringLiteral("10.0.0.1\x1b[0m\n"));
 
         QTest::newRow("server address, NetBIOS name") << serverAddressCase(QStringLiteral("RDSH 01"));
         QTest::newRow("server address, blanks around") << serverAddressCase(QStringLiteral(" rdsh01.example "));
@@ -1213,6 +1395,19 @@ private slots:
         QTest::newRow("user database domain") << domainProperty();
         QTest::newRow("token") << onGenerated<ui::webclient::CustomIntegrationTokenDialog, QCustomIntegrationToken>(
             "token", gen::customIntegrationToken(gen::Marker::Stored));
+        QTest::newRow("ACME provider") << acmeProviderProperty();
+        QTest::newRow("country selection") << countriesProperty();
+        QTest::newRow("ACME contacts") << stringListProperty("ACME contacts", ListEditDialog::EmailMode, [] {
+            return (*gen::securityServerConfig(gen::Marker::Stored)).acmeContactEmails;
+        });
+        QTest::newRow("ACME host names") << stringListProperty("ACME host names", ListEditDialog::HostMode, [] {
+            return (*gen::securityServerConfig(gen::Marker::Stored)).acmeHosts;
+        });
+        QTest::newRow("web-client origins") << stringListProperty("web-client origins", ListEditDialog::OriginMode, [] {
+            return (*gen::webClientServerConfig()).extraCORSOrigins;
+        });
+        QTest::newRow("icon selector") << iconSelectorProperty();
+        QTest::newRow("address") << addressProperty();
     }
 
     // Property: every editor dialog, on generated stored records, closed

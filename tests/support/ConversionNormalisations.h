@@ -4,30 +4,38 @@
 // (fromThrift, then toThrift), one table per record type, each entry with the
 // field and the reason. Nothing else may change between what the server
 // stored and what a save sends back: the conversion property
-// (tests/data/tst_conversionproperty.cpp) and the save property
-// (tests/appcontext/tst_saveproperty.cpp) both hold the console to it.
-
-#include "authenticator_types.h"
-#include "common_types.h"
-#include "gateway_types.h"
-#include "main_types.h"
-#include "security_types.h"
-#include "webaccess_types.h"
-#include "webclient_types.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <functional>
-#include <vector>
+// (tests/data/tst_conversionproperty.cpp), the save property
+// (tests/appcontext/tst_saveproperty.cpp) and the in-place tabs property
+// (tests/pages/storedrecords/tst_inplacetabs.cpp) hold the console to it.
+//
+// An entry can hide a loss from all of them, so each says of what kind it
+// is, and the conversion property checks that it is no more than that:
+// - LeftOutGoesWithDefault: a field the server left out is sent with the
+//   class default. Applied to a record that has every field, it must change
+//   nothing.
+// - ServerSide: anything else (a field never sent back, one the server
+//   fills itself). The entry names the row that shows how the server takes
+//   it, "<file> <function>", whose text names the entry's fields.
 
 namespace quorvane::testsupport {
+
+enum class NormalisationKind {
+    LeftOutGoesWithDefault,
+    ServerSide,
+};
 
 template <typename Wire>
 struct Normalisation {
     const char* field;
     const char* reason;
+    NormalisationKind kind;
+    // For ServerSide: the row that shows the server's side; else null.
+    const char* shownBy;
     std::function<void(Wire&)> apply;
 };
+
+constexpr NormalisationKind kLeftOut = NormalisationKind::LeftOutGoesWithDefault;
+constexpr NormalisationKind kServerSide = NormalisationKind::ServerSide;
 
 template <typename Wire>
 using NormalisationTable = std::vector<Normalisation<Wire>>;
@@ -45,8 +53,8 @@ inline const NormalisationTable<veltrano::thrift::rdgateway::RDGatewayServerConf
 {
     static const NormalisationTable<veltrano::thrift::rdgateway::RDGatewayServerConfig> table{
         {"windowsEventLogSupported", "field 12 is not read: the server supports the event log when it sends field 13",
-         [](auto& r) { r.__set_windowsEventLogSupported(r.__isset.windowsEventLog); }},
-        {"windowsEventLog", "fields 12 and 13 are always sent; without field 13 the log is off",
+         kServerSide, "tests/standin/tst_gateway.cpp saveConfigKeepsServerOwnedSettings", [](auto& r) { r.__set_windowsEventLogSupported(r.__isset.windowsEventLog); }},
+        {"windowsEventLog", "fields 12 and 13 are always sent; without field 13 the log is off", kLeftOut, nullptr,
          [](auto& r) { r.__set_windowsEventLog(r.__isset.windowsEventLog && r.windowsEventLog); }},
     };
     return table;
@@ -56,8 +64,8 @@ template <>
 inline const NormalisationTable<veltrano::thrift::ServerConfig>& normalisations<veltrano::thrift::ServerConfig>()
 {
     static const NormalisationTable<veltrano::thrift::ServerConfig> table{
-        {"operatingSystem, version, update, serverID", "facts about the server, never sent back",
-         [](auto& r) {
+        {"operatingSystem, version, update, serverID", "facts about the server, never sent back", kServerSide,
+         "tests/standin/tst_mainservice.cpp saveAllDataAppliesMarkers", [](auto& r) {
              r.__set_operatingSystem("");
              r.__set_version("");
              r.update = {};
@@ -65,8 +73,8 @@ inline const NormalisationTable<veltrano::thrift::ServerConfig>& normalisations<
              r.serverID.clear();
              r.__isset.serverID = false;
          }},
-        {"fields 12 to 27 and 29", "always sent; a field the server left out goes with the class default",
-         [](auto& r) {
+        {"fields 12 to 27 and 29", "always sent; a field the server left out goes with the class default", kLeftOut,
+         nullptr, [](auto& r) {
              if (!r.__isset.sslConfig) {
                  veltrano::thrift::common::SSLConfig ssl;
                  ssl.__set_tlsv10(false);
@@ -117,15 +125,14 @@ inline const NormalisationTable<veltrano::thrift::rdwebaccess::Resource>& normal
 {
     static const NormalisationTable<veltrano::thrift::rdwebaccess::Resource> table{
         {"icon", "an icon travels only when it was changed in the console; otherwise the server keeps its own",
-         [](auto& r) {
+         kServerSide, "tests/standin/tst_webaccess.cpp saveAllDataAppliesMarkersAndIds", [](auto& r) {
              veltrano::thrift::common::Icon none;
              none.__set_iconType(veltrano::thrift::common::ResourceType::TYPE_NONE);
              none.__set_data("");
              r.__set_icon(none);
          }},
         {"redirectWebAuthn, redirectLocation, camerasToRedirect",
-         "always sent; a field the server left out goes with the class default",
-         [](auto& r) {
+         "always sent; a field the server left out goes with the class default", kLeftOut, nullptr, [](auto& r) {
              if (!r.__isset.redirectWebAuthn)
                  r.__set_redirectWebAuthn(true);
              if (!r.__isset.redirectLocation)
@@ -141,7 +148,7 @@ template <>
 inline const NormalisationTable<veltrano::thrift::rdwebaccess::StdSettings>& normalisations<veltrano::thrift::rdwebaccess::StdSettings>()
 {
     static const NormalisationTable<veltrano::thrift::rdwebaccess::StdSettings> table{
-        {"stringdata, intdata", "all five fields are sent, the unused value field included",
+        {"stringdata, intdata", "all five fields are sent, the unused value field included", kLeftOut, nullptr,
          [](auto& r) {
              if (!r.__isset.stringdata)
                  r.__set_stringdata("");
@@ -156,12 +163,13 @@ template <>
 inline const NormalisationTable<veltrano::thrift::rdwebaccess::VLWorkStationAgent>& normalisations<veltrano::thrift::rdwebaccess::VLWorkStationAgent>()
 {
     static const NormalisationTable<veltrano::thrift::rdwebaccess::VLWorkStationAgent> table{
-        {"password, hasPassword", "a load never fills the password: it travels only when typed anew",
-         [](auto& r) {
+        {"password, hasPassword", "a load never fills the password: it travels only when typed anew", kServerSide,
+         "tests/standin/tst_webaccess.cpp saveAllDataAppliesMarkersAndIds", [](auto& r) {
              r.__set_password("");
              r.__set_hasPassword(false);
          }},
-        {"lastError", "the server's report; the console never sends it", [](auto& r) { r.__set_lastError(""); }},
+        {"lastError", "the server's report; the console never sends it", kServerSide,
+         "tests/standin/tst_webaccess.cpp saveAllDataAppliesMarkersAndIds", [](auto& r) { r.__set_lastError(""); }},
     };
     return table;
 }
@@ -171,8 +179,7 @@ inline const NormalisationTable<veltrano::thrift::security::ServerConfig>& norma
 {
     static const NormalisationTable<veltrano::thrift::security::ServerConfig> table{
         {"acmeRequestType, acmePersistentChallengeInstalled",
-         "always sent; a field the server left out goes with the class default",
-         [](auto& r) {
+         "always sent; a field the server left out goes with the class default", kLeftOut, nullptr, [](auto& r) {
              if (!r.__isset.acmeRequestType)
                  r.__set_acmeRequestType(1);
              if (!r.__isset.acmePersistentChallengeInstalled)
@@ -186,8 +193,8 @@ template <>
 inline const NormalisationTable<veltrano::thrift::rdwebclient::ServerConfig>& normalisations<veltrano::thrift::rdwebclient::ServerConfig>()
 {
     static const NormalisationTable<veltrano::thrift::rdwebclient::ServerConfig> table{
-        {"windowsEventLogSupported", "reported by the server; the console always sends false",
-         [](auto& r) { r.__set_windowsEventLogSupported(false); }},
+        {"windowsEventLogSupported", "reported by the server; the console always sends false", kServerSide,
+         "tests/standin/tst_webclient.cpp saveAsTheServerDoes", [](auto& r) { r.__set_windowsEventLogSupported(false); }},
     };
     return table;
 }
@@ -196,7 +203,7 @@ template <>
 inline const NormalisationTable<veltrano::thrift::rdauthenticator::ServerConfig>& normalisations<veltrano::thrift::rdauthenticator::ServerConfig>()
 {
     static const NormalisationTable<veltrano::thrift::rdauthenticator::ServerConfig> table{
-        {"fields 12 to 23", "always sent; a field the server left out goes with the class default",
+        {"fields 12 to 23", "always sent; a field the server left out goes with the class default", kLeftOut, nullptr,
          [](auto& r) {
              if (!r.__isset.relaxedMFATime)
                  r.__set_relaxedMFATime(0);
@@ -231,12 +238,13 @@ template <>
 inline const NormalisationTable<veltrano::thrift::common::QVUser>& normalisations<veltrano::thrift::common::QVUser>()
 {
     static const NormalisationTable<veltrano::thrift::common::QVUser> table{
-        {"groups", "a user's groups are the groups' business: never read, never sent",
-         [](auto& r) {
+        {"groups", "a user's groups are the groups' business: never read, never sent", kServerSide,
+         "tests/standin/tst_mainservice.cpp saveUserDatabaseAssignsIdsAndKeepsPasswords", [](auto& r) {
              r.groups.clear();
              r.__isset.groups = false;
          }},
-        {"password", "read only when passwordSet says there is one", [](auto& r) {
+        {"password", "read only when passwordSet says there is one", kServerSide,
+         "tests/standin/tst_mainservice.cpp saveUserDatabaseAssignsIdsAndKeepsPasswords", [](auto& r) {
              if (!r.passwordSet)
                  r.__set_password("");
          }},

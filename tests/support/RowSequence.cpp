@@ -198,6 +198,12 @@ int shrinkSeconds()
     return ok && seconds >= 0 ? seconds : kShrinkSeconds;
 }
 
+bool verbose()
+{
+    static const bool on = qEnvironmentVariableIsSet("QUORVANE_ROW_SEQUENCES_VERBOSE");
+    return on;
+}
+
 void ShrinkBound::failed(const std::string& why)
 {
     m_why = why;

@@ -30,7 +30,8 @@
 // smallest failing case found so far: RapidCheck prints its values and the
 // string that replays it, and the property prints why it failed (RapidCheck's
 // own line says "no exceptions thrown" then: its last run of the case came
-// after the bound).
+// after the bound). QUORVANE_ROW_SEQUENCES_VERBOSE=1 prints each command as
+// it runs.
 
 #include "JournalArguments.h"
 #include "RecordProperty.h"
@@ -271,6 +272,9 @@ namespace detail {
 // The seconds a failing case is shrunk.
 int shrinkSeconds();
 
+// Each command is printed as it runs (QUORVANE_ROW_SEQUENCES_VERBOSE set).
+bool verbose();
+
 // Runs one case of a property, and passes at once once a failing case has
 // been shrunk for shrinkSeconds(): RapidCheck keeps the smallest failing
 // case found until then.
@@ -360,6 +364,8 @@ bool check(const std::string& description, Session& session, const RowList<State
             for (std::size_t i = 0; i < commands.size(); ++i) {
                 const auto& command = commands[i];
                 const auto* step = static_cast<const Step<State>*>(command.get());
+                if (detail::verbose())
+                    std::cerr << "  " << (i + 1) << ". " << step->text << std::endl;
                 command->run(model, session);
                 command->apply(model);
                 const std::string after = "command " + std::to_string(i + 1) + " (" + step->text + ")";

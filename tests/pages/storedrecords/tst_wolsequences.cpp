@@ -191,7 +191,7 @@ private:
         m_stored = *gen::mainAllData(gen::Marker::Stored);
         m_stored.serverConfig.__set_wolEnabled(true);
         m_stored.__set_wolEntries(*rc::gen::resize(kFullSize, gen::listOf(gen::wolEntry(gen::Marker::Stored), maxRows)));
-        m_stored.__set_wolProxies(*gen::listOf(gen::wolProxy(gen::Marker::Stored), 6));
+        m_stored.__set_wolProxies(*rc::gen::resize(kFullSize, gen::listOf(gen::wolProxy(gen::Marker::Stored), 12)));
         m_session.service<quorvane::standin::MainStandin>("qv").setAllData(m_stored);
         m_session.load();
         return WolState{normalisedList(m_stored.wolEntries), normalisedList(m_stored.wolProxies)};
@@ -467,6 +467,155 @@ private:
                 }};
     }
 
+    // -----------------------------------------------------------------------
+    // The proxies dialog: its own adds, edits and deletes on copies, taken
+    // over on OK when any proxy is new, changed or deleted.
+
+    struct ProxyAction {
+        int kind = 0; // 0 add, 1 edit, 2 delete
+        bool ok = true;
+        std::size_t row = 0;
+        bool typeHost = false;
+        bool typePort = false;
+        std::string host;
+        int port = 0;
+    };
+
+    static bool modified(const std::vector<Proxy>& proxies)
+    {
+        return std::any_of(proxies.begin(), proxies.end(),
+                           [](const Proxy& p) { return p.lastUpdated == 0 || p.lastUpdated == -1; });
+    }
+
+    static void applyProxyAction(std::vector<Proxy>& proxies, const ProxyAction& a)
+    {
+        if (a.kind == 0 && a.ok) {
+            Proxy p;
+            p.__set_id(0);
+            p.__set_lastUpdated(0);
+            p.__set_host(trimmedText(a.host));
+            p.__set_port(static_cast<std::int16_t>(a.port));
+            proxies.push_back(p);
+        } else if (a.kind == 1 && a.ok) {
+            Proxy& p = proxies[a.row];
+            Proxy edited = p;
+            if (a.typeHost && a.host != p.host)
+                edited.__set_host(trimmedText(a.host));
+            if (a.typePort && a.port != int(quint16(p.port)))
+                edited.__set_port(static_cast<std::int16_t>(a.port));
+            if (!(edited == p)) {
+                edited.__set_lastUpdated(0);
+                p = edited;
+            }
+        } else if (a.kind == 2) {
+            proxies[a.row].__set_lastUpdated(-1);
+        }
+    }
+
+    // The row of the proxies table that shows list row `row` (the table
+    // keeps list order and hides deleted proxies).
+    static int proxyViewRow(const std::vector<Proxy>& proxies, std::size_t row)
+    {
+        int shown = 0;
+        for (std::size_t i = 0; i < row; ++i)
+            shown += deleted(proxies[i].lastUpdated) ? 0 : 1;
+        return shown;
+    }
+
+    void fillProxyDialog(WOLProxyDialog* d, const ProxyAction& a)
+    {
+        if (a.kind == 0 || a.typeHost)
+            d->findChild<QLineEdit*>(QStringLiteral("wolProxyHostLineEdit"))->setText(QString::fromStdString(a.host));
+        if (a.kind == 0 || a.typePort)
+            d->findChild<QLineEdit*>(QStringLiteral("wolProxyPortLineEdit"))->setText(QString::number(a.port));
+        auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("wolProxyButtonBox"));
+        QAbstractButton* button = box->button(a.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        if (a.ok && !button->isEnabled())
+            RC_FAIL("the proxy dialog's OK is off: " + button->toolTip().toStdString());
+        button->click();
+    }
+
+    Action<WolState> proxiesDialog()
+    {
+        return {"Proxies", 2, nullptr, [this](const WolModel& m) {
+                    std::vector<Proxy> proxies = m.now.proxies;
+                    std::vector<ProxyAction> actions;
+                    const int count = *rc::gen::inRange(0, 5);
+                    std::string text = "Proxies:";
+                    for (int i = 0; i < count; ++i) {
+                        const std::vector<std::size_t> shown = shownRows(proxies);
+                        ProxyAction a;
+                        a.kind = *rc::gen::weightedElement<int>({{2, 0}, {shown.empty() ? 0u : 3u, 1}, {shown.empty() ? 0u : 2u, 2}});
+                        a.ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                        if (a.kind != 0)
+                            a.row = *rc::gen::elementOf(shown);
+                        if (a.kind == 1) {
+                            a.typeHost = *rc::gen::arbitrary<bool>();
+                            a.typePort = *rc::gen::arbitrary<bool>();
+                        }
+                        a.host = *typedHost();
+                        a.port = *rc::gen::weightedOneOf<int>({{1, rc::gen::element(1, 1444, 9, 65535)}, {2, rc::gen::inRange(1, 65536)}});
+                        applyProxyAction(proxies, a);
+                        if (a.kind == 0)
+                            text += std::string(" [Add ") + (a.ok ? "" : "cancelled ") + a.host + ":" + std::to_string(a.port) + "]";
+                        else if (a.kind == 1)
+                            text += " [Edit row " + std::to_string(a.row + 1) + (a.ok ? "" : " cancelled")
+                                + (a.typeHost ? " host " + a.host : "") + (a.typePort ? " port " + std::to_string(a.port) : "")
+                                + "]";
+                        else
+                            text += " [Delete row " + std::to_string(a.row + 1) + "]";
+                        actions.push_back(a);
+                    }
+                    const bool ok = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
+                    const bool taken = ok && modified(proxies);
+                    Step<WolState> step;
+                    step.text = text + (ok ? " OK" : " Cancel");
+                    step.valid = [actions](const WolModel& m) {
+                        std::vector<Proxy> proxies = m.now.proxies;
+                        for (const ProxyAction& a : actions) {
+                            if (a.kind != 0 && (a.row >= proxies.size() || deleted(proxies[a.row].lastUpdated)))
+                                return false;
+                            applyProxyAction(proxies, a);
+                        }
+                        return true;
+                    };
+                    step.change = [actions, ok](WolModel& m) {
+                        std::vector<Proxy> proxies = m.now.proxies;
+                        for (const ProxyAction& a : actions)
+                            applyProxyAction(proxies, a);
+                        if (ok && modified(proxies))
+                            m.now.proxies = proxies;
+                    };
+                    step.act = [this, actions, ok, taken](const WolModel& m, Session& s) {
+                        std::vector<Proxy> proxies = m.now.proxies;
+                        s.throughDialog<WOLProxiesDialog>("Proxies", [this] { tab()->proxiesWOL(); }, [&](WOLProxiesDialog* d) {
+                            auto* table = d->findChild<QTableView*>(QStringLiteral("rdgwWOLProxiesTableView"));
+                            for (const ProxyAction& a : actions) {
+                                if (a.kind != 0)
+                                    Session::selectRows(table, {proxyViewRow(proxies, a.row)});
+                                if (a.kind == 0)
+                                    s.throughDialog<WOLProxyDialog>("Proxies: Add", [d] { d->addProxy(); },
+                                                                    [&](WOLProxyDialog* p) { fillProxyDialog(p, a); });
+                                else if (a.kind == 1)
+                                    s.throughDialog<WOLProxyDialog>("Proxies: Edit", [d] { d->editProxy(); },
+                                                                    [&](WOLProxyDialog* p) { fillProxyDialog(p, a); });
+                                else
+                                    d->deleteProxy();
+                                applyProxyAction(proxies, a);
+                            }
+                            auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("wolProxiesButtonBox"));
+                            QAbstractButton* okButton = box->button(QDialogButtonBox::Ok);
+                            if (okButton->isEnabled() != modified(proxies))
+                                RC_FAIL(std::string("the proxies dialog's OK is ") + (okButton->isEnabled() ? "on" : "off")
+                                        + ", though " + (modified(proxies) ? "a proxy is" : "no proxy is")
+                                        + " new, changed or deleted");
+                            (taken ? okButton : box->button(QDialogButtonBox::Cancel))->click();
+                        });
+                    };
+                    return step;
+                }};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -477,7 +626,7 @@ private slots:
         QVERIFY(m_files.isValid());
 
         m_list.name = "Wake-on-LAN";
-        m_list.actions = {addEntry(), editEntry(), deleteEntries(), importEntries()};
+        m_list.actions = {addEntry(), editEntry(), deleteEntries(), importEntries(), proxiesDialog()};
         m_list.check = [](Session&, const WolModel& m, const std::string& after) {
             expectRows(after + ": wake-on-LAN entries", m.now.entries,
                        QWOLEntry::toThriftList(ctx()->wolEntries()));

@@ -25,7 +25,9 @@
 // in the model and what it does on the tab. See tst_wolsequences.cpp.
 //
 // A failing case is shrunk to a shorter command sequence and a shorter
-// stored list; shrinking through the window is slow, so it ends after
+// stored list (draw the rest of a stored configuration with
+// rc::gen::noShrink: shrinking goes to the list and the commands then);
+// shrinking through the window is slow, so it ends after
 // kShrinkSeconds (QUORVANE_SHRINK_SECONDS sets another bound) with the
 // smallest failing case found so far: RapidCheck prints its values and the
 // string that replays it, and the property prints why it failed (RapidCheck's

@@ -206,7 +206,7 @@ public:
     // puts them into the stand-in and loads them through the window.
     WolState generateAndLoad(int maxRows, int minRows = 0)
     {
-        m_stored = *gen::mainAllData(gen::Marker::Stored);
+        m_stored = *rc::gen::noShrink(gen::mainAllData(gen::Marker::Stored));
         m_stored.serverConfig.__set_wolEnabled(true);
         if (minRows > 0) {
             const std::size_t rows = std::size_t(minRows) + anyBelow(std::size_t(maxRows - minRows) + 1);

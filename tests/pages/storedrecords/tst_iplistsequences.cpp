@@ -178,7 +178,7 @@ private:
 
     IpListsState generateAndLoad()
     {
-        m_stored = *gen::securityServerConfig(gen::Marker::Stored);
+        m_stored = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
         // The lists at their full length; now and then addresses in the form
         // the dialog writes, so that adds find them.
         const auto entries = [](std::size_t most) {

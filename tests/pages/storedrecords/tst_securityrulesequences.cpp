@@ -298,7 +298,7 @@ private:
 
     RulesState generateAndLoad()
     {
-        m_stored = *gen::securityServerConfig(gen::Marker::Stored);
+        m_stored = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
         // Rules at their full length, now and then for an account the
         // directory knows (to be added again).
         m_stored.__set_logonHours(*rc::gen::resize(

@@ -123,7 +123,7 @@ private:
 
     ListsState generateAndLoad()
     {
-        m_stored = *gen::mainAllData(gen::Marker::Stored);
+        m_stored = *rc::gen::noShrink(gen::mainAllData(gen::Marker::Stored));
         const auto stored = [](std::size_t most) {
             return *rc::gen::resize(
                 kFullSize, gen::textList(rc::gen::weightedOneOf<std::string>(

@@ -239,7 +239,7 @@ private:
 
     TokensState generateAndLoad()
     {
-        m_stored = *gen::webClientAllData(gen::Marker::Stored);
+        m_stored = *rc::gen::noShrink(gen::webClientAllData(gen::Marker::Stored));
         m_stored.__set_customIntegrationTokens(*rc::gen::resize(
             kFullSize, gen::listOf(rc::gen::exec([] {
                                        Token t = *gen::customIntegrationToken(gen::Marker::Stored);

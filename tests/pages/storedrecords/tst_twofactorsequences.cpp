@@ -149,7 +149,7 @@ private:
 
     TwoFactorState generateAndLoad()
     {
-        m_stored = *gen::authenticatorAllData(gen::Marker::Stored);
+        m_stored = *rc::gen::noShrink(gen::authenticatorAllData(gen::Marker::Stored));
         m_stored.serverconfig.__set_enabled(true);
         m_stored.__set_authenticators(*rc::gen::resize(
             kFullSize, gen::listOf(rc::gen::exec([] {

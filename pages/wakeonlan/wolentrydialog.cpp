@@ -100,10 +100,13 @@ WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent
     m_ui->wolMACLineEdit->setInputMask(hexPairMask());
 
     // What the fields show of a stored entry: a field that still shows it
-    // is unedited, passes its check and goes back as stored. A new entry
-    // (neither an id nor a time stamp from the server) has nothing stored:
-    // its blank fields are checked as typed.
-    if (m_entry && (m_entry->id() != 0 || m_entry->lastUpdated() != 0)) {
+    // is unedited, passes its check and goes back as stored. An entry that
+    // is not on the server yet but holds values (imported from a file)
+    // keeps them the same way. Only a new, blank entry has nothing stored:
+    // its fields are checked as typed.
+    if (m_entry
+        && (m_entry->id() != 0 || m_entry->lastUpdated() != 0 || !host.isEmpty() || !mac.isEmpty()
+            || !secureOn.isEmpty())) {
         m_shownHost = m_ui->wolHostIPLineEdit->text();
         m_shownMac = m_ui->wolMACLineEdit->text();
         m_shownSecureOn = m_ui->wolSecureOnPasswordLineEdit->text();

@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QFileDialog>
+#include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -272,16 +273,36 @@ QString importKey(const QWOLEntry& entry)
 
 QList<QWOLEntryPtr> wolEntriesToImport(const QList<QWOLEntryPtr>& existing, const QList<QWOLEntryPtr>& imported)
 {
-    QSet<QString> known;
-    known.reserve(existing.size());
+    // The keys of the listed entries, and the entries deleted since the
+    // load by their keys, in list order.
+    QSet<QString> listed;
+    QHash<QString, QList<QWOLEntryPtr>> deleted;
+    listed.reserve(existing.size());
     for (const QWOLEntryPtr& entry : existing) {
-        if (entry)
-            known.insert(importKey(*entry));
+        if (!entry)
+            continue;
+        if (entry->lastUpdated() < 0)
+            deleted[importKey(*entry)].append(entry);
+        else
+            listed.insert(importKey(*entry));
     }
     QList<QWOLEntryPtr> result;
     for (const QWOLEntryPtr& entry : imported) {
-        if (entry && !known.contains(importKey(*entry)))
-            result.append(entry);
+        if (!entry)
+            continue;
+        const QString key = importKey(*entry);
+        if (listed.contains(key))
+            continue;
+        // The row names an entry deleted and not saved yet: that entry comes
+        // back as it was listed (Save would otherwise delete what the file
+        // asks for), and further rows with its key add nothing.
+        const auto gone = deleted.find(key);
+        if (gone != deleted.end() && !gone->isEmpty()) {
+            gone->takeFirst()->setLastUpdated(0);
+            listed.insert(key);
+            continue;
+        }
+        result.append(entry);
     }
     return result;
 }

@@ -91,10 +91,11 @@ private:
 
 // The imported entries to append to `existing`: those without an entry there
 // of the same host, MAC address and SecureOn password, letter case ignored.
-// Entries deleted but not yet saved count as existing. File order is kept,
-// and the test runs against `existing` only, so a new row given twice is
-// taken twice. Each entry is compared once, through a set of the existing
-// entries' keys.
+// A row whose entry was deleted and not saved yet brings that entry back
+// (marked changed, as it was listed) instead: it is not added a second time,
+// and Save does not delete it. File order is kept, and the test runs
+// against `existing` only, so a new row given twice is taken twice. Each
+// entry is compared once, through sets of the existing entries' keys.
 QList<veltrano::data::QWOLEntryPtr> wolEntriesToImport(const QList<veltrano::data::QWOLEntryPtr>& existing,
                                                        const QList<veltrano::data::QWOLEntryPtr>& imported);
 

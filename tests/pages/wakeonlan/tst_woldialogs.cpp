@@ -200,14 +200,17 @@ private slots:
     }
 
     // Stored values the checks would refuse pass while left as they came
-    // and go back unchanged; a new entry has nothing stored, its blank
-    // fields are refused.
+    // and go back unchanged; a new, blank entry has nothing stored, its
+    // blank fields are refused.
     void storedEntryComesBackUntouched_data()
     {
         QTest::addColumn<QWOLEntry>("stored");
         QTest::newRow("lower-case MAC") << QWOLEntry(3, 1700000000, "pc3", "00:11:22:aa:bb:cc", "0a:0b:0c:0d:0e:0f");
         QTest::newRow("empty host and MAC") << QWOLEntry(4, 1700000000, "", "", "");
         QTest::newRow("blank host, short MAC") << QWOLEntry(5, 0, "  ", "00:11", "zz");
+        // Imported from a file, not on the server yet (no id, no time
+        // stamp): its values stay as the file gave them.
+        QTest::newRow("imported, lower case") << QWOLEntry(0, 0, "pc6", "00:11:22:aa:bb:cc", "0a:0b:0c:0d:0e:0f");
     }
 
     void storedEntryComesBackUntouched()

@@ -338,26 +338,72 @@ private slots:
         }
     }
 
-    void mergeSkipsEntriesAlreadyPresent()
+    // The merge of imported rows into the listed entries. Each row: the
+    // listed entries (host, MAC, SecureOn, marker; -1 deleted and not
+    // saved), the imported rows, then which imported rows are appended and
+    // the markers the listed entries have afterwards.
+    void mergeIntoListedEntries_data()
     {
-        const QList<QWOLEntryPtr> existing{
-            entry("pc1", "AA:BB:CC:DD:EE:FF", ""),
-            entry("pc2", "11:22:33:44:55:66", "01:02:03:04:05:06", -1), // deleted, not yet saved
-            entry("pc3", "11:22:33:44:55:77", "", 1700000000),
-        };
-        const QList<QWOLEntryPtr> imported{
-            entry("PC1", "aa:bb:cc:dd:ee:ff", ""),                  // letter case only
-            entry("pc2", "11:22:33:44:55:66", "01:02:03:04:05:06"), // equals the deleted one
-            entry("pc1", "AA:BB:CC:DD:EE:FF", "01:01:01:01:01:01"), // other password
-            entry("pc4", "11:22:33:44:55:88", ""),
-            entry("pc4", "11:22:33:44:55:88", ""),                  // same new row twice
-        };
+        QTest::addColumn<QList<QWOLEntryPtr>>("existing");
+        QTest::addColumn<QList<QWOLEntryPtr>>("imported");
+        QTest::addColumn<QList<int>>("appended");
+        QTest::addColumn<QList<qint64>>("markers");
+
+        QTest::newRow("letter case only, another password, a new row twice")
+            << QList<QWOLEntryPtr>{entry("pc1", "AA:BB:CC:DD:EE:FF", ""),
+                                   entry("pc3", "11:22:33:44:55:77", "", 1700000000)}
+            << QList<QWOLEntryPtr>{entry("PC1", "aa:bb:cc:dd:ee:ff", ""),
+                                   entry("pc1", "AA:BB:CC:DD:EE:FF", "01:01:01:01:01:01"),
+                                   entry("pc4", "11:22:33:44:55:88", ""), entry("pc4", "11:22:33:44:55:88", "")}
+            << QList<int>{1, 2, 3} << QList<qint64>{0, 1700000000};
+        // Passwords with letters: a re-import that differs in their case
+        // only finds every row listed.
+        QTest::newRow("SecureOn passwords in another letter case")
+            << QList<QWOLEntryPtr>{entry("pc1", "AA:BB:CC:DD:EE:01", "AB:CD:EF:0A:0B:0C", 1700000000),
+                                   entry("pc2", "AA:BB:CC:DD:EE:02", "fa:ce:b0:0c:de:ad", 1700000000)}
+            << QList<QWOLEntryPtr>{entry("pc1", "AA:BB:CC:DD:EE:01", "ab:cd:ef:0a:0b:0c"),
+                                   entry("pc2", "AA:BB:CC:DD:EE:02", "FA:CE:B0:0C:DE:AD"),
+                                   entry("pc2", "AA:BB:CC:DD:EE:02", "Fa:cE:b0:0C:dE:Ad"),
+                                   entry("pc2", "AA:BB:CC:DD:EE:02", "FA:CE:B0:0C:DE:AE")}
+            << QList<int>{3} << QList<qint64>{1700000000, 1700000000};
+        // A row equal to an entry deleted and not saved brings that entry
+        // back (Save would delete it otherwise); a second such row finds it
+        // listed again.
+        QTest::newRow("deleted and not saved")
+            << QList<QWOLEntryPtr>{entry("pc1", "AA:BB:CC:DD:EE:FF", "", 1700000000),
+                                   entry("pc2", "11:22:33:44:55:66", "0A:0B:0C:0D:0E:0F", -1)}
+            << QList<QWOLEntryPtr>{entry("PC2", "11:22:33:44:55:66", "0a:0b:0c:0d:0e:0f"),
+                                   entry("pc2", "11:22:33:44:55:66", "0A:0B:0C:0D:0E:0F")}
+            << QList<int>{} << QList<qint64>{1700000000, 0};
+        // Two deleted entries of one key: one row brings back the first.
+        QTest::newRow("deleted twice, one row")
+            << QList<QWOLEntryPtr>{entry("pc2", "11:22:33:44:55:66", "", -1),
+                                   entry("pc2", "11:22:33:44:55:66", "", -1)}
+            << QList<QWOLEntryPtr>{entry("pc2", "11:22:33:44:55:66", "")} << QList<int>{}
+            << QList<qint64>{0, -1};
+        // Listed once and deleted once: the row finds it listed.
+        QTest::newRow("listed and deleted")
+            << QList<QWOLEntryPtr>{entry("pc2", "11:22:33:44:55:66", "", -1),
+                                   entry("pc2", "11:22:33:44:55:66", "", 1700000000)}
+            << QList<QWOLEntryPtr>{entry("pc2", "11:22:33:44:55:66", "")} << QList<int>{}
+            << QList<qint64>{-1, 1700000000};
+    }
+
+    void mergeIntoListedEntries()
+    {
+        QFETCH(QList<QWOLEntryPtr>, existing);
+        QFETCH(QList<QWOLEntryPtr>, imported);
+        QFETCH(QList<int>, appended);
+        QFETCH(QList<qint64>, markers);
         const auto added = veltrano::gui::wolEntriesToImport(existing, imported);
-        QCOMPARE(added.size(), 3);
-        QVERIFY(added.at(0) == imported.at(2));
-        QVERIFY(added.at(1) == imported.at(3));
-        QVERIFY(added.at(2) == imported.at(4));
-        QCOMPARE(existing.at(1)->lastUpdated(), qint64(-1));
+        QList<int> rows;
+        for (const QWOLEntryPtr& entry : added)
+            rows << int(imported.indexOf(entry));
+        QCOMPARE(rows, appended);
+        QList<qint64> after;
+        for (const QWOLEntryPtr& entry : existing)
+            after << entry->lastUpdated();
+        QCOMPARE(after, markers);
     }
 };
 

@@ -377,7 +377,7 @@ private slots:
 
     void importSkipsWhatIsThere()
     {
-        // An entry deleted but not saved still counts as present.
+        // A row naming an entry deleted but not saved brings it back.
         view()->selectRow(1);
         QCOMPARE(hostAt(1), QStringLiteral("lodz-ws07.example"));
         wolPage()->deleteWOLEntry();
@@ -409,8 +409,9 @@ private slots:
         QCOMPARE(entries.size(), 5);
         QCOMPARE(entries.at(3)->MACAddress(), QStringLiteral("de:ad:be:ef:00:01"));
         QCOMPARE(entries.at(4)->HostIP(), QStringLiteral("new-1"));
-        QCOMPARE(cachedEntry("lodz-ws07.example")->lastUpdated(), qint64(-1));
-        QCOMPARE(view()->model()->rowCount(), 4);
+        QCOMPARE(cachedEntry("lodz-ws07.example")->lastUpdated(), qint64(0));
+        QCOMPARE(cachedEntry("lodz-ws07.example")->MACAddress(), QStringLiteral("3C:52:82:E1:70:AA"));
+        QCOMPARE(view()->model()->rowCount(), 5);
         QVERIFY(saveButton()->isEnabled());
     }
 

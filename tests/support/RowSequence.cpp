@@ -1,0 +1,255 @@
+#include "RowSequence.h"
+
+#include "ModalGuard.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+namespace quorvane::testsupport::rowseq {
+
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform's note on every dialog shown, thousands of times a
+// run: QTest would stop printing warnings long before a failure's.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+bool Session::start(quorvane::standin::StandinOptions options)
+{
+    if (!g_previousHandler)
+        g_previousHandler = qInstallMessageHandler(quietHandler);
+    if (!m_window.start(std::move(options)) || !m_window.connect())
+        return false;
+    m_window.buildEveryTab();
+    return true;
+}
+
+void Session::load()
+{
+    windowtest::ModalWatcher watcher;
+    mainWindow()->loadFullConfig();
+    if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
+        RC_FAIL("the load ended the session: " + watcher.texts().join(QLatin1String("; ")).toStdString());
+    windowtest::buildTabsUnder(mainWindow());
+}
+
+bool Session::saveEnabled()
+{
+    return widget<QPushButton>("saveButton")->isEnabled();
+}
+
+std::vector<quorvane::standin::JournalEntry> Session::save(const std::string& serviceMethod)
+{
+    server().journal().clear();
+    windowtest::ModalWatcher watcher;
+    auto* button = widget<QPushButton>("saveButton");
+    if (!button->isEnabled())
+        RC_FAIL("Save is off");
+    button->click();
+    if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
+        RC_FAIL("Save ended the session: " + watcher.texts().join(QLatin1String("; ")).toStdString());
+    if (!watcher.boxes.isEmpty())
+        RC_FAIL("Save said: " + watcher.texts().join(QLatin1String("; ")).toStdString());
+    for (const char* other : {"qv:saveAllData", "gw:saveConfig", "waa:saveAllData", "qv:saveUserDatabase",
+                              "aca:saveAllData", "sec:saveAllData", "wca:saveAllData"}) {
+        if (other != serviceMethod && !server().journal().calls(other).empty())
+            RC_FAIL(std::string("Save wrote an area nobody changed: ") + other);
+    }
+    return server().journal().calls(serviceMethod);
+}
+
+void Session::refresh(bool dropChanges)
+{
+    windowtest::ModalWatcher watcher;
+    watcher.answer(dropChanges ? QMessageBox::Yes : QMessageBox::No);
+    mainWindow()->refresh();
+    if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
+        RC_FAIL("Refresh ended the session: " + watcher.texts().join(QLatin1String("; ")).toStdString());
+    windowtest::buildTabsUnder(mainWindow());
+}
+
+std::string Session::runDialog(const std::function<void()>& open, const std::function<bool(QWidget*)>& isWanted,
+                               const std::function<void(QWidget*)>& step, bool optional)
+{
+    QWidget* const before = QApplication::activeModalWidget();
+    std::string finding;
+    std::exception_ptr failure;
+    bool stepped = false;
+    bool inStep = false;
+    QPointer<QWidget> dialog;
+    QElapsedTimer sinceStep;
+    const auto close = [](QWidget* modal) {
+        modalguard::claim(modal);
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+        else
+            modal->close();
+    };
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        if (inStep)
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == before)
+            return;
+        if (stepped) {
+            if (modal != dialog) {
+                finding += std::string("after the step, a ") + modal->metaObject()->className() + " came; ";
+                close(modal);
+            } else if (sinceStep.elapsed() > 2000) {
+                finding += "still open after the step (an OK that was off?); ";
+                close(modal);
+            }
+            return;
+        }
+        if (isWanted(modal)) {
+            dialog = modal;
+            stepped = true;
+            modalguard::claim(modal);
+            inStep = true;
+            try {
+                step(modal);
+            } catch (...) {
+                failure = std::current_exception();
+                if (dialog && dialog->isVisible())
+                    close(dialog);
+            }
+            inStep = false;
+            if (dialog)
+                modalguard::release(dialog);
+            sinceStep.start();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            finding += "a message box came: \"" + box->text().toStdString() + "\"; ";
+        else
+            finding += std::string("a ") + modal->metaObject()->className() + " came; ";
+        close(modal);
+    });
+    timer.start();
+    open();
+    timer.stop();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!stepped && !optional && finding.empty())
+        finding = "no dialog came";
+    return finding;
+}
+
+void Session::selectRows(QAbstractItemView* view, const std::vector<int>& rows)
+{
+    QItemSelectionModel* selection = view->selectionModel();
+    QAbstractItemModel* model = view->model();
+    selection->clearSelection();
+    if (rows.empty())
+        return;
+    const int lastColumn = model->columnCount() - 1;
+    QItemSelection wanted;
+    for (int row : rows)
+        wanted.select(model->index(row, 0), model->index(row, lastColumn));
+    selection->setCurrentIndex(model->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+    selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+std::vector<int> Session::rowsShowing(const QAbstractItemView* view, const std::vector<const void*>& wanted,
+                                      const std::function<const void*(const QModelIndex&)>& entryOf)
+{
+    const QAbstractItemModel* model = view->model();
+    QHash<const void*, int> rowOf;
+    const int rows = model ? model->rowCount() : 0;
+    rowOf.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        rowOf.insert(entryOf(model->index(row, 0)), row);
+    std::vector<int> result;
+    for (const void* entry : wanted) {
+        const auto it = rowOf.constFind(entry);
+        if (it == rowOf.constEnd())
+            RC_FAIL("a row of the model is not shown in " + view->objectName().toStdString());
+        result.push_back(*it);
+    }
+    return result;
+}
+
+namespace detail {
+
+int shrinkSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("QUORVANE_SHRINK_SECONDS", &ok);
+    return ok && seconds >= 0 ? seconds : kShrinkSeconds;
+}
+
+bool verbose()
+{
+    static const bool on = qEnvironmentVariableIsSet("QUORVANE_ROW_SEQUENCES_VERBOSE");
+    return on;
+}
+
+void ShrinkBound::failed(const std::string& why)
+{
+    m_why = why;
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_since.start();
+}
+
+std::string ShrinkBound::lastFailure() const
+{
+    return m_failed && m_since.elapsed() > 1000LL * shrinkSeconds() ? m_why : std::string();
+}
+
+void expectSaveState(Session& session, bool changed, const std::string& after)
+{
+    const bool on = session.saveEnabled();
+    if (on && !changed)
+        RC_FAIL(after + ": Save is on, though the list is as stored");
+    if (!on && changed)
+        RC_FAIL(after + ": Save is off, though the list differs from what is stored");
+}
+
+} // namespace detail
+
+std::vector<std::size_t> someOf(const std::vector<std::size_t>& indexes, std::size_t most)
+{
+    RC_PRE(!indexes.empty());
+    const std::size_t count = 1 + anyBelow<std::size_t>(std::min(most, indexes.size()));
+    std::vector<std::size_t> pool = indexes;
+    std::vector<std::size_t> picked;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = anyBelow<std::size_t>(pool.size());
+        picked.push_back(pool[at]);
+        pool.erase(pool.begin() + std::ptrdiff_t(at));
+    }
+    std::sort(picked.begin(), picked.end());
+    return picked;
+}
+
+std::string rowsText(const std::vector<std::size_t>& rows)
+{
+    std::string text = rows.size() == 1 ? "row " : "rows ";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += (i ? ", " : "") + std::to_string(rows[i] + 1);
+    return text;
+}
+
+} // namespace quorvane::testsupport::rowseq

@@ -1,0 +1,436 @@
+#pragma once
+
+// Sequences of row actions on a list tab of the real window, run against a
+// plain model of the list (RapidCheck's state machine, rc::state).
+//
+// A property of one list (tests/pages/storedrecords/tst_*sequences.cpp):
+// - a stored configuration is generated (the list as a server may keep it:
+//   duplicates, extreme ids and markers, up to a few hundred rows), put into
+//   the stand-in and loaded through the window;
+// - the model starts as that stored list, as Save would send it back;
+// - generated commands (the list's row actions: Add, Edit changed, Edit
+//   untouched, Delete one or several, Import, ... and Refresh, which every
+//   list has) each run on the real tab through its slots and dialogs, and
+//   change the model as the action should change the list;
+// - after each command the list checks what the console would send now
+//   against the model, row by row, markers included, and Save is on exactly
+//   when the model differs from what is stored;
+// - at the end Save is pressed, and what the stand-in's journal received must
+//   equal the model, order and duplicates included.
+//
+// A list is a RowList<State>: State is the plain model of what the list's
+// area sends (vectors of wire records, a selected id, ...), Action<State> one
+// row action: when it can be generated, and how one command of it is made
+// (its arguments drawn inside the generator with operator*): what it changes
+// in the model and what it does on the tab. See tst_wolsequences.cpp.
+//
+// A failing case is shrunk to a shorter command sequence and a shorter
+// stored list; shrinking through the window is slow, so it ends after
+// kShrinkSeconds (QUORVANE_SHRINK_SECONDS sets another bound) with the
+// smallest failing case found so far: RapidCheck prints its values and the
+// string that replays it, and the property prints why it failed (RapidCheck's
+// own line says "no exceptions thrown" then: its last run of the case came
+// after the bound). QUORVANE_ROW_SEQUENCES_VERBOSE=1 prints each command as
+// it runs.
+
+#include "JournalArguments.h"
+#include "RecordProperty.h"
+#include "WindowTestSupport.h"
+
+#include <rapidcheck.h>
+#include <rapidcheck/state.h>
+
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QSharedPointer>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quorvane::testsupport::rowseq {
+
+// How long a failing case is shrunk, unless QUORVANE_SHRINK_SECONDS says.
+constexpr int kShrinkSeconds = 20;
+
+// RapidCheck's nominal size: integers in ranges and lengths of containers
+// drawn at it cover their whole range (a smaller size draws near the start).
+constexpr int kFullSize = 100;
+
+// A number in [0, n), any of them (not only small ones).
+template <typename T>
+T anyBelow(T n)
+{
+    return *rc::gen::resize(kFullSize, rc::gen::inRange<T>(0, n));
+}
+
+// ---------------------------------------------------------------------------
+// The window the commands run on: one per test program.
+
+class Session
+{
+public:
+    explicit Session(windowtest::WindowSession& window)
+        : m_window(window)
+    {
+    }
+
+    windowtest::WindowSession& window() { return m_window; }
+    veltrano::gui::MainWindow* mainWindow() { return m_window.window(); }
+    quorvane::standin::StandinServer& server() { return m_window.server(); }
+    template <class Service>
+    Service& service(const char* name)
+    {
+        return m_window.service<Service>(name);
+    }
+    template <typename T>
+    T* widget(const char* name) const
+    {
+        return m_window.widget<T>(name);
+    }
+
+    // Starts the stand-in, connects and builds every page and tab: for
+    // initTestCase.
+    bool start(quorvane::standin::StandinOptions options);
+
+    // Loads the stand-in's configuration through the window (as a connect
+    // or a refresh does), every tab built; fails the case when the session
+    // ended.
+    void load();
+
+    bool saveEnabled();
+
+    // Presses Save, which must be on, and gives the calls of
+    // "service:method" it made; fails when Save wrote another area or the
+    // session ended.
+    std::vector<quorvane::standin::JournalEntry> save(const std::string& serviceMethod);
+
+    // Refresh as the toolbar's button does; a question whether to drop the
+    // changes is answered `dropChanges`.
+    void refresh(bool dropChanges);
+
+    // Runs `open` (a slot that shows a modal dialog of class T and returns
+    // when it closed) and `step` on that dialog once it shows. Fails the
+    // case, naming `what`, when no such dialog came, another one came in its
+    // place (a message box: with its text), or the dialog was still open
+    // well after the step (an OK that was off, say); those are closed.
+    template <class T>
+    void throughDialog(const std::string& what, const std::function<void()>& open,
+                       const std::function<void(T*)>& step)
+    {
+        const std::string finding = runDialog(
+            open, [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+            [&step](QWidget* w) { step(static_cast<T*>(w)); });
+        if (!finding.empty())
+            RC_FAIL(what + ": " + finding);
+    }
+
+    // The same for a step that may open no dialog at all (an action that
+    // decides first): true when the dialog came.
+    template <class T>
+    bool maybeThroughDialog(const std::string& what, const std::function<void()>& open,
+                            const std::function<void(T*)>& step)
+    {
+        bool came = false;
+        const std::string finding = runDialog(
+            open, [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+            [&step, &came](QWidget* w) {
+                came = true;
+                step(static_cast<T*>(w));
+            },
+            true);
+        if (!finding.empty())
+            RC_FAIL(what + ": " + finding);
+        return came;
+    }
+
+    // Selects `rows` of the view (rows as shown), the first one current.
+    static void selectRows(QAbstractItemView* view, const std::vector<int>& rows);
+
+    // The rows of `view` (as shown) whose entry, read with `role`, is one of
+    // `wanted`, in the order of `wanted`; a wanted entry not shown fails
+    // the case.
+    template <typename T>
+    static std::vector<int> rowsShowing(const QAbstractItemView* view, int role,
+                                        const QList<QSharedPointer<T>>& wanted)
+    {
+        std::vector<const void*> objects;
+        for (const QSharedPointer<T>& entry : wanted)
+            objects.push_back(entry.data());
+        return rowsShowing(view, objects, [role](const QModelIndex& index) {
+            return static_cast<const void*>(index.data(role).template value<QSharedPointer<T>>().data());
+        });
+    }
+
+    static std::vector<int> rowsShowing(const QAbstractItemView* view, const std::vector<const void*>& wanted,
+                                        const std::function<const void*(const QModelIndex&)>& entryOf);
+
+private:
+    std::string runDialog(const std::function<void()>& open, const std::function<bool(QWidget*)>& isWanted,
+                          const std::function<void(QWidget*)>& step, bool optional = false);
+
+    windowtest::WindowSession& m_window;
+};
+
+// ---------------------------------------------------------------------------
+// The model and the commands.
+
+// The list as stored on the server, and as the console should send it now.
+template <typename State>
+struct Model {
+    State stored;
+    State now;
+};
+
+template <typename State>
+using Command = rc::state::Command<Model<State>, Session>;
+
+// One generated command: its text (shown in a counterexample), when it may
+// run on a model (a shrunk sequence may leave fewer rows), what it changes
+// in the model and what it does on the tab.
+template <typename State>
+class Step final : public Command<State>
+{
+public:
+    std::string text;
+    std::function<bool(const Model<State>&)> valid;
+    std::function<void(Model<State>&)> change;
+    std::function<void(const Model<State>&, Session&)> act;
+
+    void checkPreconditions(const Model<State>& model) const override
+    {
+        if (valid)
+            RC_PRE(valid(model));
+    }
+    void apply(Model<State>& model) const override
+    {
+        if (change)
+            change(model);
+    }
+    void run(const Model<State>& model, Session& session) const override
+    {
+        if (act)
+            act(model, session);
+    }
+    void show(std::ostream& os) const override { os << text; }
+};
+
+// A row action of a list: when it can be generated for a model, and how one
+// command of it is made (inside a generator: its arguments are drawn with
+// operator*).
+template <typename State>
+struct Action {
+    std::string name;
+    int weight = 1;
+    std::function<bool(const Model<State>&)> possible;
+    std::function<Step<State>(const Model<State>&)> make;
+};
+
+template <typename State>
+struct RowList {
+    std::string name;
+    std::vector<Action<State>> actions;
+    // Whether two states send the same (a list whose order does not count
+    // says so here); operator== when not set.
+    std::function<bool(const State&, const State&)> same;
+    // What the console would send now against `model.now`, after the step
+    // named `after`: RC_FAIL with the first difference.
+    std::function<void(Session&, const Model<State>&, const std::string& after)> check;
+    // Save pressed (the model differs from what is stored) and the journal
+    // compared with `model.now`.
+    std::function<void(Session&, const Model<State>&)> saved;
+    // The longest command sequence of a case.
+    int maxCommands = 16;
+};
+
+// Refresh, answering the question whether to drop the changes either way;
+// with the changes dropped (or none there) the list is the stored one again.
+template <typename State>
+Action<State> refreshAction(std::function<bool(const State&, const State&)> same)
+{
+    return {"Refresh", 1, nullptr, [same](const Model<State>&) {
+                const bool drop = *rc::gen::arbitrary<bool>();
+                Step<State> step;
+                step.text = drop ? "Refresh, changes dropped" : "Refresh, changes kept";
+                step.act = [drop](const Model<State>&, Session& session) { session.refresh(drop); };
+                step.change = [drop, same](Model<State>& model) {
+                    if (drop || same(model.stored, model.now))
+                        model.now = model.stored;
+                };
+                return step;
+            }};
+}
+
+namespace detail {
+
+// The seconds a failing case is shrunk.
+int shrinkSeconds();
+
+// Each command is printed as it runs (QUORVANE_ROW_SEQUENCES_VERBOSE set).
+bool verbose();
+
+// Runs one case of a property, and passes at once once a failing case has
+// been shrunk for shrinkSeconds(): RapidCheck keeps the smallest failing
+// case found until then.
+class ShrinkBound
+{
+public:
+    template <typename Body>
+    void run(Body&& body)
+    {
+        if (m_failed && m_since.elapsed() > 1000LL * shrinkSeconds())
+            return;
+        try {
+            body();
+        } catch (const rc::detail::CaseResult& result) {
+            if (result.type == rc::detail::CaseResult::Type::Failure)
+                failed(result.description);
+            throw;
+        } catch (const std::exception& e) {
+            failed(e.what());
+            throw;
+        }
+    }
+
+    // Why the last failing case failed, when shrinking ran out of time.
+    std::string lastFailure() const;
+
+private:
+    void failed(const std::string& why);
+
+    bool m_failed = false;
+    std::string m_why;
+    QElapsedTimer m_since;
+};
+
+void expectSaveState(Session& session, bool changed, const std::string& after);
+
+} // namespace detail
+
+// The property of a list: `generateAndLoad` (inside the case) draws a
+// stored state, puts it into the stand-in and loads it through the window
+// (Session::load); then a generated command sequence runs against the
+// model and Save ends it.
+template <typename State>
+bool check(const std::string& description, Session& session, const RowList<State>& list,
+           const std::function<State()>& generateAndLoad)
+{
+    auto bound = std::make_shared<detail::ShrinkBound>();
+    const bool passed = rc::check(description, [&session, &list, &generateAndLoad, bound] {
+        bound->run([&] {
+            const State stored = generateAndLoad();
+            const std::function<bool(const State&, const State&)> same =
+                list.same ? list.same : [](const State& a, const State& b) { return a == b; };
+            Model<State> model{stored, stored};
+            if (list.check)
+                list.check(session, model, "the load");
+            detail::expectSaveState(session, false, "the load");
+
+            std::vector<Action<State>> actions = list.actions;
+            actions.push_back(refreshAction<State>(same));
+            const auto commands = *rc::gen::resize(
+                list.maxCommands,
+                rc::state::gen::commands(model, [actions](const Model<State>& m) {
+                    // Each command drawn at full size: the sequence's size
+                    // bounds only its length.
+                    return rc::gen::resize(kFullSize, rc::gen::exec([actions, m]() -> std::shared_ptr<const Command<State>> {
+                        std::vector<std::size_t> possible;
+                        int total = 0;
+                        for (std::size_t i = 0; i < actions.size(); ++i) {
+                            if (!actions[i].possible || actions[i].possible(m)) {
+                                possible.push_back(i);
+                                total += actions[i].weight;
+                            }
+                        }
+                        RC_PRE(total > 0);
+                        int pick = *rc::gen::inRange(0, total);
+                        std::size_t chosen = possible.front();
+                        for (std::size_t i : possible) {
+                            chosen = i;
+                            if (pick < actions[i].weight)
+                                break;
+                            pick -= actions[i].weight;
+                        }
+                        return std::make_shared<const Step<State>>(actions[chosen].make(m));
+                    }));
+                }));
+
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                const auto& command = commands[i];
+                const auto* step = static_cast<const Step<State>*>(command.get());
+                if (detail::verbose())
+                    std::cerr << "  " << (i + 1) << ". " << step->text << std::endl;
+                command->run(model, session);
+                command->apply(model);
+                const std::string after = "command " + std::to_string(i + 1) + " (" + step->text + ")";
+                if (list.check)
+                    list.check(session, model, after);
+                detail::expectSaveState(session, !same(model.stored, model.now), after);
+            }
+            if (!same(model.stored, model.now) && list.saved)
+                list.saved(session, model);
+        });
+    });
+    const std::string why = bound->lastFailure();
+    if (!passed && !why.empty())
+        std::cerr << "The last failing case, shown above, failed with:\n" << why << std::endl;
+    return passed;
+}
+
+// ---------------------------------------------------------------------------
+// Comparing lists of wire records.
+
+// Fails the case with the first row and field in which `console` differs
+// from `model`.
+template <typename Wire>
+void expectRows(const std::string& what, const std::vector<Wire>& model, const std::vector<Wire>& console)
+{
+    const std::size_t common = std::min(model.size(), console.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (model[i] == console[i])
+            continue;
+        const std::string where = firstDifference(model[i], console[i]);
+        RC_FAIL(what + ": row " + std::to_string(i + 1) + " of " + std::to_string(model.size()) + ": "
+                + (where.empty() ? std::string("a set flag differs") : where));
+    }
+    if (model.size() != console.size())
+        RC_FAIL(what + ": " + std::to_string(model.size()) + " rows in the model, "
+                + std::to_string(console.size()) + " in the console's; first extra: "
+                + printed(model.size() > console.size() ? model[common] : console[common]));
+}
+
+// Fails the case with the field in which `console` differs from `model`.
+template <typename Wire>
+void expectRecord(const std::string& what, const Wire& model, const Wire& console)
+{
+    if (model == console)
+        return;
+    const std::string where = firstDifference(model, console);
+    RC_FAIL(what + ": " + (where.empty() ? std::string("a set flag differs") : where));
+}
+
+// Row indexes of `rows` for which `keep` holds.
+template <typename Wire>
+std::vector<std::size_t> indexesWhere(const std::vector<Wire>& rows, const std::function<bool(const Wire&)>& keep)
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (keep(rows[i]))
+            out.push_back(i);
+    }
+    return out;
+}
+
+// Some of `indexes` (at least one, at most `most`), in ascending order.
+std::vector<std::size_t> someOf(const std::vector<std::size_t>& indexes, std::size_t most);
+
+// Texts of the command lines: "rows 3, 7".
+std::string rowsText(const std::vector<std::size_t>& rows);
+
+} // namespace quorvane::testsupport::rowseq

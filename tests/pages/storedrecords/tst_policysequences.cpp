@@ -4,7 +4,8 @@
 // any uids, orders over the whole 16-bit range, up to a few hundred
 // policies) is loaded, then Create (OK or Cancel), Edit (changed, untouched,
 // cancelled), Delete, Move up and Move down with the table sorted by any
-// column, and Refresh run in any order; after each, what the console would
+// column, each on a row picked or on the row the last action left
+// selected, and Refresh run in any order; after each, what the console would
 // send equals the model row by row, and at the end Save sends it.
 //
 // A longer run by hand:
@@ -72,10 +73,13 @@ AppContextQuorvaneAdmin* ctx()
 }
 
 // What a policy page sends: its client and server policies, in order,
-// markers included.
+// markers included; and the row each table leaves selected after an action
+// (-1: none, or not known), which a later action may act on as it is.
 struct PolicyState {
     std::vector<Client> clients;
     std::vector<Server> servers;
+    int clientSelected = -1;
+    int serverSelected = -1;
     bool operator==(const PolicyState& o) const { return clients == o.clients && servers == o.servers; }
 };
 
@@ -96,6 +100,29 @@ template <typename Wire>
 bool shownRow(const std::vector<Wire>& rows, std::size_t row)
 {
     return row < rows.size() && !deleted(rows[row].lastUpdated);
+}
+
+// The row an action acts on: a shown one picked in the table, or now and
+// then the one the last action left selected, as it is.
+struct Target {
+    std::size_t row = 0;
+    bool asLeft = false;
+    std::string text() const { return (asLeft ? "the row left selected, " : "row ") + std::to_string(row + 1); }
+};
+
+template <typename Wire>
+Target pickTarget(const std::vector<Wire>& rows, int selected)
+{
+    Target t;
+    t.asLeft = selected >= 0 && shownRow(rows, std::size_t(selected)) && *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
+    t.row = t.asLeft ? std::size_t(selected) : *rc::gen::elementOf(shownRows(rows));
+    return t;
+}
+
+template <typename Wire>
+bool targetValid(const std::vector<Wire>& rows, int selected, const Target& t)
+{
+    return shownRow(rows, t.row) && (!t.asLeft || selected == int(t.row));
 }
 
 // The order rules of the client policies, in the model's terms: only the
@@ -296,7 +323,8 @@ private:
     {
         return {"Edit client policy", 4, [](const PolicyModel& m) { return !shownRows(m.now.clients).empty(); },
                 [this, &page](const PolicyModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.clients));
+                    const Target target = pickTarget(m.now.clients, m.now.clientSelected);
+                    const std::size_t row = target.row;
                     // 0 untouched, 1 changed, 2 changed and cancelled.
                     const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
                     const bool typeName = kind != 0 && *rc::gen::arbitrary<bool>();
@@ -305,11 +333,14 @@ private:
                     const int column = *rc::gen::inRange(0, 8);
                     const bool ascending = *rc::gen::arbitrary<bool>();
                     Step<PolicyState> step;
-                    step.text = "Edit client policy in row " + std::to_string(row + 1)
+                    step.text = "Edit client policy in " + target.text()
                         + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
                         + (typeName ? ", name " + name : "") + (toggle ? ", enabled toggled" : "");
-                    step.valid = [row](const PolicyModel& m) { return shownRow(m.now.clients, row); };
+                    step.valid = [target](const PolicyModel& m) {
+                        return targetValid(m.now.clients, m.now.clientSelected, target);
+                    };
                     step.change = [=](PolicyModel& m) {
+                        m.now.clientSelected = int(row);
                         if (kind != 1)
                             return;
                         Client& c = m.now.clients[row];
@@ -325,8 +356,9 @@ private:
                     };
                     step.act = [=, &page](const PolicyModel&, Session& s) {
                         sortAnyWay(page.clientView, column, ascending);
-                        Session::selectRows(view(page.clientView),
-                                            viewRows(page.clientView, page.clients(), QClientPolicyModel::PolicyRole, row));
+                        if (!target.asLeft)
+                            Session::selectRows(view(page.clientView), viewRows(page.clientView, page.clients(),
+                                                                                QClientPolicyModel::PolicyRole, row));
                         auto* tab = tabOf<ClientPoliciesTab>(page.clientView);
                         s.throughDialog<ClientPolicyDialog>("Edit client policy", [tab] { tab->editPolicy(); },
                                                             [&](ClientPolicyDialog* d) {
@@ -361,17 +393,24 @@ private:
     {
         return {"Delete client policy", 3, [](const PolicyModel& m) { return !shownRows(m.now.clients).empty(); },
                 [this, &page](const PolicyModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.clients));
+                    const Target target = pickTarget(m.now.clients, m.now.clientSelected);
+                    const std::size_t row = target.row;
                     const int column = *rc::gen::inRange(0, 8);
                     const bool ascending = *rc::gen::arbitrary<bool>();
                     Step<PolicyState> step;
-                    step.text = "Delete client policy in row " + std::to_string(row + 1);
-                    step.valid = [row](const PolicyModel& m) { return shownRow(m.now.clients, row); };
-                    step.change = [row](PolicyModel& m) { deleteClientIn(m.now.clients, row); };
+                    step.text = "Delete client policy in " + target.text();
+                    step.valid = [target](const PolicyModel& m) {
+                        return targetValid(m.now.clients, m.now.clientSelected, target);
+                    };
+                    step.change = [row](PolicyModel& m) {
+                        deleteClientIn(m.now.clients, row);
+                        m.now.clientSelected = -1;
+                    };
                     step.act = [=, &page](const PolicyModel&, Session&) {
                         sortAnyWay(page.clientView, column, ascending);
-                        Session::selectRows(view(page.clientView),
-                                            viewRows(page.clientView, page.clients(), QClientPolicyModel::PolicyRole, row));
+                        if (!target.asLeft)
+                            Session::selectRows(view(page.clientView), viewRows(page.clientView, page.clients(),
+                                                                                QClientPolicyModel::PolicyRole, row));
                         tabOf<ClientPoliciesTab>(page.clientView)->deletePolicy();
                     };
                     return step;
@@ -382,16 +421,21 @@ private:
     {
         return {"Move client policy", 3, [](const PolicyModel& m) { return !shownRows(m.now.clients).empty(); },
                 [this, &page](const PolicyModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.clients));
+                    const Target target = pickTarget(m.now.clients, m.now.clientSelected);
+                    const std::size_t row = target.row;
                     const int direction = *rc::gen::element(-1, 1);
                     const int column = *rc::gen::inRange(0, 8);
                     const bool ascending = *rc::gen::arbitrary<bool>();
                     Step<PolicyState> step;
-                    step.text = std::string(direction < 0 ? "Move up" : "Move down") + " client policy in row "
-                        + std::to_string(row + 1) + ", sorted by column " + std::to_string(column)
+                    step.text = std::string(direction < 0 ? "Move up" : "Move down") + " client policy in "
+                        + target.text() + ", sorted by column " + std::to_string(column)
                         + (ascending ? " ascending" : " descending");
-                    step.valid = [row](const PolicyModel& m) { return shownRow(m.now.clients, row); };
+                    step.valid = [target](const PolicyModel& m) {
+                        return targetValid(m.now.clients, m.now.clientSelected, target);
+                    };
                     step.change = [row, direction](PolicyModel& m) {
+                        // The selection stays on the moved policy.
+                        m.now.clientSelected = int(row);
                         Client& c = m.now.clients[row];
                         const int order = c.policyOrder;
                         const std::ptrdiff_t other = byOrder(m.now.clients, order + direction);
@@ -405,8 +449,9 @@ private:
                     };
                     step.act = [=, &page](const PolicyModel&, Session&) {
                         sortAnyWay(page.clientView, column, ascending);
-                        Session::selectRows(view(page.clientView),
-                                            viewRows(page.clientView, page.clients(), QClientPolicyModel::PolicyRole, row));
+                        if (!target.asLeft)
+                            Session::selectRows(view(page.clientView), viewRows(page.clientView, page.clients(),
+                                                                                QClientPolicyModel::PolicyRole, row));
                         auto* tab = tabOf<ClientPoliciesTab>(page.clientView);
                         if (direction < 0)
                             tab->moveUpPolicy();
@@ -472,7 +517,8 @@ private:
     {
         return {"Edit server policy", 3, [](const PolicyModel& m) { return !shownRows(m.now.servers).empty(); },
                 [this, &page](const PolicyModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.servers));
+                    const Target target = pickTarget(m.now.servers, m.now.serverSelected);
+                    const std::size_t row = target.row;
                     const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
                     const bool typeName = kind != 0 && *rc::gen::arbitrary<bool>();
                     const bool toggle = kind != 0 && (!typeName || *rc::gen::arbitrary<bool>());
@@ -480,11 +526,14 @@ private:
                     const int column = *rc::gen::inRange(0, 8);
                     const bool ascending = *rc::gen::arbitrary<bool>();
                     Step<PolicyState> step;
-                    step.text = "Edit server policy in row " + std::to_string(row + 1)
+                    step.text = "Edit server policy in " + target.text()
                         + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
                         + (typeName ? ", name " + name : "") + (toggle ? ", enabled toggled" : "");
-                    step.valid = [row](const PolicyModel& m) { return shownRow(m.now.servers, row); };
+                    step.valid = [target](const PolicyModel& m) {
+                        return targetValid(m.now.servers, m.now.serverSelected, target);
+                    };
                     step.change = [=](PolicyModel& m) {
+                        m.now.serverSelected = int(row);
                         if (kind == 2)
                             return;
                         Server& p = m.now.servers[row];
@@ -501,8 +550,9 @@ private:
                     };
                     step.act = [=, &page](const PolicyModel&, Session& s) {
                         sortAnyWay(page.serverView, column, ascending);
-                        Session::selectRows(view(page.serverView),
-                                            viewRows(page.serverView, page.servers(), QServerPolicyModel::PolicyRole, row));
+                        if (!target.asLeft)
+                            Session::selectRows(view(page.serverView), viewRows(page.serverView, page.servers(),
+                                                                                QServerPolicyModel::PolicyRole, row));
                         auto* tab = tabOf<ServerPoliciesTab>(page.serverView);
                         s.throughDialog<ServerPolicyDialog>("Edit server policy", [tab] { tab->editPolicy(); },
                                                             [&](ServerPolicyDialog* d) {
@@ -524,17 +574,24 @@ private:
     {
         return {"Delete server policy", 2, [](const PolicyModel& m) { return !shownRows(m.now.servers).empty(); },
                 [this, &page](const PolicyModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.servers));
+                    const Target target = pickTarget(m.now.servers, m.now.serverSelected);
+                    const std::size_t row = target.row;
                     const int column = *rc::gen::inRange(0, 8);
                     const bool ascending = *rc::gen::arbitrary<bool>();
                     Step<PolicyState> step;
-                    step.text = "Delete server policy in row " + std::to_string(row + 1);
-                    step.valid = [row](const PolicyModel& m) { return shownRow(m.now.servers, row); };
-                    step.change = [row](PolicyModel& m) { m.now.servers[row].__set_lastUpdated(-1); };
+                    step.text = "Delete server policy in " + target.text();
+                    step.valid = [target](const PolicyModel& m) {
+                        return targetValid(m.now.servers, m.now.serverSelected, target);
+                    };
+                    step.change = [row](PolicyModel& m) {
+                        m.now.servers[row].__set_lastUpdated(-1);
+                        m.now.serverSelected = -1;
+                    };
                     step.act = [=, &page](const PolicyModel&, Session&) {
                         sortAnyWay(page.serverView, column, ascending);
-                        Session::selectRows(view(page.serverView),
-                                            viewRows(page.serverView, page.servers(), QServerPolicyModel::PolicyRole, row));
+                        if (!target.asLeft)
+                            Session::selectRows(view(page.serverView), viewRows(page.serverView, page.servers(),
+                                                                                QServerPolicyModel::PolicyRole, row));
                         tabOf<ServerPoliciesTab>(page.serverView)->deletePolicy();
                     };
                     return step;

@@ -436,6 +436,30 @@ private slots:
         QCOMPARE(int(server.gatewaycredentialssource()), savedSource);
     }
 
+    // A server may store an entry without an id: with its name edited it
+    // keeps every option the administrator left alone.
+    void storedGatewayWithoutIdKeepsItsOptions()
+    {
+        QGatewayServerData server;
+        server.setTitle(QStringLiteral("Gateway"));
+        server.setHostname(QStringLiteral("gw.example.org"));
+        server.setLastUpdated(1700000000);
+        server.setGatewayusagemethod(4);
+        server.setGatewayprofileusagemethod(22864);
+        server.setPromptcredentialonce(2);
+        server.setGatewaycredentialssource(2);
+        GatewayServerEditDialog dialog(&server);
+        child<QLineEdit>(&dialog, "nameEdit")->setText(QStringLiteral("Renamed"));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(server.title(), QStringLiteral("Renamed"));
+        QCOMPARE(server.hostname(), QStringLiteral("gw.example.org"));
+        QCOMPARE(int(server.gatewayusagemethod()), 4);
+        QCOMPARE(int(server.gatewayprofileusagemethod()), 22864);
+        QCOMPARE(int(server.promptcredentialonce()), 2);
+        QCOMPARE(int(server.gatewaycredentialssource()), 2);
+    }
+
     void gatewayChecksAndHiddenWebClientGroup()
     {
         // Without a session the server reports no RD Web Client: the group is

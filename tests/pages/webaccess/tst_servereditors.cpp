@@ -214,9 +214,8 @@ private slots:
 
     void newTerminalServerNeedsNameAndHost()
     {
-        // As the tab's Add gives it: no id yet.
+        // As the tab's Add gives it: no id and no server's marker yet.
         QTerminalServerData server;
-        server.setLastUpdated(1234);
         TerminalServerEditDialog dialog(&server);
         QCOMPARE(edit(&dialog, "portEdit")->text(), QStringLiteral("3389"));
         QVERIFY(!child<QCheckBox>(&dialog, "alternateAdvancedCheckBox")->isChecked());
@@ -250,7 +249,7 @@ private slots:
         QCOMPARE(server.title(), QStringLiteral(" RDSH 03 "));
         QCOMPARE(server.hostname(), QStringLiteral("rdsh03:3390"));
         QCOMPARE(server.id(), QString());
-        QCOMPARE(server.lastUpdated(), qint64(1234));
+        QCOMPARE(server.lastUpdated(), qint64(0));
     }
 
     void markedLabelsReadOnADarkWindow()

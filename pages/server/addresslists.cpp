@@ -4,6 +4,8 @@
 
 #include <QModelIndex>
 
+#include <algorithm>
+
 namespace veltrano::gui::server {
 
 const AddressList kAdminIpRanges{&veltrano::data::QServerConfigData::adminIpRanges,
@@ -30,8 +32,23 @@ void removeSelectedAddresses(veltrano::data::QServerConfigData* config, const Ad
     if (!config)
         return;
     QStringList list = (config->*which.get)();
+    // The selected rows themselves (row n shows element n), from the last
+    // one up; a row that no longer shows its element removes the first
+    // element with its text.
+    QList<int> rows;
     for (const QModelIndex& index : selected)
-        list.removeOne(index.data(role).toString());
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        const int row = rows.at(i);
+        const QModelIndex index = selected.first().model()->index(row, 0);
+        const QString text = index.data(role).toString();
+        if (row < list.size() && list.at(row) == text)
+            list.removeAt(row);
+        else
+            list.removeOne(text);
+    }
     (config->*which.set)(list);
 }
 

@@ -27,7 +27,9 @@ extern const AddressList kReverseProxies;
 // is no configuration, or the list holds it already (in any case).
 bool prependAddress(veltrano::data::QServerConfigData* config, const AddressList& which, const QString& typed);
 
-// Removes the stored texts `role` gives for the selected rows of a view.
+// Removes the selected rows of a view whose row n shows element n of the
+// list (`role` gives the stored text of a row), each row its own element,
+// not another one with the same text.
 void removeSelectedAddresses(veltrano::data::QServerConfigData* config, const AddressList& which,
                              const QModelIndexList& selected, int role);
 

@@ -146,10 +146,9 @@ void AllowedManagerTab::editAdminIpRangeIndex(const QModelIndex& p_index)
     if (value.isEmpty())
         return;
 
-    QStringList list;
-    list.reserve(current.size());
-    for (const QString& range : current)
-        list.append(range == old ? value : range);
+    // The edited row only: another row with the same text stays as it is.
+    QStringList list = current;
+    list[p_index.row()] = value;
     cfg->setAdminIpRanges(list);
     host().fillers().updateServerSettings();
     host().updateSaveEnabled();

@@ -86,15 +86,15 @@ void Session::refresh(bool dropChanges)
     windowtest::buildTabsUnder(mainWindow());
 }
 
-std::string Session::runDialog(const std::function<void()>& open, const std::function<bool(QWidget*)>& isWanted,
-                               const std::function<void(QWidget*)>& step, bool optional)
+std::string Session::runDialogs(const std::function<void()>& open, const std::vector<DialogStep>& steps,
+                                bool optional, int* came)
 {
     QWidget* const before = QApplication::activeModalWidget();
     std::string finding;
     std::exception_ptr failure;
-    bool stepped = false;
+    std::size_t next = 0;
     bool inStep = false;
-    QPointer<QWidget> dialog;
+    QPointer<QWidget> last;
     QElapsedTimer sinceStep;
     const auto close = [](QWidget* modal) {
         modalguard::claim(modal);
@@ -111,47 +111,48 @@ std::string Session::runDialog(const std::function<void()>& open, const std::fun
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal == before)
             return;
-        if (stepped) {
-            if (modal != dialog) {
-                finding += std::string("after the step, a ") + modal->metaObject()->className() + " came; ";
-                close(modal);
-            } else if (sinceStep.elapsed() > 2000) {
-                finding += "still open after the step (an OK that was off?); ";
+        if (modal == last) {
+            if (sinceStep.elapsed() > 2000) {
+                finding += std::string("the ") + modal->metaObject()->className()
+                    + " was still open after the step (an OK that was off?); ";
                 close(modal);
             }
             return;
         }
-        if (isWanted(modal)) {
-            dialog = modal;
-            stepped = true;
-            modalguard::claim(modal);
-            inStep = true;
-            try {
-                step(modal);
-            } catch (...) {
-                failure = std::current_exception();
-                if (dialog && dialog->isVisible())
-                    close(dialog);
-            }
-            inStep = false;
-            if (dialog)
-                modalguard::release(dialog);
-            sinceStep.start();
+        if (failure || next >= steps.size() || !steps[next].isWanted(modal)) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                finding += "a message box came: \"" + box->text().toStdString() + "\"; ";
+            else
+                finding += std::string("a ") + modal->metaObject()->className() + " came"
+                    + (next < steps.size() ? " in place of the " + steps[next].name : std::string()) + "; ";
+            close(modal);
             return;
         }
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            finding += "a message box came: \"" + box->text().toStdString() + "\"; ";
-        else
-            finding += std::string("a ") + modal->metaObject()->className() + " came; ";
-        close(modal);
+        last = modal;
+        modalguard::claim(modal);
+        inStep = true;
+        try {
+            steps[next].step(modal);
+        } catch (...) {
+            failure = std::current_exception();
+            if (last && last->isVisible())
+                close(last);
+        }
+        inStep = false;
+        ++next;
+        if (last)
+            modalguard::release(last);
+        sinceStep.start();
     });
     timer.start();
     open();
     timer.stop();
+    if (came)
+        *came = int(next);
     if (failure)
         std::rethrow_exception(failure);
-    if (!stepped && !optional && finding.empty())
-        finding = "no dialog came";
+    if (!optional && next < steps.size() && finding.empty())
+        finding = "no " + steps[next].name + " came";
     return finding;
 }
 

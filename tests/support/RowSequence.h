@@ -115,6 +115,19 @@ public:
     // changes is answered `dropChanges`.
     void refresh(bool dropChanges);
 
+    // One dialog a slot opens, and what the test does on it.
+    struct DialogStep {
+        std::function<bool(QWidget*)> isWanted;
+        std::function<void(QWidget*)> step;
+        std::string name;
+    };
+    template <class T>
+    static DialogStep on(const std::function<void(T*)>& step)
+    {
+        return {[](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+                [step](QWidget* w) { step(static_cast<T*>(w)); }, T::staticMetaObject.className()};
+    }
+
     // Runs `open` (a slot that shows a modal dialog of class T and returns
     // when it closed) and `step` on that dialog once it shows. Fails the
     // case, naming `what`, when no such dialog came, another one came in its
@@ -124,27 +137,19 @@ public:
     void throughDialog(const std::string& what, const std::function<void()>& open,
                        const std::function<void(T*)>& step)
     {
-        const std::string finding = runDialog(
-            open, [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
-            [&step](QWidget* w) { step(static_cast<T*>(w)); });
-        if (!finding.empty())
-            RC_FAIL(what + ": " + finding);
+        throughDialogs(what, open, {on<T>(step)});
     }
 
-    // The same for a step that may open no dialog at all (an action that
-    // decides first): true when the dialog came.
-    template <class T>
-    bool maybeThroughDialog(const std::string& what, const std::function<void()>& open,
-                            const std::function<void(T*)>& step)
+    // The same for a slot that opens several dialogs one after the other
+    // (a picker, then the editor of what was picked): each step on its
+    // dialog, in order. `optional`: the slot may stop before its first or
+    // any later dialog (an action it decides against); the number of
+    // dialogs that came is returned.
+    int throughDialogs(const std::string& what, const std::function<void()>& open, const std::vector<DialogStep>& steps,
+                       bool optional = false)
     {
-        bool came = false;
-        const std::string finding = runDialog(
-            open, [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
-            [&step, &came](QWidget* w) {
-                came = true;
-                step(static_cast<T*>(w));
-            },
-            true);
+        int came = 0;
+        const std::string finding = runDialogs(open, steps, optional, &came);
         if (!finding.empty())
             RC_FAIL(what + ": " + finding);
         return came;
@@ -172,8 +177,8 @@ public:
                                         const std::function<const void*(const QModelIndex&)>& entryOf);
 
 private:
-    std::string runDialog(const std::function<void()>& open, const std::function<bool(QWidget*)>& isWanted,
-                          const std::function<void(QWidget*)>& step, bool optional = false);
+    std::string runDialogs(const std::function<void()>& open, const std::vector<DialogStep>& steps, bool optional,
+                           int* came);
 
     windowtest::WindowSession& m_window;
 };
@@ -193,7 +198,11 @@ using Command = rc::state::Command<Model<State>, Session>;
 
 // One generated command: its text (shown in a counterexample), when it may
 // run on a model (a shrunk sequence may leave fewer rows), what it changes
-// in the model and what it does on the tab.
+// in the model and what it does on the tab. A shrunk sequence runs a
+// command on another model than the one it was drawn for: `change` and `act`
+// decide from the model they are given (the row's value now, whether OK can
+// take what is typed), and hold only the drawn arguments (a row index, the
+// typed text).
 template <typename State>
 class Step final : public Command<State>
 {

@@ -188,7 +188,9 @@ private slots:
         QVERIFY(!saveButton()->isEnabled());
     }
 
-    void editReplacesEveryEqualRange()
+    // Edit and Delete act on their own row, not on another with the same
+    // text.
+    void editAndDeleteActOnTheirRow()
     {
         loadLists({"192.0.2.0/24", "10.0.0.0/8", "192.0.2.0/24"}, {});
         auto* edit = widget<QPushButton>("adminIpRangeEdit");
@@ -203,15 +205,23 @@ private slots:
         });
         edit->click();
         QCOMPARE(preset, QStringLiteral("192.0.2.0/24"));
-        QCOMPARE(rowsOf(ranges()->model()), QStringList({"172.16.0.0/12", "10.0.0.0/8", "172.16.0.0/12"}));
+        QCOMPARE(rowsOf(ranges()->model()), QStringList({"192.0.2.0/24", "10.0.0.0/8", "172.16.0.0/12"}));
         QVERIFY(!edit->isEnabled());
-        saveAndCheck({"172.16.0.0/12", "10.0.0.0/8", "172.16.0.0/12"}, {});
+        saveAndCheck({"192.0.2.0/24", "10.0.0.0/8", "172.16.0.0/12"}, {});
 
         // Cancel changes nothing.
         ranges()->setCurrentIndex(ranges()->model()->index(1, 0));
         windowtest::onNextDialog([](QDialog* d) { d->reject(); });
         edit->click();
         QVERIFY(!saveButton()->isEnabled());
+
+        // Delete of the second of two equal rows removes that one.
+        loadLists({"192.0.2.0/24", "10.0.0.0/8", "192.0.2.0/24"}, {"::ffff:10.0.0.5", "2001:db8::5", "::ffff:10.0.0.5"});
+        ranges()->setCurrentIndex(ranges()->model()->index(2, 0));
+        widget<QPushButton>("adminIpRangeRemove")->click();
+        proxies()->setCurrentIndex(proxies()->model()->index(2, 0));
+        widget<QPushButton>("serverAdvancedReverseProxyRemove")->click();
+        saveAndCheck({"192.0.2.0/24", "10.0.0.0/8"}, {"::ffff:10.0.0.5", "2001:db8::5"});
     }
 
     // Edit and OK untouched: a stored range not in normal form, or in a form

@@ -567,7 +567,6 @@ private:
                         actions.push_back(a);
                     }
                     const bool ok = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
-                    const bool taken = ok && modified(proxies);
                     Step<WolState> step;
                     step.text = text + (ok ? " OK" : " Cancel");
                     step.valid = [actions](const WolModel& m) {
@@ -586,7 +585,7 @@ private:
                         if (ok && modified(proxies))
                             m.now.proxies = proxies;
                     };
-                    step.act = [this, actions, ok, taken](const WolModel& m, Session& s) {
+                    step.act = [this, actions, ok](const WolModel& m, Session& s) {
                         std::vector<Proxy> proxies = m.now.proxies;
                         s.throughDialog<WOLProxiesDialog>("Proxies", [this] { tab()->proxiesWOL(); }, [&](WOLProxiesDialog* d) {
                             auto* table = d->findChild<QTableView*>(QStringLiteral("rdgwWOLProxiesTableView"));
@@ -609,7 +608,7 @@ private:
                                 RC_FAIL(std::string("the proxies dialog's OK is ") + (okButton->isEnabled() ? "on" : "off")
                                         + ", though " + (modified(proxies) ? "a proxy is" : "no proxy is")
                                         + " new, changed or deleted");
-                            (taken ? okButton : box->button(QDialogButtonBox::Cancel))->click();
+                            (ok && modified(proxies) ? okButton : box->button(QDialogButtonBox::Cancel))->click();
                         });
                     };
                     return step;

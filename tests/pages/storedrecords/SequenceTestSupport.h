@@ -1,0 +1,106 @@
+#pragma once
+
+// What the sequence properties of this folder (tst_*sequences.cpp) share
+// beyond RowSequence.h: the addresses typed into the address dialogs and the
+// forms the dialogs store them in, and the security configuration's lists in
+// the order Save sends them.
+
+#include "RowSequence.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "security/QServerConfig.h"
+#include "security_types.h"
+
+#include <QHostAddress>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace seqtest {
+
+using quorvane::testsupport::rowseq::anyBelow;
+
+inline veltrano::kmqquorvane::AppContextQuorvaneAdmin* ctx()
+{
+    return veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+}
+
+// What an address dialog takes of a typed text: the network and its prefix
+// length as Qt writes them; empty for a text it refuses (a prefix of 0
+// among them).
+inline std::string rangeOf(const std::string& typed)
+{
+    const auto subnet = QHostAddress::parseSubnet(QString::fromStdString(typed));
+    if (subnet.second <= 0)
+        return {};
+    return (subnet.first.toString() + QLatin1Char('/') + QString::number(subnet.second)).toStdString();
+}
+
+// A text typed into an address dialog: a usable one in any form, one the
+// dialog refuses, or one of `listed` (to be found again).
+inline rc::Gen<std::string> typedAddress(const std::vector<std::string>& listed)
+{
+    const auto generated = rc::gen::map(
+        rc::gen::tuple(rc::gen::inRange(0, 256), rc::gen::inRange(0, 256), rc::gen::inRange(0, 256),
+                       rc::gen::element(8, 16, 24, 30, 32)),
+        [](const std::tuple<int, int, int, int>& t) {
+            return "10." + std::to_string(std::get<0>(t)) + "." + std::to_string(std::get<1>(t)) + "."
+                + std::to_string(std::get<2>(t)) + "/" + std::to_string(std::get<3>(t));
+        });
+    const auto usable = rc::gen::element<std::string>("192.168.1.77/24", "10.1", "10.0.0.5", "fe80::1:2/64",
+                                                      "2001:DB8::7", "10.1.2.3/255.255.0.0", "::ffff:192.0.2.7",
+                                                      "192.0.2.0/24");
+    const auto refused = rc::gen::element<std::string>("0.0.0.0/0", "300.1.1.1", "rds01.lab.local",
+                                                       "10.0.0.1-10.0.0.9", "");
+    const auto again = listed.empty() ? generated : rc::gen::elementOf(listed);
+    return rc::gen::weightedOneOf<std::string>(
+        {{4, generated}, {2, usable}, {1, refused}, {listed.empty() ? 0u : 2u, again}});
+}
+
+// The entries of one list of the security configuration in the order Save
+// sends them: each entry of the list as the pages hold it (`list`, sorted
+// for them) at its place in what toThrift writes. Found on a copy of the
+// configuration whose entries carry their row as marker.
+template <typename Ptr, typename Wire>
+QList<Ptr> inSendingOrder(const QList<Ptr>& (veltrano::data::security::QServerConfig::*list)() const,
+                          std::vector<Wire> veltrano::thrift::security::ServerConfig::*sent)
+{
+    const auto config = ctx()->rdsecServerConfig();
+    if (!config)
+        return {};
+    const QList<Ptr>& shown = ((*config).*list)();
+    const auto copy = config->clone();
+    const QList<Ptr>& copied = ((*copy).*list)();
+    for (int row = 0; row < copied.size(); ++row)
+        copied.at(row)->setLastUpdated(row);
+    const auto written = veltrano::data::security::QServerConfig::toThrift(copy);
+    QList<Ptr> order;
+    for (const Wire& record : written.*sent) {
+        if (record.lastUpdated < 0 || record.lastUpdated >= shown.size())
+            RC_FAIL("the sending order of a security list could not be told");
+        order.append(shown.at(int(record.lastUpdated)));
+    }
+    return order;
+}
+
+// The security configuration as Save would send it now.
+inline veltrano::thrift::security::ServerConfig securitySent()
+{
+    return veltrano::data::security::QServerConfig::toThrift(ctx()->rdsecServerConfig());
+}
+
+template <typename Wire>
+std::vector<std::size_t> shownRows(const std::vector<Wire>& rows)
+{
+    return quorvane::testsupport::rowseq::indexesWhere<Wire>(rows, [](const Wire& r) { return r.lastUpdated >= 0; });
+}
+
+template <typename Wire>
+bool allShown(const std::vector<Wire>& rows, const std::vector<std::size_t>& wanted)
+{
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [&rows](std::size_t r) { return r < rows.size() && rows[r].lastUpdated >= 0; });
+}
+
+} // namespace seqtest

@@ -388,8 +388,10 @@ private:
                         const bool used = kind.used(m.now, (m.now.*(kind.rows))[row].id);
                         Session::selectRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
                         QPushButton* remove = button(kind.remove);
-                        const bool refused = s.maybeThroughDialog<QMessageBox>(
-                            "Delete " + kind.name, [remove] { remove->click(); }, [](QMessageBox* box) { box->accept(); });
+                        const bool refused =
+                            s.throughDialogs("Delete " + kind.name, [remove] { remove->click(); },
+                                             {Session::on<QMessageBox>([](QMessageBox* box) { box->accept(); })}, true)
+                            > 0;
                         if (refused != used)
                             RC_FAIL("Delete " + kind.name + ": " + (refused ? "refused, though nothing refers to it"
                                                                             : "not refused, though it is referred to"));
@@ -494,9 +496,12 @@ private:
                                                                 }
                                                                 // Without users the editor asks whether to go on.
                                                                 auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"));
-                                                                s.maybeThroughDialog<QMessageBox>(
+                                                                s.throughDialogs(
                                                                     "Edit resource: OK", [ok] { ok->click(); },
-                                                                    [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+                                                                    {Session::on<QMessageBox>([](QMessageBox* box) {
+                                                                        box->button(QMessageBox::Yes)->click();
+                                                                    })},
+                                                                    true);
                                                             });
                     };
                     return step;

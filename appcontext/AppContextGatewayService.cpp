@@ -6,6 +6,7 @@
 // state.
 
 #include "AppContextCall.h"
+#include "QDataConversions.h"
 #include "QueryPermission.h"
 
 #include "directory/QUserGroupInfo.h"
@@ -20,7 +21,7 @@ namespace veltrano::kmqquorvane {
 bool AppContextQuorvaneAdmin::rdgwDisconnectSession(const QString& connectionId)
 {
     return guardedCall("rdgwDisconnectSession", gwClient_, false, [&](auto& client) {
-        client.disconnectSession(authToken_, connectionId.toStdString());
+        client.disconnectSession(authToken_, veltrano::data::toWireText(connectionId));
         return true;
     });
 }
@@ -28,7 +29,7 @@ bool AppContextQuorvaneAdmin::rdgwDisconnectSession(const QString& connectionId)
 bool AppContextQuorvaneAdmin::rdgwDisconnectUser(const QString& userName)
 {
     return guardedCall("rdgwDisconnectUser", gwClient_, false, [&](auto& client) {
-        client.disconnectUser(authToken_, userName.toStdString());
+        client.disconnectUser(authToken_, veltrano::data::toWireText(userName));
         return true;
     });
 }
@@ -36,7 +37,7 @@ bool AppContextQuorvaneAdmin::rdgwDisconnectUser(const QString& userName)
 bool AppContextQuorvaneAdmin::rdgwSendAdminMessage(const QString& connectionId, const QString& message)
 {
     return guardedCall("rdgwSendAdminMessage", gwClient_, false, [&](auto& client) {
-        client.sendAdminMessage(authToken_, connectionId.toStdString(), message.toStdString());
+        client.sendAdminMessage(authToken_, veltrano::data::toWireText(connectionId), message.toStdString());
         return true;
     });
 }
@@ -87,7 +88,8 @@ bool AppContextQuorvaneAdmin::testWoL(const QString& mac, const QString& secureO
     // The call's completing is the answer: what the server's bool means is
     // not fixed, so it is only logged.
     return guardedCall("testWoL", gwClient_, false, [&](auto& client) {
-        const bool answer = client.testWoL(authToken_, mac.toStdString(), secureOn.toStdString());
+        const bool answer =
+            client.testWoL(authToken_, veltrano::data::toWireText(mac), veltrano::data::toWireText(secureOn));
         qDebug() << "testWoL answered" << answer;
         return true;
     });

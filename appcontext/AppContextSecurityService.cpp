@@ -29,7 +29,7 @@ QList<QSharedPointer<veltrano::data::security::QBFPEntry>> AppContextQuorvaneAdm
 bool AppContextQuorvaneAdmin::rdsecUnblockBFPClient(const QString& clientAddress)
 {
     return guardedCall("rdsecUnblockBFPClient", secClient_, false, [&](auto& client) {
-        return client.unblockBFPClient(authToken_, clientAddress.toStdString());
+        return client.unblockBFPClient(authToken_, veltrano::data::toWireText(clientAddress));
     });
 }
 
@@ -73,7 +73,8 @@ bool AppContextQuorvaneAdmin::rdsecCheckLogonHoursForUser(
         const QList<QSharedPointer<QLogonHours>> rules =
             rdsecServerConfig_ ? rdsecServerConfig_->logonHours() : QList<QSharedPointer<QLogonHours>>();
         veltrano::thrift::security::LogonHoursCheckResults answer;
-        client.checkLogonHoursForUser(answer, authToken_, userName.toStdString(), QLogonHours::toThriftList(rules));
+        client.checkLogonHoursForUser(answer, authToken_, veltrano::data::toWireText(userName),
+                                      QLogonHours::toThriftList(rules));
         if (answer.checkOK) {
             resultingRule = QLogonHours::fromThrift(answer.resultingLogonHours);
             groups = veltrano::data::toQStringList(answer.userGroups);

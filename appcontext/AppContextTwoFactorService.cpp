@@ -4,6 +4,7 @@
 // state.
 
 #include "AppContextCall.h"
+#include "QDataConversions.h"
 
 #include "QuorvaneAuthenticatorAdminService.h"
 
@@ -20,7 +21,7 @@ QSharedPointer<veltrano::data::rdauthenticator::QQRCodeData> AppContextQuorvaneA
     }
     return guardedCall("rdauGetQRDataForUser", acaClient_, QSharedPointer<QQRCodeData>(), [&](auto& client) {
         veltrano::thrift::rdauthenticator::QRCodeData answer;
-        client.getQRDataForUser(answer, authToken_, userName.toStdString(), token.toStdString());
+        client.getQRDataForUser(answer, authToken_, veltrano::data::toWireText(userName), token.toStdString());
         return QQRCodeData::fromThrift(answer);
     });
 }

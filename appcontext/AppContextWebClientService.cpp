@@ -4,6 +4,7 @@
 // its failure value and the logged-out state.
 
 #include "AppContextCall.h"
+#include "QDataConversions.h"
 
 #include "RDWebClientAdminService.h"
 #include "SecretText.h"
@@ -65,7 +66,7 @@ bool AppContextQuorvaneAdmin::rdwcDisconnectSession(int connectionId)
 bool AppContextQuorvaneAdmin::rdwcDisconnectUser(const QString& userName)
 {
     return guardedCall("rdwcDisconnectUser", wcaClient_, false, [&](auto& client) {
-        client.disconnectUser(authToken_, userName.toStdString());
+        client.disconnectUser(authToken_, veltrano::data::toWireText(userName));
         return true;
     });
 }

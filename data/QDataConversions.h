@@ -46,12 +46,17 @@
 
 namespace veltrano::data {
 
-// A wire text (UTF-8) as a QString, the value QString::fromStdString gives.
+// Wire texts are UTF-8 as a rule, but a server keeps whatever bytes it was
+// given: a text is read so that writing it back gives the same bytes.
+// Valid UTF-8 reads as QString::fromUtf8 reads it, except that a byte-order
+// mark at the start is kept (a text is the server's, not a file's). A byte
+// that is not part of valid UTF-8 is held as the lone low surrogate
+// U+DC00 + byte (U+DC80 to U+DCFF), which no valid UTF-8 decodes to, and
+// toWireText writes it back as that byte; the text shows it as a character
+// that cannot be displayed.
 // Most optional texts of a record are empty: an empty one is the one shared
 // empty string (empty, not null, as before) rather than an allocation of its
 // own per field and record.
-// QString::fromUtf8 drops a byte-order mark at the start; the server's text
-// keeps it, so it is put back (a text is the server's, not a file's).
 namespace detail {
 
 // Whether the bytes are all below 0x80, eight at a time.
@@ -69,6 +74,9 @@ inline bool isAsciiText(const char* data, std::size_t size)
     return (high & 0x8080808080808080ULL) == 0;
 }
 
+// fromWireText of a text with a byte above 0x7F.
+QString fromNonAsciiWireText(const char* data, std::size_t size);
+
 } // namespace detail
 
 inline QString fromWireText(const std::string& text)
@@ -76,20 +84,18 @@ inline QString fromWireText(const std::string& text)
     if (text.empty())
         return QStringLiteral("");
     // Most texts are plain ASCII, which reads the same as Latin-1 and needs
-    // no decoder (a byte-order mark is not ASCII).
+    // no decoder.
     if (detail::isAsciiText(text.data(), text.size()))
         return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-    static constexpr char kMark[] = "\xEF\xBB\xBF";
-    if (text.size() >= 3 && text.compare(0, 3, kMark) == 0) {
-        std::size_t marks = 0;
-        while (text.size() >= 3 * (marks + 1) && text.compare(3 * marks, 3, kMark) == 0)
-            ++marks;
-        const std::size_t rest = 3 * marks;
-        return QString(static_cast<int>(marks), QChar(0xFEFF))
-            + QString::fromUtf8(text.data() + rest, static_cast<int>(text.size() - rest));
-    }
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+    return detail::fromNonAsciiWireText(text.data(), text.size());
 }
+
+// A text as the wire holds it: UTF-8, with each character fromWireText read
+// from a byte outside valid UTF-8 written back as that byte. Any other
+// surrogate without its pair is written as QString::toStdString writes it.
+// The result is allocated once, at its final size (a secret's text leaves
+// no copy behind in freed memory).
+std::string toWireText(const QString& text);
 
 // Wire string lists (UTF-8) to and from QStringList, order kept.
 QStringList toQStringList(const std::vector<std::string>& list);

@@ -22,7 +22,7 @@
 //      // at global scope, spelled exactly as the pages expect the name:
 //      Q_DECLARE_METATYPE(QSharedPointer<veltrano::data::QFoo>)   // or (veltrano::data::QFooPtr)
 //
-//  Wire strings are UTF-8: fromWireText / QString::toStdString;
+//  Wire strings are UTF-8 (any bytes kept): fromWireText / toWireText;
 //  string lists: toQStringList / toStdStringVector; time stamps:
 //  fromWireTime / toWireTime; unsigned console values (ports, bytes) are
 //  static_cast to and from the wire's signed integers.

@@ -1,6 +1,6 @@
 #include "SecretText.h"
 
-#include <QByteArray>
+#include "QDataConversions.h"
 
 #include <openssl/crypto.h>
 
@@ -25,11 +25,8 @@ void wipeSecret(QString& text) noexcept
 
 std::string secretToWire(const QString& text)
 {
-    QByteArray utf8 = text.toUtf8();
-    std::string wire(utf8.constData(), size_t(utf8.size()));
-    if (!utf8.isEmpty())
-        OPENSSL_cleanse(utf8.data(), size_t(utf8.size()));
-    return wire;
+    // Written straight into a string of its final size: no other copy.
+    return toWireText(text);
 }
 
 } // namespace veltrano::data

@@ -79,12 +79,12 @@ QAuthenticatorRegistrationPtr QAuthenticatorRegistration::fromThrift(const wire:
 wire::AuthenticatorRegistration QAuthenticatorRegistration::toThrift(const QAuthenticatorRegistrationPtr& reg)
 {
     wire::AuthenticatorRegistration r;
-    r.__set_id(reg->m_id.toStdString());
-    r.__set_tokenUsed(reg->m_tokenUsed.toStdString());
+    r.__set_id(toWireText(reg->m_id));
+    r.__set_tokenUsed(toWireText(reg->m_tokenUsed));
     r.secretBase32 = secretToWire(reg->m_secretBase32.text());
     r.__isset.secretBase32 = true;
     r.__set_registredAt(reg->m_registredAt);
-    r.__set_description(reg->m_description.toStdString());
+    r.__set_description(toWireText(reg->m_description));
     r.__set_lastUpdated(reg->m_lastUpdated);
     return r;
 }
@@ -148,7 +148,7 @@ wire::AuthenticatorUser QAuthenticatorUser::toThrift(const QAuthenticatorUserPtr
     wire::AuthenticatorUser r;
     r.__set_canAutoRegister(user->m_canAutoRegister);
     r.__set_nextTokenNumber(user->m_nextTokenNumber);
-    r.__set_userName(user->m_userName.toStdString());
+    r.__set_userName(toWireText(user->m_userName));
     r.__set_activeTokens(QAuthenticatorTokenList::toThrift(user->m_activeTokens));
     // Swapped in: a copy would leave the seeds in freed memory.
     auto registrations = QAuthenticatorRegistration::toThriftList(user->m_authenticators);

@@ -121,12 +121,12 @@ wire::ServerConfig QServerConfig::toThrift(const QServerConfigPtr& c)
     r.__set_autoRegistration(c->m_autoRegistration);
     r.__set_defaultTokenGenerationSize(static_cast<int8_t>(c->m_defaultTokenGenerationSize));
     r.__set_customApp(c->m_customApp);
-    r.__set_customAppPath(c->m_customAppPath.toStdString());
+    r.__set_customAppPath(toWireText(c->m_customAppPath));
     r.__set_qrCodeTimeout(c->m_qrCodeTimeout);
     r.__set_relaxedMFATime(c->m_relaxedMFATime);
     r.__set_npsEnabled(c->m_npsEnabled);
     r.__set_npsPort(static_cast<int16_t>(c->m_npsPort));
-    r.__set_npsServer(c->m_npsServer.toStdString());
+    r.__set_npsServer(toWireText(c->m_npsServer));
     r.npsSecret = secretToWire(c->m_npsSecret.text());
     r.__isset.npsSecret = true;
     r.__set_npsTimeout(static_cast<int16_t>(c->m_npsTimeout));

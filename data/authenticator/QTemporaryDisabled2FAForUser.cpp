@@ -6,6 +6,7 @@ namespace veltrano::authenticator::data {
 
 namespace wire = ::veltrano::thrift::rdauthenticator;
 using veltrano::data::fromWireText;
+using veltrano::data::toWireText;
 
 QTemporaryDisabled2FAForUser::QTemporaryDisabled2FAForUser(QString userName, qint64 disabledUntil, qint64 lastUpdated)
     : m_userName(std::move(userName))
@@ -29,7 +30,7 @@ wire::TemporaryDisabled2FAForUser QTemporaryDisabled2FAForUser::toThrift(const Q
 {
     wire::TemporaryDisabled2FAForUser r;
     r.__set_lastUpdated(e->m_lastUpdated);
-    r.__set_userName(e->m_userName.toStdString());
+    r.__set_userName(toWireText(e->m_userName));
     r.__set_disabledUntil(e->m_disabledUntil);
     return r;
 }

@@ -1,15 +1,18 @@
 #include "directory/QUserGroupInfo.h"
 
+#include "QDataConversions.h"
 #include "common_types.h"
 
 namespace veltrano::user {
 
 namespace {
 
-// Wire text up to its first NUL byte, decoded as UTF-8.
+// Wire text up to its first NUL byte, read as the stored texts are (a name
+// picked here is the same text as the stored name of the same bytes).
 QString fromWire(const std::string& text)
 {
-    return QString::fromUtf8(text.c_str());
+    const std::size_t end = text.find('\0');
+    return veltrano::data::fromWireText(end == std::string::npos ? text : text.substr(0, end));
 }
 
 } // namespace
@@ -70,7 +73,7 @@ std::vector<std::string> toStdNameVector(const QStringList& names)
     std::vector<std::string> result;
     result.reserve(size_t(names.size()));
     for (const QString& name : names)
-        result.push_back(name.toStdString());
+        result.push_back(veltrano::data::toWireText(name));
     return result;
 }
 

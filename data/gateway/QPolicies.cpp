@@ -37,7 +37,7 @@ ConnectionAuthorizationPolicy QClientPolicy::toThrift(const QClientPolicyPtr& p)
 {
     ConnectionAuthorizationPolicy r;
     r.__set_uid(p->m_uid);
-    r.__set_policyName(p->m_policyName.toStdString());
+    r.__set_policyName(toWireText(p->m_policyName));
     r.__set_policyOrder(p->m_policyOrder);
     r.__set_enabled(p->m_enabled);
     r.__set_methodes(p->m_methodes);
@@ -84,12 +84,12 @@ ResourceAuthorizationPolicy QServerPolicy::toThrift(const QServerPolicyPtr& p)
 {
     ResourceAuthorizationPolicy r;
     r.__set_uid(p->m_uid);
-    r.__set_policyName(p->m_policyName.toStdString());
-    r.__set_policyDescription(p->m_policyDescription.toStdString());
+    r.__set_policyName(toWireText(p->m_policyName));
+    r.__set_policyDescription(toWireText(p->m_policyDescription));
     r.__set_enabled(p->m_enabled);
     r.__set_userGroups(toStdStringVector(p->m_userGroups));
     r.__set_computerIps(toStdStringVector(p->m_computerIps));
-    r.__set_portList(p->m_portList.toStdString());
+    r.__set_portList(toWireText(p->m_portList));
     r.__set_lastUpdated(p->m_lastUpdated);
     return r;
 }

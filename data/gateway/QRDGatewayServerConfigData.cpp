@@ -44,15 +44,15 @@ veltrano::thrift::rdgateway::RDGatewayServerConfig QRDGatewayServerConfigData::t
     veltrano::thrift::rdgateway::RDGatewayServerConfig r;
     r.__set_consentEnabled(c->m_consentEnabled);
     r.__set_consentForced(c->m_consentForced);
-    r.__set_consentMessage(c->m_consentMessage.toStdString());
+    r.__set_consentMessage(toWireText(c->m_consentMessage));
     r.__set_serviceMessageEnabled(c->m_serviceMessageEnabled);
-    r.__set_serviceMessage(c->m_serviceMessage.toStdString());
+    r.__set_serviceMessage(toWireText(c->m_serviceMessage));
     r.__set_serviceMessageStart(toWireTime(c->m_serviceMessageStart, c->m_serviceMessageStartWire));
     r.__set_serviceMessageEnd(toWireTime(c->m_serviceMessageEnd, c->m_serviceMessageEndWire));
     r.__set_maxConnections(c->m_maxConnections);
     r.__set_lastUpdated(toWireTime(c->m_lastUpdated, c->m_lastUpdatedWire));
     r.__set_accessLogEnabled(c->m_accessLogEnabled);
-    r.__set_accessLogFileName(c->m_accessLogFileName.toStdString());
+    r.__set_accessLogFileName(toWireText(c->m_accessLogFileName));
     r.__set_windowsEventLogSupported(c->m_windowsEventLogSupported);
     r.__set_windowsEventLog(c->m_windowsEventLog);
     return r;

@@ -45,13 +45,13 @@ wire::ACMEProvider QACMEProvider::toThrift(const QACMEProviderPtr& p)
     wire::ACMEProvider r;
     r.__set_lastUpdated(p->m_lastUpdated);
     r.__set_id(static_cast<int32_t>(p->m_id));
-    r.__set_description(p->m_description.toStdString());
-    r.__set_direcotryUrl(p->m_direcotryUrl.toStdString());
+    r.__set_description(toWireText(p->m_description));
+    r.__set_direcotryUrl(toWireText(p->m_direcotryUrl));
     r.__set_externalAccountBinding(p->m_externalAccountBinding);
-    r.__set_externalAccountBindingKeyIdentifier(p->m_externalAccountBindingKeyIdentifier.toStdString());
+    r.__set_externalAccountBindingKeyIdentifier(toWireText(p->m_externalAccountBindingKeyIdentifier));
     r.externalAccountBindingHMAC = secretToWire(p->m_externalAccountBindingHMAC.text());
     r.__isset.externalAccountBindingHMAC = true;
-    r.__set_documentationLink(p->m_documentationLink.toStdString());
+    r.__set_documentationLink(toWireText(p->m_documentationLink));
     r.__set_renewDaysBeforeExpiry(p->m_renewDaysBeforeExpiry);
     r.__set_eccCertificate(p->m_eccCertificate);
     return r;

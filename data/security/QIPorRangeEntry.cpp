@@ -29,7 +29,7 @@ QIPorRangeEntryPtr QIPorRangeEntry::fromThrift(const wire::IpOrRangeEntry& r)
 wire::IpOrRangeEntry QIPorRangeEntry::toThrift(const QIPorRangeEntryPtr& e)
 {
     wire::IpOrRangeEntry r;
-    r.__set_ipOrRange(e->m_ipOrRange.toStdString());
+    r.__set_ipOrRange(toWireText(e->m_ipOrRange));
     r.__set_optionsMask(e->m_optionsMask);
     r.__set_lastUpdated(e->m_lastUpdated);
     return r;

@@ -127,7 +127,7 @@ wire::LogonHours QLogonHours::toThrift(const QLogonHoursPtr& rule)
 {
     wire::LogonHours r;
     r.__set_lastUpdated(rule->m_lastUpdated);
-    r.__set_name(rule->m_name.toStdString());
+    r.__set_name(toWireText(rule->m_name));
     r.__set_disconnectAfterHours(rule->m_disconnectAfterHours);
     r.__set_isGroup(rule->m_isGroup);
     r.__set_logonType(static_cast<int8_t>(rule->m_logonType));

@@ -322,7 +322,7 @@ wire::ServerConfig QServerConfig::toThrift(const QServerConfigPtr& c)
     r.__set_geoipAutoUpdate(c->m_geoipAutoUpdate);
     r.__set_geoipLastChanged(c->m_geoipLastChanged);
     r.__set_geoipLite(c->m_geoipLite);
-    r.__set_geoipAllowedIsos(c->m_geoipAllowedIsos.toStdString());
+    r.__set_geoipAllowedIsos(toWireText(c->m_geoipAllowedIsos));
     r.__set_bfpEnabled(c->m_bfpEnabled);
     r.__set_bfpMaxFailedLogins(c->m_bfpMaxFailedLogins);
     r.__set_bfpWatchingTimeSpan(c->m_bfpWatchingTimeSpan);

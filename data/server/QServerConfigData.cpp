@@ -156,7 +156,7 @@ QServerConfigDataPtr QServerConfigData::fromThrift(const veltrano::thrift::Serve
 veltrano::thrift::ServerConfig QServerConfigData::toThrift(const QServerConfigDataPtr& c, bool backupSupported)
 {
     veltrano::thrift::ServerConfig r;
-    r.__set_cipher(c->m_cipher.toStdString());
+    r.__set_cipher(toWireText(c->m_cipher));
     r.cookiesha256key = secretToWire(c->m_cookiesha256key.text());
     r.__isset.cookiesha256key = true;
     r.__set_port(static_cast<int16_t>(c->m_port));
@@ -174,13 +174,13 @@ veltrano::thrift::ServerConfig QServerConfigData::toThrift(const QServerConfigDa
     r.__set_adminIpRanges(toStdStringVector(c->m_adminIpRanges));
     r.__set_networkEventsLogEnabled(c->m_networkEventsLogEnabled);
     r.__set_networkEventsMask(c->m_networkEventsMask);
-    r.__set_networkEventsFileName(c->m_networkEventsFileName.toStdString());
-    r.__set_overwriteHostname(c->m_overwriteHostname.toStdString());
+    r.__set_networkEventsFileName(toWireText(c->m_networkEventsFileName));
+    r.__set_overwriteHostname(toWireText(c->m_overwriteHostname));
     r.__set_reverseProxyIps(toStdStringVector(c->m_reverseProxyIps));
     r.__set_rdwebClientDisabled(c->m_rdwebClientDisabled);
     r.__set_webLogonDisabled(static_cast<int8_t>(c->m_webLogonDisabled));
     r.__set_webLogonCustomApp(c->m_webLogonCustomApp);
-    r.__set_webLogonCustomAppPath(c->m_webLogonCustomAppPath.toStdString());
+    r.__set_webLogonCustomAppPath(toWireText(c->m_webLogonCustomAppPath));
     r.__set_wolEnabled(c->m_wolEnabled);
     if (backupSupported) {
         r.__set_backupEnabled(c->m_backupEnabled);

@@ -30,8 +30,8 @@ veltrano::thrift::WOLEntry QWOLEntry::toThrift(const QWOLEntryPtr& e)
     veltrano::thrift::WOLEntry r;
     r.__set_id(e->m_id);
     r.__set_lastUpdated(e->m_lastUpdated);
-    r.__set_HostIP(e->m_HostIP.toStdString());
-    r.__set_MACAddress(e->m_MACAddress.toStdString());
+    r.__set_HostIP(toWireText(e->m_HostIP));
+    r.__set_MACAddress(toWireText(e->m_MACAddress));
     r.SecureOnPW = secretToWire(e->m_SecureOnPW.text());
     r.__isset.SecureOnPW = true;
     return r;
@@ -70,7 +70,7 @@ veltrano::thrift::WOLProxy QWOLProxy::toThrift(const QWOLProxyPtr& p)
     veltrano::thrift::WOLProxy r;
     r.__set_id(p->m_id);
     r.__set_lastUpdated(p->m_lastUpdated);
-    r.__set_host(p->m_host.toStdString());
+    r.__set_host(toWireText(p->m_host));
     r.__set_port(static_cast<int16_t>(p->m_port));
     return r;
 }

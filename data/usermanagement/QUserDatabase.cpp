@@ -6,6 +6,7 @@ namespace veltrano::user::management {
 
 using veltrano::data::convertFromThriftList;
 using veltrano::data::fromWireText;
+using veltrano::data::toWireText;
 using veltrano::data::repeatedWireText;
 using veltrano::data::convertToThriftList;
 using veltrano::data::secretRecords;
@@ -33,8 +34,8 @@ QVDomain QQVDomain::toThrift(const QQVDomainPtr& d)
 {
     QVDomain r;
     r.__set_lastUpdated(d->m_lastUpdated);
-    r.__set_netBiosName(d->m_netBiosName.toStdString());
-    r.__set_dnsName(d->m_dnsName.toStdString());
+    r.__set_netBiosName(toWireText(d->m_netBiosName));
+    r.__set_dnsName(toWireText(d->m_dnsName));
     return r;
 }
 
@@ -62,8 +63,8 @@ QVUser QQVUser::toThrift(const QQVUserPtr& d)
     QVUser r;
     r.__set_uid(d->m_uid);
     r.__set_lastUpdated(d->m_lastUpdated);
-    r.__set_name(d->m_name.toStdString());
-    r.__set_description(d->m_description.toStdString());
+    r.__set_name(toWireText(d->m_name));
+    r.__set_description(toWireText(d->m_description));
     r.__set_disabled(d->m_disabled);
     r.__set_passwordSet(d->m_passwordSet);
     r.password = secretToWire(d->m_password.text());
@@ -135,8 +136,8 @@ QVGroup QQVGroup::toThrift(const QQVGroupPtr& d)
     QVGroup r;
     r.__set_gid(d->m_gid);
     r.__set_lastUpdated(d->m_lastUpdated);
-    r.__set_name(d->m_name.toStdString());
-    r.__set_description(d->m_description.toStdString());
+    r.__set_name(toWireText(d->m_name));
+    r.__set_description(toWireText(d->m_description));
     std::vector<std::string> members;
     const QStringList* stored = d->m_groupUsersStored ? &*d->m_groupUsersStored : nullptr;
     if (stored && std::set<QString>(stored->cbegin(), stored->cend()) == d->m_groupUsers) {
@@ -145,7 +146,7 @@ QVGroup QQVGroup::toThrift(const QQVGroupPtr& d)
     } else {
         members.reserve(d->m_groupUsers.size());
         for (const QString& member : d->m_groupUsers)
-            members.push_back(member.toStdString());
+            members.push_back(toWireText(member));
     }
     r.__set_groupUsers(std::move(members));
     return r;

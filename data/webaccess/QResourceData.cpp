@@ -180,9 +180,9 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r, std::string* iconB
 Resource QResourceData::toThrift(const QResourceDataPtr& d)
 {
     Resource r;
-    r.__set_id(d->m_id.toStdString());
-    r.__set_title(d->m_title.toStdString());
-    r.__set_folder(d->m_folder.toStdString());
+    r.__set_id(toWireText(d->m_id));
+    r.__set_title(toWireText(d->m_title));
+    r.__set_folder(toWireText(d->m_folder));
     r.__set_type(d->m_type);
 
     r.__set_redirect_clipboard(d->m_redirect_clipboard != 0);
@@ -193,17 +193,17 @@ Resource QResourceData::toThrift(const QResourceDataPtr& d)
     r.__set_redirectWebAuthn(d->m_redirectWebAuthn != 0);
     r.__set_redirectLocation(d->m_redirectLocation != 0);
 
-    r.__set_devicestoredirect(d->m_devicestoredirect.toStdString());
-    r.__set_drivestoredirect(d->m_drivestoredirect.toStdString());
-    r.__set_camerasToRedirect(d->m_camerasToRedirect.toStdString());
-    r.__set_serverID(d->m_serverID.toStdString());
-    r.__set_gatewayID(d->m_gatewayID.toStdString());
+    r.__set_devicestoredirect(toWireText(d->m_devicestoredirect));
+    r.__set_drivestoredirect(toWireText(d->m_drivestoredirect));
+    r.__set_camerasToRedirect(toWireText(d->m_camerasToRedirect));
+    r.__set_serverID(toWireText(d->m_serverID));
+    r.__set_gatewayID(toWireText(d->m_gatewayID));
     r.__set_lastUpdated(d->m_lastUpdated);
-    r.__set_customSettings(d->m_customSettings.toStdString());
+    r.__set_customSettings(toWireText(d->m_customSettings));
     r.__set_accessControl(toStdStringVector(d->m_accessControl));
-    r.__set_shellWorkingDirectory(d->m_shellWorkingDirectory.toStdString());
-    r.__set_remoteApplicationCmdLine(d->m_remoteApplicationCmdLine.toStdString());
-    r.__set_remoteApplicationProgram(d->m_remoteApplicationProgram.toStdString());
+    r.__set_shellWorkingDirectory(toWireText(d->m_shellWorkingDirectory));
+    r.__set_remoteApplicationCmdLine(toWireText(d->m_remoteApplicationCmdLine));
+    r.__set_remoteApplicationProgram(toWireText(d->m_remoteApplicationProgram));
 
     // An icon travels, with its own kind, only when it is to be stored anew
     // (a picked file, a copy keeping its original's); type 0 with no data

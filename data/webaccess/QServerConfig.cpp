@@ -53,12 +53,12 @@ ServerConfig QServerConfig::toThrift(const QServerConfigPtr& d)
     r.__set_lastUpdated(toWireTime(d->m_lastUpdated, d->m_lastUpdatedWire));
     r.__set_signRDPFiles(d->m_signRDPFiles);
     r.__set_workstationPluginEnabled(d->m_workstationPluginEnabled);
-    r.__set_webFeedName(d->m_webFeedName.toStdString());
-    r.__set_webFeedDescription(d->m_webFeedDescription.toStdString());
+    r.__set_webFeedName(toWireText(d->m_webFeedName));
+    r.__set_webFeedDescription(toWireText(d->m_webFeedDescription));
     r.__set_webAppIdleTimeout(d->m_webAppIdleTimeout);
     r.__set_webAppDisabled(d->m_webAppDisabled);
     r.__set_customWebApp(d->m_customWebApp);
-    r.__set_customWebAppPath(d->m_customWebAppPath.toStdString());
+    r.__set_customWebAppPath(toWireText(d->m_customWebAppPath));
     return r;
 }
 

@@ -27,10 +27,10 @@ QTerminalServerDataPtr QTerminalServerData::fromThrift(const TerminalServer& r)
 TerminalServer QTerminalServerData::toThrift(const QTerminalServerDataPtr& d)
 {
     TerminalServer r;
-    r.__set_id(d->m_id.toStdString());
-    r.__set_title(d->m_title.toStdString());
-    r.__set_hostname(d->m_hostname.toStdString());
-    r.__set_alternateHostname(d->m_alternateHostname.toStdString());
+    r.__set_id(toWireText(d->m_id));
+    r.__set_title(toWireText(d->m_title));
+    r.__set_hostname(toWireText(d->m_hostname));
+    r.__set_alternateHostname(toWireText(d->m_alternateHostname));
     r.__set_lastUpdated(d->m_lastUpdated);
     return r;
 }
@@ -75,9 +75,9 @@ QGatewayServerDataPtr QGatewayServerData::fromThrift(const GatewayServer& r)
 GatewayServer QGatewayServerData::toThrift(const QGatewayServerDataPtr& d)
 {
     GatewayServer r;
-    r.__set_id(d->m_id.toStdString());
-    r.__set_title(d->m_title.toStdString());
-    r.__set_hostname(d->m_hostname.toStdString());
+    r.__set_id(toWireText(d->m_id));
+    r.__set_title(toWireText(d->m_title));
+    r.__set_hostname(toWireText(d->m_hostname));
     r.__set_lastUpdated(d->m_lastUpdated);
     r.__set_gatewayusagemethod(d->m_gatewayusagemethod);
     r.__set_gatewayprofileusagemethod(d->m_gatewayprofileusagemethod);

@@ -30,8 +30,8 @@ StdSettings QStandardSettingsData::toThrift(const QStandardSettingsDataPtr& d)
     StdSettings r;
     r.__set_intdata(d->m_intdata);
     r.__set_lastUpdated(d->m_lastUpdated);
-    r.__set_name(d->m_name.toStdString());
-    r.__set_stringdata(d->m_stringdata.toStdString());
+    r.__set_name(toWireText(d->m_name));
+    r.__set_stringdata(toWireText(d->m_stringdata));
     r.__set_type(d->m_type);
     return r;
 }

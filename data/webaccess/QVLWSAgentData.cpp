@@ -41,14 +41,14 @@ VLWorkStationAgent QVLWSAgentData::toThrift(const QVLWSAgentDataPtr& d)
     VLWorkStationAgent r;
     r.__set_id(d->m_id);
     r.__set_enabled(d->m_enabled);
-    r.__set_host(d->m_host.toStdString());
+    r.__set_host(toWireText(d->m_host));
     r.__set_port(d->m_port);
-    r.__set_username(d->m_username.toStdString());
+    r.__set_username(toWireText(d->m_username));
     r.__set_hasPassword(d->m_hasPassword);
-    r.__set_password(d->m_password.toStdString());
+    r.__set_password(toWireText(d->m_password));
     r.__set_lastUpdated(d->m_lastUpdated);
     r.__set_accessControl(toStdStringVector(d->m_accessControl));
-    r.__set_gatewayID(d->m_gatewayID.toStdString());
+    r.__set_gatewayID(toWireText(d->m_gatewayID));
     return r;
 }
 

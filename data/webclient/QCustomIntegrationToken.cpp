@@ -37,7 +37,7 @@ CustomIntegrationToken QCustomIntegrationToken::toThrift(const QCustomIntegratio
     r.__set_id(t->m_id);
     r.token = secretToWire(t->m_token.text());
     r.__isset.token = true;
-    r.__set_tokenDescription(t->m_tokenDescription.toStdString());
+    r.__set_tokenDescription(toWireText(t->m_tokenDescription));
     r.__set_enabled(t->m_enabled);
     r.__set_allowedIPs(toStdStringVector(t->m_allowedIPs));
     return r;

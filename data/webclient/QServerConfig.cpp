@@ -87,16 +87,16 @@ veltrano::thrift::rdwebclient::ServerConfig QServerConfig::toThrift(const QServe
     r.__set_lastUpdated(c->m_lastUpdated);
     r.__set_coreWebAppDisabled(c->m_coreWebAppDisabled);
     r.__set_customCoreWebApp(c->m_customCoreWebApp);
-    r.__set_customCoreWebAppPath(c->m_customCoreWebAppPath.toStdString());
+    r.__set_customCoreWebAppPath(toWireText(c->m_customCoreWebAppPath));
     r.__set_clientWebAppDisabled(c->m_clientWebAppDisabled);
     r.__set_customClientWebApp(c->m_customClientWebApp);
-    r.__set_customClientWebAppPath(c->m_customClientWebAppPath.toStdString());
+    r.__set_customClientWebAppPath(toWireText(c->m_customClientWebAppPath));
     r.__set_portalWebAppDisabled(c->m_portalWebAppDisabled);
     r.__set_customPortalWebApp(c->m_customPortalWebApp);
-    r.__set_customPortalWebAppPath(c->m_customPortalWebAppPath.toStdString());
+    r.__set_customPortalWebAppPath(toWireText(c->m_customPortalWebAppPath));
     r.__set_customIntegrationDisabled(c->m_customIntegrationDisabled);
     r.__set_customCustomIntegrationWebApp(c->m_customCustomIntegrationWebApp);
-    r.__set_customCustomIntegrationWebAppPath(c->m_customCustomIntegrationWebAppPath.toStdString());
+    r.__set_customCustomIntegrationWebAppPath(toWireText(c->m_customCustomIntegrationWebAppPath));
     r.__set_webAppIdleTimeout(c->m_webAppIdleTimeout);
     r.__set_maxConnections(c->m_maxConnections);
     r.__set_useGatewayClientPolicies(c->m_useGatewayClientPolicies);
@@ -104,19 +104,19 @@ veltrano::thrift::rdwebclient::ServerConfig QServerConfig::toThrift(const QServe
     r.__set_useGatewayConsentMessage(c->m_useGatewayConsentMessage);
     r.__set_useGatewayServiceMessage(c->m_useGatewayServiceMessage);
     r.__set_consentMessageEnabled(c->m_consentMessageEnabled);
-    r.__set_consentMessage(c->m_consentMessage.toStdString());
+    r.__set_consentMessage(toWireText(c->m_consentMessage));
     r.__set_serviceMessageEnabled(c->m_serviceMessageEnabled);
-    r.__set_serviceMessage(c->m_serviceMessage.toStdString());
+    r.__set_serviceMessage(toWireText(c->m_serviceMessage));
     r.__set_serviceMessageStart(toWireTime(c->m_serviceMessageStart, c->m_serviceMessageStartWire));
     r.__set_serviceMessageEnd(toWireTime(c->m_serviceMessageEnd, c->m_serviceMessageEndWire));
     r.__set_accessLogEnabled(c->m_accessLogEnabled);
-    r.__set_accessLogFileName(c->m_accessLogFileName.toStdString());
+    r.__set_accessLogFileName(toWireText(c->m_accessLogFileName));
     r.__set_windowsEventLogSupported(false);
     r.__set_windowsEventLog(c->m_windowsEventLog);
     r.__set_strictCertificateChecking(c->m_strictCertificateChecking);
     r.__set_strictUserAuthentication(c->m_strictUserAuthentication);
     r.__set_extraCORSOrigins(toStdStringVector(c->m_extraCORSOrigins));
-    r.__set_customIntegrationExtraServerPath(c->m_customIntegrationExtraServerPath.toStdString());
+    r.__set_customIntegrationExtraServerPath(toWireText(c->m_customIntegrationExtraServerPath));
     return r;
 }
 

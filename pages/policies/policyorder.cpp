@@ -1,5 +1,8 @@
 #include "policyorder.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace veltrano::gui {
 
 namespace {
@@ -26,7 +29,7 @@ int nextClientPolicyOrder(const QList<QSharedPointer<veltrano::data::QClientPoli
         if (isLive(policy) && policy->policyOrder() > largest)
             largest = policy->policyOrder();
     }
-    return largest + 1;
+    return std::min(largest + 1, int(std::numeric_limits<qint16>::max()));
 }
 
 QSharedPointer<veltrano::data::QClientPolicy> clientPolicyByOrder(

@@ -15,7 +15,10 @@ bool policyOrderLessThan(const QSharedPointer<veltrano::data::QClientPolicy>& p_
                          const QSharedPointer<veltrano::data::QClientPolicy>& p_second);
 
 // One more than the largest order (values below 1 ignored) among the
-// policies not marked deleted; 1 when there is none.
+// policies not marked deleted; 1 when there is none. Never more than 32767,
+// the largest order the wire holds: after a policy with that order a new one
+// takes it too and stays behind it, by its later place in the list (the
+// lists sort equal orders in list order).
 int nextClientPolicyOrder(const QList<QSharedPointer<veltrano::data::QClientPolicy>>& p_policies);
 
 // The first policy, in list order, not marked deleted with that order; null

@@ -17,14 +17,17 @@ bool samePolicy(const Ptr& a, const Ptr& b)
 }
 
 // Makes the row of `policy` current and selected; nothing selected when the
-// table does not show it (deleted, gone with a reload).
+// table does not show it (deleted, gone with a reload). The policy itself
+// first: another listed with its uid (a server may store two) is the one
+// picked only when the policy is not listed any more (after a reload).
 template <typename Model, typename Ptr>
 void selectPolicy(QTableView* view, const QSortFilterProxyModel* proxy, const Model* model, const Ptr& policy)
 {
     QItemSelectionModel* selection = view->selectionModel();
     const auto& list = model->list();
+    const bool listed = policy && list.contains(policy);
     for (int row = 0; policy && row < list.size(); ++row) {
-        if (!samePolicy(list.at(row), policy))
+        if (listed ? list.at(row) != policy : !samePolicy(list.at(row), policy))
             continue;
         const QModelIndex index = proxy->mapFromSource(model->index(row, 0));
         if (index.isValid()) {

@@ -54,7 +54,10 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
     // Stored texts longer than the fields take when typed come back whole.
     showStoredText(m_ui->nameEdit, loaded.title());
     m_loadedTitle = loaded.title();
-    const ServerAddress address = m_address.load(loaded.hostname(), !loaded.id().isEmpty());
+    // A server may store an entry without an id: one with a server's
+    // marker is a stored one all the same.
+    const bool stored = !loaded.id().isEmpty() || loaded.lastUpdated() != 0;
+    const ServerAddress address = m_address.load(loaded.hostname(), stored);
     showStoredText(m_ui->hostEdit, address.host);
     showStoredText(m_ui->portEdit, address.port);
 
@@ -62,7 +65,7 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
     // the values behind a box the administrator leaves as it opened, also
     // those the box cannot show (no gateway, automatic detection, the
     // default profile).
-    m_isNew = loaded.id().isEmpty();
+    m_isNew = !stored;
     m_bypassLoaded = loaded.gatewayusagemethod() == 2 && loaded.gatewayprofileusagemethod() == 1;
     m_promptLoaded = loaded.promptcredentialonce() == 1;
     m_ui->bypassCheckBox->setChecked(m_bypassLoaded);

@@ -65,7 +65,9 @@ TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, 
 
     // Stored texts longer than the fields take when typed come back whole.
     showStoredText(m_ui->nameEdit, m_server ? m_server->title() : QString());
-    const bool stored = m_server && !m_server->id().isEmpty();
+    // A server may store an entry without an id: one with a server's marker
+    // is a stored one all the same.
+    const bool stored = m_server && (!m_server->id().isEmpty() || m_server->lastUpdated() != 0);
     const ServerAddress primary = m_address.load(host, stored);
     showStoredText(m_ui->hostEdit, primary.host);
     showStoredText(m_ui->portEdit, primary.port);
@@ -103,7 +105,8 @@ bool TerminalServerEditDialog::checkInput()
     QStringList reasons;
     // A stored name left as it came passes.
     const bool name = !m_ui->nameEdit->text().trimmed().isEmpty()
-        || (m_server && !m_server->id().isEmpty() && m_ui->nameEdit->text() == m_server->title());
+        || (m_server && (!m_server->id().isEmpty() || m_server->lastUpdated() != 0)
+            && m_ui->nameEdit->text() == m_server->title());
     markLabel(m_ui->nameLabel, name);
     if (!name)
         reasons << tr("Name: enter a name.");

@@ -6,6 +6,7 @@
 #include "SecretText.h"
 
 #include <QAbstractItemModelTester>
+#include <QDebug>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -128,6 +129,9 @@ class TestKit : public QObject {
 private slots:
     void stringLists();
     void wireTexts();
+    void wireTextsKeepTheirBytes_data();
+    void wireTextsKeepTheirBytes();
+    void everyShortTextKeepsItsBytes();
     void wireTimeRead_data();
     void wireTimeRead();
     void wireTimeWrite_data();
@@ -170,29 +174,125 @@ void TestKit::stringLists()
     QVERIFY(toStdStringVector({}).empty());
 }
 
-// A wire text converts to what QString::fromStdString gives, down to an
-// empty text being empty and not null, whether converted on its own or as a
-// shared code; an empty one changed later changes no other.
+// A wire text in UTF-8 converts to what QString::fromStdString gives, down
+// to an empty text being empty and not null, whether converted on its own or
+// as a shared code; an empty one changed later changes no other.
 void TestKit::wireTexts()
 {
-    // ASCII throughout, and texts with a byte above 0x7F at either end of an
-    // eight-byte step, alone (not UTF-8) or after a NUL byte.
+    // ASCII throughout, and texts with a character above 0x7F at either end
+    // of an eight-byte step, or after a NUL byte.
     for (const std::string& wire :
          {std::string(), std::string("a"), std::string("\xc3\xa4\xc3\xb6"), std::string(40, 'x'),
-          std::string("abcdefg\xc3\xa4"), std::string(8, 'a') + "\xc3\xa4", std::string(15, 'a') + "\x80",
-          std::string("\x80"), std::string("\xff") + std::string(16, 'a'), std::string("a\0b\x7f", 4),
-          std::string("a\0\xc3\xa4", 4)}) {
+          std::string("abcdefg\xc3\xa4"), std::string(8, 'a') + "\xc3\xa4", std::string(15, 'a') + "\xc3\xa4",
+          std::string("\xe6\x97\xa5") + std::string(16, 'a'), std::string("a\0b\x7f", 4),
+          std::string("a\0\xc3\xa4", 4), std::string("\xef\xbf\xbe\xef\xbf\xbf\xf4\x8f\xbf\xbf\xef\xb7\x90")}) {
         const QString expected = QString::fromStdString(wire);
         for (const QString& text : {fromWireText(wire), sharedWireCode(wire)}) {
             QCOMPARE(text, expected);
             QCOMPARE(text.isNull(), expected.isNull());
             QCOMPARE(text.isEmpty(), expected.isEmpty());
         }
+        QCOMPARE(toWireText(expected), wire);
     }
     QString edited = fromWireText(std::string());
     edited += QLatin1String("changed");
     QCOMPARE(fromWireText(std::string()), QString(""));
     QVERIFY(!fromWireText(std::string()).isNull());
+}
+
+void TestKit::wireTextsKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<QString>("shown");
+    const auto held = [](std::initializer_list<int> bytes) {
+        QString text;
+        for (const int byte : bytes)
+            text += QChar(0xDC00 + byte);
+        return text;
+    };
+    QTest::newRow("Latin-1") << QByteArray("Z\xfcrich") << (QStringLiteral("Z") + held({0xfc}) + QStringLiteral("rich"));
+    QTest::newRow("lone continuation") << QByteArray("\x80") << held({0x80});
+    QTest::newRow("cut at the end") << QByteArray("a\xe6\x97") << (QStringLiteral("a") + held({0xe6, 0x97}));
+    QTest::newRow("cut before ASCII") << QByteArray("\xf0\x9f\x98x") << (held({0xf0, 0x9f, 0x98}) + QStringLiteral("x"));
+    QTest::newRow("overlong") << QByteArray("\xc0\xaf\xe0\x80\xaf") << held({0xc0, 0xaf, 0xe0, 0x80, 0xaf});
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << held({0xed, 0xa0, 0x80});
+    QTest::newRow("above U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << held({0xf4, 0x90, 0x80, 0x80});
+    QTest::newRow("never in UTF-8") << QByteArray("\xff\xfe") << held({0xff, 0xfe});
+    // A character whose low surrogate lies where held bytes do, beside a
+    // held byte: each keeps its own bytes.
+    QTest::newRow("pair beside a held byte")
+        << QByteArray("\xf0\x9f\x98\x80\x80") << (QString::fromUtf8("\xf0\x9f\x98\x80") + held({0x80}));
+    QTest::newRow("byte-order mark, then not UTF-8")
+        << QByteArray("\xef\xbb\xbf\xfc") << (QString(QChar(0xFEFF)) + held({0xfc}));
+    QTest::newRow("UTF-8 replacement character itself")
+        << QByteArray("\xef\xbf\xbd\xbd") << (QString(QChar(0xFFFD)) + held({0xbd}));
+}
+
+// A text that is not UTF-8 comes back byte for byte; what could be read
+// stays readable beside what could not.
+void TestKit::wireTextsKeepTheirBytes()
+{
+    QFETCH(QByteArray, wire);
+    QFETCH(QString, shown);
+    const std::string stored = wire.toStdString();
+    for (const QString& text : {fromWireText(stored), sharedWireCode(stored), QString(repeatedWireText(stored))}) {
+        QCOMPARE(text, shown);
+        QCOMPARE(toWireText(text), stored);
+    }
+    QCOMPARE(toStdStringVector(toQStringList({stored, "a", stored})), (std::vector<std::string>{stored, "a", stored}));
+    QCOMPARE(secretToWire(fromWireText(stored)), stored);
+}
+
+// Every text of one or two bytes, and of three and four bytes from the lead
+// bytes whose next byte has a range of its own, comes back as it was; it
+// reads as QString::fromUtf8 reads it exactly when that finds no fault.
+void TestKit::everyShortTextKeepsItsBytes()
+{
+    // An empty answer when the text is kept and read as fromUtf8 reads it.
+    const auto check = [](const std::string& wire) -> QString {
+        const QString text = fromWireText(wire);
+        if (toWireText(text) != wire)
+            return QStringLiteral("not kept");
+        // (After an ASCII letter, so that a byte-order mark is not dropped.)
+        const QString qt = QString::fromUtf8(("a" + wire).data(), int(wire.size() + 1)).mid(1);
+        bool held = false;
+        for (int i = 0; i < text.size(); ++i) {
+            const ushort unit = text.at(i).unicode();
+            held = held || (unit >= 0xDC80 && unit <= 0xDCFF && (i == 0 || !text.at(i - 1).isHighSurrogate()));
+        }
+        if (held != qt.contains(QChar(0xFFFD)))
+            return QStringLiteral("read as valid: %1").arg(!held);
+        if (!held && text != qt)
+            return QStringLiteral("read otherwise");
+        return QString();
+    };
+    const auto failed = [&](const std::string& wire) {
+        const QString problem = check(wire);
+        if (!problem.isEmpty())
+            qWarning().noquote() << QByteArray::fromStdString(wire).toHex(' ') << problem;
+        return !problem.isEmpty();
+    };
+    std::string wire;
+    for (int a = 0; a < 256; ++a) {
+        wire.assign(1, char(a));
+        QVERIFY(!failed(wire));
+        for (int b = 0; b < 256; ++b) {
+            wire.assign({char(a), char(b)});
+            QVERIFY(!failed(wire));
+        }
+    }
+    for (const int lead : {0xe0, 0xe1, 0xed, 0xee, 0xef, 0xf0, 0xf3, 0xf4, 0xf5}) {
+        for (int b = 0x70; b < 0x100; ++b) {
+            for (const int c : {0x41, 0x7f, 0x80, 0x9f, 0xa0, 0xbf, 0xc0, 0xff}) {
+                wire.assign({char(lead), char(b), char(c)});
+                QVERIFY(!failed(wire));
+                for (const int d : {0x41, 0x80, 0xbf, 0xc0}) {
+                    wire.assign({char(lead), char(b), char(c), char(d)});
+                    QVERIFY(!failed(wire));
+                }
+            }
+        }
+    }
 }
 
 void TestKit::wireTimeRead_data()

@@ -126,7 +126,29 @@ std::vector<std::string> specialTexts()
         "semi;colon:and:colons",
         "%s %n {0} <b>bold</b> &amp;",
         "\xe2\x80\x8bzero\xc2\xa0width",
+        // Not UTF-8: a server keeps whatever bytes it was given.
+        "Z\xfcrich",                                          // Latin-1
+        "cut \xe6\x97",                                       // a sequence cut short
+        "\xc0\xaf overlong \xed\xa0\x80 surrogate \xf4\x90\x80\x80",
+        "\x80\xff\xfe",
+        "\xf0\x9f\x98\x80\x80",                               // a pair, then a stray byte
+        "\xef\xbb\xbf\xfc",                                   // byte-order mark, then Latin-1
     };
+}
+
+// A text in UTF-8 with bytes that make it invalid put in at any places.
+rc::Gen<std::string> notUtf8Text()
+{
+    return rc::gen::map(
+        rc::gen::pair(anyText(), rc::gen::nonEmpty(rc::gen::container<std::vector<std::pair<unsigned, unsigned char>>>(
+                                     rc::gen::pair(rc::gen::arbitrary<unsigned>(),
+                                                   rc::gen::inRange<unsigned char>(0x80, 0xFF))))),
+        [](std::pair<std::string, std::vector<std::pair<unsigned, unsigned char>>> parts) {
+            std::string text = std::move(parts.first);
+            for (const auto& [at, byte] : parts.second)
+                text.insert(text.begin() + static_cast<std::ptrdiff_t>(at % (text.size() + 1)), static_cast<char>(byte));
+            return text;
+        });
 }
 
 // A record as the wire's reader leaves it: written with the binary protocol
@@ -234,6 +256,7 @@ rc::Gen<std::string> text(std::size_t limit)
     return rc::gen::weightedOneOf<std::string>({
         {3, anyText()},
         {2, oneOfTexts(specialTexts())},
+        {1, notUtf8Text()},
         {1, longText},
         {1, rc::gen::map(anyText(), [](std::string s) { return " " + s + "\t"; })},
     });

@@ -5,8 +5,9 @@
 //
 // Every field covers its whole wire domain: integers over their full width
 // (negative, unknown enumeration values and bits, wider than the console's
-// value classes), texts in valid UTF-8 with control characters, NUL, blanks
-// around, non-ASCII and characters outside the BMP, texts longer than any
+// value classes), texts in UTF-8 with control characters, NUL, blanks
+// around, non-ASCII and characters outside the BMP, texts that are not UTF-8
+// (a server keeps whatever bytes it was given), texts longer than any
 // field's limit, empty ones, optional fields present and absent, host names
 // and addresses that the console's input checks would refuse, and lists
 // unsorted and with duplicates. Mixed into that domain, with enough weight
@@ -70,8 +71,9 @@ rc::Gen<std::int64_t> marker(Marker kind);
 rc::Gen<std::int16_t> mask16(std::int16_t known);
 rc::Gen<std::int32_t> mask32(std::int32_t known);
 
-// A text in valid UTF-8. `limit` is the longest text the console's field
-// accepts as typed; longer texts are generated too.
+// A text in UTF-8, or now and then one with bytes that are not. `limit` is
+// the longest text the console's field accepts as typed; longer texts are
+// generated too.
 rc::Gen<std::string> text(std::size_t limit = 256);
 // Host names and addresses, some of which the console's checks refuse.
 rc::Gen<std::string> host();

@@ -48,6 +48,37 @@ private slots:
         list.at(1)->setLastUpdated(-1);
         QCOMPARE(veltrano::gui::nextClientPolicyOrder(list), 1);
     }
+
+    void nextOrderStaysWithinTheWire_data()
+    {
+        QTest::addColumn<QList<int>>("orders");
+        QTest::addColumn<int>("next");
+        QTest::newRow("after 32766") << QList<int>{1, 32766} << 32767;
+        QTest::newRow("after 32767") << QList<int>{32767, 1} << 32767;
+        QTest::newRow("only negative") << QList<int>{-32768, -1} << 1;
+        QTest::newRow("32767 and the lowest") << QList<int>{-32768, 32767} << 32767;
+    }
+
+    // A new policy comes last also behind the largest order the wire holds:
+    // it takes that order too (a wrapped order would put it first).
+    void nextOrderStaysWithinTheWire()
+    {
+        QFETCH(QList<int>, orders);
+        QFETCH(int, next);
+        QList<QClientPolicyPtr> list;
+        for (const int order : orders) {
+            QClientPolicyPtr policy(new QClientPolicy());
+            policy->setPolicyOrder(static_cast<qint16>(order));
+            policy->setLastUpdated(1700000000);
+            list << policy;
+        }
+        QCOMPARE(veltrano::gui::nextClientPolicyOrder(list), next);
+        QClientPolicyPtr created(new QClientPolicy());
+        created->setPolicyOrder(static_cast<qint16>(next));
+        list << created;
+        std::stable_sort(list.begin(), list.end(), veltrano::gui::policyOrderLessThan);
+        QCOMPARE(list.last(), created);
+    }
 };
 
 QTEST_APPLESS_MAIN(HelpersTest)

@@ -205,7 +205,7 @@ private:
                         s.throughDialog<IpAddress>(
                             "Edit range", [this] { rangesTab()->editAdminIpRange(); }, [&](IpAddress* d) {
                                 auto* field = d->findChild<QLineEdit*>(QStringLiteral("ipaddress"));
-                                if (field->text().toStdString() != current)
+                                if (veltrano::data::toWireText(field->text()) != current)
                                     RC_FAIL("Edit range: the dialog shows \"" + field->text().toStdString()
                                             + "\" for \"" + current + "\"");
                                 if (kind != 0)
@@ -300,7 +300,7 @@ private slots:
             // The lists show the configuration's rows, in its order.
             std::vector<std::string> shownRanges;
             for (const QString& text : rangesModel()->stringList())
-                shownRanges.push_back(text.toStdString());
+                shownRanges.push_back(veltrano::data::toWireText(text));
             expectRows(after + ": administrator ranges shown", m.now.ranges, shownRanges);
         };
         m_list.saved = [this](Session& s, const ListsModel& m) {

@@ -831,7 +831,9 @@ Property customSettingsDeletedInTheEditorProperty()
         return quorvane::testsupport::check("custom settings, one deleted in the resource editor", [] {
             auto wire = *gen::resource(gen::Marker::Stored);
             wire.__set_customSettings(*gen::customSettings());
-            const QString text = QString::fromStdString(wire.customSettings);
+            // The text as the console reads it (a leading byte-order mark
+            // and bytes outside UTF-8 kept).
+            const QString text = veltrano::data::fromWireText(wire.customSettings);
             const auto parts = QStandardSettingsData::customSettingsParts(text);
             int readable = 0;
             for (const auto& part : parts)
@@ -864,7 +866,7 @@ Property customSettingsDeletedInTheEditorProperty()
             // Any one readable part of the deleted entry's name may be the
             // one gone (the list may show them in another order); the rest
             // stays as stored.
-            const std::string written = edited.customSettings().toStdString();
+            const std::string written = veltrano::data::toWireText(edited.customSettings());
             // (A name the list shows in another form matches any part.)
             bool named = false;
             for (const auto& part : parts)
@@ -878,7 +880,7 @@ Property customSettingsDeletedInTheEditorProperty()
                     if (j != i)
                         kept << parts.at(j).text;
                 }
-                allowed.push_back(kept.join(QLatin1Char(';')).toStdString());
+                allowed.push_back(veltrano::data::toWireText(kept.join(QLatin1Char(';'))));
             }
             if (std::find(allowed.begin(), allowed.end(), written) == allowed.end())
                 RC_FAIL("customSettings: stored \"" + text.toStdString() + "\", entry \"" + deletedName.toStdString()

@@ -214,9 +214,8 @@ private slots:
 
     void newTerminalServerNeedsNameAndHost()
     {
-        // As the tab's Add gives it: no id yet.
+        // As the tab's Add gives it: no id and no server's marker yet.
         QTerminalServerData server;
-        server.setLastUpdated(1234);
         TerminalServerEditDialog dialog(&server);
         QCOMPARE(edit(&dialog, "portEdit")->text(), QStringLiteral("3389"));
         QVERIFY(!child<QCheckBox>(&dialog, "alternateAdvancedCheckBox")->isChecked());
@@ -250,7 +249,7 @@ private slots:
         QCOMPARE(server.title(), QStringLiteral(" RDSH 03 "));
         QCOMPARE(server.hostname(), QStringLiteral("rdsh03:3390"));
         QCOMPARE(server.id(), QString());
-        QCOMPARE(server.lastUpdated(), qint64(1234));
+        QCOMPARE(server.lastUpdated(), qint64(0));
     }
 
     void markedLabelsReadOnADarkWindow()
@@ -434,6 +433,30 @@ private slots:
         QCOMPARE(int(server.gatewayprofileusagemethod()), savedProfileUsage);
         QCOMPARE(int(server.promptcredentialonce()), savedPrompt);
         QCOMPARE(int(server.gatewaycredentialssource()), savedSource);
+    }
+
+    // A server may store an entry without an id: with its name edited it
+    // keeps every option the administrator left alone.
+    void storedGatewayWithoutIdKeepsItsOptions()
+    {
+        QGatewayServerData server;
+        server.setTitle(QStringLiteral("Gateway"));
+        server.setHostname(QStringLiteral("gw.example.org"));
+        server.setLastUpdated(1700000000);
+        server.setGatewayusagemethod(4);
+        server.setGatewayprofileusagemethod(22864);
+        server.setPromptcredentialonce(2);
+        server.setGatewaycredentialssource(2);
+        GatewayServerEditDialog dialog(&server);
+        child<QLineEdit>(&dialog, "nameEdit")->setText(QStringLiteral("Renamed"));
+        child<QPushButton>(&dialog, "saveButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(server.title(), QStringLiteral("Renamed"));
+        QCOMPARE(server.hostname(), QStringLiteral("gw.example.org"));
+        QCOMPARE(int(server.gatewayusagemethod()), 4);
+        QCOMPARE(int(server.gatewayprofileusagemethod()), 22864);
+        QCOMPARE(int(server.promptcredentialonce()), 2);
+        QCOMPARE(int(server.gatewaycredentialssource()), 2);
     }
 
     void gatewayChecksAndHiddenWebClientGroup()

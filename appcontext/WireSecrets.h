@@ -2,8 +2,8 @@
 
 // The secrets of the wire records the console receives and sends (the
 // server's cookie key, the custom-integration tokens, the SecureOn
-// passwords, the local users' passwords, the two-factor users' TOTP seeds,
-// the RADIUS secret, the GeoIP access token, the ACME external-account HMAC
+// passwords, the local users' passwords, the two-factor users' TOTP seeds
+// and registration tokens, the RADIUS secret, the GeoIP access token, the ACME external-account HMAC
 // keys), wiped before the records are let go (see
 // veltrano::data::wipeSecret).
 
@@ -52,6 +52,8 @@ inline void wipeWireSecrets(veltrano::thrift::rdauthenticator::AllData& data)
     for (auto& user : data.authenticators) {
         for (auto& registration : user.authenticators)
             veltrano::data::wipeSecret(registration.secretBase32);
+        for (auto& token : user.activeTokens.tokens)
+            veltrano::data::wipeSecret(token);
     }
 }
 

@@ -28,6 +28,17 @@ bool isFlagName(const QString& name)
 
 } // namespace
 
+QString shownInCell(const QString& text)
+{
+    if (text.size() <= kLongestCellText)
+        return text;
+    int length = kLongestCellText;
+    // Not between the two halves of a character.
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QChar(0x2026);
+}
+
 QString withoutMappedIpv4Prefix(const QString& address)
 {
     if (address.startsWith(mappedIpv4Prefix, Qt::CaseInsensitive))

@@ -9,6 +9,17 @@
 
 namespace veltrano::data {
 
+// The longest text a list cell shows of a server's text: more than the
+// widest cell holds, so that a cell elides it as it would the whole text,
+// while a text of megabytes is never laid out whole for a cell (on every
+// paint and size measure of its row).
+constexpr int kLongestCellText = 1000;
+
+// `text` as a cell shows it: whole up to kLongestCellText characters, else
+// its start and "…". Models give it under the display role; the text itself
+// stays as stored.
+QString shownInCell(const QString& text);
+
 // Drops a leading IPv4-mapped IPv6 prefix "::ffff:" (any case), so that
 // "::ffff:192.0.2.7" shows as "192.0.2.7"; other addresses stay as they are.
 QString withoutMappedIpv4Prefix(const QString& address);

@@ -1,14 +1,227 @@
 #include "storedtext.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace veltrano::gui {
 
+namespace {
+
+constexpr char kKeeperName[] = "quorvane-long-stored-text";
+// The characters of a long text its field shows: more than the widest field
+// holds.
+constexpr int kShownStart = 400;
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("StoredText", text);
+}
+
+// The start of a long text as one line of plain text: control characters
+// and line breaks show as blanks, as a field shows them.
+QString shownStart(const QString& text)
+{
+    QString start = text.left(kShownStart);
+    if (!start.isEmpty() && start.at(start.size() - 1).isHighSurrogate())
+        start.chop(1);
+    for (QChar& c : start) {
+        const ushort code = c.unicode();
+        if (code < 0x20 || (code >= 0x7f && code < 0xa0) || code == 0x2028 || code == 0x2029 || code == 0xfffc)
+            c = QLatin1Char(' ');
+    }
+    return start;
+}
+
+// Whether a key press edits a field's text: a character typed, Backspace,
+// Delete, a paste or a cut.
+bool editsText(const QKeyEvent* key)
+{
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
+        return true;
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+        return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+// Keeps a long stored text in its field: the field holds the text but draws
+// nothing of it (NoEcho: no layout of megabytes) and takes no edit in place;
+// a label over it shows the text's start and length. Gives the field its own
+// ways back when the text is typed over or replaced.
+class LongStoredText : public QObject
+{
+public:
+    LongStoredText(QLineEdit* edit, const QString& text)
+        : QObject(edit)
+        , m_edit(edit)
+        , m_echoMode(edit->echoMode())
+        , m_readOnly(edit->isReadOnly())
+        , m_maxLength(edit->maxLength())
+        , m_toolTip(edit->toolTip())
+        , m_description(edit->accessibleDescription())
+    {
+        setObjectName(QLatin1String(kKeeperName));
+        // Nothing is drawn, nor laid out, of what the field holds.
+        edit->setEchoMode(QLineEdit::NoEcho);
+        edit->setReadOnly(true);
+        m_start = new QLabel(edit);
+        m_start->setTextFormat(Qt::PlainText);
+        m_start->setWordWrap(false);
+        m_start->setFocusPolicy(Qt::NoFocus);
+        m_start->setAttribute(Qt::WA_TransparentForMouseEvents);
+        hold(text);
+        edit->installEventFilter(this);
+        // A text set by other means replaces the kept one.
+        m_watch = connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (m_edit->text().constData() != m_text.constData())
+                restore(m_edit->text());
+        });
+        m_start->show();
+    }
+
+    static LongStoredText* of(const QLineEdit* edit)
+    {
+        return static_cast<LongStoredText*>(
+            edit->findChild<QObject*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly));
+    }
+
+    // Keeps `text` (longer than kLongestEditedText) in the field.
+    void hold(const QString& text)
+    {
+        m_text = text;
+        // Never shortened while a text is kept: the field would cut it.
+        m_edit->setMaxLength(qMax(m_edit->maxLength(), text.size()));
+        m_edit->setText(m_text);
+        m_note = translated("This stored text has %L1 characters, more than the field edits; the field shows the "
+                            "start of it. Left alone, it is kept as stored. Typing in the field replaces the whole "
+                            "text.")
+                     .arg(text.size());
+        m_edit->setToolTip(m_note);
+        m_edit->setAccessibleDescription(m_note);
+        m_startText = shownStart(text);
+        showStart();
+    }
+
+    // Gives the field its own ways back, showing `text` (a short one: it is
+    // laid out).
+    void restore(const QString& text)
+    {
+        QObject::disconnect(m_watch);
+        m_edit->removeEventFilter(this);
+        setObjectName(QString());
+        delete m_start;
+        if (m_edit->toolTip() == m_note)
+            m_edit->setToolTip(m_toolTip);
+        if (m_edit->accessibleDescription() == m_note)
+            m_edit->setAccessibleDescription(m_description);
+        // Set while nothing is drawn; then the field's limit, never below
+        // what it holds.
+        m_edit->setText(text);
+        m_edit->setMaxLength(qMax(m_maxLength, text.size()));
+        m_edit->setReadOnly(m_readOnly);
+        m_edit->setEchoMode(m_echoMode);
+        m_text = QString();
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_edit)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            // Typing replaces the whole text: the field empties and takes the
+            // key as any field does.
+            if (!m_readOnly && m_edit->isEnabled() && editsText(static_cast<QKeyEvent*>(event)))
+                restore(QString());
+            break;
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::PaletteChange:
+        case QEvent::ContentsRectChange:
+            showStart();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The label over the field's text area, in the field's text colour,
+    // showing as much of the start as fits and the text's length.
+    void showStart()
+    {
+        if (!m_start)
+            return;
+        QStyleOptionFrame option;
+        option.initFrom(m_edit);
+        option.rect = m_edit->rect();
+        option.lineWidth = m_edit->hasFrame() ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_edit) : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        QRect area = m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
+        // The margins a field keeps around its text.
+        area = area.marginsRemoved(m_edit->textMargins()).adjusted(2, 1, -2, -1);
+        m_start->setGeometry(area);
+        QPalette palette = m_edit->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::WindowText, palette.color(group, QPalette::Text));
+        m_start->setPalette(palette);
+        m_start->setFont(m_edit->font());
+        const QFontMetrics metrics(m_edit->font());
+        const QString length = translated(" (%L1 characters)").arg(m_text.size());
+        const int room = qMax(0, area.width() - metrics.horizontalAdvance(length));
+        m_start->setText(metrics.elidedText(m_startText + QChar(0x2026), Qt::ElideRight, room) + length);
+    }
+
+    QLineEdit* m_edit;
+    QString m_text;
+    QString m_startText;
+    QString m_note;
+    QPointer<QLabel> m_start;
+    QMetaObject::Connection m_watch;
+    const QLineEdit::EchoMode m_echoMode;
+    const bool m_readOnly;
+    const int m_maxLength;
+    const QString m_toolTip;
+    const QString m_description;
+};
+
+} // namespace
+
 void showStoredText(QLineEdit* edit, const QString& text)
 {
+    LongStoredText* kept = LongStoredText::of(edit);
+    if (text.size() > kLongestEditedText) {
+        if (kept)
+            kept->hold(text);
+        else
+            new LongStoredText(edit, text);
+        return;
+    }
+    if (kept)
+        kept->restore(text);
     edit->setMaxLength(qMax(edit->maxLength(), text.size()));
     edit->setText(text);
+}
+
+bool keepsLongStoredText(const QLineEdit* edit)
+{
+    return LongStoredText::of(edit) != nullptr;
 }
 
 } // namespace veltrano::gui

@@ -1,12 +1,31 @@
 #pragma once
 
+// Stored texts in editor fields. An untouched field gives its stored text
+// back as it came, also one longer than the field takes when typed.
+//
+// A text longer than anyone types (a server may store megabytes) is not laid
+// out whole, which would cost seconds and a gigabyte: the field keeps the
+// text, so that text() still gives it back whole, but draws none of it, and
+// shows instead the text's start with its length; it takes no edit in
+// place. Its tool tip and accessible description say so. Typing into it
+// (a character, Backspace, Delete, a paste) replaces the whole stored text:
+// the field empties and takes the keystroke as a field does. A text set on
+// the field by other means replaces the stored one too.
+
 class QLineEdit;
 class QString;
 
 namespace veltrano::gui {
 
-// Shows a stored text whole in `edit`, also one longer than the field takes
-// when typed: an untouched field gives it back as it came.
+// The longest stored text a field shows and edits as it is (QLineEdit's own
+// limit for typed text).
+constexpr int kLongestEditedText = 32767;
+
+// Shows a stored text in `edit` (see above), whole up to kLongestEditedText
+// characters, whatever the field's own limit.
 void showStoredText(QLineEdit* edit, const QString& text);
+
+// Whether `edit` keeps a stored text too long to show whole, untouched.
+bool keepsLongStoredText(const QLineEdit* edit);
 
 } // namespace veltrano::gui

@@ -274,14 +274,114 @@ void NarrowColumnFit::refilled(QTableView* view)
 }
 
 
+namespace {
+
+// What a selection's ranges say of its rows.
+struct SelectedRows {
+    // Every range spans whole rows of the top level.
+    bool wholeRows = true;
+    // Their rows, in the ranges' order (with repeats where ranges overlap).
+    QVector<int> rows;
+};
+
+// Reads the rows of the selection's ranges: a table that selects whole rows
+// (QItemSelectionModel::Rows) keeps ranges that span every column, so each
+// range's rows are selected rows. A range of single items, or of rows under
+// a parent, leaves the answer to Qt (wholeRows false). `firstOnly`: stops at
+// the first selected row.
+SelectedRows rowsOfRanges(const QItemSelectionModel* selection, bool firstOnly)
+{
+    SelectedRows result;
+    const QAbstractItemModel* model = selection ? selection->model() : nullptr;
+    if (!model)
+        return result;
+    const int lastColumn = model->columnCount() - 1;
+    // The ranges with what is being selected merged in, invalid ones left out.
+    const QItemSelection ranges = selection->selection();
+    for (const QItemSelectionRange& range : ranges) {
+        if (range.parent().isValid() || range.left() != 0 || range.right() != lastColumn) {
+            result.wholeRows = false;
+            result.rows.clear();
+            return result;
+        }
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            result.rows.append(row);
+            if (firstOnly)
+                return result;
+        }
+    }
+    return result;
+}
+
+void sortWithoutRepeats(QVector<int>& rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+}
+
+} // namespace
+
 QList<int> selectedRowNumbers(const QAbstractItemView* view)
 {
     QList<int> rows;
-    if (const QItemSelectionModel* selection = view->selectionModel()) {
+    const QItemSelectionModel* selection = view->selectionModel();
+    if (!selection)
+        return rows;
+    SelectedRows read = rowsOfRanges(selection, false);
+    if (!read.wholeRows) {
         for (const QModelIndex& index : selection->selectedRows(0))
-            rows << index.row();
+            read.rows.append(index.row());
     }
+    sortWithoutRepeats(read.rows);
+    rows.reserve(read.rows.size());
+    for (const int row : qAsConst(read.rows))
+        rows.append(row);
     return rows;
+}
+
+bool anyRowSelected(const QItemSelectionModel* selection)
+{
+    if (!selection)
+        return false;
+    const SelectedRows read = rowsOfRanges(selection, true);
+    if (read.wholeRows)
+        return !read.rows.isEmpty();
+    return !selection->selectedRows(0).isEmpty();
+}
+
+void selectRows(QAbstractItemView* view, const QList<int>& rows, int current)
+{
+    QItemSelectionModel* selection = view->selectionModel();
+    QAbstractItemModel* model = view->model();
+    if (!selection || !model || rows.isEmpty())
+        return;
+    const QModelIndex root = view->rootIndex();
+    const int count = model->rowCount(root);
+    QVector<int> sorted;
+    sorted.reserve(rows.size());
+    for (const int row : rows) {
+        if (row >= 0 && row < count)
+            sorted.append(row);
+    }
+    if (sorted.isEmpty())
+        return;
+    const int first = sorted.first();
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    // One range per run of adjacent rows; Rows widens each to whole rows.
+    QItemSelection ranges;
+    for (int at = 0; at < sorted.size();) {
+        int end = at;
+        while (end + 1 < sorted.size() && sorted.at(end + 1) == sorted.at(end) + 1)
+            ++end;
+        ranges.append(QItemSelectionRange(model->index(sorted.at(at), 0, root), model->index(sorted.at(end), 0, root)));
+        at = end + 1;
+    }
+    const bool currentAmong = std::binary_search(sorted.cbegin(), sorted.cend(), current);
+    // The current row first, so that nothing watching the selection sees
+    // selected rows without a current one among them.
+    selection->setCurrentIndex(model->index(currentAmong ? current : first, 0, root), QItemSelectionModel::NoUpdate);
+    selection->select(ranges, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 namespace {
@@ -311,7 +411,7 @@ public:
     void update()
     {
         follow();
-        const bool selected = m_selection && !m_selection->selectedRows(0).isEmpty();
+        const bool selected = anyRowSelected(m_selection);
         for (const QPointer<QWidget>& button : qAsConst(m_buttons)) {
             if (button)
                 button->setEnabled(selected);
@@ -409,11 +509,22 @@ SelectionClearedAfterDelete::~SelectionClearedAfterDelete()
 QModelIndexList selectedRowIndexes(const QAbstractItemView* view)
 {
     const QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
-    if (!selection)
+    if (!selection || !selection->model())
         return {};
-    QModelIndexList rows = selection->selectedRows(0);
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const SelectedRows read = rowsOfRanges(selection, false);
+    if (!read.wholeRows) {
+        QModelIndexList rows = selection->selectedRows(0);
+        std::sort(rows.begin(), rows.end(),
+                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        return rows;
+    }
+    QModelIndexList rows;
+    const QAbstractItemModel* model = selection->model();
+    QVector<int> numbers = read.rows;
+    sortWithoutRepeats(numbers);
+    rows.reserve(numbers.size());
+    for (const int row : qAsConst(numbers))
+        rows.append(model->index(row, 0));
     return rows;
 }
 
@@ -438,8 +549,7 @@ void selectRowsAgain(QTableView* view, const QList<int>& rows)
 {
     if (view->selectionModel() && view->selectionModel()->hasSelection())
         return;
-    for (const int row : rows)
-        view->selectRow(row);
+    selectRows(view, rows);
 }
 
 } // namespace veltrano::gui

@@ -13,8 +13,10 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace veltrano::gui {
 
@@ -141,12 +143,29 @@ private:
 
 // ---- refill and selection -------------------------------------------------------
 
-// The rows selected in `view`, by position (none without a selection model),
-// to be selected again after a refill of its model.
+// Reading and setting the selection costs what the rows it touches cost:
+// the rows are read from the selection's ranges (a table that selects whole
+// rows keeps one range per run of adjacent rows), not by asking, row by row,
+// every range whether it holds the row (QItemSelectionModel::selectedRows,
+// whose cost grows with the square of the rows selected apart), and rows are
+// selected in one change of the selection, not one change per row (each of
+// which runs every slot watching the selection).
+
+// The rows selected in `view`, by position, top to bottom (none without a
+// selection model), to be selected again after a refill of its model.
 QList<int> selectedRowNumbers(const QAbstractItemView* view);
 
-// Selects the rows at these positions again, unless the refill kept a
-// selection (a model whose entries have keys keeps it on them).
+// Whether a whole row is selected in `selection` (what selectedRows(0) being
+// non-empty tells), without reading every selected row.
+bool anyRowSelected(const QItemSelectionModel* selection);
+
+// Adds the rows at these positions of the view's model to its selection in
+// one change (positions past the rows it has are left out). `current`
+// becomes the current row when it is among them, else the first of them.
+void selectRows(QAbstractItemView* view, const QList<int>& rows, int current = -1);
+
+// Selects the rows at these positions again (selectRows), unless the refill
+// kept a selection (a model whose entries have keys keeps it on them).
 void selectRowsAgain(QTableView* view, const QList<int>& rows);
 
 // The buttons that act on the selected rows of `view` (Edit, Delete): they
@@ -241,32 +260,39 @@ template <typename Model>
 QList<const void*> selectedEntries(const QTableView* view, const QSortFilterProxyModel* proxy, const Model* model)
 {
     QList<const void*> entries;
-    const QItemSelectionModel* selection = view->selectionModel();
-    if (!selection || !proxy || !model)
+    if (!view->selectionModel() || !proxy || !model)
         return entries;
-    for (const QModelIndex& index : selection->selectedRows(0)) {
+    for (const QModelIndex& index : selectedRowIndexes(view)) {
         if (const auto entry = model->itemAt(proxy->mapToSource(index)))
             entries.append(entry.data());
     }
     return entries;
 }
 
-// Selects the rows that show these entries; the last becomes current.
+// Selects the rows that show these entries, in one change of the selection;
+// the last of them in the list's order becomes current.
 template <typename Model>
 void selectEntries(QTableView* view, const QSortFilterProxyModel* proxy, const Model* model,
                    const QList<const void*>& entries)
 {
-    QItemSelectionModel* selection = view->selectionModel();
-    if (!selection || !proxy || !model || entries.isEmpty())
+    if (!view->selectionModel() || !proxy || !model || entries.isEmpty())
         return;
+    // Found by address: an ordered set, whatever addresses the entries got.
+    std::vector<const void*> wanted(entries.cbegin(), entries.cend());
+    std::sort(wanted.begin(), wanted.end());
     const auto& list = model->list();
+    QList<int> rows;
+    int current = -1;
     for (int row = 0; row < list.size(); ++row) {
-        if (!entries.contains(list.at(row).data()))
+        if (!std::binary_search(wanted.cbegin(), wanted.cend(), static_cast<const void*>(list.at(row).data())))
             continue;
         const QModelIndex index = proxy->mapFromSource(model->index(row, 0));
-        if (index.isValid())
-            selection->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!index.isValid())
+            continue;
+        rows.append(index.row());
+        current = index.row();
     }
+    selectRows(view, rows, current);
 }
 
 } // namespace veltrano::gui

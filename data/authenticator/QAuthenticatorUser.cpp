@@ -8,8 +8,26 @@ namespace wire = ::veltrano::thrift::rdauthenticator;
 
 QAuthenticatorTokenList::QAuthenticatorTokenList(QStringList tokens, qint64 lastUpdated)
     : m_lastUpdated(lastUpdated)
-    , m_tokens(std::move(tokens))
 {
+    setTokens(tokens);
+}
+
+QStringList QAuthenticatorTokenList::tokens() const
+{
+    QStringList list;
+    list.reserve(m_tokens.size());
+    for (const WipedString& token : m_tokens)
+        list.append(token.text());
+    return list;
+}
+
+void QAuthenticatorTokenList::setTokens(const QStringList& tokens)
+{
+    QVector<WipedString> list;
+    list.reserve(tokens.size());
+    for (const QString& token : tokens)
+        list.append(WipedString(token));
+    m_tokens = std::move(list);
 }
 
 bool QAuthenticatorTokenList::operator==(const QAuthenticatorTokenList& o) const
@@ -24,7 +42,11 @@ QAuthenticatorTokenListPtr QAuthenticatorTokenList::clone(const QAuthenticatorTo
 
 QAuthenticatorTokenListPtr QAuthenticatorTokenList::fromThrift(const wire::TokenList& r)
 {
-    return QAuthenticatorTokenListPtr::create(toQStringList(r.tokens), r.lastUpdated);
+    auto list = QAuthenticatorTokenListPtr::create(QStringList(), r.lastUpdated);
+    list->m_tokens.reserve(int(r.tokens.size()));
+    for (const std::string& token : r.tokens)
+        list->m_tokens.append(WipedString(fromWireText(token)));
+    return list;
 }
 
 wire::TokenList QAuthenticatorTokenList::toThrift(const QAuthenticatorTokenListPtr& list)
@@ -32,7 +54,11 @@ wire::TokenList QAuthenticatorTokenList::toThrift(const QAuthenticatorTokenListP
     wire::TokenList r;
     if (!list)
         return r;
-    r.__set_tokens(toStdStringVector(list->m_tokens));
+    // Each made in its place: no copy of a token is left in freed memory.
+    r.tokens.reserve(size_t(list->m_tokens.size()));
+    for (const WipedString& token : list->m_tokens)
+        r.tokens.push_back(secretToWire(token.text()));
+    r.__isset.tokens = true;
     r.__set_lastUpdated(list->m_lastUpdated);
     return r;
 }
@@ -149,7 +175,11 @@ wire::AuthenticatorUser QAuthenticatorUser::toThrift(const QAuthenticatorUserPtr
     r.__set_canAutoRegister(user->m_canAutoRegister);
     r.__set_nextTokenNumber(user->m_nextTokenNumber);
     r.__set_userName(toWireText(user->m_userName));
-    r.__set_activeTokens(QAuthenticatorTokenList::toThrift(user->m_activeTokens));
+    // Swapped in: a copy would leave the tokens in freed memory.
+    auto tokens = QAuthenticatorTokenList::toThrift(user->m_activeTokens);
+    using std::swap;
+    swap(r.activeTokens, tokens);
+    r.__isset.activeTokens = true;
     // Swapped in: a copy would leave the seeds in freed memory.
     auto registrations = QAuthenticatorRegistration::toThriftList(user->m_authenticators);
     r.authenticators.swap(registrations);

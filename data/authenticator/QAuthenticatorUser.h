@@ -11,6 +11,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace veltrano::thrift::rdauthenticator {
 class AuthenticatorRegistration;
@@ -24,7 +25,10 @@ class QAuthenticatorTokenList;
 using QAuthenticatorTokenListPtr = QSharedPointer<QAuthenticatorTokenList>;
 
 // A user's one-time tokens. The two-factor page marks the list -1 to ask the
-// server for a fresh set at the next save.
+// server for a fresh set at the next save. The tokens register an
+// authenticator app for the user: each is wiped when the last list that holds
+// it goes (WipedString), and whoever takes them out (tokens()) lets go of
+// them before the list does.
 class QAuthenticatorTokenList {
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
 
@@ -34,8 +38,11 @@ public:
     QAuthenticatorTokenList(const QAuthenticatorTokenList&) = default;
     QAuthenticatorTokenList& operator=(const QAuthenticatorTokenList&) = default;
 
-    QStringList tokens() const { return m_tokens; }
-    void setTokens(QStringList tokens) { m_tokens = std::move(tokens); }
+    // The tokens, sharing the list's texts.
+    QStringList tokens() const;
+    void setTokens(const QStringList& tokens);
+    int size() const { return m_tokens.size(); }
+    const QString& tokenAt(int i) const { return m_tokens.at(i).text(); }
 
     // lastUpdated and the tokens in order.
     bool operator==(const QAuthenticatorTokenList& other) const;
@@ -47,7 +54,7 @@ public:
     static ::veltrano::thrift::rdauthenticator::TokenList toThrift(const QAuthenticatorTokenListPtr& list);
 
 private:
-    QStringList m_tokens;
+    QVector<WipedString> m_tokens;
 };
 
 class QAuthenticatorRegistration;

@@ -1,5 +1,7 @@
 #include "directory/QUserGroupInfoModel.h"
 
+#include "QDataDisplay.h"
+
 #include <QPixmap>
 
 namespace veltrano::user {
@@ -43,9 +45,9 @@ QVariant QUserGroupInfoModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == 0)
-            return entry.name();
+            return veltrano::data::shownInCell(entry.name());
         if (index.column() == 1)
-            return entry.description();
+            return veltrano::data::shownInCell(entry.description());
         return QVariant();
     case Qt::UserRole:
         return entry.netBiosDomain() + QLatin1Char('\\') + entry.name();

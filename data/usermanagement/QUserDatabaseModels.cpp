@@ -1,5 +1,7 @@
 #include "usermanagement/QUserDatabaseModels.h"
 
+#include "QDataDisplay.h"
+
 #include <QPixmap>
 
 namespace veltrano::user::management {
@@ -43,9 +45,9 @@ QVariant entryData(const QSharedPointer<Entry>& entry, const QModelIndex& index,
         case 0:
             return QString();
         case 1:
-            return entry->name();
+            return veltrano::data::shownInCell(entry->name());
         default:
-            return entry->description();
+            return veltrano::data::shownInCell(entry->description());
         }
     case Qt::DecorationRole:
         if (index.column() != 0)

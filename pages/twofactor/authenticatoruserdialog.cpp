@@ -4,7 +4,9 @@
 #include "authenticatorqrcodedialog.h"
 #include "listmenu.h"
 #include "ui_authenticatoruserdialog.h"
+#include "SecretText.h"
 #include "secretclipboard.h"
+#include "secrettextgrid.h"
 #include "tableviews.h"
 #include "dialogflags.h"
 
@@ -51,12 +53,14 @@ AuthenticatorUserDialog::AuthenticatorUserDialog(veltrano::data::rdauthenticator
     m_ui->userNameTextLabel->setText(m_user->userName());
     m_ui->autoRegistrationTextLabel->setText(m_user->canAutoRegister() ? tr("Yes") : tr("No"));
 
+    // The tokens are shown from the user's own texts (no copy of them is
+    // made), two to a row; the view wipes what it holds when it lets go.
     const QAuthenticatorTokenListPtr tokens = m_user->activeTokens();
-    const QStringList tokenTexts = tokens ? tokens->tokens() : QStringList();
+    const bool noTokens = !tokens || tokens->size() == 0;
     if (tokens && tokens->lastUpdated() == -1)
         showTokensPendingSave();
     else
-        m_ui->tokensTextBrowser->setPlainText(tokenText(tokenTexts));
+        m_ui->tokensView->showSecrets(tokens ? tokens->tokens() : QStringList(), 2);
 
     updateAuthenticatorList();
 
@@ -77,7 +81,7 @@ AuthenticatorUserDialog::AuthenticatorUserDialog(veltrano::data::rdauthenticator
     connect(m_ui->tokensRequestPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::requestNewTokens);
     connect(m_ui->copyToClipboardPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::copyToClipboard);
     connect(m_ui->showQRCodePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::showQRCode);
-    if (tokenTexts.isEmpty())
+    if (noTokens)
         m_ui->showQRCodePushButton->setEnabled(false);
 
     updateTempDisabled2FAState();
@@ -103,7 +107,13 @@ AuthenticatorUserDialog::~AuthenticatorUserDialog()
 
 QString AuthenticatorUserDialog::tokenText(const QStringList& tokens)
 {
+    // Made in one block of its final size: a text that grew would leave its
+    // shorter copies in freed memory.
+    int length = 0;
+    for (const QString& token : tokens)
+        length += token.size() + 1;
     QString text;
+    text.reserve(length);
     for (int i = 0; i < tokens.size(); ++i) {
         text += tokens.at(i);
         text += (i % 2 == 0) ? QLatin1Char('\t') : QLatin1Char('\n');
@@ -121,7 +131,8 @@ QString AuthenticatorUserDialog::remainingTimeText(qint64 remainingSeconds)
 
 void AuthenticatorUserDialog::showTokensPendingSave()
 {
-    m_ui->tokensTextBrowser->setPlainText(tr("Save config to generate new tokens."));
+    m_tokensPending = true;
+    m_ui->tokensView->showNote(tr("Save config to generate new tokens."));
     m_ui->showQRCodePushButton->setEnabled(false);
 }
 
@@ -145,10 +156,7 @@ void AuthenticatorUserDialog::updateAuthenticatorList()
     // Through the view, so that its sort indicator agrees.
     table->sortByColumn(0, Qt::AscendingOrder);
 
-    for (int row : selectedRows) {
-        if (row >= 0 && row < m_proxyModel->rowCount())
-            table->selectRow(row);
-    }
+    selectRows(table, selectedRows);
 
     table->horizontalHeader()->setStretchLastSection(true);
     m_ui->authenticatorsShowPushButton->setEnabled(false);
@@ -235,7 +243,16 @@ void AuthenticatorUserDialog::requestNewTokens()
 
 void AuthenticatorUserDialog::copyToClipboard()
 {
-    copySecretToClipboard(m_ui->tokensTextBrowser->toPlainText());
+    if (m_tokensPending) {
+        copySecretToClipboard(tr("Save config to generate new tokens."));
+        return;
+    }
+    // From the user's tokens; the text made of them for the clipboard (which
+    // keeps a copy of its own, wiped when it lets go) is wiped here.
+    const QAuthenticatorTokenListPtr tokens = m_user->activeTokens();
+    QString text = tokenText(tokens ? tokens->tokens() : QStringList());
+    copySecretToClipboard(text);
+    veltrano::data::wipeSecret(text);
 }
 
 void AuthenticatorUserDialog::showQRCode()

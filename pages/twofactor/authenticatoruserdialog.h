@@ -45,7 +45,8 @@ public:
                             QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~AuthenticatorUserDialog() override;
 
-    // The token text: two tokens per line, separated by a tab.
+    // The token text, as Copy to Clipboard copies it: two tokens per line,
+    // separated by a tab.
     static QString tokenText(const QStringList& tokens);
     // "7:5:9" for seven hours, five minutes and nine seconds.
     static QString remainingTimeText(qint64 remainingSeconds);
@@ -91,6 +92,8 @@ private:
     veltrano::data::rdauthenticator::QAuthenticatorUser* m_user = nullptr;
     veltrano::authenticator::data::QTemporaryDisabled2FAForUserPtr& m_tempDisabled;
     AuthenticatorQRCodeDialog* m_qrDialog = nullptr;
+    // The token view shows the note that a new set follows the save.
+    bool m_tokensPending = false;
     QTimer m_timer;
     Clock m_clock = &QDateTime::currentDateTimeUtc;
     QMenu* m_contextMenu = nullptr;

@@ -133,10 +133,7 @@ void TwoFactorUsersTab::fillUserList()
     table->sortByColumn(0, Qt::AscendingOrder);
 
     // By position: after a deletion the row that took its place is selected.
-    for (int row : selectedRows) {
-        if (row >= 0 && row < m_userProxyModel->rowCount())
-            table->selectRow(row);
-    }
+    selectRows(table, selectedRows);
     // The reset cleared the selection without telling; the buttons follow
     // what is selected now.
     const bool hasSelection = table->selectionModel() && table->selectionModel()->hasSelection();

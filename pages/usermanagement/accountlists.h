@@ -16,15 +16,14 @@ namespace veltrano::gui::usermanagement {
 constexpr int kAccountIconColumnWidth = 38;
 
 // Refills `model` with `list` and selects the rows of the same numbers as
-// before; the first fill creates model and proxy.
+// before (in one change of the selection); the first fill creates model and
+// proxy.
 template <class Model, class Proxy, class List>
 void fillAccountList(QTableView* view, Model*& model, Proxy*& proxy, const List& list, QObject* owner, double ratio)
 {
     QList<int> rows;
     if (model) {
-        const QModelIndexList selected = view->selectionModel()->selectedRows(0);
-        for (const QModelIndex& index : selected)
-            rows << index.row();
+        rows = selectedRowNumbers(view);
         model->setList(list);
     } else {
         model = new Model(list, owner, ratio);
@@ -38,11 +37,7 @@ void fillAccountList(QTableView* view, Model*& model, Proxy*& proxy, const List&
     // the cache's order (the server's, then those added), with no sort
     // indicator claiming an order.
     showInModelOrder(view);
-    for (const int row : qAsConst(rows)) {
-        if (row < proxy->rowCount())
-            view->selectionModel()->select(proxy->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    selectRows(view, rows);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setColumnWidth(0, static_cast<int>(kAccountIconColumnWidth * ratio));
 }

@@ -115,7 +115,7 @@ void QvumGroupsTab::qvumGroupsCustomMenuInit()
 void QvumGroupsTab::qvumGroupsCustomMenuRequested(const QPoint& pos)
 {
     QTableView* view = ui()->groupsView;
-    const bool selected = !view->selectionModel()->selectedRows(0).isEmpty();
+    const bool selected = anyRowSelected(view->selectionModel());
     m_qvumGroupMenu->clear();
     m_qvumGroupMenu->addAction(m_qvumGroupAddAction);
     m_qvumGroupAddAction->setEnabled(true);

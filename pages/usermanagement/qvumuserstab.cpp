@@ -131,7 +131,7 @@ void QvumUsersTab::qvumUsersCustomMenuInit()
 void QvumUsersTab::qvumUsersCustomMenuRequested(const QPoint& pos)
 {
     QTableView* view = ui()->usersView;
-    const bool selected = !view->selectionModel()->selectedRows(0).isEmpty();
+    const bool selected = anyRowSelected(view->selectionModel());
     m_qvumUserMenu->clear();
     m_qvumUserMenu->addAction(m_qvumUserAddAction);
     m_qvumUserAddAction->setEnabled(true);

@@ -121,12 +121,9 @@ void WakeOnLanTab::fillEntryList()
 
     QList<int> selectedRows;
     int currentRow = -1;
-    if (view->model() == m_entryProxyModel) {
-        if (QItemSelectionModel* selection = view->selectionModel()) {
-            for (const QModelIndex& index : selection->selectedRows(0))
-                selectedRows.append(index.row());
-            currentRow = selection->currentIndex().row();
-        }
+    if (view->model() == m_entryProxyModel && view->selectionModel()) {
+        selectedRows = selectedRowNumbers(view);
+        currentRow = view->selectionModel()->currentIndex().row();
     }
     m_entryModel->setList(context()->wolEntries());
 
@@ -135,21 +132,12 @@ void WakeOnLanTab::fillEntryList()
     // Through the view, so that the header's indicator agrees.
     view->sortByColumn(0, Qt::AscendingOrder);
 
-    // The selection comes back by position: after a deletion the row that
-    // took the deleted entry's place is selected. The current index follows,
-    // so that Edit and Delete act on the row that is shown selected.
-    QItemSelectionModel* selection = view->selectionModel();
-    const int rows = m_entryProxyModel->rowCount();
-    for (int row : selectedRows) {
-        if (row < 0 || row >= rows)
-            continue;
-        const QModelIndex index = m_entryProxyModel->index(row, 0);
-        const bool current = row == currentRow || (currentRow < 0 && row == selectedRows.first());
-        if (current)
-            selection->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        else
-            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    // The selection comes back by position, in one change of the selection:
+    // after a deletion the row that took the deleted entry's place is
+    // selected. The current index follows (the current row when it is among
+    // them, else the first), so that Edit and Delete act on the row that is
+    // shown selected.
+    selectRows(view, selectedRows, currentRow);
 }
 
 void WakeOnLanTab::updateWOLSwitch()

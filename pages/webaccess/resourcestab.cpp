@@ -116,11 +116,9 @@ void ResourcesTab::rdwaUpdateResourceList()
     m_rdwaResourceModel->setList(context()->rdwaResources());
     showInModelOrder(view);
 
-    // Rows are selected again by position, not by resource.
-    view->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (int row : rows)
-        view->selectRow(row);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Rows are selected again by position, not by resource, in one change
+    // of the selection.
+    selectRows(view, rows);
 
     view->horizontalHeader()->setStretchLastSection(true);
     fitIconColumn(view);
@@ -135,10 +133,7 @@ void ResourcesTab::sessionEnded()
 QList<QResourceDataPtr> ResourcesTab::selectedResources() const
 {
     QList<QResourceDataPtr> resources;
-    QItemSelectionModel* selection = ui()->resourceView->selectionModel();
-    if (!selection)
-        return resources;
-    for (const QModelIndex& index : selection->selectedRows(0)) {
+    for (const QModelIndex& index : selectedRowIndexes(ui()->resourceView)) {
         const QModelIndex source = m_rdwaResourceProxyModel->mapToSource(index);
         if (!source.isValid())
             continue;
@@ -166,7 +161,7 @@ void ResourcesTab::rdwaResourceCustomMenuInit()
 void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
 {
     MyTableView* view = ui()->resourceView;
-    const bool selected = view->selectionModel() && !view->selectionModel()->selectedRows(0).isEmpty();
+    const bool selected = anyRowSelected(view->selectionModel());
     m_rdwaResourceMenu->clear();
     for (QAction* action : {m_rdwaResourceAddAction, m_rdwaResourceEditAction, m_rdwaResourceDeleteAction,
                             m_rdwaResourceExportAction, m_rdwaResourceDuplicateAction}) {

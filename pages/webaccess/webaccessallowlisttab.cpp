@@ -92,8 +92,8 @@ void WebAccessAllowListTab::rdwaUpdateAllowList()
     }
     if (view->model() != m_rdwaAllowListModel)
         view->setModel(m_rdwaAllowListModel);
-    for (const int row : qAsConst(rows))
-        view->setCurrentIndex(m_rdwaAllowListModel->index(row, 0));
+    // The same rows again, in one change of the selection.
+    selectRows(view, rows);
 
     {
         QCheckBox* box = ui()->webAccessAllowListDisableCheckBox;

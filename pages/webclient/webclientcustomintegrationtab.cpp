@@ -157,7 +157,7 @@ void WebClientCustomIntegrationTab::fillTokenList()
 
     // The reset clears the selection without telling; the row buttons
     // follow what is selected again.
-    enableRowButtons(!view->selectionModel()->selectedRows().isEmpty());
+    enableRowButtons(anyRowSelected(view->selectionModel()));
 }
 
 void WebClientCustomIntegrationTab::enableRowButtons(bool anySelected)

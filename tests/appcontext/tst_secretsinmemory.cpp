@@ -7,6 +7,7 @@
 #include "SessionFailure.h"
 #include "StandinServer.h"
 #include "WindowTestSupport.h"
+#include "authenticatoruserdialog.h"
 #include "secretclipboard.h"
 #include "wolimportentriesdialog.h"
 
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QScopedPointer>
 #include <QSettings>
 #include <QTest>
@@ -29,6 +32,7 @@
 #include <openssl/crypto.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -37,7 +41,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -132,90 +138,144 @@ const char kNoHeapScan[] = "the session ran; the heap scan does not apply under 
 // a block of the scan's own, left out too: another thread may give memory
 // back while the scan runs (an arena shrinks, a large block goes), and such
 // a range then reads as an error instead of ending the test.
-int memoryCopies(const QList<std::string>& flipped)
+//
+// The scan takes no memory of the heap: what it reads there stays as it was
+// left. A block given back holds what was written into it until the next
+// allocation of its size takes it again; a scan that allocated (the maps
+// text, its lines) would take back the very blocks a copy was left in, more
+// or less of them from one run to the next, and find the copy only by
+// chance.
+//
+// `groups` are the forms of several secrets, `counts` (as many) gets each
+// one's copies: one pass over memory for all of them.
+bool memoryCopiesOfEach(const QList<QList<std::string>>& groups, int* counts)
 {
     char plain[8192];
     struct Needle {
         size_t at;
         size_t length;
+        int group;
     };
-    std::vector<Needle> needles;
+    constexpr size_t kMostNeedles = 256;
+    Needle needles[kMostNeedles];
+    size_t needleCount = 0;
     size_t used = 0;
     size_t longest = 0;
-    for (const std::string& form : flipped) {
-        if (form.empty() || form.size() > sizeof plain - used)
-            return -1;
-        for (size_t i = 0; i < form.size(); ++i)
-            plain[used + i] = char(~form[i]);
-        needles.push_back({used, form.size()});
-        used += form.size();
-        longest = std::max(longest, form.size());
+    for (int group = 0; group < groups.size(); ++group) {
+        counts[group] = -1;
+        for (const std::string& form : groups.at(group)) {
+            if (form.empty() || form.size() > sizeof plain - used || needleCount == kMostNeedles)
+                return false;
+            for (size_t i = 0; i < form.size(); ++i)
+                plain[used + i] = char(~form[i]);
+            needles[needleCount++] = {used, form.size(), group};
+            used += form.size();
+            longest = std::max(longest, form.size());
+        }
     }
     const auto forget = qScopeGuard([&plain, used] { OPENSSL_cleanse(plain, used); });
-    if (needles.empty())
-        return -1;
+    if (needleCount == 0)
+        return false;
+    // The block memory is read into, and the one the maps text is read into.
     constexpr size_t kChunk = 1 << 20;
-    void* mapped = mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    constexpr size_t kMapsRoom = 8 << 20;
+    void* mapped = mmap(nullptr, kChunk + kMapsRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
-        return -1;
+        return false;
     auto* chunk = static_cast<char*>(mapped);
+    char* const mapsText = chunk + kChunk;
     const auto release = qScopeGuard([chunk] {
         OPENSSL_cleanse(chunk, kChunk);
-        munmap(chunk, kChunk);
+        munmap(chunk, kChunk + kMapsRoom);
     });
+    size_t mapsLength = 0;
+    {
+        const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+        if (maps < 0)
+            return false;
+        for (ssize_t got; mapsLength < kMapsRoom
+             && (got = read(maps, mapsText + mapsLength, kMapsRoom - mapsLength)) > 0;)
+            mapsLength += size_t(got);
+        close(maps);
+    }
     const int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
     if (memory < 0)
-        return -1;
+        return false;
     const auto closeMemory = qScopeGuard([memory] { close(memory); });
-    int copies = 0;
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = maps.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 5 || !fields.at(1).startsWith("rw"))
+    const quint64 ownBegin = quint64(reinterpret_cast<quintptr>(chunk));
+    const quint64 ownEnd = ownBegin + kChunk + kMapsRoom;
+    for (int group = 0; group < groups.size(); ++group)
+        counts[group] = 0;
+    // Each line: "begin-end perms offset device inode [path]".
+    for (size_t line = 0; line < mapsLength;) {
+        const char* const text = mapsText + line;
+        const char* const lineEnd = static_cast<const char*>(memchr(text, '\n', mapsLength - line));
+        const size_t length = lineEnd ? size_t(lineEnd - text) : mapsLength - line;
+        line += length + 1;
+        char* after = nullptr;
+        const quint64 regionBegin = std::strtoull(text, &after, 16);
+        if (after == text || *after != '-')
             continue;
-        const QByteArray path = fields.value(5);
-        if (!path.isEmpty() && path != "[heap]")
+        const quint64 regionEnd = std::strtoull(after + 1, &after, 16);
+        const char* perms = after + 1;
+        if (perms + 2 > text + length || perms[0] != 'r' || perms[1] != 'w')
             continue;
-        const QList<QByteArray> range = fields.at(0).split('-');
-        const quint64 regionBegin = range.value(0).toULongLong(nullptr, 16);
-        const quint64 regionEnd = range.value(1).toULongLong(nullptr, 16);
-        // The scan's block may share a line with the memory beside it.
-        const quint64 own = quint64(reinterpret_cast<quintptr>(chunk));
-        QVector<QPair<quint64, quint64>> parts;
-        if (own >= regionBegin && own + kChunk <= regionEnd)
-            parts = {{regionBegin, own}, {own + kChunk, regionEnd}};
-        else
-            parts = {{regionBegin, regionEnd}};
-        for (const auto& [begin, end] : qAsConst(parts)) {
+        // The path: what follows the fifth field, blanks left out.
+        const char* at = perms;
+        for (int field = 0; field < 4 && at < text + length; ++field) {
+            while (at < text + length && *at != ' ')
+                ++at;
+            while (at < text + length && *at == ' ')
+                ++at;
+        }
+        const size_t pathLength = size_t(text + length - at);
+        const bool anonymous = pathLength == 0 || (pathLength == 6 && std::memcmp(at, "[heap]", 6) == 0);
+        if (!anonymous)
+            continue;
+        // The scan's own blocks may share a line with the memory beside them.
+        quint64 parts[2][2] = {{regionBegin, regionEnd}, {0, 0}};
+        if (ownBegin >= regionBegin && ownEnd <= regionEnd) {
+            parts[0][1] = ownBegin;
+            parts[1][0] = ownEnd;
+            parts[1][1] = regionEnd;
+        }
+        for (const auto& part : parts) {
+            const quint64 begin = part[0];
+            const quint64 end = part[1];
             // Chunks that overlap by the longest needle's length less one
             // byte, so that a copy across two of them is found; a hit that
             // lies wholly in the overlap counts in the later chunk only.
             size_t counted = 0;
-            for (quint64 at = begin; at < end;) {
-                const size_t want = size_t(std::min<quint64>(kChunk, end - at));
-                const ssize_t got = pread(memory, chunk, want, off_t(at));
-                for (const Needle& needle : needles) {
-                    for (const char* from = chunk; got > 0 && from + needle.length <= chunk + got;) {
-                        const void* hit = memmem(from, size_t(chunk + got - from), plain + needle.at, needle.length);
+            for (quint64 from = begin; from < end;) {
+                const size_t want = size_t(std::min<quint64>(kChunk, end - from));
+                const ssize_t got = pread(memory, chunk, want, off_t(from));
+                for (size_t n = 0; n < needleCount; ++n) {
+                    const Needle& needle = needles[n];
+                    for (const char* next = chunk; got > 0 && next + needle.length <= chunk + got;) {
+                        const void* hit = memmem(next, size_t(chunk + got - next), plain + needle.at, needle.length);
                         if (!hit)
                             break;
                         const char* found = static_cast<const char*>(hit);
                         if (size_t(found - chunk) + needle.length > counted)
-                            ++copies;
-                        from = found + 1;
+                            ++counts[needle.group];
+                        next = found + 1;
                     }
                 }
-                if (at + want >= end)
+                if (from + want >= end)
                     break;
-                at += want - (longest - 1);
+                from += want - (longest - 1);
                 counted = longest - 1;
             }
         }
     }
-    return copies;
+    return true;
+}
+
+// memoryCopiesOfEach for one secret's forms; -1 when the scan failed.
+int memoryCopies(const QList<std::string>& flipped)
+{
+    int count = -1;
+    return memoryCopiesOfEach({flipped}, &count) ? count : -1;
 }
 
 // The complements of the pieces of a secret's text that are looked for as
@@ -364,37 +424,51 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
     QTest::addColumn<int>("route");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("show");
-    QTest::newRow("logon token") << "token" << 0 << false << false << 0 << "" << "";
-    QTest::newRow("cookie key") << "cookie key" << 0 << false << false << 0 << "" << "";
-    QTest::newRow("custom-integration tokens") << "integration tokens" << 0 << false << false << 0 << "" << "";
-    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds" << 0 << false << false << 0 << "" << "";
-    QTest::newRow("RADIUS secret") << "RADIUS secret" << 0 << false << false << 0 << "" << "";
-    QTest::newRow("GeoIP access token") << "GeoIP token" << 0 << false << false << 0 << "" << "";
-    QTest::newRow("ACME external-account HMAC") << "ACME HMAC" << 0 << false << false << 0 << "" << "";
-    QTest::newRow("local user's password") << "user password" << 0 << false << false << 0 << "" << "";
-    QTest::newRow("SecureOn password") << "SecureOn password" << 0 << false << false << 0 << "" << "";
+    // The two-factor user dialog opened on the user whose backup tokens are
+    // looked for (as the users page opens it, on a copy), shown, and
+    // cancelled: 0 not opened, 1 opened, 2 opened and Copy to Clipboard
+    // pressed.
+    QTest::addColumn<int>("tokensDialog");
+    QTest::newRow("logon token") << "token" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("cookie key") << "cookie key" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("custom-integration tokens") << "integration tokens" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("RADIUS secret") << "RADIUS secret" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("GeoIP access token") << "GeoIP token" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("ACME external-account HMAC") << "ACME HMAC" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("local user's password") << "user password" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("SecureOn password") << "SecureOn password" << 0 << false << false << 0 << "" << "" << 0;
     QTest::newRow("logon token, small replies after a large one")
-        << "token" << 5000 << false << false << 0 << "" << "";
+        << "token" << 5000 << false << false << 0 << "" << "" << 0;
     QTest::newRow("cookie key, small replies after a large one")
-        << "cookie key" << 5000 << false << false << 0 << "" << "";
+        << "cookie key" << 5000 << false << false << 0 << "" << "" << 0;
     QTest::newRow("custom-integration tokens, small replies after a large one")
-        << "integration tokens" << 5000 << false << false << 0 << "" << "";
+        << "integration tokens" << 5000 << false << false << 0 << "" << "" << 0;
     QTest::newRow("GeoIP access token, security area saved last")
-        << "GeoIP token" << 0 << false << true << 0 << "" << "";
+        << "GeoIP token" << 0 << false << true << 0 << "" << "" << 0;
     QTest::newRow("cookie key, a large reply first on a new connection")
-        << "cookie key" << 5000 << true << false << 0 << "" << "";
+        << "cookie key" << 5000 << true << false << 0 << "" << "" << 0;
     // Every page visited, the secret shown in its field (in clear where the
     // field can show it so), then Disconnect.
     using veltrano::gui::MainWindowRoute;
     QTest::newRow("cookie key in its field")
         << "cookie key" << 0 << false << false << int(MainWindowRoute::ServerAdvancedAuthentication)
-        << "cookiesha256LineEdit" << "";
+        << "cookiesha256LineEdit" << "" << 0;
     QTest::newRow("RADIUS secret in its field")
         << "RADIUS secret" << 0 << false << false << int(MainWindowRoute::ServerNPS) << "npsSecretEdit"
-        << "npsSecretShowCheckBox";
+        << "npsSecretShowCheckBox" << 0;
     QTest::newRow("GeoIP access token in its field")
         << "GeoIP token" << 0 << false << false << int(MainWindowRoute::BastorinGeoIPProtection)
-        << "bastorinGeoIPAccessTokenLineEdit" << "bastorinGeoIPAccessTokenShowCheckBox";
+        << "bastorinGeoIPAccessTokenLineEdit" << "bastorinGeoIPAccessTokenShowCheckBox" << 0;
+    // Backup tokens: as the load leaves them (the dialog never opened), in
+    // the user dialog, and copied from it.
+    QTest::newRow("two-factor backup tokens") << "backup tokens" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("two-factor backup tokens, small replies after a large one")
+        << "backup tokens" << 5000 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("two-factor backup tokens in the user dialog")
+        << "backup tokens" << 0 << false << false << 0 << "" << "" << 1;
+    QTest::newRow("two-factor backup tokens copied from the user dialog")
+        << "backup tokens" << 0 << false << false << 0 << "" << "" << 2;
 }
 
 // The secrets of a session are wiped wherever the console held them: after
@@ -415,6 +489,7 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     QFETCH(int, route);
     QFETCH(QString, field);
     QFETCH(QString, show);
+    QFETCH(int, tokensDialog);
     const StandinProcess standin(largeLoadScale);
     const int port = standin.port();
     QVERIFY(port > 0);
@@ -479,6 +554,15 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
             QVERIFY(memoryCopies(secrets.first()) > 0);
         QString reason;
         QVERIFY2(ctx()->saveUserDatabase(reason), qPrintable(reason));
+    } else if (secret == QLatin1String("backup tokens")) {
+        // New sets, made by the server at the save, as "Request new token
+        // set" asks: the sample's tokens are in this process anyway.
+        QVERIFY(ctx()->loadAuthenticatorConfig());
+        for (const auto& user : ctx()->rdauUsers()) {
+            user->activeTokens()->setLastUpdated(-1);
+            user->setLastUpdated(0);
+        }
+        QVERIFY(ctx()->saveAuthenticatorConfig());
     } else if (secret == QLatin1String("SecureOn password")) {
         QVERIFY(ctx()->loadServerConfig());
         QVERIFY(!ctx()->wolEntries().isEmpty());
@@ -558,12 +642,60 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
             QVERIFY(shownIn->text() == ctx()->rdsecServerConfig()->geoipToken());
     } else if (secret == QLatin1String("SecureOn password")) {
         QVERIFY(flippedForms(ctx()->wolEntries().first()->SecureOnPW()) == secrets.first());
+    } else if (secret == QLatin1String("backup tokens")) {
+        for (const auto& user : ctx()->rdauUsers()) {
+            const auto tokens = user->activeTokens();
+            for (int i = 0; i < tokens->size(); ++i)
+                secrets.append(flippedForms(tokens->tokenAt(i)));
+        }
+        QVERIFY(secrets.size() >= 4);
+        if (tokensDialog != 0) {
+            // Each token's copies before the dialog opens and right after it
+            // goes (counted into room taken beforehand): the dialog keeps no
+            // copy of its own once closed, whatever a later allocation would
+            // have taken back by the end of the session.
+            std::vector<int> before(size_t(secrets.size()), 0);
+            std::vector<int> after(size_t(secrets.size()), 0);
+            if (kHeapScan)
+                QVERIFY(memoryCopiesOfEach(secrets, before.data()));
+            {
+                // As the users page opens the dialog: on a copy of the
+                // user, dropped when the dialog is cancelled.
+                using veltrano::data::rdauthenticator::QAuthenticatorUser;
+                auto user = QAuthenticatorUser::clone(ctx()->rdauUsers().first());
+                QVERIFY(user->activeTokens()->size() > 0);
+                veltrano::authenticator::data::QTemporaryDisabled2FAForUserPtr suspension;
+                veltrano::gui::rdauthenticator::AuthenticatorUserDialog dialog(user.data(), suspension);
+                dialog.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                // The tokens' tab drawn.
+                dialog.findChild<QTabWidget*>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+                QCoreApplication::processEvents();
+                if (tokensDialog == 2) {
+                    dialog.findChild<QPushButton*>(QStringLiteral("copyToClipboardPushButton"))->click();
+                    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasText());
+                }
+                dialog.reject();
+            }
+            // The clipboard's copies stand until the session ends.
+            if (kHeapScan && tokensDialog == 1) {
+                QVERIFY(memoryCopiesOfEach(secrets, after.data()));
+                for (size_t i = 0; i < before.size(); ++i)
+                    QCOMPARE(after[i], before[i]);
+            }
+        }
     }
-    for (const auto& forms : secrets) {
-        QVERIFY(forms.first().size() >= 12);
-        // The reloads dropped the password the server does not send back.
-        if (kHeapScan && secret != QLatin1String("user password"))
-            QVERIFY(memoryCopies(forms) > 0);
+    // Long enough not to be met by chance; the stand-in's backup tokens are
+    // nine characters ("1234-5678"), of eight random digits.
+    const size_t shortest = secret == QLatin1String("backup tokens") ? 9 : 12;
+    std::vector<int> copies(size_t(secrets.size()), 0);
+    for (const auto& forms : secrets)
+        QVERIFY(forms.first().size() >= shortest);
+    // The reloads dropped the password the server does not send back.
+    if (kHeapScan && secret != QLatin1String("user password")) {
+        QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
+        for (const int count : copies)
+            QVERIFY(count > 0);
     }
 
     ctx()->disconnectServer();
@@ -574,8 +706,9 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         QVERIFY(shownIn->text().isEmpty());
     if (!kHeapScan)
         QSKIP(kNoHeapScan);
-    for (const auto& forms : secrets)
-        QCOMPARE(memoryCopies(forms), 0);
+    QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
+    for (const int count : copies)
+        QCOMPARE(count, 0);
 }
 
 // A call's reply is wiped from the transport's buffers when the call ends,
@@ -772,9 +905,11 @@ void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
         used += std::snprintf(file + used, sizeof file - size_t(used), "02:00:5E:10:00:%02X, imported-%d.example, ",
                               row, row);
         char* const password = file + used;
+        // A letter first, so that the password in capitals differs from it
+        // as written.
         for (int pair = 0; pair < 6; ++pair)
             used += std::snprintf(file + used, sizeof file - size_t(used), pair ? ":%02x" : "%02x",
-                                  unsigned(random() & 0xff));
+                                  pair ? unsigned(random() & 0xff) : unsigned(0xa0 + random() % 0x60));
         // Quoted the last time, as a spreadsheet may write it.
         if (row == kRows - 1) {
             std::memmove(password + 1, password, kPasswordLength);
@@ -801,6 +936,10 @@ void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
     QCOMPARE(::write(fd, file, size_t(used)), ssize_t(used));
     ::close(fd);
 
+    // The passwords in capitals, as the duplicate test compares them.
+    QList<QList<std::string>> capitals;
+    for (const auto& forms : secrets)
+        capitals.append(forms.mid(2));
     const int before = ctx()->wolEntries().size();
     {
         veltrano::gui::WOLImportEntriesDialog dialog;
@@ -808,6 +947,16 @@ void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
         QCOMPARE(dialog.entries().size(), kRows);
         // As the page merges them: the duplicate test, then each added.
         const auto added = veltrano::gui::wolEntriesToImport(ctx()->wolEntries(), dialog.entries());
+        // Scanned at once, before anything takes back the blocks the
+        // duplicate test gave back: none holds a password in capitals (the
+        // entries hold them as written). The counts are told afterwards.
+        int inCapitals[kRows] = {};
+        if (kHeapScan)
+            QVERIFY(memoryCopiesOfEach(capitals, inCapitals));
+        for (int row = 0; row < kRows; ++row)
+            QVERIFY2(inCapitals[row] == 0,
+                     qPrintable(QStringLiteral("the password of row %1 in capitals, after the duplicate test")
+                                    .arg(row + 1)));
         QCOMPARE(added.size(), kRows);
         for (const auto& entry : added)
             ctx()->addWolEntry(entry);
@@ -817,8 +966,13 @@ void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
     QCOMPARE(ctx()->wolEntries().size(), before + kRows);
     if (kHeapScan) {
         // The needles find what the cache holds (as written).
+        QList<QList<std::string>> asWritten;
         for (const auto& forms : secrets)
-            QVERIFY(memoryCopies(forms.mid(0, 2)) > 0);
+            asWritten.append(forms.mid(0, 2));
+        int found[kRows] = {};
+        QVERIFY(memoryCopiesOfEach(asWritten, found));
+        for (const int count : found)
+            QVERIFY(count > 0);
     }
 
     ctx()->disconnectServer();
@@ -826,14 +980,22 @@ void TestSecretsInMemory::importedSecureOnPasswordsLeaveNoTrace()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!kHeapScan)
         QSKIP(kNoHeapScan);
+    int left[kRows] = {};
+    QVERIFY(memoryCopiesOfEach(secrets, left));
     for (int row = 0; row < kRows; ++row)
-        QVERIFY2(memoryCopies(secrets.at(row)) == 0, qPrintable(QStringLiteral("the password of row %1").arg(row + 1)));
+        QVERIFY2(left[row] == 0, qPrintable(QStringLiteral("the password of row %1").arg(row + 1)));
 }
 
 int main(int argc, char* argv[])
 {
     if (argc > 1 && std::strcmp(argv[1], kHostileServerArgument) == 0)
         return serveHostileReplies();
+    // Memory given back stays with the process: the heap is never trimmed at
+    // its end, so that a copy left in a block given back is found whether or
+    // not the blocks after it happened to be given back too (which would
+    // hand the heap's end to the system, and the copy with it, in some runs
+    // and not in others).
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestSecretsInMemory test;

@@ -6,6 +6,7 @@
 #include "authenticatorqrcodedialog.h"
 #include "authenticatoruserdialog.h"
 #include "qrcodewidget.h"
+#include "secrettextgrid.h"
 
 #include "authenticator/QAuthenticatorUser.h"
 #include "authenticator/QQRCodeData.h"
@@ -25,7 +26,6 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
-#include <QTextBrowser>
 #include <QTimer>
 
 using veltrano::authenticator::data::QTemporaryDisabled2FAForUser;
@@ -38,6 +38,7 @@ using veltrano::data::rdauthenticator::QQRCodeDataPtr;
 using veltrano::gui::rdauthenticator::AuthenticatorDetailsDialog;
 using veltrano::gui::rdauthenticator::AuthenticatorUserDialog;
 using veltrano::gui::rdauthenticator::registrationQRText;
+using veltrano::gui::SecretTextGrid;
 
 namespace {
 
@@ -113,7 +114,7 @@ void TwoFactorDialogsTest::tokenViewOnOpen()
     {
         QAuthenticatorUser user = userWith({});
         AuthenticatorUserDialog dialog(&user, none);
-        QVERIFY(child<QTextBrowser>(dialog, "tokensTextBrowser")->toPlainText().isEmpty());
+        QVERIFY(child<SecretTextGrid>(dialog, "tokensView")->shownTexts().isEmpty());
         QVERIFY(!child<QPushButton>(dialog, "showQRCodePushButton")->isEnabled());
         QCOMPARE(child<QLabel>(dialog, "userNameTextLabel")->text(), QStringLiteral("CORP\\alice"));
         QCOMPARE(child<QLabel>(dialog, "autoRegistrationTextLabel")->text(), QStringLiteral("No"));
@@ -121,12 +122,14 @@ void TwoFactorDialogsTest::tokenViewOnOpen()
     {
         QAuthenticatorUser user = userWith({"0001:11112222", "0002:33334444", "0003:55556666"});
         AuthenticatorUserDialog dialog(&user, none);
-        auto* view = child<QTextBrowser>(dialog, "tokensTextBrowser");
-        QCOMPARE(view->toPlainText(), QStringLiteral("0001:11112222\t0002:33334444\n0003:55556666\t"));
+        // Two to a row, each a cell of its own.
+        auto* view = child<SecretTextGrid>(dialog, "tokensView");
+        QCOMPARE(view->shownTexts(), QStringList({"0001:11112222", "0002:33334444", "0003:55556666"}));
         QVERIFY(child<QPushButton>(dialog, "showQRCodePushButton")->isEnabled());
         QApplication::clipboard()->clear();
         child<QPushButton>(dialog, "copyToClipboardPushButton")->click();
-        QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), view->toPlainText());
+        QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard),
+                 QStringLiteral("0001:11112222\t0002:33334444\n0003:55556666\t"));
         // Backup tokens are secrets: clipboard managers are told so.
         QCOMPARE(QApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
                  QByteArray("secret"));
@@ -135,8 +138,8 @@ void TwoFactorDialogsTest::tokenViewOnOpen()
         // A new set already asked for: the tokens shown would be stale.
         QAuthenticatorUser user = userWith({"0001:11112222"}, -1);
         AuthenticatorUserDialog dialog(&user, none);
-        QCOMPARE(child<QTextBrowser>(dialog, "tokensTextBrowser")->toPlainText(),
-                 QStringLiteral("Save config to generate new tokens."));
+        QCOMPARE(child<SecretTextGrid>(dialog, "tokensView")->shownTexts(),
+                 QStringList(QStringLiteral("Save config to generate new tokens.")));
         QVERIFY(!child<QPushButton>(dialog, "showQRCodePushButton")->isEnabled());
         child<QPushButton>(dialog, "copyToClipboardPushButton")->click();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Save config to generate new tokens."));
@@ -153,8 +156,8 @@ void TwoFactorDialogsTest::requestNewTokenSet()
     request->click();
     QCOMPARE(tokens->lastUpdated(), qint64(-1));
     QCOMPARE(tokens->tokens().size(), 2);
-    QCOMPARE(child<QTextBrowser>(dialog, "tokensTextBrowser")->toPlainText(),
-             QStringLiteral("Save config to generate new tokens."));
+    QCOMPARE(child<SecretTextGrid>(dialog, "tokensView")->shownTexts(),
+             QStringList(QStringLiteral("Save config to generate new tokens.")));
     QVERIFY(!child<QPushButton>(dialog, "showQRCodePushButton")->isEnabled());
     request->click();
     QCOMPARE(tokens->lastUpdated(), qint64(-1));

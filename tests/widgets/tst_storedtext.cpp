@@ -1,0 +1,127 @@
+// Stored texts in editor fields: shown whole up to what anyone types, kept
+// whole but shown in part beyond, and replaced only by what is typed or set.
+
+#include "storedtext.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using veltrano::gui::keepsLongStoredText;
+using veltrano::gui::kLongestEditedText;
+using veltrano::gui::showStoredText;
+
+class StoredTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shownWholeUpToTheBound_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("within the field's limit") << 20;
+        QTest::newRow("beyond the field's limit") << 300;
+        QTest::newRow("at the bound") << kLongestEditedText;
+    }
+    void shownWholeUpToTheBound()
+    {
+        QFETCH(int, length);
+        QLineEdit field;
+        field.setMaxLength(256);
+        const QString text(length, QLatin1Char('a'));
+        showStoredText(&field, text);
+        QCOMPARE(field.text(), text);
+        QVERIFY(!keepsLongStoredText(&field));
+        QCOMPARE(field.echoMode(), QLineEdit::Normal);
+    }
+
+    // A text beyond the bound: kept whole, none of it laid out, its start
+    // shown over the field; a key that edits replaces all of it, any other
+    // leaves it.
+    void longTextKeptUntilTypedOver_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("after");
+        const QString whole = QStringLiteral("<whole>");
+        QTest::newRow("a character") << QKeySequence(Qt::Key_X) << false << "x";
+        QTest::newRow("Backspace") << QKeySequence(Qt::Key_Backspace) << false << "";
+        QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete) << false << "";
+        QTest::newRow("a paste") << QKeySequence(QKeySequence::Paste) << false << "pasted";
+        QTest::newRow("an arrow") << QKeySequence(Qt::Key_Left) << true << whole;
+        QTest::newRow("select all") << QKeySequence(QKeySequence::SelectAll) << true << whole;
+        QTest::newRow("a copy") << QKeySequence(QKeySequence::Copy) << true << whole;
+    }
+    void longTextKeptUntilTypedOver()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, kept);
+        QFETCH(QString, after);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        field->setMaxLength(256);
+        field->resize(300, field->sizeHint().height());
+        const QString text = QString(kLongestEditedText, QLatin1Char('s')) + QStringLiteral("-end");
+        showStoredText(field, text);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(keepsLongStoredText(field));
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->echoMode(), QLineEdit::NoEcho);
+        QVERIFY(field->toolTip().contains(QLocale().toString(text.size())));
+        auto* start = field->findChild<QLabel*>();
+        QVERIFY(start && start->isVisible());
+        QVERIFY(start->text().startsWith(QStringLiteral("sss")));
+
+        field->setFocus();
+        QTest::keySequence(field, keys);
+        QCOMPARE(keepsLongStoredText(field), kept);
+        QCOMPARE(field->text(), kept ? text : after);
+        if (!kept) {
+            QCOMPARE(field->echoMode(), QLineEdit::Normal);
+            QVERIFY(!field->isReadOnly());
+            QCOMPARE(field->maxLength(), 256);
+            QVERIFY(field->toolTip().isEmpty());
+            QTRY_VERIFY(!field->findChild<QLabel*>());
+        }
+        QApplication::clipboard()->clear();
+    }
+
+    // A field that was read-only stays so: typing replaces nothing. A text
+    // set by code, or a short stored text shown next, ends the keeping.
+    void readOnlyFieldAndTextsSetLater()
+    {
+        const QString text(kLongestEditedText + 1, QLatin1Char('r'));
+        QLineEdit readOnly;
+        readOnly.setReadOnly(true);
+        showStoredText(&readOnly, text);
+        QTest::keyClick(&readOnly, Qt::Key_X);
+        QVERIFY(keepsLongStoredText(&readOnly));
+        QCOMPARE(readOnly.text(), text);
+
+        QLineEdit byCode;
+        showStoredText(&byCode, text);
+        byCode.setText(QStringLiteral("set"));
+        QVERIFY(!keepsLongStoredText(&byCode));
+        QCOMPARE(byCode.echoMode(), QLineEdit::Normal);
+        QVERIFY(!byCode.isReadOnly());
+        QCOMPARE(byCode.text(), QStringLiteral("set"));
+
+        QLineEdit shownAgain;
+        showStoredText(&shownAgain, text);
+        showStoredText(&shownAgain, text + text);
+        QVERIFY(keepsLongStoredText(&shownAgain));
+        QCOMPARE(shownAgain.text().size(), 2 * text.size());
+        showStoredText(&shownAgain, QStringLiteral("short"));
+        QVERIFY(!keepsLongStoredText(&shownAgain));
+        QCOMPARE(shownAgain.text(), QStringLiteral("short"));
+        QCOMPARE(shownAgain.echoMode(), QLineEdit::Normal);
+    }
+};
+
+QTEST_MAIN(StoredTextTest)
+#include "tst_storedtext.moc"

@@ -55,6 +55,8 @@ WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent
     connect(m_addAction, &QAction::triggered, this, &WOLProxiesDialog::addProxy);
     connect(m_deleteAction, &QAction::triggered, this, &WOLProxiesDialog::deleteProxy);
     connect(m_editAction, &QAction::triggered, this, &WOLProxiesDialog::editProxy);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(table, m_editAction, m_deleteAction);
 
     enableWithSelection(table, {m_ui->rdgwWOLProxiesFrameDeleteButton, m_ui->rdgwWOLProxiesFrameEditButton});
     m_refusal = std::make_unique<RefusalLine>(this, m_ui->wolProxiesButtonBox->button(QDialogButtonBox::Ok));

@@ -92,8 +92,11 @@ QWOLProxyPtr WOLProxiesDialog::proxyAt(const QModelIndex& p_index) const
 
 void WOLProxiesDialog::updateOKButton()
 {
-    m_refusal->show(isModified() ? QString()
-                                 : tr("Nothing to take over yet: no proxy was added, changed or deleted."));
+    const QString reason =
+        isModified() ? QString() : tr("Nothing to take over yet: no proxy was added, changed or deleted.");
+    m_refusal->show(reason);
+    // OK waits for a change of the list.
+    m_fieldReasons.tell(m_ui->rdgwWOLProxiesTableView, reason);
 }
 
 void WOLProxiesDialog::selectionChanged(const QItemSelection&, const QItemSelection&)

@@ -346,13 +346,15 @@ QStringList shownReasons(QWidget* dialog)
     return reasons;
 }
 
-// What a screen reader reads as the description of each input of `dialog`
-// (one line each, where a description has several).
+// What a screen reader reads as the description of each field of `dialog`
+// (one line each, where a description has several): an input that holds a
+// value, not a push button (OK names the reasons in its tool tip, which is
+// read as its description, but the reason belongs to the field).
 QStringList fieldDescriptions(QWidget* dialog)
 {
     QStringList described;
     for (QWidget* widget : dialog->findChildren<QWidget*>()) {
-        if (!isInput(widget))
+        if (!isInput(widget) || qobject_cast<QPushButton*>(widget))
             continue;
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
         if (!iface)

@@ -108,7 +108,9 @@ bool isFusion(const QStyle* style)
 }
 
 constexpr qreal kStyleTextContrast = 4.5;
-constexpr qreal kStyleMarkContrast = 3.0;
+// A mark wants 3:1; a little more, as the grounds a page draws vary by a
+// shade from the ones reckoned with.
+constexpr qreal kStyleMarkContrast = 3.3;
 
 // `colour` moved towards `towards` until it reads at `least` on every one
 // of `grounds`.
@@ -347,10 +349,12 @@ void ReadableStyle::polish(QPalette& palette)
     // 4.5:1 on the switched-off ground, greyer than enabled text.
     const QColor offText = palette.color(QPalette::Disabled, QPalette::Text);
     const QColor offBase = palette.color(QPalette::Disabled, QPalette::Base);
+    // A shade more than 4.5:1: the glyphs' cores come out a little paler
+    // than their colour.
     if (contrastRatio(offText, offBase) < kStyleTextContrast)
         palette.setColor(QPalette::Disabled, QPalette::Text,
                          readableShade(offText, palette.color(QPalette::Active, QPalette::Text), offBase,
-                                       kStyleTextContrast));
+                                       kStyleTextContrast + 0.2));
     if (!isDarkPalette(palette))
         return;
     // Light blues that read on a dark base and window (at least 4.5:1).

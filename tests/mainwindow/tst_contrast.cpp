@@ -1,12 +1,13 @@
-// Contrast measured on the pixels the connected window draws, in the light
-// palette of the fusion style, or with -dark in a dark one (as a desktop
-// hands them to Qt; CTest runs both): each text named below reads at 4.5:1
+// Contrast measured on the pixels the connected window draws in the fusion
+// style, in Qt's own light palette, or with -dark in a dark one (as a desktop
+// hands it to Qt; CTest runs both): each text named below reads at 4.5:1
 // or more against what is behind it, each mark (the keyboard's focus frame)
 // stands out at 3:1 from it. The text's colour is the pixel of the area that
 // stands out most from the area's most frequent colour (its ground).
 
 #include "WindowTestSupport.h"
 
+#include "authenticator/AuthenticatorStandin.h"
 #include "security/SecurityStandin.h"
 #include "statuscolours.h"
 #include "wrappingcheckbox.h"
@@ -22,6 +23,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -170,15 +172,26 @@ private slots:
     // of the certificates not running, the GeoIP database's download failed.
     void initTestCase()
     {
+        // The light look is the one the platform gives without a desktop
+        // theme: Qt's own palette.
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(m_dark ? darkPalette() : QApplication::style()->standardPalette());
+        if (m_dark)
+            QApplication::setPalette(darkPalette());
         QVERIFY(m_session.start());
         auto& security = m_session.service<quorvane::standin::SecurityStandin>("sec");
         veltrano::thrift::security::ServerStatus stopped;
         stopped.__set_status(1);
         security.setHttpServerStatus(stopped);
         security.setGeoIPStatus(6, "The download server did not answer");
+        // A root folder stored for the two-factor web app, which is off: the
+        // greyed field shows it.
+        auto& twoFactor = m_session.service<quorvane::standin::AuthenticatorStandin>("aca");
+        auto data = twoFactor.data();
+        data.serverconfig.__set_customApp(false);
+        data.serverconfig.__set_customAppPath("/opt/quorvane/two-factor");
+        twoFactor.setData(data);
         QVERIFY(m_session.connect());
+        m_session.window()->resize(1264, 760);
         QVERIFY(m_session.showActive());
         m_session.buildEveryTab();
         m_session.widget<QCheckBox>("gatewayDisabledCheckBox")->click();
@@ -253,19 +266,40 @@ private slots:
         QTRY_VERIFY(box->hasFocus());
         const QImage with = pixels(box, box->rect());
         const QColor ground = mostFrequent(without);
-        qreal best = 1;
-        QColor mark;
+        // The box itself may change with the focus too; the mark is what
+        // changes beside it.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRect beside = indicator.adjusted(-2, -box->height(), 2, box->height());
+        // The frame's line is the outer edge of what changed (a tint inside
+        // it changes the text's pixels too, which are no mark) ...
+        QRect changed;
         for (int y = 0; y < with.height(); ++y) {
             for (int x = 0; x < with.width(); ++x) {
-                if (with.pixel(x, y) == without.pixel(x, y))
-                    continue;
-                const qreal ratio = veltrano::gui::contrastRatio(QColor(with.pixel(x, y)), ground);
-                if (ratio > best) {
-                    best = ratio;
-                    mark = QColor(with.pixel(x, y));
-                }
+                if (with.pixel(x, y) != without.pixel(x, y) && !beside.contains(x, y))
+                    changed |= QRect(x, y, 1, 1);
             }
         }
+        QVERIFY2(!changed.isEmpty(), "no focus mark");
+        // ... and its colour the one most of that edge has (a glyph may
+        // touch it).
+        QHash<QRgb, int> counts;
+        for (int y = changed.top(); y <= changed.bottom(); ++y) {
+            for (int x = changed.left(); x <= changed.right(); ++x) {
+                const bool edge = x == changed.left() || x == changed.right() || y == changed.top()
+                    || y == changed.bottom();
+                if (edge && with.pixel(x, y) != without.pixel(x, y))
+                    ++counts[with.pixel(x, y)];
+            }
+        }
+        QRgb line = counts.isEmpty() ? 0 : counts.cbegin().key();
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(line))
+                line = it.key();
+        }
+        const QColor mark(line);
+        const qreal best = veltrano::gui::contrastRatio(mark, ground);
         QVERIFY2(best >= 3.0, qPrintable(describe(best, mark, ground)));
     }
 

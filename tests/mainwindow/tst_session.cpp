@@ -189,6 +189,9 @@ private:
         // The greyed side bar says why.
         QVERIFY2(sideBarDescriptions().value(QStringLiteral("Server")).contains(QLatin1String("connect")),
                  qPrintable(sideBarDescriptions().value(QStringLiteral("Server"))));
+        // No link of the session stays a Tab stop where nothing shows.
+        for (const char* link : {"waLinkLabel", "qrLinkLabel"})
+            QVERIFY2(!(widget<QLabel>(link)->focusPolicy() & Qt::TabFocus), link);
         QVERIFY(!widget<QWidget>("centralWidget")->isEnabled());
         QCOMPARE(widget<QStackedWidget>("overviewStackedWidget")->currentIndex(), 1);
         QVERIFY(widget<QLabel>("warningErrorLabel")->isHidden());

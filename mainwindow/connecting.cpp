@@ -226,6 +226,7 @@ void MainWindow::enterSession(const QString& host)
     m_sideBarUsersAction->setEnabled(true);
     m_sideBarWebClientAction->setEnabled(ctx->isRDWebClientSupported());
     m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
+    explainSideBarEntries(true);
     ui->m_sideBar->update();
 
     // The release check starts here when the server sent its update
@@ -412,7 +413,29 @@ void MainWindow::updatedLeftMenu(bool p_shown)
     const bool webClient = p_shown && ctx->isRDWebClientSupported();
     m_sideBarWebClientAction->setEnabled(webClient);
     m_sideBarWebClientAction->setVisible(webClient);
+    explainSideBarEntries(p_shown);
     ui->m_sideBar->updateGeometry();
+}
+
+void MainWindow::explainSideBarEntries(bool connected)
+{
+    // Each entry that is off says why: no session yet, or a role this
+    // server does not run. An entry that is on says nothing more.
+    const std::pair<QAction*, QString> entries[] = {
+        {m_sideBarServerAction, tr("Server")},      {m_sideBarGatewayAction, tr("RD Gateway")},
+        {m_sideBarWebAccessAction, tr("RD WebAccess")}, {m_sideBarUsersAction, tr("Users")},
+        {m_sideBarBastorinAction, tr("Bastorin security")}, {m_sideBarWebClientAction, tr("RD WebClient")}};
+    for (const auto& entry : entries) {
+        QAction* action = entry.first;
+        QString why;
+        if (!action->isEnabled()) {
+            why = connected ? tr("This server does not run %1.").arg(entry.second)
+                            : tr("Not connected: connect to a server from the Server menu first.");
+        }
+        action->setToolTip(why);
+        action->setProperty("accessibleDescription", why);
+    }
+    ui->m_sideBar->update();
 }
 
 } // namespace veltrano::gui

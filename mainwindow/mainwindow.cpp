@@ -12,6 +12,7 @@
 #include "plaintooltip.h"
 #include "readablestyle.h"
 #include "sidebar.h"
+#include "statuscolours.h"
 #include "tabbarfit.h"
 #include "ui_mainwindow.h"
 #include "serverpage.h"
@@ -21,9 +22,11 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -108,9 +111,12 @@ int tabTitlesWidth(const QTabBar* bar, const QStringList& titles)
 // Worked out from the tree for the pages built; a page not built yet counts
 // with the titles of its form's tab bars and what lies around a built tab
 // widget as deeply nested.
-// A scroll area for the pages that scrolls sideways only: it asks for the
-// height its page needs, as the page would, and for little width.
-class SidewaysScrollArea : public QScrollArea
+// The scroll area of the pages: a page wider or higher than its place (a
+// large font on a small screen) scrolls there, with a bar, instead of being
+// cut. It asks for little width, and for the height its page needs up to a
+// dozen lines of text: more a small screen need not give, as the page
+// scrolls.
+class PagesScrollArea : public QScrollArea
 {
 public:
     using QScrollArea::QScrollArea;
@@ -118,7 +124,10 @@ public:
     QSize minimumSizeHint() const override
     {
         const QSize own = QScrollArea::minimumSizeHint();
-        return widget() ? QSize(own.width(), widget()->minimumSizeHint().height() + scrollBarRoom()) : own;
+        if (!widget())
+            return own;
+        const int least = qMin(widget()->minimumSizeHint().height(), kLeastLines * fontMetrics().height());
+        return QSize(own.width(), least + scrollBarRoom());
     }
 
     QSize sizeHint() const override
@@ -127,6 +136,8 @@ public:
     }
 
 private:
+    static constexpr int kLeastLines = 12;
+
     // Room for the bar below the page while the page is wider than its place.
     int scrollBarRoom() const
     {
@@ -299,6 +310,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     initUpdateNotice();
     initConnectionLostLine();
+    initSaveBlockedLine();
 }
 
 bool MainWindow::event(QEvent* event)
@@ -407,6 +419,10 @@ void MainWindow::addPage(Page* page, int sideBarIndex)
         // bars keep their titles whole in the window's width.
         QObject::connect(page, &Page::built, this, &MainWindow::relinkFocusChain);
         QObject::connect(page, &Page::built, this, [page]() { fitTabBars(page); });
+        QObject::connect(page, &Page::built, this, [this, page]() {
+            for (QTabWidget* tabs : page->findChildren<QTabWidget*>())
+                QObject::connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::scrollPagesToTop);
+        });
         // A page deleted before the window leaves every registration.
         QObject::connect(page, &QObject::destroyed, this, [this](QObject* gone) {
             auto isGone = [gone](const Page* entry) { return static_cast<const QObject*>(entry) == gone; };
@@ -472,15 +488,27 @@ void MainWindow::putPagesInScrollArea()
     // A page wider than the window (a large font on a small screen)
     // scrolls sideways within its place instead of widening the window past
     // the screen; the page itself still fills the place when it fits.
-    auto* scroll = new SidewaysScrollArea(ui->centralWidget);
+    auto* scroll = new PagesScrollArea(ui->centralWidget);
     scroll->setObjectName(QStringLiteral("m_pagesScrollArea"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setSizePolicy(ui->m_stackedWidget->sizePolicy());
     delete ui->centralWidget->layout()->replaceWidget(ui->m_stackedWidget, scroll);
     scroll->setWidget(ui->m_stackedWidget);
+    // Another page, or another tab of one, is shown from its top: what the
+    // focus scrolled into sight on the last one does not hide the tab bars
+    // of the next.
+    QObject::connect(ui->m_stackedWidget, &QStackedWidget::currentChanged, this, &MainWindow::scrollPagesToTop);
+}
+
+void MainWindow::scrollPagesToTop()
+{
+    auto* scroll = qobject_cast<QScrollArea*>(ui->m_stackedWidget->parentWidget()
+                                                  ? ui->m_stackedWidget->parentWidget()->parentWidget()
+                                                  : nullptr);
+    if (scroll)
+        scroll->verticalScrollBar()->setValue(0);
 }
 
 void MainWindow::initMenuBar()
@@ -554,10 +582,45 @@ void MainWindow::setSaveEnabled(bool enabled)
     if (m_saveAction)
         m_saveAction->setEnabled(enabled && !blocked);
     // Save names every field that holds such input, where it sits and why;
-    // otherwise what it does and its key.
-    ui->saveButton->setToolTip(plainToolTip(
+    // otherwise what it does and its key. The line beside it says the same
+    // where everybody sees it, and a screen reader reads it (it is Save's
+    // description, too: Save, being off, takes no focus).
+    const QString why =
         blocked ? tr("Cannot save:") + QLatin1Char('\n') + m_rejectedInput->descriptions().join(QLatin1Char('\n'))
-                : withShortcut(tr("Save the changed settings to the server"), m_saveAction)));
+                : QString();
+    ui->saveButton->setToolTip(plainToolTip(
+        blocked ? why : withShortcut(tr("Save the changed settings to the server"), m_saveAction)));
+    ui->saveButton->setAccessibleDescription(why);
+    if (m_saveBlockedLabel) {
+        // A few reasons at most; the tool tip has them all.
+        constexpr int kShown = 3;
+        QStringList shown = blocked ? m_rejectedInput->descriptions() : QStringList();
+        const int more = int(shown.size()) - kShown;
+        if (more > 0) {
+            shown = shown.mid(0, kShown);
+            shown << tr("and %n more (in Save's tool tip)", nullptr, more);
+        }
+        m_saveBlockedLabel->setText(blocked ? tr("Cannot save:") + QLatin1Char(' ') + shown.join(QLatin1Char('\n'))
+                                            : QString());
+        m_saveBlockedLabel->setVisible(blocked);
+    }
+}
+
+void MainWindow::initSaveBlockedLine()
+{
+    auto* line = new QLabel(ui->frame);
+    line->setObjectName(QStringLiteral("saveBlockedLabel"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->setStyleSheet(statusStyleSheet(line, StatusTone::Error));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHorizontalStretch(1);
+    line->setSizePolicy(policy);
+    line->hide();
+    if (auto* row = qobject_cast<QBoxLayout*>(ui->frame->layout()))
+        row->insertWidget(row->indexOf(ui->refreshButton), line);
+    m_saveBlockedLabel = line;
 }
 
 void MainWindow::updateSaveEnabled()

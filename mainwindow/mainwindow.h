@@ -154,6 +154,14 @@ private:
     void resizeToFirstSize();
     // Constructor: the line that tells why the session ended (hidden).
     void initConnectionLostLine();
+    // Constructor: the line beside Save that tells why Save is off while a
+    // field holds input that was not stored (hidden otherwise).
+    void initSaveBlockedLine();
+    // The pages from their top again (a page or tab shown anew).
+    void scrollPagesToTop();
+    // The side bar's entries that are off say why, to the pointer and to
+    // assistive technology.
+    void explainSideBarEntries(bool connected);
     // The session ended, whatever ended it: rejected input and the pages'
     // server data go; a failed call is told in the frame's line.
     void sessionEnded(bool loaded);
@@ -233,6 +241,8 @@ private:
     // "The connection to ... was lost (...)": shown from a session ended by
     // a failed call until the next connection.
     QLabel* m_connectionLostLabel = nullptr;
+    // "Cannot save: ...": beside Save while a field holds rejected input.
+    QLabel* m_saveBlockedLabel = nullptr;
 
     QList<Page*> m_pages;
     Page* m_sideBarPages[PageCount] = {};

@@ -39,11 +39,11 @@ void AdminMessage::textChanged()
 {
     const QString text = m_ui->m_adminMessage->toPlainText();
     // OK sends: with nothing to send it stays off and says so.
-    if (text.isEmpty())
-        m_refusal->show(tr("Type the message to send."));
-    else
-        m_refusal->show(text.length() <= kMaximumLength ? QString()
-                                                         : QStringLiteral("Text exceeds maximum size of 65535!"));
+    const QString reason = text.isEmpty() ? tr("Type the message to send.")
+        : text.length() <= kMaximumLength ? QString()
+                                          : QStringLiteral("Text exceeds maximum size of 65535!");
+    m_refusal->show(reason);
+    m_fieldReasons.tell(m_ui->m_adminMessage, reason);
 }
 
 } // namespace rdgateway

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RejectedInput.h"
 #include <QDialog>
 
 #include <memory>
@@ -38,6 +39,8 @@ public slots:
 private:
     std::unique_ptr<Ui::AdminMessageDialog> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace rdgateway

@@ -78,6 +78,7 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     m_ui->m_port->setInputMask(QStringLiteral("00000"));
     m_ui->m_errorLabel->hide();
     m_ui->m_errorLabel->setStyleSheet(statusStyleSheet(m_ui->m_errorLabel, StatusTone::Error));
+    m_ui->m_errorLabel->setText(tr("No qt5keychain backend available to save logon information!"));
     m_passwordNote = std::make_unique<RefusalLine>(m_ui->m_passwordNote);
 
     QString username;
@@ -119,7 +120,6 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     connect(m_ui->m_saveHost, &QCheckBox::stateChanged, this, &ConnectDialog::saveHostStateChanged);
     connect(m_ui->m_saveCred, &QCheckBox::stateChanged, this, &ConnectDialog::saveCredentialsStateChanged);
 
-    m_ui->m_errorLabel->setText(tr("No qt5keychain backend available to save logon information!"));
     // Room for the key store's line where it shows.
     RefusalLine::growToFit(this);
     focusFirstEmptyField();
@@ -251,6 +251,9 @@ void ConnectDialog::keyStoreUnavailable()
     setCheckedQuietly(m_ui->m_saveCred, false);
     m_ui->m_saveCred->setEnabled(false);
     m_ui->m_errorLabel->show();
+    // The greyed box says why, where a screen reader reads it.
+    m_ui->m_saveCred->setAccessibleDescription(m_ui->m_errorLabel->text());
+    m_ui->m_saveCred->setToolTip(m_ui->m_errorLabel->text());
 }
 
 bool ConnectDialog::readValue(const QString& name, QString& value)
@@ -416,8 +419,26 @@ void ConnectDialog::updateConnectButton()
     if (!m_passwordNoteText.isEmpty())
         notes << m_passwordNoteText;
     m_passwordNote->show(notes);
-    m_ui->m_connectButton->setEnabled(portReason.isEmpty() && !host().isEmpty() && !username().isEmpty()
-                                      && !password().isEmpty());
+    // Connect says what it still waits for, as its tool tip and to a
+    // screen reader.
+    QStringList missing;
+    if (host().isEmpty())
+        missing << tr("the host");
+    if (username().isEmpty())
+        missing << tr("the user name");
+    if (password().isEmpty())
+        missing << tr("the password");
+    QStringList why;
+    if (missing.size() == 1)
+        why << tr("Enter %1 to connect.").arg(missing.first());
+    else if (!missing.isEmpty())
+        why << tr("Enter %1 and %2 to connect.")
+                   .arg(QStringList(missing.mid(0, missing.size() - 1)).join(QStringLiteral(", ")), missing.last());
+    if (!portReason.isEmpty())
+        why << portReason;
+    m_ui->m_connectButton->setEnabled(why.isEmpty());
+    m_ui->m_connectButton->setToolTip(why.join(QLatin1Char('\n')));
+    m_ui->m_connectButton->setAccessibleDescription(why.join(QLatin1Char('\n')));
 }
 
 void ConnectDialog::saveHostStateChanged(int)

@@ -52,7 +52,9 @@ void EntryDialogBase::acceptInput()
 
 void EntryDialogBase::checkInput(const QString& text)
 {
-    m_refusal->show(m_problem(text));
+    const QString problem = m_problem(text);
+    m_refusal->show(problem);
+    m_fieldReasons.tell(m_lineEdit, problem);
 }
 
 void EntryDialogBase::cancelInput()

@@ -5,6 +5,8 @@
 // takes the text, and the dialog says why otherwise; after Accepted the
 // caller's string holds the text as typed.
 
+#include "RejectedInput.h"
+
 #include <QDialog>
 #include <QRegExp>
 
@@ -54,4 +56,6 @@ private:
     QDialogButtonBox* m_buttonBox = nullptr;
     std::function<QString(const QString&)> m_problem;
     std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    veltrano::gui::RejectedInput m_fieldReasons;
 };

@@ -19,7 +19,7 @@ IpAddress::IpAddress(QWidget* parent, Qt::WindowFlags flags)
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &IpAddress::cancelInput);
     connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &IpAddress::textChanged);
     m_refusal = std::make_unique<veltrano::gui::RefusalLine>(this, m_ui->buttonBox->button(QDialogButtonBox::Ok));
-    m_refusal->show(veltrano::gui::InputCheck::ipProblem(QString(), true));
+    showProblem(veltrano::gui::InputCheck::ipProblem(QString(), true));
 }
 
 IpAddress::~IpAddress() = default;
@@ -71,7 +71,7 @@ void IpAddress::textChanged(const QString& p_text)
         m_detected = m_stored;
         m_ui->ipaddress->setStyleSheet(QString());
         m_ui->detectedLineEdit->setText(m_detected);
-        m_refusal->show(QString());
+        showProblem(QString());
         return;
     }
     if (subnet.second <= 0) {
@@ -82,5 +82,11 @@ void IpAddress::textChanged(const QString& p_text)
         m_ui->ipaddress->setStyleSheet(QString());
     }
     m_ui->detectedLineEdit->setText(m_detected);
-    m_refusal->show(m_detected.isEmpty() ? veltrano::gui::InputCheck::ipProblem(p_text, true) : QString());
+    showProblem(m_detected.isEmpty() ? veltrano::gui::InputCheck::ipProblem(p_text, true) : QString());
+}
+
+void IpAddress::showProblem(const QString& problem)
+{
+    m_refusal->show(problem);
+    m_fieldReasons.tell(m_ui->ipaddress, problem);
 }

@@ -5,6 +5,8 @@
 // while the user types and paints an unusable entry red, saying why. A
 // stored entry (setAddress) that is not edited goes back exactly as stored.
 
+#include "RejectedInput.h"
+
 #include <QDialog>
 #include <QHostAddress>
 #include <QPair>
@@ -42,6 +44,9 @@ public slots:
 
 private:
     bool isUnedited() const;
+    // Why the entry is refused (empty: it is not), above the buttons and on
+    // the field.
+    void showProblem(const QString& problem);
 
     QString m_detected;
     QString m_stored;
@@ -49,4 +54,6 @@ private:
     std::unique_ptr<Ui::IpAddressDiag> m_ui;
     // Why OK is off, above the buttons.
     std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    veltrano::gui::RejectedInput m_fieldReasons;
 };

@@ -20,7 +20,7 @@ Ipv4Orv6::Ipv4Orv6(QWidget* parent, Qt::WindowFlags flags)
     connect(m_ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, &Ipv4Orv6::cancelInput);
     connect(m_ui->ipaddress, &QLineEdit::textChanged, this, &Ipv4Orv6::textChanged);
     m_refusal = std::make_unique<veltrano::gui::RefusalLine>(this, m_ui->buttonBox->button(QDialogButtonBox::Ok));
-    m_refusal->show(veltrano::gui::InputCheck::ipProblem(QString(), false));
+    showProblem(veltrano::gui::InputCheck::ipProblem(QString(), false));
 }
 
 Ipv4Orv6::~Ipv4Orv6() = default;
@@ -54,5 +54,11 @@ void Ipv4Orv6::textChanged(const QString& p_text)
         m_ui->ipaddress->setStyleSheet(QString());
     }
     m_ui->detectedLineEdit->setText(m_detected);
-    m_refusal->show(m_detected.isEmpty() ? veltrano::gui::InputCheck::ipProblem(p_text, false) : QString());
+    showProblem(m_detected.isEmpty() ? veltrano::gui::InputCheck::ipProblem(p_text, false) : QString());
+}
+
+void Ipv4Orv6::showProblem(const QString& problem)
+{
+    m_refusal->show(problem);
+    m_fieldReasons.tell(m_ui->ipaddress, problem);
 }

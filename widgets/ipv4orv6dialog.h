@@ -4,6 +4,8 @@
 // form "::ffff:a.b.c.d"). Shows the address as it will be taken while the
 // user types and paints an unusable entry red, saying why.
 
+#include "RejectedInput.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -32,8 +34,14 @@ public slots:
     void textChanged(const QString& p_text);
 
 private:
+    // Why the entry is refused (empty: it is not), above the buttons and on
+    // the field.
+    void showProblem(const QString& problem);
+
     QString m_detected;
     std::unique_ptr<Ui::Ipv4Orv6Diag> m_ui;
     // Why OK is off, above the buttons.
     std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    veltrano::gui::RejectedInput m_fieldReasons;
 };

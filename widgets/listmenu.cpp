@@ -16,6 +16,7 @@ namespace {
 
 const char* const kAskedByKeyboard = "veltranoMenuAskedByKeyboard";
 const char* const kOpensFromKeyboard = "veltranoMenuOpensFromKeyboard";
+const char* const kEndsOrDeletes = "veltranoEndsOrDeletes";
 
 // The current row's cell in the viewport, as far as it is in sight; empty
 // when no row is current or it is scrolled away.
@@ -147,24 +148,31 @@ QPoint listMenuPosition(const QAbstractItemView* view)
     return view->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
 }
 
-namespace {
+void markEndsOrDeletes(QAction* action)
+{
+    if (action)
+        action->setProperty(kEndsOrDeletes, true);
+}
 
-QAction* firstEnabledAction(const QMenu& menu)
+bool endsOrDeletes(const QAction* action)
+{
+    return action && action->property(kEndsOrDeletes).toBool();
+}
+
+QAction* keyboardStartEntry(const QMenu& menu)
 {
     for (QAction* action : menu.actions()) {
         if (action->isEnabled() && action->isVisible() && !action->isSeparator())
-            return action;
+            return endsOrDeletes(action) ? nullptr : action;
     }
     return nullptr;
 }
-
-} // namespace
 
 QAction* execListMenu(QMenu& menu, QAbstractItemView* view)
 {
     const QPoint at = listMenuPosition(view);
     if (menuAskedByKeyboard(view)) {
-        if (QAction* first = firstEnabledAction(menu)) {
+        if (QAction* first = keyboardStartEntry(menu)) {
             // Once the menu is up: showing it starts without an active entry.
             QPointer<QMenu> shown(&menu);
             QTimer::singleShot(0, &menu, [shown, first] {
@@ -183,7 +191,7 @@ void popupListMenu(QMenu* menu, QAbstractItemView* view, const QPoint& requested
         return;
     }
     menu->popup(listMenuPosition(view));
-    if (QAction* first = firstEnabledAction(*menu))
+    if (QAction* first = keyboardStartEntry(*menu))
         menu->setActiveAction(first);
 }
 
@@ -195,6 +203,7 @@ void addRowKeys(QAbstractItemView* view, QAction* edit, QAction* remove)
         edit->setShortcut(QKeySequence(Qt::Key_Return));
     if (remove && remove->shortcut().isEmpty())
         remove->setShortcut(QKeySequence(QKeySequence::Delete));
+    markEndsOrDeletes(remove);
     for (QAction* action : {edit, remove}) {
         // The keys are the list's (below); the shortcut only names them.
         if (action)

@@ -4,7 +4,9 @@
 //
 // The pointer opens a list's menu where it points. The Menu key and
 // Shift+F10 open it at the list's current row, with the first entry that
-// can be chosen active, so that Return chooses it at once:
+// can be chosen active, so that Return chooses it at once; where that entry
+// ends a user's session or takes data away (markEndsOrDeletes), nothing is
+// active, and choosing it takes a key more:
 //
 //   openMenusFromKeyboard(view);   // once, when the list is set up
 //                                  // (a MyTableView does it itself)
@@ -12,9 +14,9 @@
 //   ... in the slot: QMenu menu; ...; execListMenu(menu, view);
 //   ... or, for a menu the list keeps: popupListMenu(m_menu, view, pos);
 //
-// A list without buttons of its own gives its row actions keys as well:
-// Return or Enter for the edit action, Delete for the delete action (named
-// in the menu beside the entries).
+// Every list with a delete action gives its row actions keys as well
+// (addRowKeys): Return or Enter for the edit action, Delete for the delete
+// action, named in the menu beside the entries.
 
 class QAbstractItemView;
 class QAction;
@@ -36,18 +38,28 @@ bool menuAskedByKeyboard(const QAbstractItemView* view);
 // the pointer.
 QPoint listMenuPosition(const QAbstractItemView* view);
 
-// Shows `menu` for `view` at listMenuPosition, with the first enabled entry
+// An action that ends a user's session (a disconnect) or takes data away (a
+// delete, an unblock): a menu the keyboard opens never leaves it one Return
+// away.
+void markEndsOrDeletes(QAction* action);
+bool endsOrDeletes(const QAction* action);
+
+// The entry a menu the keyboard opened starts on: its first enabled entry,
+// or none where that one ends a session or takes data away.
+QAction* keyboardStartEntry(const QMenu& menu);
+
+// Shows `menu` for `view` at listMenuPosition, with keyboardStartEntry
 // active when the keyboard asked for it; gives the chosen action.
 QAction* execListMenu(QMenu& menu, QAbstractItemView* view);
 
 // Shows `menu` for `view` without waiting for a choice: at the current row
-// with the first enabled entry active when the keyboard asked for it, else
-// at `requested` (the request's point in the viewport).
+// with keyboardStartEntry active when the keyboard asked for it, else at
+// `requested` (the request's point in the viewport).
 void popupListMenu(QMenu* menu, QAbstractItemView* view, const QPoint& requested);
 
 // Return and Enter trigger `edit`, Delete triggers `remove` (either may be
 // null) while `view` has the focus and a row selected; the actions show
-// those keys in a menu.
+// those keys in a menu, and `remove` is marked as one that takes data away.
 void addRowKeys(QAbstractItemView* view, QAction* edit, QAction* remove);
 
 } // namespace veltrano::gui

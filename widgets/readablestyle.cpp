@@ -3,6 +3,9 @@
 #include "statuscolours.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QApplication>
@@ -16,6 +19,8 @@
 #include <QPixmap>
 #include <QStyleOption>
 #include <QWidget>
+
+#include <initializer_list>
 
 namespace veltrano::gui {
 
@@ -102,6 +107,31 @@ bool isFusion(const QStyle* style)
     return style && style->objectName().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
+constexpr qreal kStyleTextContrast = 4.5;
+// A mark wants 3:1; a little more, as the grounds a page draws vary by a
+// shade from the ones reckoned with.
+constexpr qreal kStyleMarkContrast = 3.3;
+
+// `colour` moved towards `towards` until it reads at `least` on every one
+// of `grounds`.
+QColor shadeReadingOn(const QColor& colour, const QColor& towards, std::initializer_list<QColor> grounds, qreal least)
+{
+    auto reads = [&](const QColor& shade) {
+        for (const QColor& ground : grounds) {
+            if (contrastRatio(shade, ground) < least)
+                return false;
+        }
+        return true;
+    };
+    constexpr int kSteps = 40;
+    for (int step = 0; step <= kSteps; ++step) {
+        const QColor shade = mixed(colour, towards, qreal(step) / kSteps);
+        if (reads(shade))
+            return shade;
+    }
+    return towards;
+}
+
 } // namespace
 
 bool ReadableStyle::drawFusionGroupBoxFrame(QPainter* painter, const QRect& frame)
@@ -145,9 +175,92 @@ QColor ReadableStyle::readableDisabledText(const QPalette& palette)
                  0.4);
 }
 
+QColor ReadableStyle::readableShade(const QColor& colour, const QColor& towards, const QColor& ground, qreal least)
+{
+    return shadeReadingOn(colour, towards, {ground}, least);
+}
+
+QColor ReadableStyle::groupBoxGround(const QColor& behind)
+{
+    const FusionFrame& picture = fusionFrame();
+    if (!picture.inside.isValid())
+        return behind;
+    return mixed(behind, QColor(picture.inside.rgb()), picture.inside.alphaF());
+}
+
+QList<QColor> ReadableStyle::textGrounds(const QPalette& palette)
+{
+    // The fusion style fills a tab widget's page with its button colour,
+    // lightened the more the darker it is and a little paler, then lightened
+    // by a twenty-fifth.
+    QColor button = palette.color(QPalette::Button);
+    button = button.lighter(100 + qMax(1, (180 - qGray(button.rgb())) / 6));
+    button.setHsv(button.hue(), int(button.saturation() * 0.75), button.value());
+    const QColor page = button.lighter(104);
+    const QColor window = palette.color(QPalette::Window);
+    // A button colour on the other side of grey from the window's is no
+    // page colour of this look.
+    if ((page.lightness() < 128) != (window.lightness() < 128))
+        return {window, groupBoxGround(window), window, groupBoxGround(window)};
+    return {window, groupBoxGround(window), page, groupBoxGround(page)};
+}
+
+QColor ReadableStyle::focusMarkColour(const QPalette& palette)
+{
+    // On every ground of a page; towards the text colour, which stands out
+    // from them.
+    const QList<QColor> grounds = textGrounds(palette);
+    return shadeReadingOn(palette.color(QPalette::Highlight), palette.color(QPalette::WindowText),
+                          {grounds.at(0), grounds.at(1), grounds.at(2), grounds.at(3)}, kStyleMarkContrast);
+}
+
+void ReadableStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
+{
+    const auto* item = element == CE_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem*>(option) : nullptr;
+    if (item && !(item->state & State_Selected)) {
+        // The colour the row's text is drawn in, as the style picks it, on
+        // the row's ground: the model's own (a grey for a switched-off
+        // entry) where it gives one.
+        QPalette::ColorGroup group = (item->state & State_Enabled) ? QPalette::Active : QPalette::Disabled;
+        if (group == QPalette::Active && !(item->state & State_Active))
+            group = QPalette::Inactive;
+        const QColor text = item->palette.color(group, QPalette::Text);
+        const QColor ground = item->backgroundBrush.style() != Qt::NoBrush
+            ? item->backgroundBrush.color()
+            : item->palette.color(group, (item->features & QStyleOptionViewItem::Alternate) ? QPalette::AlternateBase
+                                                                                             : QPalette::Base);
+        if (ground.alpha() == 255 && contrastRatio(text, ground) < kStyleTextContrast) {
+            const QPalette own = widget ? widget->palette() : QApplication::palette();
+            QStyleOptionViewItem readable(*item);
+            readable.palette.setColor(group, QPalette::Text,
+                                      readableShade(text, own.color(QPalette::Active, QPalette::Text), ground,
+                                                    kStyleTextContrast));
+            QProxyStyle::drawControl(element, &readable, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
 void ReadableStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
 {
+    if (element == PE_FrameFocusRect && option && painter && isFusion(baseStyle())
+        && (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))) {
+        // The fusion style's mark around a box's text is a tint that all
+        // but vanishes: a solid line instead, shown as the style shows its
+        // own (after the keyboard moved the focus).
+        if (!(option->state & State_KeyboardFocusChange))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(focusMarkColour(option->palette), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
     if (element == PE_FrameGroupBox && option && painter && isFusion(baseStyle())) {
         // The frame lies below the title (or the check box), as the style
         // places it.
@@ -232,6 +345,16 @@ void ReadableStyle::polish(QWidget* widget)
 void ReadableStyle::polish(QPalette& palette)
 {
     QProxyStyle::polish(palette);
+    // The value of a switched-off field is data the administrator reads: at
+    // 4.5:1 on the switched-off ground, greyer than enabled text.
+    const QColor offText = palette.color(QPalette::Disabled, QPalette::Text);
+    const QColor offBase = palette.color(QPalette::Disabled, QPalette::Base);
+    // A shade more than 4.5:1: the glyphs' cores come out a little paler
+    // than their colour.
+    if (contrastRatio(offText, offBase) < kStyleTextContrast)
+        palette.setColor(QPalette::Disabled, QPalette::Text,
+                         readableShade(offText, palette.color(QPalette::Active, QPalette::Text), offBase,
+                                       kStyleTextContrast + 0.2));
     if (!isDarkPalette(palette))
         return;
     // Light blues that read on a dark base and window (at least 4.5:1).

@@ -20,8 +20,17 @@
 //   group box) gets its own when it is polished.
 // - links beside a dark window are a light blue that keeps 4.5:1 (the
 //   platform's dark blue all but vanishes there).
+// - the keyboard's focus mark of a check box or radio button (the frame
+//   around its text) is a solid line at 3:1 or more against the window,
+//   light or dark (the fusion style's is a faint tint).
+// - a switched-off text field keeps its value readable (4.5:1 against its
+//   switched-off ground), still greyer than an enabled one's.
+// - a row a list's model paints in a colour of its own (a grey for a
+//   switched-off entry) is drawn in a shade of that colour that reads at
+//   4.5:1 on the row's ground.
 // Everything else is the style as it was.
 
+#include <QList>
 #include <QProxyStyle>
 
 namespace veltrano::gui {
@@ -36,6 +45,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
@@ -49,6 +60,21 @@ public:
 
     // The disabled text colour of an item view on this palette.
     static QColor readableDisabledText(const QPalette& palette);
+
+    // `colour` moved towards `towards` just far enough to read at `least`
+    // on `ground` (unchanged where it does already).
+    static QColor readableShade(const QColor& colour, const QColor& towards, const QColor& ground, qreal least);
+
+    // What a group box of the fusion style shows inside on this colour: its
+    // frame's translucent inside over it.
+    static QColor groupBoxGround(const QColor& behind);
+    // What a text of a page may stand on in this palette under the fusion
+    // style: the window, a tab widget's page, and a group box on either.
+    static QList<QColor> textGrounds(const QPalette& palette);
+
+    // The colour of the keyboard's focus mark beside this palette's window:
+    // its highlight, made dark or light enough for 3:1.
+    static QColor focusMarkColour(const QPalette& palette);
 };
 
 // Puts ReadableStyle over the application's current style, once (a later

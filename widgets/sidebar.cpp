@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QHash>
 #include <QPointer>
 #include <QWindow>
@@ -18,6 +19,7 @@
 #include <QPen>
 #include <QPixmap>
 #include <QRegion>
+#include <QToolTip>
 
 namespace {
 
@@ -112,6 +114,9 @@ public:
             const QString name = m_action->property("accessibleName").toString();
             return name.isEmpty() ? m_action->text() : name;
         }
+        // Why an entry is off, where the window says it.
+        if (t == QAccessible::Description)
+            return m_action->property("accessibleDescription").toString();
         return QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -447,6 +452,24 @@ void SideBar::mouseMoveEvent(QMouseEvent* event)
     m_hoveredAction = action;
     update();
     QWidget::mouseMoveEvent(event);
+}
+
+bool SideBar::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // Each row's own tool tip (why it is off, where it is).
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QAction* action = actionAt(help->pos());
+        const QString tip = action ? action->toolTip() : QString();
+        // An action without a tool tip of its own gives its text: only a
+        // tool tip set for the row is shown.
+        if (action && !tip.isEmpty() && tip != QString(action->text()).remove(QLatin1Char('&')))
+            QToolTip::showText(help->globalPos(), tip, this, actionRect(action));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void SideBar::leaveEvent(QEvent* event)

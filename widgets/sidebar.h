@@ -17,7 +17,9 @@ class QIcon;
 // and kept for the following paints.
 // To assistive technology the bar is a page tab list whose page tabs are the
 // shown rows, named by the action's "accessibleName" property (its text when
-// it has none), so that a screen reader says "RD Gateway, 2 of 6".
+// it has none), so that a screen reader says "RD Gateway, 2 of 6", and
+// described by its "accessibleDescription" property. A row's tool tip is
+// its action's, where one is set.
 class SideBar : public QWidget
 {
     Q_OBJECT
@@ -50,6 +52,7 @@ public slots:
     void updateActionHeightForFont(int least);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "statuscolours.h"
 
+#include "readablestyle.h"
+
 #include <QGuiApplication>
 #include <QStyleOptionViewItem>
 #include <QPalette>
@@ -19,19 +21,28 @@ namespace {
 
 constexpr qreal kLeastTextContrast = 4.5;
 
-// Red as it reads on `window`: plain red where that has the contrast text
-// wants, else the nearest shade of the same hue that has it (darker beside
-// a light window, lighter beside a dark one).
-QColor readableRed(const QColor& window)
+// A colour as it reads on every ground of a page (the window, a tab's page,
+// a group box on either): `plain` where that has the contrast text wants,
+// else the nearest shade of the same hue that has it (darker beside a light
+// window, lighter beside a dark one).
+QColor readableShadeOf(const QColor& plain, const QPalette& palette)
 {
-    const QColor plain(Qt::red);
-    if (contrastRatio(plain, window) >= kLeastTextContrast)
+    const QList<QColor> grounds = ReadableStyle::textGrounds(palette);
+    const QColor window = palette.color(QPalette::Window);
+    auto reads = [&](const QColor& shade) {
+        for (const QColor& ground : grounds) {
+            if (contrastRatio(shade, ground) < kLeastTextContrast)
+                return false;
+        }
+        return true;
+    };
+    if (reads(plain))
         return plain;
     const bool dark = window.lightness() < 128;
     const int step = dark ? 1 : -1;
     for (int lightness = plain.lightness() + step; lightness >= 0 && lightness <= 255; lightness += step) {
-        const QColor shade = QColor::fromHsl(0, 255, lightness);
-        if (contrastRatio(shade, window) >= kLeastTextContrast)
+        const QColor shade = QColor::fromHsl(plain.hslHue(), plain.hslSaturation(), lightness);
+        if (reads(shade))
             return shade;
     }
     return dark ? QColor(Qt::white) : QColor(Qt::black);
@@ -52,7 +63,9 @@ QColor statusColour(StatusTone tone, const QPalette& palette)
     const bool dark = isDarkPalette(palette);
     switch (tone) {
     case StatusTone::Error:
-        return readableRed(palette.color(QPalette::Window));
+        return readableShadeOf(QColor(Qt::red), palette);
+    case StatusTone::Warning:
+        return readableShadeOf(QColor(0xff, 0xa5, 0x00), palette);
     case StatusTone::Good:
         return dark ? QColor(0x6f, 0xdc, 0x6f) : QColor(0x00, 0x80, 0x00);
     }
@@ -77,6 +90,8 @@ QString statusStyleSheet(const QPalette& palette, StatusTone tone, const char* w
     const QColor shown = statusColour(tone, palette);
     if (tone == StatusTone::Error)
         colour = shown == QColor(Qt::red) ? QStringLiteral("red") : shown.name();
+    else if (tone == StatusTone::Warning)
+        colour = shown == QColor(0xff, 0xa5, 0x00) ? QStringLiteral("orange") : shown.name();
     else if (isDarkPalette(palette))
         colour = shown.name();
     else
@@ -97,6 +112,11 @@ QString errorStyleSheet(const char* widgetClass)
 QString goodStyleSheet(const char* widgetClass)
 {
     return statusStyleSheet(QGuiApplication::palette(), StatusTone::Good, widgetClass);
+}
+
+QString warningStyleSheet(const char* widgetClass)
+{
+    return statusStyleSheet(QGuiApplication::palette(), StatusTone::Warning, widgetClass);
 }
 
 void ReadableRowsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

@@ -1,11 +1,12 @@
 #pragma once
 
-// The colours that mark a text as refused or failed (red) and as working or
-// done (green), readable on the window they stand on. Red keeps its hue and
+// The colours that mark a text as refused or failed (red), as waiting or
+// pending (orange) and as working or done (green), readable on the window
+// they stand on and inside a group box on it. Red keeps its hue and
 // is plain red wherever that reads at 4.5:1; beside a light window (where
 // plain red reads at 4:1 at best) it is a darker red, beside a dark one a
-// lighter red, each just dark or light enough. Green is plain green on a
-// light window and a lighter green on a dark one.
+// lighter red, each just dark or light enough; orange the same. Green is
+// plain green on a light window and a lighter green on a dark one.
 
 #include <QColor>
 #include <QString>
@@ -16,7 +17,7 @@ class QWidget;
 
 namespace veltrano::gui {
 
-enum class StatusTone { Error, Good };
+enum class StatusTone { Error, Warning, Good };
 
 // True when the palette's window is dark.
 bool isDarkPalette(const QPalette& palette);
@@ -43,6 +44,7 @@ bool showsErrorColour(const QString& styleSheet);
 // The same for the application's palette.
 QString errorStyleSheet(const char* widgetClass = "QLabel");
 QString goodStyleSheet(const char* widgetClass = "QLabel");
+QString warningStyleSheet(const char* widgetClass = "QLabel");
 
 // Rows a model paints itself (a white row, a red one with black text) as a
 // dark window shows them: beside a light window as the model gives them;

@@ -122,6 +122,10 @@ void MonitoringTab::build()
                                         &MonitoringTab::disconnectUser);
     m_sendAdminMessageAction = makeAction(tr("Send admin message"), prefix + QStringLiteral("SendAdminMessageAction"),
                                           &MonitoringTab::sendAdminMessage);
+    // Both disconnects end a user's work at once: a menu the keyboard opens
+    // does not start on them.
+    markEndsOrDeletes(m_disconnectSessionAction);
+    markEndsOrDeletes(m_disconnectUserAction);
 }
 
 QAction* MonitoringTab::makeAction(const QString& text, const QString& name, void (MonitoringTab::*slot)())

@@ -240,19 +240,27 @@ void ClientPolicyDialog::updateSummary()
 
 void ClientPolicyDialog::checkConstraints()
 {
-    m_errorMessage.clear();
     // What is stored and left as it came passes: the rules are for edits.
+    QString groups;
     if (m_userGroups.isEmpty() && (m_isNew || m_userGroups != m_policy->userGroupMemebership()))
-        m_errorMessage = tr("There is at least one user group required!");
+        groups = tr("There is at least one user group required!");
     // The stored methods left as they came pass, also a value the boxes
     // cannot show.
+    QString methods;
     if (!methodsUnedited() && !m_ui->authenticationPasswordBox->isChecked()
         && !m_ui->authenticationSmartCardBox->isChecked())
-        m_errorMessage = tr("There needs to be at least one authentication method!");
-    const QString name = m_ui->policyNameEdit->text();
-    if (name.trimmed().isEmpty() && (m_isNew || name != m_policy->policyName()))
-        m_errorMessage = tr("Policy name is missing!");
+        methods = tr("There needs to be at least one authentication method!");
+    QString name;
+    const QString typed = m_ui->policyNameEdit->text();
+    if (typed.trimmed().isEmpty() && (m_isNew || typed != m_policy->policyName()))
+        name = tr("Policy name is missing!");
+    // The line names one reason, the name's first; each field carries its own.
+    m_errorMessage = !name.isEmpty() ? name : !methods.isEmpty() ? methods : groups;
     m_refusal->show(m_errorMessage);
+    m_fieldReasons.tell(m_ui->policyNameEdit, name);
+    m_fieldReasons.tell(m_ui->userGroupList, groups);
+    m_fieldReasons.tell(m_ui->authenticationPasswordBox, methods);
+    m_fieldReasons.tell(m_ui->authenticationSmartCardBox, methods);
 }
 
 bool ClientPolicyDialog::methodsUnedited() const

@@ -5,6 +5,7 @@
 // from and the device redirection. Used by the RD Gateway and the RD Web
 // Client pages; it edits only the policy object it is given.
 
+#include "RejectedInput.h"
 #include "gateway/QPolicies.h"
 
 #include <QDialog>
@@ -72,6 +73,8 @@ private:
 
     std::unique_ptr<Ui::ConnectionAuthorisationPolicy> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
     QSharedPointer<veltrano::data::QClientPolicy> m_policy;
     // The client addresses (a child of the dialog).
     AddressList* m_computerGroups = nullptr;

@@ -73,5 +73,7 @@ void ServerPolicyAddress::cancelInput()
 void ServerPolicyAddress::textChanged(const QString& p_text)
 {
     // The check applies to what is typed.
-    m_refusal->show(isUnedited() ? QString() : problem(p_text));
+    const QString reason = isUnedited() ? QString() : problem(p_text);
+    m_refusal->show(reason);
+    m_fieldReasons.tell(m_ui->address, reason);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RejectedInput.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -40,6 +42,8 @@ private:
 
     std::unique_ptr<Ui::ServerPolicyAddress> m_ui;
     std::unique_ptr<veltrano::gui::RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    veltrano::gui::RejectedInput m_fieldReasons;
     QString m_stored;
     bool m_hasStored = false;
 };

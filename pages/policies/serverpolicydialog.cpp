@@ -181,19 +181,26 @@ QStringList ServerPolicyDialog::updateValue(QStringList p_currentList, QString p
 
 void ServerPolicyDialog::checkConstraints()
 {
-    m_errorMessage.clear();
     // An empty list would mean any port. A list as the server sent it stays
     // as it is while nobody edits it.
-    const QString ports = m_ui->portAllowCustomEdit->text();
-    if (m_ui->portAllowCustom->isChecked() && (ports.isEmpty() || ports != m_loadedPorts))
-        m_errorMessage = portListProblem(ports);
+    QString ports;
+    const QString typedPorts = m_ui->portAllowCustomEdit->text();
+    if (m_ui->portAllowCustom->isChecked() && (typedPorts.isEmpty() || typedPorts != m_loadedPorts))
+        ports = portListProblem(typedPorts);
     // What is stored and left as it came passes: the rules are for edits.
+    QString groups;
     if (m_userGroups.isEmpty() && (m_isNew || m_userGroups != m_policy->userGroups()))
-        m_errorMessage = tr("There is at least one user group required!");
-    const QString name = m_ui->policyNameEdit->text();
-    if (name.trimmed().isEmpty() && (m_isNew || name != m_policy->policyName()))
-        m_errorMessage = tr("Policy name is missing!");
+        groups = tr("There is at least one user group required!");
+    QString name;
+    const QString typedName = m_ui->policyNameEdit->text();
+    if (typedName.trimmed().isEmpty() && (m_isNew || typedName != m_policy->policyName()))
+        name = tr("Policy name is missing!");
+    // The line names one reason, the name's first; each field carries its own.
+    m_errorMessage = !name.isEmpty() ? name : !groups.isEmpty() ? groups : ports;
     m_refusal->show(m_errorMessage);
+    m_fieldReasons.tell(m_ui->policyNameEdit, name);
+    m_fieldReasons.tell(m_ui->userGroupView, groups);
+    m_fieldReasons.tell(m_ui->portAllowCustomEdit, ports);
 }
 
 void ServerPolicyDialog::accept()

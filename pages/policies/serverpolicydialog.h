@@ -5,6 +5,7 @@
 // servers they may reach and the allowed ports. Used by the RD Gateway and
 // the RD Web Client pages; it edits only the policy object it is given.
 
+#include "RejectedInput.h"
 #include "gateway/QPolicies.h"
 #include "portvalidator.h"
 
@@ -73,6 +74,8 @@ private:
 
     std::unique_ptr<Ui::ResourceAuthorisationPolicy> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
     QSharedPointer<veltrano::data::QServerPolicy> m_policy;
     QStringListModel m_userGroupModel;
     QString m_errorMessage;

@@ -4,6 +4,7 @@
 
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "fieldtabkeys.h"
 #include "previewdialog.h"
 #include "statuscolours.h"
 #include "ui_systemmessagetab.h"
@@ -49,6 +50,10 @@ void SystemMessageTab::build()
     connect(m_ui->startTime, &QTimeEdit::timeChanged, this, &SystemMessageTab::startTimeChanged);
     connect(m_ui->endTime, &QTimeEdit::timeChanged, this, &SystemMessageTab::endTimeChanged);
     connect(m_ui->systemMessagePreview, &QPushButton::clicked, this, &SystemMessageTab::preview);
+    // Each date and time is one Tab stop; the arrows move within it.
+    for (QDateTimeEdit* edit : {static_cast<QDateTimeEdit*>(m_ui->startDate), static_cast<QDateTimeEdit*>(m_ui->startTime),
+                                static_cast<QDateTimeEdit*>(m_ui->endDate), static_cast<QDateTimeEdit*>(m_ui->endTime)})
+        tabLeavesField(edit);
 
     m_ui->warningLabel->setText(tr("End Time has to be after Start Time!"));
     // The form's plain red reads too faintly on a light window.

@@ -23,9 +23,10 @@ namespace {
 
 // Paints the label red while `reason` is not empty and adds the reason to
 // `reasons`; true when the field is valid.
-bool mark(QLabel* label, const QString& reason, QStringList* reasons)
+bool mark(QLabel* label, const QString& reason, QStringList* reasons, veltrano::gui::RejectedInput& fields)
 {
     label->setStyleSheet(reason.isEmpty() ? QString() : veltrano::gui::errorStyleSheet());
+    fields.tell(label->buddy(), reason);
     if (reason.isEmpty())
         return true;
     reasons->append(reason);
@@ -189,8 +190,10 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
     const QACMEProviderPtr provider = getCurrentProvider();
     if (!provider) {
         reasons->append(tr("Select a provider."));
+        m_fieldReasons.tell(m_ui->AcmeProviderSelectProviderComboBox, reasons->constLast());
         return false;
     }
+    m_fieldReasons.tell(m_ui->AcmeProviderSelectProviderComboBox, QString());
     const QString keyIdentifier = m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text();
     const QString hmac = m_ui->AcmeProviderSelectHMACLineEdit->text();
     bool valid = true;
@@ -205,7 +208,7 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
                      directory.isEmpty()        ? tr("Enter the directory URL of the provider.")
                      : isDirectoryUnedited() ? QString()
                                                 : InputCheck::urlProblem(directory),
-                     reasons)
+                     reasons, m_fieldReasons)
             && valid;
         const QString days = m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text();
         QString daysReason;
@@ -215,24 +218,25 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
             daysReason = tr("Enter the number of days before expiry at which the certificate is renewed.");
         else if (!renewalDays(days))
             daysReason = tr("The renewal days before expiry must be a whole number of at least 1, in digits only.");
-        valid = mark(m_ui->AcmeProviderSelectRenewBeforeExpiryLabel, daysReason, reasons) && valid;
+        valid = mark(m_ui->AcmeProviderSelectRenewBeforeExpiryLabel, daysReason, reasons, m_fieldReasons) && valid;
     }
     if (binding) {
         valid = mark(m_ui->AcmeProviderSelectKeyIdentifierLabel,
                      keyIdentifier.isEmpty() ? tr("Enter the key identifier of the external account binding.")
                                              : QString(),
-                     reasons)
+                     reasons, m_fieldReasons)
             && valid;
         valid = mark(m_ui->AcmeProviderSelectHMACLabel,
-                     hmac.isEmpty() ? tr("Enter the HMAC key of the external account binding.") : QString(), reasons)
+                     hmac.isEmpty() ? tr("Enter the HMAC key of the external account binding.") : QString(), reasons,
+                     m_fieldReasons)
             && valid;
     } else {
-        m_ui->AcmeProviderSelectKeyIdentifierLabel->setStyleSheet(QString());
-        m_ui->AcmeProviderSelectHMACLabel->setStyleSheet(QString());
+        for (QLabel* label : {m_ui->AcmeProviderSelectKeyIdentifierLabel, m_ui->AcmeProviderSelectHMACLabel})
+            mark(label, QString(), reasons, m_fieldReasons);
     }
     if (int(provider->id()) != CustomProviderId) {
-        m_ui->AcmeProviderSelectDirecotryLabel->setStyleSheet(QString());
-        m_ui->AcmeProviderSelectRenewBeforeExpiryLabel->setStyleSheet(QString());
+        for (QLabel* label : {m_ui->AcmeProviderSelectDirecotryLabel, m_ui->AcmeProviderSelectRenewBeforeExpiryLabel})
+            mark(label, QString(), reasons, m_fieldReasons);
     }
     return valid;
 }

@@ -6,6 +6,7 @@
 // provider asks for one, and ECC certificates. It edits copies that the
 // caller owns; the caller keeps them only after Accepted.
 
+#include "RejectedInput.h"
 #include "security/QACMEProvider.h"
 
 #include <QDialog>
@@ -66,6 +67,8 @@ private:
 
     std::unique_ptr<Ui::AcmeProviderSelect> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
     int* m_selectedProviderId;
     QList<veltrano::data::security::QACMEProviderPtr>* m_providers;
     QString m_shownDirectory;

@@ -34,10 +34,17 @@ using veltrano::data::security::QServerConfig;
 
 namespace {
 
+// A list of names in its field, shown from its start: the first name is the
+// one read first (a field shows the end of what it was given).
+void showAcmeList(QLineEdit* edit, const QString& text)
+{
+    const QSignalBlocker blocker(edit);
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
 // States of the server's HTTP server on port 80.
 enum HttpServerState { NotRunning = 1, Running = 2, FailedWithMessage = 3, Failed = 4 };
-
-const QString kOrange = QStringLiteral("QLabel { color : orange; }");
 
 // Equal as sets of the same size: order does not count.
 bool samePermutation(QStringList a, QStringList b)
@@ -123,6 +130,16 @@ void AcmeTab::build()
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::StrongFocus);
     }
+    // The two Edit buttons say what each edits; the line between the
+    // certificate and the challenge's services is no control, and is not
+    // read by the title of the box it stands in.
+    form->bastorinACMEEditHostnamesPushButton->setAccessibleName(tr("Edit host names"));
+    form->bastorinACMEEditHostnamesPushButton->setAccessibleDescription(
+        tr("Opens the list of host names the certificate is made for."));
+    form->bastorinACMEEditEmailsPushButton->setAccessibleName(tr("Edit contact e-mails"));
+    form->bastorinACMEEditEmailsPushButton->setAccessibleDescription(
+        tr("Opens the list of e-mail addresses the provider writes to about the certificate."));
+    form->bastorinACMELine->setAccessibleName(tr("Separator"));
     // Server texts (the request log, the HTTP server's message) as they are.
     form->bastorinACMECurrentStatusLabel->setTextFormat(Qt::PlainText);
     form->bastorinACMEHttpCurrentStatusLabel->setTextFormat(Qt::PlainText);
@@ -181,18 +198,11 @@ void AcmeTab::fillAcmeTab(const QServerConfig& config)
         const QSignalBlocker blocker(form->bastorinACMEEnableGroupBox);
         form->bastorinACMEEnableGroupBox->setChecked(config.acmeEnabled());
     }
+    showAcmeList(form->bastorinACMEHostNamesLineEdit, config.acmeHosts().join(QLatin1Char(';')));
+    showAcmeList(form->bastorinACMEContactEmailLineEdit, config.acmeContactEmails().join(QLatin1Char(';')));
     {
-        const QSignalBlocker blocker(form->bastorinACMEHostNamesLineEdit);
-        form->bastorinACMEHostNamesLineEdit->setText(config.acmeHosts().join(QLatin1Char(';')));
-    }
-    {
-        const QSignalBlocker blocker(form->bastorinACMEContactEmailLineEdit);
-        form->bastorinACMEContactEmailLineEdit->setText(config.acmeContactEmails().join(QLatin1Char(';')));
-    }
-    {
-        const QSignalBlocker blocker(form->bastorinACMEProviderLineEdit);
         const QACMEProviderPtr provider = config.currentAcmeProvider();
-        form->bastorinACMEProviderLineEdit->setText(provider ? provider->description() : QString());
+        showAcmeList(form->bastorinACMEProviderLineEdit, provider ? provider->description() : QString());
     }
     acmeCompleteness(false);
     {
@@ -348,8 +358,7 @@ void AcmeTab::editAcmeList(int mode)
             config->setAcmeHosts(list);
         else
             config->setAcmeContactEmails(list);
-        const QSignalBlocker blocker(edit);
-        edit->setText(list.join(QLatin1Char(';')));
+        showAcmeList(edit, list.join(QLatin1Char(';')));
         m_page.setAcmePersistentDnsAsked(false);
     }
     rdsecACMEHostEmailsUpdateStatus();
@@ -378,8 +387,7 @@ void AcmeTab::rdsecACMESelectAndConfigProvider()
             *providers.at(i) = *copies.at(i);
         config->setSelectedAcmeProvider(selected);
         const QACMEProviderPtr current = config->currentAcmeProvider();
-        const QSignalBlocker blocker(ui()->bastorinACMEProviderLineEdit);
-        ui()->bastorinACMEProviderLineEdit->setText(current ? current->description() : QString());
+        showAcmeList(ui()->bastorinACMEProviderLineEdit, current ? current->description() : QString());
         m_page.setAcmePersistentDnsAsked(false);
     }
     rdsecACMEHostEmailsUpdateStatus();
@@ -478,7 +486,7 @@ void AcmeTab::rdsecACMEUpdateCertificateStatus()
         } else {
             label->setStyleSheet(last->type() == QACMELogEntry::Success ? veltrano::gui::goodStyleSheet()
                                  : last->type() == QACMELogEntry::Error ? veltrano::gui::errorStyleSheet()
-                                                                        : kOrange);
+                                                                        : veltrano::gui::warningStyleSheet());
             label->setText(last->message());
         }
         m_page.resetPollCount(SecurityPage::Poll::Acme);
@@ -488,7 +496,7 @@ void AcmeTab::rdsecACMEUpdateCertificateStatus()
         host().fillers().updateOverview();
         return;
     }
-    label->setStyleSheet(kOrange);
+    label->setStyleSheet(veltrano::gui::warningStyleSheet());
     label->setText(last ? last->message() : QString());
     if (!m_holdPolls)
         m_page.pollAgain(SecurityPage::Poll::Acme);

@@ -10,6 +10,7 @@
 #include "security/QSecurityListModels.h"
 #include "tableviews.h"
 #include "ui_allowlisttab.h"
+#include "listmenu.h"
 
 #include <QAction>
 
@@ -56,6 +57,9 @@ void AllowListTab::build()
     connect(form->bastorinAllowListList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &AllowListTab::rdsecAllowIpRangeSelectionChanged);
     enableWithSelection(form->bastorinAllowListList, {form->bastorinAllowListRemove, form->bastorinAllowListEdit});
+    // As on the deny list: Delete deletes the selected rows, Return edits;
+    // the menu names the keys.
+    addRowKeys(form->bastorinAllowListList, m_rdsecAllowListEditAction, m_rdsecAllowListDeleteAction);
 }
 
 void AllowListTab::refill()

@@ -51,6 +51,8 @@ void BlockedClientsTab::build()
     auto* form = ui();
     m_rdsecBFPUnblockAction = new QAction(tr("Unblock"), this);
     connect(m_rdsecBFPUnblockAction, &QAction::triggered, this, &BlockedClientsTab::rdsecBFPUnblock);
+    // Unblocking reaches the server at once.
+    markEndsOrDeletes(m_rdsecBFPUnblockAction);
     connect(form->bastorinBFPBlockedClientsUnblockPushButton, &QPushButton::clicked, this,
             &BlockedClientsTab::rdsecBFPUnblock);
     form->bastorinBFPBlockedClientsTableView->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -247,7 +247,7 @@ void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
         return;
     }
 
-    const QString orange = QStringLiteral("QLabel { color : orange; }");
+    const QString orange = veltrano::gui::warningStyleSheet();
     const QString green = veltrano::gui::goodStyleSheet();
     bool updateShown = false;
     bool poll = false;

@@ -53,6 +53,7 @@ IpOrRange::IpOrRange(QIPorRangeEntry* entry, bool showOptions, bool editMode, QW
         m_ui->detectedLabel->hide();
         m_ui->detectedLineEdit->hide();
         m_refusal->show(QString());
+        m_fieldReasons.tell(m_ui->ipaddress, QString());
     }
 }
 
@@ -80,7 +81,9 @@ void IpOrRange::textChanged(const QString& text)
     m_ui->ipaddress->setStyleSheet(m_detected.isEmpty() ? veltrano::gui::errorStyleSheet("QLineEdit") : QString());
     m_ui->detectedLineEdit->setText(m_detected);
     // OK is refused with the reason under the field.
-    m_refusal->show(m_detected.isEmpty() ? problem(text) : QString());
+    const QString reason = m_detected.isEmpty() ? problem(text) : QString();
+    m_refusal->show(reason);
+    m_fieldReasons.tell(m_ui->ipaddress, reason);
 }
 
 void IpOrRange::acceptInput()

@@ -7,6 +7,8 @@
 // options into the entry it was given; the caller decides what to keep. An
 // entry opened for its options keeps its address exactly as stored.
 
+#include "RejectedInput.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -59,6 +61,8 @@ private:
     int m_otherOptions = 0;
     std::unique_ptr<Ui::IpOrRangeDialog> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    veltrano::gui::RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui::security

@@ -5,6 +5,7 @@
 #include "refusalline.h"
 #include "ui_logonhoursdialog.h"
 #include "dialogflags.h"
+#include "fieldtabkeys.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -76,6 +77,10 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
         connect(rows[day].enabled, &QCheckBox::toggled, this, &LogonHoursDialog::checkForError);
         connect(rows[day].from, &QTimeEdit::timeChanged, this, &LogonHoursDialog::checkForError);
         connect(rows[day].to, &QTimeEdit::timeChanged, this, &LogonHoursDialog::checkForError);
+        // Each time is one Tab stop; the arrows move between its hours and
+        // minutes.
+        tabLeavesField(rows[day].from);
+        tabLeavesField(rows[day].to);
     }
     m_storedCustom = m_ui->customTimeRadioButton->isChecked();
     updateType();

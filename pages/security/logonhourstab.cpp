@@ -88,6 +88,8 @@ void LogonHoursTab::build()
     connect(m_rdsecLogonHoursAddAction, &QAction::triggered, this, &LogonHoursTab::rdsecLogonHoursAdd);
     connect(m_rdsecLogonHoursEditAction, &QAction::triggered, this, &LogonHoursTab::rdsecLogonHoursEdit);
     connect(m_rdsecLogonHoursDeleteAction, &QAction::triggered, this, &LogonHoursTab::rdsecLogonHoursRemove);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(view, m_rdsecLogonHoursEditAction, m_rdsecLogonHoursDeleteAction);
 
     m_rdsecLogonHoursModel =
         new QLogonHoursModel(QList<QLogonHoursPtr>(), this, host().dialogParent()->devicePixelRatioF());

@@ -58,6 +58,8 @@ void AllowedManagerTab::build()
     QObject::connect(m_adminIpRangeAddAction, &QAction::triggered, this, &AllowedManagerTab::addAdminIpRange);
     QObject::connect(m_adminIpRangeEditAction, &QAction::triggered, this, &AllowedManagerTab::editAdminIpRange);
     QObject::connect(m_adminIpRangeDeleteAction, &QAction::triggered, this, &AllowedManagerTab::removeAdminIpRange);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(ui()->adminIpRangeList, m_adminIpRangeEditAction, m_adminIpRangeDeleteAction);
 
     // The double-clicked row is also the selected one.
     QObject::connect(ui()->adminIpRangeList, &QAbstractItemView::doubleClicked, this,

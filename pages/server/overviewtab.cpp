@@ -27,6 +27,7 @@ QString componentTitle(const QString& prefix, bool disabled)
 void setLink(QLabel* label, const QString& address, const QString& text, const QString& refusal)
 {
     if (!refusal.isEmpty() || address.isEmpty()) {
+        // Plain text takes no focus from Tab.
         label->setOpenExternalLinks(false);
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -135,8 +136,9 @@ void OverviewTab::sessionEnded()
     ui()->gatewayGroupBox->setTitle(tr("RD Gateway"));
     ui()->webaccessGroupBox->setTitle(tr("RD WebAccess"));
     ui()->rdWebClientGroupBox->setTitle(tr("RD WebClient"));
-    ui()->waLinkLabel->clear();
-    ui()->qrLinkLabel->clear();
+    // No link stays behind, and with it no stop for Tab where nothing shows.
+    setLink(ui()->waLinkLabel, QString(), QString(), QString());
+    setLink(ui()->qrLinkLabel, QString(), QString(), QString());
     ui()->waWebFeedURLLabel->clear();
 }
 

@@ -57,6 +57,8 @@ void ReverseProxyTab::build()
     m_reverseProxyDeleteAction = new QAction(tr("Delete"), this);
     QObject::connect(m_reverseProxyAddAction, &QAction::triggered, this, &ReverseProxyTab::addReverseProxy);
     QObject::connect(m_reverseProxyDeleteAction, &QAction::triggered, this, &ReverseProxyTab::removeReverseProxy);
+    // Delete deletes the selected rows; the menu names the key.
+    addRowKeys(ui()->serverAdvancedReverseProxyList, nullptr, m_reverseProxyDeleteAction);
 }
 
 void ReverseProxyTab::refill()

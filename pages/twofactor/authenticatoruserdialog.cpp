@@ -75,6 +75,8 @@ AuthenticatorUserDialog::AuthenticatorUserDialog(veltrano::data::rdauthenticator
     m_deleteAction = new QAction(tr("Delete"), this);
     connect(m_showAction, &QAction::triggered, this, &AuthenticatorUserDialog::startShowEntry);
     connect(m_deleteAction, &QAction::triggered, this, &AuthenticatorUserDialog::deleteEntry);
+    // Return shows, Delete deletes the selected entry; the menu names the keys.
+    addRowKeys(table, m_showAction, m_deleteAction);
 
     connect(m_ui->authenticatorsShowPushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::startShowEntry);
     connect(m_ui->authenticatorsRemovePushButton, &QPushButton::clicked, this, &AuthenticatorUserDialog::deleteEntry);

@@ -139,6 +139,8 @@ void NpsTab::rdauInitNPSTab()
     m_npsDeleteAction = new QAction(tr("Delete"), this);
     QObject::connect(m_npsAddAction, &QAction::triggered, this, &NpsTab::rdauNPSAddUserGroups);
     QObject::connect(m_npsDeleteAction, &QAction::triggered, this, &NpsTab::rdauNPSRemoveUserGroups);
+    // Delete deletes the selected rows; the menu names the key.
+    addRowKeys(list, nullptr, m_npsDeleteAction);
 
     QObject::connect(list, &QWidget::customContextMenuRequested, this, &NpsTab::rdgwNPSUserGroupsContextMenu);
 

@@ -107,6 +107,8 @@ void TwoFactorUsersTab::rdauUsersCustomMenuInit()
     QObject::connect(m_userEditAction, &QAction::triggered, this, &TwoFactorUsersTab::rdauStartEditUser);
     QObject::connect(m_userAddAction, &QAction::triggered, this, &TwoFactorUsersTab::rdauStartAddUser);
     QObject::connect(m_userDeleteAction, &QAction::triggered, this, &TwoFactorUsersTab::rdauStartDeleteUser);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(ui()->serverAuthenticatorUsersView, m_userEditAction, m_userDeleteAction);
 }
 
 void TwoFactorUsersTab::rdauUpdateUserList()

@@ -49,16 +49,20 @@ qvumDomain::qvumDomain(veltrano::user::management::QQVDomain* domain, QWidget* p
 
 qvumDomain::~qvumDomain() = default;
 
-QString qvumDomain::problem() const
+QString qvumDomain::problem(QWidget** field) const
 {
     const QString netBios = m_ui->qvumDomainNetBIOS->text();
     const QString dns = m_ui->qvumDomainDNS->text();
     // A stored name left as it came passes: the checks apply to what is
     // typed.
+    if (field)
+        *field = m_ui->qvumDomainNetBIOS;
     if (netBios.isEmpty())
         return tr("Enter the NetBIOS domain name.");
     if (netBios != m_domain->netBiosName() && !m_netBiosPattern.exactMatch(netBios))
         return tr("Not allowed characters for the NetBIOS name are '\\/:*?\"<>|.'");
+    if (field)
+        *field = m_ui->qvumDomainDNS;
     if (dns.isEmpty())
         return tr("Enter the DNS domain name.");
     if (dns != m_domain->dnsName() && !m_dnsPattern.exactMatch(dns))
@@ -68,7 +72,11 @@ QString qvumDomain::problem() const
 
 void qvumDomain::textChanged(const QString&)
 {
-    m_refusal->show(problem());
+    QWidget* field = nullptr;
+    const QString reason = problem(&field);
+    m_refusal->show(reason);
+    for (QWidget* name : {static_cast<QWidget*>(m_ui->qvumDomainNetBIOS), static_cast<QWidget*>(m_ui->qvumDomainDNS)})
+        m_fieldReasons.tell(name, name == field ? reason : QString());
 }
 
 void qvumDomain::acceptInput()

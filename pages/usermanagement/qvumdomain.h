@@ -5,6 +5,7 @@
 // into the domain it is given, on OK only; the caller hands in a scratch
 // copy and adopts it when the dialog is accepted and the copy differs.
 
+#include "RejectedInput.h"
 #include "usermanagement/QUserDatabase.h"
 
 #include <QDialog>
@@ -39,14 +40,17 @@ public slots:
     void textChanged(const QString& text);
 
 private:
-    // Why OK is off: the first name that fails, NetBIOS before DNS.
-    QString problem() const;
+    // Why OK is off: the first name that fails, NetBIOS before DNS; with
+    // `field`, that name's field.
+    QString problem(QWidget** field = nullptr) const;
 
     std::unique_ptr<Ui::qvumDomainGui> m_ui;
     veltrano::user::management::QQVDomain* m_domain;
     QRegExp m_netBiosPattern;
     QRegExp m_dnsPattern;
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui::qvusermanagement

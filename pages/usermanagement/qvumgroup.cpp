@@ -73,6 +73,7 @@ void qvumGroup::checkInputUser(const QString& text)
                                                       tr("Groupname contains a forbidden char!"),
                                                       tr("Groupname cannot end with '.' !")});
     m_refusals->show(m_ui->qvumGroupNameErrorLabel, message);
+    m_fieldReasons.tell(m_ui->qvumGroupNameLineEdit, message);
 }
 
 void qvumGroup::save()

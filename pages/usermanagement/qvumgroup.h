@@ -5,6 +5,7 @@
 // at once, name and description on OK; the caller hands in a scratch group
 // and adopts it only when the dialog is accepted.
 
+#include "RejectedInput.h"
 #include "usermanagement/QUserDatabase.h"
 #include "usermanagement/QUserDatabaseModels.h"
 
@@ -53,6 +54,8 @@ private:
     veltrano::user::management::QQVUserFilterProxyModel* m_proxy = nullptr;
     bool m_isNew;
     std::unique_ptr<FieldRefusals> m_refusals;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui::qvusermanagement

@@ -110,6 +110,8 @@ void QvumGroupsTab::qvumGroupsCustomMenuInit()
     connect(m_qvumGroupEditAction, &QAction::triggered, this, &QvumGroupsTab::qvumStartEditGroup);
     connect(m_qvumGroupAddAction, &QAction::triggered, this, &QvumGroupsTab::qvumStartAddGroup);
     connect(m_qvumGroupDeleteAction, &QAction::triggered, this, &QvumGroupsTab::qvumStartDeleteGroup);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(ui()->groupsView, m_qvumGroupEditAction, m_qvumGroupDeleteAction);
 }
 
 void QvumGroupsTab::qvumGroupsCustomMenuRequested(const QPoint& pos)

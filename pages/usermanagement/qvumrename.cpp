@@ -32,6 +32,7 @@ qvumRename::qvumRename(const QString& name, QWidget* parent, Qt::WindowFlags fla
     }
     // OK stays off until the name is changed.
     m_refusals->show(m_ui->qvumRenameNameErrorLabel, tr("Type the new name."));
+    m_fieldReasons.tell(m_ui->qvumRenameNewName, tr("Type the new name."));
     m_ui->qvumRenameNewName->setFocus();
 }
 
@@ -49,6 +50,7 @@ void qvumRename::checkInput(const QString& text)
     case AccountNameProblem::TrailingDot: message = tr("Name cannot end with '.' !"); break;
     }
     m_refusals->show(m_ui->qvumRenameNameErrorLabel, message);
+    m_fieldReasons.tell(m_ui->qvumRenameNewName, message);
 }
 
 void qvumRename::save()

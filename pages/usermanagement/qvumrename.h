@@ -4,6 +4,7 @@
 // the name as it will be stored against the cached database and hands it
 // back through newName(); changes nothing itself.
 
+#include "RejectedInput.h"
 #include <QDialog>
 #include <QString>
 
@@ -42,6 +43,8 @@ private:
     std::unique_ptr<Ui::qvumRenameGui> m_ui;
     QString m_newName;
     std::unique_ptr<FieldRefusals> m_refusals;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui::qvusermanagement

@@ -35,8 +35,11 @@ void qvumUserPassword::checkInputPassword(const QString& text)
 {
     const bool valid = !text.isEmpty()
         && m_ui->qvumUserPassword2LineEdit->text() == m_ui->qvumUserPasswordLineEdit->text();
-    m_refusals->show(m_ui->qvumUserPasswordErrorLabel,
-                     valid ? QString() : tr("No password or password verification failed!"));
+    const QString reason = valid ? QString() : tr("No password or password verification failed!");
+    m_refusals->show(m_ui->qvumUserPasswordErrorLabel, reason);
+    // The reason concerns both fields.
+    m_fieldReasons.tell(m_ui->qvumUserPasswordLineEdit, reason);
+    m_fieldReasons.tell(m_ui->qvumUserPassword2LineEdit, reason);
 }
 
 void qvumUserPassword::save()

@@ -4,6 +4,7 @@
 // Knows nothing of the user; the caller reads password() after Accepted. The
 // fields are cleared whenever the dialog closes.
 
+#include "RejectedInput.h"
 #include <QDialog>
 #include <QString>
 
@@ -44,6 +45,8 @@ private:
     std::unique_ptr<Ui::qvumUserPasswordGui> m_ui;
     QString m_password;
     std::unique_ptr<FieldRefusals> m_refusals;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui::qvusermanagement

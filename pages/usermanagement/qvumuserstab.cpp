@@ -126,6 +126,8 @@ void QvumUsersTab::qvumUsersCustomMenuInit()
     connect(m_qvumUserAddAction, &QAction::triggered, this, &QvumUsersTab::qvumStartAddUser);
     connect(m_qvumUserDeleteAction, &QAction::triggered, this, &QvumUsersTab::qvumStartDeleteUser);
     connect(m_qvumUserSetPasswordAction, &QAction::triggered, this, &QvumUsersTab::qvumStartSetPassword);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(ui()->usersView, m_qvumUserEditAction, m_qvumUserDeleteAction);
 }
 
 void QvumUsersTab::qvumUsersCustomMenuRequested(const QPoint& pos)

@@ -87,6 +87,8 @@ void WakeOnLanTab::build()
     QObject::connect(m_addAction, &QAction::triggered, this, &WakeOnLanTab::createNewWOLEntry);
     QObject::connect(m_deleteAction, &QAction::triggered, this, &WakeOnLanTab::deleteWOLEntry);
     QObject::connect(m_editAction, &QAction::triggered, this, &WakeOnLanTab::editWOLEntry);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(view, m_editAction, m_deleteAction);
 
     QObject::connect(ui()->serverWOLEntriesFrameAddButton, &QPushButton::clicked, this,
                      &WakeOnLanTab::createNewWOLEntry);

@@ -55,6 +55,8 @@ WOLProxiesDialog::WOLProxiesDialog(QList<QWOLProxyPtr>& proxies, QWidget* parent
     connect(m_addAction, &QAction::triggered, this, &WOLProxiesDialog::addProxy);
     connect(m_deleteAction, &QAction::triggered, this, &WOLProxiesDialog::deleteProxy);
     connect(m_editAction, &QAction::triggered, this, &WOLProxiesDialog::editProxy);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(table, m_editAction, m_deleteAction);
 
     enableWithSelection(table, {m_ui->rdgwWOLProxiesFrameDeleteButton, m_ui->rdgwWOLProxiesFrameEditButton});
     m_refusal = std::make_unique<RefusalLine>(this, m_ui->wolProxiesButtonBox->button(QDialogButtonBox::Ok));
@@ -90,8 +92,11 @@ QWOLProxyPtr WOLProxiesDialog::proxyAt(const QModelIndex& p_index) const
 
 void WOLProxiesDialog::updateOKButton()
 {
-    m_refusal->show(isModified() ? QString()
-                                 : tr("Nothing to take over yet: no proxy was added, changed or deleted."));
+    const QString reason =
+        isModified() ? QString() : tr("Nothing to take over yet: no proxy was added, changed or deleted.");
+    m_refusal->show(reason);
+    // OK waits for a change of the list.
+    m_fieldReasons.tell(m_ui->rdgwWOLProxiesTableView, reason);
 }
 
 void WOLProxiesDialog::selectionChanged(const QItemSelection&, const QItemSelection&)

@@ -6,6 +6,7 @@
 // copy. OK is enabled only while the list holds a marked proxy. One proxy is
 // edited in a WOLProxyDialog.
 
+#include "RejectedInput.h"
 #include "server/QWOL.h"
 
 #include <QDialog>
@@ -67,6 +68,8 @@ private:
     QAction* m_editAction = nullptr;
     // Why OK is off: nothing changed in the list yet.
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui

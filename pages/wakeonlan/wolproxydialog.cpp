@@ -83,9 +83,12 @@ bool WOLProxyDialog::updateOKButton()
     QStringList reasons;
     if (!hostProblem.isEmpty())
         reasons << hostProblem;
+    const QString portProblem = portValid ? QString() : tr("The port must be a number from 1 to 65535.");
     if (!portValid)
-        reasons << tr("The port must be a number from 1 to 65535.");
+        reasons << portProblem;
     m_refusal->show(reasons);
+    m_fieldReasons.tell(m_ui->wolProxyHostLineEdit, hostProblem);
+    m_fieldReasons.tell(m_ui->wolProxyPortLineEdit, portProblem);
     return reasons.isEmpty();
 }
 

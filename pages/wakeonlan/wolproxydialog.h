@@ -4,6 +4,7 @@
 // for a host and a port from 1 to 65535. A stored host or port left as it
 // came passes and goes back as stored.
 
+#include "RejectedInput.h"
 #include "server/QWOL.h"
 
 #include <QDialog>
@@ -48,6 +49,8 @@ private:
 
     std::unique_ptr<Ui::WOLProxyGUI> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
     veltrano::data::QWOLProxy* m_proxy = nullptr;
     QString m_shownHost;
     QString m_shownPort;

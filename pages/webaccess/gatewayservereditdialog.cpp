@@ -98,15 +98,18 @@ bool GatewayServerEditDialog::checkInput()
     markLabel(m_ui->nameLabel, name);
     if (!name)
         reasons << tr("Name: enter a name.");
+    m_fieldReasons.tell(m_ui->nameEdit, name ? QString() : reasons.last());
     const QString hostProblem = m_address.hostProblem(m_ui->hostEdit->text(), m_ui->portEdit->text(), tr("Server"));
     markLabel(m_ui->hostLabel, hostProblem.isEmpty());
     if (!hostProblem.isEmpty())
         reasons << hostProblem;
+    m_fieldReasons.tell(m_ui->hostEdit, hostProblem);
     // An empty port is the default one (Save writes it into the field).
     const bool port = m_ui->portEdit->text().isEmpty() || readPort(m_ui->portEdit->text())
         || m_address.isStoredUnedited(m_ui->hostEdit->text(), m_ui->portEdit->text());
     if (!port)
         reasons << tr("Port: enter a number from 1 to 65535.");
+    m_fieldReasons.tell(m_ui->portEdit, port ? QString() : reasons.last());
     markLabel(m_ui->portLabel, port);
     m_refusal->show(reasons);
     return reasons.isEmpty();

@@ -8,6 +8,7 @@
 // and Edit, the resource and workstation-agent editors to add a gateway on
 // the spot.
 
+#include "RejectedInput.h"
 #include "editorsupport.h"
 
 #include <QDialog>
@@ -54,6 +55,8 @@ private:
     bool m_bypassLoaded = false;
     bool m_promptLoaded = false;
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -156,6 +156,8 @@ void ResourcesTab::rdwaResourceCustomMenuInit()
     connect(m_rdwaResourceDeleteAction, &QAction::triggered, this, &ResourcesTab::rdwaStartDeleteResource);
     connect(m_rdwaResourceExportAction, &QAction::triggered, this, &ResourcesTab::rdwaStartDownloadResource);
     connect(m_rdwaResourceDuplicateAction, &QAction::triggered, this, &ResourcesTab::rdwaDuplicateResource);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(ui()->resourceView, m_rdwaResourceEditAction, m_rdwaResourceDeleteAction);
 }
 
 void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)

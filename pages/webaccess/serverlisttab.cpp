@@ -116,6 +116,8 @@ void ServerListTab::customMenuInit()
     connect(m_editAction, &QAction::triggered, this, &ServerListTab::editServer);
     connect(m_addAction, &QAction::triggered, this, &ServerListTab::addServer);
     connect(m_deleteAction, &QAction::triggered, this, &ServerListTab::deleteServer);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(view(), m_editAction, m_deleteAction);
 }
 
 void ServerListTab::customMenuRequested(const QPoint& pos)

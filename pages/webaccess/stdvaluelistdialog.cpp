@@ -59,6 +59,8 @@ void StdValueListDialog::setUpList(const ListWidgets& widgets, const QList<QStan
     connect(m_editAction, &QAction::triggered, this, &StdValueListDialog::startEdit);
     connect(m_addAction, &QAction::triggered, this, &StdValueListDialog::startAdd);
     connect(m_deleteAction, &QAction::triggered, this, &StdValueListDialog::startDelete);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(view, m_editAction, m_deleteAction);
 
     enableWithSelection(view, {widgets.deleteButton, widgets.editButton});
 }

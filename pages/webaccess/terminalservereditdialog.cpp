@@ -14,23 +14,27 @@ namespace {
 // The port rule of the editors: an empty port is the default one (Save
 // writes it into the field), anything else must be a port number.
 bool checkPortField(const ServerAddressField& address, QLineEdit* host, QLineEdit* edit, QLabel* label,
-                    QStringList& reasons, const QString& field)
+                    QStringList& reasons, const QString& field, RejectedInput& fields)
 {
     const bool valid = edit->text().isEmpty() || readPort(edit->text())
         || address.isStoredUnedited(host->text(), edit->text());
     markLabel(label, valid);
+    const QString problem =
+        valid ? QString() : TerminalServerEditDialog::tr("%1: enter a number from 1 to 65535.").arg(field);
     if (!valid)
-        reasons << TerminalServerEditDialog::tr("%1: enter a number from 1 to 65535.").arg(field);
+        reasons << problem;
+    fields.tell(edit, problem);
     return valid;
 }
 
 bool checkHostField(const ServerAddressField& address, QLineEdit* host, QLineEdit* port, QLabel* label,
-                    const QString& field, QStringList& reasons)
+                    const QString& field, QStringList& reasons, RejectedInput& fields)
 {
     const QString problem = address.hostProblem(host->text(), port->text(), field);
     markLabel(label, problem.isEmpty());
     if (!problem.isEmpty())
         reasons << problem;
+    fields.tell(host, problem);
     return problem.isEmpty();
 }
 
@@ -110,16 +114,23 @@ bool TerminalServerEditDialog::checkInput()
     markLabel(m_ui->nameLabel, name);
     if (!name)
         reasons << tr("Name: enter a name.");
-    bool valid = checkHostField(m_address, m_ui->hostEdit, m_ui->portEdit, m_ui->hostLabel, tr("Server"), reasons)
+    m_fieldReasons.tell(m_ui->nameEdit, name ? QString() : reasons.last());
+    bool valid = checkHostField(m_address, m_ui->hostEdit, m_ui->portEdit, m_ui->hostLabel, tr("Server"), reasons,
+                                m_fieldReasons)
         && name;
-    valid = checkPortField(m_address, m_ui->hostEdit, m_ui->portEdit, m_ui->portLabel, reasons, tr("Port")) && valid;
+    valid = checkPortField(m_address, m_ui->hostEdit, m_ui->portEdit, m_ui->portLabel, reasons, tr("Port"),
+                           m_fieldReasons)
+        && valid;
     if (!m_alternateFollowsPrimary) {
         valid = checkHostField(m_alternateAddress, m_ui->alternateHostEdit, m_ui->alternatePortEdit,
-                               m_ui->alternateHostLabel, tr("Alternate server"), reasons)
+                               m_ui->alternateHostLabel, tr("Alternate server"), reasons, m_fieldReasons)
             && valid;
         valid = checkPortField(m_alternateAddress, m_ui->alternateHostEdit, m_ui->alternatePortEdit,
-                               m_ui->alternatePortLabel, reasons, tr("Alternate port"))
+                               m_ui->alternatePortLabel, reasons, tr("Alternate port"), m_fieldReasons)
             && valid;
+    } else {
+        m_fieldReasons.tell(m_ui->alternateHostEdit, QString());
+        m_fieldReasons.tell(m_ui->alternatePortEdit, QString());
     }
     m_refusal->show(reasons);
     return valid;

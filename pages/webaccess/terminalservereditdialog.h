@@ -6,6 +6,7 @@
 // server nor touches the application context. The servers tab opens it for
 // Add and Edit, the resource editor to add a server on the spot.
 
+#include "RejectedInput.h"
 #include "editorsupport.h"
 
 #include <QDialog>
@@ -51,6 +52,8 @@ private:
     ServerAddressField m_address{kDefaultPort};
     ServerAddressField m_alternateAddress{kDefaultPort};
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -135,6 +135,8 @@ void WebAccessAllowListTab::rdwaAllowListCustomMenuInit()
     connect(m_rdwaAllowListAddAction, &QAction::triggered, this, &WebAccessAllowListTab::rdwaStartAddAllowListEntry);
     connect(m_rdwaAllowListDeleteAction, &QAction::triggered, this,
             &WebAccessAllowListTab::rdwaStartDeleteAllowListEntry);
+    // Delete deletes the selected rows; the menu names the key.
+    addRowKeys(ui()->webAccessAllowListView, nullptr, m_rdwaAllowListDeleteAction);
 }
 
 void WebAccessAllowListTab::rdwaAllowListCustomMenuRequested(const QPoint& pos)

@@ -169,6 +169,8 @@ void WorkstationAddonTab::rdwaVLWSAgentCustomMenuInit()
     connect(m_rdwaVLWSAgentAddAction, &QAction::triggered, this, &WorkstationAddonTab::rdwaStartAddVLWSAgent);
     connect(m_rdwaVLWSAgentDeleteAction, &QAction::triggered, this, &WorkstationAddonTab::rdwaStartDeleteVLWSAgent);
     connect(m_rdwaVLWSAgentEditAction, &QAction::triggered, this, &WorkstationAddonTab::rdwaStartEditVLWSAgent);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(ui()->WorkStationAddonView, m_rdwaVLWSAgentEditAction, m_rdwaVLWSAgentDeleteAction);
 }
 
 void WorkstationAddonTab::rdwaVLWSAgentCustomMenuRequested(const QPoint& p_pos)

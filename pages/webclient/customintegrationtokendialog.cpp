@@ -54,6 +54,8 @@ CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
     connect(m_ui->allowedIpRangeList, &QListView::doubleClicked, this,
             &CustomIntegrationTokenDialog::editAllowedIpRange);
     openMenusFromKeyboard(m_ui->allowedIpRangeList);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(m_ui->allowedIpRangeList, m_editAction, m_deleteAction);
     connect(m_ui->allowedIpRangeList, &QListView::customContextMenuRequested, this,
             &CustomIntegrationTokenDialog::allowedIpContextMenu);
     connect(m_ui->allowedIpRangeList->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -66,6 +66,8 @@ void WebClientCustomIntegrationTab::build()
             &WebClientCustomIntegrationTab::rdwcCustomIntegrationTokenContextMenu);
     connect(view, &QTableView::doubleClicked, this,
             &WebClientCustomIntegrationTab::rdwcEditCustomIntegrationTokenSpecific);
+    // Return edits, Delete deletes the selected rows; the menu names the keys.
+    addRowKeys(view, m_rdwcCustomIntegrationTokenEditAction, m_rdwcCustomIntegrationTokenDeleteAction);
     connect(m_ui->webclientCustomIntegrationAdd, &QPushButton::clicked, this,
             &WebClientCustomIntegrationTab::rdwcAddCustomIntegrationToken);
     connect(m_ui->webclientCustomIntegrationRemove, &QPushButton::clicked, this,

@@ -767,16 +767,16 @@ void TestMainWindowForm::saveButtonIsGreenOnlyWhileEnabled()
     QPushButton* save = form.ui.saveButton;
 
     save->setEnabled(true);
-    QCOMPARE(leftEdgeColour(save), QColor("#28a745"));
-    save->setDown(true);
     QCOMPARE(leftEdgeColour(save), QColor("#1e7e34"));
+    save->setDown(true);
+    QCOMPARE(leftEdgeColour(save), QColor("#155d27"));
     save->setDown(false);
 
     save->setEnabled(false);
     const QColor disabled = leftEdgeColour(save);
-    QVERIFY2(disabled != QColor("#28a745") && disabled != QColor("#1e7e34"), qPrintable(disabled.name()));
+    QVERIFY2(disabled != QColor("#1e7e34") && disabled != QColor("#155d27"), qPrintable(disabled.name()));
     // The refresh button next to it keeps the platform look.
-    QVERIFY(leftEdgeColour(form.ui.refreshButton) != QColor("#28a745"));
+    QVERIFY(leftEdgeColour(form.ui.refreshButton) != QColor("#1e7e34"));
 
     // The keyboard's focus draws a border in the palette's text colour round
     // the green (the highlight colour hardly shows on a dark palette).
@@ -787,7 +787,7 @@ void TestMainWindowForm::saveButtonIsGreenOnlyWhileEnabled()
     QVERIFY(save->hasFocus());
     const QImage focused = save->grab().toImage();
     QCOMPARE(focused.pixelColor(1, focused.height() / 2), save->parentWidget()->palette().color(QPalette::WindowText));
-    QCOMPARE(leftEdgeColour(save), QColor("#28a745"));
+    QCOMPARE(leftEdgeColour(save), QColor("#1e7e34"));
 }
 
 void TestMainWindowForm::retranslateChangesOnlyTexts()

@@ -68,6 +68,7 @@
 #include "wolimportentriesdialog.h"
 #include "wolproxiesdialog.h"
 #include "wolproxydialog.h"
+#include "statuscolours.h"
 
 #include "authenticator/QAuthenticatorUser.h"
 #include "security/QLogonHours.h"
@@ -92,8 +93,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSslCertificate>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -217,6 +220,18 @@ QString asRead(QString text)
     return text.simplified();
 }
 
+// A text's lines as read, empty ones left out.
+QStringList asReadLines(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString read = asRead(line);
+        if (!read.isEmpty())
+            lines << read;
+    }
+    return lines;
+}
+
 // Every object the accessibility tree holds below `root`, reached as a
 // screen reader reaches it: from child to child.
 std::set<const QObject*> reachable(QWidget* root)
@@ -313,6 +328,43 @@ QStringList unreadTexts(QWidget* root, const QWidget* skip = nullptr)
     return unread;
 }
 
+// The reasons `dialog` shows for holding its input, one a line: the shown
+// texts in the error colour that name no field (a red field label is the
+// label of the field, not a reason).
+QStringList shownReasons(QWidget* dialog)
+{
+    QStringList reasons;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!shownWith(label, dialog) || label->buddy() || label->text().trimmed().isEmpty())
+            continue;
+        label->ensurePolished();
+        if (!veltrano::gui::showsErrorColour(label->styleSheet()))
+            continue;
+        for (const QString& line : asReadLines(label->text()))
+            reasons << line;
+    }
+    return reasons;
+}
+
+// What a screen reader reads as the description of each field of `dialog`
+// (one line each, where a description has several): an input that holds a
+// value, not a push button (OK names the reasons in its tool tip, which is
+// read as its description, but the reason belongs to the field).
+QStringList fieldDescriptions(QWidget* dialog)
+{
+    QStringList described;
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        if (!isInput(widget) || qobject_cast<QPushButton*>(widget))
+            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        if (!iface)
+            continue;
+        for (const QString& line : asReadLines(iface->text(QAccessible::Description)))
+            described << line;
+    }
+    return described;
+}
+
 template <class Data>
 Data* kept()
 {
@@ -381,6 +433,34 @@ private slots:
     // Every dialog a page or the window opens, as it opens on a new record.
     void dialogs_data()
     {
+        QTest::addColumn<DialogFactory>("open");
+        everyDialog([](const char* name, DialogFactory open) { QTest::newRow(name) << open; });
+    }
+
+    void dialogs()
+    {
+        QFETCH(DialogFactory, open);
+        std::unique_ptr<QWidget> dialog(open());
+        QVERIFY(dialog);
+        QStringList unnamed;
+        QStringList unread;
+        if (auto* wizard = qobject_cast<QWizard*>(dialog.get())) {
+            for (int id : wizard->pageIds()) {
+                unnamed += unnamedInputs(wizard->page(id));
+                unread += unreadTexts(wizard->page(id));
+            }
+        } else {
+            unnamed = unnamedInputs(dialog.get());
+            unread = unreadTexts(dialog.get());
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QStringLiteral(", "))));
+    }
+
+private:
+    // Every dialog a page or the window opens, as it opens on a new record.
+    static void everyDialog(const std::function<void(const char*, DialogFactory)>& row)
+    {
         using namespace veltrano::gui;
         using namespace veltrano::gui::security;
         using namespace veltrano::gui::rdwebaccess;
@@ -389,9 +469,6 @@ private slots:
         using namespace veltrano::gui::webclient;
         namespace data = veltrano::data;
         namespace um = veltrano::user::management;
-
-        QTest::addColumn<DialogFactory>("open");
-        auto row = [](const char* name, DialogFactory open) { QTest::newRow(name) << open; };
 
         // Window and frame.
         row("connect", [] { return new ConnectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString()); });
@@ -475,24 +552,74 @@ private slots:
         row("single sign-on token", [] { return new SSOTokenDialog(); });
     }
 
-    void dialogs()
+private slots:
+    // Every dialog, as it opens on a new record (and, where a dialog holds
+    // its input only later, once it asks for it): each reason it shows for
+    // holding OK is read with a field of the dialog, as that field's
+    // accessible description. The dialogs named refuse something as they
+    // open, and are checked to.
+    void refusalsOnTheirFields_data()
+    {
+        QTest::addColumn<DialogFactory>("open");
+        QTest::addColumn<bool>("refuses");
+        const QSet<QByteArray> refusing{"address or network", "address", "picker", "picker advanced",
+                                        "wake-on-lan entry", "client policy", "server policy",
+                                        "server policy address", "remote desktop server", "gateway server", "user",
+                                        "group", "user database picker", "user database picker advanced",
+                                        "address or range"};
+        everyDialog([&refusing](const char* name, DialogFactory open) {
+            QTest::newRow(name) << open << refusing.contains(name);
+        });
+    }
+
+    void refusalsOnTheirFields()
     {
         QFETCH(DialogFactory, open);
+        QFETCH(bool, refuses);
         std::unique_ptr<QWidget> dialog(open());
         QVERIFY(dialog);
-        QStringList unnamed;
-        QStringList unread;
-        if (auto* wizard = qobject_cast<QWizard*>(dialog.get())) {
-            for (int id : wizard->pageIds()) {
-                unnamed += unnamedInputs(wizard->page(id));
-                unread += unreadTexts(wizard->page(id));
-            }
-        } else {
-            unnamed = unnamedInputs(dialog.get());
-            unread = unreadTexts(dialog.get());
+        // A picker says what it waits for once it is set up.
+        if (auto* picker = qobject_cast<veltrano::gui::UserGroupSelectionDialogBase*>(dialog.get()))
+            picker->init();
+        if (auto* search = qobject_cast<veltrano::gui::UserGroupSelectionAdvancedDialogBase*>(dialog.get()))
+            search->init();
+        const QStringList reasons = shownReasons(dialog.get());
+        if (refuses)
+            QVERIFY2(!reasons.isEmpty(), "no reason shown");
+        const QStringList described = fieldDescriptions(dialog.get());
+        QStringList untied;
+        for (const QString& reason : reasons) {
+            if (!described.contains(reason))
+                untied << reason;
         }
-        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
-        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QStringLiteral(", "))));
+        QVERIFY2(untied.isEmpty(), qPrintable(QStringLiteral("not on a field: ") + untied.join(QStringLiteral(" | "))
+                                              + QStringLiteral("; fields say: ") + described.join(QStringLiteral(" | "))));
+    }
+
+    // The greyed Connect button says what it waits for, to the pointer and
+    // to a screen reader; with every field filled it is on and says nothing.
+    void connectSaysWhatItWaitsFor()
+    {
+        veltrano::gui::ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
+        auto* host = windowtest::child<QLineEdit>(&dialog, "m_host");
+        auto* user = windowtest::child<QLineEdit>(&dialog, "m_userName");
+        auto* password = windowtest::child<QLineEdit>(&dialog, "m_password");
+        auto* connect = windowtest::child<QPushButton>(&dialog, "m_connectButton");
+        auto description = [connect] {
+            return QAccessible::queryAccessibleInterface(connect)->text(QAccessible::Description);
+        };
+        host->clear();
+        user->setText(QStringLiteral("LAB\\alice"));
+        password->clear();
+        QVERIFY(!connect->isEnabled());
+        QVERIFY2(description().contains(QLatin1String("host")) && description().contains(QLatin1String("password"))
+                     && !description().contains(QLatin1String("user name")),
+                 qPrintable(description()));
+        QCOMPARE(connect->toolTip(), description());
+        host->setText(QStringLiteral("server.example"));
+        password->setText(QStringLiteral("secret"));
+        QVERIFY(connect->isEnabled());
+        QCOMPARE(description(), QString());
     }
 
     // A reason that stands under a field in a dialog is read with the field

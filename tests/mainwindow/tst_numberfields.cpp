@@ -1,15 +1,41 @@
 // Every number field of the server page and the role pages refuses what is
 // no number it can store (an emptied field, blanks or a sign around the
-// digits, a number beyond its range): the field is marked, Save stays off,
-// the stored value stays; the loaded text takes the mark away again.
+// digits, a number beyond its range): the field is marked, Save stays off
+// and the line beside it says why (also to a screen reader), the stored
+// value stays; the loaded text takes the mark and the line away again.
 
 #include "WindowTestSupport.h"
 
 #include "RejectedInput.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// Whether a screen reader walking the tree down from `root` reaches
+// `object`, and what it reads as its name.
+bool readInTree(QWidget* root, const QObject* object, QString* name)
+{
+    QList<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(root)};
+    while (!open.isEmpty()) {
+        QAccessibleInterface* iface = open.takeLast();
+        if (!iface || !iface->isValid())
+            continue;
+        if (iface->object() == object) {
+            *name = iface->text(QAccessible::Name);
+            return true;
+        }
+        for (int i = 0, n = iface->childCount(); i < n; ++i)
+            open.append(iface->child(i));
+    }
+    return false;
+}
+
+} // namespace
 
 using veltrano::gui::MainWindow;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -103,11 +129,19 @@ void NumberFieldsTest::refused()
     QVERIFY(!rejected.reasons().constFirst().isEmpty());
     QVERIFY(!save->isEnabled());
     QVERIFY2(!ctx()->isAnyConfigModified(), "a refused text reached the configuration");
+    // Why, where Save is: shown, and read.
+    auto* why = windowtest::child<QLabel>(m_window, "saveBlockedLabel");
+    QVERIFY(why->isVisibleTo(m_window));
+    QVERIFY2(why->text().contains(rejected.reasons().constFirst()), qPrintable(why->text()));
+    QString read;
+    QVERIFY(readInTree(m_window, why, &read));
+    QVERIFY2(read.contains(rejected.reasons().constFirst()), qPrintable(read));
 
     edit->setText(loaded);
     QVERIFY(!rejected.isRejected(edit));
     QVERIFY(rejected.isEmpty());
     QVERIFY(!ctx()->isAnyConfigModified());
+    QVERIFY(!why->isVisibleTo(m_window));
 }
 
 QTEST_MAIN(NumberFieldsTest)

@@ -20,6 +20,7 @@
 #include "vlworkstationprogressdialog.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -168,10 +170,28 @@ private:
     }
 
     // The window is disconnected as after start-up or a lost session.
+    // Each side-bar row as a screen reader reads it: name and description.
+    QHash<QString, QString> sideBarDescriptions()
+    {
+        QHash<QString, QString> rows;
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(widget<QWidget>("m_sideBar"));
+        for (int i = 0; bar && i < bar->childCount(); ++i) {
+            if (QAccessibleInterface* row = bar->child(i))
+                rows.insert(row->text(QAccessible::Name), row->text(QAccessible::Description));
+        }
+        return rows;
+    }
+
     void verifyDisconnected()
     {
         QVERIFY(!ctx()->isLoggedIn());
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Not connected"));
+        // The greyed side bar says why.
+        QVERIFY2(sideBarDescriptions().value(QStringLiteral("Server")).contains(QLatin1String("connect")),
+                 qPrintable(sideBarDescriptions().value(QStringLiteral("Server"))));
+        // No link of the session stays a Tab stop where nothing shows.
+        for (const char* link : {"waLinkLabel", "qrLinkLabel"})
+            QVERIFY2(!(widget<QLabel>(link)->focusPolicy() & Qt::TabFocus), link);
         QVERIFY(!widget<QWidget>("centralWidget")->isEnabled());
         QCOMPARE(widget<QStackedWidget>("overviewStackedWidget")->currentIndex(), 1);
         QVERIFY(widget<QLabel>("warningErrorLabel")->isHidden());
@@ -428,6 +448,11 @@ private slots:
         QVERIFY(!entries[5]->isVisible());                             // web client
         QCOMPARE(widget<QStackedWidget>("m_userManagementStackedWidget")->currentWidget()->objectName(),
                  QStringLiteral("m_userManagementWindowsInfo"));
+        // The greyed entry says why, to the pointer and to a screen reader;
+        // one that is on says nothing more.
+        QVERIFY2(entries[1]->toolTip().contains(QLatin1String("RD Gateway")), qPrintable(entries[1]->toolTip()));
+        QCOMPARE(sideBarDescriptions().value(QStringLiteral("RD Gateway")), entries[1]->toolTip());
+        QCOMPARE(sideBarDescriptions().value(QStringLiteral("Server")), QString());
 
         auto* tabs = widget<QTabWidget>("m_serverTabWidget");
         QVERIFY(!tabs->isTabVisible(tabs->indexOf(widget<QWidget>("serverAuthenticatorTab"))));

@@ -2,12 +2,15 @@
 // wide at 12 pt and one 1280 pixels wide at 14 pt: no page or tab asks for
 // more width than that (a wider one scrolls or wraps), and in a window that
 // fills such a screen every page fits its place without scrolling sideways
-// (a button beyond the right edge is one a user does not find).
+// (a button beyond the right edge is one a user does not find). The window
+// fits such a screen's height too: a page higher than its place scrolls
+// there, and a page or tab shown anew is shown from its top.
 
 #include "FontTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QApplication>
 #include <QLayout>
 #include <QStackedWidget>
@@ -149,6 +152,86 @@ private slots:
                                 .arg(buttons->height())
                                 .arg(buttons->sizeHint().height())));
         QVERIFY(scroll->height() >= scroll->sizeHint().height());
+    }
+
+    // At 1024 x 768 (1280 x 800 at 14 pt) the window fits the screen's
+    // height, and every tab of every page higher than its place scrolls
+    // there: the page keeps the height it needs (no field lies under the
+    // button row) and the bar reaches its foot.
+    void higherPagesScroll_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("9 pt in 1024 x 768") << 9 << QSize(1024, 768);
+        QTest::newRow("12 pt in 1024 x 768") << 12 << QSize(1024, 768);
+        QTest::newRow("14 pt in 1280 x 800") << 14 << QSize(1280, 800);
+    }
+
+    void higherPagesScroll()
+    {
+        QFETCH(int, pointSize);
+        QFETCH(QSize, screen);
+        const fonttest::PointSizeScope font(pointSize);
+        auto* window = m_session.window();
+        // What the window manager's frame and a panel take.
+        const QSize room = screen - QSize(16, 40);
+        window->show();
+        QApplication::processEvents();
+        for (QLayout* layout : window->findChildren<QLayout*>())
+            layout->invalidate();
+        QApplication::processEvents();
+        QVERIFY2(window->minimumSizeHint().height() <= room.height(),
+                 qPrintable(QStringLiteral("least height %1 px").arg(window->minimumSizeHint().height())));
+        window->resize(room);
+        auto* scroll = windowtest::child<QAbstractScrollArea>(window, "m_pagesScrollArea");
+        auto* pages = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
+        QStringList unreachable;
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            for (QTabWidget* tabs : pages->widget(i)->findChildren<QTabWidget*>()) {
+                for (int t = 0; t < tabs->count(); ++t) {
+                    tabs->setCurrentIndex(t);
+                    // The layouts of the page and of the scroll area, in turn.
+                    for (int pass = 0; pass < 3; ++pass)
+                        QApplication::processEvents();
+                    const int beyond = pages->height() - scroll->viewport()->height();
+                    const QScrollBar* bar = scroll->verticalScrollBar();
+                    if (pages->height() < pages->minimumSizeHint().height() || bar->maximum() < beyond
+                        || (beyond > 0 && !bar->isVisible()))
+                        unreachable << QStringLiteral("%1 › %2: %3 px (needs %4) in %5, bar to %6")
+                                           .arg(pages->widget(i)->objectName(), tabs->tabText(t))
+                                           .arg(pages->height())
+                                           .arg(pages->minimumSizeHint().height())
+                                           .arg(scroll->viewport()->height())
+                                           .arg(bar->maximum());
+                }
+            }
+        }
+        QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(QStringLiteral("; "))));
+    }
+
+    // A page scrolled down (the focus moved to its foot) shows the next tab
+    // and the next page from their top, tab bars in sight.
+    void newTabFromItsTop()
+    {
+        const fonttest::PointSizeScope font(14);
+        auto* window = m_session.window();
+        window->show();
+        window->resize(1264, 420);
+        auto* scroll = windowtest::child<QAbstractScrollArea>(window, "m_pagesScrollArea");
+        QVERIFY(window->switchToPage(veltrano::gui::Server2FA));
+        QApplication::processEvents();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QVERIFY(window->switchToPage(veltrano::gui::ServerAdvancedSettings));
+        QApplication::processEvents();
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(window->switchToPage(veltrano::gui::Server2FA));
+        bar->setValue(bar->maximum());
+        QVERIFY(window->switchToPage(veltrano::gui::BastorinAutomaticCertificate));
+        QApplication::processEvents();
+        QCOMPARE(bar->value(), 0);
     }
 
 private:

@@ -1,7 +1,9 @@
 // A list's context menu opened by the keyboard (Menu key, Shift+F10) opens
-// at the current row with the first entry that can be chosen active; the
+// at the current row with the first entry that can be chosen active, unless
+// that entry ends a user's session or takes data away (then none is); the
 // pointer's opens at the pointer. Return, Enter and Delete act on the
-// selected rows of a list that has keys for its row actions. Every list of
+// selected rows of a list that has keys for its row actions, and every list
+// with a Delete entry has them. Every list of
 // the window (and of its list dialogs) that has a context menu opens it so,
 // against the stand-in.
 
@@ -15,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -99,6 +102,9 @@ struct MenuSeen {
     QPoint at;
     QString active;
     QString firstEnabled;
+    // Whether that entry ends a session or takes data away.
+    bool firstEndsOrDeletes = false;
+    QList<QPointer<QAction>> actions;
 };
 
 void watchNextMenu(MenuSeen* seen)
@@ -124,9 +130,12 @@ void watchNextMenu(MenuSeen* seen)
         for (QAction* action : menu->actions()) {
             if (action->isEnabled() && action->isVisible() && !action->isSeparator()) {
                 seen->firstEnabled = action->text();
+                seen->firstEndsOrDeletes = endsOrDeletes(action);
                 break;
             }
         }
+        for (QAction* action : menu->actions())
+            seen->actions << action;
         menu->close();
     });
     timer->start(10);
@@ -135,8 +144,9 @@ void watchNextMenu(MenuSeen* seen)
 // The Menu key on `view` (as the platform sends it to the focused list)
 // with the pointer far from it: the menu opens below the current row (a row
 // near the top is made current where the list has rows), or at the list's
-// top left without one, with its first enabled entry active.
-void checkKeyboardMenu(QAbstractItemView* view)
+// top left without one, with its first enabled entry active unless that one
+// ends a session or takes data away. What the menu showed goes to `shown`.
+void checkKeyboardMenu(QAbstractItemView* view, MenuSeen* shown = nullptr)
 {
     reveal(view);
     QTRY_VERIFY(view->isVisible());
@@ -157,7 +167,43 @@ void checkKeyboardMenu(QAbstractItemView* view)
     QApplication::sendEvent(view, &event);
     QTRY_VERIFY2(seen.seen, "no context menu");
     QCOMPARE(seen.at, below);
-    QCOMPARE(seen.active, seen.firstEnabled);
+    QCOMPARE(seen.active, seen.firstEndsOrDeletes ? QString() : seen.firstEnabled);
+    if (shown)
+        *shown = seen;
+}
+
+// The entries of a menu that delete (their text begins so: "Delete",
+// "Deletes").
+QList<QAction*> deleteEntries(const MenuSeen& seen)
+{
+    QList<QAction*> found;
+    for (const QPointer<QAction>& action : seen.actions) {
+        if (action && QString(action->text()).remove(QLatin1Char('&')).startsWith(QLatin1String("Delete")))
+            found << action;
+    }
+    return found;
+}
+
+// The Delete key on `view`, its current row selected: each of `entries` is
+// named by the key in the menu, and one of them is what the key does.
+void checkDeleteKey(QAbstractItemView* view, const QList<QAction*>& entries)
+{
+    QVERIFY2(!entries.isEmpty(), "no Delete entry in the menu");
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (QAction* entry : entries) {
+        QCOMPARE(entry->shortcut(), QKeySequence(QKeySequence::Delete));
+        spies << std::make_shared<QSignalSpy>(entry, &QAction::triggered);
+    }
+    QVERIFY(view->model() && view->model()->rowCount() > 0);
+    view->selectionModel()->setCurrentIndex(view->model()->index(0, 0), QItemSelectionModel::ClearAndSelect
+                                                                            | QItemSelectionModel::Rows);
+    view->setFocus(Qt::TabFocusReason);
+    windowtest::ModalWatcher watcher;
+    QTest::keyClick(view, Qt::Key_Delete);
+    int triggered = 0;
+    for (const auto& spy : spies)
+        triggered += spy->count();
+    QCOMPARE(triggered, 1);
 }
 
 } // namespace
@@ -184,22 +230,14 @@ private slots:
     }
 
     // Every list of the window with a context menu; a list of a dialog is
-    // reached through the button that opens the dialog (for the row selected
-    // first in `selectIn`).
+    // reached through the button that opens the dialog (for the last row of
+    // `selectIn`, selected first).
     void windowListsOpenTheirMenuAtTheCurrentRow_data()
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("selectIn");
-        const QStringList lists{
-            "adminIpRangeList", "serverAdvancedReverseProxyList", "npsUserGroupsList",
-            "serverAuthenticatorUsersView", "serverWOLEntriesTableView", "page3_capsListe", "page4_rapsListe",
-            "page5_monitoringList", "resourceView", "terminalServerView", "gatewayServerView",
-            "webAccessAllowListView", "WorkStationAddonView", "usersView", "groupsView", "bastorinDenyListList",
-            "bastorinAllowListList", "bastorinBFPBlockedClientsTableView", "bastorinLogonHoursListView",
-            "webclientClientPoliciesList", "webclientServerPoliciesList", "webclientMonitoringList",
-            "webclientCustomIntegrationList"};
-        for (const QString& list : lists)
+        for (const QString& list : windowLists())
             QTest::newRow(qPrintable(list)) << list << QString() << QString();
         QTest::newRow("WOL proxies dialog") << "rdgwWOLProxiesTableView" << "serverWOLProxiesPushButton"
                                             << QString();
@@ -210,13 +248,110 @@ private slots:
                                                << "serverAuthenticatorUsersView";
     }
 
-    void windowListsOpenTheirMenuAtTheCurrentRow()
+    void windowListsOpenTheirMenuAtTheCurrentRow() { forEachWindowList(false); }
+
+    // The Menu key and then Return on a monitoring list's session: the menu
+    // starts on no entry, so Return disconnects nobody.
+    void keyboardMenuAndReturnDisconnectNobody_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("gateway") << "page5_monitoringList" << "gw";
+        QTest::newRow("web client") << "webclientMonitoringList" << "wca";
+    }
+
+    void keyboardMenuAndReturnDisconnectNobody()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, service);
+        auto* view = m_session.widget<QAbstractItemView>(qPrintable(list));
+        reveal(view);
+        QTRY_VERIFY(view->isVisible() && view->model() && view->model()->rowCount() > 0);
+        view->selectionModel()->setCurrentIndex(view->model()->index(0, 0), QItemSelectionModel::ClearAndSelect
+                                                                                | QItemSelectionModel::Rows);
+        view->setFocus(Qt::TabFocusReason);
+        auto& journal = m_session.server().journal();
+        journal.clear();
+        bool returned = false;
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, &returned] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            // A turn of the event loop after it is up, as a user's key comes.
+            QTimer::singleShot(20, menu, [menu, &returned] {
+                QTest::keyClick(menu, Qt::Key_Return);
+                returned = true;
+                if (menu->isVisible())
+                    menu->close();
+            });
+        });
+        timer->start(10);
+        const QRect row = view->visualRect(view->currentIndex());
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, row.center(), view->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(view, &event);
+        QTRY_VERIFY(returned);
+        QApplication::processEvents();
+        const std::string prefix = service.toStdString() + ":";
+        QVERIFY(journal.calls(prefix + "disconnectSession").empty());
+        QVERIFY(journal.calls(prefix + "disconnectUser").empty());
+    }
+
+    // Every list whose menu has a Delete entry: the Delete key deletes the
+    // selected rows, and the menu names the key. (Last: it deletes rows.)
+    void deleteKeyOnEveryList_data()
+    {
+        // The dialogs first, each on a record with rows (before the window's
+        // lists lose theirs); the integration token's through Edit.
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("selectIn");
+        QTest::newRow("WOL proxies dialog") << "rdgwWOLProxiesTableView" << "serverWOLProxiesPushButton"
+                                            << QString();
+        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton" << QString();
+        QTest::newRow("integration token dialog") << "allowedIpRangeList" << "webclientCustomIntegrationEdit"
+                                                  << "webclientCustomIntegrationList";
+        QTest::newRow("authenticators dialog") << "authenticatorsTableView" << "serverAuthenticatorUsersEditButton"
+                                               << "serverAuthenticatorUsersView";
+        for (const QString& list : windowLists())
+            QTest::newRow(qPrintable(list)) << list << QString() << QString();
+    }
+
+    void deleteKeyOnEveryList() { forEachWindowList(true); }
+
+private:
+    // Every list of the window with a context menu.
+    static QStringList windowLists()
+    {
+        return {"adminIpRangeList", "serverAdvancedReverseProxyList", "npsUserGroupsList",
+                "serverAuthenticatorUsersView", "serverWOLEntriesTableView", "page3_capsListe", "page4_rapsListe",
+                "page5_monitoringList", "resourceView", "terminalServerView", "gatewayServerView",
+                "webAccessAllowListView", "WorkStationAddonView", "usersView", "groupsView", "bastorinDenyListList",
+                "bastorinAllowListList", "bastorinBFPBlockedClientsTableView", "bastorinLogonHoursListView",
+                "webclientClientPoliciesList", "webclientServerPoliciesList", "webclientMonitoringList",
+                "webclientCustomIntegrationList"};
+    }
+
+    // The Menu key on a list of the window (or of the dialog its opener
+    // opens); with `deleteKey`, then the Delete key.
+    void forEachWindowList(bool deleteKey)
     {
         QFETCH(QString, list);
         QFETCH(QString, opener);
         QFETCH(QString, selectIn);
+        auto check = [deleteKey](QAbstractItemView* view) {
+            MenuSeen seen;
+            checkKeyboardMenu(view, &seen);
+            if (QTest::currentTestFailed() || !deleteKey)
+                return;
+            const QList<QAction*> entries = deleteEntries(seen);
+            if (!entries.isEmpty())
+                checkDeleteKey(view, entries);
+        };
         if (opener.isEmpty()) {
-            checkKeyboardMenu(m_session.widget<QAbstractItemView>(qPrintable(list)));
+            check(m_session.widget<QAbstractItemView>(qPrintable(list)));
             return;
         }
         auto* button = m_session.widget<QPushButton>(qPrintable(opener));
@@ -224,19 +359,22 @@ private slots:
         if (!selectIn.isEmpty()) {
             auto* rows = m_session.widget<QAbstractItemView>(qPrintable(selectIn));
             QVERIFY(rows->model() && rows->model()->rowCount() > 0);
-            rows->selectionModel()->setCurrentIndex(rows->model()->index(0, 0), QItemSelectionModel::ClearAndSelect
-                                                                                   | QItemSelectionModel::Rows);
+            const QModelIndex last = rows->model()->index(rows->model()->rowCount() - 1, 0);
+            rows->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect
+                                                              | QItemSelectionModel::Rows);
         }
         QTRY_VERIFY(button->isVisible() && button->isEnabled());
         bool stepped = false;
         windowtest::onNextDialog([&](QDialog* dialog) {
             stepped = true;
-            checkKeyboardMenu(windowtest::child<QAbstractItemView>(dialog, qPrintable(list)));
+            check(windowtest::child<QAbstractItemView>(dialog, qPrintable(list)));
             dialog->reject();
         });
         button->click();
         QVERIFY(stepped);
     }
+
+private slots:
 
     void keyboardMenuAtCurrentRow_data()
     {
@@ -313,6 +451,69 @@ private slots:
         // With a modifier the key is not the list's.
         QTest::keyClick(&list.view, Qt::Key_Delete, Qt::ShiftModifier);
         QCOMPARE(removes.count(), 1);
+    }
+
+    // A menu the keyboard opens does not start on an entry that ends a
+    // session or takes data away: where that is the first entry that can be
+    // chosen, none is active.
+    void keyboardMenuStartsOnNoDelete_data()
+    {
+        QTest::addColumn<bool>("addOn");
+        QTest::addColumn<bool>("withEdit");
+        QTest::addColumn<bool>("popup");
+        QTest::addColumn<QString>("active");
+        QTest::newRow("delete first") << false << false << false << QString();
+        QTest::newRow("delete first, kept menu") << false << false << true << QString();
+        QTest::newRow("add before delete") << true << false << false << "Add";
+        QTest::newRow("edit before delete, kept menu") << false << true << true << "Edit";
+    }
+
+    void keyboardMenuStartsOnNoDelete()
+    {
+        QFETCH(bool, addOn);
+        QFETCH(bool, withEdit);
+        QFETCH(bool, popup);
+        QFETCH(QString, active);
+        QTableView view;
+        QStandardItemModel model(4, 2);
+        view.setModel(&model);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.setContextMenuPolicy(Qt::CustomContextMenu);
+        openMenusFromKeyboard(&view);
+        QAction add(QStringLiteral("Add"));
+        add.setEnabled(addOn);
+        QAction edit(QStringLiteral("Edit"));
+        QAction remove(QStringLiteral("Delete"));
+        addRowKeys(&view, withEdit ? &edit : nullptr, &remove);
+        QMenu kept;
+        QObject::connect(&view, &QWidget::customContextMenuRequested, &view, [&](const QPoint& at) {
+            QList<QAction*> entries{&add};
+            if (withEdit)
+                entries << &edit;
+            entries << &remove;
+            if (popup) {
+                kept.clear();
+                kept.addActions(entries);
+                popupListMenu(&kept, &view, at);
+                return;
+            }
+            QMenu menu;
+            menu.addActions(entries);
+            execListMenu(menu, &view);
+        });
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        view.selectRow(1);
+        // Twice: a kept menu shown before starts as anew.
+        for (int round = 0; round < 2; ++round) {
+            MenuSeen seen;
+            watchNextMenu(&seen);
+            QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+            QTRY_VERIFY(seen.seen);
+            QCOMPARE(seen.active, active);
+        }
     }
 };
 

@@ -1,7 +1,9 @@
-// Red and green status texts keep their contrast on a light and on a dark
-// window, red keeping its hue.
+// Red, orange and green status texts keep their contrast on a light and on a
+// dark window and inside a group box on it, red and orange keeping their hue.
 
 #include "statuscolours.h"
+
+#include "readablestyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,6 +35,7 @@ QPalette windowPalette(const QColor& window, const QColor& text)
 {
     QPalette palette;
     palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Button, window);
     palette.setColor(QPalette::WindowText, text);
     return palette;
 }
@@ -71,6 +74,8 @@ private slots:
         QTest::newRow("error, dark grey") << QColor(53, 53, 53) << int(StatusTone::Error) << 4.5;
         QTest::newRow("good, dark grey") << QColor(53, 53, 53) << int(StatusTone::Good) << 4.5;
         QTest::newRow("error, black") << QColor(Qt::black) << int(StatusTone::Error) << 4.5;
+        QTest::newRow("warning, light grey") << QColor(239, 239, 239) << int(StatusTone::Warning) << 4.5;
+        QTest::newRow("warning, dark grey") << QColor(53, 53, 53) << int(StatusTone::Warning) << 4.5;
     }
 
     void readableOnTheWindow()
@@ -78,9 +83,15 @@ private slots:
         QFETCH(QColor, window);
         QFETCH(int, tone);
         QFETCH(double, least);
-        const QColor colour = statusColour(StatusTone(tone), windowPalette(window, Qt::gray));
-        QVERIFY2(contrast(colour, window) >= least,
-                 qPrintable(QStringLiteral("%1 on %2: %3").arg(colour.name(), window.name()).arg(contrast(colour, window))));
+        const QPalette palette = windowPalette(window, Qt::gray);
+        const QColor colour = statusColour(StatusTone(tone), palette);
+        // On the window, a tab's page and a group box on either (each a
+        // shade lighter or darker).
+        for (const QColor& ground : ReadableStyle::textGrounds(palette))
+            QVERIFY2(contrast(colour, ground) >= least,
+                     qPrintable(QStringLiteral("%1 on %2: %3").arg(colour.name(), ground.name()).arg(contrast(colour, ground))));
+        if (StatusTone(tone) == StatusTone::Warning)
+            QCOMPARE(colour.hslHue(), QColor(0xff, 0xa5, 0x00).hslHue());
         if (StatusTone(tone) == StatusTone::Error) {
             QCOMPARE(colour.hslHue(), 0);
             QCOMPARE(colour.hslSaturation(), 255);
@@ -97,9 +108,14 @@ private slots:
         QCOMPARE(statusStyleSheet(black, StatusTone::Error), QStringLiteral("QLabel { color : red; }"));
 
         const QColor window(239, 239, 239);
-        const QColor shade = statusColour(StatusTone::Error, windowPalette(window, Qt::black));
+        const QPalette light = windowPalette(window, Qt::black);
+        const QColor shade = statusColour(StatusTone::Error, light);
         QVERIFY(shade.lightness() < QColor(Qt::red).lightness());
-        QVERIFY(contrastRatio(QColor::fromHsl(0, 255, shade.lightness() + 1), window) < 4.5);
+        const QColor lighter = QColor::fromHsl(0, 255, shade.lightness() + 1);
+        bool short_ = false;
+        for (const QColor& ground : ReadableStyle::textGrounds(light))
+            short_ = short_ || contrastRatio(lighter, ground) < 4.5;
+        QVERIFY(short_);
     }
 
     void errorColourOfStyleSheets_data()

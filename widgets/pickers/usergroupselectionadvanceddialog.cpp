@@ -168,6 +168,9 @@ void UserGroupSelectionAdvancedDialogBase::updateOkButton()
             reason = m_multiSelection ? tr("Pick one or more entries of the list.") : tr("Pick an entry of the list.");
     }
     m_refusal->show(reason);
+    const bool aboutTheList = m_searched && m_model && m_model->rowCount() > 0;
+    m_fieldReasons.tell(m_ui->searchFilterLineEdit, aboutTheList ? QString() : reason);
+    m_fieldReasons.tell(m_ui->userGroupTableView, aboutTheList ? reason : QString());
 }
 
 void UserGroupSelectionAdvancedDialogBase::doubleSelected()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RejectedInput.h"
 #include "directory/QUserGroupInfo.h"
 
 #include <QDialog>
@@ -95,6 +96,8 @@ private:
 
     std::unique_ptr<Ui::UserGroupSelectionAdvancedDialog> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
+    // The reason on the field it asks about: the search's name, or the list.
+    RejectedInput m_fieldReasons;
     bool m_searched = false;
     // The last change of the selection added rows.
     bool m_picked = false;

@@ -93,7 +93,7 @@ void UserGroupSelectionDialogBase::init()
         m_ui->locationComboBox->addItem(name, name);
     }
 
-    m_refusal->show(tr("Type one or more names and press \"Check Name\"."));
+    showRefusal(tr("Type one or more names and press \"Check Name\"."));
 
     QString typeText;
     switch (m_objectType) {
@@ -146,10 +146,16 @@ void UserGroupSelectionDialogBase::resolve()
     if (names.isEmpty())
         return;
     if (!unresolved)
-        m_refusal->show(QString());
+        showRefusal(QString());
     else
-        m_refusal->show(tr("Not found (in red): %1. Correct the names and press \"Check Name\" again.")
+        showRefusal(tr("Not found (in red): %1. Correct the names and press \"Check Name\" again.")
                             .arg(notFound.join(QStringLiteral("; "))));
+}
+
+void UserGroupSelectionDialogBase::showRefusal(const QString& reason)
+{
+    m_refusal->show(reason);
+    m_fieldReasons.tell(m_ui->objectTextEdit, reason);
 }
 
 void UserGroupSelectionDialogBase::save()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RejectedInput.h"
 #include "directory/QUserGroupInfo.h"
 
 #include <QDialog>
@@ -71,8 +72,11 @@ protected:
 
 private:
     std::unique_ptr<Ui::UserGroupSelection> m_ui;
-    // Why OK is off: nothing checked yet, or names that did not resolve.
+    // Why OK is off: nothing checked yet, or names that did not resolve;
+    // above the buttons and on the names' field.
+    void showRefusal(const QString& reason);
     std::unique_ptr<RefusalLine> m_refusal;
+    RejectedInput m_fieldReasons;
 };
 
 // The picker over the server's directory, through the application context.

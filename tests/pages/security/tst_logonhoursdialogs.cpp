@@ -393,6 +393,51 @@ private slots:
         QCOMPARE(int(edited.logonType()), stored);
     }
 
+    // Tab moves from time field to time field (one stop each), Shift+Tab
+    // back; the arrows move between a time's hours and minutes and change
+    // them, without leaving it.
+    void tabLeavesATimeArrowsStayInIt()
+    {
+        QLogonHours edited = *rule("bob", false, QLogonHours::CustomHours, "xxxxxxx");
+        LogonHoursDialog dialog(&edited);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* mondayFrom = child<QTimeEdit>(&dialog, "customTimeMondayFromTimeEdit");
+        auto* mondayTo = child<QTimeEdit>(&dialog, "customTimeMondayToTimeEdit");
+        mondayFrom->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), mondayFrom);
+        QCOMPARE(mondayFrom->currentSection(), QDateTimeEdit::HourSection);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), mondayTo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), mondayFrom);
+
+        // Within: Right moves on from the hours, Up changes the part it is
+        // in; the focus stays.
+        for (int key = 0; key < 3; ++key)
+            QTest::keyClick(mondayFrom, Qt::Key_Right);
+        QVERIFY(mondayFrom->currentSection() != QDateTimeEdit::HourSection);
+        QCOMPARE(QApplication::focusWidget(), mondayFrom);
+        QTest::keyClick(mondayFrom, Qt::Key_Up);
+        QVERIFY(mondayFrom->time() != QTime(8, 0));
+        QCOMPARE(mondayFrom->time().hour(), 8);
+        QCOMPARE(QApplication::focusWidget(), mondayFrom);
+        // From a later part too, one Tab leaves.
+        QTest::keyClick(mondayFrom, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), mondayTo);
+
+        // The whole dialog: one stop per time, tick and button.
+        int stops = 0;
+        QWidget* start = QApplication::focusWidget();
+        do {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ++stops;
+        } while (QApplication::focusWidget() != start && stops < 100);
+        const int times = dialog.findChildren<QTimeEdit*>().size();
+        QVERIFY2(stops < times + 20, qPrintable(QString::number(stops)));
+    }
+
     void cancelWritesNothing()
     {
         QLogonHours edited = *rule("bob", false, QLogonHours::AlwaysAllowed);

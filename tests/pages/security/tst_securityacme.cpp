@@ -16,6 +16,7 @@
 #include "RejectedInput.h"
 
 #include "statuscolours.h"
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -220,16 +221,39 @@ private slots:
             const qreal contrast = (qMax(text, base) + 0.05) / (qMin(text, base) + 0.05);
             QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(name)).arg(contrast)));
         }
+        // Each opens showing its start: the first host name, the first e-mail.
+        for (const char* name : {"bastorinACMEProviderLineEdit", "bastorinACMEHostNamesLineEdit",
+                                 "bastorinACMEContactEmailLineEdit"})
+            QVERIFY2(s->widget<QLineEdit>(name)->cursorPosition() == 0, name);
         // A value longer than its field: the keyboard moves through it, and
         // typing changes nothing.
         auto* hosts = s->widget<QLineEdit>("bastorinACMEHostNamesLineEdit");
         const QString stored = hosts->text();
-        hosts->setCursorPosition(0);
         QTest::keyClick(hosts, Qt::Key_End);
         QCOMPARE(hosts->cursorPosition(), stored.size());
         QTest::keyClicks(hosts, QStringLiteral("x"));
         QCOMPARE(hosts->text(), stored);
         QVERIFY(!saveButton()->isEnabled());
+    }
+
+    // A screen reader tells the two Edit buttons apart and hears what each
+    // edits; the line between the parts is not read as the box's title.
+    void editButtonsAndLineReadApart()
+    {
+        showAcme();
+        auto read = [](QWidget* widget, QAccessible::Text text) {
+            return QAccessible::queryAccessibleInterface(widget)->text(text);
+        };
+        auto* hosts = s->widget<QPushButton>("bastorinACMEEditHostnamesPushButton");
+        auto* mails = s->widget<QPushButton>("bastorinACMEEditEmailsPushButton");
+        QVERIFY(read(hosts, QAccessible::Name) != read(mails, QAccessible::Name));
+        for (QPushButton* button : {hosts, mails}) {
+            QVERIFY2(read(button, QAccessible::Name).startsWith(QLatin1String("Edit")),
+                     qPrintable(read(button, QAccessible::Name)));
+            QVERIFY2(!read(button, QAccessible::Description).isEmpty(), qPrintable(button->objectName()));
+        }
+        const QString title = s->widget<QGroupBox>("bastorinACMEEnableGroupBox")->title();
+        QVERIFY(read(s->widget<QWidget>("bastorinACMELine"), QAccessible::Name) != title);
     }
 
     void incompleteFormHoldsSaveWithItsReason()
@@ -351,7 +375,7 @@ private slots:
         QCOMPARE(s->standin().acmeRequests(), 1);
         QCOMPARE(s->standin().lastAcmeHosts(), std::vector<std::string>({"rdp.example.com", "remote.example.com"}));
         QVERIFY(page()->acmeTimer()->isActive());
-        QVERIFY(label("bastorinACMECurrentStatusLabel")->styleSheet().contains(QLatin1String("orange")));
+        QCOMPARE(label("bastorinACMECurrentStatusLabel")->styleSheet(), veltrano::gui::warningStyleSheet());
 
         // The log dialog follows the polls that run while it is open.
         QStringList newestFirst;

@@ -299,8 +299,12 @@ private slots:
         QPalette palette;
         palette.setColor(QPalette::Window, window);
         const QColor red = RejectedInput::labelColor(palette);
-        QVERIFY(red.red() > 2 * red.green() && red.green() == red.blue());
+        // Red: as light as it must be to read on a dark window, never less
+        // than full red.
+        QVERIFY(red.red() == 255 || red.green() == 0);
+        QVERIFY(red.green() == red.blue());
         QCOMPARE(red.hslHue(), 0);
+        QCOMPARE(red.hslSaturation(), 255);
         auto luminance = [](const QColor& c) {
             auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
             return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());

@@ -618,8 +618,12 @@ void AppContextQuorvaneAdmin::collectWarningsErrors()
 
     if (serverCertificate_) {
         // Expiry only matters while certificates are not renewed
-        // automatically, and only once the security area is known.
-        if (isBastorinSupported_ && rdsecServerConfig_ && !rdsecServerConfig_->acmeEnabled()) {
+        // automatically. Only the security module renews them: a server
+        // without it always has its certificate checked; one with it, once
+        // its security area is known and automatic renewal is off.
+        const bool mayRenewItself =
+            isBastorinSupported_ && (!rdsecServerConfig_ || rdsecServerConfig_->acmeEnabled());
+        if (!mayRenewItself) {
             const QDateTime expiry = serverCertificate_->expiryDate();
             if (expiry < now)
                 addFinding(list, QWarningError::Error, inQObject("The certificate has expired!"), ServerCertificate);

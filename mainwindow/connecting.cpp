@@ -96,8 +96,11 @@ void MainWindow::connect()
         return;
     }
     m_keepTyped = false;
-    // The key store gets the account as typed, not its split parts.
-    dialog.saveLogonInformation(account, password, host, port);
+    // The key store gets the account as typed, not its split parts. A key
+    // store that is there but refused is said; one that is missing is
+    // already said in the dialog.
+    if (!dialog.saveLogonInformation(account, password, host, port) && dialog.keyStoreReachable())
+        showPlainMessage(dialog.keyStoreRefusal(false));
     enterSession(host);
 }
 

@@ -1,6 +1,7 @@
 #include "connectdialog.h"
 
 #include "certificaterendering.h"
+#include "inputchecks.h"
 #include "refusalline.h"
 #include "statuscolours.h"
 #include "ui_connectdialog.h"
@@ -8,6 +9,7 @@
 
 #include <QDebug>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QSignalBlocker>
 
 #include <qt5keychain/keychain.h>
@@ -110,6 +112,7 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
         connect(m_ui->m_port, &QLineEdit::textChanged, this, &ConnectDialog::followServerFields);
     }
     connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
+    connect(m_ui->m_port, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
     connect(m_ui->m_userName, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
     connect(m_ui->m_password, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
     updateConnectButton();
@@ -177,6 +180,7 @@ bool ConnectDialog::loadLogonInformation(QString& username, QString& password, Q
     if (!ok)
         mode = 0;
 
+    m_storedMode = mode;
     if (mode == 1) {
         setCheckedQuietly(m_ui->m_saveCred, true);
         setCheckedQuietly(m_ui->m_saveHost, false);
@@ -234,10 +238,11 @@ void ConnectDialog::followServerFields()
     } else if (m_ui->m_password->text() == m_storedPassword) {
         // What the administrator typed for another server stays; only the
         // stored password must not go there.
+        m_passwordNoteText = tr("The stored password belongs to %1, port %2, and was taken out: enter the "
+                                "password for this server.")
+                                 .arg(m_storedHost, QString::number(m_storedPort));
         m_ui->m_password->clear();
-        m_passwordNote->show(tr("The stored password belongs to %1, port %2, and was taken out: enter the password "
-                                "for this server.")
-                                 .arg(m_storedHost, QString::number(m_storedPort)));
+        updateConnectButton();
     }
 }
 
@@ -276,6 +281,7 @@ bool ConnectDialog::writeValue(const QString& name, const QString& value)
     if (job.error() != QKeychain::NoError) {
         if (isBackendMissing(job.error()))
             keyStoreUnavailable();
+        m_keyStoreError = job.errorString();
         qDebug().noquote() << "QKeychain::WritePasswordJob: Error was: " + job.errorString();
         return false;
     }
@@ -289,7 +295,9 @@ bool ConnectDialog::deleteValue(const QString& name)
     job.setInsecureFallback(false);
     job.setKey(m_keychainService + name);
     runJob(&job);
-    if (job.error() != QKeychain::NoError) {
+    // An entry that is not there is as good as deleted.
+    if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound) {
+        m_keyStoreError = job.errorString();
         qDebug().noquote() << "QKeychain::deleteValue: Error was: " + job.errorString();
         return false;
     }
@@ -328,12 +336,42 @@ bool ConnectDialog::saveLogonInformation(const QString& username, const QString&
     return true;
 }
 
-void ConnectDialog::forgetUnwantedEntries()
+bool ConnectDialog::forgetUnwantedEntries()
 {
-    // Storing nothing is the administrator's explicit choice: it holds
-    // whether or not the connect then works.
-    if (!m_ui->m_saveHost->isChecked() && !m_ui->m_saveCred->isChecked())
-        saveLogonInformation(QString(), QString(), QString(), 0);
+    // Keeping the password out of the store (storing nothing, or only host
+    // and port) is the administrator's explicit choice: it holds at once,
+    // whether or not the connect then works. Host and port are written only
+    // after a logon that worked.
+    if (m_ui->m_saveCred->isChecked())
+        return true;
+    m_keyStoreError.clear();
+    if (!m_ui->m_saveHost->isChecked()) {
+        bool done = writeValue(QStringLiteral("save"), QStringLiteral("0"));
+        for (const char* name : {"username", "password", "host", "port"})
+            done = deleteValue(QLatin1String(name)) && done;
+        return done;
+    }
+    if (m_storedMode != 1)
+        return true;
+    bool done = writeValue(QStringLiteral("save"), QStringLiteral("2"));
+    done = deleteValue(QStringLiteral("username")) && done;
+    done = deleteValue(QStringLiteral("password")) && done;
+    return done;
+}
+
+QString ConnectDialog::keyStoreRefusal(bool removing) const
+{
+    return removing ? tr("The key store did not remove the stored logon information (%1). The stored password "
+                         "may still be there, and be filled in the next time this dialog opens.")
+                          .arg(m_keyStoreError)
+                    : tr("The key store did not store the logon information (%1), so it will not be filled in "
+                         "the next time.")
+                          .arg(m_keyStoreError);
+}
+
+bool ConnectDialog::keyStoreReachable() const
+{
+    return m_ui->m_saveCred->isEnabled();
 }
 
 void ConnectDialog::save()
@@ -342,9 +380,15 @@ void ConnectDialog::save()
     // calls saveLogonInformation then): a mistyped password or host never
     // replaces logon data that works. A choice to store nothing deletes at
     // once.
-    if (host().isEmpty() || username().isEmpty() || password().isEmpty())
+    if (!m_ui->m_connectButton->isEnabled())
         return;
-    forgetUnwantedEntries();
+    // What stays stored against the administrator's choice is said; a key
+    // store that is not there at all holds nothing to remove.
+    if (!forgetUnwantedEntries() && m_storedMode > 0) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), keyStoreRefusal(true), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
     accept();
 }
 
@@ -352,8 +396,28 @@ void ConnectDialog::updateConnectButton()
 {
     // The note on the emptied password stands until there is one again.
     if (!password().isEmpty())
-        m_passwordNote->show(QStringList());
-    m_ui->m_connectButton->setEnabled(!host().isEmpty() && !username().isEmpty() && !password().isEmpty());
+        m_passwordNoteText.clear();
+    // An empty port is allowed (the connection then names its own reason);
+    // a number outside the ports is refused in the field.
+    const QString portText = m_ui->m_port->text();
+    const QString portReason = portText.isEmpty() || InputCheck::readNumber(portText, 1, 65535)
+                                   ? QString()
+                                   : tr("\"%1\" is not a port from 1 to 65535.").arg(portText);
+    if (portReason != m_ui->m_port->accessibleDescription()) {
+        m_ui->m_port->setAccessibleDescription(portReason);
+        m_ui->m_port->setToolTip(portReason);
+        m_ui->m_portLabel->setToolTip(portReason);
+        m_ui->m_portLabel->setStyleSheet(portReason.isEmpty() ? QString()
+                                                              : statusStyleSheet(m_ui->m_portLabel, StatusTone::Error));
+    }
+    QStringList notes;
+    if (!portReason.isEmpty())
+        notes << portReason;
+    if (!m_passwordNoteText.isEmpty())
+        notes << m_passwordNoteText;
+    m_passwordNote->show(notes);
+    m_ui->m_connectButton->setEnabled(portReason.isEmpty() && !host().isEmpty() && !username().isEmpty()
+                                      && !password().isEmpty());
 }
 
 void ConnectDialog::saveHostStateChanged(int)

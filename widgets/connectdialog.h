@@ -51,6 +51,12 @@ public:
     // Stores or deletes the key-store entries as the two check boxes say;
     // false when a write failed.
     bool saveLogonInformation(const QString& username, const QString& password, const QString& host, int port);
+    // Why the key store did not take the last change: removing (or else
+    // storing) the logon information, with the store's own error.
+    QString keyStoreRefusal(bool removing) const;
+    // False once the key store turned out not to be there at all (the
+    // dialog says so in its own line).
+    bool keyStoreReachable() const;
 
     Ui::ConnectDialog* form() const { return m_ui.get(); }
 
@@ -69,8 +75,9 @@ private:
     void keyStoreUnavailable();
     // The first field still to fill gets the focus.
     void focusFirstEmptyField();
-    // Carries out at once what Connect's choice says must not stay stored.
-    void forgetUnwantedEntries();
+    // Carries out at once what Connect's choice says must not stay stored;
+    // false when the key store refused a part of it.
+    bool forgetUnwantedEntries();
     bool namesStoredServer() const;
     // Puts the stored password into the field, or takes it out, as host and
     // port now say.
@@ -88,6 +95,11 @@ private:
     // Says why the password field was emptied (the stored password belongs
     // to another server) until a password is typed or comes back.
     std::unique_ptr<RefusalLine> m_passwordNote;
+    QString m_passwordNoteText;
+    // What "save" held when the dialog opened (0 when nothing was read).
+    int m_storedMode = 0;
+    // The key store's error of the last write or removal that failed.
+    QString m_keyStoreError;
 };
 
 } // namespace gui

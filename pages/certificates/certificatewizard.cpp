@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <openssl/crypto.h>
+#include <openssl/pkcs12.h>
 
 using veltrano::gui::PickedFile;
 
@@ -272,6 +273,7 @@ CertificateWizardPFXPasswordPage::CertificateWizardPFXPasswordPage(QWidget* pare
 
     m_errorLabel = new QLabel(tr("Wrong password!"), this);
     m_errorLabel->setStyleSheet(veltrano::gui::errorStyleSheet());
+    m_errorLabel->setWordWrap(true);
     // Shown above the field in room kept for it: the field stays in place.
     veltrano::gui::RefusalLine::keepRoom(m_errorLabel);
     m_errorLabel->hide();
@@ -292,23 +294,44 @@ CertificateWizardPFXPasswordPage::CertificateWizardPFXPasswordPage(QWidget* pare
 
 bool CertificateWizardPFXPasswordPage::validatePage()
 {
+    // Each cause is named: the file gone or unreadable since it was chosen,
+    // a file that is no PFX file, and a password that does not open it.
     QByteArray bytes;
-    if (PickedFile::read(field(QStringLiteral("certificateFilePFX")).toString(), CertificateWizard::kMaxPfxFileSize,
-                         bytes)
-        != PickedFile::Read)
-        return false;
-    QBuffer file(&bytes);
-    file.open(QIODevice::ReadOnly);
-
-    QSslKey key;
-    QSslCertificate certificate;
-    QList<QSslCertificate> caCertificates;
-    const bool opened = QSslCertificate::importPkcs12(&file, &key, &certificate, &caCertificates,
-                                                      CertificateWizard::passwordBytes(m_passwordLineEdit->text()));
-    file.close();
-    OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+    QString reason;
+    const bool read = PickedFile::read(field(QStringLiteral("certificateFilePFX")).toString(),
+                                       CertificateWizard::kMaxPfxFileSize, bytes, &reason)
+                      == PickedFile::Read;
+    bool opened = false;
+    if (read) {
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        QSslKey key;
+        QSslCertificate certificate;
+        QList<QSslCertificate> caCertificates;
+        QByteArray password = CertificateWizard::passwordBytes(m_passwordLineEdit->text());
+        opened = QSslCertificate::importPkcs12(&file, &key, &certificate, &caCertificates, password);
+        file.close();
+        OPENSSL_cleanse(password.data(), size_t(password.size()));
+        if (!opened)
+            reason = isPkcs12(bytes) ? tr("Wrong password!")
+                                     : tr("The file is not a PFX (PKCS#12) file. Go back and select another file.");
+        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+    }
+    m_errorLabel->setText(reason);
     m_errorLabel->setVisible(!opened);
+    m_passwordLineEdit->setAccessibleDescription(opened ? QString() : reason);
     return opened;
+}
+
+bool CertificateWizardPFXPasswordPage::isPkcs12(const QByteArray& bytes)
+{
+    // Only the structure is parsed: whether it opens is the password's
+    // matter.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    PKCS12* parsed = d2i_PKCS12(nullptr, &data, long(bytes.size()));
+    const bool pkcs12 = parsed != nullptr;
+    PKCS12_free(parsed);
+    return pkcs12;
 }
 
 int CertificateWizardPFXPasswordPage::nextId() const

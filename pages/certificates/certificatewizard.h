@@ -153,6 +153,9 @@ public:
     QLineEdit* passwordLineEdit() const { return m_passwordLineEdit; }
 
 private:
+    // True when the bytes are a PKCS#12 structure, whatever its password.
+    static bool isPkcs12(const QByteArray& bytes);
+
     QLabel* m_nameLabel = nullptr;
     QLabel* m_errorLabel = nullptr;
     QLineEdit* m_passwordLineEdit = nullptr;

@@ -115,6 +115,9 @@ void TestWarnings::loadQuietConfiguration()
         policy->setEnabled(true);
     for (const auto& token : ctx()->rdwcCustomIntegrationTokens())
         token->setEnabled(false);
+    // A server without the security module has no security area.
+    if (!ctx()->isBastorinSupported())
+        return;
     auto security = ctx()->rdsecServerConfig();
     QVERIFY(security);
     security->setGeoipEnabled(false);
@@ -290,6 +293,14 @@ void TestWarnings::certificateFindings_data()
                              << QList<int>{QWarningError::Error};
     QTest::newRow("expired, renewed automatically")
         << "qv.example.org" << -day << "acme" << QStringList() << QList<int>();
+    // Nothing renews the certificate of a server without the security
+    // module: it is checked all the same.
+    QTest::newRow("expired, no security module")
+        << "qv.example.org" << -30 * day << "no security" << QStringList{"The certificate has expired!"}
+        << QList<int>{QWarningError::Error};
+    QTest::newRow("expires in ten days, no security module")
+        << "qv.example.org" << 10 * day + 600 << "no security"
+        << QStringList{"The certificate will expire in 10 day(s)!"} << QList<int>{QWarningError::Warning};
     QTest::newRow("wildcard") << "*.example.org" << 200 * day << "" << QStringList{wildcard}
                               << QList<int>{QWarningError::Warning};
     QTest::newRow("wildcard, overwrite host set even empty")
@@ -311,8 +322,24 @@ void TestWarnings::certificateFindings()
     request.notBefore = -10 * 86400;
     request.notAfter = notAfter;
     const auto made = quorvane::standin::createCertificate(request);
-    fixture_->server().service<quorvane::standin::MainStandin>("qv").setCertificate(
-        {made.certificatePem, made.privateKeyPem, std::string()});
+    auto& main = fixture_->server().service<quorvane::standin::MainStandin>("qv");
+    main.setCertificate({made.certificatePem, made.privateKeyPem, std::string()});
+    const bool withoutSecurity = change == QLatin1String("no security");
+    const auto fullServerAgain = qScopeGuard([this, withoutSecurity] {
+        if (!withoutSecurity)
+            return;
+        fixture_->server().reset();
+        ctx()->disconnectServer();
+        QVERIFY(contexttest::connectAndLogon(*fixture_));
+    });
+    if (withoutSecurity) {
+        auto info = main.versionInfo();
+        info.__set_isBastorinSupported(false);
+        main.setVersionInfo(info);
+        ctx()->disconnectServer();
+        QVERIFY(contexttest::connectAndLogon(*fixture_));
+        QVERIFY(!ctx()->isBastorinSupported());
+    }
     loadQuietConfiguration();
     QVERIFY(ctx()->serverCertificate());
     QCOMPARE(ctx()->serverCertificate()->subjectInfo(QSslCertificate::CommonName).value(0), commonName);

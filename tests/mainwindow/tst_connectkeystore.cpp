@@ -148,7 +148,8 @@ private slots:
         QTest::addColumn<bool>("storeNothing");
         QTest::newRow("logon refused") << true << false;
         QTest::newRow("logon accepted") << false << false;
-        // Storing nothing is a choice of its own: it holds at once.
+        // Keeping the password out of the store is a choice of its own: it
+        // holds at once.
         QTest::newRow("store nothing, logon refused") << true << true;
         QTest::newRow("store nothing, logon accepted") << false << true;
     }
@@ -193,7 +194,9 @@ private slots:
 
         const QStringList hostOnly{m_session.host(), QString::number(m_session.port()), QString(), QString(), "1", "0"};
         const QStringList nothing{"localhost", "443", QString(), QString(), "0", "0"};
-        QCOMPARE(stored(), storeNothing ? nothing : (wrongPassword ? working : hostOnly));
+        // Keeping the password out of the store holds at once, also when the
+        // logon is then refused: the next dialog does not fill it in.
+        QCOMPARE(stored(), storeNothing ? nothing : hostOnly);
     }
 
 private:

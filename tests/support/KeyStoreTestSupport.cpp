@@ -1,7 +1,12 @@
 #include "KeyStoreTestSupport.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -86,6 +91,7 @@ QString KeyStoreSession::start()
         return QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(m_bus.readAllStandardError());
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
+    m_address = address;
     m_keyring.setProgram(QStringLiteral("gnome-keyring-daemon"));
     m_keyring.setArguments({QStringLiteral("--foreground"), QStringLiteral("--unlock"),
                             QStringLiteral("--components=secrets"),
@@ -118,6 +124,78 @@ QString KeyStoreSession::start()
     m_keyring.setReadChannel(QProcess::StandardOutput);
     QObject::connect(&m_keyring, &QProcess::readyRead, &m_keyring, [this] { m_keyring.readAll(); });
     return QString();
+}
+
+bool KeyStoreSession::lock()
+{
+    // Locks the login collection, where the entries are, as a screen lock
+    // would: every write or removal then needs an unlock prompt, which no
+    // one can answer here.
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(m_address),
+                                                        QStringLiteral("keystore-session-probe"));
+    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"), bus);
+    const QDBusMessage reply = service.call(
+        QStringLiteral("Lock"),
+        QVariant::fromValue(QList<QDBusObjectPath>{
+            QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/collection/login"))}));
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+namespace {
+
+// A secret as the Secret Service carries it: (session, parameters, value,
+// content type).
+struct ServiceSecret {
+    QDBusObjectPath session;
+    QByteArray parameters;
+    QByteArray value;
+    QString contentType;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const ServiceSecret& secret)
+{
+    argument.beginStructure();
+    argument << secret.session << secret.parameters << secret.value << secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, ServiceSecret& secret)
+{
+    argument.beginStructure();
+    argument >> secret.session >> secret.parameters >> secret.value >> secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ServiceSecret)
+
+bool KeyStoreSession::unlock()
+{
+    // With the keyring's password, through the daemon's own interface: the
+    // standard unlock would need a prompt that no one can answer here.
+    qDBusRegisterMetaType<ServiceSecret>();
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(m_address),
+                                                        QStringLiteral("keystore-session-probe"));
+    const QString path = QStringLiteral("/org/freedesktop/secrets");
+    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"), path,
+                           QStringLiteral("org.freedesktop.Secret.Service"), bus);
+    const QDBusMessage opened = service.call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
+                                             QVariant::fromValue(QDBusVariant(QString())));
+    if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() != 2)
+        return false;
+    const ServiceSecret password{opened.arguments().at(1).value<QDBusObjectPath>(), QByteArray(),
+                                 QByteArrayLiteral("test-only-keyring-password"), QStringLiteral("text/plain")};
+    QDBusInterface internal(QStringLiteral("org.freedesktop.secrets"), path,
+                            QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"), bus);
+    const QDBusMessage reply =
+        internal.call(QStringLiteral("UnlockWithMasterPassword"),
+                      QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/collection/login"))),
+                      QVariant::fromValue(password));
+    return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 void KeyStoreSession::stop()

@@ -20,12 +20,16 @@ public:
     // Empty on success, else what went wrong.
     QString start();
     void stop();
+    // Locks and unlocks the collection that holds the entries.
+    bool lock();
+    bool unlock();
 
     QString home() const { return m_dir.path() + QStringLiteral("/home"); }
 
 private:
     QTemporaryDir m_dir;
     QProcess m_bus;
+    QByteArray m_address;
     QProcess m_keyring;
 };
 

@@ -6,10 +6,14 @@
 #include "KeyStoreTestSupport.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <qt5keychain/keychain.h>
@@ -113,6 +117,10 @@ private slots:
     void boxesExcludeEachOther();
     void saveAgainAfterLogon();
     void connectNeedsHostUserAndPassword();
+    void portOutsideThePortsIsRefused_data();
+    void portOutsideThePortsIsRefused();
+    void keyStoreRefusalIsTold_data();
+    void keyStoreRefusalIsTold();
 
 private:
     KeyStoreSession m_session;
@@ -192,13 +200,15 @@ void KeyStoreTest::connectStoresAsChosen()
         QCOMPARE(dialog.username(), QStringLiteral("EXAMPLE\\admin"));
         QCOMPARE(dialog.password(), password);
 
-        // Pressing Connect writes nothing: until the logon has succeeded the
-        // working entries stay as they were (a failed logon never reaches
-        // the next step). A choice to store nothing deletes them at once.
+        // Pressing Connect stores nothing new: until the logon has succeeded
+        // the working host and port stay as they were (a failed logon never
+        // reaches the next step). A choice that keeps the password out of the
+        // store (nothing, or host and port only) takes it out at once.
         const bool forgotten = choice.isEmpty();
-        QCOMPARE(stored("save"), forgotten ? QStringLiteral("0") : QStringLiteral("1"));
-        QCOMPARE(stored("username"), forgotten ? QString() : QStringLiteral("OLD\\user"));
-        QCOMPARE(stored("password"), forgotten ? QString() : QStringLiteral("old password"));
+        const bool passwordForgotten = choice != QLatin1String("credentials");
+        QCOMPARE(stored("save"), forgotten ? QStringLiteral("0") : choice == "host" ? QStringLiteral("2") : QStringLiteral("1"));
+        QCOMPARE(stored("username"), passwordForgotten ? QString() : QStringLiteral("OLD\\user"));
+        QCOMPARE(stored("password"), passwordForgotten ? QString() : QStringLiteral("old password"));
         QCOMPARE(stored("host"), forgotten ? QString() : QStringLiteral("old.example"));
         QCOMPARE(stored("port"), forgotten ? QString() : QStringLiteral("1443"));
 
@@ -384,6 +394,94 @@ void KeyStoreTest::connectNeedsHostUserAndPassword()
     child<QLineEdit>(dialog, "m_host")->setText(QStringLiteral("srv.example"));
     child<QLineEdit>(dialog, "m_port")->clear();
     QVERIFY(connectButton->isEnabled());
+}
+
+void KeyStoreTest::portOutsideThePortsIsRefused_data()
+{
+    QTest::addColumn<QString>("portText");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("65536") << "65536" << true;
+    QTest::newRow("99999") << "99999" << true;
+    QTest::newRow("0") << "0" << true;
+    QTest::newRow("00000") << "00000" << true;
+    QTest::newRow("1") << "1" << false;
+    QTest::newRow("65535") << "65535" << false;
+    QTest::newRow("leading zero") << "08443" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// A port the field holds but no connection can use keeps Connect off, and
+// the reason stands in the dialog and on the field, for a screen reader
+// too; a valid port takes it back.
+void KeyStoreTest::portOutsideThePortsIsRefused()
+{
+    QFETCH(QString, portText);
+    QFETCH(bool, refused);
+    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    child<QLineEdit>(dialog, "m_userName")->setText(QStringLiteral("admin"));
+    child<QLineEdit>(dialog, "m_password")->setText(QStringLiteral("pw"));
+    auto* port = child<QLineEdit>(dialog, "m_port");
+    auto* connectButton = child<QPushButton>(dialog, "m_connectButton");
+    auto* note = child<QLabel>(dialog, "m_passwordNote");
+    port->clear();
+    QTest::keyClicks(port, portText);
+    QCOMPARE(port->text(), portText);
+
+    const QString reason = QStringLiteral("\"%1\" is not a port from 1 to 65535.").arg(portText);
+    QCOMPARE(connectButton->isEnabled(), !refused);
+    QCOMPARE(port->accessibleDescription(), refused ? reason : QString());
+    QCOMPARE(note->text(), refused ? reason : QString());
+    QCOMPARE(child<QLabel>(dialog, "m_portLabel")->styleSheet().isEmpty(), !refused);
+    connectButton->click();
+    QCOMPARE(dialog.result(), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
+
+    port->setText(QStringLiteral("8443"));
+    QVERIFY(connectButton->isEnabled());
+    QVERIFY(port->accessibleDescription().isEmpty());
+    QVERIFY(note->text().isEmpty());
+    QVERIFY(child<QLabel>(dialog, "m_portLabel")->styleSheet().isEmpty());
+}
+
+void KeyStoreTest::keyStoreRefusalIsTold_data()
+{
+    QTest::addColumn<QString>("choice"); // "host" or "" (nothing)
+    QTest::newRow("store nothing") << "";
+    QTest::newRow("store host and port only") << "host";
+}
+
+// The key store refuses to change anything while the dialog is open (its
+// collection was locked, and no one answers the unlock prompt), so the
+// stored password cannot be taken out as Connect's choice says: the
+// administrator is told, and the dialog still connects.
+void KeyStoreTest::keyStoreRefusalIsTold()
+{
+    QFETCH(QString, choice);
+    seedOldCredentials();
+    QString told;
+    {
+        ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+        QCOMPARE(fieldsOf(dialog).password, QStringLiteral("old password"));
+        child<QCheckBox>(dialog, "m_saveHost")->setChecked(choice == "host");
+        child<QCheckBox>(dialog, "m_saveCred")->setChecked(false);
+        QVERIFY(m_session.lock());
+        const auto unlockAgain = qScopeGuard([this] { QVERIFY(m_session.unlock()); });
+        // The key store's jobs run event loops of their own before the
+        // message comes: look for it until it is there.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&told] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->text();
+                box->accept();
+            }
+        });
+        answer.start(10);
+        child<QPushButton>(dialog, "m_connectButton")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QVERIFY2(told.startsWith(QStringLiteral("The key store did not remove the stored logon information (")),
+             qPrintable(told));
+    // What the message says: the password is still there.
+    QCOMPARE(stored("password"), QStringLiteral("old password"));
 }
 
 QTEST_MAIN(KeyStoreTest)

@@ -8,6 +8,7 @@
 #include "CertificateTestSupport.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "PickedFile.h"
 #include "certificatewizard.h"
 
 #include <QCheckBox>
@@ -298,29 +299,36 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("opens");
-        QTest::addColumn<bool>("wrongPasswordShown");
+        QTest::addColumn<QString>("refusal"); // the red line, empty when the file opens
         QTest::addColumn<QString>("passwordLine");
 
-        QTest::newRow("right password") << "modern.pfx" << "secret" << true << false << "<b>Password set.</b>";
-        QTest::newRow("wrong password") << "modern.pfx" << "Secret" << false << true << QString();
+        const QString wrong = QStringLiteral("Wrong password!");
+        QTest::newRow("right password") << "modern.pfx" << "secret" << true << QString() << "<b>Password set.</b>";
+        QTest::newRow("wrong password") << "modern.pfx" << "Secret" << false << wrong << QString();
         QTest::newRow("empty password opens a file without one")
-            << "nopassword.pfx" << QString() << true << false << "<b>No password set.</b>";
-        QTest::newRow("no PFX file") << "server.pem" << "secret" << false << true << QString();
-        QTest::newRow("file gone since it was chosen") << "vanished.pfx" << "secret" << false << false << QString();
+            << "nopassword.pfx" << QString() << true << QString() << "<b>No password set.</b>";
+        // A file that is no PFX file is not told as a wrong password.
+        QTest::newRow("no PFX file")
+            << "server.pem" << "secret" << false
+            << "The file is not a PFX (PKCS#12) file. Go back and select another file." << QString();
+        QTest::newRow("file gone since it was chosen") << "vanished.pfx" << "secret" << false << "gone" << QString();
+        QTest::newRow("file replaced by a folder since it was chosen")
+            << "replaced.pfx" << "secret" << false << "folder" << QString();
         // The upload sends the password as UTF-8; the check must use the
         // same bytes whatever the locale's 8-bit encoding is.
         QTest::newRow("non-ASCII password in a Latin-1 locale")
-            << "umlaut.pfx" << QStringLiteral("p\u00e4ss\u00df") << true << false << "<b>Password set.</b>";
+            << "umlaut.pfx" << QStringLiteral("p\u00e4ss\u00df") << true << QString() << "<b>Password set.</b>";
     }
 
-    // The password opens the PFX file or the page stays with "Wrong
-    // password!"; the PFX path never passes the PEM pages.
+    // The password opens the PFX file, or the page stays and its red line
+    // names the cause (also to a screen reader, on the password field); the
+    // PFX path never passes the PEM pages.
     void pfxPassword()
     {
         QFETCH(QString, file);
         QFETCH(QString, password);
         QFETCH(bool, opens);
-        QFETCH(bool, wrongPasswordShown);
+        QFETCH(QString, refusal);
         QFETCH(QString, passwordLine);
 
         QTextCodec* const localeCodec = QTextCodec::codecForLocale();
@@ -328,19 +336,37 @@ private slots:
         auto restoreCodec = qScopeGuard([localeCodec]() { QTextCodec::setCodecForLocale(localeCodec); });
 
         QString chosen = path(file);
-        if (file == QLatin1String("vanished.pfx"))
+        const bool changedAfterChoice = refusal == QLatin1String("gone") || refusal == QLatin1String("folder");
+        if (changedAfterChoice)
             QVERIFY(QFile::copy(path(QStringLiteral("modern.pfx")), chosen));
+        const auto removeCopy = qScopeGuard([&] {
+            if (changedAfterChoice) {
+                QFile::remove(chosen);
+                QDir().rmdir(chosen);
+            }
+        });
 
         auto wizard = makeWizard();
         toPasswordPage(*wizard, chosen);
-        if (file == QLatin1String("vanished.pfx"))
+        if (refusal == QLatin1String("gone")) {
             QVERIFY(QFile::remove(chosen));
+            refusal = veltrano::gui::PickedFile::tr("Could not open file %1!").arg(chosen);
+        } else if (refusal == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(chosen));
+            QVERIFY(QDir().mkdir(chosen));
+            refusal = veltrano::gui::PickedFile::tr("%1 is not a regular file.").arg(chosen);
+        }
         passwordPage(*wizard)->passwordLineEdit()->setText(password);
         wizard->next();
 
         QCOMPARE(wizard->currentId(),
                  int(opens ? CertificateWizard::ConclusionPage : CertificateWizard::PFXPasswordPage));
-        QCOMPARE(passwordPage(*wizard)->errorLabel()->isVisibleTo(wizard.get()), wrongPasswordShown);
+        QLabel* line = passwordPage(*wizard)->errorLabel();
+        QCOMPARE(line->isVisibleTo(wizard.get()), !refusal.isEmpty());
+        if (!refusal.isEmpty()) {
+            QCOMPARE(line->text(), refusal);
+            QCOMPARE(passwordPage(*wizard)->passwordLineEdit()->accessibleDescription(), refusal);
+        }
         if (opens) {
             QCOMPARE(wizard->visitedIds(),
                      (QList<int>{CertificateWizard::IntroPage, CertificateWizard::PFXCertificatePage,

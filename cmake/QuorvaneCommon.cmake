@@ -30,18 +30,65 @@ function(quorvane_warnings target)
   quorvane_hardening(${target})
 endfunction()
 
+# quorvane_add_library(<name> <STATIC|OBJECT> [BATCHED] [TEST_CODE] [NO_AUTOGEN] [HARDENING_ONLY] <source>...)
+# A library of the project: the project's warnings and hardening
+# (HARDENING_ONLY: the hardening alone, for generated code), and the build
+# settings of its kind (QuorvaneBuildSpeed.cmake): BATCHED compiles its files
+# in batches; TEST_CODE is code only the tests link, at -Og with line tables
+# only; NO_AUTOGEN runs no moc, uic or rcc on it. moc runs without the
+# library paths.
+function(quorvane_add_library name type)
+  cmake_parse_arguments(L "BATCHED;TEST_CODE;NO_AUTOGEN;HARDENING_ONLY" "" "" ${ARGN})
+  add_library(${name} ${type} ${L_UNPARSED_ARGUMENTS})
+  if(L_NO_AUTOGEN)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  else()
+    quorvane_moc_without_library_paths(${name})
+  endif()
+  if(L_HARDENING_ONLY)
+    quorvane_hardening(${name})
+  else()
+    quorvane_warnings(${name})
+  endif()
+  if(L_BATCHED)
+    quorvane_batched(${name})
+  endif()
+  if(L_TEST_CODE)
+    quorvane_test_optimisation(${name})
+    quorvane_line_tables_only(${name})
+  endif()
+endfunction()
+
+# quorvane_add_dev_program(<name> [TEST_CODE] <source>...)
+# A program for the developers (a test, a benchmark, a tool to look at the
+# console), not the console: the project's warnings, line tables only, moc
+# without the library paths or Qt's (QuorvaneBuildSpeed.cmake). TEST_CODE:
+# a test's own code, at -Og.
+function(quorvane_add_dev_program name)
+  cmake_parse_arguments(P "TEST_CODE" "" "" ${ARGN})
+  add_executable(${name} ${P_UNPARSED_ARGUMENTS})
+  quorvane_warnings(${name})
+  if(P_TEST_CODE)
+    quorvane_test_optimisation(${name})
+  endif()
+  quorvane_line_tables_only(${name})
+  quorvane_moc_without_library_paths(${name} PROGRAM)
+endfunction()
+
 # quorvane_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)
-# Adds a Qt Test executable and registers it with CTest, running offscreen.
+# Adds a Qt Test executable (a developers' program of test code) and
+# registers it with CTest, running offscreen.
 function(quorvane_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  quorvane_warnings(${T_NAME})
+  quorvane_add_dev_program(${T_NAME} TEST_CODE ${T_SOURCES})
+  quorvane_skip_empty_mocs(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBS})
   # The same Qt modules for every test program, which lets them share one
   # precompiled header (tests/support).
   if(TARGET testprogramflags)
     target_link_libraries(${T_NAME} PRIVATE testprogramflags)
   endif()
+  quorvane_test_precompiled_header(${T_NAME})
   # A modal dialog no test helper takes up fails the test (tests/support).
   if(TARGET modalguard)
     target_link_libraries(${T_NAME} PRIVATE modalguard)

@@ -5,7 +5,8 @@
 // Conventions of a value class X mirroring the wire record T (see also
 // QValueField.h, QSharedListModel.h and QMarkerFilterProxyModel.h):
 //
-//  - No base class, no Q_OBJECT; only the destructor is virtual. Members are
+//  - No base class (but QMessageSettings, the messages two configurations
+//    share), no Q_OBJECT; only the destructor is virtual. Members are
 //    Qt value types held by value, so a copy is an independent value (the
 //    application context keeps such copies as unchanged baselines).
 //  - using XPtr = QSharedPointer<X>; objects are created with new and handed to

@@ -162,6 +162,13 @@ protected:
     // Opens `tab` of `tabs`; false when it is not one of their tabs.
     static bool selectTab(QTabWidget* tabs, QWidget* tab);
 
+    // Makes the page the current one of the stack it sits in, its current
+    // tabs built first. It holds the stack's updates itself across the
+    // switch, where the stack paints its background: QStackedWidget turns
+    // its own updates off and on around a switch, and turning them on paints
+    // the stack with the page and then the page's widgets once more on their
+    // own, the whole page twice. Held here, the old page's hide and the new
+    // page's show ask for the one paint.
     void showInStack();
     // Runs `call` once the window has painted what it has pending (the page
     // just shown, laid out): a page that asks the server for something when

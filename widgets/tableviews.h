@@ -3,8 +3,6 @@
 // The tables of the area pages: their common set-up, their column widths,
 // and keeping their selection across a refill of the model.
 
-#include "mytableview.h"
-
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -48,7 +46,7 @@ void showInModelOrder(QTableView* view);
 // makes the model over `list` and its filter proxy (case-insensitive) and
 // shows the proxy in `view`.
 template <typename Model, typename Proxy, typename List>
-void showListInItsOrder(MyTableView* view, Model*& model, Proxy*& proxy, const List& list, QObject* owner)
+void showListInItsOrder(QTableView* view, Model*& model, Proxy*& proxy, const List& list, QObject* owner)
 {
     model = new Model(list, owner);
     proxy = new Proxy(owner);

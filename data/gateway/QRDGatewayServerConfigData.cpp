@@ -6,10 +6,7 @@ namespace veltrano::data::rdgateway {
 
 bool QRDGatewayServerConfigData::operator==(const QRDGatewayServerConfigData& o) const
 {
-    return m_consentEnabled == o.m_consentEnabled && m_consentForced == o.m_consentForced
-        && m_consentMessage == o.m_consentMessage && m_serviceMessageEnabled == o.m_serviceMessageEnabled
-        && m_serviceMessage == o.m_serviceMessage && m_serviceMessageStart == o.m_serviceMessageStart
-        && m_serviceMessageEnd == o.m_serviceMessageEnd && m_lastUpdated == o.m_lastUpdated
+    return sameMessages(o) && m_consentForced == o.m_consentForced && m_lastUpdated == o.m_lastUpdated
         && m_maxConnections == o.m_maxConnections && m_accessLogEnabled == o.m_accessLogEnabled
         && m_windowsEventLogSupported == o.m_windowsEventLogSupported
         && m_windowsEventLog == o.m_windowsEventLog;
@@ -19,15 +16,8 @@ QRDGatewayServerConfigDataPtr QRDGatewayServerConfigData::fromThrift(
     const veltrano::thrift::rdgateway::RDGatewayServerConfig& r)
 {
     auto c = QRDGatewayServerConfigDataPtr::create();
-    c->m_consentEnabled = r.consentEnabled;
+    c->readMessages(r, &veltrano::thrift::rdgateway::RDGatewayServerConfig::consentEnabled);
     c->m_consentForced = r.consentForced;
-    c->m_consentMessage = fromWireText(r.consentMessage);
-    c->m_serviceMessageEnabled = r.serviceMessageEnabled;
-    c->m_serviceMessage = fromWireText(r.serviceMessage);
-    c->m_serviceMessageStart = fromWireTime(r.serviceMessageStart);
-    c->m_serviceMessageStartWire = r.serviceMessageStart;
-    c->m_serviceMessageEnd = fromWireTime(r.serviceMessageEnd);
-    c->m_serviceMessageEndWire = r.serviceMessageEnd;
     c->m_maxConnections = r.maxConnections;
     c->m_lastUpdated = fromWireTime(r.lastUpdated);
     c->m_lastUpdatedWire = r.lastUpdated;
@@ -42,13 +32,8 @@ veltrano::thrift::rdgateway::RDGatewayServerConfig QRDGatewayServerConfigData::t
     const QRDGatewayServerConfigDataPtr& c)
 {
     veltrano::thrift::rdgateway::RDGatewayServerConfig r;
-    r.__set_consentEnabled(c->m_consentEnabled);
+    c->writeMessages(r, &veltrano::thrift::rdgateway::RDGatewayServerConfig::__set_consentEnabled);
     r.__set_consentForced(c->m_consentForced);
-    r.__set_consentMessage(toWireText(c->m_consentMessage));
-    r.__set_serviceMessageEnabled(c->m_serviceMessageEnabled);
-    r.__set_serviceMessage(toWireText(c->m_serviceMessage));
-    r.__set_serviceMessageStart(toWireTime(c->m_serviceMessageStart, c->m_serviceMessageStartWire));
-    r.__set_serviceMessageEnd(toWireTime(c->m_serviceMessageEnd, c->m_serviceMessageEndWire));
     r.__set_maxConnections(c->m_maxConnections);
     r.__set_lastUpdated(toWireTime(c->m_lastUpdated, c->m_lastUpdatedWire));
     r.__set_accessLogEnabled(c->m_accessLogEnabled);

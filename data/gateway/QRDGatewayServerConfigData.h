@@ -4,6 +4,7 @@
 // (service) message, connection limit and access logging.
 
 #include "QDataKit.h"
+#include "QMessageSettings.h"
 
 #include <QDateTime>
 #include <QSharedPointer>
@@ -20,19 +21,12 @@ namespace veltrano::data::rdgateway {
 class QRDGatewayServerConfigData;
 using QRDGatewayServerConfigDataPtr = QSharedPointer<QRDGatewayServerConfigData>;
 
-class QRDGatewayServerConfigData {
-    QV_FIELD(bool, consentEnabled, setConsentEnabled) = false;
+// The logon and system messages (consentEnabled, consentMessage,
+// serviceMessageEnabled, serviceMessage, serviceMessageStart,
+// serviceMessageEnd) are those of QMessageSettings.
+class QRDGatewayServerConfigData : public QMessageSettings {
     // Only clients that support Remote Desktop messaging may connect.
     QV_FIELD(bool, consentForced, setConsentForced) = false;
-    QV_FIELD(QString, consentMessage, setConsentMessage);
-    QV_FIELD(bool, serviceMessageEnabled, setServiceMessageEnabled) = false;
-    QV_FIELD(QString, serviceMessage, setServiceMessage);
-    QV_FIELD(QDateTime, serviceMessageStart, setServiceMessageStart) = QDateTime::currentDateTime();
-    // The wire's value as read, sent back while the time is unchanged (toWireTime).
-    std::optional<std::int64_t> m_serviceMessageStartWire;
-    QV_FIELD(QDateTime, serviceMessageEnd, setServiceMessageEnd) = m_serviceMessageStart.addSecs(86400);
-    // The wire's value as read, sent back while the time is unchanged (toWireTime).
-    std::optional<std::int64_t> m_serviceMessageEndWire;
     QV_FIELD(QDateTime, lastUpdated, setLastUpdated) = QDateTime::fromMSecsSinceEpoch(0);
     // The wire's value as read, sent back while the time is unchanged (toWireTime).
     std::optional<std::int64_t> m_lastUpdatedWire;

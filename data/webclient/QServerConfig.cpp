@@ -25,12 +25,7 @@ bool QServerConfig::operator==(const QServerConfig& o) const
         && m_useGatewayServerPolicies == o.m_useGatewayServerPolicies
         && m_useGatewayConsentMessage == o.m_useGatewayConsentMessage
         && m_useGatewayServiceMessage == o.m_useGatewayServiceMessage
-        && m_consentMessageEnabled == o.m_consentMessageEnabled
-        && m_consentMessage == o.m_consentMessage
-        && m_serviceMessageEnabled == o.m_serviceMessageEnabled
-        && m_serviceMessage == o.m_serviceMessage
-        && m_serviceMessageStart == o.m_serviceMessageStart
-        && m_serviceMessageEnd == o.m_serviceMessageEnd
+        && sameMessages(o)
         && m_accessLogEnabled == o.m_accessLogEnabled
         && m_accessLogFileName == o.m_accessLogFileName
         && m_windowsEventLog == o.m_windowsEventLog
@@ -62,14 +57,7 @@ QServerConfigPtr QServerConfig::fromThrift(const veltrano::thrift::rdwebclient::
     c->m_useGatewayServerPolicies = r.useGatewayServerPolicies;
     c->m_useGatewayConsentMessage = r.useGatewayConsentMessage;
     c->m_useGatewayServiceMessage = r.useGatewayServiceMessage;
-    c->m_consentMessageEnabled = r.consentMessageEnabled;
-    c->m_consentMessage = fromWireText(r.consentMessage);
-    c->m_serviceMessageEnabled = r.serviceMessageEnabled;
-    c->m_serviceMessage = fromWireText(r.serviceMessage);
-    c->m_serviceMessageStart = fromWireTime(r.serviceMessageStart);
-    c->m_serviceMessageStartWire = r.serviceMessageStart;
-    c->m_serviceMessageEnd = fromWireTime(r.serviceMessageEnd);
-    c->m_serviceMessageEndWire = r.serviceMessageEnd;
+    c->readMessages(r, &veltrano::thrift::rdwebclient::ServerConfig::consentMessageEnabled);
     c->m_accessLogEnabled = r.accessLogEnabled;
     c->m_accessLogFileName = fromWireText(r.accessLogFileName);
     c->m_windowsEventLogSupported = r.windowsEventLogSupported;
@@ -103,12 +91,7 @@ veltrano::thrift::rdwebclient::ServerConfig QServerConfig::toThrift(const QServe
     r.__set_useGatewayServerPolicies(c->m_useGatewayServerPolicies);
     r.__set_useGatewayConsentMessage(c->m_useGatewayConsentMessage);
     r.__set_useGatewayServiceMessage(c->m_useGatewayServiceMessage);
-    r.__set_consentMessageEnabled(c->m_consentMessageEnabled);
-    r.__set_consentMessage(toWireText(c->m_consentMessage));
-    r.__set_serviceMessageEnabled(c->m_serviceMessageEnabled);
-    r.__set_serviceMessage(toWireText(c->m_serviceMessage));
-    r.__set_serviceMessageStart(toWireTime(c->m_serviceMessageStart, c->m_serviceMessageStartWire));
-    r.__set_serviceMessageEnd(toWireTime(c->m_serviceMessageEnd, c->m_serviceMessageEndWire));
+    c->writeMessages(r, &veltrano::thrift::rdwebclient::ServerConfig::__set_consentMessageEnabled);
     r.__set_accessLogEnabled(c->m_accessLogEnabled);
     r.__set_accessLogFileName(toWireText(c->m_accessLogFileName));
     r.__set_windowsEventLogSupported(false);

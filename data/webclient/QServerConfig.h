@@ -5,6 +5,7 @@
 // messages, its own messages, access logging, strictness and allowed origins.
 
 #include "QDataKit.h"
+#include "QMessageSettings.h"
 
 #include <QDateTime>
 #include <QSharedPointer>
@@ -22,7 +23,10 @@ namespace veltrano::data::rdwebclient {
 class QServerConfig;
 using QServerConfigPtr = QSharedPointer<QServerConfig>;
 
-class QServerConfig {
+// The own logon and system messages (consentMessageEnabled, consentMessage,
+// serviceMessageEnabled, serviceMessage, serviceMessageStart,
+// serviceMessageEnd) are those of QMessageSettings.
+class QServerConfig : public QMessageSettings {
     // Seconds since 1970 as the server keeps them; copied unchanged.
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = QDateTime::currentSecsSinceEpoch();
     // Carried unchanged; the console offers no control for it.
@@ -44,16 +48,6 @@ class QServerConfig {
     QV_FIELD(bool, useGatewayServerPolicies, setUseGatewayServerPolicies) = true;
     QV_FIELD(bool, useGatewayConsentMessage, setUseGatewayConsentMessage) = true;
     QV_FIELD(bool, useGatewayServiceMessage, setUseGatewayServiceMessage) = true;
-    QV_FIELD(bool, consentMessageEnabled, setConsentMessageEnabled) = false;
-    QV_FIELD(QString, consentMessage, setConsentMessage);
-    QV_FIELD(bool, serviceMessageEnabled, setServiceMessageEnabled) = false;
-    QV_FIELD(QString, serviceMessage, setServiceMessage);
-    QV_FIELD(QDateTime, serviceMessageStart, setServiceMessageStart) = QDateTime::currentDateTime();
-    // The wire's value as read, sent back while the time is unchanged (toWireTime).
-    std::optional<std::int64_t> m_serviceMessageStartWire;
-    QV_FIELD(QDateTime, serviceMessageEnd, setServiceMessageEnd) = m_serviceMessageStart.addSecs(86400);
-    // The wire's value as read, sent back while the time is unchanged (toWireTime).
-    std::optional<std::int64_t> m_serviceMessageEndWire;
     QV_FIELD(bool, accessLogEnabled, setAccessLogEnabled) = false;
     QV_FIELD(QString, accessLogFileName, setAccessLogFileName) = QStringLiteral("RDWebClientAccess.log");
     // Reported by the server; always sent back as false.
@@ -65,7 +59,15 @@ class QServerConfig {
     // Further browser origins the web client accepts.
     QV_FIELD(QStringList, extraCORSOrigins, setExtraCORSOrigins);
 
+    // The record calls the logon message's switch consentMessageEnabled;
+    // so does this class (the message tabs reach it as consentEnabled).
+    using QMessageSettings::consentEnabled;
+    using QMessageSettings::setConsentEnabled;
+
 public:
+    bool consentMessageEnabled() const { return consentEnabled(); }
+    void setConsentMessageEnabled(bool value) { setConsentEnabled(value); }
+
     QServerConfig() = default;
     virtual ~QServerConfig() = default;
     QServerConfig(const QServerConfig&) = default;

@@ -19,12 +19,12 @@
 #include <QTabWidget>
 
 using veltrano::data::QClientPolicyPtr;
+using veltrano::data::QMessageSettings;
 using veltrano::data::QServerPolicyPtr;
 using veltrano::data::rdgateway::QClientStatistic;
 using veltrano::data::rdgateway::QClientStatisticPtr;
 using veltrano::data::rdgateway::QClientStatisticRefill;
 using veltrano::data::rdgateway::QSortedClientStatisticsModel;
-using veltrano::data::rdgateway::QRDGatewayServerConfigData;
 
 namespace veltrano::gui::gateway {
 
@@ -73,10 +73,8 @@ ServerPolicySource serverPolicies()
 
 MessageSource messages()
 {
-    MessageSource source =
-        messageSourceOf<QRDGatewayServerConfigData>([] { return gatewayContext()->rdgwServerConfig(); });
-    source.logonEnabled = [] { return gatewayContext()->rdgwServerConfig()->consentEnabled(); };
-    source.setLogonEnabled = [](bool on) { gatewayContext()->rdgwServerConfig()->setConsentEnabled(on); };
+    MessageSource source;
+    source.messages = []() -> QMessageSettings* { return gatewayContext()->rdgwServerConfig().data(); };
     source.logonLimit = kMaxLogonMessageLength;
     source.systemSwitchGreysPeriod = true;
     return source;

@@ -18,6 +18,8 @@
 
 namespace veltrano::gui {
 
+using veltrano::data::QMessageSettings;
+
 namespace {
 
 QTextDocument* documentOf(QWidget* edit)
@@ -88,10 +90,11 @@ void LogonMessageTab::refill()
 
 void LogonMessageTab::fill()
 {
-    if (!m_edit || !m_source.loaded())
+    const QMessageSettings* messages = m_source.messages();
+    if (!m_edit || !messages)
         return;
-    setPlainText(messageForEditor(m_source.logonMessage()));
-    const bool enabled = m_source.logonEnabled();
+    setPlainText(messageForEditor(messages->consentMessage()));
+    const bool enabled = messages->consentEnabled();
     {
         const QSignalBlocker blocker(m_ui->logonMessageEnable);
         m_ui->logonMessageEnable->setChecked(enabled);
@@ -118,9 +121,10 @@ void LogonMessageTab::sessionEnded()
 
 void LogonMessageTab::enableCheckbox(int state)
 {
-    if (!m_source.loaded())
+    QMessageSettings* messages = m_source.messages();
+    if (!messages)
         return;
-    m_source.setLogonEnabled(state != Qt::Unchecked);
+    messages->setConsentEnabled(state != Qt::Unchecked);
     enabledChanged(state != Qt::Unchecked);
     host().updateSaveEnabled();
 }
@@ -138,7 +142,7 @@ void LogonMessageTab::enabledChanged(bool enabled)
 
 void LogonMessageTab::useOwnCheckbox(int state)
 {
-    if (!m_hasSwitch || !m_source.loaded())
+    if (!m_hasSwitch || !m_source.messages())
         return;
     const bool own = state != Qt::Unchecked;
     m_source.setOwnLogon(own);
@@ -171,7 +175,8 @@ void LogonMessageTab::setPlainText(const QString& text)
 
 void LogonMessageTab::textChanged()
 {
-    if (!m_edit || !m_source.loaded())
+    QMessageSettings* messages = m_source.messages();
+    if (!m_edit || !messages)
         return;
     const QString plain = plainText();
     QString stored = messageToStored(plain);
@@ -189,15 +194,16 @@ void LogonMessageTab::textChanged()
         }
         stored = messageToStored(plainText()).left(limit);
     }
-    m_source.setLogonMessage(stored);
+    messages->setConsentMessage(stored);
     host().updateSaveEnabled();
 }
 
 void LogonMessageTab::preview()
 {
-    if (!m_source.loaded())
+    const QMessageSettings* messages = m_source.messages();
+    if (!messages)
         return;
-    rdgateway::PreviewDialog dialog(messageForEditor(m_source.logonMessage()), tr("Logon Message"),
+    rdgateway::PreviewDialog dialog(messageForEditor(messages->consentMessage()), tr("Logon Message"),
                                     host().dialogParent(), Qt::WindowFlags());
     dialog.exec();
 }

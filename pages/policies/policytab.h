@@ -12,6 +12,7 @@
 // its own.
 
 #include "PageHost.h"
+#include "mytableview.h"
 #include "policyedits.h"
 #include "policyselection.h"
 #include "policysource.h"

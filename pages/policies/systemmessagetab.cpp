@@ -22,6 +22,8 @@
 
 namespace veltrano::gui {
 
+using veltrano::data::QMessageSettings;
+
 SystemMessageTab::SystemMessageTab(PageHost& host, TabObjectNames names, MessageSource source, QWidget* parent)
     : SharedTab(host, names, parent)
     , m_ui(std::make_unique<Ui::SystemMessageTab>())
@@ -68,21 +70,22 @@ void SystemMessageTab::refill()
 
 void SystemMessageTab::fill()
 {
-    if (!isBuilt() || !m_source.loaded())
+    const QMessageSettings* messages = m_source.messages();
+    if (!isBuilt() || !messages)
         return;
     {
         const QSignalBlocker blocker(m_ui->systemMessageEdit);
-        m_ui->systemMessageEdit->setPlainText(messageForEditor(m_source.systemMessage()));
+        m_ui->systemMessageEdit->setPlainText(messageForEditor(messages->serviceMessage()));
     }
-    const QDateTime start = m_source.start().toLocalTime();
-    const QDateTime end = m_source.end().toLocalTime();
+    const QDateTime start = messages->serviceMessageStart().toLocalTime();
+    const QDateTime end = messages->serviceMessageEnd().toLocalTime();
     showPeriodField(m_ui->startDate, start);
     showPeriodField(m_ui->endDate, end);
     showPeriodField(m_ui->startTime, start);
     showPeriodField(m_ui->endTime, end);
     m_periodTyped = false;
 
-    const bool enabled = m_source.systemEnabled();
+    const bool enabled = messages->serviceMessageEnabled();
     {
         const QSignalBlocker blocker(m_ui->systemMessageEnable);
         m_ui->systemMessageEnable->setChecked(enabled);
@@ -134,9 +137,10 @@ void SystemMessageTab::showPeriodField(QDateTimeEdit* edit, const QDateTime& val
 
 void SystemMessageTab::enableCheckbox(int state)
 {
-    if (!m_source.loaded())
+    QMessageSettings* messages = m_source.messages();
+    if (!messages)
         return;
-    m_source.setSystemEnabled(state != Qt::Unchecked);
+    messages->setServiceMessageEnabled(state != Qt::Unchecked);
     enabledChanged(state != Qt::Unchecked);
     updateWarning();
     host().updateSaveEnabled();
@@ -155,7 +159,7 @@ void SystemMessageTab::enabledChanged(bool enabled)
 
 void SystemMessageTab::useOwnCheckbox(int state)
 {
-    if (!m_hasSwitch || !m_source.loaded())
+    if (!m_hasSwitch || !m_source.messages())
         return;
     const bool own = state != Qt::Unchecked;
     m_source.setOwnSystem(own);
@@ -176,26 +180,28 @@ void SystemMessageTab::useOwnChanged(bool own)
 
 void SystemMessageTab::textChanged()
 {
-    if (!isBuilt() || !m_source.loaded())
+    QMessageSettings* messages = m_source.messages();
+    if (!isBuilt() || !messages)
         return;
-    m_source.setSystemMessage(messageToStored(m_ui->systemMessageEdit->toPlainText()));
+    messages->setServiceMessage(messageToStored(m_ui->systemMessageEdit->toPlainText()));
     host().updateSaveEnabled();
 }
 
 void SystemMessageTab::changePeriod(bool start, const QDate& date, const QTime& time)
 {
-    if (!isBuilt() || !m_source.loaded())
+    QMessageSettings* messages = m_source.messages();
+    if (!isBuilt() || !messages)
         return;
     // The fields show local time, whatever zone the stored value is kept in.
-    QDateTime value = (start ? m_source.start() : m_source.end()).toLocalTime();
+    QDateTime value = (start ? messages->serviceMessageStart() : messages->serviceMessageEnd()).toLocalTime();
     if (date.isValid())
         value.setDate(date);
     if (time.isValid())
         value.setTime(time);
     if (start)
-        m_source.setStart(value);
+        messages->setServiceMessageStart(value);
     else
-        m_source.setEnd(value);
+        messages->setServiceMessageEnd(value);
     m_periodTyped = true;
     updateWarning();
     host().updateSaveEnabled();
@@ -224,9 +230,10 @@ void SystemMessageTab::endTimeChanged(const QTime& time)
 void SystemMessageTab::updateWarning()
 {
     // The tab not built yet shows its warning when it is.
-    if (!isBuilt() || !m_source.loaded())
+    const QMessageSettings* messages = m_source.messages();
+    if (!isBuilt() || !messages)
         return;
-    const bool reversed = m_source.end() < m_source.start();
+    const bool reversed = messages->serviceMessageEnd() < messages->serviceMessageStart();
     m_ui->warningLabel->setVisible(reversed);
     // A period typed backwards is not saved while the message is in use; a
     // message switched off (or the gateway's in use) drops the refusal. A
@@ -242,7 +249,7 @@ void SystemMessageTab::updateWarning()
 
 void SystemMessageTab::preview()
 {
-    if (!isBuilt() || !m_source.loaded())
+    if (!isBuilt() || !m_source.messages())
         return;
     rdgateway::PreviewDialog dialog(m_ui->systemMessageEdit->toPlainText(), tr("System Message"),
                                     host().dialogParent(), Qt::WindowFlags());

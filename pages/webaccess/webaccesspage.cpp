@@ -143,12 +143,12 @@ void WebAccessPage::rdwaUpdateResourceList()
 
 void WebAccessPage::rdwaUpdateTerminalServerList()
 {
-    fillList(m_terminalServers, &TerminalServersTab::rdwaUpdateTerminalServerList);
+    fillList<ServerListTab>(m_terminalServers, &ServerListTab::updateList);
 }
 
 void WebAccessPage::rdwaUpdateGatewayServerList()
 {
-    fillList(m_gatewayServers, &webaccess::GatewayServersTab::rdwaUpdateGatewayServerList);
+    fillList<ServerListTab>(m_gatewayServers, &ServerListTab::updateList);
 }
 
 void WebAccessPage::rdwaUpdateVLWSAgentList()

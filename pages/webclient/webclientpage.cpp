@@ -32,6 +32,7 @@
 namespace veltrano::gui::webclient {
 
 using veltrano::data::QClientPolicyPtr;
+using veltrano::data::QMessageSettings;
 using veltrano::data::QServerPolicyPtr;
 using veltrano::data::rdwebclient::QProxyStatisticPtr;
 using veltrano::data::rdwebclient::QProxyStatisticRefill;
@@ -94,9 +95,8 @@ ServerPolicySource serverPolicies()
 
 MessageSource messages()
 {
-    MessageSource source = messageSourceOf<QServerConfig>([] { return currentConfig(); });
-    source.logonEnabled = [] { return currentConfig()->consentMessageEnabled(); };
-    source.setLogonEnabled = [](bool on) { currentConfig()->setConsentMessageEnabled(on); };
+    MessageSource source;
+    source.messages = []() -> QMessageSettings* { return currentConfig().data(); };
     source.logonSwitchGreysHint = true;
     source.logonPlainEditor = true;
     source.ownLogon = [] { return !currentConfig()->useGatewayConsentMessage(); };

@@ -10,7 +10,7 @@
 #include "SequenceTestSupport.h"
 
 #include "RecordGenerators.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 
 #include "main/MainStandin.h"
 

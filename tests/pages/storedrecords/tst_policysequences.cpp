@@ -15,7 +15,7 @@
 #include "RowSequence.h"
 
 #include "RecordGenerators.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 
 #include "gateway/GatewayStandin.h"
 #include "webclient/WebClientStandin.h"

@@ -20,7 +20,7 @@
 #include "SequenceTestSupport.h"
 
 #include "RecordGenerators.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 
 #include "security/SecurityStandin.h"
 

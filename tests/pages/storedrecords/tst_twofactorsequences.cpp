@@ -14,7 +14,7 @@
 #include "SequenceTestSupport.h"
 
 #include "RecordGenerators.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 
 #include "authenticator/AuthenticatorStandin.h"
 

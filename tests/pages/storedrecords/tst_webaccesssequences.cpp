@@ -15,7 +15,7 @@
 #include "RowSequence.h"
 
 #include "RecordGenerators.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 
 #include "webaccess/WebAccessStandin.h"
 

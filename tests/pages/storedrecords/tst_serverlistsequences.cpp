@@ -210,10 +210,13 @@ private:
                                             + "\" for \"" + current + "\"");
                                 if (kind != 0)
                                     field->setText(QString::fromStdString(typed));
-                                if (okButtonOn(d) == range.empty())
-                                    RC_FAIL("Edit range: OK is " + std::string(range.empty() ? "on" : "off")
+                                // The stored entry as it came goes back as it came, an empty one too.
+                                const bool asStored = kind == 0 || typed == current;
+                                const bool okOn = asStored || !range.empty();
+                                if (okButtonOn(d) != okOn)
+                                    RC_FAIL("Edit range: OK is " + std::string(okOn ? "off" : "on")
                                             + " for \"" + field->text().toStdString() + "\"");
-                                press(d, kind != 2 && !range.empty(), "Edit range");
+                                press(d, kind != 2 && okOn, "Edit range");
                             });
                     };
                     return step;

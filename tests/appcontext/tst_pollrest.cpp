@@ -361,11 +361,12 @@ void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
     heartbeat.stop();
     QVERIFY(ctx()->isLoggedIn());
 
-    // Frozen: every gap between ticks that an administrator notices (more
-    // than 100 ms); shorter ones come from a busy machine as well.
+    // Frozen: every gap between ticks longer than a busy machine makes on
+    // its own (gaps of 100 ms and a little more come from the test
+    // programs run beside this one); a slow poll's gap is ten times that.
     QVector<QPair<qint64, qint64>> frozen;
     for (int i = 1; i < ticks.size(); ++i) {
-        if (ticks.at(i) - ticks.at(i - 1) > 100)
+        if (ticks.at(i) - ticks.at(i - 1) > 250)
             frozen.append({ticks.at(i - 1), ticks.at(i)});
     }
     QVERIFY(frozen.size() >= 3);

@@ -4,8 +4,11 @@
 // state.
 
 #include "AppContextCall.h"
+#include "WireSecrets.h"
 
 #include "QuorvaneAuthenticatorAdminService.h"
+
+#include <QScopeGuard>
 
 namespace veltrano::kmqquorvane {
 
@@ -19,8 +22,15 @@ QSharedPointer<veltrano::data::rdauthenticator::QQRCodeData> AppContextQuorvaneA
         return {};
     }
     return guardedCall("rdauGetQRDataForUser", acaClient_, QSharedPointer<QQRCodeData>(), [&](auto& client) {
+        // The registration token asked for and the answer's tokens are
+        // wiped once converted.
+        std::string wireToken = veltrano::data::secretToWire(token);
         veltrano::thrift::rdauthenticator::QRCodeData answer;
-        client.getQRDataForUser(answer, authToken_, userName.toStdString(), token.toStdString());
+        const auto forget = qScopeGuard([&wireToken, &answer] {
+            veltrano::data::wipeSecret(wireToken);
+            wipeWireSecrets(answer);
+        });
+        client.getQRDataForUser(answer, authToken_, userName.toStdString(), wireToken);
         return QQRCodeData::fromThrift(answer);
     });
 }

@@ -5,8 +5,11 @@
 
 #include "AppContextCall.h"
 #include "QDataConversions.h"
+#include "WireSecrets.h"
 
 #include "QuorvaneAuthenticatorAdminService.h"
+
+#include <QScopeGuard>
 
 namespace veltrano::kmqquorvane {
 
@@ -20,8 +23,15 @@ QSharedPointer<veltrano::data::rdauthenticator::QQRCodeData> AppContextQuorvaneA
         return {};
     }
     return guardedCall("rdauGetQRDataForUser", acaClient_, QSharedPointer<QQRCodeData>(), [&](auto& client) {
+        // The registration token asked for and the answer's tokens are
+        // wiped once converted.
+        std::string wireToken = veltrano::data::secretToWire(token);
         veltrano::thrift::rdauthenticator::QRCodeData answer;
-        client.getQRDataForUser(answer, authToken_, veltrano::data::toWireText(userName), token.toStdString());
+        const auto forget = qScopeGuard([&wireToken, &answer] {
+            veltrano::data::wipeSecret(wireToken);
+            wipeWireSecrets(answer);
+        });
+        client.getQRDataForUser(answer, authToken_, veltrano::data::toWireText(userName), wireToken);
         return QQRCodeData::fromThrift(answer);
     });
 }

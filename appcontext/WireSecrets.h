@@ -57,6 +57,12 @@ inline void wipeWireSecrets(veltrano::thrift::rdauthenticator::AllData& data)
     }
 }
 
+inline void wipeWireSecrets(veltrano::thrift::rdauthenticator::QRCodeData& data)
+{
+    veltrano::data::wipeSecret(data.shortLivingAuthenticatorAutorizationToken);
+    veltrano::data::wipeSecret(data.usedToken);
+}
+
 inline void wipeWireSecrets(veltrano::thrift::security::ServerConfig& config)
 {
     veltrano::data::wipeSecret(config.geoipToken);

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the server returns for one registration QR code of the authenticator
-// app. The console only reads it.
+// app. The console only reads it. Its two tokens are wiped when it goes.
 
 #include "QDataKit.h"
+#include "SecretText.h"
 
 #include <QMetaType>
 #include <QSharedPointer>
@@ -19,8 +20,8 @@ class QQRCodeData;
 using QQRCodeDataPtr = QSharedPointer<QQRCodeData>;
 
 class QQRCodeData {
-    QV_FIELD(QString, shortLivingAuthenticatorAutorizationToken, setShortLivingAuthenticatorAutorizationToken);
-    QV_FIELD(QString, usedToken, setUsedToken);
+    QV_SECRET_FIELD(shortLivingAuthenticatorAutorizationToken, setShortLivingAuthenticatorAutorizationToken);
+    QV_SECRET_FIELD(usedToken, setUsedToken);
     QV_FIELD(QString, quorvaneHostname, setQuorvaneHostname);
     QV_FIELD(quint16, port, setPort) = 443;
     // Seconds the code stays valid.

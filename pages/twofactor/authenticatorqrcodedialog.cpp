@@ -15,9 +15,20 @@ using veltrano::data::rdauthenticator::QQRCodeDataPtr;
 
 QString registrationQRText(const QQRCodeData& data)
 {
-    return QStringLiteral("auth:") + data.shortLivingAuthenticatorAutorizationToken()
-        + QStringLiteral("\ntoken:") + data.usedToken() + QStringLiteral("\nhostname:") + data.quorvaneHostname()
-        + QStringLiteral("\nport:") + QString::number(static_cast<quint16>(data.port())) + QLatin1Char('\n');
+    // Made in one block of its final size: the text holds two tokens, and a
+    // text that grew would leave its shorter copies in freed memory.
+    const QString parts[] = {QStringLiteral("auth:"), data.shortLivingAuthenticatorAutorizationToken(),
+                             QStringLiteral("\ntoken:"), data.usedToken(), QStringLiteral("\nhostname:"),
+                             data.quorvaneHostname(), QStringLiteral("\nport:"),
+                             QString::number(static_cast<quint16>(data.port())), QStringLiteral("\n")};
+    int length = 0;
+    for (const QString& part : parts)
+        length += part.size();
+    QString text;
+    text.reserve(length);
+    for (const QString& part : parts)
+        text += part;
+    return text;
 }
 
 QString qrValidityText(qint32 timeoutSeconds)

@@ -1,16 +1,22 @@
 #include "qrcodewidget.h"
 
+#include "SecretText.h"
 #include "plaintooltip.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRectF>
+#include <QScopeGuard>
+
+#include <openssl/crypto.h>
 
 #include <qrcodegen.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -18,11 +24,31 @@ namespace {
 // more than this many pixels in width or height; smaller changes scale it.
 constexpr int kRenderTolerance = 10;
 
+// As qrcodegen::QrCode::encodeText, whose segments keep no copy of the
+// text's bytes: a registration text holds tokens, and the copies made on
+// the way (the UTF-8 form, the bytes of a byte segment) are wiped.
 std::optional<qrcodegen::QrCode> encode(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
+    std::vector<std::uint8_t> bytes;
+    const auto forget = qScopeGuard([&utf8, &bytes] {
+        if (!utf8.isEmpty())
+            OPENSSL_cleanse(utf8.data(), size_t(utf8.size()));
+        if (!bytes.empty())
+            OPENSSL_cleanse(bytes.data(), bytes.size());
+    });
     try {
-        return qrcodegen::QrCode::encodeText(utf8.constData(), qrcodegen::QrCode::Ecc::LOW);
+        std::vector<qrcodegen::QrSegment> segments;
+        const char* const start = utf8.constData();
+        if (qrcodegen::QrSegment::isNumeric(start) || qrcodegen::QrSegment::isAlphanumeric(start)) {
+            segments = qrcodegen::QrSegment::makeSegments(start);
+        } else {
+            // Up to the first NUL, as the text form reads it; made at its
+            // size at once.
+            bytes.assign(utf8.cbegin(), std::find(utf8.cbegin(), utf8.cend(), '\0'));
+            segments.push_back(qrcodegen::QrSegment::makeBytes(bytes));
+        }
+        return qrcodegen::QrCode::encodeSegments(segments, qrcodegen::QrCode::Ecc::LOW);
     } catch (const qrcodegen::data_too_long&) {
         return std::nullopt;
     } catch (const std::length_error&) {
@@ -37,13 +63,31 @@ QRWidget::QRWidget(QWidget* parent)
 {
 }
 
+QRWidget::~QRWidget()
+{
+    forgetText();
+}
+
+void QRWidget::forgetText()
+{
+    // The tool tip shares the text (or holds its escaped form): it lets go
+    // first, so that the wipes reach the last holders.
+    setToolTip(QString());
+    veltrano::data::wipeSecret(m_toolTip);
+    veltrano::data::wipeSecret(m_text);
+}
+
 void QRWidget::setText(QString text)
 {
-    if (text == m_text)
+    if (text == m_text) {
+        veltrano::data::wipeSecret(text);
         return;
+    }
     m_dirty = true;
+    forgetText();
     // The server composes the text (the account's name is in it).
-    setToolTip(veltrano::gui::plainToolTip(text));
+    m_toolTip = veltrano::gui::plainToolTip(text);
+    setToolTip(m_toolTip);
     m_text = std::move(text);
     update();
 }

@@ -23,6 +23,9 @@ class QRWidget : public QWidget
 
 public:
     explicit QRWidget(QWidget* parent = nullptr);
+    // The text (it holds registration tokens) is wiped when replaced and
+    // when the widget goes.
+    ~QRWidget() override;
 
     // A new text sets the tool tip to it and schedules a repaint; the same
     // text again does nothing.
@@ -59,8 +62,10 @@ protected:
 
 private:
     void render(int side, const QSize& widgetSize);
+    void forgetText();
 
     QString m_text;
+    QString m_toolTip;
     QPixmap m_pixmap;
     bool m_dirty = true;
     bool m_encodable = true;

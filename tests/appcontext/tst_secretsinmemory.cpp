@@ -427,7 +427,7 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
     // The two-factor user dialog opened on the user whose backup tokens are
     // looked for (as the users page opens it, on a copy), shown, and
     // cancelled: 0 not opened, 1 opened, 2 opened and Copy to Clipboard
-    // pressed.
+    // pressed, 3 opened and the registration QR code of a token shown.
     QTest::addColumn<int>("tokensDialog");
     QTest::newRow("logon token") << "token" << 0 << false << false << 0 << "" << "" << 0;
     QTest::newRow("cookie key") << "cookie key" << 0 << false << false << 0 << "" << "" << 0;
@@ -469,6 +469,8 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
         << "backup tokens" << 0 << false << false << 0 << "" << "" << 1;
     QTest::newRow("two-factor backup tokens copied from the user dialog")
         << "backup tokens" << 0 << false << false << 0 << "" << "" << 2;
+    QTest::newRow("two-factor backup tokens, a QR code shown") << "backup tokens" << 0 << false << false << 0 << ""
+                                                                << "" << 3;
 }
 
 // The secrets of a session are wiped wherever the console held them: after
@@ -591,6 +593,9 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         config->setGeoipAutoUpdate(!config->geoipAutoUpdate());
         QVERIFY(ctx()->saveSecurityConfig());
     }
+    // The authorization tokens of the registration codes shown (gone with
+    // their dialog, so looked for only once the session has ended).
+    QList<QList<std::string>> codeTokens;
     QLineEdit* shownIn = nullptr;
     if (route != 0) {
         // The window's reload fills the pages with what the server stores.
@@ -675,6 +680,28 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
                     dialog.findChild<QPushButton*>(QStringLiteral("copyToClipboardPushButton"))->click();
                     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasText());
                 }
+                if (tokensDialog == 3) {
+                    // As the users page answers the dialog's request; the
+                    // code's own authorization token is looked for too.
+                    QObject::connect(&dialog, &veltrano::gui::rdauthenticator::AuthenticatorUserDialog::requestNewQRImage,
+                                     &dialog, [&dialog, &user, &codeTokens](const QString& token) {
+                                         const auto data = ctx()->rdauGetQRDataForUser(user->userName(), token);
+                                         if (data)
+                                             codeTokens.append(
+                                                 flippedForms(data->shortLivingAuthenticatorAutorizationToken()));
+                                         dialog.updateQRImage(data);
+                                     });
+                    bool shown = false;
+                    windowtest::whenModal<QDialog>(
+                        [](QDialog* code) {
+                            QCoreApplication::processEvents();
+                            code->reject();
+                        },
+                        &shown);
+                    dialog.findChild<QPushButton*>(QStringLiteral("showQRCodePushButton"))->click();
+                    QVERIFY(shown);
+                    QCOMPARE(codeTokens.size(), 1);
+                }
                 dialog.reject();
             }
             // The clipboard's copies stand until the session ends.
@@ -697,6 +724,9 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         for (const int count : copies)
             QVERIFY(count > 0);
     }
+
+    secrets += codeTokens;
+    copies.resize(size_t(secrets.size()));
 
     ctx()->disconnectServer();
     ctx()->waitForRetiredData();

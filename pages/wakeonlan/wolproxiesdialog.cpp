@@ -122,7 +122,7 @@ void WOLProxiesDialog::customContextMenu(const QPoint&)
 void WOLProxiesDialog::addProxy()
 {
     QWOLProxyPtr proxy = QWOLProxyPtr::create(0, 0, QString(), WOLProxyDialog::kDefaultPort);
-    WOLProxyDialog dialog(proxy.data(), this);
+    WOLProxyDialog dialog(proxy.data(), WOLProxyDialog::Kind::New, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_proxies.append(proxy);
@@ -156,8 +156,11 @@ void WOLProxiesDialog::editProxySpecific(const QModelIndex& p_index)
     QWOLProxyPtr proxy = proxyAt(p_index);
     if (!proxy)
         return;
+    // A proxy of the list, also one without an id or a time stamp (changed
+    // or added and not saved yet): what it holds goes back where left as
+    // it came.
     QWOLProxyPtr copy = QWOLProxyPtr::create(*proxy);
-    WOLProxyDialog dialog(copy.data(), this);
+    WOLProxyDialog dialog(copy.data(), WOLProxyDialog::Kind::Listed, this);
     if (dialog.exec() != QDialog::Accepted || *copy == *proxy)
         return;
     *proxy = *copy;

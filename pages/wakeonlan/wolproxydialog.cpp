@@ -13,6 +13,12 @@ namespace veltrano::gui {
 using veltrano::data::QWOLProxy;
 
 WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, QWidget* parent, Qt::WindowFlags flags)
+    : WOLProxyDialog(proxy, proxy && (proxy->id() != 0 || proxy->lastUpdated() != 0) ? Kind::Listed : Kind::New,
+                     parent, flags)
+{
+}
+
+WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, Kind kind, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
     , m_ui(std::make_unique<Ui::WOLProxyGUI>())
     , m_proxy(proxy)
@@ -25,10 +31,9 @@ WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, QWidget* parent, Qt::WindowFlag
     connect(m_ui->wolProxyButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &WOLProxyDialog::cancelInput);
 
-    // A stored proxy (with an id or a time stamp from the server) shows its
-    // port as stored, 0 included; a new one without a port starts with the
-    // default.
-    m_stored = m_proxy && (m_proxy->id() != 0 || m_proxy->lastUpdated() != 0);
+    // A listed proxy shows its port as it is, 0 included; a new one without
+    // a port starts with the default.
+    m_stored = m_proxy && kind == Kind::Listed;
     const quint16 port = m_proxy ? m_proxy->port() : 0;
     m_ui->wolProxyHostLineEdit->setText(m_proxy ? m_proxy->host() : QString());
     // What the host field shows of the stored host (a host longer than the

@@ -24,7 +24,17 @@ class WOLProxyDialog : public QDialog
     Q_OBJECT
 
 public:
+    // Whether the proxy holds values to keep: a new one has none (its blank
+    // fields are checked as typed, no port starts with the default); a
+    // listed one, stored or changed and not saved yet, has (a value left as
+    // it came passes and goes back as it is, whatever its id and time stamp).
+    enum class Kind { New, Listed };
+
+    // The kind follows the proxy: with an id or a time stamp from the
+    // server it is listed, else new.
     WOLProxyDialog(veltrano::data::QWOLProxy* proxy, QWidget* parent = nullptr,
+                   Qt::WindowFlags flags = Qt::WindowFlags());
+    WOLProxyDialog(veltrano::data::QWOLProxy* proxy, Kind kind, QWidget* parent = nullptr,
                    Qt::WindowFlags flags = Qt::WindowFlags());
     ~WOLProxyDialog() override;
 

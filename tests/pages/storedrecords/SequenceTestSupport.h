@@ -8,6 +8,7 @@
 #include "RowSequence.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "RDSecurityAdminService.h"
 #include "security/QServerConfig.h"
 #include "security_types.h"
 
@@ -88,6 +89,17 @@ QList<Ptr> inSendingOrder(const QList<Ptr>& (veltrano::data::security::QServerCo
 inline veltrano::thrift::security::ServerConfig securitySent()
 {
     return veltrano::data::security::QServerConfig::toThrift(ctx()->rdsecServerConfig());
+}
+
+// Presses Save and gives the security configuration it sent (the only area
+// it may write).
+inline veltrano::thrift::security::ServerConfig savedSecurity(quorvane::testsupport::rowseq::Session& session)
+{
+    const auto calls = session.save("sec:saveAllData");
+    RC_ASSERT(calls.size() == 1u);
+    return quorvane::testsupport::sentArguments<veltrano::thrift::security::RDSecurityAdminService_saveAllData_args>(
+               calls.back())
+        .config.serverconfig;
 }
 
 template <typename Wire>

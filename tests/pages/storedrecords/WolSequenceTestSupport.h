@@ -345,6 +345,21 @@ private:
         Entry entry;
     };
 
+    // A line the import takes: the entry it adds as the file has it.
+    static ImportLine takenLine(const std::string& text, const std::string& host, const std::string& mac,
+                                const std::string& secureOn)
+    {
+        ImportLine line;
+        line.text = text;
+        line.taken = true;
+        line.entry.__set_id(0);
+        line.entry.__set_lastUpdated(0);
+        line.entry.__set_HostIP(host);
+        line.entry.__set_MACAddress(mac);
+        line.entry.__set_SecureOnPW(secureOn);
+        return line;
+    }
+
     static std::string flipCase(const std::string& text, const std::vector<bool>& flips)
     {
         QString out = QString::fromStdString(text);
@@ -389,13 +404,8 @@ private:
             const std::string host = trimmedText(*typedHost());
             const std::string secureOn = *rc::gen::weightedOneOf<std::string>(
                 {{1, rc::gen::just(std::string())}, {3, hexPairs()}});
-            line.text = mac + "," + host + (secureOn.empty() && *rc::gen::arbitrary<bool>() ? "" : "," + secureOn);
-            line.taken = true;
-            line.entry.__set_id(0);
-            line.entry.__set_lastUpdated(0);
-            line.entry.__set_HostIP(host);
-            line.entry.__set_MACAddress(mac);
-            line.entry.__set_SecureOnPW(secureOn);
+            line = takenLine(mac + "," + host + (secureOn.empty() && *rc::gen::arbitrary<bool>() ? "" : "," + secureOn),
+                             host, mac, secureOn);
         } else if (kind == 1 || kind == 3) {
             // A listed or a deleted entry, its letters in another case here
             // and there.
@@ -404,13 +414,7 @@ private:
             const std::string mac = flipCase(e.MACAddress, flips);
             const std::string host = flipCase(e.HostIP, flips);
             const std::string secureOn = flipCase(e.SecureOnPW, flips);
-            line.text = mac + "," + host + "," + secureOn;
-            line.taken = true;
-            line.entry.__set_id(0);
-            line.entry.__set_lastUpdated(0);
-            line.entry.__set_HostIP(host);
-            line.entry.__set_MACAddress(mac);
-            line.entry.__set_SecureOnPW(secureOn);
+            line = takenLine(mac + "," + host + "," + secureOn, host, mac, secureOn);
         } else {
             line.text = *rc::gen::element<std::string>("no-comma", "00:11:22:33:44:55", ",pc-1.lab.local",
                                                        "ZZ:11:22:33:44:55,pc-1.lab.local",
@@ -639,6 +643,25 @@ private:
                     };
                     return step;
                 }};
+    }
+};
+
+// The window of a Wake-on-LAN sequence program: the stand-in started with
+// an administrator of `password`, the window connected with every tab
+// built, and the list at hand.
+struct WolProgram {
+    windowtest::WindowSession window;
+    Session session{window};
+    std::unique_ptr<WolList> wol;
+
+    bool start(const char* password, std::size_t mostDeleted)
+    {
+        quorvane::standin::StandinOptions options;
+        options.admin = {"admin", "QUORVANE", password};
+        if (!session.start(options))
+            return false;
+        wol = std::make_unique<WolList>(session, mostDeleted);
+        return true;
     }
 };
 

@@ -19,8 +19,6 @@
 
 #include "security/SecurityStandin.h"
 
-#include "RDSecurityAdminService.h"
-
 #include "allowlisttab.h"
 #include "denylisttab.h"
 #include "iporrangedialog.h"
@@ -337,10 +335,7 @@ private slots:
             expectRows(after + ": deny list", m.now.deny, sent.denyList);
         };
         m_list.saved = [this](Session& s, const IpModel& m) {
-            const auto calls = s.save("sec:saveAllData");
-            RC_ASSERT(calls.size() == 1u);
-            const auto sent =
-                sentArguments<security::RDSecurityAdminService_saveAllData_args>(calls.back()).config.serverconfig;
+            const security::ServerConfig sent = savedSecurity(s);
             security::ServerConfig expected = normalised(m_stored);
             expected.__set_lastUpdated(0);
             expected.__set_allowList(m.now.allow);

@@ -28,28 +28,24 @@ class LargeListSequencesTest : public QObject
     Q_OBJECT
 
 private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
-    std::unique_ptr<wolseq::WolList> m_wol;
+    wolseq::WolProgram m_program;
 
 private slots:
     void initTestCase()
     {
         setUpPropertyRuns(10);
-        quorvane::standin::StandinOptions options;
-        options.admin = {"admin", "QUORVANE", "Large-L1sts"};
-        QVERIFY(m_session.start(options));
-        m_wol = std::make_unique<wolseq::WolList>(m_session, 400);
-        m_wol->list.maxCommands = 8;
-        m_wol->list.commandBoundMs = kCommandBoundMs;
+        QVERIFY(m_program.start("Large-L1sts", 400));
+        m_program.wol->list.maxCommands = 8;
+        m_program.wol->list.commandBoundMs = kCommandBoundMs;
     }
 
-    void cleanupTestCase() { m_window.stop(); }
+    void cleanupTestCase() { m_program.window.stop(); }
 
     void thousandsOfEntries()
     {
-        QVERIFY(rowseq::check<wolseq::WolState>("Wake-on-LAN entries, thousands of rows: row actions", m_session,
-                                                m_wol->list, [this] { return m_wol->generateAndLoad(4000, 2000); }));
+        QVERIFY(rowseq::check<wolseq::WolState>("Wake-on-LAN entries, thousands of rows: row actions",
+                                                m_program.session, m_program.wol->list,
+                                                [this] { return m_program.wol->generateAndLoad(4000, 2000); }));
     }
 };
 

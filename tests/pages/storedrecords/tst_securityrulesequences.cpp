@@ -24,8 +24,6 @@
 
 #include "security/SecurityStandin.h"
 
-#include "RDSecurityAdminService.h"
-
 #include "acmeproviderdialog.h"
 #include "acmetab.h"
 #include "logonhoursdialog.h"
@@ -538,10 +536,7 @@ private slots:
                         + ", in the model " + std::to_string(m.now.selected));
         };
         m_list.saved = [this](Session& s, const RulesModel& m) {
-            const auto calls = s.save("sec:saveAllData");
-            RC_ASSERT(calls.size() == 1u);
-            const auto sent =
-                sentArguments<security::RDSecurityAdminService_saveAllData_args>(calls.back()).config.serverconfig;
+            const security::ServerConfig sent = savedSecurity(s);
             security::ServerConfig expected = normalised(m_stored);
             expected.__set_lastUpdated(0);
             expected.__set_logonHours(m.now.rules);

@@ -23,26 +23,22 @@ class WolSequencesTest : public QObject
     Q_OBJECT
 
 private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
-    std::unique_ptr<wolseq::WolList> m_wol;
+    wolseq::WolProgram m_program;
 
 private slots:
     void initTestCase()
     {
         setUpPropertyRuns(60);
-        quorvane::standin::StandinOptions options;
-        options.admin = {"admin", "QUORVANE", "Wol-Sequ3nces"};
-        QVERIFY(m_session.start(options));
-        m_wol = std::make_unique<wolseq::WolList>(m_session);
+        QVERIFY(m_program.start("Wol-Sequ3nces", 8));
     }
 
-    void cleanupTestCase() { m_window.stop(); }
+    void cleanupTestCase() { m_program.window.stop(); }
 
     void entrySequences()
     {
-        QVERIFY(rowseq::check<wolseq::WolState>("Wake-on-LAN entries: row actions", m_session, m_wol->list,
-                                                [this] { return m_wol->generateAndLoad(300); }));
+        QVERIFY(rowseq::check<wolseq::WolState>("Wake-on-LAN entries: row actions", m_program.session,
+                                                m_program.wol->list,
+                                                [this] { return m_program.wol->generateAndLoad(300); }));
     }
 };
 

@@ -494,6 +494,51 @@ private slots:
         okButton(&dialog, "wolProxiesButtonBox")->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
+
+    // A stored proxy without an id (as a server may store it) edited once
+    // has neither an id nor a time stamp: opened again and closed with OK
+    // untouched, what it holds that the checks would refuse (an empty host,
+    // port 0) passes and stays.
+    void listProxyEditedTwiceKeepsWhatItHolds_data()
+    {
+        QTest::addColumn<QWOLProxy>("stored");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QWOLProxy>("edited");
+        QTest::newRow("empty host, port typed")
+            << QWOLProxy(0, 1700000000, "", 0) << "wolProxyPortLineEdit" << "9" << QWOLProxy(0, 0, "", 9);
+        QTest::newRow("port 0, host typed") << QWOLProxy(0, 1700000000, "relay-a", 0) << "wolProxyHostLineEdit"
+                                            << "relay-b" << QWOLProxy(0, 0, "relay-b", 0);
+    }
+
+    void listProxyEditedTwiceKeepsWhatItHolds()
+    {
+        QFETCH(QWOLProxy, stored);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QWOLProxy, edited);
+        QList<QWOLProxyPtr> proxies{QWOLProxyPtr::create(stored)};
+        WOLProxiesDialog dialog(proxies);
+        auto* table = child<QTableView>(&dialog, "rdgwWOLProxiesTableView");
+        windowtest::onNextDialog([field, typed](QDialog* d) {
+            child<QLineEdit>(d, field.toLatin1().constData())->setText(typed);
+            okButton(d, "wolProxyButtonBox")->click();
+        });
+        dialog.editProxySpecific(table->model()->index(0, 0));
+        QCOMPARE(*proxies.at(0), edited);
+
+        bool okOn = false;
+        windowtest::onNextDialog([&okOn](QDialog* d) {
+            okOn = okButton(d, "wolProxyButtonBox")->isEnabled();
+            if (okOn)
+                okButton(d, "wolProxyButtonBox")->click();
+            else
+                d->reject();
+        });
+        dialog.editProxySpecific(table->model()->index(0, 0));
+        QVERIFY(okOn);
+        QCOMPARE(*proxies.at(0), edited);
+    }
 };
 
 QTEST_MAIN(WolDialogsTest)

@@ -105,10 +105,8 @@ public slots:
 
     // ---- frame ----------------------------------------------------------------
     void exit();
-    void website();
     void onlineManual();
     void activateOverview(bool p_checked);
-    void helpAbout();
 
     // ---- session ----------------------------------------------------------------
     void connect();
@@ -132,6 +130,10 @@ public slots:
                                  QString p_product, QUrl p_downloadURL, QUrl p_changelogURL);
     // Opens a link of the notice; only https addresses are opened.
     void updateLinkActivated(QString p_link);
+
+private slots:
+    void website();
+    void helpAbout();
 
 protected:
     // Asks before unsaved changes are dropped, whoever closes the window.

@@ -33,6 +33,8 @@ public slots:
     void addString();
     void deleteString();
     void selectionChanged(const QItemSelection& p_selection);
+
+private slots:
     void updateMaxItems();
 
 private:

@@ -52,17 +52,15 @@ public slots:
     void addUserGroup();
     void removeUserGroup();
     void selectionChangedUserGroup(const QItemSelection& p_selection);
-    void addComputerGroup();
-    void removeComputerGroup();
-    void selectionChangedComputerGroupGroup(const QItemSelection& p_selection);
-    void updateSummary();
     void checkConstraints();
-    void deviceRedirection();
-    void editComputerGroup();
     void computerGroupDC(const QModelIndex& p_index);
     void accept() override;
     void reject() override;
     void saveValuesToPolicy();
+
+private slots:
+    void updateSummary();
+    void deviceRedirection();
 
 private:
     void loadValuesFromPolicy();

@@ -56,16 +56,14 @@ public slots:
     void addUserGroup();
     void removeUserGroup();
     void selectionChangedUserGroup(const QItemSelection& p_selection);
-    void changedPorts();
-    void addComputerIp();
-    void removeComputerIp();
-    void selectionChangedComputerIp(const QItemSelection& p_selection);
-    void editComputerIp();
     void checkConstraints();
     void computerGroupDC(const QModelIndex& p_index);
     void accept() override;
     void reject() override;
     void saveValuesToPolicy();
+
+private slots:
+    void changedPorts();
 
 private:
     void loadValuesFromPolicy();

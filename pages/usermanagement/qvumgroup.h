@@ -38,12 +38,14 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    void updateUsersView();
-    void userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void addUser();
-    void removeUser();
     void checkInputUser(const QString& text);
     void save();
+
+private slots:
+    void updateUsersView();
+    void userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void removeUser();
 
 private:
     std::unique_ptr<Ui::qvumGroupGui> m_ui;

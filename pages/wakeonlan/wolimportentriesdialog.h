@@ -73,6 +73,8 @@ public slots:
     void cancelInput();
     void updateOKButton();
     void save();
+
+private slots:
     // Asks for a file and reads it.
     void importFile();
 

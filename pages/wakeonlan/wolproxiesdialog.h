@@ -43,7 +43,6 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    void customContextMenu(const QPoint& p_widgetXY);
     void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
     void addProxy();
     void deleteProxy();
@@ -51,6 +50,9 @@ public slots:
     void editProxySpecific(const QModelIndex& p_index);
     void updateOKButton();
     void save();
+
+private slots:
+    void customContextMenu(const QPoint& p_widgetXY);
 
 private:
     bool isModified() const;

@@ -28,6 +28,8 @@ public slots:
     void acceptInput();
     void generate();
     void copyToClipboard();
+
+private slots:
     void usernameChanged(const QString& text);
 
 private:

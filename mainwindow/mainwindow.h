@@ -106,7 +106,6 @@ public slots:
     // ---- frame ----------------------------------------------------------------
     void exit();
     void onlineManual();
-    void activateOverview(bool p_checked);
 
     // ---- session ----------------------------------------------------------------
     void connect();
@@ -132,6 +131,7 @@ public slots:
     void updateLinkActivated(QString p_link);
 
 private slots:
+    void activateOverview(bool p_checked);
     void website();
     void helpAbout();
 

@@ -32,9 +32,9 @@ public slots:
     void cancelInput();
     void addString();
     void deleteString();
-    void selectionChanged(const QItemSelection& p_selection);
 
 private slots:
+    void selectionChanged(const QItemSelection& p_selection);
     void updateMaxItems();
 
 private:

@@ -49,16 +49,16 @@ public:
     static QStringList updateValue(QStringList p_currentList, QString p_oldString, QString p_newString);
 
 public slots:
+    void accept() override;
+    void reject() override;
+
+private slots:
     void addUserGroup();
     void removeUserGroup();
     void selectionChangedUserGroup(const QItemSelection& p_selection);
     void checkConstraints();
     void computerGroupDC(const QModelIndex& p_index);
-    void accept() override;
-    void reject() override;
     void saveValuesToPolicy();
-
-private slots:
     void updateSummary();
     void deviceRedirection();
 

@@ -53,16 +53,16 @@ public:
     static QString portListProblem(const QString& p_ports);
 
 public slots:
+    void accept() override;
+    void reject() override;
+
+private slots:
     void addUserGroup();
     void removeUserGroup();
     void selectionChangedUserGroup(const QItemSelection& p_selection);
     void checkConstraints();
     void computerGroupDC(const QModelIndex& p_index);
-    void accept() override;
-    void reject() override;
     void saveValuesToPolicy();
-
-private slots:
     void changedPorts();
 
 private:

@@ -43,15 +43,15 @@ public:
 
 public slots:
     void enableCheckbox(int state);
-    void enabledChanged(bool enabled);
-    void useOwnCheckbox(int state);
-    void useOwnChanged(bool own);
     void textChanged();
     void startDateChanged(const QDate& date);
     void endTimeChanged(const QTime& time);
     void preview();
 
 private slots:
+    void enabledChanged(bool enabled);
+    void useOwnCheckbox(int state);
+    void useOwnChanged(bool own);
     void endDateChanged(const QDate& date);
     void startTimeChanged(const QTime& time);
     // Shows the warning while the period is reversed; holds Save while the

@@ -46,9 +46,9 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    void currentIndexChanged(int index);
 
 private slots:
+    void currentIndexChanged(int index);
     veltrano::data::security::QACMEProviderPtr getCurrentProvider();
     // True when OK may store the fields; otherwise the dialog shows why.
     bool checkData();

@@ -66,14 +66,14 @@ signals:
 public slots:
     void save();
     void cancelInput();
-    void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
     void deleteEntry();
-    void copyToClipboard();
     void showQRCode();
     void updateQRImage(dataauth::QQRCodeDataPtr p_data);
     void updateTempDisabled2FATextUntil();
 
 private slots:
+    void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
+    void copyToClipboard();
     void authContextMenuRequested(const QPoint& p_pos);
     void startShowEntry();
     void requestNewTokens();

@@ -39,10 +39,10 @@ public slots:
     void acceptInput();
     void cancelInput();
     void addUser();
-    void checkInputUser(const QString& text);
     void save();
 
 private slots:
+    void checkInputUser(const QString& text);
     void updateUsersView();
     void userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void removeUser();

@@ -54,13 +54,13 @@ public:
     static const std::array<QSize, 19>& resolutionTable();
 
 public slots:
-    void gsCurrentIndexChanged(int index);
     void save();
+
+private slots:
+    void gsCurrentIndexChanged(int index);
     void addUserGroup();
     void selectionChangedUserGroup(const QItemSelection& selected, const QItemSelection& deselected);
     void removeUserGroup();
-
-private slots:
     void tsCurrentIndexChanged(int index);
     void expCurrentIndexChanged(int index);
     void resolutionValueChanged(int value);

@@ -50,12 +50,12 @@ public:
 public slots:
     // Saves the form without a connection test (no widget uses it).
     void save();
+
+private slots:
     void addUserGroup();
     void removeUserGroup();
     void selectionChangedUserGroup(QItemSelection p_selection);
     void gsCurrentIndexChanged(int p_index);
-
-private slots:
     void testSave();
     void editPassword();
     void updateLastError(QString p_error);

@@ -42,9 +42,9 @@ public slots:
     void addAllowedIpRange();
     void removeAllowedIpRange();
     void editAllowedIpRangeIndex(const QModelIndex& index);
-    void copyToClipboard();
 
 private slots:
+    void copyToClipboard();
     void updateAllowedIps();
     void editAllowedIpRange();
     void allowedIpSelectionChanged(const QItemSelection& selected);

@@ -27,9 +27,9 @@ public:
 public slots:
     void acceptInput();
     void generate();
-    void copyToClipboard();
 
 private slots:
+    void copyToClipboard();
     void usernameChanged(const QString& text);
 
 private:

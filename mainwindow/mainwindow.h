@@ -105,10 +105,7 @@ public slots:
 
     // ---- frame ----------------------------------------------------------------
     void exit();
-    void website();
     void onlineManual();
-    void activateOverview(bool p_checked);
-    void helpAbout();
 
     // ---- session ----------------------------------------------------------------
     void connect();
@@ -132,6 +129,11 @@ public slots:
                                  QString p_product, QUrl p_downloadURL, QUrl p_changelogURL);
     // Opens a link of the notice; only https addresses are opened.
     void updateLinkActivated(QString p_link);
+
+private slots:
+    void activateOverview(bool p_checked);
+    void website();
+    void helpAbout();
 
 protected:
     // Asks before unsaved changes are dropped, whoever closes the window.

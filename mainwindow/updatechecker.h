@@ -57,8 +57,10 @@ public slots:
                         const QString& p_filterBranches);
     // Forgets the request in flight, if any; it never reports.
     void cancelCurrent();
-    void sslErrors(const QList<QSslError>& p_errors);
     void refreshed();
+
+private slots:
+    void sslErrors(const QList<QSslError>& p_errors);
 
 private:
     bool parseUpdateInformation(const QByteArray& p_body, bool* p_newer);

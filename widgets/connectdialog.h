@@ -62,6 +62,8 @@ public:
 
 public slots:
     void save();
+
+private slots:
     void saveHostStateChanged(int);
     void saveCredentialsStateChanged(int);
     // Connect is enabled while host, user name and password are filled in.

@@ -34,8 +34,10 @@ public:
 
 public slots:
     void acceptInput();
-    void checkInput(const QString& p_text);
     void cancelInput();
+
+private slots:
+    void checkInput(const QString& p_text);
 
 protected:
     EntryDialogBase(QString* result, QWidget* parent, Qt::WindowFlags flags);

@@ -32,6 +32,8 @@ public slots:
     void cancelInput();
     void addString();
     void deleteString();
+
+private slots:
     void selectionChanged(const QItemSelection& p_selection);
     void updateMaxItems();
 

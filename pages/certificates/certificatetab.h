@@ -83,11 +83,13 @@ signals:
     void webFeedAddressChanged(const QString& address, const QString& refusal);
 
 public slots:
-    void overwriteHostnameChanged(const QString& p_text);
-    void showDetailCertificate();
     void downloadCertificate();
     void createSelfsignedCert();
     void uploadCertificate();
+
+private slots:
+    void overwriteHostnameChanged(const QString& p_text);
+    void showDetailCertificate();
 
 protected:
     void build() override;

@@ -40,10 +40,12 @@ public:
     void setEntries(const QStringList& entries);
 
 public slots:
+    void editAt(const QModelIndex& index);
+
+private slots:
     void add();
     void removeSelected();
     void editSelected();
-    void editAt(const QModelIndex& index);
     void selectionChanged(const QItemSelection& selection);
 
 signals:

@@ -172,26 +172,6 @@ void ClientPolicyDialog::selectionChangedUserGroup(const QItemSelection&)
     m_ui->userGroupRemoveGroup->setEnabled(true);
 }
 
-void ClientPolicyDialog::addComputerGroup()
-{
-    m_computerGroups->add();
-}
-
-void ClientPolicyDialog::removeComputerGroup()
-{
-    m_computerGroups->removeSelected();
-}
-
-void ClientPolicyDialog::selectionChangedComputerGroupGroup(const QItemSelection& p_selection)
-{
-    m_computerGroups->selectionChanged(p_selection);
-}
-
-void ClientPolicyDialog::editComputerGroup()
-{
-    m_computerGroups->editSelected();
-}
-
 void ClientPolicyDialog::computerGroupDC(const QModelIndex& p_index)
 {
     m_computerGroups->editAt(p_index);

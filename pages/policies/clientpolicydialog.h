@@ -50,20 +50,18 @@ public:
     static QStringList updateValue(QStringList p_currentList, QString p_oldString, QString p_newString);
 
 public slots:
+    void accept() override;
+    void reject() override;
+
+private slots:
     void addUserGroup();
     void removeUserGroup();
     void selectionChangedUserGroup(const QItemSelection& p_selection);
-    void addComputerGroup();
-    void removeComputerGroup();
-    void selectionChangedComputerGroupGroup(const QItemSelection& p_selection);
-    void updateSummary();
     void checkConstraints();
-    void deviceRedirection();
-    void editComputerGroup();
     void computerGroupDC(const QModelIndex& p_index);
-    void accept() override;
-    void reject() override;
     void saveValuesToPolicy();
+    void updateSummary();
+    void deviceRedirection();
 
 private:
     void loadValuesFromPolicy();

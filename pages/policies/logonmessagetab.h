@@ -35,11 +35,13 @@ public:
 
 public slots:
     void enableCheckbox(int state);
+    void textChanged();
+    void preview();
+
+private slots:
     void enabledChanged(bool enabled);
     void useOwnCheckbox(int state);
     void useOwnChanged(bool own);
-    void textChanged();
-    void preview();
 
 protected:
     void build() override;

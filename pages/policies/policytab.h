@@ -72,13 +72,15 @@ public slots:
     // The summary or the details follow the selected row (the index is not
     // read).
     virtual void policySelected(const QModelIndex& index = QModelIndex()) = 0;
-    virtual void createNewPolicy() = 0;
-    virtual void editPolicySpecific(const QModelIndex& index) = 0;
     void editPolicy();
     virtual void deletePolicy() = 0;
     void contextMenu(const QPoint& pos);
     // The switch ticked (the own policies) or not (the gateway's).
     void useOwnPoliciesCheckbox(int state);
+
+private slots:
+    virtual void createNewPolicy() = 0;
+    virtual void editPolicySpecific(const QModelIndex& index) = 0;
     void useOwnPolicies(bool own);
 
 protected:

@@ -36,6 +36,8 @@ public:
 
 public slots:
     void policySelected(const QModelIndex& index = QModelIndex()) override;
+
+private slots:
     void updateSelectedPolicy(const veltrano::data::QServerPolicyPtr& policy);
 
 protected:

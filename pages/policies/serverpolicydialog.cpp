@@ -149,26 +149,6 @@ void ServerPolicyDialog::changedPorts()
     m_ui->portAllowCustomFrame->setEnabled(m_ui->portAllowCustom->isChecked());
 }
 
-void ServerPolicyDialog::addComputerIp()
-{
-    m_computerIps->add();
-}
-
-void ServerPolicyDialog::removeComputerIp()
-{
-    m_computerIps->removeSelected();
-}
-
-void ServerPolicyDialog::selectionChangedComputerIp(const QItemSelection& p_selection)
-{
-    m_computerIps->selectionChanged(p_selection);
-}
-
-void ServerPolicyDialog::editComputerIp()
-{
-    m_computerIps->editSelected();
-}
-
 void ServerPolicyDialog::computerGroupDC(const QModelIndex& p_index)
 {
     m_computerIps->editAt(p_index);

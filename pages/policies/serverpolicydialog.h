@@ -54,19 +54,17 @@ public:
     static QString portListProblem(const QString& p_ports);
 
 public slots:
+    void accept() override;
+    void reject() override;
+
+private slots:
     void addUserGroup();
     void removeUserGroup();
     void selectionChangedUserGroup(const QItemSelection& p_selection);
-    void changedPorts();
-    void addComputerIp();
-    void removeComputerIp();
-    void selectionChangedComputerIp(const QItemSelection& p_selection);
-    void editComputerIp();
     void checkConstraints();
     void computerGroupDC(const QModelIndex& p_index);
-    void accept() override;
-    void reject() override;
     void saveValuesToPolicy();
+    void changedPorts();
 
 private:
     void loadValuesFromPolicy();

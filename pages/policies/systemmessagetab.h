@@ -43,18 +43,20 @@ public:
 
 public slots:
     void enableCheckbox(int state);
+    void textChanged();
+    void startDateChanged(const QDate& date);
+    void endTimeChanged(const QTime& time);
+    void preview();
+
+private slots:
     void enabledChanged(bool enabled);
     void useOwnCheckbox(int state);
     void useOwnChanged(bool own);
-    void textChanged();
-    void startDateChanged(const QDate& date);
     void endDateChanged(const QDate& date);
     void startTimeChanged(const QTime& time);
-    void endTimeChanged(const QTime& time);
     // Shows the warning while the period is reversed; holds Save while the
     // administrator typed it so and the message is in use.
     void updateWarning();
-    void preview();
 
 protected:
     void build() override;

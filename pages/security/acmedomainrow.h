@@ -36,7 +36,7 @@ public:
 
     const AcmeDnsRecord& record() const { return m_record; }
 
-public slots:
+private slots:
     void copyRecordName();
     void copyRecordValue();
 

@@ -29,7 +29,7 @@ public:
 
     bool isConfirmed() const { return m_confirmed; }
 
-public slots:
+private slots:
     void confirmCheckbox(int state);
 
 private:

@@ -46,11 +46,13 @@ public:
 
 public slots:
     void acceptInput();
-    veltrano::data::security::QACMEProviderPtr getCurrentProvider();
     void cancelInput();
+
+private slots:
+    void currentIndexChanged(int index);
+    veltrano::data::security::QACMEProviderPtr getCurrentProvider();
     // True when OK may store the fields; otherwise the dialog shows why.
     bool checkData();
-    void currentIndexChanged(int index);
     void updateProviderGUI(const veltrano::data::security::QACMEProviderPtr& provider);
     void directoryUrlTextChanged(const QString& text);
     void keyIdentifierTextChanged(const QString& text);

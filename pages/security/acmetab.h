@@ -40,6 +40,13 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdsecAcmeServerCheckForResults();
+    void rdsecAcmeCheckForResults();
+    // True when host names or contact addresses are missing; an edit that
+    // leaves them missing holds Save.
+    bool rdsecACMEHostEmailsUpdateStatus();
+
+private slots:
     void rdsecACMEEnabled(bool checked);
     void rdsecACMERequestTypeCurrentIndexChanged(int index);
     void rdsecACMEHostsEdit();
@@ -50,12 +57,7 @@ public slots:
     void rdsecACMEShowDetailLog();
     void rdsecACMESetPeristentDNSStatus();
     void rdsecACMEGotoCert();
-    void rdsecAcmeServerCheckForResults();
-    void rdsecAcmeCheckForResults();
     void rdsecACMEHttpServerStatus();
-    // True when host names or contact addresses are missing; an edit that
-    // leaves them missing holds Save.
-    bool rdsecACMEHostEmailsUpdateStatus();
     void rdsecACMEUpdateGuiForType(int type);
     void rdsecACMEUpdateGuiDNSPersistentSupported(bool supported);
     void rdsecAcmeUpdatePersistentDNS(bool installed);

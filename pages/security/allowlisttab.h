@@ -44,6 +44,8 @@ public:
 public slots:
     void rdsecAllowIpRangeAdd();
     void rdsecAllowIpRangeEdit();
+
+private slots:
     void rdsecAllowIpRangeRemove();
     void rdsecAllowIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void rdsecAllowIpRangeContextMenu(const QPoint& pos);

@@ -38,6 +38,8 @@ public:
 
 public slots:
     void rdsecBFPEnabled(bool state);
+
+private slots:
     void rdsecBFPMaxRetriesChanged(const QString& text);
     void rdsecBFPTimeDaysChanged(const QString& text);
     void rdsecBFPTimeHoursChanged(const QString& text);

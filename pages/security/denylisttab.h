@@ -40,7 +40,7 @@ public:
     void rdsecUpdateDenyIpRangeList();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void rdsecDenyIpRangeAdd();
     void rdsecDenyIpRangeRemove();
     void rdsecDenyIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

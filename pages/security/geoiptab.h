@@ -40,14 +40,16 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdsecGeoIPUpdateManual();
+    void rdsecGeoIPCheckForResults();
+
+private slots:
     void rdsecGeoIPEnabled(bool state);
     void rdsecGeoIPAutoUpdateEnabled(int state);
     void rdsecGeoIPLiteSelected();
     void rdsecGeoIPFullSelected();
     void rdsecGeoIPTokenChanged(const QString& text);
     void rdsecGeoIPSelectCountries();
-    void rdsecGeoIPUpdateManual();
-    void rdsecGeoIPCheckForResults();
     void rdsecUpdateGeoIPMaxMindGroupBox(bool state);
 
 protected:

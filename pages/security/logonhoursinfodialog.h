@@ -73,8 +73,10 @@ public:
     LogonHoursInfoModel* model() const { return m_model; }
 
 public slots:
-    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void acceptInput();
+
+private slots:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
 private:
     QString m_userName;

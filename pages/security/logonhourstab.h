@@ -43,10 +43,12 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdsecLogonHoursEdit();
+
+private slots:
     void rdsecLogonHoursEnabled(bool checked);
     void rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void rdsecLogonHoursAdd();
-    void rdsecLogonHoursEdit();
     void rdsecLogonHoursRemove();
     void rdsecLogonHoursContextMenu(const QPoint& pos);
     void rdsecLogonHoursCheckUser();

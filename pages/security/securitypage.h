@@ -114,9 +114,6 @@ signals:
     void rdsecRefreshDetailDialog();
 
 public slots:
-    void activateBastorin(bool checked);
-    void rdsecCurrentTabChanged(int index);
-    void rdsecStopTimers();
     void rdsecUpdateBFPBlockedClientsList();
 
     // Slots of the tabs that are called on the page: each builds its tab.
@@ -124,6 +121,11 @@ public slots:
     void rdsecBFPUnblock();
     void rdsecGeoIPUpdateManual();
     bool rdsecACMEHostEmailsUpdateStatus();
+
+private slots:
+    void activateBastorin(bool checked);
+    void rdsecCurrentTabChanged(int index);
+    void rdsecStopTimers();
 
 protected:
     void build() override;

@@ -39,12 +39,14 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void adminIpRangeContextMenu(const QPoint& p_pos);
+
+private slots:
     void addAdminIpRange();
     void editAdminIpRange();
     void editAdminIpRangeIndex(const QModelIndex& p_index);
     void removeAdminIpRange();
     void adminIpRangeSelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
-    void adminIpRangeContextMenu(const QPoint& p_pos);
 
 protected:
     void build() override;

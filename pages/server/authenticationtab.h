@@ -31,7 +31,7 @@ public:
     void updateServerSettings();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void shaChanged(const QString& p_text);
     void shaGenerate();
 

@@ -33,7 +33,7 @@ public:
     void updateBackupSettings();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void backupEnabledCheckBox(int p_state);
     void automaticBackupEnabledCheckBox(int p_state);
     void automaticBackupIntervalChanged(const QString& p_text);

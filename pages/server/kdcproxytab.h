@@ -33,7 +33,7 @@ public:
     void updateKDCProxySettings();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void kdcProxyEnabledCheckBox(int p_state);
     void updateKDCServerInfos();
 

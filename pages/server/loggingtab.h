@@ -30,7 +30,7 @@ public:
     void updateNetworkLogging();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void networkLoggingEnable(bool p_on);
     void networkLoggingLogSuccess(bool p_on);
     void networkLoggingLogError(bool p_on);

@@ -41,10 +41,12 @@ public:
     void sessionEnded() override;
 
 public slots:
-    void addReverseProxy();
     void removeReverseProxy();
-    void reverseProxySelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
     void reverseProxyContextMenu(const QPoint& p_pos);
+
+private slots:
+    void addReverseProxy();
+    void reverseProxySelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
 
 protected:
     void build() override;

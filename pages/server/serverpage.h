@@ -95,13 +95,14 @@ signals:
     void updateLinkActivated(const QString& link);
 
 public slots:
-    void activateServer(bool p_checked);
-
     // The context menus and removal of the advanced settings' address lists,
     // their tab built first.
     void adminIpRangeContextMenu(const QPoint& p_pos);
     void reverseProxyContextMenu(const QPoint& p_pos);
     void removeReverseProxy();
+
+private slots:
+    void activateServer(bool p_checked);
 
 protected:
     void build() override;

@@ -46,10 +46,12 @@ signals:
     void updateLinkActivated(const QString& link);
 
 public slots:
-    void portChanged(const QString& p_text);
     // Asks the server whether the port in the field is free (only a valid
     // port that differs from the stored one).
     void checkPort();
+
+private slots:
+    void portChanged(const QString& p_text);
     void gatewayCheckbox(int p_state);
     void webAccessCheckbox(int p_state);
     void rdWebClientCheckbox(int p_state);

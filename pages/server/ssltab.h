@@ -32,7 +32,7 @@ public:
     void updateServerSettings();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void tlsv10CheckBox(int p_state);
     void tlsv11CheckBox(int p_state);
     void tlsv12CheckBox(int p_state);

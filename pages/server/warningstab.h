@@ -46,11 +46,13 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void gotoSettingsPushed();
+
+private slots:
     void selectionChangedWarningError(const QItemSelection& p_selection, const QItemSelection& p_deselected);
     // Opens the settings page of a finding (double click) or of the selected
     // one (the go-to button).
     void gotoSettingsPushedSpecific(const QModelIndex& p_index);
-    void gotoSettingsPushed();
 
 protected:
     void build() override;

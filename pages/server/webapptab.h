@@ -31,7 +31,7 @@ public:
     void updateServerSettings();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void webLogonCheckboxCustom(int p_state);
     void weLogonCustomAppPathChanged(const QString& p_text);
     // The row is off while the web logon is switched off for good (2); the

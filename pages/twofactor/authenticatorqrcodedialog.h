@@ -48,6 +48,8 @@ signals:
 public slots:
     // Null data: the request failed.
     void updateQRImage(dataauth::QQRCodeDataPtr p_data);
+
+private slots:
     void currentIndexChanged(int index);
 
 private:

@@ -67,18 +67,20 @@ signals:
 public slots:
     void save();
     void cancelInput();
-    void authContextMenuRequested(const QPoint& p_pos);
-    void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
-    void startShowEntry();
     void deleteEntry();
-    void requestNewTokens();
-    void copyToClipboard();
     void showQRCode();
+    void updateQRImage(dataauth::QQRCodeDataPtr p_data);
+    void updateTempDisabled2FATextUntil();
+
+private slots:
+    void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
+    void copyToClipboard();
+    void authContextMenuRequested(const QPoint& p_pos);
+    void startShowEntry();
+    void requestNewTokens();
     void temp2FASliderValueChanged(int p_newValue);
     void tempDisable2FAButton();
     void enable2FAButton();
-    void updateQRImage(dataauth::QQRCodeDataPtr p_data);
-    void updateTempDisabled2FATextUntil();
 
 private:
     // Now in seconds since the epoch, from m_clock.

@@ -50,7 +50,7 @@ public:
     // state among them.
     void sessionEnded() override;
 
-public slots:
+private slots:
     void rdauNPSEnabledCheckBox(int p_checked);
     void rdauNPSContentEnabled(bool p_enabled);
     void rdauNPSHostChanged(const QString& p_new_val);

@@ -49,7 +49,7 @@ signals:
     // The module was switched on or off: the users tab follows it.
     void authenticatorEnabledChanged(bool enabled);
 
-public slots:
+private slots:
     void rdauAuthenticatorEnabled(bool p_enabled);
     void rdauAuthenticatorAutoRegistration(int p_state);
     void rdauAuthenticatorRDGatewayEnabled(int p_state);

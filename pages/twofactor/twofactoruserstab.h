@@ -45,12 +45,14 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdauStartDeleteUser();
+    void rdauStartEditUser();
+
+private slots:
     void rdauUsersCustomMenuInit();
     void rdauUsersCustomMenuRequested(const QPoint& p_pos);
     void rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection& p_deselected);
     void rdauStartAddUser();
-    void rdauStartDeleteUser();
-    void rdauStartEditUser();
 
 protected:
     void build() override;

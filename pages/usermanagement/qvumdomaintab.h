@@ -32,7 +32,7 @@ public:
     // The names of that server's domain go.
     void sessionEnded() override;
 
-public slots:
+private slots:
     void qvumStartEditDomain();
 
 protected:

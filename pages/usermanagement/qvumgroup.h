@@ -39,12 +39,14 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
+    void addUser();
+    void save();
+
+private slots:
+    void checkInputUser(const QString& text);
     void updateUsersView();
     void userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
-    void addUser();
     void removeUser();
-    void checkInputUser(const QString& text);
-    void save();
 
 private:
     std::unique_ptr<Ui::qvumGroupGui> m_ui;

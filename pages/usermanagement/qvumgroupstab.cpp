@@ -5,7 +5,6 @@
 #include "accountlists.h"
 #include "usermanagementpage.h"
 #include "qvumgroup.h"
-#include "qvumrename.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
@@ -23,7 +22,6 @@ namespace veltrano::gui::usermanagement {
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::gui::qvusermanagement::qvumGroup;
-using veltrano::gui::qvusermanagement::qvumRename;
 using veltrano::user::management::QQVGroup;
 using veltrano::user::management::QQVGroupFilterProxyModel;
 using veltrano::user::management::QQVGroupModel;
@@ -173,20 +171,6 @@ void QvumGroupsTab::qvumStartEditGroup()
     if (dialog.exec() != QDialog::Accepted || scratch == *group)
         return;
     *group = scratch;
-    group->setLastUpdated(0);
-    context()->qvumRefreshGroupsIfModified();
-    host().updateSaveEnabled();
-}
-
-void QvumGroupsTab::qvumStartRenameGroup()
-{
-    const QQVGroupPtr group = selectedGroup();
-    if (!group)
-        return;
-    qvumRename dialog(group->name(), host().dialogParent(), Qt::WindowFlags());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    group->setName(dialog.newName());
     group->setLastUpdated(0);
     context()->qvumRefreshGroupsIfModified();
     host().updateSaveEnabled();

@@ -52,13 +52,13 @@ signals:
     void domainRequested();
 
 public slots:
-    void qvumGroupsCustomMenuInit();
     void qvumGroupsCustomMenuRequested(const QPoint& pos);
     void qvumStartEditGroup();
-    // No widget opens the rename dialog; it stays available to callers.
-    void qvumStartRenameGroup();
-    void qvumStartAddGroup();
     void qvumStartDeleteGroup();
+
+private slots:
+    void qvumGroupsCustomMenuInit();
+    void qvumStartAddGroup();
     void qvumSelectionChangedGroup(const QItemSelection& selected, const QItemSelection& deselected);
 
 protected:

@@ -36,8 +36,10 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    void checkInput(const QString& text);
     void save();
+
+private slots:
+    void checkInput(const QString& text);
 
 private:
     std::unique_ptr<Ui::qvumRenameGui> m_ui;

@@ -38,9 +38,11 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
+    void save();
+
+private slots:
     void checkInputUser(const QString& text);
     void checkInputPassword(const QString& text);
-    void save();
 
 private:
     void updateOk();

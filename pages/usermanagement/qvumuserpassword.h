@@ -38,8 +38,10 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    void checkInputPassword(const QString& text);
     void save();
+
+private slots:
+    void checkInputPassword(const QString& text);
 
 private:
     std::unique_ptr<Ui::qvumUserPasswordGui> m_ui;

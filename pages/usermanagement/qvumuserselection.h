@@ -35,6 +35,8 @@ public slots:
     void save();
     void cancel();
     void search();
+
+private slots:
     void doubleSelected();
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 

@@ -52,12 +52,14 @@ signals:
     void domainRequested();
 
 public slots:
-    void qvumUsersCustomMenuInit();
-    void qvumUsersCustomMenuRequested(const QPoint& pos);
     void qvumStartEditUser();
-    void qvumStartSetPassword();
     // No widget opens the rename dialog; it stays available to callers.
     void qvumStartRenameUser();
+
+private slots:
+    void qvumUsersCustomMenuInit();
+    void qvumUsersCustomMenuRequested(const QPoint& pos);
+    void qvumStartSetPassword();
     void qvumStartAddUser();
     void qvumStartDeleteUser();
     void qvumSelectionChangedUser(const QItemSelection& selected, const QItemSelection& deselected);

@@ -66,11 +66,13 @@ public:
 
 public slots:
     void activateUsers(bool checked);
-    void qvumSwitch2Domain();
     // The tabs' slots of these names, on their tab (built for it).
     void qvumStartRenameUser();
     void qvumGroupsCustomMenuRequested(const QPoint& pos);
     void qvumStartDeleteGroup();
+
+private slots:
+    void qvumSwitch2Domain();
 
 protected:
     void build() override;

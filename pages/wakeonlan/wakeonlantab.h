@@ -46,15 +46,17 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void contextMenuWOLEntries(const QPoint& p_widgetXY);
+    void editWOLEntry();
+    void deleteWOLEntry();
+    void importWOL();
+
+private slots:
     void enabledWOL(bool p_enabled);
     void checkboxWOL(int p_state);
     void selectionChangedWOLEntry(const QItemSelection& p_selection, const QItemSelection& p_deselected);
-    void contextMenuWOLEntries(const QPoint& p_widgetXY);
     void createNewWOLEntry();
-    void editWOLEntry();
     void editWOLEntrySpecific(const QModelIndex& p_index);
-    void deleteWOLEntry();
-    void importWOL();
     void proxiesWOL();
 
 protected:

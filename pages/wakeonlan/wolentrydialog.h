@@ -50,12 +50,14 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
+    void save();
+
+private slots:
     void checkHostIP(const QString& p_text);
     void checkMAC(const QString& p_text);
     void checkSecureOnPW(const QString& p_text);
     bool updateSaveButton();
     void testWol();
-    void save();
     // The "Show" box beside the SecureOn field: clear text while checked.
     void showSecureOnPW(bool p_show);
 

@@ -71,8 +71,10 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    void updateOKButton();
     void save();
+
+private slots:
+    void updateOKButton();
     // Asks for a file and reads it.
     void importFile();
 

@@ -44,14 +44,16 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    void customContextMenu(const QPoint& p_widgetXY);
-    void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
     void addProxy();
     void deleteProxy();
     void editProxy();
     void editProxySpecific(const QModelIndex& p_index);
-    void updateOKButton();
     void save();
+
+private slots:
+    void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
+    void updateOKButton();
+    void customContextMenu(const QPoint& p_widgetXY);
 
 private:
     bool isModified() const;

@@ -48,10 +48,12 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
+    void save();
+
+private slots:
     // Enables OK for a host and a valid port; an invalid field's label
     // turns red. True when the input is valid.
     bool updateOKButton();
-    void save();
 
 private:
     bool isHostUnedited() const;

@@ -37,6 +37,8 @@ public:
 
 public slots:
     void save();
+
+private slots:
     void treeWidgetItemChanged(QTreeWidgetItem* item, int column);
     QString GetDriveStoreString();
     QString GetDeviceStoreString();

@@ -54,17 +54,19 @@ public:
     static const std::array<QSize, 19>& resolutionTable();
 
 public slots:
-    void tsCurrentIndexChanged(int index);
+    void save();
+
+private slots:
     void gsCurrentIndexChanged(int index);
+    void addUserGroup();
+    void selectionChangedUserGroup(const QItemSelection& selected, const QItemSelection& deselected);
+    void removeUserGroup();
+    void tsCurrentIndexChanged(int index);
     void expCurrentIndexChanged(int index);
     void resolutionValueChanged(int value);
     void multiMonValueChanged(int state);
     void spanValueChanged(int state);
     void typeValueChanged(int index);
-    void save();
-    void addUserGroup();
-    void selectionChangedUserGroup(const QItemSelection& selected, const QItemSelection& deselected);
-    void removeUserGroup();
     void selectNewIcon();
     void updateResText();
     void showRemoteAudio();

@@ -57,14 +57,16 @@ public:
     QList<veltrano::data::rdwebaccess::QResourceDataPtr> selectedResources() const;
 
 public slots:
+    void rdwaStartEditResource();
+    void rdwaDuplicateResource();
+    void rdwaStartDownloadResource();
+
+private slots:
     void rdwaSelectionChangedResource(const QItemSelection& selected, const QItemSelection& deselected);
     void rdwaResourceCustomMenuInit();
     void rdwaResourceCustomMenuRequested(const QPoint& pos);
     void rdwaStartAddResource();
-    void rdwaStartEditResource();
     void rdwaStartDeleteResource();
-    void rdwaDuplicateResource();
-    void rdwaStartDownloadResource();
     // The standard settings every resource starts from, in their dialog.
     void rdwaEditStandardSettings();
 

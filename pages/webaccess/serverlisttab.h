@@ -9,6 +9,7 @@
 // are cached and its rule for a delete, and gives the form's objects the
 // names they bear on the page (webaccesstabnames.h).
 
+#include "PageHost.h"
 #include "PageTab.h"
 #include "tableviews.h"
 

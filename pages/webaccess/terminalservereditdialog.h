@@ -38,6 +38,8 @@ public:
 public slots:
     // Checks the input; when it passes, writes name and addresses and accepts.
     void save();
+
+private slots:
     // Shows the alternate address (state Checked, pre-filled from the primary
     // address while it followed it) or hides it.
     void advancedSettingsValueChanged(int state);

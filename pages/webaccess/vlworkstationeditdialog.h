@@ -50,14 +50,16 @@ public:
 public slots:
     // Saves the form without a connection test (no widget uses it).
     void save();
-    void testSave();
+
+private slots:
     void addUserGroup();
     void removeUserGroup();
-    void editPassword();
     void selectionChangedUserGroup(QItemSelection p_selection);
+    void gsCurrentIndexChanged(int p_index);
+    void testSave();
+    void editPassword();
     void updateLastError(QString p_error);
     void usernameEdited(QString p_text);
-    void gsCurrentIndexChanged(int p_index);
 
 private:
     bool checkInput();

@@ -49,8 +49,10 @@ public:
 
 public slots:
     void cancel();
-    void updateProgress();
     void saveAnyway();
+
+private slots:
+    void updateProgress();
 
 protected:
     // Escape is Cancel: the server drops the test as well.

@@ -44,7 +44,7 @@ public:
     // The list, its count and its switch show nothing of that server.
     void sessionEnded() override;
 
-public slots:
+private slots:
     void rdwaAllowListDisableCheckbox(int state);
     void rdwaSelectionChangedAllowList(const QItemSelection& selected, const QItemSelection& deselected);
     void rdwaAllowListCustomMenuInit();

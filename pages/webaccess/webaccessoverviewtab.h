@@ -41,7 +41,7 @@ signals:
     // A button asks for another tab of the page (WebAccessPage::Tab).
     void tabRequested(int index);
 
-public slots:
+private slots:
     void rdwaSwitch2AllowList();
     void rdwaSwitch2RemoteConnections();
     void rdwaSwitch2RemoteDesktopServers();

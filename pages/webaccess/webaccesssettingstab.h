@@ -42,7 +42,7 @@ public:
     // The fields show nothing of that server.
     void sessionEnded() override;
 
-public slots:
+private slots:
     void rdwaWebFeedNameChanged(const QString& text);
     void rdwaCustomWebAppCheckbox(int state);
     void rdwaCustomWebAppPathChanged(const QString& text);

@@ -58,13 +58,15 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdwaStartAddVLWSAgent();
+
+private slots:
     void rdwaVLWSAgentUpdate();
     void rdwaVLWSPluginCheckbox(int p_state);
     void rdwaVLWSPluginEnabled(bool p_enabled);
     void rdwaVLWSAgentCustomMenuInit();
     void rdwaVLWSAgentCustomMenuRequested(const QPoint& p_pos);
     void rdwaSelectionChangedVLWSAgent(const QItemSelection& selected, const QItemSelection& deselected);
-    void rdwaStartAddVLWSAgent();
     void rdwaStartEditVLWSAgent();
     void rdwaStartDeleteVLWSAgent();
 

@@ -40,13 +40,15 @@ public slots:
     void acceptInput();
     void cancelInput();
     void addAllowedIpRange();
-    void updateAllowedIps();
     void removeAllowedIpRange();
-    void editAllowedIpRange();
     void editAllowedIpRangeIndex(const QModelIndex& index);
+
+private slots:
+    void copyToClipboard();
+    void updateAllowedIps();
+    void editAllowedIpRange();
     void allowedIpSelectionChanged(const QItemSelection& selected);
     void allowedIpContextMenu(const QPoint& pos);
-    void copyToClipboard();
 
 private:
     veltrano::data::rdwebclient::QCustomIntegrationToken* m_token;

@@ -27,6 +27,8 @@ public:
 public slots:
     void acceptInput();
     void generate();
+
+private slots:
     void copyToClipboard();
     void usernameChanged(const QString& text);
 

@@ -49,11 +49,13 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdwcAddCustomIntegrationToken();
+    void rdwcEditCustomIntegrationToken();
+
+private slots:
     void rdwcCustomIntegrationExtraServerChanged(const QString& text);
     void rdwcCustomIntegrationTokenSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
-    void rdwcAddCustomIntegrationToken();
     void rdwcEditCustomIntegrationTokenSpecific(const QModelIndex& index);
-    void rdwcEditCustomIntegrationToken();
     void rdwcDeleteCustomIntegrationToken();
     void rdwcCopyCustomIntegrationTokenSpecific(const QModelIndex& index);
     void rdwcCopyCustomIntegrationToken();

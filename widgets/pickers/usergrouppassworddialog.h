@@ -31,6 +31,8 @@ public:
 public slots:
     void ok();
     void cancel();
+
+private slots:
     void textChangedEvent(const QString& text);
 
 private:

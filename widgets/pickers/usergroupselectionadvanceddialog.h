@@ -62,6 +62,8 @@ public slots:
     void save();
     void cancel();
     void search();
+
+private slots:
     void doubleSelected();
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 

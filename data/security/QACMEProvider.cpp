@@ -64,8 +64,9 @@ QList<QACMEProviderPtr> QACMEProvider::fromThriftList(const std::vector<wire::AC
 
 QList<QACMEProviderPtr> QACMEProvider::sortedById(QList<QACMEProviderPtr> providers)
 {
-    std::sort(providers.begin(), providers.end(),
-              [](const QACMEProviderPtr& a, const QACMEProviderPtr& b) { return a->id() < b->id(); });
+    // Providers that share an id keep the server's order.
+    std::stable_sort(providers.begin(), providers.end(),
+                     [](const QACMEProviderPtr& a, const QACMEProviderPtr& b) { return a->id() < b->id(); });
     return providers;
 }
 

@@ -46,7 +46,8 @@ public:
     static ::veltrano::thrift::security::ACMEProvider toThrift(const QACMEProviderPtr& provider);
     // In ascending id order (ids compared as unsigned numbers).
     static QList<QACMEProviderPtr> fromThriftList(const std::vector<::veltrano::thrift::security::ACMEProvider>& list);
-    // The list in ascending id order (ids compared as unsigned numbers).
+    // The list in ascending id order (ids compared as unsigned numbers);
+    // providers that share an id keep their order.
     static QList<QACMEProviderPtr> sortedById(QList<QACMEProviderPtr> providers);
     static std::vector<::veltrano::thrift::security::ACMEProvider> toThriftList(const QList<QACMEProviderPtr>& list);
 };

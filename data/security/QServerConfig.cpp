@@ -16,9 +16,11 @@ namespace wire = ::veltrano::thrift::security;
 namespace {
 
 // Descending ordinal order of a key (a null entry's key is empty); entries
-// with equal keys keep no particular order. A list already in that order, as
-// the server answers with what the console sent it, is left as it is; a list
-// in ascending order is turned round. The keys are compared where they lie,
+// with equal keys keep their order (the server's, then the order they were
+// added in), so that an action that looks an entry up by its key finds the
+// same one every time. A list already in that order, as the server answers
+// with what the console sent it, is left as it is; a list in strictly
+// ascending order is turned round. The keys are compared where they lie,
 // one after the other, and the entries moved once into their places.
 //
 // Keys of one list often share a long start (a domain, a site): the four
@@ -55,11 +57,12 @@ void sortDescending(QList<QSharedPointer<T>>& list, Key key)
     auto before = [&less](const Item& a, const Item& b) { return less(b, a); };
     if (std::is_sorted(items.cbegin(), items.cend(), before))
         return;
-    if (std::is_sorted(items.cbegin(), items.cend(), less)) {
+    const auto notAfter = [&less](const Item& a, const Item& b) { return !less(a, b); };
+    if (std::adjacent_find(items.cbegin(), items.cend(), notAfter) == items.cend()) {
         std::reverse(list.begin(), list.end());
         return;
     }
-    std::sort(items.begin(), items.end(), before);
+    std::stable_sort(items.begin(), items.end(), before);
     std::vector<QSharedPointer<T>> entries;
     entries.reserve(items.size());
     for (auto& entry : list)

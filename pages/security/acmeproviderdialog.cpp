@@ -81,9 +81,12 @@ ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* 
         const QSignalBlocker blocker(combo);
         combo->clear();
         int chosenIndex = -1;
+        // One entry per provider, in list order: entry n is provider n, also
+        // where providers share an id. The chosen id shows its first
+        // provider, as the page names it.
         for (const QACMEProviderPtr& provider : qAsConst(*m_providers)) {
             combo->addItem(provider->description(), int(provider->id()));
-            if (int(provider->id()) == *m_selectedProviderId) {
+            if (!chosen && int(provider->id()) == *m_selectedProviderId) {
                 chosenIndex = combo->count() - 1;
                 chosen = provider;
             }
@@ -129,7 +132,12 @@ void ACMEProviderDialog::openLink(const QString& link)
 
 QACMEProviderPtr ACMEProviderDialog::getCurrentProvider()
 {
-    return veltrano::data::security::findAcmeProvider(*m_providers, *m_selectedProviderId);
+    // The provider of the chosen entry: the one shown, not another with its
+    // id.
+    const int index = m_ui->AcmeProviderSelectProviderComboBox->currentIndex();
+    if (index < 0 || index >= m_providers->size())
+        return QACMEProviderPtr();
+    return m_providers->at(index);
 }
 
 void ACMEProviderDialog::currentIndexChanged(int index)
@@ -186,8 +194,12 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
     const QString keyIdentifier = m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text();
     const QString hmac = m_ui->AcmeProviderSelectHMACLineEdit->text();
     bool valid = true;
-    if (int(provider->id()) == CustomProviderId) {
-        provider->setExternalAccountBinding(!keyIdentifier.isEmpty() || !hmac.isEmpty());
+    // The custom provider's binding follows its fields; OK stores it. The
+    // provider itself is not touched here: one the administrator leaves for
+    // another keeps what it had.
+    const bool custom = int(provider->id()) == CustomProviderId;
+    const bool binding = custom ? !keyIdentifier.isEmpty() || !hmac.isEmpty() : provider->externalAccountBinding();
+    if (custom) {
         const QString directory = m_ui->AcmeProviderSelectDirecotryLineEdit->text();
         valid = mark(m_ui->AcmeProviderSelectDirecotryLabel,
                      directory.isEmpty()        ? tr("Enter the directory URL of the provider.")
@@ -205,7 +217,7 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
             daysReason = tr("The renewal days before expiry must be a whole number of at least 1, in digits only.");
         valid = mark(m_ui->AcmeProviderSelectRenewBeforeExpiryLabel, daysReason, reasons) && valid;
     }
-    if (provider->externalAccountBinding()) {
+    if (binding) {
         valid = mark(m_ui->AcmeProviderSelectKeyIdentifierLabel,
                      keyIdentifier.isEmpty() ? tr("Enter the key identifier of the external account binding.")
                                              : QString(),

@@ -366,10 +366,16 @@ void AcmeTab::rdsecACMESelectAndConfigProvider()
     for (const QACMEProviderPtr& provider : config->acmeProviders())
         copies.append(QACMEProviderPtr(new QACMEProvider(*provider)));
     ACMEProviderDialog dialog(&copies, &selected, host().dialogParent());
-    if (dialog.exec() != QDialog::Accepted)
+    // OK that changed nothing is no edit: it neither marks nor holds Save.
+    if (dialog.exec() != QDialog::Accepted
+        || (sameProviders(copies, config->acmeProviders()) && selected == config->selectedAcmeProvider()))
         return;
-    if (!sameProviders(copies, config->acmeProviders()) || selected != config->selectedAcmeProvider()) {
-        config->setAcmeProviders(copies);
+    {
+        // Each provider takes what its copy holds, where it stands: Save
+        // sends them in the server's order, the changed ones among them.
+        const QList<QACMEProviderPtr>& providers = config->acmeProviders();
+        for (int i = 0; i < providers.size() && i < copies.size(); ++i)
+            *providers.at(i) = *copies.at(i);
         config->setSelectedAcmeProvider(selected);
         const QACMEProviderPtr current = config->currentAcmeProvider();
         const QSignalBlocker blocker(ui()->bastorinACMEProviderLineEdit);

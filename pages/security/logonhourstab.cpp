@@ -204,6 +204,10 @@ void LogonHoursTab::rdsecLogonHoursAdd()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (existing) {
+        // The account's rule as it was, listed: an untouched OK marks
+        // nothing. A deleted one comes back, changed or not.
+        if (existing->lastUpdated() >= 0 && *edited == *existing)
+            return;
         *existing = *edited;
         existing->setLastUpdated(0);
     } else {

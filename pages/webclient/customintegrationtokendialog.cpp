@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace veltrano::gui::webclient {
 
 CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
@@ -120,10 +122,8 @@ void CustomIntegrationTokenDialog::editAllowedIpRangeIndex(const QModelIndex& in
     const QString range = dialog.address().trimmed();
     if (range.isEmpty())
         return;
-    for (QString& entry : list) {
-        if (entry == old)
-            entry = range;
-    }
+    // The edited row only: another one with the same text stays.
+    list[index.row()] = range;
     m_token->setAllowedIPs(list);
     updateAllowedIps();
 }
@@ -131,9 +131,17 @@ void CustomIntegrationTokenDialog::editAllowedIpRangeIndex(const QModelIndex& in
 void CustomIntegrationTokenDialog::removeAllowedIpRange()
 {
     QStringList list = m_token->allowedIPs();
-    const QModelIndexList selected = m_ui->allowedIpRangeList->selectionModel()->selectedIndexes();
-    for (const QModelIndex& index : selected)
-        list.removeOne(m_allowedIpModel.data(index, Qt::DisplayRole).toString());
+    // The selected rows themselves (row n shows entry n), from the last one
+    // up, not the first entries with their texts.
+    QList<int> rows;
+    for (const QModelIndex& index : m_ui->allowedIpRangeList->selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        if (rows.at(i) < list.size())
+            list.removeAt(rows.at(i));
+    }
     m_token->setAllowedIPs(list);
     updateAllowedIps();
 }

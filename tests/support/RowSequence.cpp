@@ -199,6 +199,13 @@ int shrinkSeconds()
     return ok && seconds >= 0 ? seconds : kShrinkSeconds;
 }
 
+int timeScale()
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("QUORVANE_TEST_TIME_SCALE", &ok);
+    return ok && scale > 1 ? scale : 1;
+}
+
 bool verbose()
 {
     static const bool on = qEnvironmentVariableIsSet("QUORVANE_ROW_SEQUENCES_VERBOSE");

@@ -256,6 +256,9 @@ struct RowList {
     std::function<void(Session&, const Model<State>&)> saved;
     // The longest command sequence of a case.
     int maxCommands = 16;
+    // The time one command may take on the window, in milliseconds (0: no
+    // bound); QUORVANE_TEST_TIME_SCALE multiplies it, as Watchdog.h does.
+    int commandBoundMs = 0;
 };
 
 // Refresh, answering the question whether to drop the changes either way;
@@ -283,6 +286,10 @@ int shrinkSeconds();
 
 // Each command is printed as it runs (QUORVANE_ROW_SEQUENCES_VERBOSE set).
 bool verbose();
+
+// The factor of the time bounds in this build (QUORVANE_TEST_TIME_SCALE, 1
+// unless set: an instrumented build runs several times slower).
+int timeScale();
 
 // Runs one case of a property, and passes at once once a failing case has
 // been shrunk for shrinkSeconds(): RapidCheck keeps the smallest failing
@@ -375,9 +382,15 @@ bool check(const std::string& description, Session& session, const RowList<State
                 const auto* step = static_cast<const Step<State>*>(command.get());
                 if (detail::verbose())
                     std::cerr << "  " << (i + 1) << ". " << step->text << std::endl;
+                QElapsedTimer took;
+                took.start();
                 command->run(model, session);
+                const qint64 elapsed = took.elapsed();
                 command->apply(model);
                 const std::string after = "command " + std::to_string(i + 1) + " (" + step->text + ")";
+                if (list.commandBoundMs > 0 && elapsed > qint64(list.commandBoundMs) * detail::timeScale())
+                    RC_FAIL(after + " took " + std::to_string(elapsed) + " ms, more than its bound of "
+                            + std::to_string(list.commandBoundMs * detail::timeScale()) + " ms");
                 if (list.check)
                     list.check(session, model, after);
                 detail::expectSaveState(session, !same(model.stored, model.now), after);

@@ -97,6 +97,55 @@ private slots:
         QVERIFY(link.contains(QLatin1String("Corvalis &lt;Trust&gt;")));
     }
 
+    // Providers that share an id are separate entries: the dialog shows the
+    // first of the chosen id and writes the entry shown, also when another
+    // entry of that id is picked; one left for another keeps what it had.
+    void sharedIdsWorkOnTheEntryShown()
+    {
+        QList<QACMEProviderPtr> list = {provider(7, "First", true, QString()), provider(7, "Second", true, QString()),
+                                        provider(10000, "Custom ACME provider", true, QString())};
+        list[0]->setExternalAccountBindingKeyIdentifier(QStringLiteral("kid-first"));
+        list[0]->setExternalAccountBindingHMAC(QStringLiteral("hmac-first"));
+        list[1]->setExternalAccountBindingKeyIdentifier(QStringLiteral("kid-second"));
+        list[1]->setExternalAccountBindingHMAC(QStringLiteral("hmac-second"));
+        list[1]->setEccCertificate(true);
+        list[2]->setDirecotryUrl(QStringLiteral("https://acme.internal.example/directory"));
+        QList<QACMEProvider> stored;
+        for (const QACMEProviderPtr& p : list)
+            stored << *p;
+        int selected = 7;
+        {
+            ACMEProviderDialog dialog(&list, &selected);
+            QCOMPARE(child<QComboBox>(&dialog, "AcmeProviderSelectProviderComboBox")->currentIndex(), 0);
+            QCOMPARE(child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->text(),
+                     QStringLiteral("kid-first"));
+            child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton")->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            for (int i = 0; i < list.size(); ++i)
+                QVERIFY2(*list[i] == stored[i], qPrintable(QString::number(i)));
+        }
+        {
+            // The custom provider (a binding stored without its fields) is
+            // shown, then left for the second of id 7, which is changed.
+            selected = 10000;
+            ACMEProviderDialog dialog(&list, &selected);
+            auto* combo = child<QComboBox>(&dialog, "AcmeProviderSelectProviderComboBox");
+            QCOMPARE(combo->currentIndex(), 2);
+            combo->setCurrentIndex(1);
+            QCOMPARE(child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->text(),
+                     QStringLiteral("kid-second"));
+            child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->setText(QStringLiteral("kid-new"));
+            child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton")->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(selected, 7);
+            QVERIFY(*list[0] == stored[0]);
+            QCOMPARE(list[1]->externalAccountBindingKeyIdentifier(), QStringLiteral("kid-new"));
+            QCOMPARE(list[1]->externalAccountBindingHMAC(), QStringLiteral("hmac-second"));
+            QVERIFY(list[1]->eccCertificate());
+            QVERIFY(*list[2] == stored[2]);
+        }
+    }
+
     void customProviderTakesDirectoryAndRenewal()
     {
         QList<QACMEProviderPtr> list = providers();

@@ -275,6 +275,11 @@ private slots:
         // Switching off frees Save again.
         reloadWith([](sec::ServerConfig& c) { c.__set_acmeContactEmails({}); });
         QVERIFY(s->window()->rejectedInput().isEmpty()); // a load does not hold Save
+        // Nor does the provider dialog closed with OK and nothing changed.
+        whenModal<ACMEProviderDialog>([](ACMEProviderDialog* dialog) { dialog->acceptInput(); });
+        s->widget<QPushButton>("bastorinACMEProviderPushButton")->click();
+        QVERIFY(s->window()->rejectedInput().isEmpty());
+        QVERIFY(!saveButton()->isEnabled());
         s->page()->rdsecACMEHostEmailsUpdateStatus();
         QVERIFY(!s->window()->rejectedInput().isEmpty());
         box->setChecked(false);

@@ -143,6 +143,15 @@ private slots:
         QCOMPARE(ruleNamed(s->config()->logonHours(), QStringLiteral("QUORVANE\\Users"))->lastUpdated(), qint64(0));
         QVERIFY(saveButton()->isEnabled());
 
+        // An account with a rule, OK untouched: nothing is marked.
+        const QLogonHoursPtr administrators =
+            ruleNamed(s->config()->logonHours(), QStringLiteral("QUORVANE\\Administrators"));
+        const qint64 storedMarker = administrators->lastUpdated();
+        pick(QStringLiteral("Administrators"));
+        answerRule([](LogonHoursDialog*) {});
+        s->widget<QPushButton>("bastorinLogonHoursAddPushButton")->click();
+        QCOMPARE(administrators->lastUpdated(), storedMarker);
+
         // An account with a rule: that rule is edited, no second one appears.
         pick(QStringLiteral("Administrators"));
         answerRule([](LogonHoursDialog* dialog) {

@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(token.allowedIPs(), QStringList({"192.168.7.0/24", "10.0.0.0/8"}));
 
         // An edit into an existing entry leaves two equal ones; a remove
-        // takes the first of them.
+        // takes the selected one.
         whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("10.0.0.0/8")); });
         dialog.editAllowedIpRangeIndex(list->model()->index(0, 0));
         QCOMPARE(token.allowedIPs(), QStringList({"10.0.0.0/8", "10.0.0.0/8"}));
@@ -276,6 +276,21 @@ private slots:
         dialog.removeAllowedIpRange();
         QCOMPARE(token.allowedIPs(), QStringList({"10.0.0.0/8"}));
         QVERIFY(!dialog.findChild<QPushButton*>("allowedIpRangeRemove")->isEnabled());
+
+        // Edit and remove act on their own row, not on another with the
+        // same text.
+        QCustomIntegrationToken stored;
+        stored.setAllowedIPs({QStringLiteral("192.0.2.0/24"), QStringLiteral("10.0.0.0/8"), QStringLiteral("192.0.2.0/24")});
+        CustomIntegrationTokenDialog again(&stored);
+        auto* rows = again.findChild<QListViewTextOnEmpty*>("allowedIpRangeList");
+        whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("172.16.0.0/12")); });
+        again.editAllowedIpRangeIndex(rows->model()->index(2, 0));
+        QCOMPARE(stored.allowedIPs(), QStringList({"192.0.2.0/24", "10.0.0.0/8", "172.16.0.0/12"}));
+        stored.setAllowedIPs({QStringLiteral("192.0.2.0/24"), QStringLiteral("10.0.0.0/8"), QStringLiteral("192.0.2.0/24")});
+        again.updateAllowedIps();
+        rows->selectionModel()->select(rows->model()->index(2, 0), QItemSelectionModel::Select);
+        again.removeAllowedIpRange();
+        QCOMPARE(stored.allowedIPs(), QStringList({"192.0.2.0/24", "10.0.0.0/8"}));
     }
 
     void deleteHidesTheToken()

@@ -1,0 +1,645 @@
+#pragma once
+
+// The Wake-on-LAN list and its proxies as a list of the row sequences
+// (RowSequence.h): the plain model of what the tab sends, the stored lists
+// drawn for it, and its row actions (Add, Edit changed, untouched or
+// cancelled, Delete of one or several rows, Import of a generated file, the
+// proxies dialog with its own adds, edits and deletes). Used by the
+// Wake-on-LAN sequences and by the sequences on thousands of rows.
+
+#include "SequenceTestSupport.h"
+
+#include "RecordGenerators.h"
+#include "RecordGeneratorsNormalisations.h"
+
+#include "main/MainStandin.h"
+
+#include "QuorvaneService.h"
+
+#include "server/QWOL.h"
+#include "server/QWOLDataModels.h"
+#include "wakeonlantab.h"
+#include "wolentrydialog.h"
+#include "wolimportentriesdialog.h"
+#include "wolproxiesdialog.h"
+#include "wolproxydialog.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace wolseq {
+
+using namespace quorvane::testsupport;
+using namespace quorvane::testsupport::rowseq;
+using veltrano::data::QWOLEntry;
+using veltrano::data::QWOLEntryDataModel;
+using veltrano::data::QWOLEntryPtr;
+using veltrano::data::QWOLProxy;
+using veltrano::data::QWOLProxyDataModel;
+using veltrano::data::QWOLProxyPtr;
+using veltrano::gui::WOLEntryDialog;
+using veltrano::gui::WOLImportEntriesDialog;
+using veltrano::gui::WOLProxiesDialog;
+using veltrano::gui::WOLProxyDialog;
+using veltrano::gui::wakeonlan::WakeOnLanTab;
+using seqtest::ctx;
+
+
+using Entry = veltrano::thrift::WOLEntry;
+using Proxy = veltrano::thrift::WOLProxy;
+
+// What the Wake-on-LAN tab sends: the entries and the proxies, in order,
+// markers included.
+struct WolState {
+    std::vector<Entry> entries;
+    std::vector<Proxy> proxies;
+    bool operator==(const WolState& o) const { return entries == o.entries && proxies == o.proxies; }
+};
+
+using WolModel = Model<WolState>;
+
+inline bool deleted(std::int64_t marker)
+{
+    return marker < 0;
+}
+
+template <typename Wire>
+std::vector<std::size_t> shownRows(const std::vector<Wire>& rows)
+{
+    return indexesWhere<Wire>(rows, [](const Wire& r) { return !deleted(r.lastUpdated); });
+}
+
+// ---------------------------------------------------------------------------
+// Typed values
+
+inline rc::Gen<std::string> hexPairs()
+{
+    return rc::gen::map(rc::gen::container<std::vector<char>>(12, rc::gen::elementOf(std::string("0123456789abcdefABCDEF"))),
+                        [](const std::vector<char>& digits) {
+                            std::string text;
+                            for (std::size_t i = 0; i < digits.size(); ++i) {
+                                if (i > 0 && i % 2 == 0)
+                                    text += ':';
+                                text += digits[i];
+                            }
+                            return text;
+                        });
+}
+
+inline rc::Gen<std::string> typedHost()
+{
+    return rc::gen::weightedOneOf<std::string>({
+        {3, rc::gen::map(rc::gen::inRange(0, 60), [](int n) { return "pc-" + std::to_string(n) + ".lab.local"; })},
+        {1, rc::gen::map(rc::gen::inRange(1, 250), [](int n) { return "192.0.2." + std::to_string(n); })},
+        {1, rc::gen::element<std::string>("PC-7.LAB.LOCAL", "2001:db8::17", "xn--zrich-kva.lab.local",
+                                          "  padded.lab.local  ")},
+    });
+}
+
+inline QString upper(const std::string& text)
+{
+    return QString::fromStdString(text).toUpper();
+}
+
+inline std::string upperText(const std::string& text)
+{
+    return upper(text).toStdString();
+}
+
+inline std::string trimmedText(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+// One entry as the entry dialog writes what was typed into a new one.
+inline Entry typedEntry(const std::string& host, const std::string& mac, const std::string& secureOn)
+{
+    Entry e;
+    e.__set_id(0);
+    e.__set_lastUpdated(0);
+    e.__set_HostIP(trimmedText(host));
+    e.__set_MACAddress(upperText(mac));
+    e.__set_SecureOnPW(upperText(secureOn));
+    return e;
+}
+
+inline void fillEntryDialog(WOLEntryDialog* dialog, const std::string* host, const std::string* mac,
+                     const std::string* secureOn)
+{
+    if (host)
+        dialog->findChild<QLineEdit*>(QStringLiteral("wolHostIPLineEdit"))->setText(QString::fromStdString(*host));
+    if (mac)
+        dialog->findChild<QLineEdit*>(QStringLiteral("wolMACLineEdit"))->setText(QString::fromStdString(*mac));
+    if (secureOn)
+        dialog->findChild<QLineEdit*>(QStringLiteral("wolSecureOnPasswordLineEdit"))
+            ->setText(QString::fromStdString(*secureOn));
+}
+
+inline void pressEntryDialog(WOLEntryDialog* dialog, bool ok)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("wolEntryButtonBox"));
+    QAbstractButton* button = box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    if (ok && !button->isEnabled())
+        RC_FAIL("the entry dialog's OK is off: " + button->toolTip().toStdString());
+    button->click();
+}
+
+
+// The Wake-on-LAN tab's list for the row sequences of a test program's
+// session.
+class WolList
+{
+public:
+    explicit WolList(Session& session, std::size_t mostDeleted = 8)
+        : m_session(session)
+        , m_mostDeleted(mostDeleted)
+    {
+        list.name = "Wake-on-LAN";
+        list.actions = {addEntry(), editEntry(), deleteEntries(), importEntries(), proxiesDialog()};
+        list.check = [](Session&, const WolModel& m, const std::string& after) {
+            expectRows(after + ": wake-on-LAN entries", m.now.entries,
+                       QWOLEntry::toThriftList(ctx()->wolEntries()));
+            expectRows(after + ": wake-on-LAN proxies", m.now.proxies, QWOLProxy::toThriftList(ctx()->wolProxies()));
+        };
+        list.saved = [this](Session& s, const WolModel& m) {
+            const auto calls = s.save("qv:saveAllData");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent = sentArguments<veltrano::thrift::QuorvaneService_saveAllData_args>(calls.back()).data;
+            expectRows("Save: wake-on-LAN entries", m.now.entries, sent.wolEntries);
+            expectRows("Save: wake-on-LAN proxies", m.now.proxies, sent.wolProxies);
+            veltrano::thrift::ServerConfig expected = normalised(m_stored.serverConfig);
+            expected.__set_lastUpdated(0);
+            expectRecord("Save: server settings", expected, sent.serverConfig);
+        };
+    }
+
+    RowList<WolState> list;
+
+    Session& m_session;
+    QTemporaryDir m_files;
+    int m_fileNumber = 0;
+    veltrano::thrift::AllData m_stored;
+    // The most rows one Delete selects.
+    std::size_t m_mostDeleted;
+
+    WakeOnLanTab* tab() { return m_session.window().page<WakeOnLanTab>(); }
+    QTableView* entryView() { return m_session.widget<QTableView>("serverWOLEntriesTableView"); }
+
+    // The rows of the entry view that show the entries of the model's rows.
+    std::vector<int> viewRows(const std::vector<std::size_t>& modelRows)
+    {
+        const QList<QWOLEntryPtr> entries = ctx()->wolEntries();
+        QList<QWOLEntryPtr> wanted;
+        for (std::size_t row : modelRows) {
+            RC_ASSERT(row < std::size_t(entries.size()));
+            wanted.append(entries.at(int(row)));
+        }
+        return Session::rowsShowing(entryView(), QWOLEntryDataModel::EntryRole, wanted);
+    }
+
+public:
+    // Draws stored lists of up to `maxRows` entries (at least `minRows`),
+    // puts them into the stand-in and loads them through the window.
+    WolState generateAndLoad(int maxRows, int minRows = 0)
+    {
+        m_stored = *gen::mainAllData(gen::Marker::Stored);
+        m_stored.serverConfig.__set_wolEnabled(true);
+        if (minRows > 0) {
+            const std::size_t rows = std::size_t(minRows) + anyBelow(std::size_t(maxRows - minRows) + 1);
+            m_stored.__set_wolEntries(*rc::gen::container<std::vector<Entry>>(rows, gen::wolEntry(gen::Marker::Stored)));
+        } else {
+            m_stored.__set_wolEntries(
+                *rc::gen::resize(kFullSize, gen::listOf(gen::wolEntry(gen::Marker::Stored), maxRows)));
+        }
+        m_stored.__set_wolProxies(*rc::gen::resize(kFullSize, gen::listOf(gen::wolProxy(gen::Marker::Stored), 12)));
+        m_session.service<quorvane::standin::MainStandin>("qv").setAllData(m_stored);
+        m_session.load();
+        return WolState{normalisedList(m_stored.wolEntries), normalisedList(m_stored.wolProxies)};
+    }
+
+private:
+
+    // -----------------------------------------------------------------------
+    // Entry actions
+
+    Action<WolState> addEntry()
+    {
+        return {"Add", 3, nullptr, [this](const WolModel&) {
+                    const std::string host = *typedHost();
+                    const std::string mac = *hexPairs();
+                    const std::string secureOn = *rc::gen::weightedOneOf<std::string>(
+                        {{1, rc::gen::just(std::string())}, {2, hexPairs()}});
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    Step<WolState> step;
+                    step.text = std::string(ok ? "Add " : "Add, cancelled: ") + host + ", " + mac + ", " + secureOn;
+                    step.change = [=](WolModel& m) {
+                        if (ok)
+                            m.now.entries.push_back(typedEntry(host, mac, secureOn));
+                    };
+                    step.act = [=](const WolModel&, Session& s) {
+                        s.throughDialog<WOLEntryDialog>("Add", [this] { tab()->createNewWOLEntry(); },
+                                                        [&](WOLEntryDialog* d) {
+                                                            fillEntryDialog(d, &host, &mac, &secureOn);
+                                                            pressEntryDialog(d, ok);
+                                                        });
+                    };
+                    return step;
+                }};
+    }
+
+    Action<WolState> editEntry()
+    {
+        return {"Edit", 4, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
+                [this](const WolModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.entries));
+                    // 0 untouched, 1 changed, 2 changed and cancelled.
+                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
+                    const bool typeHost = kind != 0 && *rc::gen::arbitrary<bool>();
+                    const bool typeMac = kind != 0 && (!typeHost || *rc::gen::arbitrary<bool>());
+                    const bool typeSecureOn = kind != 0 && *rc::gen::arbitrary<bool>();
+                    const std::string host = typeHost ? *typedHost() : std::string();
+                    const std::string mac = typeMac ? *hexPairs() : std::string();
+                    // Cleared only where the field shows the stored password
+                    // as it is (one it cannot show comes up empty: clearing
+                    // that field changes nothing).
+                    const Entry& current = m.now.entries[row];
+                    const bool shownAsStored = WOLEntryDialog::secureOnProblem(
+                                                   QString::fromStdString(current.SecureOnPW))
+                                                   .isEmpty();
+                    const std::string secureOn = typeSecureOn && shownAsStored
+                        ? *rc::gen::weightedOneOf<std::string>({{1, rc::gen::just(std::string())}, {2, hexPairs()}})
+                        : typeSecureOn ? *hexPairs() : std::string();
+                    Step<WolState> step;
+                    step.text = "Edit row " + std::to_string(row + 1)
+                        + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
+                        + (typeHost ? ", host " + host : "") + (typeMac ? ", MAC " + mac : "")
+                        + (typeSecureOn ? ", SecureOn " + (secureOn.empty() ? std::string("cleared") : secureOn) : "");
+                    step.valid = [row](const WolModel& m) {
+                        return row < m.now.entries.size() && !deleted(m.now.entries[row].lastUpdated);
+                    };
+                    step.change = [=](WolModel& m) {
+                        if (kind != 1)
+                            return;
+                        Entry& entry = m.now.entries[row];
+                        Entry edited = entry;
+                        // A field typed as it stood is left as stored.
+                        if (typeHost && host != entry.HostIP)
+                            edited.__set_HostIP(trimmedText(host));
+                        if (typeMac && mac != entry.MACAddress)
+                            edited.__set_MACAddress(upperText(mac));
+                        if (typeSecureOn && secureOn != entry.SecureOnPW)
+                            edited.__set_SecureOnPW(upperText(secureOn));
+                        if (!(edited == entry)) {
+                            edited.__set_lastUpdated(0);
+                            entry = edited;
+                        }
+                    };
+                    step.act = [=](const WolModel&, Session& s) {
+                        Session::selectRows(entryView(), viewRows({row}));
+                        s.throughDialog<WOLEntryDialog>("Edit", [this] { tab()->editWOLEntry(); },
+                                                        [&](WOLEntryDialog* d) {
+                                                            fillEntryDialog(d, typeHost ? &host : nullptr,
+                                                                            typeMac ? &mac : nullptr,
+                                                                            typeSecureOn ? &secureOn : nullptr);
+                                                            pressEntryDialog(d, kind != 2);
+                                                        });
+                    };
+                    return step;
+                }};
+    }
+
+    Action<WolState> deleteEntries()
+    {
+        return {"Delete", 3, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
+                [this](const WolModel& m) {
+                    const std::vector<std::size_t> rows =
+                        someOf(shownRows(m.now.entries), *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, m_mostDeleted}}));
+                    Step<WolState> step;
+                    step.text = "Delete " + rowsText(rows);
+                    step.valid = [rows](const WolModel& m) {
+                        return std::all_of(rows.begin(), rows.end(), [&m](std::size_t r) {
+                            return r < m.now.entries.size() && !deleted(m.now.entries[r].lastUpdated);
+                        });
+                    };
+                    step.change = [rows](WolModel& m) {
+                        for (std::size_t r : rows)
+                            m.now.entries[r].__set_lastUpdated(-1);
+                    };
+                    step.act = [this, rows](const WolModel&, Session&) {
+                        Session::selectRows(entryView(), viewRows(rows));
+                        tab()->deleteWOLEntry();
+                    };
+                    return step;
+                }};
+    }
+
+    // A line of an import file and the entry it stands for (none for a
+    // line the import refuses).
+    struct ImportLine {
+        std::string text;
+        bool taken = false;
+        Entry entry;
+    };
+
+    static std::string flipCase(const std::string& text, const std::vector<bool>& flips)
+    {
+        QString out = QString::fromStdString(text);
+        for (int i = 0; i < out.size(); ++i) {
+            if (flips.empty() || !flips[std::size_t(i) % flips.size()])
+                continue;
+            const QChar c = out.at(i);
+            out[i] = c.isUpper() ? c.toLower() : c.toUpper();
+        }
+        return out.toStdString();
+    }
+
+    // Whether the import takes a listed entry's values from a line as they
+    // are: the checks pass, and no comma or quote needs quoting.
+    static bool importable(const Entry& e)
+    {
+        const QString host = QString::fromStdString(e.HostIP);
+        const QString mac = QString::fromStdString(e.MACAddress);
+        const QString secureOn = QString::fromStdString(e.SecureOnPW);
+        for (const QString& field : {host, mac, secureOn}) {
+            if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field != field.trimmed()
+                || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))
+                || field.contains(QChar(0)))
+                return false;
+        }
+        return !host.isEmpty() && WOLEntryDialog::hostProblem(host).isEmpty()
+            && WOLEntryDialog::macProblem(mac).isEmpty() && WOLEntryDialog::secureOnProblem(secureOn).isEmpty();
+    }
+
+    ImportLine importLine(const WolModel& m)
+    {
+        const std::vector<std::size_t> listed = indexesWhere<Entry>(
+            m.now.entries, [](const Entry& e) { return !deleted(e.lastUpdated) && importable(e); });
+        const std::vector<std::size_t> gone = indexesWhere<Entry>(
+            m.now.entries, [](const Entry& e) { return deleted(e.lastUpdated) && importable(e); });
+        const int kind = *rc::gen::weightedElement<int>(
+            {{3, 0}, {listed.empty() ? 0u : 2u, 1}, {gone.empty() ? 0u : 3u, 3}, {1, 2}});
+        ImportLine line;
+        if (kind == 0) {
+            // A new row; a SecureOn password with letters in either case.
+            const std::string mac = *hexPairs();
+            const std::string host = trimmedText(*typedHost());
+            const std::string secureOn = *rc::gen::weightedOneOf<std::string>(
+                {{1, rc::gen::just(std::string())}, {3, hexPairs()}});
+            line.text = mac + "," + host + (secureOn.empty() && *rc::gen::arbitrary<bool>() ? "" : "," + secureOn);
+            line.taken = true;
+            line.entry.__set_id(0);
+            line.entry.__set_lastUpdated(0);
+            line.entry.__set_HostIP(host);
+            line.entry.__set_MACAddress(mac);
+            line.entry.__set_SecureOnPW(secureOn);
+        } else if (kind == 1 || kind == 3) {
+            // A listed or a deleted entry, its letters in another case here
+            // and there.
+            const Entry& e = m.now.entries[*rc::gen::elementOf(kind == 1 ? listed : gone)];
+            const auto flips = *rc::gen::container<std::vector<bool>>(rc::gen::arbitrary<bool>());
+            const std::string mac = flipCase(e.MACAddress, flips);
+            const std::string host = flipCase(e.HostIP, flips);
+            const std::string secureOn = flipCase(e.SecureOnPW, flips);
+            line.text = mac + "," + host + "," + secureOn;
+            line.taken = true;
+            line.entry.__set_id(0);
+            line.entry.__set_lastUpdated(0);
+            line.entry.__set_HostIP(host);
+            line.entry.__set_MACAddress(mac);
+            line.entry.__set_SecureOnPW(secureOn);
+        } else {
+            line.text = *rc::gen::element<std::string>("no-comma", "00:11:22:33:44:55", ",pc-1.lab.local",
+                                                       "ZZ:11:22:33:44:55,pc-1.lab.local",
+                                                       "00:11:22:33:44:55,pc-1.lab.local,12:34",
+                                                       "a,b,c,d", "00:11:22:33:44:55,,");
+        }
+        return line;
+    }
+
+    // The import as the model has it: a line equal (letter case aside) to
+    // a listed entry adds nothing; one equal to an entry deleted and not
+    // saved brings that entry back; any other is added, as often as the
+    // file has it.
+    static void importInto(std::vector<Entry>& entries, const std::vector<ImportLine>& lines)
+    {
+        const auto key = [](const Entry& e) {
+            return upper(e.HostIP) + QLatin1Char('\n') + upper(e.MACAddress) + QLatin1Char('\n') + upper(e.SecureOnPW);
+        };
+        const std::size_t listedBefore = entries.size();
+        for (const ImportLine& line : lines) {
+            if (!line.taken)
+                continue;
+            const QString wanted = key(line.entry);
+            bool present = false;
+            for (std::size_t i = 0; i < listedBefore && !present; ++i)
+                present = !deleted(entries[i].lastUpdated) && key(entries[i]) == wanted;
+            if (present)
+                continue;
+            bool revived = false;
+            for (std::size_t i = 0; i < listedBefore && !revived; ++i) {
+                if (deleted(entries[i].lastUpdated) && key(entries[i]) == wanted) {
+                    entries[i].__set_lastUpdated(0);
+                    revived = true;
+                }
+            }
+            if (!revived)
+                entries.push_back(line.entry);
+        }
+    }
+
+    Action<WolState> importEntries()
+    {
+        return {"Import", 2, nullptr, [this](const WolModel& m) {
+                    const int count = *rc::gen::inRange(1, 6);
+                    std::vector<ImportLine> lines;
+                    for (int i = 0; i < count; ++i)
+                        lines.push_back(importLine(m));
+                    // Now and then a line twice.
+                    if (*rc::gen::weightedElement<bool>({{1, true}, {3, false}}))
+                        lines.push_back(lines[*rc::gen::inRange<std::size_t>(0, lines.size())]);
+                    const bool any = std::any_of(lines.begin(), lines.end(), [](const ImportLine& l) { return l.taken; });
+                    Step<WolState> step;
+                    step.text = "Import:";
+                    for (const ImportLine& l : lines)
+                        step.text += " [" + l.text + "]";
+                    step.change = [lines](WolModel& m) { importInto(m.now.entries, lines); };
+                    step.act = [this, lines, any](const WolModel&, Session& s) {
+                        const QString path = m_files.filePath(QStringLiteral("import-%1.csv").arg(++m_fileNumber));
+                        QFile file(path);
+                        RC_ASSERT(file.open(QIODevice::WriteOnly));
+                        for (const ImportLine& l : lines)
+                            file.write(QByteArray::fromStdString(l.text + "\n"));
+                        file.close();
+                        s.throughDialog<WOLImportEntriesDialog>(
+                            "Import", [this] { tab()->importWOL(); }, [&](WOLImportEntriesDialog* d) {
+                                QString reason;
+                                if (!d->loadFile(path, &reason))
+                                    RC_FAIL("the import did not read its file: " + reason.toStdString());
+                                auto* import = d->findChild<QPushButton*>(QStringLiteral("ButtonFrameImportButton"));
+                                if (import->isEnabled() != any)
+                                    RC_FAIL(any ? "Import is off, though the file has rows to take"
+                                                : "Import is on, though the file has no row to take");
+                                if (any)
+                                    import->click();
+                                else
+                                    d->findChild<QPushButton*>(QStringLiteral("ButtonFrameCancelButton"))->click();
+                            });
+                    };
+                    return step;
+                }};
+    }
+
+    // -----------------------------------------------------------------------
+    // The proxies dialog: its own adds, edits and deletes on copies, taken
+    // over on OK when any proxy is new, changed or deleted.
+
+    struct ProxyAction {
+        int kind = 0; // 0 add, 1 edit, 2 delete
+        bool ok = true;
+        std::size_t row = 0;
+        bool typeHost = false;
+        bool typePort = false;
+        std::string host;
+        int port = 0;
+    };
+
+    static bool modified(const std::vector<Proxy>& proxies)
+    {
+        return std::any_of(proxies.begin(), proxies.end(),
+                           [](const Proxy& p) { return p.lastUpdated == 0 || p.lastUpdated == -1; });
+    }
+
+    static void applyProxyAction(std::vector<Proxy>& proxies, const ProxyAction& a)
+    {
+        if (a.kind == 0 && a.ok) {
+            Proxy p;
+            p.__set_id(0);
+            p.__set_lastUpdated(0);
+            p.__set_host(trimmedText(a.host));
+            p.__set_port(static_cast<std::int16_t>(a.port));
+            proxies.push_back(p);
+        } else if (a.kind == 1 && a.ok) {
+            Proxy& p = proxies[a.row];
+            Proxy edited = p;
+            if (a.typeHost && a.host != p.host)
+                edited.__set_host(trimmedText(a.host));
+            if (a.typePort && a.port != int(quint16(p.port)))
+                edited.__set_port(static_cast<std::int16_t>(a.port));
+            if (!(edited == p)) {
+                edited.__set_lastUpdated(0);
+                p = edited;
+            }
+        } else if (a.kind == 2) {
+            proxies[a.row].__set_lastUpdated(-1);
+        }
+    }
+
+    // The row of the proxies table that shows list row `row` (the table
+    // keeps list order and hides deleted proxies).
+    static int proxyViewRow(const std::vector<Proxy>& proxies, std::size_t row)
+    {
+        int shown = 0;
+        for (std::size_t i = 0; i < row; ++i)
+            shown += deleted(proxies[i].lastUpdated) ? 0 : 1;
+        return shown;
+    }
+
+    void fillProxyDialog(WOLProxyDialog* d, const ProxyAction& a)
+    {
+        if (a.kind == 0 || a.typeHost)
+            d->findChild<QLineEdit*>(QStringLiteral("wolProxyHostLineEdit"))->setText(QString::fromStdString(a.host));
+        if (a.kind == 0 || a.typePort)
+            d->findChild<QLineEdit*>(QStringLiteral("wolProxyPortLineEdit"))->setText(QString::number(a.port));
+        auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("wolProxyButtonBox"));
+        QAbstractButton* button = box->button(a.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        if (a.ok && !button->isEnabled())
+            RC_FAIL("the proxy dialog's OK is off: " + button->toolTip().toStdString());
+        button->click();
+    }
+
+    Action<WolState> proxiesDialog()
+    {
+        return {"Proxies", 2, nullptr, [this](const WolModel& m) {
+                    std::vector<Proxy> proxies = m.now.proxies;
+                    std::vector<ProxyAction> actions;
+                    const int count = *rc::gen::inRange(0, 5);
+                    std::string text = "Proxies:";
+                    for (int i = 0; i < count; ++i) {
+                        const std::vector<std::size_t> shown = shownRows(proxies);
+                        ProxyAction a;
+                        a.kind = *rc::gen::weightedElement<int>({{2, 0}, {shown.empty() ? 0u : 3u, 1}, {shown.empty() ? 0u : 2u, 2}});
+                        a.ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                        if (a.kind != 0)
+                            a.row = *rc::gen::elementOf(shown);
+                        if (a.kind == 1) {
+                            a.typeHost = *rc::gen::arbitrary<bool>();
+                            a.typePort = *rc::gen::arbitrary<bool>();
+                        }
+                        a.host = *typedHost();
+                        a.port = *rc::gen::weightedOneOf<int>({{1, rc::gen::element(1, 1444, 9, 65535)}, {2, rc::gen::inRange(1, 65536)}});
+                        applyProxyAction(proxies, a);
+                        if (a.kind == 0)
+                            text += std::string(" [Add ") + (a.ok ? "" : "cancelled ") + a.host + ":" + std::to_string(a.port) + "]";
+                        else if (a.kind == 1)
+                            text += " [Edit row " + std::to_string(a.row + 1) + (a.ok ? "" : " cancelled")
+                                + (a.typeHost ? " host " + a.host : "") + (a.typePort ? " port " + std::to_string(a.port) : "")
+                                + "]";
+                        else
+                            text += " [Delete row " + std::to_string(a.row + 1) + "]";
+                        actions.push_back(a);
+                    }
+                    const bool ok = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
+                    Step<WolState> step;
+                    step.text = text + (ok ? " OK" : " Cancel");
+                    step.valid = [actions](const WolModel& m) {
+                        std::vector<Proxy> proxies = m.now.proxies;
+                        for (const ProxyAction& a : actions) {
+                            if (a.kind != 0 && (a.row >= proxies.size() || deleted(proxies[a.row].lastUpdated)))
+                                return false;
+                            applyProxyAction(proxies, a);
+                        }
+                        return true;
+                    };
+                    step.change = [actions, ok](WolModel& m) {
+                        std::vector<Proxy> proxies = m.now.proxies;
+                        for (const ProxyAction& a : actions)
+                            applyProxyAction(proxies, a);
+                        if (ok && modified(proxies))
+                            m.now.proxies = proxies;
+                    };
+                    step.act = [this, actions, ok](const WolModel& m, Session& s) {
+                        std::vector<Proxy> proxies = m.now.proxies;
+                        s.throughDialog<WOLProxiesDialog>("Proxies", [this] { tab()->proxiesWOL(); }, [&](WOLProxiesDialog* d) {
+                            auto* table = d->findChild<QTableView*>(QStringLiteral("rdgwWOLProxiesTableView"));
+                            for (const ProxyAction& a : actions) {
+                                if (a.kind != 0)
+                                    Session::selectRows(table, {proxyViewRow(proxies, a.row)});
+                                if (a.kind == 0)
+                                    s.throughDialog<WOLProxyDialog>("Proxies: Add", [d] { d->addProxy(); },
+                                                                    [&](WOLProxyDialog* p) { fillProxyDialog(p, a); });
+                                else if (a.kind == 1)
+                                    s.throughDialog<WOLProxyDialog>("Proxies: Edit", [d] { d->editProxy(); },
+                                                                    [&](WOLProxyDialog* p) { fillProxyDialog(p, a); });
+                                else
+                                    d->deleteProxy();
+                                applyProxyAction(proxies, a);
+                            }
+                            auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("wolProxiesButtonBox"));
+                            QAbstractButton* okButton = box->button(QDialogButtonBox::Ok);
+                            if (okButton->isEnabled() != modified(proxies))
+                                RC_FAIL(std::string("the proxies dialog's OK is ") + (okButton->isEnabled() ? "on" : "off")
+                                        + ", though " + (modified(proxies) ? "a proxy is" : "no proxy is")
+                                        + " new, changed or deleted");
+                            (ok && modified(proxies) ? okButton : box->button(QDialogButtonBox::Cancel))->click();
+                        });
+                    };
+                    return step;
+                }};
+    }
+};
+
+} // namespace wolseq

@@ -1,0 +1,566 @@
+// The logon-hour rules and the ACME providers of the security page through
+// the real window, in generated sequences of row actions against a plain
+// model (RowSequence.h).
+// - Logon hours, from stored rules of up to a few hundred (duplicates, names
+//   the directory knows and ones it does not, any types and hours): Add for
+//   an account picked in the user picker (one without a rule, one with a
+//   rule, a deleted one too), Edit (the type, the disconnect choice;
+//   changed, untouched, cancelled), Delete of one or several rows.
+// - ACME providers (ids shared by several, the custom provider among them):
+//   the provider dialog, another provider chosen or the shown one, its
+//   binding fields, directory, renewal days and ECC choice changed or left;
+//   OK or Cancel.
+// Refresh runs between them; after each, what the console would send equals
+// the model, and Save sends it.
+//
+// A longer run by hand:
+//   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
+//     build/tests/pages/storedrecords/pages_storedrecords_securityrulesequences
+
+#include "SequenceTestSupport.h"
+
+#include "RecordGenerators.h"
+#include "RecordGeneratorsNormalisations.h"
+
+#include "security/SecurityStandin.h"
+
+#include "RDSecurityAdminService.h"
+
+#include "acmeproviderdialog.h"
+#include "acmetab.h"
+#include "logonhoursdialog.h"
+#include "logonhourstab.h"
+#include "security/QLogonHoursModel.h"
+#include "usergroupselectiondialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTextEdit>
+
+using namespace quorvane::testsupport;
+using namespace quorvane::testsupport::rowseq;
+using namespace seqtest;
+using veltrano::data::security::QLogonHoursModel;
+using veltrano::data::security::QLogonHoursPtr;
+using veltrano::data::security::QServerConfig;
+using veltrano::gui::UserGroupSelectionDialog;
+using veltrano::gui::security::AcmeTab;
+using veltrano::gui::security::ACMEProviderDialog;
+using veltrano::gui::security::LogonHoursDialog;
+using veltrano::gui::security::LogonHoursTab;
+
+namespace {
+
+namespace security = veltrano::thrift::security;
+using Rule = security::LogonHours;
+using Provider = security::ACMEProvider;
+
+struct RulesState {
+    std::vector<Rule> rules;
+    std::vector<Provider> providers;
+    std::int32_t selected = 0;
+    bool operator==(const RulesState& o) const
+    {
+        return rules == o.rules && providers == o.providers && selected == o.selected;
+    }
+};
+
+using RulesModel = Model<RulesState>;
+
+// Accounts of the stand-in's directory: what is typed into the picker, and
+// the name and kind it resolves to.
+struct Account {
+    const char* typed;
+    const char* resolved;
+    bool group;
+};
+
+const Account kAccounts[] = {
+    {"Administrator", "QUORVANE\\Administrator", false},
+    {"administrators", "QUORVANE\\Administrators", true},
+    {"Users", "QUORVANE\\Users", true},
+    {"EXAMPLE\\j\xc3\xbcrgen.wei\xc3\x9f", "EXAMPLE\\j\xc3\xbcrgen.wei\xc3\x9f", false},
+    {"Domain Users", "EXAMPLE\\Domain Users", true},
+    {"remote desktop users", "EXAMPLE\\Remote Desktop Users", true},
+};
+
+// ---------------------------------------------------------------------------
+// Logon hours
+
+// A change the rule editor makes: the disconnect choice flipped, a type
+// chosen (0: none, else AlwaysAllowed 1 or AlwaysDenied 2).
+struct RuleChange {
+    bool flipDisconnect = false;
+    int type = 0;
+};
+
+Rule changed(Rule rule, const RuleChange& c)
+{
+    if (c.flipDisconnect)
+        rule.__set_disconnectAfterHours(!rule.disconnectAfterHours);
+    if (c.type != 0)
+        rule.__set_logonType(static_cast<std::int8_t>(c.type));
+    return rule;
+}
+
+// A rule for an account that has none: always allowed, working hours preset
+// Monday to Friday 07:00 to 18:00.
+Rule defaultRule(const std::string& name, bool group)
+{
+    Rule r;
+    r.__set_lastUpdated(0);
+    r.__set_name(name);
+    r.__set_disconnectAfterHours(false);
+    r.__set_isGroup(group);
+    r.__set_logonType(1);
+    const std::int32_t from = 7 * 3600;
+    const std::int32_t to = 18 * 3600;
+    r.__set_mondayEnabled(true);
+    r.__set_mondayFromTime(from);
+    r.__set_mondayToTime(to);
+    r.__set_tuesdayEnabled(true);
+    r.__set_tuesdayFromTime(from);
+    r.__set_tuesdayToTime(to);
+    r.__set_wednesdayEnabled(true);
+    r.__set_wednesdayFromTime(from);
+    r.__set_wednesdayToTime(to);
+    r.__set_thursdayEnabled(true);
+    r.__set_thursdayFromTime(from);
+    r.__set_thursdayToTime(to);
+    r.__set_fridayEnabled(true);
+    r.__set_fridayFromTime(from);
+    r.__set_fridayToTime(to);
+    r.__set_saturdayEnabled(false);
+    r.__set_saturdayFromTime(from);
+    r.__set_saturdayToTime(to);
+    r.__set_sundayEnabled(false);
+    r.__set_sundayFromTime(from);
+    r.__set_sundayToTime(to);
+    return r;
+}
+
+std::string changeText(const RuleChange& c)
+{
+    std::string text;
+    if (c.flipDisconnect)
+        text += ", disconnect flipped";
+    if (c.type != 0)
+        text += c.type == 1 ? ", always allowed" : ", always denied";
+    return text;
+}
+
+// Makes the change in the rule editor and presses OK (or Cancel).
+void editRule(LogonHoursDialog* d, const RuleChange& c, bool ok, const std::string& what)
+{
+    if (c.flipDisconnect) {
+        auto* box = d->findChild<QCheckBox*>(QStringLiteral("disconnectSessionCheckBox"));
+        box->setChecked(!box->isChecked());
+    }
+    if (c.type != 0)
+        d->findChild<QRadioButton*>(c.type == 1 ? QStringLiteral("allowRadioButton") : QStringLiteral("denyRadioButton"))
+            ->click();
+    auto* buttons = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QAbstractButton* button = buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    if (ok && !button->isEnabled())
+        RC_FAIL(what + ": the rule editor's OK is off");
+    button->click();
+}
+
+rc::Gen<RuleChange> ruleChange()
+{
+    return rc::gen::exec([] {
+        RuleChange c;
+        c.flipDisconnect = *rc::gen::arbitrary<bool>();
+        c.type = *rc::gen::element(0, 1, 2);
+        if (!c.flipDisconnect && c.type == 0)
+            c.flipDisconnect = true;
+        return c;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// ACME providers
+
+constexpr std::int32_t kCustomProvider = ACMEProviderDialog::CustomProviderId;
+
+// The providers as the dialog lists them: by id, ascending (as unsigned
+// numbers), those sharing an id in the server's order.
+std::vector<std::size_t> providerDisplayOrder(const std::vector<Provider>& providers)
+{
+    std::vector<std::size_t> order(providers.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&providers](std::size_t a, std::size_t b) {
+        return std::uint32_t(providers[a].id) < std::uint32_t(providers[b].id);
+    });
+    return order;
+}
+
+// What the provider dialog is asked to do: choose entry `entry` of its list
+// (-1: keep the one it shows), type into the fields that are given, flip
+// the ECC choice; then OK or Cancel.
+struct ProviderChange {
+    int entry = -1;
+    bool typeBinding = false;
+    std::string keyIdentifier;
+    std::string hmac;
+    bool typeDirectory = false;
+    std::string directory;
+    bool typeDays = false;
+    int days = 0;
+    bool flipEcc = false;
+    bool ok = true;
+};
+
+// The dialog's outcome on a model: the place (in the server's order) of the
+// provider OK writes and that provider as written; none when OK is off
+// (the fields as they end up cannot be taken) or no provider is chosen.
+struct ProviderOutcome {
+    int place = -1;
+    Provider written;
+    bool okOn = false;
+};
+
+ProviderOutcome providerOutcome(const RulesState& s, const ProviderChange& c)
+{
+    ProviderOutcome out;
+    const std::vector<std::size_t> order = providerDisplayOrder(s.providers);
+    int entry = c.entry;
+    if (entry < 0) {
+        for (std::size_t i = 0; i < order.size() && entry < 0; ++i) {
+            if (s.providers[order[i]].id == s.selected)
+                entry = int(i);
+        }
+    }
+    if (entry < 0 || entry >= int(order.size()))
+        return out;
+    const std::size_t place = order[std::size_t(entry)];
+    Provider p = s.providers[place];
+    const bool custom = p.id == kCustomProvider;
+    const std::string key = c.typeBinding ? c.keyIdentifier : p.externalAccountBindingKeyIdentifier;
+    const std::string hmac = c.typeBinding ? c.hmac : p.externalAccountBindingHMAC;
+    const bool binding = custom ? !key.empty() || !hmac.empty() : p.externalAccountBinding;
+    bool valid = !binding || (!key.empty() && !hmac.empty());
+    if (custom) {
+        const std::string directory = c.typeDirectory ? c.directory : p.direcotryUrl;
+        valid = valid && !directory.empty();
+    }
+    out.okOn = valid;
+    if (!valid)
+        return out;
+    p.__set_externalAccountBindingKeyIdentifier(key);
+    p.__set_externalAccountBindingHMAC(hmac);
+    if (c.flipEcc)
+        p.__set_eccCertificate(!p.eccCertificate);
+    if (custom) {
+        if (c.typeDirectory)
+            p.__set_direcotryUrl(c.directory);
+        p.__set_externalAccountBinding(binding);
+        if (c.typeDays)
+            p.__set_renewDaysBeforeExpiry(c.days);
+    }
+    out.place = int(place);
+    out.written = p;
+    return out;
+}
+
+} // namespace
+
+class SecurityRuleSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    security::ServerConfig m_stored;
+    RowList<RulesState> m_list;
+
+    LogonHoursTab* rulesTab() { return m_window.page<LogonHoursTab>(); }
+    AcmeTab* acmeTab() { return m_window.page<AcmeTab>(); }
+    QTableView* rulesView() { return m_session.widget<QTableView>("bastorinLogonHoursListView"); }
+
+    std::vector<int> ruleRows(const std::vector<std::size_t>& rows)
+    {
+        const QList<QLogonHoursPtr> sent = inSendingOrder(&QServerConfig::logonHours, &security::ServerConfig::logonHours);
+        QList<QLogonHoursPtr> wanted;
+        for (std::size_t row : rows) {
+            RC_ASSERT(row < std::size_t(sent.size()));
+            wanted.append(sent.at(int(row)));
+        }
+        return Session::rowsShowing(rulesView(), QLogonHoursModel::RuleRole, wanted);
+    }
+
+    RulesState generateAndLoad()
+    {
+        m_stored = *gen::securityServerConfig(gen::Marker::Stored);
+        // Rules at their full length, now and then for an account the
+        // directory knows (to be added again).
+        m_stored.__set_logonHours(*rc::gen::resize(
+            kFullSize, gen::listOf(rc::gen::exec([] {
+                                       Rule r = *gen::logonHours(gen::Marker::Stored);
+                                       if (*rc::gen::weightedElement<bool>({{1, true}, {2, false}})) {
+                                           const Account& a = kAccounts[anyBelow(std::size(kAccounts))];
+                                           r.__set_name(a.resolved);
+                                       }
+                                       return r;
+                                   }),
+                                   250)));
+        // Providers sharing ids, the custom one among them.
+        m_stored.__set_acmeProviders(*rc::gen::resize(
+            kFullSize, gen::listOf(rc::gen::exec([] {
+                                       Provider p = *gen::acmeProvider(gen::Marker::Stored);
+                                       if (*rc::gen::weightedElement<bool>({{2, true}, {1, false}}))
+                                           p.__set_id(*rc::gen::element<std::int32_t>(1, 2, kCustomProvider));
+                                       return p;
+                                   }),
+                                   8)));
+        if (!m_stored.acmeProviders.empty() && *rc::gen::weightedElement<bool>({{3, true}, {1, false}}))
+            m_stored.__set_selectedAcmeProvider(
+                m_stored.acmeProviders[anyBelow(m_stored.acmeProviders.size())].id);
+        // The HTTP challenge: Save asks nothing about DNS records. Host names
+        // and contacts where ACME is on: a provider changed while they are
+        // missing holds Save with that reason (its own property).
+        m_stored.__set_acmeRequestType(1);
+        if (m_stored.acmeEnabled && m_stored.acmeHosts.empty())
+            m_stored.__set_acmeHosts({"rdp.example.com"});
+        if (m_stored.acmeEnabled && m_stored.acmeContactEmails.empty())
+            m_stored.__set_acmeContactEmails({"pki@example.com"});
+        auto& standin = m_session.service<quorvane::standin::SecurityStandin>("sec");
+        standin.setAcmeRequestTypeSupported(true);
+        standin.setConfig(m_stored);
+        m_session.load();
+        return RulesState{m_stored.logonHours, m_stored.acmeProviders, m_stored.selectedAcmeProvider};
+    }
+
+    // -----------------------------------------------------------------------
+    // Logon hours
+
+    // Add: the account picked, then the editor on its rule (the first one
+    // of its name, deleted ones too) or on a new one.
+    Action<RulesState> addRule()
+    {
+        return {"Logon hours Add", 3, nullptr, [this](const RulesModel&) {
+                    const Account account = kAccounts[anyBelow(std::size(kAccounts))];
+                    // 0 untouched, 1 changed, 2 cancelled.
+                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
+                    const RuleChange change = kind == 1 ? *ruleChange() : RuleChange();
+                    const std::string what = std::string("Logon hours Add for ") + account.typed
+                        + (kind == 0 ? ", OK untouched" : kind == 2 ? ", cancelled" : changeText(change));
+                    Step<RulesState> step;
+                    step.text = what;
+                    step.change = [=](RulesModel& m) {
+                        if (kind == 2)
+                            return;
+                        std::vector<Rule>& rules = m.now.rules;
+                        const auto it = std::find_if(rules.begin(), rules.end(),
+                                                     [&account](const Rule& r) { return r.name == account.resolved; });
+                        if (it == rules.end()) {
+                            rules.push_back(changed(defaultRule(account.resolved, account.group), change));
+                            return;
+                        }
+                        const Rule edited = changed(*it, change);
+                        if (it->lastUpdated >= 0 && edited == *it)
+                            return;
+                        *it = edited;
+                        it->__set_lastUpdated(0);
+                    };
+                    step.act = [=](const RulesModel&, Session& s) {
+                        s.throughDialogs(
+                            what, [this] { rulesTab()->rdsecLogonHoursAdd(); },
+                            {Session::on<UserGroupSelectionDialog>([&](UserGroupSelectionDialog* picker) {
+                                 picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
+                                     ->setPlainText(QString::fromUtf8(account.typed));
+                                 picker->save();
+                             }),
+                             Session::on<LogonHoursDialog>(
+                                 [&](LogonHoursDialog* d) { editRule(d, change, kind != 2, what); })});
+                    };
+                    return step;
+                }};
+    }
+
+    Action<RulesState> editRuleAction()
+    {
+        return {"Logon hours Edit", 3, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
+                [this](const RulesModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.rules));
+                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
+                    const RuleChange change = kind == 1 ? *ruleChange() : RuleChange();
+                    const std::string what = "Logon hours Edit row " + std::to_string(row + 1)
+                        + (kind == 0 ? ", OK untouched" : kind == 2 ? ", cancelled" : changeText(change));
+                    Step<RulesState> step;
+                    step.text = what;
+                    step.valid = [row](const RulesModel& m) { return allShown(m.now.rules, {row}); };
+                    step.change = [=](RulesModel& m) {
+                        if (kind == 2)
+                            return;
+                        Rule& rule = m.now.rules[row];
+                        const Rule edited = changed(rule, change);
+                        if (!(edited == rule)) {
+                            rule = edited;
+                            rule.__set_lastUpdated(0);
+                        }
+                    };
+                    step.act = [=](const RulesModel&, Session& s) {
+                        Session::selectRows(rulesView(), ruleRows({row}));
+                        s.throughDialog<LogonHoursDialog>(what, [this] { rulesTab()->rdsecLogonHoursEdit(); },
+                                                          [&](LogonHoursDialog* d) { editRule(d, change, kind != 2, what); });
+                    };
+                    return step;
+                }};
+    }
+
+    Action<RulesState> deleteRules()
+    {
+        return {"Logon hours Delete", 2, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
+                [this](const RulesModel& m) {
+                    const std::vector<std::size_t> rows =
+                        someOf(shownRows(m.now.rules), *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
+                    Step<RulesState> step;
+                    step.text = "Logon hours Delete " + rowsText(rows);
+                    step.valid = [rows](const RulesModel& m) { return allShown(m.now.rules, rows); };
+                    step.change = [rows](RulesModel& m) {
+                        for (std::size_t r : rows)
+                            m.now.rules[r].__set_lastUpdated(-1);
+                    };
+                    step.act = [this, rows](const RulesModel&, Session&) {
+                        Session::selectRows(rulesView(), ruleRows(rows));
+                        rulesTab()->rdsecLogonHoursRemove();
+                    };
+                    return step;
+                }};
+    }
+
+    // -----------------------------------------------------------------------
+    // ACME providers
+
+    Action<RulesState> providerDialog()
+    {
+        return {"ACME provider", 2, nullptr, [this](const RulesModel& m) {
+                    ProviderChange c;
+                    if (!m.now.providers.empty() && *rc::gen::arbitrary<bool>())
+                        c.entry = int(anyBelow(m.now.providers.size()));
+                    // 0 untouched, 1 changed, 2 cancelled.
+                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
+                    if (kind == 1) {
+                        c.typeBinding = *rc::gen::arbitrary<bool>();
+                        if (c.typeBinding) {
+                            const bool set = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
+                            c.keyIdentifier = set ? "kid-" + std::to_string(*rc::gen::inRange(0, 1000)) : "";
+                            c.hmac = set ? "hmac-" + std::to_string(*rc::gen::inRange(0, 1000)) : "";
+                        }
+                        c.typeDirectory = *rc::gen::arbitrary<bool>();
+                        c.directory = "https://acme-" + std::to_string(*rc::gen::inRange(0, 100)) + ".example/directory";
+                        c.typeDays = *rc::gen::arbitrary<bool>();
+                        c.days = *rc::gen::inRange(1, 100);
+                        c.flipEcc = *rc::gen::arbitrary<bool>();
+                    }
+                    c.ok = kind != 2;
+                    std::string what = "ACME provider dialog";
+                    what += c.entry >= 0 ? ", entry " + std::to_string(c.entry + 1) : std::string(", entry shown");
+                    if (c.typeBinding)
+                        what += ", key identifier \"" + c.keyIdentifier + "\", HMAC \"" + c.hmac + "\"";
+                    if (c.typeDirectory)
+                        what += ", directory " + c.directory + " (where shown)";
+                    if (c.typeDays)
+                        what += ", renewal " + std::to_string(c.days) + " days (where shown)";
+                    if (c.flipEcc)
+                        what += ", ECC flipped";
+                    what += c.ok ? ", OK" : ", Cancel";
+                    Step<RulesState> step;
+                    step.text = what;
+                    step.valid = [c](const RulesModel& m) { return c.entry < int(m.now.providers.size()); };
+                    step.change = [c](RulesModel& m) {
+                        const ProviderOutcome out = providerOutcome(m.now, c);
+                        if (!c.ok || out.place < 0)
+                            return;
+                        m.now.providers[std::size_t(out.place)] = out.written;
+                        m.now.selected = out.written.id;
+                    };
+                    step.act = [this, c, what](const RulesModel& m, Session& s) {
+                        const ProviderOutcome out = providerOutcome(m.now, c);
+                        s.throughDialog<ACMEProviderDialog>(
+                            what, [this] { acmeTab()->rdsecACMESelectAndConfigProvider(); },
+                            [&](ACMEProviderDialog* d) {
+                                if (c.entry >= 0)
+                                    d->findChild<QComboBox*>(QStringLiteral("AcmeProviderSelectProviderComboBox"))
+                                        ->setCurrentIndex(c.entry);
+                                const auto field = [d](const char* name) { return d->findChild<QLineEdit*>(QLatin1String(name)); };
+                                if (c.typeBinding) {
+                                    field("AcmeProviderSelectKeyIdentifierLineEdit")->setText(QString::fromStdString(c.keyIdentifier));
+                                    field("AcmeProviderSelectHMACLineEdit")->setText(QString::fromStdString(c.hmac));
+                                }
+                                auto* directory = field("AcmeProviderSelectDirecotryLineEdit");
+                                if (c.typeDirectory && !directory->isHidden())
+                                    directory->setText(QString::fromStdString(c.directory));
+                                auto* days = field("AcmeProviderSelectRenewBeforeExpiryLineEdit");
+                                if (c.typeDays && !days->isHidden())
+                                    days->setText(QString::number(c.days));
+                                if (c.flipEcc) {
+                                    auto* ecc = d->findChild<QCheckBox*>(QStringLiteral("AcmeProviderSelectECCCheckBox"));
+                                    ecc->setChecked(!ecc->isChecked());
+                                }
+                                auto* ok = d->findChild<QPushButton*>(QStringLiteral("AcmeProviderSelectButtonFrameExitButton"));
+                                if (ok->isEnabled() != out.okOn)
+                                    RC_FAIL(what + ": OK is " + (ok->isEnabled() ? "on" : "off"));
+                                if (c.ok && out.okOn)
+                                    ok->click();
+                                else
+                                    d->findChild<QPushButton*>(QStringLiteral("AcmeProviderSelectButtonFrameCancelButton"))->click();
+                            });
+                    };
+                    return step;
+                }};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setUpPropertyRuns(60);
+        quorvane::standin::StandinOptions options;
+        options.admin = {"admin", "QUORVANE", "Rule-Sequ3nces"};
+        QVERIFY(m_session.start(options));
+
+        m_list.name = "logon hours and ACME providers";
+        m_list.actions = {addRule(), editRuleAction(), deleteRules(), providerDialog()};
+        m_list.check = [](Session&, const RulesModel& m, const std::string& after) {
+            const security::ServerConfig sent = securitySent();
+            expectRows(after + ": logon hours", m.now.rules, sent.logonHours);
+            expectRows(after + ": ACME providers", m.now.providers, sent.acmeProviders);
+            if (sent.selectedAcmeProvider != m.now.selected)
+                RC_FAIL(after + ": selected ACME provider " + std::to_string(sent.selectedAcmeProvider)
+                        + ", in the model " + std::to_string(m.now.selected));
+        };
+        m_list.saved = [this](Session& s, const RulesModel& m) {
+            const auto calls = s.save("sec:saveAllData");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent =
+                sentArguments<security::RDSecurityAdminService_saveAllData_args>(calls.back()).config.serverconfig;
+            security::ServerConfig expected = normalised(m_stored);
+            expected.__set_lastUpdated(0);
+            expected.__set_logonHours(m.now.rules);
+            expected.__set_acmeProviders(m.now.providers);
+            expected.__set_selectedAcmeProvider(m.now.selected);
+            expectRows("Save: logon hours", expected.logonHours, sent.logonHours);
+            expectRows("Save: ACME providers", expected.acmeProviders, sent.acmeProviders);
+            expectRecord("Save: security settings", expected, sent);
+        };
+    }
+
+    void cleanupTestCase() { m_window.stop(); }
+
+    void ruleSequences()
+    {
+        QVERIFY(rowseq::check<RulesState>("logon hours and ACME providers: row actions", m_session, m_list,
+                                          [this] { return generateAndLoad(); }));
+    }
+};
+
+QTEST_MAIN(SecurityRuleSequencesTest)
+#include "tst_securityrulesequences.moc"

@@ -7,6 +7,7 @@
 #include "gatewayservereditdialog.h"
 #include "terminalservereditdialog.h"
 
+#include "AppContextQuorvaneAdmin.h"
 #include "WindowTestSupport.h"
 #include "statuscolours.h"
 #include "webaccess/QServerData.h"
@@ -24,6 +25,7 @@ using veltrano::data::rdwebaccess::QGatewayServerData;
 using veltrano::data::rdwebaccess::QTerminalServerData;
 using veltrano::gui::rdwebaccess::GatewayServerEditDialog;
 using veltrano::gui::rdwebaccess::TerminalServerEditDialog;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
@@ -457,6 +459,45 @@ private slots:
         QCOMPARE(int(server.gatewayprofileusagemethod()), 22864);
         QCOMPARE(int(server.promptcredentialonce()), 2);
         QCOMPARE(int(server.gatewaycredentialssource()), 2);
+    }
+
+    // A stored entry without an id stays a stored one once it was edited
+    // (marked changed, still listed): a second edit keeps what the boxes
+    // leave alone and takes the stored name as it came.
+    void editedStoredEntriesWithoutIdStayStored()
+    {
+        AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+        QGatewayServerData gateway;
+        gateway.setTitle(QStringLiteral("Gateway"));
+        gateway.setHostname(QStringLiteral("gw.example.org"));
+        gateway.setGatewayusagemethod(4);
+        gateway.setGatewayprofileusagemethod(22864);
+        gateway.setPromptcredentialonce(2);
+        const auto listedGateway = ctx->rdwaAddGatewayServer(gateway);
+        listedGateway->setId(QString());
+        listedGateway->setLastUpdated(0);
+        QTerminalServerData terminal;
+        terminal.setHostname(QStringLiteral("rds01.lab.local"));
+        const auto listedTerminal = ctx->rdwaAddTerminalServer(terminal);
+        listedTerminal->setId(QString());
+        listedTerminal->setLastUpdated(0);
+
+        QGatewayServerData gatewayCopy = *listedGateway;
+        GatewayServerEditDialog gatewayDialog(&gatewayCopy);
+        edit(&gatewayDialog, "nameEdit")->setText(QStringLiteral("Renamed again"));
+        child<QPushButton>(&gatewayDialog, "saveButton")->click();
+        QTerminalServerData terminalCopy = *listedTerminal;
+        TerminalServerEditDialog terminalDialog(&terminalCopy);
+        // The stored name is empty; the host is changed.
+        edit(&terminalDialog, "hostEdit")->setText(QStringLiteral("rds02.lab.local"));
+        const bool terminalTaken = child<QPushButton>(&terminalDialog, "saveButton")->isEnabled();
+        ctx->setLoggedIn(false);
+
+        QCOMPARE(gatewayDialog.result(), int(QDialog::Accepted));
+        QCOMPARE(int(gatewayCopy.gatewayusagemethod()), 4);
+        QCOMPARE(int(gatewayCopy.gatewayprofileusagemethod()), 22864);
+        QCOMPARE(int(gatewayCopy.promptcredentialonce()), 2);
+        QVERIFY(terminalTaken);
     }
 
     void gatewayChecksAndHiddenWebClientGroup()

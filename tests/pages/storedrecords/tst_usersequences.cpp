@@ -6,8 +6,8 @@
 // repetitions and names of users that are gone) is loaded, then Add of a
 // user or a group (names free, taken in another letter case, padded,
 // refused; OK or Cancel), Edit (changed, untouched, cancelled; a group's
-// members added through the picker and removed in its table), Set password,
-// Delete and Refresh run in any order; after each, what the console would
+// members added through the picker and removed in its table), Rename (a
+// user's groups follow it), Set password, Delete and Refresh run in any order; after each, what the console would
 // send equals the model row by row, and at the end Save sends it.
 //
 // A longer run by hand:
@@ -26,6 +26,7 @@
 #include "QDataConversions.h"
 #include "qvumgroup.h"
 #include "qvumgroupstab.h"
+#include "qvumrename.h"
 #include "qvumuser.h"
 #include "qvumusergroupselection.h"
 #include "qvumuserpassword.h"
@@ -50,6 +51,7 @@ using namespace quorvane::testsupport::rowseq;
 using namespace seqtest;
 using veltrano::gui::qvumUserGroupSelectionDialog;
 using veltrano::gui::qvusermanagement::qvumGroup;
+using veltrano::gui::qvusermanagement::qvumRename;
 using veltrano::gui::qvusermanagement::qvumUser;
 using veltrano::gui::qvusermanagement::qvumUserPassword;
 using veltrano::gui::usermanagement::QvumGroupsTab;
@@ -248,6 +250,26 @@ void dropMemberships(UserDbState& s, const QString& userName)
             if (sameName(member, userName))
                 removeMember(g, member);
         }
+    }
+}
+
+// A renamed user keeps its groups: every member name that stands for the
+// old name becomes the new one.
+void renameMemberships(UserDbState& s, const QString& oldName, const QString& newName)
+{
+    for (GroupRow& g : s.groups) {
+        if (deleted(g.record.lastUpdated))
+            continue;
+        bool member = false;
+        const std::set<QString> members = g.members;
+        for (const QString& name : members) {
+            if (sameName(name, oldName)) {
+                removeMember(g, name);
+                member = true;
+            }
+        }
+        if (member)
+            addMember(g, newName);
     }
 }
 
@@ -798,6 +820,70 @@ private:
                 }};
     }
 
+    // Rename of a user (its groups follow it to the new name) or of a group:
+    // a name typed as in Add, then OK (taken only when the name is) or
+    // Cancel.
+    Action<UserDbState> rename(bool users)
+    {
+        const std::string kind = users ? "user" : "group";
+        return {"Rename " + kind, 2,
+                [users](const UserDbModel& m) {
+                    return !(users ? shownRows(m.now.users) : shownGroups(m.now.groups)).empty();
+                },
+                [this, users, kind](const UserDbModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(users ? shownRows(m.now.users) : shownGroups(m.now.groups));
+                    const TypedName name = *typedName(m.now);
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    const int sortColumn = *rc::gen::inRange(0, 3);
+                    Step<UserDbState> step;
+                    const std::string what =
+                        "Rename " + kind + " in row " + std::to_string(row + 1) + " to " + name.describe() + (ok ? ", OK" : ", Cancel");
+                    step.text = what;
+                    step.valid = [users, row, name](const UserDbModel& m) {
+                        return name.valid(m.now) && (users ? allShown(m.now.users, {row}) : groupShown(m.now.groups, row));
+                    };
+                    step.change = [=](UserDbModel& m) {
+                        const QString typed = name.typed(m.now);
+                        if (!ok || !nameAccepted(m.now, typed))
+                            return;
+                        const QString newName = typed.trimmed();
+                        if (!users) {
+                            m.now.groups[row].record.__set_name(toWire(newName));
+                            m.now.groups[row].record.__set_lastUpdated(0);
+                            return;
+                        }
+                        User& u = m.now.users[row];
+                        // Memberships an earlier holder of the new name left
+                        // do not become the user's.
+                        dropMemberships(m.now, newName);
+                        renameMemberships(m.now, fromWire(u.name), newName);
+                        u.__set_name(toWire(newName));
+                        u.__set_lastUpdated(0);
+                    };
+                    step.act = [=](const UserDbModel& m, Session& s) {
+                        const QString typed = name.typed(m.now);
+                        const bool takes = nameAccepted(m.now, typed);
+                        if (users)
+                            selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
+                        else
+                            selectEntry("groupsView", ctx()->qvumGroups(), QQVGroupModel::EntryRole, row, sortColumn);
+                        s.throughDialog<qvumRename>(
+                            what,
+                            [this, users] {
+                                if (users)
+                                    usersTab()->qvumStartRenameUser();
+                                else
+                                    groupsTab()->qvumStartRenameGroup();
+                            },
+                            [&](qvumRename* d) {
+                                field(d, "qvumRenameNewName")->setText(typed);
+                                finish(d, "qvumRenameButtonBox", ok, takes, what);
+                            });
+                    };
+                    return step;
+                }};
+    }
+
     // -----------------------------------------------------------------------
     // Groups
 
@@ -965,7 +1051,8 @@ private slots:
         QVERIFY(m_session.start(options));
 
         m_list.name = "users and groups";
-        m_list.actions = {addUser(), editUser(), setPassword(), deleteUser(), addGroup(), editGroup(), deleteGroup()};
+        m_list.actions = {addUser(),  editUser(),  rename(true),  setPassword(), deleteUser(),
+                          addGroup(), editGroup(), rename(false), deleteGroup()};
         m_list.check = [](Session&, const UserDbModel& m, const std::string& after) {
             expectRows(after + ": users", m.now.users, QQVUser::toThriftList(ctx()->qvumUsers()));
             expectRows(after + ": groups", sentGroups(m.now.groups), QQVGroup::toThriftList(ctx()->qvumGroups()));

@@ -4,8 +4,8 @@
 // (duplicates, ids shared, temporary ids up to the largest number, up to a
 // few hundred rows), then Add, Edit (changed, untouched, cancelled) and
 // Delete of servers (refused while a resource or an agent not deleted
-// refers to one), Edit of one or several resources at once, Delete and
-// Duplicate of one or several, Add, Edit (through the agent's connection
+// refers to one), Add of resources, Edit of one or several at once, Delete
+// and Duplicate of one or several, Add, Edit (through the agent's connection
 // test) and Delete of agents, and Refresh in any order; after each, what
 // the console would send equals the model row by row, and at the end Save
 // sends it.
@@ -36,6 +36,7 @@
 #include "webaccess/QVLWSAgentDataModel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -167,6 +168,9 @@ private:
     Session m_session{m_window};
     rdwebaccess::AllData m_stored;
     RowList<FeedState> m_list;
+    // A resource as Add makes it with a title typed and nothing else
+    // chosen, taken once on the stand-in's own feed.
+    Resource m_added;
 
     QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
     QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
@@ -449,6 +453,66 @@ private:
                 }};
     }
 
+    // Add through the resource editor with a title typed and the listed
+    // remote desktop server `server` chosen (its place among those not
+    // deleted), OK (answering Yes to the question a resource without users
+    // asks; refused for a server without an id, then Cancel) or Cancel.
+    void addResourceThrough(Session& s, const std::string& title, int server, bool ok, const std::string& what)
+    {
+        QPushButton* add = button("ResourceAddButton");
+        s.throughDialog<ResourceEditDialog>(what, [add] { add->click(); }, [&](ResourceEditDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("Title_lineEdit"))->setText(QString::fromStdString(title));
+            // After "Add new Remote Desktop Server" and "none".
+            auto* servers = d->findChild<QComboBox*>(QStringLiteral("TS_comboBox"));
+            RC_ASSERT(server + 2 < servers->count());
+            servers->setCurrentIndex(server + 2);
+            auto* okButton = d->findChild<QPushButton*>(QStringLiteral("okButton"));
+            // A server stored without an id cannot be referred to.
+            if (ok && servers->currentData().toString().isEmpty()) {
+                okButton->click();
+                if (!d->isVisible())
+                    RC_FAIL(what + ": the editor took a server without an id");
+                ok = false;
+            }
+            if (!ok) {
+                pressButton(d, "okButton", false);
+                return;
+            }
+            s.throughDialogs(
+                what + ": OK", [okButton] { okButton->click(); },
+                {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })}, true);
+        });
+    }
+
+    Action<FeedState> addResource()
+    {
+        return {"Add resource", 2, [](const FeedModel& m) { return !shownRows(m.now.terminals).empty(); },
+                [this](const FeedModel& m) {
+                    const std::size_t server = *rc::gen::elementOf(shownRows(m.now.terminals));
+                    const std::string title = *typedName();
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    Step<FeedState> step;
+                    step.text = "Add resource " + title + " on server row " + std::to_string(server + 1)
+                        + (ok ? "" : ", cancelled");
+                    step.valid = [server](const FeedModel& m) { return allShown(m.now.terminals, {server}); };
+                    step.change = [this, server, title, ok](FeedModel& m) {
+                        if (!ok || m.now.terminals[server].id.empty())
+                            return;
+                        Resource r = m_added;
+                        r.__set_title(title);
+                        r.__set_serverID(m.now.terminals[server].id);
+                        m.now.resources.push_back(r);
+                        m.now.icons.push_back(r.icon);
+                    };
+                    step.act = [this, server, title, ok](const FeedModel& m, Session& s) {
+                        const auto shown = shownRows(m.now.terminals);
+                        const auto place = std::find(shown.begin(), shown.end(), server) - shown.begin();
+                        addResourceThrough(s, title, int(place), ok, "Add resource");
+                    };
+                    return step;
+                }};
+    }
+
     // Edit of one resource, or of several at once (the editor shows what
     // they share, "<different options>" for the rest, and OK writes what
     // was changed into each of them).
@@ -661,6 +725,15 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "W3b-Feed-Sequences"};
         QVERIFY(m_session.start(options));
+        m_session.load();
+        const int before = ctx()->rdwaResources().size();
+        try {
+            addResourceThrough(m_session, "Reference", 0, true, "Add resource");
+        } catch (const rc::detail::CaseResult& failed) {
+            QFAIL(failed.description.c_str());
+        }
+        QCOMPARE(ctx()->rdwaResources().size(), before + 1);
+        m_added = QResourceData::toThrift(ctx()->rdwaResources().last());
 
         m_list.name = "web feed";
         m_list.actions = {addServerOf<TerminalServerEditDialog>(terminalKind()),
@@ -670,6 +743,7 @@ private slots:
                           editServerOf<GatewayServerEditDialog>(gatewayKind()),
                           deleteServerOf(gatewayKind()),
                           deleteResources(),
+                          addResource(),
                           duplicateResources(),
                           editResources(),
                           addAgent(),

@@ -437,10 +437,20 @@ private slots:
         QCOMPARE(int(server.gatewaycredentialssource()), savedSource);
     }
 
+    void storedGatewayWithoutIdKeepsItsOptions_data()
+    {
+        QTest::addColumn<bool>("editedBefore");
+        QTest::newRow("with a server's marker") << false;
+        // Marked changed (0) by a first edit, still listed in the feed.
+        QTest::newRow("edited once before") << true;
+    }
+
     // A server may store an entry without an id: with its name edited it
-    // keeps every option the administrator left alone.
+    // keeps every option the administrator left alone, also on a second
+    // edit.
     void storedGatewayWithoutIdKeepsItsOptions()
     {
+        QFETCH(bool, editedBefore);
         QGatewayServerData server;
         server.setTitle(QStringLiteral("Gateway"));
         server.setHostname(QStringLiteral("gw.example.org"));
@@ -449,9 +459,17 @@ private slots:
         server.setGatewayprofileusagemethod(22864);
         server.setPromptcredentialonce(2);
         server.setGatewaycredentialssource(2);
+        AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+        if (editedBefore) {
+            const auto listed = ctx->rdwaAddGatewayServer(server);
+            listed->setId(QString());
+            listed->setLastUpdated(0);
+            server = *listed;
+        }
         GatewayServerEditDialog dialog(&server);
         child<QLineEdit>(&dialog, "nameEdit")->setText(QStringLiteral("Renamed"));
         child<QPushButton>(&dialog, "saveButton")->click();
+        ctx->setLoggedIn(false);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(server.title(), QStringLiteral("Renamed"));
         QCOMPARE(server.hostname(), QStringLiteral("gw.example.org"));
@@ -461,43 +479,22 @@ private slots:
         QCOMPARE(int(server.gatewaycredentialssource()), 2);
     }
 
-    // A stored entry without an id stays a stored one once it was edited
-    // (marked changed, still listed): a second edit keeps what the boxes
-    // leave alone and takes the stored name as it came.
-    void editedStoredEntriesWithoutIdStayStored()
+    // The same for a remote desktop server stored without an id and a name:
+    // on a second edit the stored empty name still passes.
+    void editedTerminalServerWithoutIdKeepsItsName()
     {
         AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
-        QGatewayServerData gateway;
-        gateway.setTitle(QStringLiteral("Gateway"));
-        gateway.setHostname(QStringLiteral("gw.example.org"));
-        gateway.setGatewayusagemethod(4);
-        gateway.setGatewayprofileusagemethod(22864);
-        gateway.setPromptcredentialonce(2);
-        const auto listedGateway = ctx->rdwaAddGatewayServer(gateway);
-        listedGateway->setId(QString());
-        listedGateway->setLastUpdated(0);
         QTerminalServerData terminal;
         terminal.setHostname(QStringLiteral("rds01.lab.local"));
-        const auto listedTerminal = ctx->rdwaAddTerminalServer(terminal);
-        listedTerminal->setId(QString());
-        listedTerminal->setLastUpdated(0);
-
-        QGatewayServerData gatewayCopy = *listedGateway;
-        GatewayServerEditDialog gatewayDialog(&gatewayCopy);
-        edit(&gatewayDialog, "nameEdit")->setText(QStringLiteral("Renamed again"));
-        child<QPushButton>(&gatewayDialog, "saveButton")->click();
-        QTerminalServerData terminalCopy = *listedTerminal;
-        TerminalServerEditDialog terminalDialog(&terminalCopy);
-        // The stored name is empty; the host is changed.
-        edit(&terminalDialog, "hostEdit")->setText(QStringLiteral("rds02.lab.local"));
-        const bool terminalTaken = child<QPushButton>(&terminalDialog, "saveButton")->isEnabled();
+        const auto listed = ctx->rdwaAddTerminalServer(terminal);
+        listed->setId(QString());
+        listed->setLastUpdated(0);
+        QTerminalServerData copy = *listed;
+        TerminalServerEditDialog dialog(&copy);
+        edit(&dialog, "hostEdit")->setText(QStringLiteral("rds02.lab.local"));
+        const bool taken = child<QPushButton>(&dialog, "saveButton")->isEnabled();
         ctx->setLoggedIn(false);
-
-        QCOMPARE(gatewayDialog.result(), int(QDialog::Accepted));
-        QCOMPARE(int(gatewayCopy.gatewayusagemethod()), 4);
-        QCOMPARE(int(gatewayCopy.gatewayprofileusagemethod()), 22864);
-        QCOMPARE(int(gatewayCopy.promptcredentialonce()), 2);
-        QVERIFY(terminalTaken);
+        QVERIFY(taken);
     }
 
     void gatewayChecksAndHiddenWebClientGroup()

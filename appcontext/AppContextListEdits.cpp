@@ -7,7 +7,9 @@
 
 #include "RDWebAccessAdminService.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace veltrano::kmqquorvane {
 
@@ -33,19 +35,34 @@ QString nextTemporaryId(const List& list, const QString& prefix)
 
 // Temporary user and group ids run from -1001 upward to -1.
 constexpr qint32 kFirstTemporaryId = -1001;
+constexpr qint32 kLastTemporaryId = -1;
 
+// The next temporary id of a list: one more than the largest temporary id
+// in use, -1001 when none is. Once -1 is in use (a server may hand out any
+// id) it is the largest one still free, so that a new entry takes neither
+// an id of the server's nor one of its own accounts (0 to 999). With every
+// temporary id taken it is -1001 again.
 template <typename List, typename IdOf>
 int nextNegativeId(const List& list, IdOf idOf)
 {
-    quint32 next = static_cast<quint32>(kFirstTemporaryId);
+    std::vector<bool> used(static_cast<std::size_t>(kLastTemporaryId - kFirstTemporaryId + 1), false);
+    qint32 largest = kFirstTemporaryId - 1;
     for (const auto& entry : list) {
         if (!entry)
             continue;
-        const quint32 id = static_cast<quint32>(idOf(*entry));
-        if (id >= next)
-            next = id + 1;
+        const qint32 id = idOf(*entry);
+        if (id < kFirstTemporaryId || id > kLastTemporaryId)
+            continue;
+        used[static_cast<std::size_t>(id - kFirstTemporaryId)] = true;
+        largest = std::max(largest, id);
     }
-    return static_cast<qint32>(next);
+    if (largest < kLastTemporaryId)
+        return largest + 1;
+    for (qint32 id = kLastTemporaryId - 1; id >= kFirstTemporaryId; --id) {
+        if (!used[static_cast<std::size_t>(id - kFirstTemporaryId)])
+            return id;
+    }
+    return kFirstTemporaryId;
 }
 
 template <typename List>
@@ -254,6 +271,7 @@ QSharedPointer<veltrano::user::management::QQVUser> AppContextQuorvaneAdmin::qvu
 {
     user.setUid(qvumNextId());
     auto added = QSharedPointer<veltrano::user::management::QQVUser>::create(user);
+    added->setAddedInConsole(true);
     qvumUsers_.append(added);
     // Every user made in the console joins the users' group.
     if (const auto users = qvumGroupById(2))
@@ -267,6 +285,7 @@ QSharedPointer<veltrano::user::management::QQVGroup> AppContextQuorvaneAdmin::qv
 {
     group.setGid(qvumNextGroupId());
     auto added = QSharedPointer<veltrano::user::management::QQVGroup>::create(group);
+    added->setAddedInConsole(true);
     qvumGroups_.append(added);
     qvumRefreshGroupsIfModified();
     return added;
@@ -293,7 +312,7 @@ bool AppContextQuorvaneAdmin::qvumDeleteUser(const QString& name)
 
 bool AppContextQuorvaneAdmin::qvumDeleteGroup(int id)
 {
-    if (id < kFirstTemporaryId || id > -1)
+    if (id < kFirstTemporaryId || id > kLastTemporaryId)
         return false;
     for (int i = 0; i < qvumGroups_.size(); ++i) {
         const auto& group = qvumGroups_.at(i);

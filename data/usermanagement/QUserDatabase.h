@@ -73,6 +73,12 @@ public:
     }
     bool passwordSet() const { return m_passwordSet; }
 
+    // Made in the console since the load, not saved yet. Not part of the
+    // record: copies keep it, comparisons and the wire leave it out (a
+    // server may hand out ids of the console's temporary range too).
+    bool addedInConsole() const { return m_addedInConsole; }
+    void setAddedInConsole(bool added) { m_addedInConsole = added; }
+
     bool operator==(const QQVUser& other) const;
     bool operator!=(const QQVUser& other) const { return !(*this == other); }
 
@@ -86,6 +92,7 @@ private:
     // Wiped when replaced and when the user goes.
     veltrano::data::WipedString m_password;
     bool m_passwordSet = false;
+    bool m_addedInConsole = false;
 };
 
 class QQVGroup;
@@ -115,6 +122,10 @@ public:
     void removeGroupUser(const QString& userName);
     void removeGroupUser(const QQVUserPtr& user);
 
+    // Made in the console since the load, not saved yet; as for a user.
+    bool addedInConsole() const { return m_addedInConsole; }
+    void setAddedInConsole(bool added) { m_addedInConsole = added; }
+
     bool operator==(const QQVGroup& other) const;
     bool operator!=(const QQVGroup& other) const { return !(*this == other); }
 
@@ -128,6 +139,7 @@ private:
     // The members as the server sent them (order and repetitions kept): sent
     // back as they are while the members are still the same.
     std::optional<QStringList> m_groupUsersStored;
+    bool m_addedInConsole = false;
 };
 
 } // namespace veltrano::user::management

@@ -183,7 +183,9 @@ void QvumGroupsTab::qvumStartDeleteGroup()
         return;
     const SelectionClearedAfterDelete cleared(ui()->groupsView);
     AppContextQuorvaneAdmin* ctx = context();
-    if (UserManagementPage::isTemporaryId(group->gid())) {
+    // Not saved yet: it leaves the cache. A stored entry goes with the next
+    // save, also one whose id lies in the console's temporary range.
+    if (group->addedInConsole()) {
         ctx->qvumDeleteGroup(group->gid());
         qvumUpdateGroupList();
     } else {

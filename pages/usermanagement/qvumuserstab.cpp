@@ -242,7 +242,9 @@ void QvumUsersTab::qvumStartDeleteUser()
         return;
     const SelectionClearedAfterDelete cleared(ui()->usersView);
     AppContextQuorvaneAdmin* ctx = context();
-    if (UserManagementPage::isTemporaryId(user->uid())) {
+    // Not saved yet: it leaves the cache. A stored entry goes with the next
+    // save, also one whose id lies in the console's temporary range.
+    if (user->addedInConsole()) {
         ctx->qvumDeleteUser(user->name());
         qvumUpdateUserList();
     } else {

@@ -58,8 +58,6 @@ public:
     // Ids 0 to 999 (taken as unsigned, so no negative id) belong to the
     // server's own accounts, which cannot be deleted.
     static bool isProtectedAccount(qint32 id) { return static_cast<quint32>(id) <= 999u; }
-    // Ids the context gives entries added since the last load.
-    static bool isTemporaryId(qint32 id) { return id >= -1001 && id <= -1; }
 
     // The groups tab's context menu (the tab is built for it).
     QMenu* groupMenu();

@@ -6,6 +6,8 @@
 #include "webaccess/QServerData.h"
 #include "dialogflags.h"
 
+#include <algorithm>
+
 namespace veltrano::gui::rdwebaccess {
 
 using veltrano::data::rdwebaccess::QGatewayServerData;
@@ -17,6 +19,14 @@ namespace {
 constexpr int kSelectLater = 4;
 constexpr int kAskForPassword = 0;
 constexpr int kSmartCard = 1;
+
+// Whether the web feed lists an entry equal to `entry`: an entry edited
+// since the load (marked changed) that a server stored without an id.
+bool feedListsGateway(const QGatewayServerData& entry)
+{
+    const auto servers = AppContextQuorvaneAdmin::instance()->rdwaGatewayServers();
+    return std::any_of(servers.cbegin(), servers.cend(), [&entry](const auto& listed) { return listed && *listed == entry; });
+}
 
 } // namespace
 
@@ -55,8 +65,9 @@ GatewayServerEditDialog::GatewayServerEditDialog(QGatewayServerData* server, QWi
     showStoredText(m_ui->nameEdit, loaded.title());
     m_loadedTitle = loaded.title();
     // A server may store an entry without an id: one with a server's
-    // marker is a stored one all the same.
-    const bool stored = !loaded.id().isEmpty() || loaded.lastUpdated() != 0;
+    // marker, or one the feed lists (edited since the load), is a stored one
+    // all the same. Only Add opens the editor on an entry of neither kind.
+    const bool stored = !loaded.id().isEmpty() || loaded.lastUpdated() != 0 || feedListsGateway(loaded);
     const ServerAddress address = m_address.load(loaded.hostname(), stored);
     showStoredText(m_ui->hostEdit, address.host);
     showStoredText(m_ui->portEdit, address.port);

@@ -2,14 +2,26 @@
 
 #include "ui_terminalservereditdialog.h"
 
+#include "AppContextQuorvaneAdmin.h"
 #include "webaccess/QServerData.h"
 #include "dialogflags.h"
+
+#include <algorithm>
 
 namespace veltrano::gui::rdwebaccess {
 
 using veltrano::data::rdwebaccess::QTerminalServerData;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
+
+// Whether the web feed lists an entry equal to `entry`: an entry edited
+// since the load (marked changed) that a server stored without an id.
+bool feedListsTerminalServer(const QTerminalServerData& entry)
+{
+    const auto servers = AppContextQuorvaneAdmin::instance()->rdwaTerminalServers();
+    return std::any_of(servers.cbegin(), servers.cend(), [&entry](const auto& listed) { return listed && *listed == entry; });
+}
 
 // The port rule of the editors: an empty port is the default one (Save
 // writes it into the field), anything else must be a port number.
@@ -56,6 +68,12 @@ TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, 
     connect(m_ui->alternateAdvancedCheckBox, &QCheckBox::stateChanged, this,
             &TerminalServerEditDialog::advancedSettingsValueChanged);
 
+    // A server may store an entry without an id: one with a server's marker,
+    // or one the feed lists (edited since the load), is a stored one all the
+    // same. Only Add opens the editor on an entry of neither kind.
+    m_stored = m_server
+        && (!m_server->id().isEmpty() || m_server->lastUpdated() != 0 || feedListsTerminalServer(*m_server));
+
     const QString host = m_server ? m_server->hostname() : QString();
     const QString alternate = m_server ? m_server->alternateHostname() : QString();
 
@@ -69,13 +87,10 @@ TerminalServerEditDialog::TerminalServerEditDialog(QTerminalServerData* server, 
 
     // Stored texts longer than the fields take when typed come back whole.
     showStoredText(m_ui->nameEdit, m_server ? m_server->title() : QString());
-    // A server may store an entry without an id: one with a server's marker
-    // is a stored one all the same.
-    const bool stored = m_server && (!m_server->id().isEmpty() || m_server->lastUpdated() != 0);
-    const ServerAddress primary = m_address.load(host, stored);
+    const ServerAddress primary = m_address.load(host, m_stored);
     showStoredText(m_ui->hostEdit, primary.host);
     showStoredText(m_ui->portEdit, primary.port);
-    const ServerAddress secondary = m_alternateAddress.load(alternate, stored);
+    const ServerAddress secondary = m_alternateAddress.load(alternate, m_stored);
     showStoredText(m_ui->alternateHostEdit, secondary.host);
     showStoredText(m_ui->alternatePortEdit, secondary.port);
 
@@ -109,8 +124,7 @@ bool TerminalServerEditDialog::checkInput()
     QStringList reasons;
     // A stored name left as it came passes.
     const bool name = !m_ui->nameEdit->text().trimmed().isEmpty()
-        || (m_server && (!m_server->id().isEmpty() || m_server->lastUpdated() != 0)
-            && m_ui->nameEdit->text() == m_server->title());
+        || (m_stored && m_ui->nameEdit->text() == m_server->title());
     markLabel(m_ui->nameLabel, name);
     if (!name)
         reasons << tr("Name: enter a name.");

@@ -49,6 +49,8 @@ private:
 
     std::unique_ptr<Ui::TerminalServerDialog> m_ui;
     veltrano::data::rdwebaccess::QTerminalServerData* m_server;
+    // The entry came from the server (it is not one Add is making).
+    bool m_stored = false;
     // True while no separate alternate address is configured.
     bool m_alternateFollowsPrimary = true;
     ServerAddressField m_address{kDefaultPort};

@@ -30,6 +30,8 @@ private slots:
     void addedServerIsACopy();
     void serverUsersSkipDeletedResources();
     void userAndGroupIds();
+    void temporaryGroupIds_data();
+    void temporaryGroupIds();
     void deletingUsersAndGroups();
     void lookupsByName();
     void authenticatorUsers();
@@ -154,6 +156,32 @@ void TestListEdits::userAndGroupIds()
     QCOMPARE(ctx()->qvumNextGroupId(), -1000);
     QCOMPARE(ctx()->qvumNextId(), -999);
     QVERIFY(ctx()->isUserDatabaseModified());
+}
+
+void TestListEdits::temporaryGroupIds_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("after the largest in use") << QList<int>{-1001, -990} << -989;
+    QTest::newRow("-1 in use: the largest one free") << QList<int>{-1} << -2;
+    QTest::newRow("-2 and -1 in use") << QList<int>{-1, -2, -5} << -3;
+    QTest::newRow("ids outside the range do not count") << QList<int>{5, 999, -1002, 70000} << -1001;
+}
+
+// A server may hand out ids of the console's temporary range: a new entry
+// takes none in use, and never one of the server's own accounts (0 to 999).
+void TestListEdits::temporaryGroupIds()
+{
+    QFETCH(QList<int>, ids);
+    QFETCH(int, expected);
+    for (const auto& group : ctx()->qvumGroups())
+        QVERIFY(group->gid() >= 0);
+    for (const int id : ids) {
+        QQVGroup group;
+        group.setName(QStringLiteral("g%1").arg(id));
+        ctx()->qvumAddGroup(group)->setGid(id);
+    }
+    QCOMPARE(ctx()->qvumNextGroupId(), expected);
 }
 
 void TestListEdits::deletingUsersAndGroups()

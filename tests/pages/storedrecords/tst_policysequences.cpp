@@ -12,7 +12,7 @@
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
 //     build/tests/pages/storedrecords/pages_storedrecords_policysequences
 
-#include "RowSequence.h"
+#include "SequenceTestSupport.h"
 
 #include "RecordGenerators.h"
 #include "ConversionNormalisations.h"
@@ -45,6 +45,7 @@
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
+using namespace seqtest;
 using veltrano::data::QClientPolicy;
 using veltrano::data::QClientPolicyModel;
 using veltrano::data::QClientPolicyPtr;
@@ -56,7 +57,6 @@ using veltrano::gui::ClientPolicyDialog;
 using veltrano::gui::ServerPoliciesTab;
 using veltrano::gui::ServerPolicyDialog;
 using veltrano::gui::UserGroupSelectionDialog;
-using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
@@ -66,11 +66,6 @@ namespace rdwebclient = veltrano::thrift::rdwebclient;
 
 using Client = common::ConnectionAuthorizationPolicy;
 using Server = common::ResourceAuthorizationPolicy;
-
-AppContextQuorvaneAdmin* ctx()
-{
-    return AppContextQuorvaneAdmin::instance();
-}
 
 // What a policy page sends: its client and server policies, in order,
 // markers included; and the row each table leaves selected after an action
@@ -85,23 +80,6 @@ struct PolicyState {
 
 using PolicyModel = Model<PolicyState>;
 
-bool deleted(std::int64_t marker)
-{
-    return marker == -1;
-}
-
-template <typename Wire>
-std::vector<std::size_t> shownRows(const std::vector<Wire>& rows)
-{
-    return indexesWhere<Wire>(rows, [](const Wire& r) { return !deleted(r.lastUpdated); });
-}
-
-template <typename Wire>
-bool shownRow(const std::vector<Wire>& rows, std::size_t row)
-{
-    return row < rows.size() && !deleted(rows[row].lastUpdated);
-}
-
 // The row an action acts on: a shown one picked in the table, or now and
 // then the one the last action left selected, as it is.
 struct Target {
@@ -114,7 +92,7 @@ template <typename Wire>
 Target pickTarget(const std::vector<Wire>& rows, int selected)
 {
     Target t;
-    t.asLeft = selected >= 0 && shownRow(rows, std::size_t(selected)) && *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
+    t.asLeft = selected >= 0 && allShown(rows, {std::size_t(selected)}) && *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
     t.row = t.asLeft ? std::size_t(selected) : *rc::gen::elementOf(shownRows(rows));
     return t;
 }
@@ -122,7 +100,7 @@ Target pickTarget(const std::vector<Wire>& rows, int selected)
 template <typename Wire>
 bool targetValid(const std::vector<Wire>& rows, int selected, const Target& t)
 {
-    return shownRow(rows, t.row) && (!t.asLeft || selected == int(t.row));
+    return allShown(rows, {t.row}) && (!t.asLeft || selected == int(t.row));
 }
 
 // The order rules of the client policies, in the model's terms: only the
@@ -131,7 +109,7 @@ int nextOrder(const std::vector<Client>& clients)
 {
     int largest = 0;
     for (const Client& c : clients) {
-        if (!deleted(c.lastUpdated) && c.policyOrder > largest)
+        if (c.lastUpdated >= 0 && c.policyOrder > largest)
             largest = c.policyOrder;
     }
     // The wire holds no larger order: a new policy shares the largest.
@@ -141,7 +119,7 @@ int nextOrder(const std::vector<Client>& clients)
 std::ptrdiff_t byOrder(const std::vector<Client>& clients, int order)
 {
     for (std::size_t i = 0; i < clients.size(); ++i) {
-        if (!deleted(clients[i].lastUpdated) && clients[i].policyOrder == order)
+        if (clients[i].lastUpdated >= 0 && clients[i].policyOrder == order)
             return std::ptrdiff_t(i);
     }
     return -1;
@@ -319,11 +297,18 @@ private:
                 }};
     }
 
-    Action<PolicyState> editClient(const PolicyPage& page)
+    // Edit of a client or a server policy: OK untouched, a name typed and
+    // the enabled box toggled (OK or Cancel), on a picked row or the one the
+    // last action left selected, under any sort. `asWritten` gives the
+    // record the editor writes back for one left as it was.
+    template <typename Wire, class Tab, class Dialog, typename Ptr>
+    Action<PolicyState> editPolicy(const std::string& kindName, int weight, std::vector<Wire> PolicyState::*rows,
+                                   int PolicyState::*selected, const char* viewName, QList<Ptr> (*cached)(), int role,
+                                   void (*asWritten)(Wire&))
     {
-        return {"Edit client policy", 4, [](const PolicyModel& m) { return !shownRows(m.now.clients).empty(); },
-                [this, &page](const PolicyModel& m) {
-                    const Target target = pickTarget(m.now.clients, m.now.clientSelected);
+        return {"Edit " + kindName, weight, [rows](const PolicyModel& m) { return !shownRows(m.now.*rows).empty(); },
+                [=](const PolicyModel& m) {
+                    const Target target = pickTarget(m.now.*rows, m.now.*selected);
                     const std::size_t row = target.row;
                     // 0 untouched, 1 changed, 2 changed and cancelled.
                     const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
@@ -333,47 +318,54 @@ private:
                     const int column = *rc::gen::inRange(0, 8);
                     const bool ascending = *rc::gen::arbitrary<bool>();
                     Step<PolicyState> step;
-                    step.text = "Edit client policy in " + target.text()
+                    step.text = "Edit " + kindName + " in " + target.text()
                         + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
                         + (typeName ? ", name " + name : "") + (toggle ? ", enabled toggled" : "");
-                    step.valid = [target](const PolicyModel& m) {
-                        return targetValid(m.now.clients, m.now.clientSelected, target);
-                    };
+                    step.valid = [=](const PolicyModel& m) { return targetValid(m.now.*rows, m.now.*selected, target); };
                     step.change = [=](PolicyModel& m) {
-                        m.now.clientSelected = int(row);
-                        if (kind != 1)
+                        m.now.*selected = int(row);
+                        if (kind == 2)
                             return;
-                        Client& c = m.now.clients[row];
-                        Client edited = c;
+                        Wire& p = (m.now.*rows)[row];
+                        Wire edited = p;
+                        asWritten(edited);
                         if (typeName)
                             edited.__set_policyName(name);
                         if (toggle)
-                            edited.__set_enabled(!c.enabled);
-                        if (!(edited == c)) {
+                            edited.__set_enabled(!p.enabled);
+                        if (!(edited == p)) {
                             edited.__set_lastUpdated(0);
-                            c = edited;
+                            p = edited;
                         }
                     };
-                    step.act = [=, &page](const PolicyModel&, Session& s) {
-                        sortAnyWay(page.clientView, column, ascending);
+                    step.act = [=](const PolicyModel&, Session& s) {
+                        sortAnyWay(viewName, column, ascending);
                         if (!target.asLeft)
-                            Session::selectRows(view(page.clientView), viewRows(page.clientView, page.clients(),
-                                                                                QClientPolicyModel::PolicyRole, row));
-                        auto* tab = tabOf<ClientPoliciesTab>(page.clientView);
-                        s.throughDialog<ClientPolicyDialog>("Edit client policy", [tab] { tab->editPolicy(); },
-                                                            [&](ClientPolicyDialog* d) {
-                                                                if (typeName)
-                                                                    d->findChild<QLineEdit*>(QStringLiteral("policyNameEdit"))
-                                                                        ->setText(QString::fromStdString(name));
-                                                                if (toggle) {
-                                                                    auto* box = d->findChild<QCheckBox*>(QStringLiteral("enablePolicy"));
-                                                                    box->setChecked(!box->isChecked());
-                                                                }
-                                                                press(d, kind != 2);
-                                                            });
+                            Session::selectRows(view(viewName), viewRows(viewName, cached(), role, row));
+                        auto* tab = tabOf<Tab>(viewName);
+                        s.throughDialog<Dialog>("Edit " + kindName, [tab] { tab->editPolicy(); }, [&](Dialog* d) {
+                            if (typeName)
+                                d->template findChild<QLineEdit*>(QStringLiteral("policyNameEdit"))
+                                    ->setText(QString::fromStdString(name));
+                            if (toggle) {
+                                auto* box = d->template findChild<QCheckBox*>(QStringLiteral("enablePolicy"));
+                                box->setChecked(!box->isChecked());
+                            }
+                            press(d, kind != 2);
+                        });
                     };
                     return step;
                 }};
+    }
+
+    // A client policy goes back as it came.
+    static void clientAsWritten(Client&) {}
+
+    Action<PolicyState> editClient(const PolicyPage& page)
+    {
+        return editPolicy<Client, ClientPoliciesTab, ClientPolicyDialog>(
+            "client policy", 4, &PolicyState::clients, &PolicyState::clientSelected, page.clientView, page.clients,
+            QClientPolicyModel::PolicyRole, clientAsWritten);
     }
 
     // Delete closes the gap: the policies behind the deleted one's order
@@ -515,59 +507,9 @@ private:
 
     Action<PolicyState> editServer(const PolicyPage& page)
     {
-        return {"Edit server policy", 3, [](const PolicyModel& m) { return !shownRows(m.now.servers).empty(); },
-                [this, &page](const PolicyModel& m) {
-                    const Target target = pickTarget(m.now.servers, m.now.serverSelected);
-                    const std::size_t row = target.row;
-                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
-                    const bool typeName = kind != 0 && *rc::gen::arbitrary<bool>();
-                    const bool toggle = kind != 0 && (!typeName || *rc::gen::arbitrary<bool>());
-                    const std::string name = typeName ? *typedName() : std::string();
-                    const int column = *rc::gen::inRange(0, 8);
-                    const bool ascending = *rc::gen::arbitrary<bool>();
-                    Step<PolicyState> step;
-                    step.text = "Edit server policy in " + target.text()
-                        + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
-                        + (typeName ? ", name " + name : "") + (toggle ? ", enabled toggled" : "");
-                    step.valid = [target](const PolicyModel& m) {
-                        return targetValid(m.now.servers, m.now.serverSelected, target);
-                    };
-                    step.change = [=](PolicyModel& m) {
-                        m.now.serverSelected = int(row);
-                        if (kind == 2)
-                            return;
-                        Server& p = m.now.servers[row];
-                        Server edited = p;
-                        portsAsWritten(edited);
-                        if (typeName)
-                            edited.__set_policyName(name);
-                        if (toggle)
-                            edited.__set_enabled(!p.enabled);
-                        if (!(edited == p)) {
-                            edited.__set_lastUpdated(0);
-                            p = edited;
-                        }
-                    };
-                    step.act = [=, &page](const PolicyModel&, Session& s) {
-                        sortAnyWay(page.serverView, column, ascending);
-                        if (!target.asLeft)
-                            Session::selectRows(view(page.serverView), viewRows(page.serverView, page.servers(),
-                                                                                QServerPolicyModel::PolicyRole, row));
-                        auto* tab = tabOf<ServerPoliciesTab>(page.serverView);
-                        s.throughDialog<ServerPolicyDialog>("Edit server policy", [tab] { tab->editPolicy(); },
-                                                            [&](ServerPolicyDialog* d) {
-                                                                if (typeName)
-                                                                    d->findChild<QLineEdit*>(QStringLiteral("policyNameEdit"))
-                                                                        ->setText(QString::fromStdString(name));
-                                                                if (toggle) {
-                                                                    auto* box = d->findChild<QCheckBox*>(QStringLiteral("enablePolicy"));
-                                                                    box->setChecked(!box->isChecked());
-                                                                }
-                                                                press(d, kind != 2);
-                                                            });
-                    };
-                    return step;
-                }};
+        return editPolicy<Server, ServerPoliciesTab, ServerPolicyDialog>(
+            "server policy", 3, &PolicyState::servers, &PolicyState::serverSelected, page.serverView, page.servers,
+            QServerPolicyModel::PolicyRole, portsAsWritten);
     }
 
     Action<PolicyState> deleteServer(const PolicyPage& page)

@@ -4,15 +4,17 @@
 // (duplicates, ids shared, temporary ids up to the largest number, up to a
 // few hundred rows), then Add, Edit (changed, untouched, cancelled) and
 // Delete of servers (refused while a resource or an agent not deleted
-// refers to one), Edit, Delete and Duplicate of one or several resources,
-// Delete of agents, and Refresh in any order; after each, what the console
-// would send equals the model row by row, and at the end Save sends it.
+// refers to one), Add of resources, Edit of one or several at once, Delete
+// and Duplicate of one or several, Add, Edit (through the agent's connection
+// test) and Delete of agents, and Refresh in any order; after each, what
+// the console would send equals the model row by row, and at the end Save
+// sends it.
 //
 // A longer run by hand:
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
 //     build/tests/pages/storedrecords/pages_storedrecords_webaccesssequences
 
-#include "RowSequence.h"
+#include "SequenceTestSupport.h"
 
 #include "RecordGenerators.h"
 #include "ConversionNormalisations.h"
@@ -25,6 +27,7 @@
 #include "resourceeditdialog.h"
 #include "resourcestab.h"
 #include "terminalservereditdialog.h"
+#include "vlworkstationeditdialog.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QResourceDataModel.h"
 #include "webaccess/QServerData.h"
@@ -32,6 +35,8 @@
 #include "webaccess/QVLWSAgentData.h"
 #include "webaccess/QVLWSAgentDataModel.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -43,6 +48,7 @@
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
+using namespace seqtest;
 using veltrano::data::rdwebaccess::QGatewayServerData;
 using veltrano::data::rdwebaccess::QGatewayServerDataModel;
 using veltrano::data::rdwebaccess::QResourceData;
@@ -54,8 +60,8 @@ using veltrano::data::rdwebaccess::QVLWSAgentDataModel;
 using veltrano::gui::rdwebaccess::GatewayServerEditDialog;
 using veltrano::gui::rdwebaccess::ResourceEditDialog;
 using veltrano::gui::rdwebaccess::TerminalServerEditDialog;
+using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
 using veltrano::gui::webaccess::ResourcesTab;
-using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
@@ -66,11 +72,6 @@ using Resource = rdwebaccess::Resource;
 using Terminal = rdwebaccess::TerminalServer;
 using Gateway = rdwebaccess::GatewayServer;
 using Agent = rdwebaccess::VLWorkStationAgent;
-
-AppContextQuorvaneAdmin* ctx()
-{
-    return AppContextQuorvaneAdmin::instance();
-}
 
 const std::string kTerminalPrefix = "RDWEBACCESS-TEMP-ID-TS";
 const std::string kGatewayPrefix = "RDWEBACCESS-TEMP-ID-GS";
@@ -90,24 +91,6 @@ struct FeedState {
 };
 
 using FeedModel = Model<FeedState>;
-
-bool deleted(std::int64_t marker)
-{
-    return marker == -1;
-}
-
-template <typename Wire>
-std::vector<std::size_t> shownRows(const std::vector<Wire>& rows)
-{
-    return indexesWhere<Wire>(rows, [](const Wire& r) { return !deleted(r.lastUpdated); });
-}
-
-template <typename Wire>
-bool allShown(const std::vector<Wire>& rows, const std::vector<std::size_t>& picked)
-{
-    return std::all_of(picked.begin(), picked.end(),
-                       [&rows](std::size_t r) { return r < rows.size() && !deleted(rows[r].lastUpdated); });
-}
 
 // The next temporary id: one more than the largest number after the prefix
 // among the listed servers, deleted ones included.
@@ -131,15 +114,15 @@ std::string nextTemporaryId(const std::vector<Wire>& servers, const std::string&
 bool terminalUsed(const FeedState& s, const std::string& id)
 {
     return std::any_of(s.resources.begin(), s.resources.end(),
-                       [&id](const Resource& r) { return !deleted(r.lastUpdated) && r.serverID == id; });
+                       [&id](const Resource& r) { return r.lastUpdated >= 0 && r.serverID == id; });
 }
 
 bool gatewayUsed(const FeedState& s, const std::string& id)
 {
     return std::any_of(s.resources.begin(), s.resources.end(),
-                       [&id](const Resource& r) { return !deleted(r.lastUpdated) && r.gatewayID == id; })
+                       [&id](const Resource& r) { return r.lastUpdated >= 0 && r.gatewayID == id; })
         || std::any_of(s.agents.begin(), s.agents.end(),
-                       [&id](const Agent& a) { return !deleted(a.lastUpdated) && a.gatewayID == id; });
+                       [&id](const Agent& a) { return a.lastUpdated >= 0 && a.gatewayID == id; });
 }
 
 rc::Gen<std::string> typedName()
@@ -185,6 +168,9 @@ private:
     Session m_session{m_window};
     rdwebaccess::AllData m_stored;
     RowList<FeedState> m_list;
+    // A resource as Add makes it with a title typed and nothing else
+    // chosen, taken once on the stand-in's own feed.
+    Resource m_added;
 
     QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
     QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
@@ -234,7 +220,11 @@ private:
         m_stored.__set_gatewayServers(gateways);
         m_stored.__set_resources(resources);
         m_stored.__set_workstationAgents(agents);
-        m_session.service<quorvane::standin::WebAccessStandin>("waa").setData(m_stored);
+        auto& standin = m_session.service<quorvane::standin::WebAccessStandin>("waa");
+        standin.setData(m_stored);
+        // The agent editor's connection test answers at once (no progress
+        // dialog), and passes.
+        standin.setAgentTestBehaviour(0, 0, std::string());
         m_session.load();
         FeedState s{normalisedList(resources), {}, normalisedList(terminals), normalisedList(gateways),
                     normalisedList(agents)};
@@ -463,29 +453,101 @@ private:
                 }};
     }
 
-    Action<FeedState> editResource()
+    // Add through the resource editor with a title typed and the listed
+    // remote desktop server `server` chosen (its place among those not
+    // deleted), OK (answering Yes to the question a resource without users
+    // asks; refused for a server without an id, then Cancel) or Cancel.
+    void addResourceThrough(Session& s, const std::string& title, int server, bool ok, const std::string& what)
     {
-        return {"Edit resource", 3, [](const FeedModel& m) { return !shownRows(m.now.resources).empty(); },
+        QPushButton* add = button("ResourceAddButton");
+        s.throughDialog<ResourceEditDialog>(what, [add] { add->click(); }, [&](ResourceEditDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("Title_lineEdit"))->setText(QString::fromStdString(title));
+            // After "Add new Remote Desktop Server" and "none".
+            auto* servers = d->findChild<QComboBox*>(QStringLiteral("TS_comboBox"));
+            RC_ASSERT(server + 2 < servers->count());
+            servers->setCurrentIndex(server + 2);
+            auto* okButton = d->findChild<QPushButton*>(QStringLiteral("okButton"));
+            // A server stored without an id cannot be referred to.
+            if (ok && servers->currentData().toString().isEmpty()) {
+                okButton->click();
+                if (!d->isVisible())
+                    RC_FAIL(what + ": the editor took a server without an id");
+                ok = false;
+            }
+            if (!ok) {
+                pressButton(d, "okButton", false);
+                return;
+            }
+            s.throughDialogs(
+                what + ": OK", [okButton] { okButton->click(); },
+                {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })}, true);
+        });
+    }
+
+    Action<FeedState> addResource()
+    {
+        return {"Add resource", 2, [](const FeedModel& m) { return !shownRows(m.now.terminals).empty(); },
                 [this](const FeedModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.resources));
+                    const std::size_t server = *rc::gen::elementOf(shownRows(m.now.terminals));
+                    const std::string title = *typedName();
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    Step<FeedState> step;
+                    step.text = "Add resource " + title + " on server row " + std::to_string(server + 1)
+                        + (ok ? "" : ", cancelled");
+                    step.valid = [server](const FeedModel& m) { return allShown(m.now.terminals, {server}); };
+                    step.change = [this, server, title, ok](FeedModel& m) {
+                        if (!ok || m.now.terminals[server].id.empty())
+                            return;
+                        Resource r = m_added;
+                        r.__set_title(title);
+                        r.__set_serverID(m.now.terminals[server].id);
+                        m.now.resources.push_back(r);
+                        m.now.icons.push_back(r.icon);
+                    };
+                    step.act = [this, server, title, ok](const FeedModel& m, Session& s) {
+                        const auto shown = shownRows(m.now.terminals);
+                        const auto place = std::find(shown.begin(), shown.end(), server) - shown.begin();
+                        addResourceThrough(s, title, int(place), ok, "Add resource");
+                    };
+                    return step;
+                }};
+    }
+
+    // Edit of one resource, or of several at once (the editor shows what
+    // they share, "<different options>" for the rest, and OK writes what
+    // was changed into each of them).
+    Action<FeedState> editResources()
+    {
+        return {"Edit resources", 3, [](const FeedModel& m) { return !shownRows(m.now.resources).empty(); },
+                [this](const FeedModel& m) {
+                    const auto rows =
+                        someOf(shownRows(m.now.resources), *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 4}}));
                     const int what = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
                     const std::string title = what != 0 ? *typedName() : std::string();
                     Step<FeedState> step;
-                    step.text = "Edit resource in row " + std::to_string(row + 1)
+                    step.text = "Edit resources " + rowsText(rows)
                         + (what == 0 ? std::string(", OK untouched") : ", title " + title)
                         + (what == 2 ? ", cancelled" : "");
-                    step.valid = [row](const FeedModel& m) { return allShown(m.now.resources, {row}); };
+                    step.valid = [rows](const FeedModel& m) { return allShown(m.now.resources, rows); };
                     step.change = [=](FeedModel& m) {
-                        Resource& r = m.now.resources[row];
-                        if (what != 1 || r.title == title)
+                        if (what != 1)
                             return;
-                        r.__set_title(title);
-                        r.__set_lastUpdated(0);
+                        // The title the editor showed: the one they share.
+                        const std::string& first = m.now.resources[rows.front()].title;
+                        const bool shared = std::all_of(rows.begin(), rows.end(), [&](std::size_t r) {
+                            return m.now.resources[r].title == first;
+                        });
+                        if (shared && first == title)
+                            return;
+                        for (std::size_t r : rows) {
+                            m.now.resources[r].__set_title(title);
+                            m.now.resources[r].__set_lastUpdated(0);
+                        }
                     };
                     step.act = [=](const FeedModel&, Session& s) {
-                        Session::selectRows(view("resourceView"), resourceRows({row}));
+                        Session::selectRows(view("resourceView"), resourceRows(rows));
                         QPushButton* edit = button("ResourceEditButton");
-                        s.throughDialog<ResourceEditDialog>("Edit resource", [edit] { edit->click(); },
+                        s.throughDialog<ResourceEditDialog>("Edit resources", [edit] { edit->click(); },
                                                             [&](ResourceEditDialog* d) {
                                                                 if (what != 0)
                                                                     d->findChild<QLineEdit*>(QStringLiteral("Title_lineEdit"))
@@ -497,7 +559,7 @@ private:
                                                                 // Without users the editor asks whether to go on.
                                                                 auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"));
                                                                 s.throughDialogs(
-                                                                    "Edit resource: OK", [ok] { ok->click(); },
+                                                                    "Edit resources: OK", [ok] { ok->click(); },
                                                                     {Session::on<QMessageBox>([](QMessageBox* box) {
                                                                         box->button(QMessageBox::Yes)->click();
                                                                     })},
@@ -510,6 +572,132 @@ private:
 
     // -----------------------------------------------------------------------
     // Workstation agents
+
+    // The test the editor's "Test and Save" runs takes an agent with a host
+    // and a port from 1 to 65535; the editor stays open otherwise.
+    static bool agentTestable(const Agent& a) { return !a.host.empty() && a.port >= 1 && a.port <= 65535; }
+
+    // "Test and Save" of the agent editor, answering Yes to the question
+    // an agent without users asks; whether the editor closed.
+    static bool testAndSave(Session& s, VLWorkstationEditDialog* d, const std::string& what)
+    {
+        auto* save = d->findChild<QPushButton*>(QStringLiteral("testsaveButton"));
+        s.throughDialogs(what + ": Test and Save", [save] { save->click(); },
+                         {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })},
+                         true);
+        return !d->isVisible();
+    }
+
+    Action<FeedState> addAgent()
+    {
+        return {"Add agent", 2, nullptr, [this](const FeedModel&) {
+                    const std::string host = *rc::gen::map(rc::gen::inRange(1, 60), [](int n) {
+                        return "ws-" + std::to_string(n) + ".lab.local";
+                    });
+                    const std::string user = *rc::gen::element<std::string>("LAB\\agent", "svc-ws");
+                    const std::string password = *rc::gen::element<std::string>("", "Ag3nt!");
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    Step<FeedState> step;
+                    step.text = "Add agent " + host + ", user " + user + (password.empty() ? ", no password" : "")
+                        + (ok ? "" : ", cancelled");
+                    step.change = [=](FeedModel& m) {
+                        if (!ok)
+                            return;
+                        // As the editor makes a new one: the default port,
+                        // on, for the built-in Users group.
+                        Agent a;
+                        a.__set_id(0);
+                        a.__set_host(host);
+                        a.__set_port(VLWorkstationEditDialog::kDefaultAgentPort);
+                        a.__set_username(user);
+                        a.__set_password(password);
+                        a.__set_accessControl({"BUILTIN\\Users"});
+                        a.__set_lastUpdated(0);
+                        a.__set_enabled(true);
+                        a.__set_lastError("");
+                        a.__set_hasPassword(!password.empty());
+                        a.__set_gatewayID("");
+                        m.now.agents.push_back(a);
+                    };
+                    step.act = [=](const FeedModel&, Session& s) {
+                        QPushButton* add = button("WorkStationAddonAddButton");
+                        s.throughDialog<VLWorkstationEditDialog>("Add agent", [add] { add->click(); },
+                                                                 [&](VLWorkstationEditDialog* d) {
+                                                                     d->findChild<QLineEdit*>(QStringLiteral("hostEdit"))->setText(QString::fromStdString(host));
+                                                                     d->findChild<QLineEdit*>(QStringLiteral("userNameEdit"))->setText(QString::fromStdString(user));
+                                                                     d->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QString::fromStdString(password));
+                                                                     if (!ok) {
+                                                                         pressButton(d, "testsaveButton", false);
+                                                                         return;
+                                                                     }
+                                                                     if (!testAndSave(s, d, "Add agent"))
+                                                                         RC_FAIL("Add agent: the editor stayed open");
+                                                                 });
+                    };
+                    return step;
+                }};
+    }
+
+    Action<FeedState> editAgent()
+    {
+        return {"Edit agent", 3, [](const FeedModel& m) { return !shownRows(m.now.agents).empty(); },
+                [this](const FeedModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.agents));
+                    // 0 untouched, 1 changed, 2 changed and cancelled.
+                    const int what = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
+                    const bool typePort = what != 0 && *rc::gen::arbitrary<bool>();
+                    const bool toggle = what != 0 && (!typePort || *rc::gen::arbitrary<bool>());
+                    const int port = *rc::gen::element(3390, 65535, 1);
+                    Step<FeedState> step;
+                    const std::string label = "Edit agent in row " + std::to_string(row + 1)
+                        + (what == 0 ? std::string(", OK untouched") : what == 2 ? ", cancelled" : "")
+                        + (typePort ? ", port " + std::to_string(port) : "") + (toggle ? ", enabled toggled" : "");
+                    step.text = label;
+                    step.valid = [row](const FeedModel& m) { return allShown(m.now.agents, {row}); };
+                    const auto edited = [=](const Agent& a) {
+                        Agent e = a;
+                        if (typePort)
+                            e.__set_port(port);
+                        if (toggle)
+                            e.__set_enabled(!a.enabled);
+                        return e;
+                    };
+                    step.change = [=](FeedModel& m) {
+                        Agent& a = m.now.agents[row];
+                        const Agent e = edited(a);
+                        if (what == 2 || !agentTestable(e) || e == a)
+                            return;
+                        a = e;
+                        a.__set_lastUpdated(0);
+                    };
+                    step.act = [=](const FeedModel& m, Session& s) {
+                        const bool testable = agentTestable(edited(m.now.agents[row]));
+                        Session::selectRows(view("WorkStationAddonView"),
+                                            viewRows("WorkStationAddonView", ctx()->rdwaWorkstationAgents(),
+                                                     QVLWSAgentDataModel::AgentRole, {row}));
+                        QPushButton* edit = button("WorkStationAddonEditButton");
+                        s.throughDialog<VLWorkstationEditDialog>(label, [edit] { edit->click(); },
+                                                                 [&](VLWorkstationEditDialog* d) {
+                                                                     if (typePort)
+                                                                         d->findChild<QLineEdit*>(QStringLiteral("portEdit"))->setText(QString::number(port));
+                                                                     if (toggle) {
+                                                                         auto* box = d->findChild<QCheckBox*>(QStringLiteral("VLWSEnabledCheckBox"));
+                                                                         box->setChecked(!box->isChecked());
+                                                                     }
+                                                                     if (what == 2) {
+                                                                         pressButton(d, "testsaveButton", false);
+                                                                         return;
+                                                                     }
+                                                                     const bool closed = testAndSave(s, d, "Edit agent");
+                                                                     if (closed != testable)
+                                                                         RC_FAIL(std::string("Edit agent: the editor ") + (closed ? "took an agent its test refuses" : "stayed open"));
+                                                                     if (!closed)
+                                                                         pressButton(d, "testsaveButton", false);
+                                                                 });
+                    };
+                    return step;
+                }};
+    }
 
     Action<FeedState> deleteAgent()
     {
@@ -537,6 +725,15 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "W3b-Feed-Sequences"};
         QVERIFY(m_session.start(options));
+        m_session.load();
+        const int before = ctx()->rdwaResources().size();
+        try {
+            addResourceThrough(m_session, "Reference", 0, true, "Add resource");
+        } catch (const rc::detail::CaseResult& failed) {
+            QFAIL(failed.description.c_str());
+        }
+        QCOMPARE(ctx()->rdwaResources().size(), before + 1);
+        m_added = QResourceData::toThrift(ctx()->rdwaResources().last());
 
         m_list.name = "web feed";
         m_list.actions = {addServerOf<TerminalServerEditDialog>(terminalKind()),
@@ -546,8 +743,11 @@ private slots:
                           editServerOf<GatewayServerEditDialog>(gatewayKind()),
                           deleteServerOf(gatewayKind()),
                           deleteResources(),
+                          addResource(),
                           duplicateResources(),
-                          editResource(),
+                          editResources(),
+                          addAgent(),
+                          editAgent(),
                           deleteAgent()};
         m_list.check = [](Session&, const FeedModel& m, const std::string& after) {
             expectRows(after + ": resources", m.now.resources, QResourceData::toThriftList(ctx()->rdwaResources()));

@@ -7,6 +7,7 @@
 #include "gatewayservereditdialog.h"
 #include "terminalservereditdialog.h"
 
+#include "AppContextQuorvaneAdmin.h"
 #include "WindowTestSupport.h"
 #include "statuscolours.h"
 #include "webaccess/QServerData.h"
@@ -24,6 +25,7 @@ using veltrano::data::rdwebaccess::QGatewayServerData;
 using veltrano::data::rdwebaccess::QTerminalServerData;
 using veltrano::gui::rdwebaccess::GatewayServerEditDialog;
 using veltrano::gui::rdwebaccess::TerminalServerEditDialog;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
@@ -435,10 +437,20 @@ private slots:
         QCOMPARE(int(server.gatewaycredentialssource()), savedSource);
     }
 
+    void storedGatewayWithoutIdKeepsItsOptions_data()
+    {
+        QTest::addColumn<bool>("editedBefore");
+        QTest::newRow("with a server's marker") << false;
+        // Marked changed (0) by a first edit, still listed in the feed.
+        QTest::newRow("edited once before") << true;
+    }
+
     // A server may store an entry without an id: with its name edited it
-    // keeps every option the administrator left alone.
+    // keeps every option the administrator left alone, also on a second
+    // edit.
     void storedGatewayWithoutIdKeepsItsOptions()
     {
+        QFETCH(bool, editedBefore);
         QGatewayServerData server;
         server.setTitle(QStringLiteral("Gateway"));
         server.setHostname(QStringLiteral("gw.example.org"));
@@ -447,9 +459,17 @@ private slots:
         server.setGatewayprofileusagemethod(22864);
         server.setPromptcredentialonce(2);
         server.setGatewaycredentialssource(2);
+        AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+        if (editedBefore) {
+            const auto listed = ctx->rdwaAddGatewayServer(server);
+            listed->setId(QString());
+            listed->setLastUpdated(0);
+            server = *listed;
+        }
         GatewayServerEditDialog dialog(&server);
         child<QLineEdit>(&dialog, "nameEdit")->setText(QStringLiteral("Renamed"));
         child<QPushButton>(&dialog, "saveButton")->click();
+        ctx->setLoggedIn(false);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(server.title(), QStringLiteral("Renamed"));
         QCOMPARE(server.hostname(), QStringLiteral("gw.example.org"));
@@ -457,6 +477,24 @@ private slots:
         QCOMPARE(int(server.gatewayprofileusagemethod()), 22864);
         QCOMPARE(int(server.promptcredentialonce()), 2);
         QCOMPARE(int(server.gatewaycredentialssource()), 2);
+    }
+
+    // The same for a remote desktop server stored without an id and a name:
+    // on a second edit the stored empty name still passes.
+    void editedTerminalServerWithoutIdKeepsItsName()
+    {
+        AppContextQuorvaneAdmin* ctx = AppContextQuorvaneAdmin::instance();
+        QTerminalServerData terminal;
+        terminal.setHostname(QStringLiteral("rds01.lab.local"));
+        const auto listed = ctx->rdwaAddTerminalServer(terminal);
+        listed->setId(QString());
+        listed->setLastUpdated(0);
+        QTerminalServerData copy = *listed;
+        TerminalServerEditDialog dialog(&copy);
+        edit(&dialog, "hostEdit")->setText(QStringLiteral("rds02.lab.local"));
+        const bool taken = child<QPushButton>(&dialog, "saveButton")->isEnabled();
+        ctx->setLoggedIn(false);
+        QVERIFY(taken);
     }
 
     void gatewayChecksAndHiddenWebClientGroup()

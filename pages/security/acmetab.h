@@ -40,6 +40,7 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdsecACMESelectAndConfigProvider();
     void rdsecAcmeServerCheckForResults();
     void rdsecAcmeCheckForResults();
     // True when host names or contact addresses are missing; an edit that
@@ -51,7 +52,6 @@ private slots:
     void rdsecACMERequestTypeCurrentIndexChanged(int index);
     void rdsecACMEHostsEdit();
     void rdsecACMEEmailsEdit();
-    void rdsecACMESelectAndConfigProvider();
     void rdsecACMERequestNewCert();
     void rdsecACMERestartHTTPServer();
     void rdsecACMEShowDetailLog();

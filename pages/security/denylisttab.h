@@ -40,9 +40,11 @@ public:
     void rdsecUpdateDenyIpRangeList();
     void sessionEnded() override;
 
-private slots:
+public slots:
     void rdsecDenyIpRangeAdd();
     void rdsecDenyIpRangeRemove();
+
+private slots:
     void rdsecDenyIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void rdsecDenyIpRangeContextMenu(const QPoint& pos);
 

@@ -43,13 +43,13 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdsecLogonHoursAdd();
+    void rdsecLogonHoursRemove();
     void rdsecLogonHoursEdit();
 
 private slots:
     void rdsecLogonHoursEnabled(bool checked);
     void rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
-    void rdsecLogonHoursAdd();
-    void rdsecLogonHoursRemove();
     void rdsecLogonHoursContextMenu(const QPoint& pos);
     void rdsecLogonHoursCheckUser();
     void rdsecUpdateLogonHoursList();

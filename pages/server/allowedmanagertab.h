@@ -39,13 +39,13 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void addAdminIpRange();
+    void editAdminIpRange();
+    void removeAdminIpRange();
     void adminIpRangeContextMenu(const QPoint& p_pos);
 
 private slots:
-    void addAdminIpRange();
-    void editAdminIpRange();
     void editAdminIpRangeIndex(const QModelIndex& p_index);
-    void removeAdminIpRange();
     void adminIpRangeSelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
 
 protected:

@@ -41,11 +41,11 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void addReverseProxy();
     void removeReverseProxy();
     void reverseProxyContextMenu(const QPoint& p_pos);
 
 private slots:
-    void addReverseProxy();
     void reverseProxySelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
 
 protected:

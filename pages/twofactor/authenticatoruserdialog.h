@@ -65,6 +65,7 @@ signals:
     void requestNewQRImage(QString p_token);
 
 public slots:
+    void requestNewTokens();
     void save();
     void cancelInput();
     void deleteEntry();
@@ -77,7 +78,6 @@ private slots:
     void copyToClipboard();
     void authContextMenuRequested(const QPoint& p_pos);
     void startShowEntry();
-    void requestNewTokens();
     void temp2FASliderValueChanged(int p_newValue);
     void tempDisable2FAButton();
     void enable2FAButton();

@@ -45,6 +45,7 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdauStartAddUser();
     void rdauStartDeleteUser();
     void rdauStartEditUser();
 
@@ -52,7 +53,6 @@ private slots:
     void rdauUsersCustomMenuInit();
     void rdauUsersCustomMenuRequested(const QPoint& p_pos);
     void rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection& p_deselected);
-    void rdauStartAddUser();
 
 protected:
     void build() override;

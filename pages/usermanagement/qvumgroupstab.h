@@ -52,13 +52,13 @@ signals:
     void domainRequested();
 
 public slots:
+    void qvumStartAddGroup();
     void qvumGroupsCustomMenuRequested(const QPoint& pos);
     void qvumStartEditGroup();
     void qvumStartDeleteGroup();
 
 private slots:
     void qvumGroupsCustomMenuInit();
-    void qvumStartAddGroup();
     void qvumSelectionChangedGroup(const QItemSelection& selected, const QItemSelection& deselected);
 
 protected:

@@ -52,6 +52,8 @@ signals:
     void domainRequested();
 
 public slots:
+    void qvumStartSetPassword();
+    void qvumStartAddUser();
     void qvumStartEditUser();
     // No widget opens the rename dialog; it stays available to callers.
     void qvumStartRenameUser();
@@ -59,8 +61,6 @@ public slots:
 private slots:
     void qvumUsersCustomMenuInit();
     void qvumUsersCustomMenuRequested(const QPoint& pos);
-    void qvumStartSetPassword();
-    void qvumStartAddUser();
     void qvumStartDeleteUser();
     void qvumSelectionChangedUser(const QItemSelection& selected, const QItemSelection& deselected);
 

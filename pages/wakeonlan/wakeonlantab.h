@@ -46,6 +46,8 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void createNewWOLEntry();
+    void proxiesWOL();
     void contextMenuWOLEntries(const QPoint& p_widgetXY);
     void editWOLEntry();
     void deleteWOLEntry();
@@ -55,9 +57,7 @@ private slots:
     void enabledWOL(bool p_enabled);
     void checkboxWOL(int p_state);
     void selectionChangedWOLEntry(const QItemSelection& p_selection, const QItemSelection& p_deselected);
-    void createNewWOLEntry();
     void editWOLEntrySpecific(const QModelIndex& p_index);
-    void proxiesWOL();
 
 protected:
     void build() override;

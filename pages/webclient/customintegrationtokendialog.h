@@ -37,6 +37,8 @@ public:
     Ui::customIntegrationTokenDialog* form() const { return m_ui.get(); }
 
 public slots:
+    void updateAllowedIps();
+    void editAllowedIpRange();
     void acceptInput();
     void cancelInput();
     void addAllowedIpRange();
@@ -45,8 +47,6 @@ public slots:
 
 private slots:
     void copyToClipboard();
-    void updateAllowedIps();
-    void editAllowedIpRange();
     void allowedIpSelectionChanged(const QItemSelection& selected);
     void allowedIpContextMenu(const QPoint& pos);
 

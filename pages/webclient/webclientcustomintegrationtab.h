@@ -49,6 +49,7 @@ public:
     void sessionEnded() override;
 
 public slots:
+    void rdwcDeleteCustomIntegrationToken();
     void rdwcAddCustomIntegrationToken();
     void rdwcEditCustomIntegrationToken();
 
@@ -56,7 +57,6 @@ private slots:
     void rdwcCustomIntegrationExtraServerChanged(const QString& text);
     void rdwcCustomIntegrationTokenSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void rdwcEditCustomIntegrationTokenSpecific(const QModelIndex& index);
-    void rdwcDeleteCustomIntegrationToken();
     void rdwcCopyCustomIntegrationTokenSpecific(const QModelIndex& index);
     void rdwcCopyCustomIntegrationToken();
     void rdwcCustomIntegrationTokenContextMenu(const QPoint& pos);

@@ -17,7 +17,7 @@
 #include "SequenceTestSupport.h"
 
 #include "RecordGenerators.h"
-#include "RecordGeneratorsNormalisations.h"
+#include "ConversionNormalisations.h"
 
 #include "main/MainStandin.h"
 
@@ -820,38 +820,29 @@ private:
                 }};
     }
 
-    // Rename of a user (its groups follow it to the new name) or of a group:
-    // a name typed as in Add, then OK (taken only when the name is) or
-    // Cancel.
-    Action<UserDbState> rename(bool users)
+    // Rename of a user (its groups follow it to the new name): a name typed
+    // as in Add, then OK (taken only when the name is) or Cancel. Groups
+    // offer no rename.
+    Action<UserDbState> renameUser()
     {
-        const std::string kind = users ? "user" : "group";
-        return {"Rename " + kind, 2,
-                [users](const UserDbModel& m) {
-                    return !(users ? shownRows(m.now.users) : shownGroups(m.now.groups)).empty();
-                },
-                [this, users, kind](const UserDbModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(users ? shownRows(m.now.users) : shownGroups(m.now.groups));
+        return {"Rename user", 2, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
+                [this](const UserDbModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.users));
                     const TypedName name = *typedName(m.now);
                     const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
                     const int sortColumn = *rc::gen::inRange(0, 3);
                     Step<UserDbState> step;
                     const std::string what =
-                        "Rename " + kind + " in row " + std::to_string(row + 1) + " to " + name.describe() + (ok ? ", OK" : ", Cancel");
+                        "Rename user in row " + std::to_string(row + 1) + " to " + name.describe() + (ok ? ", OK" : ", Cancel");
                     step.text = what;
-                    step.valid = [users, row, name](const UserDbModel& m) {
-                        return name.valid(m.now) && (users ? allShown(m.now.users, {row}) : groupShown(m.now.groups, row));
+                    step.valid = [row, name](const UserDbModel& m) {
+                        return name.valid(m.now) && allShown(m.now.users, {row});
                     };
                     step.change = [=](UserDbModel& m) {
                         const QString typed = name.typed(m.now);
                         if (!ok || !nameAccepted(m.now, typed))
                             return;
                         const QString newName = typed.trimmed();
-                        if (!users) {
-                            m.now.groups[row].record.__set_name(toWire(newName));
-                            m.now.groups[row].record.__set_lastUpdated(0);
-                            return;
-                        }
                         User& u = m.now.users[row];
                         // Memberships an earlier holder of the new name left
                         // do not become the user's.
@@ -863,18 +854,9 @@ private:
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
                         const bool takes = nameAccepted(m.now, typed);
-                        if (users)
-                            selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
-                        else
-                            selectEntry("groupsView", ctx()->qvumGroups(), QQVGroupModel::EntryRole, row, sortColumn);
+                        selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
                         s.throughDialog<qvumRename>(
-                            what,
-                            [this, users] {
-                                if (users)
-                                    usersTab()->qvumStartRenameUser();
-                                else
-                                    groupsTab()->qvumStartRenameGroup();
-                            },
+                            what, [this] { usersTab()->qvumStartRenameUser(); },
                             [&](qvumRename* d) {
                                 field(d, "qvumRenameNewName")->setText(typed);
                                 finish(d, "qvumRenameButtonBox", ok, takes, what);
@@ -1051,8 +1033,8 @@ private slots:
         QVERIFY(m_session.start(options));
 
         m_list.name = "users and groups";
-        m_list.actions = {addUser(),  editUser(),  rename(true),  setPassword(), deleteUser(),
-                          addGroup(), editGroup(), rename(false), deleteGroup()};
+        m_list.actions = {addUser(),  editUser(),  renameUser(), setPassword(), deleteUser(),
+                          addGroup(), editGroup(), deleteGroup()};
         m_list.check = [](Session&, const UserDbModel& m, const std::string& after) {
             expectRows(after + ": users", m.now.users, QQVUser::toThriftList(ctx()->qvumUsers()));
             expectRows(after + ": groups", sentGroups(m.now.groups), QQVGroup::toThriftList(ctx()->qvumGroups()));

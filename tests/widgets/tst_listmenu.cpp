@@ -80,21 +80,6 @@ struct ListFixture {
     }
 };
 
-// Brings `widget` on the screen: the tab and stack pages holding it become
-// the current ones.
-void reveal(QWidget* widget)
-{
-    for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
-        if (!stack)
-            continue;
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-            tabs->setCurrentWidget(child);
-        else
-            stack->setCurrentWidget(child);
-    }
-}
-
 // What the next context menu showed once it was up: where it stood, its
 // active entry and its first entry that can be chosen; the menu is closed.
 struct MenuSeen {
@@ -148,7 +133,7 @@ void watchNextMenu(MenuSeen* seen)
 // ends a session or takes data away. What the menu showed goes to `shown`.
 void checkKeyboardMenu(QAbstractItemView* view, MenuSeen* shown = nullptr)
 {
-    reveal(view);
+    windowtest::reveal(view);
     QTRY_VERIFY(view->isVisible());
     if (QAbstractItemModel* model = view->model(); model && model->rowCount() > 0) {
         const QModelIndex current = model->index(qMin(1, model->rowCount() - 1), 0);
@@ -265,7 +250,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, service);
         auto* view = m_session.widget<QAbstractItemView>(qPrintable(list));
-        reveal(view);
+        windowtest::reveal(view);
         QTRY_VERIFY(view->isVisible() && view->model() && view->model()->rowCount() > 0);
         view->selectionModel()->setCurrentIndex(view->model()->index(0, 0), QItemSelectionModel::ClearAndSelect
                                                                                 | QItemSelectionModel::Rows);
@@ -355,7 +340,7 @@ private:
             return;
         }
         auto* button = m_session.widget<QPushButton>(qPrintable(opener));
-        reveal(button);
+        windowtest::reveal(button);
         if (!selectIn.isEmpty()) {
             auto* rows = m_session.widget<QAbstractItemView>(qPrintable(selectIn));
             QVERIFY(rows->model() && rows->model()->rowCount() > 0);

@@ -215,22 +215,24 @@ private slots:
     }
 
     // Every list of the window with a context menu; a list of a dialog is
-    // reached through the button that opens the dialog (for the last row of
-    // `selectIn`, selected first).
+    // reached through the button that opens the dialog (for the row of
+    // `selectIn` that shows `rowText`, or its last row, selected first).
     void windowListsOpenTheirMenuAtTheCurrentRow_data()
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("selectIn");
+        QTest::addColumn<QString>("rowText");
         for (const QString& list : windowLists())
-            QTest::newRow(qPrintable(list)) << list << QString() << QString();
+            QTest::newRow(qPrintable(list)) << list << QString() << QString() << QString();
         QTest::newRow("WOL proxies dialog") << "rdgwWOLProxiesTableView" << "serverWOLProxiesPushButton"
-                                            << QString();
-        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton" << QString();
+                                            << QString() << QString();
+        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton" << QString()
+                                                << QString();
         QTest::newRow("integration token dialog") << "allowedIpRangeList" << "webclientCustomIntegrationAdd"
-                                                  << QString();
+                                                  << QString() << QString();
         QTest::newRow("authenticators dialog") << "authenticatorsTableView" << "serverAuthenticatorUsersEditButton"
-                                               << "serverAuthenticatorUsersView";
+                                               << "serverAuthenticatorUsersView" << QString();
     }
 
     void windowListsOpenTheirMenuAtTheCurrentRow() { forEachWindowList(false); }
@@ -293,15 +295,19 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("selectIn");
+        QTest::addColumn<QString>("rowText");
         QTest::newRow("WOL proxies dialog") << "rdgwWOLProxiesTableView" << "serverWOLProxiesPushButton"
-                                            << QString();
-        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton" << QString();
+                                            << QString() << QString();
+        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton" << QString()
+                                                << QString();
+        // The token with an address range (the list is sorted by the
+        // tokens, which the server makes anew each run).
         QTest::newRow("integration token dialog") << "allowedIpRangeList" << "webclientCustomIntegrationEdit"
-                                                  << "webclientCustomIntegrationList";
+                                                  << "webclientCustomIntegrationList" << "Intranet portal";
         QTest::newRow("authenticators dialog") << "authenticatorsTableView" << "serverAuthenticatorUsersEditButton"
-                                               << "serverAuthenticatorUsersView";
+                                               << "serverAuthenticatorUsersView" << QString();
         for (const QString& list : windowLists())
-            QTest::newRow(qPrintable(list)) << list << QString() << QString();
+            QTest::newRow(qPrintable(list)) << list << QString() << QString() << QString();
     }
 
     void deleteKeyOnEveryList() { forEachWindowList(true); }
@@ -326,6 +332,7 @@ private:
         QFETCH(QString, list);
         QFETCH(QString, opener);
         QFETCH(QString, selectIn);
+        QFETCH(QString, rowText);
         auto check = [deleteKey](QAbstractItemView* view) {
             MenuSeen seen;
             checkKeyboardMenu(view, &seen);
@@ -344,9 +351,16 @@ private:
         if (!selectIn.isEmpty()) {
             auto* rows = m_session.widget<QAbstractItemView>(qPrintable(selectIn));
             QVERIFY(rows->model() && rows->model()->rowCount() > 0);
-            const QModelIndex last = rows->model()->index(rows->model()->rowCount() - 1, 0);
-            rows->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect
-                                                              | QItemSelectionModel::Rows);
+            // The row showing `rowText`, else the last one.
+            QModelIndex row = rows->model()->index(rows->model()->rowCount() - 1, 0);
+            for (int r = 0; !rowText.isEmpty() && r < rows->model()->rowCount(); ++r) {
+                for (int c = 0; c < rows->model()->columnCount(); ++c) {
+                    if (rows->model()->index(r, c).data().toString() == rowText)
+                        row = rows->model()->index(r, 0);
+                }
+            }
+            rows->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect
+                                                             | QItemSelectionModel::Rows);
         }
         QTRY_VERIFY(button->isVisible() && button->isEnabled());
         bool stepped = false;

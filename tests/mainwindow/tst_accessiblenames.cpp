@@ -596,6 +596,49 @@ private slots:
                                               + QStringLiteral("; fields say: ") + described.join(QStringLiteral(" | "))));
     }
 
+    // A field refused once something is typed in it (not as the dialog
+    // opens): its reason is read with it, and goes with a valid value.
+    void typedRefusalsOnTheirFields_data()
+    {
+        using namespace veltrano::gui;
+        using namespace veltrano::gui::rdwebaccess;
+        using namespace veltrano::gui::security;
+        namespace data = veltrano::data;
+        QTest::addColumn<DialogFactory>("open");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("valid");
+        QTest::newRow("remote desktop server port")
+            << DialogFactory([] { return new TerminalServerEditDialog(kept<data::rdwebaccess::QTerminalServerData>()); })
+            << "portEdit" << "70000" << "3389";
+        QTest::newRow("gateway server port")
+            << DialogFactory([] { return new GatewayServerEditDialog(kept<data::rdwebaccess::QGatewayServerData>()); })
+            << "portEdit" << "70000" << "443";
+        QTest::newRow("address or network") << DialogFactory([] { return new IpAddress(); }) << "ipaddress"
+                                            << "300.1.2.3" << "10.0.0.0/8";
+        QTest::newRow("address or range")
+            << DialogFactory([] { return new IpOrRange(kept<data::security::QIPorRangeEntry>(), true, false); })
+            << "ipaddress" << "300.1.2.3" << "10.0.0.1";
+    }
+
+    void typedRefusalsOnTheirFields()
+    {
+        QFETCH(DialogFactory, open);
+        QFETCH(QString, field);
+        QFETCH(QString, refused);
+        QFETCH(QString, valid);
+        std::unique_ptr<QWidget> dialog(open());
+        auto* edit = windowtest::child<QLineEdit>(dialog.get(), qPrintable(field));
+        auto description = [edit] { return QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Description); };
+        edit->setText(refused);
+        const QStringList reasons = shownReasons(dialog.get());
+        QVERIFY2(!description().isEmpty(), qPrintable(QStringLiteral("shown: ") + reasons.join(QStringLiteral(" | "))));
+        for (const QString& line : asReadLines(description()))
+            QVERIFY2(reasons.contains(line), qPrintable(line));
+        edit->setText(valid);
+        QCOMPARE(description(), QString());
+    }
+
     // The greyed Connect button says what it waits for, to the pointer and
     // to a screen reader; with every field filled it is on and says nothing.
     void connectSaysWhatItWaitsFor()

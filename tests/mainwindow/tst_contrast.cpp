@@ -5,6 +5,7 @@
 // stands out at 3:1 from it. The text's colour is the pixel of the area that
 // stands out most from the area's most frequent colour (its ground).
 
+#include "PaletteTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "authenticator/AuthenticatorStandin.h"
@@ -31,34 +32,6 @@
 #include <memory>
 
 namespace {
-
-// The palette of a dark desktop theme (Qt's fusion style with it).
-QPalette darkPalette()
-{
-    QPalette palette;
-    const QColor window(53, 53, 53);
-    const QColor base(35, 35, 35);
-    const QColor text(230, 230, 230);
-    const QColor off(127, 127, 127);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    palette.setColor(QPalette::HighlightedText, Qt::black);
-    palette.setColor(QPalette::Light, QColor(80, 80, 80));
-    palette.setColor(QPalette::Midlight, QColor(66, 66, 66));
-    palette.setColor(QPalette::Mid, QColor(40, 40, 40));
-    palette.setColor(QPalette::Dark, QColor(25, 25, 25));
-    palette.setColor(QPalette::PlaceholderText, off);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, off);
-    palette.setColor(QPalette::Disabled, QPalette::Text, off);
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, off);
-    return palette;
-}
 
 // What the window shows of `area` (in `widget`'s coordinates), as drawn.
 QImage pixels(QWidget* widget, const QRect& area)
@@ -137,21 +110,6 @@ Area cellOf(const QString& text)
     };
 }
 
-// The page and tab of `widget` shown.
-void reveal(QWidget* widget)
-{
-    for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
-        if (!stack)
-            continue;
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-            tabs->setCurrentWidget(child);
-        else
-            stack->setCurrentWidget(child);
-    }
-    QApplication::processEvents();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Area)
@@ -176,7 +134,7 @@ private slots:
         // theme: Qt's own palette.
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         if (m_dark)
-            QApplication::setPalette(darkPalette());
+            QApplication::setPalette(palettetest::darkPalette());
         QVERIFY(m_session.start());
         auto& security = m_session.service<quorvane::standin::SecurityStandin>("sec");
         veltrano::thrift::security::ServerStatus stopped;
@@ -219,7 +177,7 @@ private slots:
         QFETCH(QString, widget);
         QFETCH(Area, area);
         QWidget* shown = m_session.widget<QWidget>(qPrintable(widget));
-        reveal(shown);
+        windowtest::reveal(shown);
         QTRY_VERIFY(shown->isVisible());
         if (widget == QLatin1String("saveButton"))
             QTRY_VERIFY(shown->isEnabled());
@@ -256,7 +214,7 @@ private slots:
             }
         }
         QVERIFY(box);
-        reveal(box);
+        windowtest::reveal(box);
         QTRY_VERIFY(box->isVisible());
         m_session.window()->setFocus(Qt::OtherFocusReason);
         const QImage without = pixels(box, box->rect());

@@ -4,6 +4,7 @@
 // dark window, a value shown for reading only is readable and not greyed,
 // and a long switch wraps in a narrow place instead of widening it.
 
+#include "PaletteTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "acmeproviderdialog.h"
@@ -39,24 +40,6 @@ QWidget* opened(Picker* picker)
 {
     picker->init();
     return picker;
-}
-
-// The palette of a dark desktop theme.
-QPalette darkPalette()
-{
-    QPalette palette;
-    const QColor window(53, 53, 53);
-    const QColor base(35, 35, 35);
-    const QColor text(230, 230, 230);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
-    return palette;
 }
 
 // The application's palette for one scope (a test row).
@@ -138,7 +121,7 @@ private slots:
     void connectWarningReadable()
     {
         QFETCH(bool, dark);
-        const PaletteScope palette(dark ? darkPalette() : QApplication::palette());
+        const PaletteScope palette(dark ? palettetest::darkPalette() : QApplication::palette());
         veltrano::gui::ConnectDialog dialog(QStringLiteral("quorvaneadmin-test"), QStringLiteral("Quorvane"), QString());
         auto* warning = windowtest::child<QLabel>(&dialog, "m_errorLabel");
         const QColor colour = veltrano::gui::styleSheetColour(warning->styleSheet());

@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -195,6 +196,21 @@ T* child(const QObject* parent, const char* name)
     if (!found)
         qFatal("no widget %s", name);
     return found;
+}
+
+// Brings `widget` on the screen: the tab and stack pages holding it become
+// the current ones.
+inline void reveal(QWidget* widget)
+{
+    for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(child);
+        else
+            stack->setCurrentWidget(child);
+    }
 }
 
 // Runs a step on the next modal dialog that opens after this call (a dialog

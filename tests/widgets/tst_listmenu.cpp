@@ -80,21 +80,6 @@ struct ListFixture {
     }
 };
 
-// Brings `widget` on the screen: the tab and stack pages holding it become
-// the current ones.
-void reveal(QWidget* widget)
-{
-    for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
-        if (!stack)
-            continue;
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-            tabs->setCurrentWidget(child);
-        else
-            stack->setCurrentWidget(child);
-    }
-}
-
 // What the next context menu showed once it was up: where it stood, its
 // active entry and its first entry that can be chosen; the menu is closed.
 struct MenuSeen {
@@ -148,7 +133,7 @@ void watchNextMenu(MenuSeen* seen)
 // ends a session or takes data away. What the menu showed goes to `shown`.
 void checkKeyboardMenu(QAbstractItemView* view, MenuSeen* shown = nullptr)
 {
-    reveal(view);
+    windowtest::reveal(view);
     QTRY_VERIFY(view->isVisible());
     if (QAbstractItemModel* model = view->model(); model && model->rowCount() > 0) {
         const QModelIndex current = model->index(qMin(1, model->rowCount() - 1), 0);
@@ -230,22 +215,24 @@ private slots:
     }
 
     // Every list of the window with a context menu; a list of a dialog is
-    // reached through the button that opens the dialog (for the last row of
-    // `selectIn`, selected first).
+    // reached through the button that opens the dialog (for the row of
+    // `selectIn` that shows `rowText`, or its last row, selected first).
     void windowListsOpenTheirMenuAtTheCurrentRow_data()
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("selectIn");
+        QTest::addColumn<QString>("rowText");
         for (const QString& list : windowLists())
-            QTest::newRow(qPrintable(list)) << list << QString() << QString();
+            QTest::newRow(qPrintable(list)) << list << QString() << QString() << QString();
         QTest::newRow("WOL proxies dialog") << "rdgwWOLProxiesTableView" << "serverWOLProxiesPushButton"
-                                            << QString();
-        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton" << QString();
+                                            << QString() << QString();
+        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton" << QString()
+                                                << QString();
         QTest::newRow("integration token dialog") << "allowedIpRangeList" << "webclientCustomIntegrationAdd"
-                                                  << QString();
+                                                  << QString() << QString();
         QTest::newRow("authenticators dialog") << "authenticatorsTableView" << "serverAuthenticatorUsersEditButton"
-                                               << "serverAuthenticatorUsersView";
+                                               << "serverAuthenticatorUsersView" << QString();
     }
 
     void windowListsOpenTheirMenuAtTheCurrentRow() { forEachWindowList(false); }
@@ -265,7 +252,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, service);
         auto* view = m_session.widget<QAbstractItemView>(qPrintable(list));
-        reveal(view);
+        windowtest::reveal(view);
         QTRY_VERIFY(view->isVisible() && view->model() && view->model()->rowCount() > 0);
         view->selectionModel()->setCurrentIndex(view->model()->index(0, 0), QItemSelectionModel::ClearAndSelect
                                                                                 | QItemSelectionModel::Rows);
@@ -308,15 +295,19 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("selectIn");
+        QTest::addColumn<QString>("rowText");
         QTest::newRow("WOL proxies dialog") << "rdgwWOLProxiesTableView" << "serverWOLProxiesPushButton"
-                                            << QString();
-        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton" << QString();
+                                            << QString() << QString();
+        QTest::newRow("standard values dialog") << "stdValueView" << "StandardSettingsButton" << QString()
+                                                << QString();
+        // The token with an address range (the list is sorted by the
+        // tokens, which the server makes anew each run).
         QTest::newRow("integration token dialog") << "allowedIpRangeList" << "webclientCustomIntegrationEdit"
-                                                  << "webclientCustomIntegrationList";
+                                                  << "webclientCustomIntegrationList" << "Intranet portal";
         QTest::newRow("authenticators dialog") << "authenticatorsTableView" << "serverAuthenticatorUsersEditButton"
-                                               << "serverAuthenticatorUsersView";
+                                               << "serverAuthenticatorUsersView" << QString();
         for (const QString& list : windowLists())
-            QTest::newRow(qPrintable(list)) << list << QString() << QString();
+            QTest::newRow(qPrintable(list)) << list << QString() << QString() << QString();
     }
 
     void deleteKeyOnEveryList() { forEachWindowList(true); }
@@ -341,6 +332,7 @@ private:
         QFETCH(QString, list);
         QFETCH(QString, opener);
         QFETCH(QString, selectIn);
+        QFETCH(QString, rowText);
         auto check = [deleteKey](QAbstractItemView* view) {
             MenuSeen seen;
             checkKeyboardMenu(view, &seen);
@@ -355,13 +347,20 @@ private:
             return;
         }
         auto* button = m_session.widget<QPushButton>(qPrintable(opener));
-        reveal(button);
+        windowtest::reveal(button);
         if (!selectIn.isEmpty()) {
             auto* rows = m_session.widget<QAbstractItemView>(qPrintable(selectIn));
             QVERIFY(rows->model() && rows->model()->rowCount() > 0);
-            const QModelIndex last = rows->model()->index(rows->model()->rowCount() - 1, 0);
-            rows->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect
-                                                              | QItemSelectionModel::Rows);
+            // The row showing `rowText`, else the last one.
+            QModelIndex row = rows->model()->index(rows->model()->rowCount() - 1, 0);
+            for (int r = 0; !rowText.isEmpty() && r < rows->model()->rowCount(); ++r) {
+                for (int c = 0; c < rows->model()->columnCount(); ++c) {
+                    if (rows->model()->index(r, c).data().toString() == rowText)
+                        row = rows->model()->index(r, 0);
+                }
+            }
+            rows->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect
+                                                             | QItemSelectionModel::Rows);
         }
         QTRY_VERIFY(button->isVisible() && button->isEnabled());
         bool stepped = false;

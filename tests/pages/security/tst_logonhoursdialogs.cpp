@@ -4,6 +4,7 @@
 #include "logonhoursdialog.h"
 #include "security_types.h"
 #include "logonhoursinfodialog.h"
+#include "FontTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -391,6 +392,35 @@ private slots:
         QTest::keyClick(start, Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(int(edited.logonType()), stored);
+    }
+
+    // On a 1024 x 768 screen (less what a window frame and a panel take)
+    // the dialog asks for no more room than there is, and opens with its
+    // buttons inside, at the point sizes a desktop uses.
+    void fitsASmallScreen_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("9 pt") << 9;
+        QTest::newRow("12 pt") << 12;
+    }
+
+    void fitsASmallScreen()
+    {
+        QFETCH(int, pointSize);
+        const fonttest::PointSizeScope font(pointSize);
+        QLogonHours edited = *rule("bob", false, QLogonHours::CustomHours, "xxxxxxx");
+        LogonHoursDialog dialog(&edited);
+        const QSize room(1024 - 16, 768 - 40);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString size = QStringLiteral("%1 x %2").arg(dialog.width()).arg(dialog.height());
+        QVERIFY2(dialog.width() <= room.width() && dialog.height() <= room.height(), qPrintable(size));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (!button->isVisible())
+                continue;
+            const QRect at(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            QVERIFY2(dialog.rect().contains(at), qPrintable(button->text() + QStringLiteral(" in ") + size));
+        }
     }
 
     // Tab moves from time field to time field (one stop each), Shift+Tab

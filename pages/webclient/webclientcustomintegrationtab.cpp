@@ -218,8 +218,10 @@ void WebClientCustomIntegrationTab::rdwcEditCustomIntegrationTokenSpecific(const
         return;
     QCustomIntegrationToken copy(*listed);
     CustomIntegrationTokenDialog dialog(&copy, host().dialogParent());
-    // OK on what was stored keeps the token as the server has it.
-    if (dialog.exec() != QDialog::Accepted || copy == *listed)
+    // OK on what was stored keeps the token as the server has it. The value
+    // comparison takes the allowed addresses in any order; addresses the
+    // dialog left in another order are an edit and are kept.
+    if (dialog.exec() != QDialog::Accepted || (copy == *listed && copy.allowedIPs() == listed->allowedIPs()))
         return;
     *listed = copy;
     listed->setLastUpdated(0);

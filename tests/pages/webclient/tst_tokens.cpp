@@ -81,6 +81,16 @@ private:
     QTableView* table() { return widget<QTableView>("webclientCustomIntegrationList"); }
     QPushButton* save() { return widget<QPushButton>("saveButton"); }
     QList<QCustomIntegrationTokenPtr> tokens() { return Session::ctx()->rdwcCustomIntegrationTokens(); }
+    // The last listed token with this description; null when none.
+    QCustomIntegrationTokenPtr tokenDescribed(const QString& description)
+    {
+        QCustomIntegrationTokenPtr found;
+        for (const auto& t : tokens()) {
+            if (t->tokenDescription() == description)
+                found = t;
+        }
+        return found;
+    }
 
     // Selects the row whose description is `description`; -1 when none.
     int selectByDescription(const QString& description)
@@ -193,11 +203,7 @@ private slots:
     void untouchedOkMarksNothing()
     {
         QVERIFY(selectByDescription(QStringLiteral("Intranet portal")) >= 0);
-        QCustomIntegrationTokenPtr intranet;
-        for (const auto& t : tokens()) {
-            if (t->tokenDescription() == QLatin1String("Intranet portal"))
-                intranet = t;
-        }
+        const QCustomIntegrationTokenPtr intranet = tokenDescribed(QStringLiteral("Intranet portal"));
         QVERIFY(intranet);
         const qint64 marker = intranet->lastUpdated();
         bool seen = false;
@@ -210,6 +216,105 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(intranet->lastUpdated(), marker);
         QVERIFY(!save()->isEnabled());
+    }
+
+    // An edit whose addresses end as the stored ones in another order is
+    // kept and saved in that order; one that ends as stored marks nothing.
+    // Steps on the allowed addresses: "+text" adds, "-n" deletes row n,
+    // "n=text" edits row n (rows from 0).
+    void addressEditsAreKept_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<bool>("edited");
+
+        // A stored entry of control and non-ASCII characters the address
+        // dialog would refuse.
+        const QString odd = QString::fromUtf8("\xe5\xba\xa5" "5ZJ\x1d=%7\x7f");
+        const QString net8 = QStringLiteral("10.0.0.0/8");
+        const QString doc = QStringLiteral("192.0.2.0/24");
+        QTest::newRow("last address deleted and added again")
+            << QStringList{QStringLiteral("10.10.0.0/16"), doc} << QStringList{QStringLiteral("-1"), "+" + doc}
+            << QStringList{doc, QStringLiteral("10.10.0.0/16")} << true;
+        QTest::newRow("added, edited into a duplicate, another duplicate deleted")
+            << QStringList{odd, net8, net8, net8, QStringLiteral("any"), doc}
+            << QStringList{QStringLiteral("+10.158.150.215/30"), QStringLiteral("0=10.170.21.159/8"),
+                           QStringLiteral("-2")}
+            << QStringList{net8, odd, net8, net8, QStringLiteral("any"), doc} << true;
+        QTest::newRow("added and deleted again")
+            << QStringList{odd, QStringLiteral("10.10.0.0/16")} << QStringList{"+" + doc, QStringLiteral("-0")}
+            << QStringList{odd, QStringLiteral("10.10.0.0/16")} << false;
+    }
+
+    void addressEditsAreKept()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, kept);
+        QFETCH(bool, edited);
+
+        auto data = m_session.service().data();
+        for (auto& token : data.customIntegrationTokens) {
+            if (token.tokenDescription == "Intranet portal") {
+                std::vector<std::string> addresses;
+                for (const QString& address : stored)
+                    addresses.push_back(address.toStdString());
+                token.__set_allowedIPs(addresses);
+            }
+        }
+        m_session.service().setData(data);
+        m_session.window()->loadFullConfig();
+        m_session.window()->setSaveEnabled(false);
+
+        QVERIFY(selectByDescription(QStringLiteral("Intranet portal")) >= 0);
+        const QCustomIntegrationTokenPtr intranet = tokenDescribed(QStringLiteral("Intranet portal"));
+        QVERIFY(intranet);
+        QCOMPARE(intranet->allowedIPs(), stored);
+        const qint64 marker = intranet->lastUpdated();
+        QVERIFY(marker > 0);
+
+        bool seen = false;
+        whenModal<CustomIntegrationTokenDialog>(
+            [&steps](CustomIntegrationTokenDialog* dialog) {
+                auto* list = dialog->findChild<QListViewTextOnEmpty*>("allowedIpRangeList");
+                for (const QString& step : steps) {
+                    if (step.startsWith(QLatin1Char('+'))) {
+                        const QString typed = step.mid(1);
+                        whenModal<IpAddress>([typed](IpAddress* d) { typeAddress(d, typed); });
+                        dialog->addAllowedIpRange();
+                    } else if (step.startsWith(QLatin1Char('-'))) {
+                        list->selectionModel()->select(list->model()->index(step.mid(1).toInt(), 0),
+                                                       QItemSelectionModel::ClearAndSelect);
+                        dialog->removeAllowedIpRange();
+                    } else {
+                        const int row = step.section(QLatin1Char('='), 0, 0).toInt();
+                        const QString typed = step.section(QLatin1Char('='), 1);
+                        whenModal<IpAddress>([typed](IpAddress* d) { typeAddress(d, typed); });
+                        dialog->editAllowedIpRangeIndex(list->model()->index(row, 0));
+                    }
+                }
+                pressOk(dialog->findChild<QDialogButtonBox*>("customIntegrationTokenButtonBox"));
+            },
+            &seen);
+        widget<QPushButton>("webclientCustomIntegrationEdit")->click();
+        QVERIFY(seen);
+
+        QCOMPARE(intranet->allowedIPs(), kept);
+        QCOMPARE(intranet->lastUpdated(), edited ? qint64(0) : marker);
+        QCOMPARE(save()->isEnabled(), edited);
+        if (!edited)
+            return;
+        save()->click();
+        QVERIFY(!save()->isEnabled());
+        QStringList saved;
+        for (const auto& token : m_session.service().data().customIntegrationTokens) {
+            if (token.tokenDescription == "Intranet portal") {
+                for (const std::string& address : token.allowedIPs)
+                    saved.append(QString::fromStdString(address));
+            }
+        }
+        QCOMPARE(saved, kept);
     }
 
     void editEnablesAndCancelKeepsAddresses()
@@ -227,11 +332,7 @@ private slots:
 
         // Addresses removed in a cancelled dialog stay on the token.
         QVERIFY(selectByDescription(QStringLiteral("Intranet portal")) >= 0);
-        QCustomIntegrationTokenPtr intranet;
-        for (const auto& t : tokens()) {
-            if (t->tokenDescription() == QLatin1String("Intranet portal"))
-                intranet = t;
-        }
+        const QCustomIntegrationTokenPtr intranet = tokenDescribed(QStringLiteral("Intranet portal"));
         QVERIFY(intranet);
         whenModal<CustomIntegrationTokenDialog>([](CustomIntegrationTokenDialog* dialog) {
             auto* list = dialog->findChild<QListViewTextOnEmpty*>("allowedIpRangeList");

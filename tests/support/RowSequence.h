@@ -191,7 +191,9 @@ private:
 // The list as stored on the server, and as the console should send it now.
 template <typename State>
 struct Model {
-    State stored;
+    // Never changes within a case; every copy RapidCheck makes of the model
+    // (one or more a command, more while shrinking) shares it.
+    std::shared_ptr<const State> stored;
     State now;
 };
 
@@ -274,8 +276,8 @@ Action<State> refreshAction(std::function<bool(const State&, const State&)> same
                 step.text = drop ? "Refresh, changes dropped" : "Refresh, changes kept";
                 step.act = [drop](const Model<State>&, Session& session) { session.refresh(drop); };
                 step.change = [drop, same](Model<State>& model) {
-                    if (drop || same(model.stored, model.now))
-                        model.now = model.stored;
+                    if (drop || same(*model.stored, model.now))
+                        model.now = *model.stored;
                 };
                 return step;
             }};
@@ -345,7 +347,7 @@ bool check(const std::string& description, Session& session, const RowList<State
             const State stored = generateAndLoad();
             const std::function<bool(const State&, const State&)> same =
                 list.same ? list.same : [](const State& a, const State& b) { return a == b; };
-            Model<State> model{stored, stored};
+            Model<State> model{std::make_shared<const State>(stored), stored};
             if (list.check)
                 list.check(session, model, "the load");
             detail::expectSaveState(session, false, "the load");
@@ -395,9 +397,9 @@ bool check(const std::string& description, Session& session, const RowList<State
                             + std::to_string(list.commandBoundMs * detail::timeScale()) + " ms");
                 if (list.check)
                     list.check(session, model, after);
-                detail::expectSaveState(session, !same(model.stored, model.now), after);
+                detail::expectSaveState(session, !same(*model.stored, model.now), after);
             }
-            if (!same(model.stored, model.now) && list.saved)
+            if (!same(*model.stored, model.now) && list.saved)
                 list.saved(session, model);
         });
     });

@@ -80,7 +80,9 @@ const std::string kGatewayPrefix = "RDWEBACCESS-TEMP-ID-GS";
 // each resource shows (the server's own, which goes back only with a copy).
 struct FeedState {
     std::vector<Resource> resources;
-    std::vector<common::Icon> icons;
+    // The icon each resource row shows, shared: icon data of up to some
+    // 256 KiB a row would otherwise be copied with every copy of the model.
+    std::vector<std::shared_ptr<const common::Icon>> icons;
     std::vector<Terminal> terminals;
     std::vector<Gateway> gateways;
     std::vector<Agent> agents;
@@ -229,7 +231,7 @@ private:
         FeedState s{normalisedList(resources), {}, normalisedList(terminals), normalisedList(gateways),
                     normalisedList(agents)};
         for (const Resource& r : resources)
-            s.icons.push_back(r.icon);
+            s.icons.push_back(std::make_shared<const common::Icon>(r.icon));
         return s;
     }
 
@@ -429,17 +431,17 @@ private:
                     step.change = [rows](FeedModel& m) {
                         for (std::size_t r : rows) {
                             Resource copy = m.now.resources[r];
-                            common::Icon icon = m.now.icons[r];
+                            const std::shared_ptr<const common::Icon> icon = m.now.icons[r];
                             copy.__set_lastUpdated(0);
                             copy.__set_title(copy.title + "-Copy");
                             copy.__set_id("");
                             // A copy is stored with the icon it shows.
                             std::int32_t type = 0;
-                            std::memcpy(&type, &icon.iconType, sizeof type);
+                            std::memcpy(&type, &icon->iconType, sizeof type);
                             const auto shownType = static_cast<std::int16_t>(type);
                             common::Icon sent;
                             sent.__set_iconType(static_cast<common::ResourceType::type>(shownType));
-                            sent.__set_data(shownType != 0 ? icon.data : std::string());
+                            sent.__set_data(shownType != 0 ? icon->data : std::string());
                             copy.__set_icon(sent);
                             m.now.resources.push_back(copy);
                             m.now.icons.push_back(icon);
@@ -502,7 +504,7 @@ private:
                         r.__set_title(title);
                         r.__set_serverID(m.now.terminals[server].id);
                         m.now.resources.push_back(r);
-                        m.now.icons.push_back(r.icon);
+                        m.now.icons.push_back(std::make_shared<const common::Icon>(r.icon));
                     };
                     step.act = [this, server, title, ok](const FeedModel& m, Session& s) {
                         const auto shown = shownRows(m.now.terminals);

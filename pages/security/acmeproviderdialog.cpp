@@ -165,14 +165,17 @@ void ACMEProviderDialog::updateProviderGUI(const QACMEProviderPtr& provider)
     m_ui->AcmeProviderSelectHMACLineEdit->setVisible(binding);
     m_ui->AcmeProviderSelectHMACShowCheckBox->setVisible(binding);
 
-    // What the fields show of the stored provider: left so, it goes back as
-    // stored, whatever the checks say of it.
-    m_shownDirectory = provider->direcotryUrl();
-    m_shownRenewalDays = QString::number(provider->renewDaysBeforeExpiry());
+    // What the fields show of the stored provider: a field left so goes back
+    // as stored, also where the field cannot hold the stored text as it is,
+    // whatever the checks say of its form.
     m_ui->AcmeProviderSelectKeyIdentifierLineEdit->setText(provider->externalAccountBindingKeyIdentifier());
     m_ui->AcmeProviderSelectHMACLineEdit->setText(provider->externalAccountBindingHMAC());
-    m_ui->AcmeProviderSelectDirecotryLineEdit->setText(m_shownDirectory);
-    m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->setText(m_shownRenewalDays);
+    m_ui->AcmeProviderSelectDirecotryLineEdit->setText(provider->direcotryUrl());
+    m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->setText(QString::number(provider->renewDaysBeforeExpiry()));
+    m_shownKeyIdentifier = m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text();
+    m_shownHmac = m_ui->AcmeProviderSelectHMACLineEdit->text();
+    m_shownDirectory = m_ui->AcmeProviderSelectDirecotryLineEdit->text();
+    m_shownRenewalDays = m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text();
     m_ui->AcmeProviderSelectECCCheckBox->setChecked(provider->eccCertificate());
     m_ui->AcmeProviderSelectLinkLabel->setText(documentationText(provider->description(), provider->documentationLink()));
 }
@@ -197,11 +200,10 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
     const QString keyIdentifier = m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text();
     const QString hmac = m_ui->AcmeProviderSelectHMACLineEdit->text();
     bool valid = true;
-    // The custom provider's binding follows its fields; OK stores it. The
-    // provider itself is not touched here: one the administrator leaves for
-    // another keeps what it had.
+    // The provider itself is not touched here: one the administrator leaves
+    // for another keeps what it had.
     const bool custom = int(provider->id()) == CustomProviderId;
-    const bool binding = custom ? !keyIdentifier.isEmpty() || !hmac.isEmpty() : provider->externalAccountBinding();
+    const bool binding = bindingOnOk(provider);
     if (custom) {
         const QString directory = m_ui->AcmeProviderSelectDirecotryLineEdit->text();
         valid = mark(m_ui->AcmeProviderSelectDirecotryLabel,
@@ -251,6 +253,27 @@ bool ACMEProviderDialog::isRenewalDaysUnedited() const
     return m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text() == m_shownRenewalDays;
 }
 
+bool ACMEProviderDialog::isKeyIdentifierUnedited() const
+{
+    return m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text() == m_shownKeyIdentifier;
+}
+
+bool ACMEProviderDialog::isHmacUnedited() const
+{
+    return m_ui->AcmeProviderSelectHMACLineEdit->text() == m_shownHmac.text();
+}
+
+bool ACMEProviderDialog::bindingOnOk(const QACMEProviderPtr& provider) const
+{
+    // A binding stored off with texts (or on without them) stays so until
+    // the administrator edits a binding field: an untouched OK writes back
+    // what the server holds.
+    if (int(provider->id()) != CustomProviderId || (isKeyIdentifierUnedited() && isHmacUnedited()))
+        return provider->externalAccountBinding();
+    return !m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text().isEmpty()
+        || !m_ui->AcmeProviderSelectHMACLineEdit->text().isEmpty();
+}
+
 void ACMEProviderDialog::updateOkButton()
 {
     m_ui->AcmeProviderSelectButtonFrameExitButton->setEnabled(checkData());
@@ -281,15 +304,18 @@ void ACMEProviderDialog::acceptInput()
     if (!checkData())
         return;
     const QACMEProviderPtr provider = getCurrentProvider();
-    const QString keyIdentifier = m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text();
-    const QString hmac = m_ui->AcmeProviderSelectHMACLineEdit->text();
-    provider->setExternalAccountBindingKeyIdentifier(keyIdentifier);
-    provider->setExternalAccountBindingHMAC(hmac);
+    // Read before the fields are stored: it compares them with what they
+    // showed.
+    const bool binding = bindingOnOk(provider);
+    if (!isKeyIdentifierUnedited())
+        provider->setExternalAccountBindingKeyIdentifier(m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text());
+    if (!isHmacUnedited())
+        provider->setExternalAccountBindingHMAC(m_ui->AcmeProviderSelectHMACLineEdit->text());
     provider->setEccCertificate(m_ui->AcmeProviderSelectECCCheckBox->isChecked());
     if (int(provider->id()) == CustomProviderId) {
         if (!isDirectoryUnedited())
             provider->setDirecotryUrl(m_ui->AcmeProviderSelectDirecotryLineEdit->text());
-        provider->setExternalAccountBinding(!hmac.isEmpty() || !keyIdentifier.isEmpty());
+        provider->setExternalAccountBinding(binding);
         if (!isRenewalDaysUnedited())
             provider->setRenewDaysBeforeExpiry(
                 *renewalDays(m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text()));

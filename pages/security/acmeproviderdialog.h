@@ -63,9 +63,15 @@ private:
     void openLink(const QString& link);
     void updateOkButton();
     bool checkData(QStringList* reasons);
-    // The custom provider's fields still show what was stored.
+    // The fields still show what was stored.
     bool isDirectoryUnedited() const;
     bool isRenewalDaysUnedited() const;
+    bool isKeyIdentifierUnedited() const;
+    bool isHmacUnedited() const;
+    // Whether OK writes an external account binding: the custom provider's
+    // follows its fields once the administrator edits one of them; any other
+    // is the provider's as stored.
+    bool bindingOnOk(const veltrano::data::security::QACMEProviderPtr& provider) const;
 
     std::unique_ptr<Ui::AcmeProviderSelect> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
@@ -73,8 +79,12 @@ private:
     RejectedInput m_fieldReasons;
     int* m_selectedProviderId;
     QList<veltrano::data::security::QACMEProviderPtr>* m_providers;
+    // What each field held right after it was filled from the provider.
     QString m_shownDirectory;
     QString m_shownRenewalDays;
+    QString m_shownKeyIdentifier;
+    // A secret: wiped when replaced and when the dialog goes.
+    veltrano::data::WipedString m_shownHmac;
 };
 
 } // namespace veltrano::gui::security

@@ -4,6 +4,7 @@
 #include "acmeinfodialog.h"
 #include "acmepersistentdnsdialog.h"
 #include "acmeproviderdialog.h"
+#include "security_types.h"
 
 #include "statuscolours.h"
 #include <QApplication>
@@ -186,6 +187,82 @@ private slots:
         QCOMPARE(list[2]->direcotryUrl(), QStringLiteral("https://acme.internal.example/directory"));
         QCOMPARE(list[2]->renewDaysBeforeExpiry(), 14);
         QVERIFY(!list[2]->externalAccountBinding());
+    }
+
+    // The custom provider's binding as stored goes back with OK while its
+    // fields are left as shown, texts that are not UTF-8 included; once one
+    // is edited, the binding follows the fields. A field left alone keeps
+    // its stored text.
+    void customBindingKeptUntilEdited_data()
+    {
+        QTest::addColumn<bool>("storedBinding");
+        QTest::addColumn<QByteArray>("storedKey");
+        QTest::addColumn<QByteArray>("storedHmac");
+        QTest::addColumn<QString>("typedKey"); // null: left as shown
+        QTest::addColumn<QString>("typedHmac");
+        QTest::addColumn<bool>("okOn");
+        QTest::addColumn<bool>("binding");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("hmac");
+        const QString untouched;
+        QTest::newRow("off with a key, untouched")
+            << false << QByteArray("kid-7") << QByteArray() << untouched << untouched << true << false
+            << QByteArray("kid-7") << QByteArray();
+        QTest::newRow("off with texts not UTF-8, untouched")
+            << false << QByteArray("kid-Z\xfcrich\xe2\x80\x8b") << QByteArray("\x80\xff\xfe") << untouched << untouched
+            << true << false << QByteArray("kid-Z\xfcrich\xe2\x80\x8b") << QByteArray("\x80\xff\xfe");
+        QTest::newRow("on without an HMAC, untouched")
+            << true << QByteArray("kid-7") << QByteArray() << untouched << untouched << false << true
+            << QByteArray("kid-7") << QByteArray();
+        QTest::newRow("off, key edited") << false << QByteArray("kid-7") << QByteArray("\x80hmac") << QStringLiteral("kid-8")
+                                         << untouched << true << true << QByteArray("kid-8") << QByteArray("\x80hmac");
+        QTest::newRow("off, key edited, no HMAC") << false << QByteArray("kid-7") << QByteArray() << QStringLiteral("kid-8")
+                                                  << untouched << false << true << QByteArray("kid-7") << QByteArray();
+        QTest::newRow("on, both cleared") << true << QByteArray("kid-7") << QByteArray("hmac") << QString("")
+                                          << QString("") << true << false << QByteArray() << QByteArray();
+    }
+
+    void customBindingKeptUntilEdited()
+    {
+        QFETCH(bool, storedBinding);
+        QFETCH(QByteArray, storedKey);
+        QFETCH(QByteArray, storedHmac);
+        QFETCH(QString, typedKey);
+        QFETCH(QString, typedHmac);
+        QFETCH(bool, okOn);
+        QFETCH(bool, binding);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, hmac);
+        // The provider as the server stores it, read as a load reads it.
+        veltrano::thrift::security::ACMEProvider record;
+        record.__set_lastUpdated(1);
+        record.__set_id(ACMEProviderDialog::CustomProviderId);
+        record.__set_description("Custom ACME provider");
+        record.__set_direcotryUrl("https://acme.internal.example/directory");
+        record.__set_externalAccountBinding(storedBinding);
+        record.__set_externalAccountBindingKeyIdentifier(storedKey.toStdString());
+        record.__set_externalAccountBindingHMAC(storedHmac.toStdString());
+        record.__set_renewDaysBeforeExpiry(30);
+        QList<QACMEProviderPtr> list = {QACMEProvider::fromThrift(record)};
+        int selected = ACMEProviderDialog::CustomProviderId;
+        ACMEProviderDialog dialog(&list, &selected);
+        if (!typedKey.isNull())
+            child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->setText(typedKey);
+        if (!typedHmac.isNull())
+            child<QLineEdit>(&dialog, "AcmeProviderSelectHMACLineEdit")->setText(typedHmac);
+        auto* ok = child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton");
+        QCOMPARE(ok->isEnabled(), okOn);
+        QCOMPARE(child<QLabel>(&dialog, "AcmeProviderSelectErrorLabel")->text().isEmpty(), okOn);
+        if (!okOn)
+            return;
+        ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const auto sent = QACMEProvider::toThrift(list.at(0));
+        QCOMPARE(sent.externalAccountBinding, binding);
+        QCOMPARE(QByteArray::fromStdString(sent.externalAccountBindingKeyIdentifier), key);
+        QCOMPARE(QByteArray::fromStdString(sent.externalAccountBindingHMAC), hmac);
+        if (typedKey.isNull() && typedHmac.isNull())
+            QVERIFY(QACMEProvider::toThrift(list.at(0)) == record);
     }
 
     // Only a whole number of days, 1 or more, is stored; any other text keeps

@@ -242,7 +242,10 @@ ProviderOutcome providerOutcome(const RulesState& s, const ProviderChange& c)
     const bool custom = p.id == kCustomProvider;
     const std::string key = c.typeBinding ? c.keyIdentifier : p.externalAccountBindingKeyIdentifier;
     const std::string hmac = c.typeBinding ? c.hmac : p.externalAccountBindingHMAC;
-    const bool binding = custom ? !key.empty() || !hmac.empty() : p.externalAccountBinding;
+    // The custom provider's binding follows its fields once one of them is
+    // edited; until then it is the one stored, as is any other provider's.
+    const bool typed = key != p.externalAccountBindingKeyIdentifier || hmac != p.externalAccountBindingHMAC;
+    const bool binding = custom && typed ? !key.empty() || !hmac.empty() : p.externalAccountBinding;
     bool valid = !binding || (!key.empty() && !hmac.empty());
     if (custom) {
         const std::string directory = c.typeDirectory ? c.directory : p.direcotryUrl;

@@ -1048,37 +1048,31 @@ Property acmeProviderProperty()
             // What the dialog refuses of a provider as stored, as the
             // administrator must fill it in before OK (the server offers a
             // provider that asks for an external account binding without
-            // one): OK stays off and says why. The
-            // provider of the administrator's own needs its directory, and
-            // both binding fields or neither; its binding is the one its
-            // fields make, the one normal form an untouched OK may write.
+            // one, or the provider of the administrator's own without its
+            // directory): OK stays off and says why. Anything else goes back
+            // as stored, a binding stored off beside its texts included.
+            // The dialog shows the first provider of the chosen id.
             QACMEProviderPtr chosen;
-            int chosenAt = -1;
-            for (int i = 0; i < stored.size(); ++i) {
-                if (int(stored.at(i)->id()) == selectedId) {
+            for (int i = 0; i < stored.size() && !chosen; ++i) {
+                if (int(stored.at(i)->id()) == selectedId)
                     chosen = stored.at(i);
-                    chosenAt = i;
-                }
             }
             const bool custom = int(chosen->id()) == veltrano::gui::security::ACMEProviderDialog::CustomProviderId;
             const bool noKey = chosen->externalAccountBindingKeyIdentifier().isEmpty();
             const bool noHmac = chosen->externalAccountBindingHMAC().isEmpty();
-            const bool refused = custom ? chosen->direcotryUrl().isEmpty() || noKey != noHmac
-                                        : chosen->externalAccountBinding() && (noKey || noHmac);
+            const bool refused = (custom && chosen->direcotryUrl().isEmpty())
+                || (chosen->externalAccountBinding() && (noKey || noHmac));
             if (refused) {
                 RC_TAG("provider to be filled in");
                 RC_ASSERT(!outcome.okEnabled && !outcome.reason.isEmpty());
                 return;
             }
-            QList<QACMEProviderPtr> written = deepCopy(stored);
-            if (custom)
-                written[chosenAt]->setExternalAccountBinding(!noKey);
-            outcome.same = sameProviders(edited, written) && selected == selectedId;
+            outcome.same = sameProviders(edited, stored) && selected == selectedId;
             std::string where;
             if (selected != selectedId)
                 where = "selectedAcmeProvider: stored " + std::to_string(selectedId) + " | sent " + std::to_string(selected);
-            for (int i = 0; where.empty() && i < std::min(written.size(), edited.size()); ++i)
-                where = firstDifference(QACMEProvider::toThrift(written.at(i)), QACMEProvider::toThrift(edited.at(i)));
+            for (int i = 0; where.empty() && i < std::min(stored.size(), edited.size()); ++i)
+                where = firstDifference(QACMEProvider::toThrift(stored.at(i)), QACMEProvider::toThrift(edited.at(i)));
             const std::string problem = fault(outcome, where);
             if (!problem.empty())
                 RC_FAIL(problem);

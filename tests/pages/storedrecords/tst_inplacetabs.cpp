@@ -60,6 +60,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -456,16 +457,24 @@ QString expectedDevices(std::int16_t redirection, std::int16_t options)
 }
 
 // Whether the administrator can switch `widget` (a check box or a
-// checkable group) now: enabled, and not hidden by its page (a tab page
-// only waits for its turn).
+// checkable group) now: enabled, and not hidden by its page. A page of a
+// stack only waits for its turn, unless it is a tab whose tab the page
+// hides or disables (the "NPS" tab of a server that has no NPS settings):
+// its widgets keep what an earlier load wrote there, and nobody reaches them.
 bool switchable(QWidget* widget)
 {
     auto* group = qobject_cast<QGroupBox*>(widget);
     if (!widget->isEnabled() || (group && !group->isCheckable()))
         return false;
     for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (w->isHidden() && !stack)
             return false;
+        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr) {
+            const int tab = tabs->indexOf(w);
+            if (!tabs->isTabVisible(tab) || !tabs->isTabEnabled(tab))
+                return false;
+        }
     }
     return true;
 }

@@ -622,8 +622,15 @@ private:
         add("gatewayDisabledCheckBox", [](ServerConfig& e, bool on) { e.__set_gatewayDisabled(on); });
         add("webAccessDisabledCheckBox", [](ServerConfig& e, bool on) { e.__set_webAccessDisabled(on); });
         add("rdwebclientDisabledCheckBox", [](ServerConfig& e, bool on) { e.__set_rdwebClientDisabled(on); });
-        add("tls10CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv10(on); }, true);
-        add("tls11CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv11(on); }, true);
+        // A change of the TLS versions that leaves neither 1.2 nor 1.3 on is
+        // refused (the server, restarted with it, would shut this console
+        // out; rows of the server tabs show the refusal): 1.0 and 1.1 are a
+        // change to save only where one of them is stored on.
+        const auto& ssl = stored.server.serverConfig.sslConfig;
+        if (ssl.tlsv12 || ssl.tlsv13) {
+            add("tls10CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv10(on); }, true);
+            add("tls11CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv11(on); }, true);
+        }
         add("m_serverLoggingNetworkGroupBox",
             [](ServerConfig& e, bool on) { e.__set_networkEventsLogEnabled(on); });
         add("m_serverLoggingNetworkSuccessCheckBox", [](ServerConfig& e, bool on) {

@@ -548,6 +548,11 @@ private:
     // window, every page and tab built.
     void load(const StoredConfiguration& stored)
     {
+        // A case that ended the session fails on its own; the next starts
+        // logged on again, else every case after it (every candidate of
+        // its shrinking too) would fail the same way.
+        if (!ctx()->isLoggedIn())
+            RC_ASSERT(m_session.connect());
         m_session.service<quorvane::standin::MainStandin>("qv").setAllData(stored.server);
         m_session.service<quorvane::standin::GatewayStandin>("gw").setConfig(stored.gateway);
         m_session.service<quorvane::standin::WebAccessStandin>("waa").setData(stored.webAccess);
@@ -559,7 +564,8 @@ private:
         m_session.service<quorvane::standin::WebClientStandin>("wca").setData(stored.webClient);
         windowtest::ModalWatcher watcher;
         m_session.window()->loadFullConfig();
-        RC_ASSERT(ctx()->isLoggedIn());
+        if (!ctx()->isLoggedIn())
+            RC_FAIL("the load ended the session: " + watcher.texts().join(QLatin1String("; ")).toStdString());
         windowtest::buildTabsUnder(m_session.window());
     }
 

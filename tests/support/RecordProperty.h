@@ -8,11 +8,21 @@
 // RC_PARAMS="max_success=5000", or another seed, or the "reproduce=..."
 // line that a failed run prints; add "noshrink=1" to replay a window
 // property's case as it was found). RapidCheck prints the seed it uses and,
-// on a failure, the shrunk counterexample. In the suite's own runs shrinking
-// is bounded (kShrinkSteps candidates, kShrinkTime): a failure is told in
-// seconds, with the line to run to shrink it at full length. QTest ends a
-// test function after five minutes: give a longer run of a window property
+// on a failure, the shrunk counterexample.
+//
+// Shrinking a failed case is bounded in the suite's own runs only: each
+// caller names its bound (ShrinkBound: candidates and time, the time
+// multiplied by QUORVANE_TEST_TIME_SCALE where that is set), and a failure
+// cut short says so, with the RC_PARAMS that shrink it at full length.
+// Parameters given by hand are never bounded, unless QUORVANE_SHRINK_SECONDS
+// is set: then it bounds the time of every run. QTest ends a test function
+// after five minutes: give a longer run of a window property
 // QTEST_FUNCTION_TIMEOUT (milliseconds) as well.
+//
+// The case RapidCheck prints is run once more to print it; a case whose
+// outcome depends on the cases before it (one window for all) may pass
+// then, and RapidCheck says "no exceptions thrown". check() then prints
+// why the smallest failing case failed when it was found.
 //
 //   void initTestCase() { quorvane::testsupport::setUpPropertyRuns(200); }
 //   void conversion() { QVERIFY(quorvane::testsupport::check("...", [](const Record& r) { ... })); }
@@ -28,6 +38,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,12 +46,16 @@
 
 namespace quorvane::testsupport {
 
-// Shrinking a failed case in the suite's own runs stops after this many
-// candidates or this much time, whichever comes first (the time multiplied
-// by QUORVANE_TEST_TIME_SCALE where that is set): past that, each step
-// costs as much as a whole case and the case shown is seldom smaller.
-constexpr int kShrinkSteps = 500;
-constexpr std::chrono::seconds kShrinkTime{5};
+// How far a failed case is shrunk in the suite's own runs: this many
+// candidates or this much time, whichever comes first.
+struct ShrinkBound {
+    int steps;
+    std::chrono::milliseconds time;
+};
+
+// Past this bound each step costs as much as a whole case, and the case
+// shown is seldom smaller.
+constexpr ShrinkBound kSuiteShrinkBound{500, std::chrono::seconds(5)};
 
 namespace detail {
 
@@ -54,21 +69,40 @@ inline bool suiteRun()
     return !params.isEmpty() && params == qgetenv(kSuiteParamsVariable);
 }
 
-// How much shrinking one failed property has left.
+// The bound of this run (see the top), none when shrinking runs at full
+// length.
+inline std::optional<ShrinkBound> shrinkBoundOfRun(ShrinkBound suite)
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("QUORVANE_SHRINK_SECONDS", &ok);
+    if (ok && seconds >= 0)
+        return ShrinkBound{std::numeric_limits<int>::max(), std::chrono::seconds(seconds)};
+    if (!suiteRun())
+        return std::nullopt;
+    const int scale = qEnvironmentVariableIntValue("QUORVANE_TEST_TIME_SCALE", &ok);
+    if (ok && scale > 1)
+        suite.time *= scale;
+    return suite;
+}
+
+// How much shrinking one failed property has left, and why the last case
+// that failed did.
 struct ShrinkBudget {
+    std::optional<ShrinkBound> bound;
     int steps = 0;
-    int maxSteps = kShrinkSteps;
-    std::chrono::steady_clock::duration maxTime = kShrinkTime;
     std::optional<std::chrono::steady_clock::time_point> start;
     bool cut = false;
+    std::string lastFailure;
 
     // One more candidate may be tried.
     bool take()
     {
+        if (!bound)
+            return true;
         const auto now = std::chrono::steady_clock::now();
         if (!start)
             start = now;
-        if (steps >= maxSteps || now - *start >= maxTime) {
+        if (steps >= bound->steps || now - *start >= bound->time) {
             cut = true;
             return false;
         }
@@ -83,10 +117,16 @@ struct ShrinkBudget {
 };
 
 // `shrinkable` with its shrinks, at every depth, cut off where the budget
-// ends: RapidCheck keeps the smallest failing case found so far.
+// ends (RapidCheck keeps the smallest failing case found so far), each
+// failure's reason kept.
 inline rc::Shrinkable<rc::detail::CaseDescription> withinBudget(rc::Shrinkable<rc::detail::CaseDescription> shrinkable,
                                                                 const std::shared_ptr<ShrinkBudget>& budget)
 {
+    shrinkable = rc::shrinkable::map(std::move(shrinkable), [budget](rc::detail::CaseDescription&& description) {
+        if (description.result.type == rc::detail::CaseResult::Type::Failure)
+            budget->lastFailure = description.result.description;
+        return std::move(description);
+    });
     return rc::shrinkable::mapShrinks(
         std::move(shrinkable), [budget](rc::Seq<rc::Shrinkable<rc::detail::CaseDescription>>&& shrinks) {
             return rc::seq::map(rc::seq::takeWhile(std::move(shrinks),
@@ -117,27 +157,22 @@ inline void setUpPropertyRuns(int cases, std::uint64_t seed = 20261215, bool shr
     qputenv(detail::kSuiteParamsVariable, QByteArray::fromStdString(params));
 }
 
-// rc::check, with shrinking bounded in the suite's own runs (see above).
+// rc::check, with shrinking bounded by `suiteBound` in the suite's own runs
+// (see the top).
 template <typename Testable>
-bool check(const std::string& description, Testable&& testable)
+bool check(const std::string& description, Testable&& testable, ShrinkBound suiteBound = kSuiteShrinkBound)
 {
     // Read now, so that RapidCheck's line on it comes before the description.
     rc::detail::configuration();
     if (!description.empty())
         std::cerr << std::endl << "- " << description << std::endl;
 
-    rc::detail::Property property = rc::detail::toProperty(std::forward<Testable>(testable));
-    std::shared_ptr<detail::ShrinkBudget> budget;
-    if (detail::suiteRun()) {
-        budget = std::make_shared<detail::ShrinkBudget>();
-        bool ok = false;
-        const int scale = qEnvironmentVariableIntValue("QUORVANE_TEST_TIME_SCALE", &ok);
-        if (ok && scale > 1)
-            budget->maxTime *= scale;
-        property = rc::detail::Property([property, budget](const rc::Random& random, int size) {
-            return detail::withinBudget(property(random, size), budget);
-        });
-    }
+    auto budget = std::make_shared<detail::ShrinkBudget>();
+    budget->bound = detail::shrinkBoundOfRun(suiteBound);
+    const rc::detail::Property unbounded = rc::detail::toProperty(std::forward<Testable>(testable));
+    const rc::detail::Property property([unbounded, budget](const rc::Random& random, int size) {
+        return detail::withinBudget(unbounded(random, size), budget);
+    });
 
     rc::detail::TestMetadata metadata;
     metadata.id = description;
@@ -145,11 +180,19 @@ bool check(const std::string& description, Testable&& testable)
     const rc::detail::TestResult result = rc::detail::checkProperty(property, metadata);
     rc::detail::printResultMessage(result, std::cerr);
     std::cerr << std::endl;
-    if (budget && budget->cut) {
+    rc::detail::FailureResult failure;
+    if (result.match(failure) && !budget->lastFailure.empty() && failure.description != budget->lastFailure) {
+        std::cerr << "The case above passed when it was run again to print it (its outcome depends on the cases "
+                     "before it); when it was found, it failed with:\n"
+                  << budget->lastFailure << std::endl;
+    }
+    if (budget->cut) {
         std::cerr << "Shrinking stopped after " << budget->steps << " steps in " << budget->seconds()
-                  << " s, the suite's bound: the case above may not be the smallest. To shrink it at full length, "
+                  << " s, this run's bound: the case above may not be the smallest. To shrink it at full length, "
                      "run this function again with RC_PARAMS=\""
-                  << qgetenv("RC_PARAMS").constData() << "\" (the suite's seed and cases)." << std::endl;
+                  << qgetenv("RC_PARAMS").constData() << "\" (this run's seed and cases)"
+                  << (qEnvironmentVariableIsSet("QUORVANE_SHRINK_SECONDS") ? " and QUORVANE_SHRINK_SECONDS unset" : "")
+                  << "." << std::endl;
     }
     return result.template is<rc::detail::SuccessResult>();
 }

@@ -192,13 +192,6 @@ std::vector<int> Session::rowsShowing(const QAbstractItemView* view, const std::
 
 namespace detail {
 
-int shrinkSeconds()
-{
-    bool ok = false;
-    const int seconds = qEnvironmentVariableIntValue("QUORVANE_SHRINK_SECONDS", &ok);
-    return ok && seconds >= 0 ? seconds : kShrinkSeconds;
-}
-
 int timeScale()
 {
     bool ok = false;
@@ -210,20 +203,6 @@ bool verbose()
 {
     static const bool on = qEnvironmentVariableIsSet("QUORVANE_ROW_SEQUENCES_VERBOSE");
     return on;
-}
-
-void ShrinkBound::failed(const std::string& why)
-{
-    m_why = why;
-    if (m_failed)
-        return;
-    m_failed = true;
-    m_since.start();
-}
-
-std::string ShrinkBound::lastFailure() const
-{
-    return m_failed && m_since.elapsed() > 1000LL * shrinkSeconds() ? m_why : std::string();
 }
 
 void expectSaveState(Session& session, bool changed, const std::string& after)

@@ -27,13 +27,11 @@
 // A failing case is shrunk to a shorter command sequence and a shorter
 // stored list (draw the rest of a stored configuration with
 // rc::gen::noShrink: shrinking goes to the list and the commands then);
-// shrinking through the window is slow, so it ends after
-// kShrinkSeconds (QUORVANE_SHRINK_SECONDS sets another bound) with the
-// smallest failing case found so far: RapidCheck prints its values and the
-// string that replays it, and the property prints why it failed (RapidCheck's
-// own line says "no exceptions thrown" then: its last run of the case came
-// after the bound). QUORVANE_ROW_SEQUENCES_VERBOSE=1 prints each command as
-// it runs.
+// shrinking through the window is slow, so in the suite's runs it ends after
+// kShrinkBound (RecordProperty.h says how the bound is set and how to shrink
+// at full length) with the smallest failing case found so far: RapidCheck
+// prints its values and the string that replays it.
+// QUORVANE_ROW_SEQUENCES_VERBOSE=1 prints each command as it runs.
 
 #include "JournalArguments.h"
 #include "RecordProperty.h"
@@ -49,8 +47,10 @@
 #include <QPointer>
 #include <QSharedPointer>
 
+#include <chrono>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -58,8 +58,9 @@
 
 namespace quorvane::testsupport::rowseq {
 
-// How long a failing case is shrunk, unless QUORVANE_SHRINK_SECONDS says.
-constexpr int kShrinkSeconds = 20;
+// How far a failing case is shrunk in the suite's runs: 20 s, whatever the
+// number of candidates.
+constexpr ShrinkBound kShrinkBound{std::numeric_limits<int>::max(), std::chrono::seconds(20)};
 
 // RapidCheck's nominal size: integers in ranges and lengths of containers
 // drawn at it cover their whole range (a smaller size draws near the start).
@@ -285,49 +286,12 @@ Action<State> refreshAction(std::function<bool(const State&, const State&)> same
 
 namespace detail {
 
-// The seconds a failing case is shrunk.
-int shrinkSeconds();
-
 // Each command is printed as it runs (QUORVANE_ROW_SEQUENCES_VERBOSE set).
 bool verbose();
 
 // The factor of the time bounds in this build (QUORVANE_TEST_TIME_SCALE, 1
 // unless set: an instrumented build runs several times slower).
 int timeScale();
-
-// Runs one case of a property, and passes at once once a failing case has
-// been shrunk for shrinkSeconds(): RapidCheck keeps the smallest failing
-// case found until then.
-class ShrinkBound
-{
-public:
-    template <typename Body>
-    void run(Body&& body)
-    {
-        if (m_failed && m_since.elapsed() > 1000LL * shrinkSeconds())
-            return;
-        try {
-            body();
-        } catch (const rc::detail::CaseResult& result) {
-            if (result.type == rc::detail::CaseResult::Type::Failure)
-                failed(result.description);
-            throw;
-        } catch (const std::exception& e) {
-            failed(e.what());
-            throw;
-        }
-    }
-
-    // Why the last failing case failed, when shrinking ran out of time.
-    std::string lastFailure() const;
-
-private:
-    void failed(const std::string& why);
-
-    bool m_failed = false;
-    std::string m_why;
-    QElapsedTimer m_since;
-};
 
 void expectSaveState(Session& session, bool changed, const std::string& after);
 
@@ -341,9 +305,9 @@ template <typename State>
 bool check(const std::string& description, Session& session, const RowList<State>& list,
            const std::function<State()>& generateAndLoad)
 {
-    auto bound = std::make_shared<detail::ShrinkBound>();
-    const bool passed = rc::check(description, [&session, &list, &generateAndLoad, bound] {
-        bound->run([&] {
+    return testsupport::check(
+        description,
+        [&session, &list, &generateAndLoad] {
             const State stored = generateAndLoad();
             const std::function<bool(const State&, const State&)> same =
                 list.same ? list.same : [](const State& a, const State& b) { return a == b; };
@@ -401,12 +365,8 @@ bool check(const std::string& description, Session& session, const RowList<State
             }
             if (!same(*model.stored, model.now) && list.saved)
                 list.saved(session, model);
-        });
-    });
-    const std::string why = bound->lastFailure();
-    if (!passed && !why.empty())
-        std::cerr << "The last failing case, shown above, failed with:\n" << why << std::endl;
-    return passed;
+        },
+        kShrinkBound);
 }
 
 // ---------------------------------------------------------------------------

@@ -60,6 +60,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -456,16 +457,24 @@ QString expectedDevices(std::int16_t redirection, std::int16_t options)
 }
 
 // Whether the administrator can switch `widget` (a check box or a
-// checkable group) now: enabled, and not hidden by its page (a tab page
-// only waits for its turn).
+// checkable group) now: enabled, and not hidden by its page. A page of a
+// stack only waits for its turn, unless it is a tab whose tab the page
+// hides or disables (the "NPS" tab of a server that has no NPS settings):
+// its widgets keep what an earlier load wrote there, and nobody reaches them.
 bool switchable(QWidget* widget)
 {
     auto* group = qobject_cast<QGroupBox*>(widget);
     if (!widget->isEnabled() || (group && !group->isCheckable()))
         return false;
     for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (w->isHidden() && !stack)
             return false;
+        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr) {
+            const int tab = tabs->indexOf(w);
+            if (!tabs->isTabVisible(tab) || !tabs->isTabEnabled(tab))
+                return false;
+        }
     }
     return true;
 }
@@ -539,6 +548,11 @@ private:
     // window, every page and tab built.
     void load(const StoredConfiguration& stored)
     {
+        // A case that ended the session fails on its own; the next starts
+        // logged on again, else every case after it (every candidate of
+        // its shrinking too) would fail the same way.
+        if (!ctx()->isLoggedIn())
+            RC_ASSERT(m_session.connect());
         m_session.service<quorvane::standin::MainStandin>("qv").setAllData(stored.server);
         m_session.service<quorvane::standin::GatewayStandin>("gw").setConfig(stored.gateway);
         m_session.service<quorvane::standin::WebAccessStandin>("waa").setData(stored.webAccess);
@@ -550,7 +564,8 @@ private:
         m_session.service<quorvane::standin::WebClientStandin>("wca").setData(stored.webClient);
         windowtest::ModalWatcher watcher;
         m_session.window()->loadFullConfig();
-        RC_ASSERT(ctx()->isLoggedIn());
+        if (!ctx()->isLoggedIn())
+            RC_FAIL("the load ended the session: " + watcher.texts().join(QLatin1String("; ")).toStdString());
         windowtest::buildTabsUnder(m_session.window());
     }
 
@@ -613,8 +628,15 @@ private:
         add("gatewayDisabledCheckBox", [](ServerConfig& e, bool on) { e.__set_gatewayDisabled(on); });
         add("webAccessDisabledCheckBox", [](ServerConfig& e, bool on) { e.__set_webAccessDisabled(on); });
         add("rdwebclientDisabledCheckBox", [](ServerConfig& e, bool on) { e.__set_rdwebClientDisabled(on); });
-        add("tls10CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv10(on); }, true);
-        add("tls11CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv11(on); }, true);
+        // A change of the TLS versions that leaves neither 1.2 nor 1.3 on is
+        // refused (the server, restarted with it, would shut this console
+        // out; rows of the server tabs show the refusal): 1.0 and 1.1 are a
+        // change to save only where one of them is stored on.
+        const auto& ssl = stored.server.serverConfig.sslConfig;
+        if (ssl.tlsv12 || ssl.tlsv13) {
+            add("tls10CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv10(on); }, true);
+            add("tls11CheckBox", [](ServerConfig& e, bool on) { e.sslConfig.__set_tlsv11(on); }, true);
+        }
         add("m_serverLoggingNetworkGroupBox",
             [](ServerConfig& e, bool on) { e.__set_networkEventsLogEnabled(on); });
         add("m_serverLoggingNetworkSuccessCheckBox", [](ServerConfig& e, bool on) {

@@ -5,7 +5,8 @@
 // moved on. QConnectionRefill keeps the object of every connection it made
 // and, for each answer of the server, assigns to the object of a connection
 // already known only the counters that changed; only a connection not seen
-// before is converted (its texts made). What it answers (QRefilledList) is
+// before is converted (its texts kept as the wire sent them, made when first
+// read: QLazyWireTexts). What it answers (QRefilledList) is
 // laid out for QSelfSortingModel::refill: the connections the table already
 // shows, in the order it shows them, then the new ones.
 //
@@ -25,13 +26,21 @@
 // its ids are chosen, makes a refill cost more than sorting them: a few
 // passes over the answer, plus the table's rows once.
 
+#include "QDataConversions.h"
+
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 #include <QSharedPointer>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,9 +66,120 @@ struct ChangedColumns
 };
 
 // Puts the ids of an answer, each with the index of its record in the
-// answer ((id << 32) | index), in ascending order (a radix sort: a few
-// passes over them at most, however the ids are chosen).
-void sortConnectionIds(std::vector<std::uint64_t>& ids);
+// answer ((id << 32) | index), in ascending order: a radix sort of three
+// passes over them at most, however the ids are chosen (`scratch` is room
+// it may use and keep).
+void sortConnectionIds(std::vector<std::uint64_t>& ids, std::vector<std::uint64_t>& scratch);
+
+// The texts of a connection's record, kept as the wire sent them until each
+// is first read: a table of thousands of connections shows a few dozen of
+// them, and a connection that comes and goes unseen (or is only sorted by
+// its id) is never converted. The record's texts are kept together, within
+// the object where they are short (no allocation of their own), else in one
+// block that is let go of once each text is read. The first read of a text
+// converts it (`Convert`: fromWireText, or sharedWireCode for a code); a
+// text set by hand is kept as it is. Read by one thread at a time, as the
+// object that holds them is (whichever thread reads a text first converts
+// it).
+template <int Count>
+class QLazyWireTexts {
+public:
+    // The bytes of m_inline are written before any is read.
+    QLazyWireTexts() {}
+    QLazyWireTexts(const QLazyWireTexts& other) { *this = other; }
+    QLazyWireTexts& operator=(const QLazyWireTexts& other)
+    {
+        if (this == &other)
+            return *this;
+        m_texts = other.m_texts;
+        m_ends = other.m_ends;
+        m_unread = other.m_unread;
+        m_heap.reset();
+        if (m_unread)
+            std::memcpy(room(m_ends.back()), other.bytes(), m_ends.back());
+        return *this;
+    }
+
+    // The record's texts by number; a null one is not sent (its text is a
+    // null QString).
+    void setWire(std::initializer_list<const std::string*> wire)
+    {
+        Q_ASSERT(wire.size() == std::size_t(Count));
+        const std::string* const* text = wire.begin();
+        std::size_t size = 0;
+        for (int i = 0; i < Count; ++i)
+            size += text[i] ? text[i]->size() : 0;
+        // A reply is bounded far below 4 GiB.
+        Q_ASSERT(size < std::numeric_limits<quint32>::max());
+        m_heap.reset();
+        char* to = room(size);
+        quint32 end = 0;
+        m_unread = 0;
+        for (int i = 0; i < Count; ++i) {
+            if (text[i]) {
+                std::memcpy(to + end, text[i]->data(), text[i]->size());
+                end += quint32(text[i]->size());
+                m_unread |= 1u << i;
+            }
+            m_ends[std::size_t(i)] = end;
+        }
+    }
+
+    template <QString (*Convert)(const std::string&)>
+    const QString& text(int i) const
+    {
+        const quint32 bit = 1u << i;
+        if (m_unread & bit) {
+            const quint32 begin = i > 0 ? m_ends[std::size_t(i - 1)] : 0;
+            m_texts[std::size_t(i)] = Convert(std::string(bytes() + begin, m_ends[std::size_t(i)] - begin));
+            letGoOf(bit);
+        }
+        return m_texts[std::size_t(i)];
+    }
+
+    void set(int i, QString text)
+    {
+        m_texts[std::size_t(i)] = std::move(text);
+        letGoOf(1u << i);
+    }
+
+private:
+    // Room for texts of `size` bytes: within the object where they fit.
+    char* room(std::size_t size)
+    {
+        if (size <= sizeof m_inline)
+            return m_inline;
+        m_heap.reset(new char[size]);
+        return m_heap.get();
+    }
+    const char* bytes() const { return m_heap ? m_heap.get() : m_inline; }
+    void letGoOf(quint32 bit) const
+    {
+        m_unread &= ~bit;
+        if (!m_unread)
+            m_heap.reset();
+    }
+
+    static_assert(Count > 0 && Count < 32, "a text's bit in m_unread");
+    mutable std::array<QString, std::size_t(Count)> m_texts;
+    // Where each text ends among the bytes.
+    std::array<quint32, std::size_t(Count)> m_ends{};
+    // A bit for each text not read yet.
+    mutable quint32 m_unread = 0;
+    mutable std::unique_ptr<char[]> m_heap;
+    // A connection's texts are mostly a few names and addresses.
+    char m_inline[96];
+};
+
+// A text field of a connection's class, as QV_FIELD makes one, kept as text
+// `index` of the class's QLazyWireTexts `texts`, converted by `convert`.
+#define QV_WIRE_TEXT_FIELD(name, setter, texts, index, convert)                                          \
+public:                                                                                                  \
+    const QString& name() const { return texts.text<convert>(index); }                                   \
+    void setter(QString value) { texts.set(index, std::move(value)); }                                   \
+                                                                                                         \
+private:                                                                                                 \
+    static_assert(true, "")
 
 // What a refill in place answers: `list` holds first the entries the table
 // already showed, in the order it showed them (`shownRows`: the row each of
@@ -107,7 +227,7 @@ public:
         // order once sorted.
         if (m_answerIds != m_lastAnswerIds) {
             m_ids = m_answerIds;
-            sortConnectionIds(m_ids);
+            sortConnectionIds(m_ids, m_sortRoom);
         }
         m_lastAnswerIds.swap(m_answerIds);
 
@@ -199,6 +319,7 @@ public:
         m_answerIds.clear();
         m_lastAnswerIds.clear();
         m_ids.clear();
+        m_sortRoom.clear();
         m_rowOfRecord.clear();
     }
 
@@ -223,6 +344,7 @@ private:
     std::vector<std::uint64_t> m_answerIds;
     std::vector<std::uint64_t> m_lastAnswerIds;
     std::vector<std::uint64_t> m_ids;
+    std::vector<std::uint64_t> m_sortRoom;
     std::vector<quint32> m_rowOfRecord;
 };
 

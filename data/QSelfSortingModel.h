@@ -62,6 +62,16 @@ public:
     using typename Model::List;
     using Model::Model;
 
+    // The entries a refill let go of, for the caller to drop where it likes:
+    // the list it replaced, or the rows it removed (moved out of the list's
+    // nodes, so that they are not copied into a list of their own).
+    struct LetGo {
+        List list;
+        QVector<Item> rows;
+
+        bool isEmpty() const { return list.isEmpty() && rows.isEmpty(); }
+    };
+
     // The column the rows are ordered by; -1 while they keep the order they
     // came in.
     int sortColumn() const { return m_sortColumn; }
@@ -93,9 +103,9 @@ public:
     // selection stays on its entry, and goes with it (QSharedListModelBase's
     // setList would move it to another entry of the same key). Equal keys
     // keep the order they were shown in, new rows after them. Answers the
-    // entries it let go of (the list it replaced, or the rows it removed).
+    // entries it let go of (LetGo).
     template <typename Refilled>
-    List refill(Refilled refilled)
+    LetGo refill(Refilled refilled)
     {
         const List& shown = this->list();
         const int count = refilled.list.size();
@@ -127,7 +137,7 @@ public:
             }
             if (inOrder) {
                 announceChanged(changed, count, 0);
-                return List();
+                return LetGo();
             }
         }
         // Every way on replaces m_keys: the kept keys are moved out of it.
@@ -143,15 +153,17 @@ public:
                     out[i] = entrySortKey(entry, m_sortColumn);
             }
         }
-        // The kept rows, in the order they were shown, still in order?
+        // The kept rows, in the order they were shown, still in order? Two
+        // neighbours whose keys were both kept are: they were shown in order.
         bool keptInOrder = true;
         for (int i = 1; keptInOrder && i < kept; ++i) {
-            keptInOrder = refilled.shownRows.at(i) > refilled.shownRows.at(i - 1)
-                && (m_sortColumn < 0 || !sortsBefore(keys.at(i), keys.at(i - 1)));
+            keptInOrder = shownRows[i] > shownRows[i - 1]
+                && (m_sortColumn < 0 || (keysKept && !((changed[i] | changed[i - 1]) & sortBit))
+                    || !sortsBefore(keys.at(i), keys.at(i - 1)));
         }
         if (keptInOrder && kept > 0 && count > 0) {
-            if (std::optional<List> gone = refillAround(refilled, keys))
-                return std::move(*gone);
+            if (std::optional<QVector<Item>> gone = refillAround(refilled, keys))
+                return LetGo{List(), std::move(*gone)};
         }
         // From or to no rows: a reset.
         if (shown.isEmpty() || count == 0) {
@@ -163,9 +175,9 @@ public:
                     ordered.append(refilled.list.at(position));
                     m_keys.append(std::move(keys[position]));
                 }
-                return Model::setList(std::move(ordered));
+                return LetGo{Model::setList(std::move(ordered)), {}};
             }
-            return Model::setList(List(refilled.list.cbegin(), refilled.list.cend()));
+            return LetGo{Model::setList(List(refilled.list.cbegin(), refilled.list.cend())), {}};
         }
         QVector<int> positions;
         if (m_sortColumn < 0) {
@@ -176,7 +188,7 @@ public:
             positions = keptInOrder ? mergedPositions(keys, kept, sortedNewPositions(keys, kept, count))
                                     : sortedPositions(keys, m_sortOrder);
         }
-        return relayout(refilled, positions, keys);
+        return LetGo{relayout(refilled, positions, keys), {}};
     }
 
 protected:
@@ -283,7 +295,7 @@ private:
     // before or after every kept row. Answers the rows removed, or nothing
     // (and changes nothing) where it cannot.
     template <typename Refilled>
-    std::optional<List> refillAround(const Refilled& refilled, QVector<QSortKey>& keys)
+    std::optional<QVector<Item>> refillAround(const Refilled& refilled, QVector<QSortKey>& keys)
     {
         const int shownCount = this->list().size();
         const int count = refilled.list.size();
@@ -310,13 +322,13 @@ private:
         }
 
         List& rows = this->listInPlace();
-        List removed;
+        QVector<Item> removed;
         for (int r = gone.size() - 1; r >= 0; --r) {
             const int first = gone.at(r).first;
             const int last = gone.at(r).second;
             this->beginRemoveRows(QModelIndex(), first, last);
             for (int row = first; row <= last; ++row)
-                removed.append(rows.at(row));
+                removed.append(std::move(rows[row]));
             rows.erase(rows.begin() + first, rows.begin() + last + 1);
             this->endRemoveRows();
         }

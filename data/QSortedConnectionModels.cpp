@@ -25,15 +25,26 @@ QSortKey connectionSortKey(int column, qint32 connectionID, const QString& userN
     }
 }
 
+namespace {
+
+// What a connection's texts are read as where the sort column is another:
+// a text is made from the wire only when first read (QLazyWireTexts), and a
+// sort by id reads none.
+const QString kTextOfAnotherColumn;
+
+} // namespace
+
 QSortKey rdgateway::QSortedClientStatisticsModel::entrySortKey(const QClientStatisticPtr& s, int column) const
 {
-    return connectionSortKey(column, s->connectionID(), s->userName(), s->clientIP(), s->connectedOnSeconds(),
+    return connectionSortKey(column, s->connectionID(), column == 1 ? s->userName() : kTextOfAnotherColumn,
+                             column == 2 ? s->clientIP() : kTextOfAnotherColumn, s->connectedOnSeconds(),
                              s->connectionDuration(), s->inactiveDuration());
 }
 
 QSortKey rdwebclient::QSortedProxyStatisticModel::entrySortKey(const QProxyStatisticPtr& s, int column) const
 {
-    return connectionSortKey(column, s->connectionID(), s->userName(), s->clientComputer(), s->connectedOnSeconds(),
+    return connectionSortKey(column, s->connectionID(), column == 1 ? s->userName() : kTextOfAnotherColumn,
+                             column == 2 ? s->clientComputer() : kTextOfAnotherColumn, s->connectedOnSeconds(),
                              s->connectionDuration(), s->inactivityDuration());
 }
 

@@ -17,24 +17,20 @@ QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdgatew
 QClientStatisticPtr QClientStatistic::fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& r)
 {
     auto s = QClientStatisticPtr::create();
-    s->m_connectionCookie = fromWireText(r.connectionCookie);
     s->m_connectionID = r.connectionID;
-    s->m_userName = fromWireText(r.userName);
     s->m_connectedOnSeconds = wireTimeSeconds(r.connectedOn);
     s->m_connectionDuration = r.connectionDuration;
     s->m_inactiveDuration = r.inactiveDuration;
-    s->m_targetComputer = fromWireText(r.targetComputer);
-    s->m_clientIP = fromWireText(r.clientIP);
     s->m_port = static_cast<quint16>(r.port);
     s->m_protocol = static_cast<quint16>(r.protocol);
     s->m_byteSent = r.byteSent;
     s->m_bytesReceived = r.bytesReceived;
     if (r.__isset.transportMode)
         s->m_transportMode = r.transportMode;
-    if (r.__isset.countryCodeClient)
-        s->m_countryCodeClient = sharedWireCode(r.countryCodeClient);
-    if (r.__isset.countryCodeTarget)
-        s->m_countryCodeTarget = sharedWireCode(r.countryCodeTarget);
+    // The texts, made when first read; a country code left out stays null.
+    s->m_texts.setWire({&r.connectionCookie, &r.userName, &r.targetComputer, &r.clientIP,
+                        r.__isset.countryCodeClient ? &r.countryCodeClient : nullptr,
+                        r.__isset.countryCodeTarget ? &r.countryCodeTarget : nullptr});
     return s;
 }
 

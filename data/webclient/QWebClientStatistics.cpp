@@ -17,18 +17,16 @@ QProxyStatisticPtr QProxyStatistic::fromThrift(const veltrano::thrift::rdwebclie
 {
     auto s = QProxyStatisticPtr::create();
     s->m_connectionID = r.connectionID;
-    s->m_userName = fromWireText(r.userName);
     s->m_connectedOnSeconds = wireTimeSeconds(r.connectedOn);
     s->m_connectionDuration = r.connectionDuration;
     s->m_inactivityDuration = r.inactivityDuration;
-    s->m_targetComputer = fromWireText(r.targetComputer);
     s->m_targetComputerPort = static_cast<quint16>(r.targetComputerPort);
-    s->m_clientComputer = fromWireText(r.clientComputer);
     s->m_clientComputerPort = static_cast<quint16>(r.clientComputerPort);
     s->m_byteSent = r.byteSent;
     s->m_bytesReceived = r.bytesReceived;
-    s->m_countryCodeClient = sharedWireCode(r.countryCodeClient);
-    s->m_countryCodeTarget = sharedWireCode(r.countryCodeTarget);
+    // The texts, made when first read.
+    s->m_texts.setWire(
+        {&r.userName, &r.targetComputer, &r.clientComputer, &r.countryCodeClient, &r.countryCodeTarget});
     return s;
 }
 

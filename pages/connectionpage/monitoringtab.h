@@ -150,7 +150,7 @@ public:
     void showRefilled(Refilled sessions)
     {
         refill([this, &sessions] {
-            List previous = m_model->refill(std::move(sessions));
+            auto previous = m_model->refill(std::move(sessions));
             if (!previous.isEmpty())
                 context()->retire(std::move(previous));
         });

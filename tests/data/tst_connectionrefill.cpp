@@ -26,6 +26,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -157,6 +158,10 @@ private slots:
     void refillsFollowTheAnswers();
     void tableFollowsTheRefills();
     void connectionToldByIdAndStart();
+    void idsSorted_data();
+    void idsSorted();
+    void textsAsTheWireSentThem_data();
+    void textsAsTheWireSentThem();
     void crafted_data();
     void crafted();
     void craftedCountryCodes();
@@ -343,6 +348,120 @@ void ConnectionRefillTest::connectionToldByIdAndStart()
     QCOMPARE(second.list.at(1)->connectionCookie(), QStringLiteral("{C}"));
     QCOMPARE(second.list.at(1)->userName(), QStringLiteral("EXAMPLE\\carl"));
     QCOMPARE(second.changedColumns.at(1), kAllColumns);
+}
+
+// The ids of answers large enough for the radix sort, against a sort of the
+// same values by comparison: every digit of the id in play, ids the same in
+// some digits only, repeated ids (their records in the answer's order), ids
+// all alike, and the signed extremes.
+void ConnectionRefillTest::idsSorted_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("any ids") << "any" << 5000;
+    QTest::newRow("ids apart in the top digit only") << "top" << 3000;
+    QTest::newRow("ids apart in the middle digit only") << "middle" << 3000;
+    QTest::newRow("few ids, many records each") << "repeated" << 4000;
+    QTest::newRow("one id") << "one" << 500;
+    QTest::newRow("descending, with the extremes") << "descending" << 2000;
+    QTest::newRow("just enough to count digits") << "any" << 64;
+}
+
+void ConnectionRefillTest::idsSorted()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, count);
+    std::mt19937 random(count);
+    auto idAt = [&](int i) -> std::uint32_t {
+        if (kind == "top")
+            return std::uint32_t(random() % 1024) << 22 | 0x1234;
+        if (kind == "middle")
+            return std::uint32_t(random() % 2048) << 11 | 0x7;
+        if (kind == "repeated")
+            return std::uint32_t(random() % 5) * 0x10000001u;
+        if (kind == "one")
+            return 4711;
+        if (kind == "descending")
+            return i == 0 ? std::uint32_t(std::numeric_limits<std::int32_t>::min())
+                : i == 1  ? std::uint32_t(std::numeric_limits<std::int32_t>::max())
+                          : std::uint32_t(count - i);
+        return std::uint32_t(random());
+    };
+    std::vector<std::uint64_t> ids;
+    for (int i = 0; i < count; ++i)
+        ids.push_back(std::uint64_t(idAt(i)) << 32 | std::uint32_t(i));
+    std::vector<std::uint64_t> expected = ids;
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::uint64_t> scratch;
+    veltrano::data::sortConnectionIds(ids, scratch);
+    QVERIFY(ids == expected);
+    // Sorted already: stays.
+    veltrano::data::sortConnectionIds(ids, scratch);
+    QVERIFY(ids == expected);
+}
+
+// The texts of a new connection are kept as the wire sent them and made when
+// first read: read, each is what converting it at once gives (bytes outside
+// UTF-8 kept, an empty text empty, a country code the server left out
+// null), also on a copy of the object read first; a text set by hand is the
+// one set.
+void ConnectionRefillTest::textsAsTheWireSentThem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("withCountry");
+
+    QTest::newRow("plain") << QByteArray("EXAMPLE\\anna") << true;
+    QTest::newRow("UTF-8") << QByteArray("CORP\\J\xc3\xb6rg \xe2\x82\xac") << true;
+    QTest::newRow("bytes outside UTF-8") << QByteArray("user\xff\xc3(") << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("huge") << QByteArray(200000, 'x') << true;
+}
+
+void ConnectionRefillTest::textsAsTheWireSentThem()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, withCountry);
+    const std::string wire = text.toStdString();
+    using veltrano::data::fromWireText;
+
+    GatewayRecord c = connection(wire, 7, 1000, wire);
+    c.__set_targetComputer(wire);
+    c.__set_clientIP(wire);
+    if (withCountry) {
+        c.__set_countryCodeClient("DE");
+        c.__set_countryCodeTarget(wire);
+    }
+    QClientStatistic::Refill gatewayRefill;
+    const QClientStatisticPtr gateway = gatewayRefill.refill({c}, {}).list.at(0);
+    const QClientStatistic copy = *gateway;
+    for (const QClientStatistic* s : {&copy, static_cast<const QClientStatistic*>(gateway.data())}) {
+        QCOMPARE(s->connectionCookie(), fromWireText(wire));
+        QCOMPARE(s->userName(), fromWireText(wire));
+        QCOMPARE(s->targetComputer(), fromWireText(wire));
+        QCOMPARE(s->clientIP(), fromWireText(wire));
+        QCOMPARE(s->countryCodeClient().isNull(), !withCountry);
+        QCOMPARE(s->countryCodeClient(), withCountry ? QStringLiteral("DE") : QString());
+        QCOMPARE(s->countryCodeTarget(), withCountry ? fromWireText(wire) : QString());
+    }
+
+    WebClientRecord r = session(9, 1000);
+    r.__set_userName(wire);
+    r.__set_targetComputer(wire);
+    r.__set_clientComputer(wire);
+    r.__set_countryCodeClient(wire);
+    QProxyStatistic::Refill webClientRefill;
+    const QProxyStatisticPtr webClient = webClientRefill.refill({r}, {}).list.at(0);
+    QCOMPARE(webClient->userName(), fromWireText(wire));
+    QCOMPARE(webClient->targetComputer(), fromWireText(wire));
+    QCOMPARE(webClient->clientComputer(), fromWireText(wire));
+    QCOMPARE(webClient->countryCodeClient(), fromWireText(wire));
+    QCOMPARE(webClient->countryCodeTarget(), fromWireText(r.countryCodeTarget));
+    webClient->setUserName(QStringLiteral("set"));
+    QCOMPARE(webClient->userName(), QStringLiteral("set"));
+    QProxyStatistic unread = *QProxyStatistic::fromThrift(r);
+    unread.setTargetComputer(QStringLiteral("set"));
+    QCOMPARE(unread.targetComputer(), QStringLiteral("set"));
 }
 
 // Ids and cookies a server could choose to make the lookup of every row

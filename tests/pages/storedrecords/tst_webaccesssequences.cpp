@@ -171,8 +171,10 @@ private:
     rdwebaccess::AllData m_stored;
     RowList<FeedState> m_list;
     // A resource as Add makes it with a title typed and nothing else
-    // chosen, taken once on the stand-in's own feed.
+    // chosen, taken once on the stand-in's own feed; and the icon it shows
+    // (sent as none: the server gives a new resource its standard one).
     Resource m_added;
+    std::shared_ptr<const common::Icon> m_addedIcon;
 
     QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
     QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
@@ -504,7 +506,7 @@ private:
                         r.__set_title(title);
                         r.__set_serverID(m.now.terminals[server].id);
                         m.now.resources.push_back(r);
-                        m.now.icons.push_back(std::make_shared<const common::Icon>(r.icon));
+                        m.now.icons.push_back(m_addedIcon);
                     };
                     step.act = [this, server, title, ok](const FeedModel& m, Session& s) {
                         const auto shown = shownRows(m.now.terminals);
@@ -735,7 +737,12 @@ private slots:
             QFAIL(failed.description.c_str());
         }
         QCOMPARE(ctx()->rdwaResources().size(), before + 1);
-        m_added = QResourceData::toThrift(ctx()->rdwaResources().last());
+        const auto added = ctx()->rdwaResources().last();
+        m_added = QResourceData::toThrift(added);
+        common::Icon shown;
+        shown.__set_iconType(static_cast<common::ResourceType::type>(added->iconType()));
+        shown.__set_data(added->iconData());
+        m_addedIcon = std::make_shared<const common::Icon>(shown);
 
         m_list.name = "web feed";
         m_list.actions = {addServerOf<TerminalServerEditDialog>(terminalKind()),

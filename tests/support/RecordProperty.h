@@ -182,8 +182,8 @@ bool check(const std::string& description, Testable&& testable, ShrinkBound suit
     std::cerr << std::endl;
     rc::detail::FailureResult failure;
     if (result.match(failure) && !budget->lastFailure.empty() && failure.description != budget->lastFailure) {
-        std::cerr << "The case above passed when it was run again to print it (its outcome depends on the cases "
-                     "before it); when it was found, it failed with:\n"
+        std::cerr << "The case above, run again to print it, did not fail as when it was found (its outcome "
+                     "depends on the cases before it); then it failed with:\n"
                   << budget->lastFailure << std::endl;
     }
     if (budget->cut) {

@@ -170,12 +170,21 @@ private:
         return d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->isEnabled();
     }
 
+    // Whether typing `text` leaves the dialog's field as it came for the
+    // stored `current`: the field then holds what it showed. A text of bytes
+    // that are not UTF-8 is shown with its bytes kept; typed as such it
+    // reads as U+FFFD, which is an edit.
+    static bool typedAsShown(const std::string& current, const std::string& text)
+    {
+        return QString::fromStdString(text) == veltrano::data::fromWireText(current);
+    }
+
     // What an edit of a range row makes of it: the text OK writes, empty
     // when OK is off (a typed text the dialog refuses, a blank stored one
     // left as it came). Left as it came, a stored text goes back as stored.
     static std::string editedRange(const std::string& current, bool typed, const std::string& text)
     {
-        if (!typed || text == current)
+        if (!typed || typedAsShown(current, text))
             return current;
         return rangeOf(text);
     }
@@ -211,7 +220,7 @@ private:
                                 if (kind != 0)
                                     field->setText(QString::fromStdString(typed));
                                 // The stored entry as it came goes back as it came, an empty one too.
-                                const bool asStored = kind == 0 || typed == current;
+                                const bool asStored = kind == 0 || typedAsShown(current, typed);
                                 const bool okOn = asStored || !range.empty();
                                 if (okButtonOn(d) != okOn)
                                     RC_FAIL("Edit range: OK is " + std::string(okOn ? "off" : "on")

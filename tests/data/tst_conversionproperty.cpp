@@ -50,7 +50,15 @@ template <typename Wire>
 bool leftOutEntriesKeepSentFields(const std::string& name, rc::Gen<Wire> generator)
 {
     return rc::check(name + ": entries for left-out fields keep the fields sent", [=] {
-        const Wire stored = *gen::everyFieldSet(generator);
+        Wire stored = *gen::everyFieldSet(generator);
+        // The server's side of the table applies first, as in the round
+        // trip: a field it replaces is not the left-out entries' to keep.
+        // It also takes an icon type outside the enumeration, which no
+        // comparison may read as one, out of the record.
+        for (const auto& n : normalisations<Wire>()) {
+            if (n.kind != NormalisationKind::LeftOutGoesWithDefault)
+                n.apply(stored);
+        }
         for (const auto& n : normalisations<Wire>()) {
             if (n.kind != NormalisationKind::LeftOutGoesWithDefault)
                 continue;

@@ -97,6 +97,12 @@ function(quorvane_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # The instrumented build runs several times slower: its programs get the
+  # same factor as the bounds inside the tests (QUORVANE_TEST_TIME_SCALE,
+  # scripts/sanitize).
+  if(QUORVANE_SANITIZE)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANE_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

@@ -192,7 +192,10 @@ struct AuthenticatorStandin::State {
         std::vector<std::string> tokens;
         for (int i = 0; i < std::max<int>(0, data.serverconfig.defaultTokenGenerationSize); ++i)
             tokens.push_back(randomRegistrationToken());
-        u.nextTokenNumber += static_cast<int32_t>(tokens.size());
+        // A stored number near the largest goes round, as 32-bit arithmetic
+        // does, without an overflow of int.
+        u.nextTokenNumber = static_cast<int32_t>(static_cast<uint32_t>(u.nextTokenNumber)
+                                                 + static_cast<uint32_t>(tokens.size()));
         return tokens;
     }
 };

@@ -2,6 +2,8 @@
 
 #include "ModalGuard.h"
 
+#include "webaccess_types.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QItemSelection>
@@ -10,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 
 namespace quorvane::testsupport::rowseq {
@@ -237,6 +241,32 @@ std::string rowsText(const std::vector<std::size_t>& rows)
     for (std::size_t i = 0; i < rows.size(); ++i)
         text += (i ? ", " : "") + std::to_string(rows[i] + 1);
     return text;
+}
+
+namespace {
+
+std::int32_t storedIconType(const veltrano::thrift::common::Icon& icon)
+{
+    static_assert(sizeof(icon.iconType) == sizeof(std::int32_t), "the enumeration is stored as a 32-bit integer");
+    std::int32_t value = 0;
+    std::memcpy(&value, &icon.iconType, sizeof value);
+    return value;
+}
+
+} // namespace
+
+bool sameRecord(const veltrano::thrift::rdwebaccess::Resource& a, const veltrano::thrift::rdwebaccess::Resource& b)
+{
+    if (storedIconType(a.icon) != storedIconType(b.icon))
+        return false;
+    // Both copies get the same icon type, written as the integer, and the
+    // generated comparison does the rest.
+    veltrano::thrift::rdwebaccess::Resource x = a;
+    veltrano::thrift::rdwebaccess::Resource y = b;
+    const std::int32_t none = 0;
+    std::memcpy(&x.icon.iconType, &none, sizeof none);
+    std::memcpy(&y.icon.iconType, &none, sizeof none);
+    return x == y;
 }
 
 } // namespace quorvane::testsupport::rowseq

@@ -56,6 +56,10 @@
 #include <string>
 #include <vector>
 
+namespace veltrano::thrift::rdwebaccess {
+class Resource;
+}
+
 namespace quorvane::testsupport::rowseq {
 
 // How far a failing case is shrunk in the suite's runs: 20 s, whatever the
@@ -372,6 +376,30 @@ bool check(const std::string& description, Session& session, const RowList<State
 // ---------------------------------------------------------------------------
 // Comparing lists of wire records.
 
+// Whether two wire records are equal: the generated operator== for most. A
+// resource's icon type is any 32-bit number the server sends, kept in a field
+// of the enumeration's type; the generated comparison would read a number
+// outside the enumeration as one of its values, so a resource compares the
+// icon type as the integer it is stored as.
+template <typename Wire>
+bool sameRecord(const Wire& a, const Wire& b)
+{
+    return a == b;
+}
+bool sameRecord(const veltrano::thrift::rdwebaccess::Resource& a, const veltrano::thrift::rdwebaccess::Resource& b);
+
+template <typename Wire>
+bool sameRows(const std::vector<Wire>& a, const std::vector<Wire>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!sameRecord(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
 // Fails the case with the first row and field in which `console` differs
 // from `model`.
 template <typename Wire>
@@ -379,7 +407,7 @@ void expectRows(const std::string& what, const std::vector<Wire>& model, const s
 {
     const std::size_t common = std::min(model.size(), console.size());
     for (std::size_t i = 0; i < common; ++i) {
-        if (model[i] == console[i])
+        if (sameRecord(model[i], console[i]))
             continue;
         const std::string where = firstDifference(model[i], console[i]);
         RC_FAIL(what + ": row " + std::to_string(i + 1) + " of " + std::to_string(model.size()) + ": "
@@ -395,7 +423,7 @@ void expectRows(const std::string& what, const std::vector<Wire>& model, const s
 template <typename Wire>
 void expectRecord(const std::string& what, const Wire& model, const Wire& console)
 {
-    if (model == console)
+    if (sameRecord(model, console))
         return;
     const std::string where = firstDifference(model, console);
     RC_FAIL(what + ": " + (where.empty() ? std::string("a set flag differs") : where));

@@ -86,9 +86,11 @@ struct FeedState {
     std::vector<Terminal> terminals;
     std::vector<Gateway> gateways;
     std::vector<Agent> agents;
+    // Resources compare through sameRecord (RowSequence.h): their icon type
+    // may lie outside its enumeration.
     bool operator==(const FeedState& o) const
     {
-        return resources == o.resources && terminals == o.terminals && gateways == o.gateways && agents == o.agents;
+        return sameRows(resources, o.resources) && terminals == o.terminals && gateways == o.gateways && agents == o.agents;
     }
 };
 

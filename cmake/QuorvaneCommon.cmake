@@ -97,15 +97,18 @@ function(quorvane_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  set(T_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANE_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   # The instrumented build runs several times slower: its programs get the
   # same factor as the bounds inside the tests (QUORVANE_TEST_TIME_SCALE,
-  # scripts/sanitize).
+  # scripts/sanitize), and so does QTest's own limit on one test function,
+  # 300 s unless told.
   if(QUORVANE_SANITIZE)
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+    list(APPEND T_ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANE_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    ENVIRONMENT "${T_ENVIRONMENT}")
 endfunction()
 
 # quorvane_add_test_folder(PREFIX p LIBS lib ...)

@@ -56,6 +56,17 @@ inline QString isolateSettings()
         QScopedPointer<QSettings> settings(
             veltrano::kmqquorvane::AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
         settings->setValue(QStringLiteral("updateManager/update-server"), QStringLiteral("https://127.0.0.1:9"));
+        // A slower build (QUORVANE_TEST_TIME_SCALE, the sanitizers') gives
+        // one call the same factor as the tests' own bounds: a load of
+        // thousands of entries there outlasted the console's limits at load.
+        // The poll limits stay as they are; tests of them set their own.
+        bool scaled = false;
+        const int scale = qEnvironmentVariableIntValue("QUORVANE_TEST_TIME_SCALE", &scaled);
+        if (scaled && scale > 1) {
+            settings->setValue(QStringLiteral("connection/connectTimeoutSeconds"), 15 * scale);
+            settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), 120 * scale);
+            settings->setValue(QStringLiteral("connection/minimumRateSeconds"), 10 * scale);
+        }
     }
     return dir.path();
 }

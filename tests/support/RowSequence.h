@@ -48,17 +48,60 @@
 #include <QSharedPointer>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace veltrano::thrift::rdwebaccess {
 class Resource;
 }
+
+// RapidCheck's generators, shrinkables and sequences of the values every
+// sequence property draws (numbers, flags, texts, the case's own
+// description), and the generators of them the commands call: compiled
+// once, in RowSequence.cpp, not again in each program (what it saves is in
+// cmake/BUILD-NOTES.md).
+#define QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(...)                                   \
+    extern template class rc::Gen<__VA_ARGS__>;                                 \
+    extern template class rc::Shrinkable<__VA_ARGS__>;                          \
+    extern template class rc::Seq<rc::Shrinkable<__VA_ARGS__>>;                 \
+    extern template class rc::Maybe<rc::Shrinkable<__VA_ARGS__>>;
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(bool)
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(int)
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(unsigned int)
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(unsigned long)
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(std::string)
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(rc::detail::Any)
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(rc::detail::CaseDescription)
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(std::pair<unsigned int, unsigned int>)
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(std::tuple<unsigned int, unsigned int>)
+QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(std::vector<std::pair<unsigned int, unsigned int>>)
+#undef QUORVANE_ROWSEQ_RAPIDCHECK_VALUE
+extern template class rc::Seq<int>;
+extern template class rc::Maybe<int>;
+extern template class rc::Seq<unsigned int>;
+extern template class rc::Maybe<unsigned int>;
+extern template class rc::Seq<unsigned long>;
+extern template class rc::Maybe<unsigned long>;
+extern template class rc::Seq<std::pair<unsigned long, unsigned long>>;
+extern template class rc::Maybe<std::pair<unsigned long, unsigned long>>;
+extern template class rc::Seq<rc::gen::detail::Recipe>;
+extern template class rc::Maybe<rc::gen::detail::Recipe>;
+extern template rc::Gen<int> rc::gen::inRange<int>(int, int);
+extern template rc::Gen<unsigned long> rc::gen::inRange<unsigned long>(unsigned long, unsigned long);
+extern template rc::Gen<bool> rc::gen::arbitrary<bool>();
+extern template rc::Gen<bool> rc::gen::weightedElement<bool>(std::initializer_list<std::pair<std::size_t, bool>>);
+extern template rc::Gen<int> rc::gen::weightedElement<int>(std::initializer_list<std::pair<std::size_t, int>>);
+extern template rc::Gen<unsigned long>
+rc::gen::weightedElement<unsigned long>(std::initializer_list<std::pair<std::size_t, unsigned long>>);
 
 namespace quorvane::testsupport::rowseq {
 

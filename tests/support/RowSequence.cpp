@@ -17,39 +17,7 @@
 #include <exception>
 
 // The RapidCheck instances RowSequence.h declares.
-#define QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(...)                                   \
-    template class rc::Gen<__VA_ARGS__>;                                        \
-    template class rc::Shrinkable<__VA_ARGS__>;                                 \
-    template class rc::Seq<rc::Shrinkable<__VA_ARGS__>>;                        \
-    template class rc::Maybe<rc::Shrinkable<__VA_ARGS__>>;
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(bool)
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(int)
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(unsigned int)
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(unsigned long)
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(std::string)
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(rc::detail::Any)
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(rc::detail::CaseDescription)
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(std::pair<unsigned int, unsigned int>)
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(std::tuple<unsigned int, unsigned int>)
-QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(std::vector<std::pair<unsigned int, unsigned int>>)
-#undef QUORVANE_ROWSEQ_RAPIDCHECK_VALUE
-template class rc::Seq<int>;
-template class rc::Maybe<int>;
-template class rc::Seq<unsigned int>;
-template class rc::Maybe<unsigned int>;
-template class rc::Seq<unsigned long>;
-template class rc::Maybe<unsigned long>;
-template class rc::Seq<std::pair<unsigned long, unsigned long>>;
-template class rc::Maybe<std::pair<unsigned long, unsigned long>>;
-template class rc::Seq<rc::gen::detail::Recipe>;
-template class rc::Maybe<rc::gen::detail::Recipe>;
-template rc::Gen<int> rc::gen::inRange<int>(int, int);
-template rc::Gen<unsigned long> rc::gen::inRange<unsigned long>(unsigned long, unsigned long);
-template rc::Gen<bool> rc::gen::arbitrary<bool>();
-template rc::Gen<bool> rc::gen::weightedElement<bool>(std::initializer_list<std::pair<std::size_t, bool>>);
-template rc::Gen<int> rc::gen::weightedElement<int>(std::initializer_list<std::pair<std::size_t, int>>);
-template rc::Gen<unsigned long>
-rc::gen::weightedElement<unsigned long>(std::initializer_list<std::pair<std::size_t, unsigned long>>);
+QUORVANE_ROWSEQ_RAPIDCHECK_INSTANCES(template)
 
 namespace quorvane::testsupport::rowseq {
 

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <exception>
 
+// The RapidCheck instances RowSequence.h declares.
+QUORVANE_ROWSEQ_RAPIDCHECK_INSTANCES(template)
+
 namespace quorvane::testsupport::rowseq {
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;

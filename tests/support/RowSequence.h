@@ -48,17 +48,63 @@
 #include <QSharedPointer>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace veltrano::thrift::rdwebaccess {
 class Resource;
 }
+
+// RapidCheck's generators, shrinkables and sequences of the values every
+// sequence property draws (numbers, flags, texts, the case's own
+// description), and the generators of them the commands call: compiled
+// once, in RowSequence.cpp, not again in each program (what it saves is in
+// cmake/BUILD-NOTES.md). One list serves the declarations here and the
+// instantiations there.
+#define QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, ...)                                                      \
+    INSTANTIATE class rc::Gen<__VA_ARGS__>;                                                                     \
+    INSTANTIATE class rc::Shrinkable<__VA_ARGS__>;                                                              \
+    INSTANTIATE class rc::Seq<rc::Shrinkable<__VA_ARGS__>>;                                                     \
+    INSTANTIATE class rc::Maybe<rc::Shrinkable<__VA_ARGS__>>;
+
+#define QUORVANE_ROWSEQ_RAPIDCHECK_INSTANCES(INSTANTIATE)                                                       \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, bool)                                                         \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, int)                                                          \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, unsigned int)                                                 \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, unsigned long)                                                \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, std::string)                                                  \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, rc::detail::Any)                                              \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, rc::detail::CaseDescription)                                  \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, std::pair<unsigned int, unsigned int>)                        \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, std::tuple<unsigned int, unsigned int>)                       \
+    QUORVANE_ROWSEQ_RAPIDCHECK_VALUE(INSTANTIATE, std::vector<std::pair<unsigned int, unsigned int>>)           \
+    INSTANTIATE class rc::Seq<int>;                                                                             \
+    INSTANTIATE class rc::Maybe<int>;                                                                           \
+    INSTANTIATE class rc::Seq<unsigned int>;                                                                    \
+    INSTANTIATE class rc::Maybe<unsigned int>;                                                                  \
+    INSTANTIATE class rc::Seq<unsigned long>;                                                                   \
+    INSTANTIATE class rc::Maybe<unsigned long>;                                                                 \
+    INSTANTIATE class rc::Seq<std::pair<unsigned long, unsigned long>>;                                         \
+    INSTANTIATE class rc::Maybe<std::pair<unsigned long, unsigned long>>;                                       \
+    INSTANTIATE class rc::Seq<rc::gen::detail::Recipe>;                                                         \
+    INSTANTIATE class rc::Maybe<rc::gen::detail::Recipe>;                                                       \
+    INSTANTIATE rc::Gen<int> rc::gen::inRange<int>(int, int);                                                   \
+    INSTANTIATE rc::Gen<unsigned long> rc::gen::inRange<unsigned long>(unsigned long, unsigned long);           \
+    INSTANTIATE rc::Gen<bool> rc::gen::arbitrary<bool>();                                                       \
+    INSTANTIATE rc::Gen<bool> rc::gen::weightedElement<bool>(std::initializer_list<std::pair<std::size_t, bool>>); \
+    INSTANTIATE rc::Gen<int> rc::gen::weightedElement<int>(std::initializer_list<std::pair<std::size_t, int>>); \
+    INSTANTIATE rc::Gen<unsigned long> rc::gen::weightedElement<unsigned long>(                                 \
+        std::initializer_list<std::pair<std::size_t, unsigned long>>);
+QUORVANE_ROWSEQ_RAPIDCHECK_INSTANCES(extern template)
 
 namespace quorvane::testsupport::rowseq {
 

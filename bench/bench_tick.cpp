@@ -72,6 +72,7 @@ public:
         view_.setSelectionMode(QAbstractItemView::SingleSelection);
         view_.setSortingEnabled(true);
         view_.setModel(&proxy_);
+        veltrano::gui::headerIgnoresCellChanges(&view_);
         view_.sortByColumn(sortColumn, order);
         view_.resize(900, 600);
         view_.show();

@@ -65,11 +65,12 @@ struct ChangedColumns
     quint32 columns = 0;
 };
 
-// Puts the ids of an answer, each with the index of its record in the
-// answer ((id << 32) | index), in ascending order: a radix sort of three
-// passes over them at most, however the ids are chosen (`scratch` is room
-// it may use and keep).
-void sortConnectionIds(std::vector<std::uint64_t>& ids, std::vector<std::uint64_t>& scratch);
+// The ids of an answer, each with the index of its record in the answer
+// ((id << 32) | index), in ascending order into `sorted` (`ids` left as they
+// came): a radix sort of three passes over them at most, however the ids
+// are chosen (`scratch` is room it may use and keep).
+void sortConnectionIds(const std::vector<std::uint64_t>& ids, std::vector<std::uint64_t>& sorted,
+                       std::vector<std::uint64_t>& scratch);
 
 // The texts of a connection's record, kept as the wire sent them until each
 // is first read: a table of thousands of connections shows a few dozen of
@@ -246,10 +247,8 @@ public:
             m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(answer[i]))) << 32 | i);
         // The same ids in the same order as the last answer: in the same
         // order once sorted.
-        if (m_answerIds != m_lastAnswerIds) {
-            m_ids = m_answerIds;
-            sortConnectionIds(m_ids, m_sortRoom);
-        }
+        if (m_answerIds != m_lastAnswerIds)
+            sortConnectionIds(m_answerIds, m_ids, m_sortRoom);
         m_lastAnswerIds.swap(m_answerIds);
 
         // The new list of known connections, in the order of the ids, made

@@ -354,8 +354,9 @@ void ConnectionRefillTest::connectionToldByIdAndStart()
 }
 
 // The ids of answers large enough for the radix sort, against a sort of the
-// same values by comparison: every digit of the id in play, ids the same in
-// some digits only, repeated ids (their records in the answer's order), ids
+// same values by comparison (the ids as they came left alone): every digit
+// of the id in play, ids the same in some digits only (an odd and an even
+// number of passes), repeated ids (their records in the answer's order), ids
 // all alike, and the signed extremes.
 void ConnectionRefillTest::idsSorted_data()
 {
@@ -365,6 +366,7 @@ void ConnectionRefillTest::idsSorted_data()
     QTest::newRow("any ids") << "any" << 5000;
     QTest::newRow("ids apart in the top digit only") << "top" << 3000;
     QTest::newRow("ids apart in the middle digit only") << "middle" << 3000;
+    QTest::newRow("ids apart in the two lower digits") << "low" << 3000;
     QTest::newRow("few ids, many records each") << "repeated" << 4000;
     QTest::newRow("one id") << "one" << 500;
     QTest::newRow("descending, with the extremes") << "descending" << 2000;
@@ -381,6 +383,8 @@ void ConnectionRefillTest::idsSorted()
             return std::uint32_t(random() % 1024) << 22 | 0x1234;
         if (kind == "middle")
             return std::uint32_t(random() % 2048) << 11 | 0x7;
+        if (kind == "low")
+            return std::uint32_t(random() % (1u << 22));
         if (kind == "repeated")
             return std::uint32_t(random() % 5) * 0x10000001u;
         if (kind == "one")
@@ -396,12 +400,17 @@ void ConnectionRefillTest::idsSorted()
         ids.push_back(std::uint64_t(idAt(i)) << 32 | std::uint32_t(i));
     std::vector<std::uint64_t> expected = ids;
     std::sort(expected.begin(), expected.end());
+    const std::vector<std::uint64_t> asTheyCame = ids;
+    std::vector<std::uint64_t> sorted;
     std::vector<std::uint64_t> scratch;
-    veltrano::data::sortConnectionIds(ids, scratch);
-    QVERIFY(ids == expected);
-    // Sorted already: stays.
-    veltrano::data::sortConnectionIds(ids, scratch);
-    QVERIFY(ids == expected);
+    veltrano::data::sortConnectionIds(ids, sorted, scratch);
+    QVERIFY(sorted == expected);
+    QVERIFY(ids == asTheyCame);
+    // Sorted already: stays; room used before is used again.
+    veltrano::data::sortConnectionIds(expected, sorted, scratch);
+    QVERIFY(sorted == expected);
+    veltrano::data::sortConnectionIds(asTheyCame, sorted, scratch);
+    QVERIFY(sorted == expected);
 }
 
 // The texts of a new connection are kept as the wire sent them and made when

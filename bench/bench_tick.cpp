@@ -72,6 +72,7 @@ public:
         view_.setSelectionMode(QAbstractItemView::SingleSelection);
         view_.setSortingEnabled(true);
         view_.setModel(&proxy_);
+        veltrano::gui::headerIgnoresCellChanges(&view_);
         view_.sortByColumn(sortColumn, order);
         view_.resize(900, 600);
         view_.show();
@@ -179,7 +180,7 @@ int runTable(const std::string& title, int rows, int runs, bool paint, bool chur
     MonitoringTable consoleTable(model.get(), paint, sortColumn, order);
     {
         const auto first = convert(refill, answer, model->list());
-        model->setList(typename Model::List(first.list.cbegin(), first.list.cend()));
+        model->setList(typename Model::List(first.fresh.cbegin(), first.fresh.cend()));
     }
     std::vector<Record> consoleRecords;
     veltrano::kmqquorvane::RetiredData retired;

@@ -8,7 +8,7 @@
 // before is converted (its texts kept as the wire sent them, made when first
 // read: QLazyWireTexts). What it answers (QRefilledList) is
 // laid out for QSelfSortingModel::refill: the connections the table already
-// shows, in the order it shows them, then the new ones.
+// shows, in the order it shows them (by row, not copied), then the new ones.
 //
 // A connection is told by numbers kept with its row, never by its texts:
 // its id, with its rank among the records of that id in the answer (a
@@ -65,11 +65,12 @@ struct ChangedColumns
     quint32 columns = 0;
 };
 
-// Puts the ids of an answer, each with the index of its record in the
-// answer ((id << 32) | index), in ascending order: a radix sort of three
-// passes over them at most, however the ids are chosen (`scratch` is room
-// it may use and keep).
-void sortConnectionIds(std::vector<std::uint64_t>& ids, std::vector<std::uint64_t>& scratch);
+// The ids of an answer, each with the index of its record in the answer
+// ((id << 32) | index), in ascending order into `sorted` (`ids` left as they
+// came): a radix sort of three passes over them at most, however the ids
+// are chosen (`scratch` is room it may use and keep).
+void sortConnectionIds(const std::vector<std::uint64_t>& ids, std::vector<std::uint64_t>& sorted,
+                       std::vector<std::uint64_t>& scratch);
 
 // The texts of a connection's record, kept as the wire sent them until each
 // is first read: a table of thousands of connections shows a few dozen of
@@ -181,18 +182,39 @@ public:                                                                         
 private:                                                                                                 \
     static_assert(true, "")
 
-// What a refill in place answers: `list` holds first the entries the table
-// already showed, in the order it showed them (`shownRows`: the row each of
-// them had), then the entries it did not show yet; `changedColumns` has, for
-// each entry of `list`, a bit for every column whose value changed since it
-// was shown (every bit for an entry not shown yet).
+// What a refill in place answers for a table that shows `shown`: first the
+// entries the table already showed, in the order it showed them
+// (`shownRows`: the row each of them has in `shown`, which holds them), then
+// the entries it did not show yet (`fresh`); `changedColumns` has, for each
+// of them in that order, a bit for every column whose value changed since
+// it was shown (every bit for a fresh entry). The entries the table shows
+// are not copied: it holds them.
 template <typename T>
 struct QRefilledList {
-    // A vector: the list of a tick is read once, and a QList would make a
-    // node for every entry.
-    QVector<QSharedPointer<T>> list;
+    using Item = QSharedPointer<T>;
+
     QVector<int> shownRows;
+    // Vectors: the list of a tick is read once, and a QList would make a
+    // node for every entry.
+    QVector<Item> fresh;
     QVector<quint32> changedColumns;
+
+    int size() const { return shownRows.size() + fresh.size(); }
+    // Entry i, for the table's list `shown` the refill was made for.
+    const Item& at(int i, const QList<Item>& shown) const
+    {
+        return i < shownRows.size() ? shown.at(shownRows.at(i)) : fresh.at(i - shownRows.size());
+    }
+    // Every entry, in that order.
+    QVector<Item> entries(const QList<Item>& shown) const
+    {
+        QVector<Item> all;
+        all.reserve(size());
+        for (const int row : shownRows)
+            all.append(shown.at(row));
+        all += fresh;
+        return all;
+    }
 };
 
 // Every column of a row (a new row, or one whose every value may differ).
@@ -225,10 +247,8 @@ public:
             m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(answer[i]))) << 32 | i);
         // The same ids in the same order as the last answer: in the same
         // order once sorted.
-        if (m_answerIds != m_lastAnswerIds) {
-            m_ids = m_answerIds;
-            sortConnectionIds(m_ids, m_sortRoom);
-        }
+        if (m_answerIds != m_lastAnswerIds)
+            sortConnectionIds(m_answerIds, m_ids, m_sortRoom);
         m_lastAnswerIds.swap(m_answerIds);
 
         // The new list of known connections, in the order of the ids, made
@@ -267,13 +287,11 @@ public:
         // The connections the answer no longer holds.
         m_next.clear();
 
-        // Every connection of the answer has one row: written in place.
+        // Every connection of the answer has one row.
         QRefilledList<T> result;
         const int rows = static_cast<int>(count);
-        result.list.resize(rows);
         result.changedColumns.resize(rows);
         result.shownRows.resize(qMin(shown.size(), rows));
-        Item* list = result.list.data();
         quint32* changed = result.changedColumns.data();
         int* shownRows = result.shownRows.data();
         int made = 0;
@@ -292,21 +310,22 @@ public:
             if (known.entry.data() != entry || known.placed)
                 continue;
             known.placed = true;
-            list[made] = known.entry;
             shownRows[made] = row;
             changed[made] = known.changed;
             ++made;
         }
         result.shownRows.resize(made);
         // Then the others, in the answer's order.
-        for (std::size_t i = 0; i < count; ++i) {
-            Known& known = m_known[m_rowOfRecord[i]];
-            if (known.placed)
-                continue;
-            known.placed = true;
-            list[made] = known.entry;
-            changed[made] = kAllColumns;
-            ++made;
+        if (made < rows) {
+            result.fresh.reserve(rows - made);
+            for (std::size_t i = 0; i < count; ++i) {
+                Known& known = m_known[m_rowOfRecord[i]];
+                if (known.placed)
+                    continue;
+                known.placed = true;
+                result.fresh.append(known.entry);
+                changed[made++] = kAllColumns;
+            }
         }
         return result;
     }

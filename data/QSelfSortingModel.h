@@ -108,7 +108,7 @@ public:
     LetGo refill(Refilled refilled)
     {
         const List& shown = this->list();
-        const int count = refilled.list.size();
+        const int count = refilled.size();
         const int kept = refilled.shownRows.size();
         const bool keysKept = m_sortColumn >= 0 && m_keys.size() == shown.size();
         const quint32 sortBit = m_sortColumn >= 0 && m_sortColumn < 32 ? 1u << m_sortColumn : 0;
@@ -126,8 +126,8 @@ public:
             if (m_sortColumn >= 0) {
                 QSortKey* rowKeys = m_keys.data();
                 for (int i = 0; i < count; ++i) {
-                    if ((changed[i] & sortBit) && refilled.list.at(i))
-                        rowKeys[i] = entrySortKey(refilled.list.at(i), m_sortColumn);
+                    if ((changed[i] & sortBit) && shown.at(i))
+                        rowKeys[i] = entrySortKey(shown.at(i), m_sortColumn);
                 }
                 for (int i = 0; inOrder && i < count; ++i) {
                     if (changed[i] & sortBit)
@@ -149,7 +149,7 @@ public:
             for (int i = 0; i < count; ++i) {
                 if (in && i < kept && !(changed[i] & sortBit))
                     out[i] = std::move(in[shownRows[i]]);
-                else if (const Item& entry = refilled.list.at(i))
+                else if (const Item& entry = refilled.at(i, shown))
                     out[i] = entrySortKey(entry, m_sortColumn);
             }
         }
@@ -172,12 +172,13 @@ public:
                 List ordered;
                 ordered.reserve(count);
                 for (const int position : sortedPositions(keys, m_sortOrder)) {
-                    ordered.append(refilled.list.at(position));
+                    ordered.append(refilled.at(position, shown));
                     m_keys.append(std::move(keys[position]));
                 }
                 return LetGo{Model::setList(std::move(ordered)), {}};
             }
-            return LetGo{Model::setList(List(refilled.list.cbegin(), refilled.list.cend())), {}};
+            const auto entries = refilled.entries(shown);
+            return LetGo{Model::setList(List(entries.cbegin(), entries.cend())), {}};
         }
         QVector<int> positions;
         if (m_sortColumn < 0) {
@@ -229,7 +230,7 @@ private:
         QVector<int> movedTo(this->list().size(), -1);
         for (int row = 0; row < positions.size(); ++row) {
             const int position = positions.at(row);
-            ordered.append(refilled.list.at(position));
+            ordered.append(refilled.at(position, this->list()));
             if (!keys.isEmpty())
                 orderedKeys.append(std::move(keys[position]));
             if (position < kept)
@@ -298,7 +299,7 @@ private:
     std::optional<QVector<Item>> refillAround(const Refilled& refilled, QVector<QSortKey>& keys)
     {
         const int shownCount = this->list().size();
-        const int count = refilled.list.size();
+        const int count = refilled.size();
         const int kept = refilled.shownRows.size();
         // The ranges of shown rows that went, from the top.
         QVector<QPair<int, int>> gone;
@@ -348,12 +349,14 @@ private:
         if (!fresh.isEmpty()) {
             const int first = atStart ? 0 : kept;
             this->beginInsertRows(QModelIndex(), first, first + fresh.size() - 1);
+            // Positions from `kept` on are the refill's fresh entries.
             if (atStart) {
                 for (int i = fresh.size() - 1; i >= 0; --i)
-                    rows.prepend(refilled.list.at(fresh.at(i)));
+                    rows.prepend(refilled.fresh.at(fresh.at(i) - kept));
             } else {
+                rows.reserve(rows.size() + fresh.size());
                 for (const int position : fresh)
-                    rows.append(refilled.list.at(position));
+                    rows.append(refilled.fresh.at(position - kept));
             }
             this->endInsertRows();
         }

@@ -222,6 +222,13 @@ void fitColumnsOnFirstFill(QTableView* view, int firstColumn, ColumnFit fit)
     QObject::connect(model, &QAbstractItemModel::layoutChanged, guard, refit);
 }
 
+void headerIgnoresCellChanges(QTableView* view)
+{
+    if (const QAbstractItemModel* model = view->model())
+        QObject::disconnect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)), view->horizontalHeader(),
+                            SLOT(dataChanged(QModelIndex, QModelIndex, QVector<int>)));
+}
+
 int neededColumnWidth(QTableView* view, int column, int minimum)
 {
     int rows = 0;

@@ -88,6 +88,15 @@ void fitColumnsToContents(QTableView* view, int firstColumn, ColumnFit fit = Col
 // Call after the view got its model (the one it keeps).
 void fitColumnsOnFirstFill(QTableView* view, int firstColumn = 1, ColumnFit fit = ColumnFit::ToContents);
 
+// A header shows the model's header data, not its cells, yet QHeaderView
+// drops its cached size hint at every change of cells, and the view's next
+// layout (after rows came or went) measures every section's title again.
+// For a table refreshed every few seconds whose sections are not sized to
+// their contents (ResizeToContents follows the cells): its horizontal header
+// no longer hears of changes of cells. Call after the view got its model
+// (the one it keeps).
+void headerIgnoresCellChanges(QTableView* view);
+
 // When the columns from `firstColumn` up to the one before the last leave
 // the last column less than its header and the texts in view need, the
 // widest of them give way, down to one common width (never below what its

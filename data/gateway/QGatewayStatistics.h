@@ -89,12 +89,14 @@ public:
 namespace detail {
 struct ClientStatisticRefillHooks {
     using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
-    static qint32 key(const Record& record);
+    // Inline, defined where the refill is made (the one place that calls
+    // them): put in the refill's loops, not called for every record.
+    static inline qint32 key(const Record& record);
     // When the connection started (as the wire gives it): what tells two
     // connections with the same id apart.
-    static std::int64_t started(const Record& record);
+    static inline std::int64_t started(const Record& record);
     static QClientStatisticPtr convert(const Record& record);
-    static quint32 assign(QClientStatistic& statistic, const Record& record);
+    static inline quint32 assign(QClientStatistic& statistic, const Record& record);
     static quint32& index(QClientStatistic& statistic) { return statistic.m_refillIndex; }
 };
 } // namespace detail

@@ -78,12 +78,14 @@ public:
 namespace detail {
 struct ProxyStatisticRefillHooks {
     using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
-    static qint32 key(const Record& record);
+    // Inline, defined where the refill is made (the one place that calls
+    // them): put in the refill's loops, not called for every record.
+    static inline qint32 key(const Record& record);
     // When the connection started (as the wire gives it): what tells two
     // connections with the same id apart.
-    static std::int64_t started(const Record& record);
+    static inline std::int64_t started(const Record& record);
     static QProxyStatisticPtr convert(const Record& record);
-    static quint32 assign(QProxyStatistic& statistic, const Record& record);
+    static inline quint32 assign(QProxyStatistic& statistic, const Record& record);
     static quint32& index(QProxyStatistic& statistic) { return statistic.m_refillIndex; }
 };
 } // namespace detail

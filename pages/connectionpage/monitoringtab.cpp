@@ -100,6 +100,8 @@ void MonitoringTab::build()
     QTableView* view = m_ui->sessionList;
     view->setModel(m_proxy);
     fitColumnsOnFirstFill(view);
+    // Counters change on every refresh; the header's titles do not.
+    headerIgnoresCellChanges(view);
     view->sortByColumn(0, Qt::AscendingOrder);
     // The details follow the selection: a current row that is not selected
     // shows none, and no action reaches it.

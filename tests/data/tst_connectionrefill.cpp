@@ -184,22 +184,24 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
         for (const auto& answer : sequence) {
             const QRefilledList<QProxyStatistic> rows = refill.refill(answer, shown);
 
+            // The shown ones first, by their rows in the order the table
+            // showed them, then the fresh ones.
+            for (int i = 0; i < rows.shownRows.size(); ++i) {
+                RC_ASSERT(rows.shownRows.at(i) >= 0 && rows.shownRows.at(i) < shown.size());
+                RC_ASSERT(i == 0 || rows.shownRows.at(i) > rows.shownRows.at(i - 1));
+            }
+            const QVector<QProxyStatisticPtr> list = rows.entries(shown);
+
             // The answer's records, each once.
-            RC_ASSERT(rows.list.size() == int(answer.size()));
-            RC_ASSERT(rows.changedColumns.size() == rows.list.size());
+            RC_ASSERT(list.size() == int(answer.size()));
+            RC_ASSERT(rows.changedColumns.size() == list.size());
             std::multiset<Shows> expected;
             for (const auto& r : answer)
                 expected.insert(shows(r));
             std::multiset<Shows> got;
-            for (const auto& s : rows.list)
+            for (const auto& s : list)
                 got.insert(shows(*s));
             RC_ASSERT(got == expected);
-
-            // The shown ones first, in the order the table showed them.
-            for (int i = 0; i < rows.shownRows.size(); ++i) {
-                RC_ASSERT(i == 0 || rows.shownRows.at(i) > rows.shownRows.at(i - 1));
-                RC_ASSERT(rows.list.at(i) == shown.at(rows.shownRows.at(i)));
-            }
 
             // Kept objects: as many as connections with the start they had.
             const auto places = placesIn(answer);
@@ -210,9 +212,9 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
             }
             int kept = 0;
             std::set<const QProxyStatistic*> objects;
-            for (int i = 0; i < rows.list.size(); ++i) {
-                objects.insert(rows.list.at(i).data());
-                const bool old = lastObjects.count(rows.list.at(i).data()) > 0;
+            for (int i = 0; i < list.size(); ++i) {
+                objects.insert(list.at(i).data());
+                const bool old = lastObjects.count(list.at(i).data()) > 0;
                 kept += old;
                 if (!old)
                     RC_ASSERT(rows.changedColumns.at(i) == kAllColumns);
@@ -222,7 +224,7 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
 
             // The table shows the rows in an order of its own, or only some
             // of them, or rows no refill made.
-            QList<QProxyStatisticPtr> next(rows.list.cbegin(), rows.list.cend());
+            QList<QProxyStatisticPtr> next(list.cbegin(), list.cend());
             switch (*rc::gen::inRange(0, 4)) {
             case 0:
                 std::reverse(next.begin(), next.end());
@@ -289,7 +291,7 @@ void ConnectionRefillTest::tableFollowsTheRefills()
             }
 
             auto rows = refill.refill(answer, model.list());
-            QVector<QProxyStatisticPtr> expected = rows.list;
+            QVector<QProxyStatisticPtr> expected = rows.entries(model.list());
             if (column >= 0) {
                 std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
                     return order == Qt::AscendingOrder ? veltrano::data::sortKeyLess(key(a), key(b))
@@ -330,29 +332,31 @@ void ConnectionRefillTest::connectionToldByIdAndStart()
     QClientStatistic::Refill refill;
     const auto first =
         refill.refill({connection("{A}", 7, 1000, "EXAMPLE\\anna"), connection("{B}", 8, 1000, "EXAMPLE\\bert")}, {});
-    QCOMPARE(first.list.size(), 2);
-    const QList<QClientStatisticPtr> shown{first.list.at(1), first.list.at(0)};
+    QCOMPARE(first.size(), 2);
+    const QList<QClientStatisticPtr> shown{first.fresh.at(1), first.fresh.at(0)};
 
     auto anna = connection("{A}", 7, 1000, "EXAMPLE\\anna");
     anna.__set_connectionDuration(62);
     anna.__set_byteSent(4096);
     const auto second = refill.refill({anna, connection("{C}", 8, 1500, "EXAMPLE\\carl")}, shown);
-    QCOMPARE(second.list.size(), 2);
+    QCOMPARE(second.size(), 2);
     // Anna's object kept, shown first (row 1); bert's gone, carl's new.
     QCOMPARE(second.shownRows, QVector<int>{1});
-    QCOMPARE(second.list.at(0), shown.at(1));
-    QCOMPARE(second.list.at(0)->connectionDuration(), qint64(62));
-    QCOMPARE(second.list.at(0)->byteSent(), qint64(4096));
+    QCOMPARE(second.at(0, shown), shown.at(1));
+    QCOMPARE(second.at(0, shown)->connectionDuration(), qint64(62));
+    QCOMPARE(second.at(0, shown)->byteSent(), qint64(4096));
     QCOMPARE(second.changedColumns.at(0), quint32((1u << 4) | veltrano::data::ChangedColumns::kDetails));
-    QVERIFY(second.list.at(1) != shown.at(0));
-    QCOMPARE(second.list.at(1)->connectionCookie(), QStringLiteral("{C}"));
-    QCOMPARE(second.list.at(1)->userName(), QStringLiteral("EXAMPLE\\carl"));
+    QCOMPARE(second.fresh.size(), 1);
+    QVERIFY(second.fresh.at(0) != shown.at(0));
+    QCOMPARE(second.fresh.at(0)->connectionCookie(), QStringLiteral("{C}"));
+    QCOMPARE(second.fresh.at(0)->userName(), QStringLiteral("EXAMPLE\\carl"));
     QCOMPARE(second.changedColumns.at(1), kAllColumns);
 }
 
 // The ids of answers large enough for the radix sort, against a sort of the
-// same values by comparison: every digit of the id in play, ids the same in
-// some digits only, repeated ids (their records in the answer's order), ids
+// same values by comparison (the ids as they came left alone): every digit
+// of the id in play, ids the same in some digits only (an odd and an even
+// number of passes), repeated ids (their records in the answer's order), ids
 // all alike, and the signed extremes.
 void ConnectionRefillTest::idsSorted_data()
 {
@@ -362,6 +366,7 @@ void ConnectionRefillTest::idsSorted_data()
     QTest::newRow("any ids") << "any" << 5000;
     QTest::newRow("ids apart in the top digit only") << "top" << 3000;
     QTest::newRow("ids apart in the middle digit only") << "middle" << 3000;
+    QTest::newRow("ids apart in the two lower digits") << "low" << 3000;
     QTest::newRow("few ids, many records each") << "repeated" << 4000;
     QTest::newRow("one id") << "one" << 500;
     QTest::newRow("descending, with the extremes") << "descending" << 2000;
@@ -378,6 +383,8 @@ void ConnectionRefillTest::idsSorted()
             return std::uint32_t(random() % 1024) << 22 | 0x1234;
         if (kind == "middle")
             return std::uint32_t(random() % 2048) << 11 | 0x7;
+        if (kind == "low")
+            return std::uint32_t(random() % (1u << 22));
         if (kind == "repeated")
             return std::uint32_t(random() % 5) * 0x10000001u;
         if (kind == "one")
@@ -393,12 +400,17 @@ void ConnectionRefillTest::idsSorted()
         ids.push_back(std::uint64_t(idAt(i)) << 32 | std::uint32_t(i));
     std::vector<std::uint64_t> expected = ids;
     std::sort(expected.begin(), expected.end());
+    const std::vector<std::uint64_t> asTheyCame = ids;
+    std::vector<std::uint64_t> sorted;
     std::vector<std::uint64_t> scratch;
-    veltrano::data::sortConnectionIds(ids, scratch);
-    QVERIFY(ids == expected);
-    // Sorted already: stays.
-    veltrano::data::sortConnectionIds(ids, scratch);
-    QVERIFY(ids == expected);
+    veltrano::data::sortConnectionIds(ids, sorted, scratch);
+    QVERIFY(sorted == expected);
+    QVERIFY(ids == asTheyCame);
+    // Sorted already: stays; room used before is used again.
+    veltrano::data::sortConnectionIds(expected, sorted, scratch);
+    QVERIFY(sorted == expected);
+    veltrano::data::sortConnectionIds(asTheyCame, sorted, scratch);
+    QVERIFY(sorted == expected);
 }
 
 // The texts of a new connection are kept as the wire sent them and made when
@@ -433,7 +445,7 @@ void ConnectionRefillTest::textsAsTheWireSentThem()
         c.__set_countryCodeTarget(wire);
     }
     QClientStatistic::Refill gatewayRefill;
-    const QClientStatisticPtr gateway = gatewayRefill.refill({c}, {}).list.at(0);
+    const QClientStatisticPtr gateway = gatewayRefill.refill({c}, {}).fresh.at(0);
     const QClientStatistic copy = *gateway;
     for (const QClientStatistic* s : {&copy, static_cast<const QClientStatistic*>(gateway.data())}) {
         QCOMPARE(s->connectionCookie(), fromWireText(wire));
@@ -451,7 +463,7 @@ void ConnectionRefillTest::textsAsTheWireSentThem()
     r.__set_clientComputer(wire);
     r.__set_countryCodeClient(wire);
     QProxyStatistic::Refill webClientRefill;
-    const QProxyStatisticPtr webClient = webClientRefill.refill({r}, {}).list.at(0);
+    const QProxyStatisticPtr webClient = webClientRefill.refill({r}, {}).fresh.at(0);
     QCOMPARE(webClient->userName(), fromWireText(wire));
     QCOMPARE(webClient->targetComputer(), fromWireText(wire));
     QCOMPARE(webClient->clientComputer(), fromWireText(wire));
@@ -513,7 +525,7 @@ void ConnectionRefillTest::crafted()
             return leastMs(3, [&] {
                 QClientStatistic::Refill refill;
                 const auto shown = refill.refill(first, {});
-                refill.refill(next, QList<QClientStatisticPtr>(shown.list.cbegin(), shown.list.cend()));
+                refill.refill(next, QList<QClientStatisticPtr>(shown.fresh.cbegin(), shown.fresh.cend()));
             });
         };
         const double ordinary = cost(false);
@@ -546,7 +558,7 @@ void ConnectionRefillTest::crafted()
         return leastMs(3, [&] {
             QProxyStatistic::Refill refill;
             const auto shown = refill.refill(first, {});
-            refill.refill(next, Shown(shown.list.cbegin(), shown.list.cend()));
+            refill.refill(next, Shown(shown.fresh.cbegin(), shown.fresh.cend()));
         });
     };
     const double ordinary = cost(false);

@@ -98,12 +98,15 @@ function(quorvane_add_test)
     set(T_TIMEOUT 300)
   endif()
   set(T_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVANE_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  # The instrumented build runs several times slower: its programs get the
-  # same factor as the bounds inside the tests (QUORVANE_TEST_TIME_SCALE,
-  # scripts/sanitize), and so does QTest's own limit on one test function,
-  # 300 s unless told.
+  # The instrumented build runs slower: the bounds inside the tests get a
+  # factor of 4 (QUORVANE_TEST_TIME_SCALE, scripts/sanitize), but a whole
+  # program drawing hundreds of windowed cases ran up to 80 times as long as
+  # in the normal build on a busy machine (a row-action property past
+  # 1 200 s). CTest's limit there, and QTest's own limit on one test function
+  # (300 s unless told), are ten times the normal one: they catch a hang,
+  # not a slow case.
   if(QUORVANE_SANITIZE)
-    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 10")
     list(APPEND T_ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES

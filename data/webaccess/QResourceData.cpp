@@ -2,6 +2,8 @@
 
 #include "webaccess_types.h"
 
+#include "KmqQuorvaneEnumValue.h"
+
 #include "webaccess/QResourceIcon.h"
 
 #include <cstring>
@@ -90,16 +92,10 @@ QPixmap QResourceData::iconPixmap(qreal devicePixelRatio) const
 
 namespace {
 
-// The icon type as the server sent it, narrowed to 16 bits. The wire record
-// keeps it in its enumeration type, which holds only the listed values: any
-// other number (the server may send any) is read from the field's storage as
-// the 32-bit integer it is, never as an enumeration value.
+// The icon type as the server sent it (any number), narrowed to 16 bits.
 qint16 wireIconType(const veltrano::thrift::common::Icon& icon)
 {
-    static_assert(sizeof(icon.iconType) == sizeof(qint32), "the enumeration is stored as a 32-bit integer");
-    qint32 value = 0;
-    std::memcpy(&value, &icon.iconType, sizeof value);
-    return static_cast<qint16>(value);
+    return static_cast<qint16>(apache::thrift::protocol::storedEnumValue(icon.iconType));
 }
 
 } // namespace

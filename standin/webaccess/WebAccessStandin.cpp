@@ -2,11 +2,12 @@
 
 #include "gateway/AdminLogon.h"
 
+#include "KmqQuorvaneEnumValue.h"
+
 #include <thrift/TProcessor.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace quorvane::standin {
 
@@ -92,16 +93,6 @@ Icon icon(ResourceType::type type, std::string data = {})
     i.__set_iconType(type);
     i.__set_data(std::move(data));
     return i;
-}
-
-// An icon's type as the number the console sent: any 32-bit value, kept in a
-// field of the enumeration's type, so read as the integer it is stored as.
-int32_t sentIconType(const Icon& icon)
-{
-    static_assert(sizeof(icon.iconType) == sizeof(int32_t), "the enumeration is stored as a 32-bit integer");
-    int32_t value = 0;
-    std::memcpy(&value, &icon.iconType, sizeof value);
-    return value;
 }
 
 Icon standardIcon(int16_t resourceType)
@@ -684,7 +675,7 @@ void WebAccessStandin::saveAllData(const std::string& authToken, const AllData& 
         rewriteReference(r.serverID, realIds);
         rewriteReference(r.gatewayID, realIds);
         // An icon of kind none with no data keeps the picture the server holds.
-        if (sentIconType(r.icon) == ResourceType::TYPE_NONE && r.icon.data.empty())
+        if (apache::thrift::protocol::storedEnumValue(r.icon.iconType) == ResourceType::TYPE_NONE && r.icon.data.empty())
             r.__set_icon(stored != data_.resources.end() ? stored->icon : standardIcon(r.type));
     }
     saved.__set_resources(resources);

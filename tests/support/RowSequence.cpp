@@ -2,6 +2,7 @@
 
 #include "ModalGuard.h"
 
+#include "KmqQuorvaneEnumValue.h"
 #include "webaccess_types.h"
 
 #include <QElapsedTimer>
@@ -12,8 +13,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <exception>
 
 // The RapidCheck instances RowSequence.h declares.
@@ -246,29 +245,18 @@ std::string rowsText(const std::vector<std::size_t>& rows)
     return text;
 }
 
-namespace {
-
-std::int32_t storedIconType(const veltrano::thrift::common::Icon& icon)
-{
-    static_assert(sizeof(icon.iconType) == sizeof(std::int32_t), "the enumeration is stored as a 32-bit integer");
-    std::int32_t value = 0;
-    std::memcpy(&value, &icon.iconType, sizeof value);
-    return value;
-}
-
-} // namespace
-
 bool sameRecord(const veltrano::thrift::rdwebaccess::Resource& a, const veltrano::thrift::rdwebaccess::Resource& b)
 {
-    if (storedIconType(a.icon) != storedIconType(b.icon))
+    using apache::thrift::protocol::storedEnumValue;
+    using apache::thrift::protocol::storeEnumValue;
+    if (storedEnumValue(a.icon.iconType) != storedEnumValue(b.icon.iconType))
         return false;
     // Both copies get the same icon type, written as the integer, and the
     // generated comparison does the rest.
     veltrano::thrift::rdwebaccess::Resource x = a;
     veltrano::thrift::rdwebaccess::Resource y = b;
-    const std::int32_t none = 0;
-    std::memcpy(&x.icon.iconType, &none, sizeof none);
-    std::memcpy(&y.icon.iconType, &none, sizeof none);
+    storeEnumValue(x.icon.iconType, 0);
+    storeEnumValue(y.icon.iconType, 0);
     return x == y;
 }
 

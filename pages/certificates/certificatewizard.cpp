@@ -17,12 +17,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QVBoxLayout>
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/objects.h>
 #include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
 using veltrano::gui::PickedFile;
 
@@ -311,10 +315,9 @@ bool CertificateWizardPFXPasswordPage::validatePage()
         QByteArray password = CertificateWizard::passwordBytes(m_passwordLineEdit->text());
         opened = QSslCertificate::importPkcs12(&file, &key, &certificate, &caCertificates, password);
         file.close();
-        OPENSSL_cleanse(password.data(), size_t(password.size()));
         if (!opened)
-            reason = isPkcs12(bytes) ? tr("Wrong password!")
-                                     : tr("The file is not a PFX (PKCS#12) file. Go back and select another file.");
+            reason = whyNotOpened(bytes, password);
+        OPENSSL_cleanse(password.data(), size_t(password.size()));
         OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
     }
     m_errorLabel->setText(reason);
@@ -323,15 +326,49 @@ bool CertificateWizardPFXPasswordPage::validatePage()
     return opened;
 }
 
-bool CertificateWizardPFXPasswordPage::isPkcs12(const QByteArray& bytes)
+QString CertificateWizardPFXPasswordPage::whyNotOpened(const QByteArray& bytes, const QByteArray& password)
 {
-    // Only the structure is parsed: whether it opens is the password's
-    // matter.
+    // The password is wrong only when the file's integrity check fails with
+    // it; a file that opens with it may still be of no use to the server.
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     PKCS12* parsed = d2i_PKCS12(nullptr, &data, long(bytes.size()));
-    const bool pkcs12 = parsed != nullptr;
-    PKCS12_free(parsed);
-    return pkcs12;
+    if (!parsed)
+        return tr("The file is not a PFX (PKCS#12) file. Go back and select another file.");
+    const auto freeParsed = qScopeGuard([parsed] { PKCS12_free(parsed); });
+    // An empty password is tried both as no password and as an empty one,
+    // as the tools that write such files differ.
+    const char* const pass = password.isEmpty() ? nullptr : password.constData();
+    const bool macPresent = PKCS12_mac_present(parsed) == 1;
+    const bool macMatches = !macPresent || PKCS12_verify_mac(parsed, pass, password.size()) == 1
+                            || (password.isEmpty() && PKCS12_verify_mac(parsed, "", 0) == 1);
+    if (!macMatches)
+        return tr("Wrong password!");
+
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+    STACK_OF(X509)* others = nullptr;
+    if (PKCS12_parse(parsed, pass, &key, &certificate, &others) != 1
+        && !(password.isEmpty() && PKCS12_parse(parsed, "", &key, &certificate, &others) == 1))
+        return tr("The password is right, but the file could not be read: it may be damaged or protected with "
+                  "a cipher this console cannot use. Go back and select another file.");
+    const int keyType = key ? EVP_PKEY_base_id(key) : NID_undef;
+    const bool hasCertificate = certificate != nullptr;
+    EVP_PKEY_free(key);
+    X509_free(certificate);
+    sk_X509_pop_free(others, X509_free);
+    if (keyType == NID_undef)
+        return tr("The file holds no private key, only certificates: the server's certificate needs its key. "
+                  "Export the certificate with its private key and select that file.");
+    if (keyType != EVP_PKEY_RSA && keyType != EVP_PKEY_EC && keyType != EVP_PKEY_DSA) {
+        const char* name = OBJ_nid2sn(keyType);
+        return tr("The file's private key is of type %1, which cannot be used for this server's certificate (an "
+                  "RSA or elliptic-curve key can). Go back and select another file.")
+            .arg(name ? QString::fromLatin1(name) : QString::number(keyType));
+    }
+    if (!hasCertificate)
+        return tr("The file holds a private key but no certificate for it. Go back and select another file.");
+    return tr("The password is right, but the file's key and certificate could not be used. Go back and select "
+              "another file.");
 }
 
 int CertificateWizardPFXPasswordPage::nextId() const

@@ -153,8 +153,10 @@ public:
     QLineEdit* passwordLineEdit() const { return m_passwordLineEdit; }
 
 private:
-    // True when the bytes are a PKCS#12 structure, whatever its password.
-    static bool isPkcs12(const QByteArray& bytes);
+    // Why the bytes do not open as a usable PFX file with the password: no
+    // PKCS#12 structure, a wrong password, or a file that opens but holds
+    // no key or one of a type the server's certificate cannot have.
+    static QString whyNotOpened(const QByteArray& bytes, const QByteArray& password);
 
     QLabel* m_nameLabel = nullptr;
     QLabel* m_errorLabel = nullptr;

@@ -125,6 +125,26 @@ private slots:
         QVERIFY2(certtest::pfx(dir, QStringLiteral("server"), QStringLiteral("umlaut.pfx"),
                                QStringLiteral("p\u00e4ss\u00df"), false, QString(), &error),
                  qPrintable(error));
+        // Files that open with their password but cannot serve: a
+        // certificate without its key, and an Ed25519 key.
+        QVERIFY2(certtest::openssl(dir,
+                                   {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-nokeys"),
+                                    QStringLiteral("-in"), QStringLiteral("server.pem"), QStringLiteral("-out"),
+                                    QStringLiteral("nokey.pfx"), QStringLiteral("-passout"),
+                                    QStringLiteral("pass:secret")},
+                                   &error),
+                 qPrintable(error));
+        QVERIFY2(certtest::openssl(dir,
+                                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                    QStringLiteral("ed25519"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                                    QStringLiteral("edwards.key"), QStringLiteral("-out"),
+                                    QStringLiteral("edwards.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                                    QStringLiteral("-subj"), QStringLiteral("/CN=edwards.example")},
+                                   &error),
+                 qPrintable(error));
+        QVERIFY2(certtest::pfx(dir, QStringLiteral("edwards"), QStringLiteral("edwards.pfx"),
+                               QStringLiteral("secret"), false, QString(), &error),
+                 qPrintable(error));
     }
 
     // Runs first, before anything has loaded an OpenSSL provider: a PFX
@@ -311,6 +331,19 @@ private slots:
         QTest::newRow("no PFX file")
             << "server.pem" << "secret" << false
             << "The file is not a PFX (PKCS#12) file. Go back and select another file." << QString();
+        // The right password does not make a file usable; the cause is told,
+        // not a wrong password.
+        QTest::newRow("certificate without its key")
+            << "nokey.pfx" << "secret" << false
+            << "The file holds no private key, only certificates: the server's certificate needs its key. Export "
+               "the certificate with its private key and select that file."
+            << QString();
+        QTest::newRow("Ed25519 key") << "edwards.pfx" << "secret" << false
+                                     << "The file's private key is of type ED25519, which cannot be used for this "
+                                        "server's certificate (an RSA or elliptic-curve key can). Go back and "
+                                        "select another file."
+                                     << QString();
+        QTest::newRow("Ed25519 key, wrong password") << "edwards.pfx" << "Secret" << false << wrong << QString();
         QTest::newRow("file gone since it was chosen") << "vanished.pfx" << "secret" << false << "gone" << QString();
         QTest::newRow("file replaced by a folder since it was chosen")
             << "replaced.pfx" << "secret" << false << "folder" << QString();

@@ -61,6 +61,23 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
     updateSummary();
     m_ui->policyOrderNumberLabel->setText(QString::number(m_policy->policyOrder()));
 
+    // The two lists' buttons read alike on the screen; each says which list
+    // it acts on.
+    m_ui->userGroupAddGroup->setAccessibleName(tr("Add users or groups"));
+    m_ui->userGroupAddGroup->setAccessibleDescription(
+        tr("Picks users and groups to add to the members this policy requires."));
+    m_ui->userGroupRemoveGroup->setAccessibleName(tr("Remove users or groups"));
+    m_ui->userGroupRemoveGroup->setAccessibleDescription(
+        tr("Removes the selected users and groups from the members this policy requires."));
+    m_ui->computerGroupAddGroup->setAccessibleName(tr("Add client address"));
+    m_ui->computerGroupAddGroup->setAccessibleDescription(
+        tr("Adds a client IP address or range this policy allows."));
+    m_ui->computerGroupRemoveGroup->setAccessibleName(tr("Remove client addresses"));
+    m_ui->computerGroupRemoveGroup->setAccessibleDescription(
+        tr("Removes the selected client IP addresses and ranges."));
+    m_ui->computerGroupEditGroup->setAccessibleName(tr("Edit client address"));
+    m_ui->computerGroupEditGroup->setAccessibleDescription(
+        tr("Edits the selected client IP address or range."));
     connect(m_ui->userGroupAddGroup, &QPushButton::clicked, this, &ClientPolicyDialog::addUserGroup);
     connect(m_ui->userGroupRemoveGroup, &QPushButton::clicked, this, &ClientPolicyDialog::removeUserGroup);
     connect(m_ui->userGroupList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -175,11 +192,6 @@ void ClientPolicyDialog::selectionChangedUserGroup(const QItemSelection&)
 void ClientPolicyDialog::computerGroupDC(const QModelIndex& p_index)
 {
     m_computerGroups->editAt(p_index);
-}
-
-QStringList ClientPolicyDialog::updateValue(QStringList p_currentList, QString p_oldString, QString p_newString)
-{
-    return replaceEntries(std::move(p_currentList), p_oldString, p_newString);
 }
 
 void ClientPolicyDialog::updateSummary()

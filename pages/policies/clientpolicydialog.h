@@ -45,10 +45,6 @@ public:
     // valid.
     QString errorMessage() const { return m_errorMessage; }
 
-    // A copy of p_currentList with every entry equal to p_oldString replaced
-    // by p_newString.
-    static QStringList updateValue(QStringList p_currentList, QString p_oldString, QString p_newString);
-
 public slots:
     void accept() override;
     void reject() override;

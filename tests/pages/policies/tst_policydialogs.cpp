@@ -10,6 +10,7 @@
 #include "serverpolicydialog.h"
 #include "statuscolours.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -94,6 +95,7 @@ private slots:
     void clientDeviceRedirection();
     void clientSummaryShowsNamesAsText();
     void clientAddressesFollowTheSummary();
+    void clientListButtonsNameTheirList();
     void serverOkRules();
     void serverPortOptionsLoaded_data();
     void serverPortOptionsLoaded();
@@ -280,6 +282,25 @@ void PolicyDialogsTest::clientAddressesFollowTheSummary()
 
     dialog.accept();
     QCOMPARE(policy->clientComputerGroupMembership(), QStringList{QStringLiteral("172.16.0.0/12")});
+}
+
+// The Requirements tab's two lists each have an Add and a Remove button:
+// a screen reader tells each by the list it acts on, and says what it does.
+void PolicyDialogsTest::clientListButtonsNameTheirList()
+{
+    QClientPolicyPtr policy(new QClientPolicy());
+    ClientPolicyDialog dialog(policy, false);
+    dialog.show();
+    QStringList names;
+    for (const char* button : {"userGroupAddGroup", "userGroupRemoveGroup", "computerGroupAddGroup",
+                               "computerGroupRemoveGroup", "computerGroupEditGroup"}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child<QWidget>(&dialog, button));
+        QVERIFY(iface);
+        QVERIFY2(!iface->text(QAccessible::Description).isEmpty(), button);
+        names << iface->text(QAccessible::Name);
+    }
+    QCOMPARE(names, (QStringList{"Add users or groups", "Remove users or groups", "Add client address",
+                                 "Remove client addresses", "Edit client address"}));
 }
 
 void PolicyDialogsTest::serverOkRules()

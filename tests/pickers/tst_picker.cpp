@@ -10,6 +10,8 @@
 #include "usergroupselectionadvanceddialog.h"
 #include "usergroupselectiondialog.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QSortFilterProxyModel>
 #include <QTest>
@@ -61,6 +63,9 @@ private slots:
     void checkShowsAnswer();
     void emptyCheckKeepsOk();
     void okChecksAgainBeforeAccepting();
+    void keyboardGoesOnAfterCheck_data();
+    void keyboardGoesOnAfterCheck();
+    void locationBoxIsNamedForWhatItChooses();
     void advancedMergesSelection_data();
     void advancedMergesSelection();
     void sessionEndClosesPicker_data();
@@ -292,6 +297,57 @@ void TestPicker::okChecksAgainBeforeAccepting()
     QCOMPARE(int(picked.at(0).type()), 1);
     QCOMPARE(picked.at(1).nameResolved(), QStringLiteral("QUORVANE\\Users"));
     QCOMPARE(int(picked.at(1).type()), 2);
+}
+
+void TestPicker::keyboardGoesOnAfterCheck_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("focused"); // after Check Name
+    QTest::newRow("every name found") << "administrator" << "oKButton";
+    QTest::newRow("a name not found") << "nobody" << "objectTextEdit";
+}
+
+// Check Name pressed from the keyboard moves on: to OK when every name was
+// found (Return then takes the names, checked once more as OK does), back to
+// the names when one was not.
+void TestPicker::keyboardGoesOnAfterCheck()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, focused);
+    UserGroupSelectionDialog picker(3, true);
+    picker.init();
+    picker.show();
+    picker.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    QTest::keyClicks(picker.form()->objectTextEdit, typed);
+    picker.form()->checkName->setFocus();
+    QTest::keyClick(picker.form()->checkName, Qt::Key_Space);
+    QCOMPARE(fixture_->server().journal().calls("gw:checkUserName").size(), size_t(1));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    if (focused != QLatin1String("oKButton"))
+        return;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(fixture_->server().journal().calls("gw:checkUserName").size(), size_t(2));
+}
+
+// A screen reader hears the location box by what it chooses, and its entry
+// as its value.
+void TestPicker::locationBoxIsNamedForWhatItChooses()
+{
+    UserGroupSelectionDialog picker(3, true);
+    picker.init();
+    picker.show();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(picker.form()->locationComboBox);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Location"));
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("QUORVANE"));
+    picker.form()->locationComboBox->setCurrentIndex(1);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Location"));
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("example.org"));
 }
 
 void TestPicker::advancedMergesSelection_data()

@@ -1,6 +1,7 @@
 #include "usergroupselectiondialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "comboboxname.h"
 #include "refusalline.h"
 #include "ui_usergroupselectiondialog.h"
 #include "usergroupselectionadvanceddialog.h"
@@ -63,9 +64,21 @@ UserGroupSelectionDialogBase::UserGroupSelectionDialogBase(int objectType, bool 
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
 
+    // The location box is read by what it chooses, its entry as its value.
+    nameComboBox(m_ui->locationComboBox, tr("Location"));
+
     connect(m_ui->oKButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::cancel);
-    connect(m_ui->checkName, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::resolve);
+    // After a check, Return goes on to OK when every name resolved, and
+    // typing goes back to the names when one did not; the focus never stays
+    // on Check Name, where Return would only check the same names again.
+    connect(m_ui->checkName, &QPushButton::clicked, this, [this] {
+        resolve();
+        if (m_ui->oKButton->isEnabled())
+            m_ui->oKButton->setFocus(Qt::OtherFocusReason);
+        else
+            m_ui->objectTextEdit->setFocus(Qt::OtherFocusReason);
+    });
     connect(m_ui->advancedButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::advanced);
 
     // The reason OK is off stands right above the buttons.

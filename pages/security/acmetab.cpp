@@ -22,6 +22,7 @@
 #include "ui_acmetab.h"
 
 #include <QSignalBlocker>
+#include <QTime>
 
 #include <algorithm>
 
@@ -143,6 +144,9 @@ void AcmeTab::build()
     // Server texts (the request log, the HTTP server's message) as they are.
     form->bastorinACMECurrentStatusLabel->setTextFormat(Qt::PlainText);
     form->bastorinACMEHttpCurrentStatusLabel->setTextFormat(Qt::PlainText);
+    // Both wrap where they say that the console stopped asking.
+    form->bastorinACMECurrentStatusLabel->setWordWrap(true);
+    form->bastorinACMEHttpCurrentStatusLabel->setWordWrap(true);
 }
 
 void AcmeTab::refill()
@@ -184,6 +188,7 @@ void AcmeTab::sessionEnded()
         const QSignalBlocker blocker(edit);
         edit->clear();
     }
+    m_serverStoppedAsking = false;
     for (QLabel* label : {form->bastorinACMECurrentStatusLabel, form->bastorinACMEHttpCurrentStatusLabel,
                           form->bastorinACMEPeristentDNSCurrentStatusLabel}) {
         label->clear();
@@ -413,6 +418,7 @@ void AcmeTab::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
         return;
     }
     const int state = context()->rdsecHttpServerStatus();
+    m_serverStoppedAsking = false;
     switch (state) {
     case Running:
         label->setText(tr("Running"));
@@ -449,7 +455,27 @@ void AcmeTab::rdsecACMEHttpServerStatus()
         m_page.resetPollCount(SecurityPage::Poll::AcmeServer);
         return;
     }
-    m_page.pollAgain(SecurityPage::Poll::AcmeServer);
+    // Past the polls' limit the web server may come up unseen: the row says
+    // since when it is not asked about.
+    if (m_page.pollAgain(SecurityPage::Poll::AcmeServer) == SecurityPage::PollAgain::LimitReached)
+        m_serverStoppedAsking = markStoppedAsking(ui()->bastorinACMEHttpCurrentStatusLabel);
+}
+
+bool AcmeTab::markStoppedAsking(QLabel* label)
+{
+    if (label->text().isEmpty())
+        return false;
+    label->setText(tr("%1 (as of %2: the console stopped asking the server; open this tab again to ask again)")
+                       .arg(label->text(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    return true;
+}
+
+void AcmeTab::askAgainIfStopped()
+{
+    if (m_serverStoppedAsking) {
+        m_page.resetPollCount(SecurityPage::Poll::AcmeServer);
+        rdsecAcmeServerCheckForResults();
+    }
 }
 
 void AcmeTab::rdsecAcmeServerCheckForResults()
@@ -498,8 +524,10 @@ void AcmeTab::rdsecACMEUpdateCertificateStatus()
     }
     label->setStyleSheet(veltrano::gui::warningStyleSheet());
     label->setText(last ? last->message() : QString());
-    if (!m_holdPolls)
-        m_page.pollAgain(SecurityPage::Poll::Acme);
+    // Past the polls' limit the request's row says since when it is not
+    // asked about; choosing the tab again starts the polls again.
+    if (!m_holdPolls && m_page.pollAgain(SecurityPage::Poll::Acme) == SecurityPage::PollAgain::LimitReached)
+        markStoppedAsking(label);
 }
 
 void AcmeTab::rdsecAcmeCheckForResults()

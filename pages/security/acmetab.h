@@ -17,6 +17,8 @@ namespace Ui {
 class AcmeTab;
 }
 
+class QLabel;
+
 namespace veltrano::gui::security {
 
 class SecurityPage;
@@ -38,6 +40,9 @@ public:
     // A field of the tab holds input that was refused (not stored).
     bool holdsRejectedInput() const;
     void sessionEnded() override;
+    // The tab is chosen again: a status the console stopped asking about is
+    // asked for now.
+    void askAgainIfStopped();
 
 public slots:
     void rdsecACMESelectAndConfigProvider();
@@ -77,9 +82,15 @@ private:
     void rdsecACMEUpdateHttpServerStatus(bool acmeEnabled);
     void rdsecACMEUpdateCertificateStatus();
 
+    // A status row the console no longer asks the server about says since
+    // when; false when the row shows nothing.
+    bool markStoppedAsking(QLabel* label);
+
     SecurityPage& m_page;
     // No poll starts from the fill that follows the tab's build.
     bool m_holdPolls = false;
+    // The web server's row shows a state the polls stopped asking about.
+    bool m_serverStoppedAsking = false;
 };
 
 } // namespace veltrano::gui::security

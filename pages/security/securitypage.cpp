@@ -179,6 +179,8 @@ void SecurityPage::rdsecCurrentTabChanged(int index)
     m_rdsecGeoIPCheckCount = 0;
 
     if (current == m_acmeTab) {
+        if (m_acmeTab->isBuilt())
+            m_acmeTab->askAgainIfStopped();
         // The polls of a running request go on; a finished one needs none.
         if (context()->rdsecAcmeLogFinished())
             return;

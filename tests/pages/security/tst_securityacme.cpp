@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -138,6 +139,16 @@ private:
         change(config);
         s->standin().setConfig(config);
         s->reload();
+    }
+
+    // Whether a status row says the console stopped asking about `state`.
+    static bool saysStoppedAsking(const QString& text, const QString& state)
+    {
+        const QRegularExpression stopped(
+            QStringLiteral("^%1 \\(as of \\d\\d:\\d\\d:\\d\\d: the console stopped asking the server; open "
+                           "this tab again to ask again\\)$")
+                .arg(QRegularExpression::escape(state)));
+        return stopped.match(text).hasMatch();
     }
 
     int pollsUntilStopped(QTimer* timer)
@@ -427,7 +438,10 @@ private slots:
         showAcme();
         s->widget<QPushButton>("bastorinACMERecreatePushButton")->click();
         QCOMPARE(pollsUntilStopped(page()->acmeTimer()), 121);
-        QCOMPARE(label("bastorinACMECurrentStatusLabel")->text(), QStringLiteral("Waiting for the <b>provider</b>"));
+        // The request may end unseen from now on: the row says so.
+        QVERIFY2(saysStoppedAsking(label("bastorinACMECurrentStatusLabel")->text(),
+                                   QStringLiteral("Waiting for the <b>provider</b>")),
+                 qPrintable(label("bastorinACMECurrentStatusLabel")->text()));
         QCOMPARE(label("bastorinACMECurrentStatusLabel")->textFormat(), Qt::PlainText);
 
         // Another tab ends the polls; coming back starts a new series.
@@ -460,7 +474,28 @@ private slots:
         s->reload();
         restart->click();
         QCOMPARE(pollsUntilStopped(page()->acmeServerTimer()), 5);
+        // It may come up unseen from now on: the row says since when it is
+        // not asked about, and stays so until the tab is chosen again.
+        QVERIFY2(saysStoppedAsking(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Not running")),
+                 qPrintable(label("bastorinACMEHttpCurrentStatusLabel")->text()));
+        s->standin().setHttpServerStatus(httpState(2));
+        QVERIFY(!page()->acmeServerTimer()->isActive());
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinDenyList));
+        s->fixture().server().journal().clear();
+        showAcme();
+        QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Running"));
+        QCOMPARE(s->fixture().server().journal().calls("sec:getAllData").size(), size_t(1));
+        QVERIFY(!restart->isEnabled());
+
+        // Still down when asked again: a new series of polls.
+        s->standin().setHttpServerStatus(httpState(1));
+        s->reload();
+        restart->click();
+        QCOMPARE(pollsUntilStopped(page()->acmeServerTimer()), 5);
+        QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinDenyList));
+        showAcme();
         QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Not running"));
+        QCOMPARE(pollsUntilStopped(page()->acmeServerTimer()), 5);
     }
 
     // Each poll of the web server after a restart asks for the security
@@ -481,7 +516,7 @@ private slots:
         for (const auto& entry : s->fixture().server().journal().entries())
             calls << QString::fromStdString(entry.serviceMethod());
         QCOMPARE(calls, QVector<QString>(5, QStringLiteral("sec:getAllData")).toList());
-        QCOMPARE(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Not running"));
+        QVERIFY(saysStoppedAsking(label("bastorinACMEHttpCurrentStatusLabel")->text(), QStringLiteral("Not running")));
         QVERIFY(!page()->geoIPTimer()->isActive());
     }
 

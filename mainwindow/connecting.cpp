@@ -22,8 +22,11 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPropertyAnimation>
+#include <QSettings>
 #include <QStringList>
 #include <QTimer>
+
+#include <memory>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::ConnectResult;
@@ -70,16 +73,35 @@ QString asSentence(const QString& failure)
     return sentence;
 }
 
+// The wait for one key-store call, from the settings (in seconds); a store
+// that never answers would otherwise hold each call for the bus's own time.
+int keyStoreLimitMs()
+{
+    std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    bool ok = false;
+    const int seconds = settings->value(QStringLiteral("connection/keyStoreTimeoutSeconds")).toString().toInt(&ok);
+    if (!ok || seconds < 1 || seconds > 600)
+        return ConnectDialog::kDefaultKeyStoreLimitMs;
+    return seconds * 1000;
+}
+
 } // namespace
 
 void MainWindow::connect()
 {
-    ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString(), this);
+    // The dialog reads the key store before it opens, each call bounded by
+    // the console's own limit; a slow store shows the dialog with the wait
+    // and a way to stop it.
+    ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString(), this,
+                         Qt::WindowFlags(), keyStoreLimitMs());
+    // Cancelled while the key store was read: the connect ends here.
+    if (dialog.cancelled())
+        return;
     // A connect that failed (a declined certificate, a wrong port) leaves
     // what was typed for the next try.
     if (m_keepTyped)
         dialog.restoreTyped(m_typedHost, m_typedPort, m_typedAccount, m_typedSaveHost, m_typedSaveCredentials);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || dialog.cancelled())
         return;
     const QString host = dialog.host();
     const int port = dialog.port();

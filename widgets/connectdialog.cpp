@@ -10,10 +10,15 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
+#include <QPushButton>
+#include <QLabel>
+#include <QHBoxLayout>
 #include <QSignalBlocker>
 
 #include <qt5keychain/keychain.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace veltrano {
@@ -21,13 +26,30 @@ namespace gui {
 
 namespace {
 
-// Runs a key-store job to its end in a local event loop.
-void runJob(QKeychain::Job* job)
+// A wait on the key store shows itself once it lasts this long; a store
+// that answers at once shows nothing.
+constexpr int kShowWaitAfterMs = 250;
+
+// What an entry holds, in the administrator's words.
+QString entryInWords(const QString& name)
 {
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job->start();
-    loop.exec();
+    if (name == QLatin1String("save"))
+        return ConnectDialog::tr("the choice of what to store");
+    if (name == QLatin1String("username"))
+        return ConnectDialog::tr("the user name");
+    if (name == QLatin1String("password"))
+        return ConnectDialog::tr("the password");
+    if (name == QLatin1String("host"))
+        return ConnectDialog::tr("the host");
+    return ConnectDialog::tr("the port");
+}
+
+QString entriesInWords(const QStringList& names)
+{
+    QStringList words;
+    for (const QString& name : names)
+        words << entryInWords(name);
+    return words.join(QStringLiteral(", "));
 }
 
 // On Linux the key store is the desktop's Secret Service. When it cannot be
@@ -63,12 +85,13 @@ void setCheckedQuietly(QCheckBox* box, bool checked)
 } // namespace
 
 ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, QString presetHost,
-                             QWidget* parent, Qt::WindowFlags flags)
+                             QWidget* parent, Qt::WindowFlags flags, int keyStoreLimitMs)
     : QDialog(parent, flags)
     , m_ui(std::make_unique<Ui::ConnectDialog>())
     , m_keychainService(std::move(keychainService))
     , m_applicationName(std::move(applicationName))
     , m_presetHost(std::move(presetHost))
+    , m_keyStoreLimitMs(std::max(1, keyStoreLimitMs))
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
@@ -80,6 +103,33 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     m_ui->m_errorLabel->setStyleSheet(statusStyleSheet(m_ui->m_errorLabel, StatusTone::Error));
     m_ui->m_errorLabel->setText(tr("No qt5keychain backend available to save logon information!"));
     m_passwordNote = std::make_unique<RefusalLine>(m_ui->m_passwordNote);
+
+    // The wait on the key store: what the dialog waits for, and a way to
+    // stop waiting. Cancel stays live beside it.
+    m_waitRow = new QWidget(this);
+    m_waitRow->setObjectName(QStringLiteral("m_keyStoreWait"));
+    auto* waitLayout = new QHBoxLayout(m_waitRow);
+    waitLayout->setContentsMargins(0, 0, 0, 0);
+    m_waitLabel = new QLabel(m_waitRow);
+    m_waitLabel->setObjectName(QStringLiteral("m_keyStoreWaitLabel"));
+    m_waitLabel->setTextFormat(Qt::PlainText);
+    m_waitLabel->setWordWrap(true);
+    m_waitLabel->setText(tr("Waiting for the key store to answer (at most %n s) ...", nullptr,
+                            (m_keyStoreLimitMs + 999) / 1000));
+    auto* stopButton = new QPushButton(tr("Stop Waiting"), m_waitRow);
+    stopButton->setObjectName(QStringLiteral("m_stopWaitingButton"));
+    stopButton->setAutoDefault(false);
+    stopButton->setAccessibleDescription(
+        tr("Goes on without the key store: nothing is read from it or stored in it for this connect."));
+    waitLayout->addWidget(m_waitLabel, 1);
+    waitLayout->addWidget(stopButton);
+    m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->indexOf(m_ui->m_passwordNote) + 1, m_waitRow);
+    m_waitRow->hide();
+    connect(stopButton, &QPushButton::clicked, this, [this] {
+        m_waitStopped = true;
+        if (m_waitLoop)
+            m_waitLoop->quit();
+    });
 
     QString username;
     QString password;
@@ -220,7 +270,7 @@ void ConnectDialog::restoreTyped(const QString& host, int port, const QString& u
     m_ui->m_port->setText(port > 0 ? QString::number(port) : QString());
     m_ui->m_userName->setText(username);
     // The choice made for that connect, not what the store held before it.
-    setCheckedQuietly(m_ui->m_saveHost, saveHost);
+    setCheckedQuietly(m_ui->m_saveHost, saveHost && m_ui->m_saveHost->isEnabled());
     setCheckedQuietly(m_ui->m_saveCred, saveCredentials && !saveHost && m_ui->m_saveCred->isEnabled());
     followServerFields();
     updateConnectButton();
@@ -248,6 +298,8 @@ void ConnectDialog::followServerFields()
 
 void ConnectDialog::keyStoreUnavailable()
 {
+    // Said in the dialog's line only while the dialog is open.
+    m_toldInDialog = m_toldInDialog || result() != QDialog::Accepted;
     setCheckedQuietly(m_ui->m_saveCred, false);
     m_ui->m_saveCred->setEnabled(false);
     m_ui->m_errorLabel->show();
@@ -256,18 +308,135 @@ void ConnectDialog::keyStoreUnavailable()
     m_ui->m_saveCred->setToolTip(m_ui->m_errorLabel->text());
 }
 
+bool ConnectDialog::runJob(QKeychain::Job* job)
+{
+    // A store that let its time pass is not asked again, nor is anything
+    // asked once the connect was cancelled.
+    if (!m_keyStoreSilence.isEmpty() || m_cancelled) {
+        m_keyStoreError = m_keyStoreSilence;
+        delete job;
+        return false;
+    }
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    QEventLoop loop;
+    bool ended = false;
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorText;
+    QString text;
+    // The job's results are taken as it ends: a job left behind ends later,
+    // with this wait gone, and deletes itself.
+    const QMetaObject::Connection done =
+        connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* finished) {
+            ended = true;
+            error = finished->error();
+            errorText = finished->errorString();
+            if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
+                text = read->textData();
+            loop.quit();
+        });
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer showWait;
+    showWait.setSingleShot(true);
+    connect(&showWait, &QTimer::timeout, this, [this] { showWaiting(true); });
+    m_waitStopped = false;
+    m_waitLoop = &loop;
+    job->start();
+    if (!ended) {
+        limit.start(m_keyStoreLimitMs);
+        showWait.start(kShowWaitAfterMs);
+        loop.exec();
+    }
+    m_waitLoop = nullptr;
+    disconnect(done);
+    showWaiting(false);
+    if (!ended) {
+        if (m_cancelled)
+            m_keyStoreSilence = tr("the connect was cancelled while the key store was asked");
+        else if (m_waitStopped)
+            m_keyStoreSilence = tr("the wait for the key store was stopped");
+        else
+            m_keyStoreSilence = tr("the key store did not answer within %n s", nullptr, (m_keyStoreLimitMs + 999) / 1000);
+        m_keyStoreError = m_keyStoreSilence;
+        qDebug().noquote() << "QKeychain: no answer:" << m_keyStoreSilence;
+        if (!m_cancelled)
+            keyStoreSilent(m_keyStoreSilence);
+        return false;
+    }
+    m_jobError = error;
+    m_jobErrorText = errorText;
+    m_jobText = text;
+    return true;
+}
+
+void ConnectDialog::showWaiting(bool waiting)
+{
+    if (waiting != m_waitRow->isHidden())
+        return;
+    // While the store is asked nothing can be typed or connected; Cancel
+    // and Stop Waiting stay.
+    m_ui->frame->setEnabled(!waiting);
+    m_ui->m_portFrame_2->setEnabled(!waiting);
+    if (waiting) {
+        m_ui->m_connectButton->setEnabled(false);
+        m_waitRow->show();
+        RefusalLine::growToFit(this);
+        m_waitRow->findChild<QPushButton*>()->setFocus(Qt::OtherFocusReason);
+        // A dialog still being made shows itself with the wait: the
+        // administrator sees at once what takes the time.
+        if (!isVisible() && !m_cancelled)
+            show();
+    } else {
+        const bool hadFocus = m_waitRow->isAncestorOf(focusWidget());
+        m_waitRow->hide();
+        updateConnectButton();
+        if (hadFocus)
+            focusFirstEmptyField();
+    }
+}
+
+void ConnectDialog::keyStoreSilent(const QString& reason)
+{
+    m_toldInDialog = m_toldInDialog || result() != QDialog::Accepted;
+    // Nothing more is read from or stored in it in this connect: the
+    // credentials box says why, as the line under the fields does.
+    setCheckedQuietly(m_ui->m_saveCred, false);
+    setCheckedQuietly(m_ui->m_saveHost, false);
+    m_ui->m_saveCred->setEnabled(false);
+    m_ui->m_saveHost->setEnabled(false);
+    m_ui->m_errorLabel->setText(
+        tr("Logon information is neither read from nor stored in the key store for this connect: %1.").arg(reason));
+    m_ui->m_errorLabel->show();
+    for (QCheckBox* box : {m_ui->m_saveCred, m_ui->m_saveHost}) {
+        box->setAccessibleDescription(m_ui->m_errorLabel->text());
+        box->setToolTip(m_ui->m_errorLabel->text());
+    }
+    RefusalLine::growToFit(this);
+}
+
+void ConnectDialog::reject()
+{
+    // A Cancel is final: a wait on the key store that runs ends, and
+    // nothing that follows it accepts the dialog.
+    m_cancelled = true;
+    if (m_waitLoop)
+        m_waitLoop->quit();
+    QDialog::reject();
+}
+
 bool ConnectDialog::readValue(const QString& name, QString& value)
 {
-    QKeychain::ReadPasswordJob job(m_keychainService);
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(m_keychainService + name);
-    runJob(&job);
-    value = job.textData();
-    if (job.error() != QKeychain::NoError) {
-        if (isBackendMissing(job.error()))
+    auto* job = new QKeychain::ReadPasswordJob(m_keychainService);
+    job->setKey(m_keychainService + name);
+    if (!runJob(job))
+        return false;
+    value = m_jobText;
+    if (m_jobError != QKeychain::NoError) {
+        if (isBackendMissing(m_jobError))
             keyStoreUnavailable();
-        qDebug().noquote() << "QKeychain::ReadPasswordJob: Error was: " + job.errorString();
+        qDebug().noquote() << "QKeychain::ReadPasswordJob: Error was: " + m_jobErrorText;
         return false;
     }
     return true;
@@ -275,33 +444,32 @@ bool ConnectDialog::readValue(const QString& name, QString& value)
 
 bool ConnectDialog::writeValue(const QString& name, const QString& value)
 {
-    QKeychain::WritePasswordJob job(m_keychainService);
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(m_keychainService + name);
-    job.setTextData(value);
-    runJob(&job);
-    if (job.error() != QKeychain::NoError) {
-        if (isBackendMissing(job.error()))
+    auto* job = new QKeychain::WritePasswordJob(m_keychainService);
+    job->setKey(m_keychainService + name);
+    job->setTextData(value);
+    if (!runJob(job))
+        return false;
+    if (m_jobError != QKeychain::NoError) {
+        if (isBackendMissing(m_jobError))
             keyStoreUnavailable();
-        m_keyStoreError = job.errorString();
-        qDebug().noquote() << "QKeychain::WritePasswordJob: Error was: " + job.errorString();
+        m_keyStoreError = m_jobErrorText;
+        qDebug().noquote() << "QKeychain::WritePasswordJob: Error was: " + m_jobErrorText;
         return false;
     }
     return true;
 }
 
-bool ConnectDialog::deleteValue(const QString& name)
+bool ConnectDialog::deleteValue(const QString& name, bool mustExist)
 {
-    QKeychain::DeletePasswordJob job(m_keychainService);
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(m_keychainService + name);
-    runJob(&job);
-    // An entry that is not there is as good as deleted.
-    if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound) {
-        m_keyStoreError = job.errorString();
-        qDebug().noquote() << "QKeychain::deleteValue: Error was: " + job.errorString();
+    auto* job = new QKeychain::DeletePasswordJob(m_keychainService);
+    job->setKey(m_keychainService + name);
+    if (!runJob(job))
+        return false;
+    // An entry that is not there is as good as deleted, unless it was just
+    // written: a locked store answers so for the entries it keeps locked.
+    if (m_jobError != QKeychain::NoError && (mustExist || m_jobError != QKeychain::EntryNotFound)) {
+        m_keyStoreError = m_jobErrorText;
+        qDebug().noquote() << "QKeychain::deleteValue: Error was: " + m_jobErrorText;
         return false;
     }
     return true;
@@ -310,33 +478,61 @@ bool ConnectDialog::deleteValue(const QString& name)
 bool ConnectDialog::saveLogonInformation(const QString& username, const QString& password, const QString& host,
                                          int port)
 {
+    m_keyStoreError.clear();
+    m_partialSaveNote.clear();
+    // The entries in the order they are written; those the choice does not
+    // store are removed.
+    QList<QPair<QString, QString>> writes;
+    QStringList removals;
     if (m_ui->m_saveHost->isChecked()) {
-        if (!writeValue(QStringLiteral("save"), QStringLiteral("2")))
-            return false;
-        deleteValue(QStringLiteral("username"));
-        deleteValue(QStringLiteral("password"));
-        if (!writeValue(QStringLiteral("host"), host))
-            return false;
-        return writeValue(QStringLiteral("port"), QString::number(port));
+        writes = {{QStringLiteral("save"), QStringLiteral("2")},
+                  {QStringLiteral("host"), host},
+                  {QStringLiteral("port"), QString::number(port)}};
+        removals = QStringList{QStringLiteral("username"), QStringLiteral("password")};
+    } else if (m_ui->m_saveCred->isChecked()) {
+        writes = {{QStringLiteral("save"), QStringLiteral("1")},
+                  {QStringLiteral("username"), username},
+                  {QStringLiteral("password"), password},
+                  {QStringLiteral("host"), host},
+                  {QStringLiteral("port"), QString::number(port)}};
+    } else {
+        writes = {{QStringLiteral("save"), QStringLiteral("0")}};
+        removals = QStringList{QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("host"),
+                               QStringLiteral("port")};
     }
-    if (m_ui->m_saveCred->isChecked()) {
-        if (!writeValue(QStringLiteral("save"), QStringLiteral("1")))
+    QStringList written;
+    for (const auto& entry : qAsConst(writes)) {
+        if (!writeValue(entry.first, entry.second)) {
+            m_partialSaveNote = undoPartialSave(written);
             return false;
-        if (!writeValue(QStringLiteral("username"), username))
-            return false;
-        if (!writeValue(QStringLiteral("password"), password))
-            return false;
-        if (!writeValue(QStringLiteral("host"), host))
-            return false;
-        return writeValue(QStringLiteral("port"), QString::number(port));
+        }
+        written << entry.first;
     }
-    if (!writeValue(QStringLiteral("save"), QStringLiteral("0")))
-        return false;
-    deleteValue(QStringLiteral("username"));
-    deleteValue(QStringLiteral("password"));
-    deleteValue(QStringLiteral("host"));
-    deleteValue(QStringLiteral("port"));
+    for (const QString& name : qAsConst(removals))
+        deleteValue(name);
     return true;
+}
+
+QString ConnectDialog::undoPartialSave(const QStringList& written)
+{
+    if (written.isEmpty())
+        return QString();
+    // Half a logon is worse than none: what this save wrote goes again, so
+    // that no entry of it is filled in beside an older one.
+    const QString error = m_keyStoreError;
+    QStringList stays;
+    for (const QString& name : written) {
+        if (name == QLatin1String("save") ? !writeValue(name, QStringLiteral("0")) : !deleteValue(name, true))
+            stays << name;
+    }
+    m_keyStoreError = error;
+    if (stays.isEmpty())
+        return tr("What this connect stored before the refusal (%1) was taken out again, so nothing will be "
+                  "filled in the next time.")
+            .arg(entriesInWords(written));
+    return tr("Of what this connect stored before the refusal, %1 could not be taken out again and stays in the "
+              "key store.")
+        .arg(entriesInWords(stays));
 }
 
 bool ConnectDialog::forgetUnwantedEntries()
@@ -364,17 +560,21 @@ bool ConnectDialog::forgetUnwantedEntries()
 
 QString ConnectDialog::keyStoreRefusal(bool removing) const
 {
-    return removing ? tr("The key store did not remove the stored logon information (%1). The stored password "
-                         "may still be there, and be filled in the next time this dialog opens.")
-                          .arg(m_keyStoreError)
-                    : tr("The key store did not store the logon information (%1), so it will not be filled in "
-                         "the next time.")
-                          .arg(m_keyStoreError);
+    if (removing)
+        return tr("The key store did not remove the stored logon information (%1). The stored password may still "
+                  "be there, and be filled in the next time this dialog opens.")
+            .arg(m_keyStoreError);
+    if (m_partialSaveNote.isEmpty())
+        return tr("The key store did not store the logon information (%1), so it will not be filled in the next "
+                  "time.")
+            .arg(m_keyStoreError);
+    return tr("The key store did not store all of the logon information (%1).").arg(m_keyStoreError)
+        + QLatin1Char(' ') + m_partialSaveNote;
 }
 
 bool ConnectDialog::keyStoreReachable() const
 {
-    return m_ui->m_saveCred->isEnabled();
+    return !m_toldInDialog;
 }
 
 void ConnectDialog::save()
@@ -383,11 +583,15 @@ void ConnectDialog::save()
     // calls saveLogonInformation then): a mistyped password or host never
     // replaces logon data that works. A choice to store nothing deletes at
     // once.
-    if (!m_ui->m_connectButton->isEnabled())
+    if (!m_ui->m_connectButton->isEnabled() || m_cancelled || m_waitLoop)
         return;
     // What stays stored against the administrator's choice is said; a key
-    // store that is not there at all holds nothing to remove.
-    if (!forgetUnwantedEntries() && m_storedMode > 0) {
+    // store that is not there at all holds nothing to remove. A Cancel
+    // while the store was asked ends the connect here.
+    const bool forgotten = forgetUnwantedEntries();
+    if (m_cancelled)
+        return;
+    if (!forgotten && m_storedMode > 0) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), keyStoreRefusal(true), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();

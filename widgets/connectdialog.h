@@ -4,6 +4,11 @@
 
 #include <memory>
 
+#include <qt5keychain/keychain.h>
+
+class QEventLoop;
+class QLabel;
+
 namespace veltrano::gui {
 class RefusalLine;
 }
@@ -28,8 +33,13 @@ class ConnectDialog : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kDefaultKeyStoreLimitMs = 10000;
+
+    // The key store gets keyStoreLimitMs for each call; a store that lets
+    // that pass is not called again by this dialog.
     ConnectDialog(QString keychainService, QString applicationName, QString presetHost,
-                  QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+                  QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
+                  int keyStoreLimitMs = kDefaultKeyStoreLimitMs);
     ~ConnectDialog() override;
 
     QString host() const;
@@ -54,14 +64,18 @@ public:
     // Why the key store did not take the last change: removing (or else
     // storing) the logon information, with the store's own error.
     QString keyStoreRefusal(bool removing) const;
-    // False once the key store turned out not to be there at all (the
-    // dialog says so in its own line).
+    // False once the dialog said in its own line, while it was open, that
+    // the key store cannot be used (not there, or not answering).
     bool keyStoreReachable() const;
+    // Cancel was pressed, also while the dialog read the key store before
+    // it was opened: the connect ends, nothing is sent.
+    bool cancelled() const { return m_cancelled; }
 
     Ui::ConnectDialog* form() const { return m_ui.get(); }
 
 public slots:
     void save();
+    void reject() override;
 
 private slots:
     void saveHostStateChanged(int);
@@ -73,8 +87,19 @@ private:
     bool loadLogonInformation(QString& username, QString& password, QString& host, QString& port);
     bool readValue(const QString& name, QString& value);
     bool writeValue(const QString& name, const QString& value);
-    bool deleteValue(const QString& name);
+    bool deleteValue(const QString& name, bool mustExist = false);
+    // Runs a key-store job until it ends, the limit passes, the wait is
+    // stopped or the dialog is cancelled; false unless it ended. The job is
+    // left to end on its own and delete itself.
+    bool runJob(QKeychain::Job* job);
+    void showWaiting(bool waiting);
+    // The store let its time pass, or the wait for it was stopped: it is not
+    // called again in this connect, and the dialog says why.
+    void keyStoreSilent(const QString& reason);
     void keyStoreUnavailable();
+    // After a write that failed: takes out again what this save stored, and
+    // names what stays.
+    QString undoPartialSave(const QStringList& written);
     // The first field still to fill gets the focus.
     void focusFirstEmptyField();
     // Carries out at once what Connect's choice says must not stay stored;
@@ -102,6 +127,25 @@ private:
     int m_storedMode = 0;
     // The key store's error of the last write or removal that failed.
     QString m_keyStoreError;
+    // What became of a save that failed part way: what was taken out again
+    // or stays stored.
+    QString m_partialSaveNote;
+    int m_keyStoreLimitMs = kDefaultKeyStoreLimitMs;
+    // Why the key store is not called any more in this connect; empty while
+    // it answers.
+    QString m_keyStoreSilence;
+    bool m_cancelled = false;
+    bool m_toldInDialog = false;
+    // The wait for the key store that runs, to be ended by Stop Waiting or
+    // Cancel.
+    QEventLoop* m_waitLoop = nullptr;
+    bool m_waitStopped = false;
+    QWidget* m_waitRow = nullptr;
+    QLabel* m_waitLabel = nullptr;
+    // The last job that ended: its error and the text it read.
+    QKeychain::Error m_jobError = QKeychain::NoError;
+    QString m_jobErrorText;
+    QString m_jobText;
 };
 
 } // namespace gui

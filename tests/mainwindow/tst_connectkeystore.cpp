@@ -174,9 +174,6 @@ private slots:
         bool seen = false;
         windowtest::whenModal<ConnectDialog>(
             [&](ConnectDialog* dialog) {
-                // Answers what comes after the dialog: the trust prompt, the
-                // reason of a refused logon.
-                watcher = std::make_unique<ModalWatcher>();
                 windowtest::child<QLineEdit>(dialog, "m_password")
                     ->setText(wrongPassword ? QStringLiteral("not the password") : m_session.password());
                 if (storeNothing)
@@ -184,6 +181,10 @@ private slots:
                 else
                     windowtest::child<QCheckBox>(dialog, "m_saveHost")->setChecked(true);
                 windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+                // Answers what comes after the dialog: the trust prompt, the
+                // reason of a refused logon. (While Connect still asks the
+                // key store, it would take the dialog for one to cancel.)
+                watcher = std::make_unique<ModalWatcher>();
             },
             &seen);
         connectAction()->trigger();

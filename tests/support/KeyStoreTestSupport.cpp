@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -37,6 +38,36 @@ void stopProcess(QProcess& process)
     }
 }
 
+// A private session bus in base, and this process pointed at it; empty on
+// success, else what went wrong.
+QString startPrivateBus(const QString& base, QProcess& bus, QByteArray& address)
+{
+    const QString socket = base + QStringLiteral("/bus");
+    const QString config = base + QStringLiteral("/bus.conf");
+    QFile configFile(config);
+    if (!configFile.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write the bus configuration");
+    configFile.write(QString::fromLatin1(kBusConfig).arg(socket).toUtf8());
+    configFile.close();
+
+    bus.setProgram(QStringLiteral("dbus-daemon"));
+    bus.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                      QStringLiteral("--print-address=1")});
+    bus.start();
+    if (!bus.waitForStarted(5000))
+        return QStringLiteral("dbus-daemon did not start: ") + bus.errorString();
+    QDeadlineTimer deadline(10000);
+    while (!address.contains('\n') && !deadline.hasExpired() && bus.state() == QProcess::Running) {
+        bus.waitForReadyRead(200);
+        address += bus.readAllStandardOutput();
+    }
+    address = address.trimmed();
+    if (address.isEmpty())
+        return QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(bus.readAllStandardError());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    return QString();
+}
+
 } // namespace
 
 void useTemporaryHome(const QString& base)
@@ -65,31 +96,10 @@ QString KeyStoreSession::start()
         return QStringLiteral("no temporary directory");
     const QString base = m_dir.path();
     useTemporaryHome(base);
-
-    const QString socket = base + QStringLiteral("/bus");
-    const QString config = base + QStringLiteral("/bus.conf");
-    QFile configFile(config);
-    if (!configFile.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write the bus configuration");
-    configFile.write(QString::fromLatin1(kBusConfig).arg(socket).toUtf8());
-    configFile.close();
-
-    m_bus.setProgram(QStringLiteral("dbus-daemon"));
-    m_bus.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-    m_bus.start();
-    if (!m_bus.waitForStarted(5000))
-        return QStringLiteral("dbus-daemon did not start: ") + m_bus.errorString();
     QByteArray address;
-    QDeadlineTimer deadline(10000);
-    while (!address.contains('\n') && !deadline.hasExpired() && m_bus.state() == QProcess::Running) {
-        m_bus.waitForReadyRead(200);
-        address += m_bus.readAllStandardOutput();
-    }
-    address = address.trimmed();
-    if (address.isEmpty())
-        return QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(m_bus.readAllStandardError());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    const QString busError = startPrivateBus(base, m_bus, address);
+    if (!busError.isEmpty())
+        return busError;
 
     m_address = address;
     m_keyring.setProgram(QStringLiteral("gnome-keyring-daemon"));
@@ -111,7 +121,7 @@ QString KeyStoreSession::start()
                                                         QStringLiteral("keystore-session-probe"));
     if (!bus.isConnected())
         return QStringLiteral("cannot reach the test bus: ") + bus.lastError().message();
-    deadline.setRemainingTime(15000);
+    QDeadlineTimer deadline(15000);
     QByteArray output;
     while (!bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))) {
         if (deadline.hasExpired() || m_keyring.state() != QProcess::Running)
@@ -202,5 +212,69 @@ void KeyStoreSession::stop()
 {
     QDBusConnection::disconnectFromBus(QStringLiteral("keystore-session-probe"));
     stopProcess(m_keyring);
+    stopProcess(m_bus);
+}
+
+// ---- a key store that never answers ------------------------------------------------
+
+namespace {
+
+const QString kSilentConnection = QStringLiteral("silent-keystore");
+
+} // namespace
+
+class SilentKeyStore::NeverAnswers : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString&) const override { return QString(); }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override
+    {
+        // Taken, and left without a reply: the caller waits.
+        if (message.type() == QDBusMessage::MethodCallMessage)
+            ++calls;
+        return true;
+    }
+    std::atomic<int> calls{0};
+};
+
+SilentKeyStore::SilentKeyStore()
+    : m_object(std::make_unique<NeverAnswers>())
+{
+}
+
+SilentKeyStore::~SilentKeyStore()
+{
+    stop();
+}
+
+QString SilentKeyStore::start(bool claimNow)
+{
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary directory");
+    useTemporaryHome(m_dir.path());
+    const QString busError = startPrivateBus(m_dir.path(), m_bus, m_address);
+    if (!busError.isEmpty())
+        return busError;
+    if (claimNow && !claim())
+        return QStringLiteral("cannot put the silent key store on the test bus");
+    return QString();
+}
+
+bool SilentKeyStore::claim()
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(m_address), kSilentConnection);
+    return bus.isConnected()
+           && bus.registerVirtualObject(QStringLiteral("/"), m_object.get(), QDBusConnection::SubPath)
+           && bus.registerService(QStringLiteral("org.freedesktop.secrets"));
+}
+
+int SilentKeyStore::calls() const
+{
+    return m_object->calls;
+}
+
+void SilentKeyStore::stop()
+{
+    QDBusConnection::disconnectFromBus(kSilentConnection);
     stopProcess(m_bus);
 }

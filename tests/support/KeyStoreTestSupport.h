@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 class KeyStoreSession
 {
 public:
@@ -31,6 +33,34 @@ private:
     QProcess m_bus;
     QByteArray m_address;
     QProcess m_keyring;
+};
+
+// A key-store service on a private session bus that takes every call and
+// never answers: each caller waits until its own limit (the bus's is 25 s).
+// start() points this process at the bus, so call it before anything
+// touches D-Bus.
+class SilentKeyStore
+{
+public:
+    SilentKeyStore();
+    ~SilentKeyStore();
+    SilentKeyStore(const SilentKeyStore&) = delete;
+    SilentKeyStore& operator=(const SilentKeyStore&) = delete;
+
+    // Empty on success, else what went wrong. Without claimNow the bus has
+    // no key store on it until claim().
+    QString start(bool claimNow = true);
+    bool claim();
+    // The calls the service took, none of them answered.
+    int calls() const;
+    void stop();
+
+private:
+    class NeverAnswers;
+    QTemporaryDir m_dir;
+    QProcess m_bus;
+    QByteArray m_address;
+    std::unique_ptr<NeverAnswers> m_object;
 };
 
 // Points HOME, the XDG folders and the runtime directory of this process at

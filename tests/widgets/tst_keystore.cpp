@@ -6,6 +6,7 @@
 #include "KeyStoreTestSupport.h"
 
 #include <QCheckBox>
+#include <QDBusConnection>
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -121,6 +122,7 @@ private slots:
     void portOutsideThePortsIsRefused();
     void keyStoreRefusalIsTold_data();
     void keyStoreRefusalIsTold();
+    void refusalPartWayIsTold();
 
 private:
     KeyStoreSession m_session;
@@ -482,6 +484,59 @@ void KeyStoreTest::keyStoreRefusalIsTold()
              qPrintable(told));
     // What the message says: the password is still there.
     QCOMPARE(stored("password"), QStringLiteral("old password"));
+}
+
+// The store takes the first entries of a save and then refuses (its
+// collection is locked as soon as the first entry is created): the message
+// names exactly what of this save stays stored.
+void KeyStoreTest::refusalPartWayIsTold()
+{
+    QVERIFY(store("save", "2"));
+    QVERIFY(store("host", "old.example"));
+    QVERIFY(store("port", "1443"));
+    QString told;
+    {
+        ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+        child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
+        QTimer locker;
+        locker.setSingleShot(true);
+        locker.setInterval(0);
+        bool locked = false;
+        QObject::connect(&locker, &QTimer::timeout, [this, &locked] { locked = m_session.lock(); });
+        QVERIFY(QDBusConnection::sessionBus().connect(
+            QString(), QStringLiteral("/org/freedesktop/secrets/collection/login"),
+            QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("ItemCreated"), &locker,
+            SLOT(start())));
+        const auto unlockAgain = qScopeGuard([this] { QVERIFY(m_session.unlock()); });
+        QVERIFY(!dialog.saveLogonInformation(QStringLiteral("NEW\\user"), QStringLiteral("new password"),
+                                             QStringLiteral("new.example"), 8443));
+        QVERIFY(locked);
+        QDBusConnection::sessionBus().disconnect(
+            QString(), QStringLiteral("/org/freedesktop/secrets/collection/login"),
+            QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("ItemCreated"), &locker,
+            SLOT(start()));
+        told = dialog.keyStoreRefusal(false);
+    }
+    // What holds this save's value now, in the order of the message.
+    const QList<QPair<QString, QString>> newValues{{"save", "1"},
+                                                   {"username", "NEW\\user"},
+                                                   {"password", "new password"},
+                                                   {"host", "new.example"},
+                                                   {"port", "8443"}};
+    const QMap<QString, QString> words{{"save", "the choice of what to store"}, {"username", "the user name"},
+                                       {"password", "the password"}, {"host", "the host"}, {"port", "the port"}};
+    QStringList stays;
+    for (const auto& entry : newValues) {
+        if (stored(entry.first) == entry.second)
+            stays << words.value(entry.first);
+    }
+    QVERIFY2(!stays.isEmpty() && stays.size() < newValues.size(), qPrintable(stays.join(", ")));
+    QVERIFY2(told.startsWith(QStringLiteral("The key store did not store all of the logon information (")),
+             qPrintable(told));
+    QVERIFY2(told.endsWith(QStringLiteral("). Of what this connect stored before the refusal, %1 could not be "
+                                          "taken out again and stays in the key store.")
+                               .arg(stays.join(QStringLiteral(", ")))),
+             qPrintable(told));
 }
 
 QTEST_MAIN(KeyStoreTest)

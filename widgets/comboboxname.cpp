@@ -1,5 +1,6 @@
 #include "comboboxname.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>

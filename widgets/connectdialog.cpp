@@ -8,6 +8,7 @@
 #include "dialogflags.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
@@ -29,6 +30,9 @@ namespace {
 // A wait on the key store shows itself once it lasts this long; a store
 // that answers at once shows nothing.
 constexpr int kShowWaitAfterMs = 250;
+// A call to the session bus that gets no reply ends with an error after
+// about 25 s.
+constexpr qint64 kBusGivesUpAfterMs = 20000;
 
 // What an entry holds, in the administrator's words.
 QString entryInWords(const QString& name)
@@ -343,6 +347,8 @@ bool ConnectDialog::runJob(QKeychain::Job* job)
     connect(&showWait, &QTimer::timeout, this, [this] { showWaiting(true); });
     m_waitStopped = false;
     m_waitLoop = &loop;
+    QElapsedTimer clock;
+    clock.start();
     job->start();
     if (!ended) {
         limit.start(m_keyStoreLimitMs);
@@ -352,6 +358,17 @@ bool ConnectDialog::runJob(QKeychain::Job* job)
     m_waitLoop = nullptr;
     disconnect(done);
     showWaiting(false);
+    // The bus gives up on a call after its own time and the store reports a
+    // general error then: that is a store that did not answer, not one
+    // that is missing.
+    const qint64 waited = clock.elapsed();
+    if (ended && error == QKeychain::OtherError && waited >= kBusGivesUpAfterMs) {
+        m_keyStoreSilence = tr("the key store did not answer within %n s", nullptr, int(waited / 1000));
+        m_keyStoreError = m_keyStoreSilence;
+        qDebug().noquote() << "QKeychain: no answer:" << errorText;
+        keyStoreSilent(m_keyStoreSilence);
+        return false;
+    }
     if (!ended) {
         if (m_cancelled)
             m_keyStoreSilence = tr("the connect was cancelled while the key store was asked");

@@ -33,7 +33,7 @@ class ConnectDialog : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kDefaultKeyStoreLimitMs = 10000;
+    static constexpr int kDefaultKeyStoreLimitMs = 20000;
 
     // The key store gets keyStoreLimitMs for each call; a store that lets
     // that pass is not called again by this dialog.

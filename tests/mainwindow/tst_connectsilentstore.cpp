@@ -15,10 +15,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 

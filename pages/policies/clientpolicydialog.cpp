@@ -63,21 +63,27 @@ ClientPolicyDialog::ClientPolicyDialog(QSharedPointer<QClientPolicy> policy, boo
 
     // The two lists' buttons read alike on the screen; each says which list
     // it acts on.
-    m_ui->userGroupAddGroup->setAccessibleName(tr("Add users or groups"));
-    m_ui->userGroupAddGroup->setAccessibleDescription(
-        tr("Picks users and groups to add to the members this policy requires."));
-    m_ui->userGroupRemoveGroup->setAccessibleName(tr("Remove users or groups"));
-    m_ui->userGroupRemoveGroup->setAccessibleDescription(
-        tr("Removes the selected users and groups from the members this policy requires."));
-    m_ui->computerGroupAddGroup->setAccessibleName(tr("Add client address"));
-    m_ui->computerGroupAddGroup->setAccessibleDescription(
-        tr("Adds a client IP address or range this policy allows."));
-    m_ui->computerGroupRemoveGroup->setAccessibleName(tr("Remove client addresses"));
-    m_ui->computerGroupRemoveGroup->setAccessibleDescription(
-        tr("Removes the selected client IP addresses and ranges."));
-    m_ui->computerGroupEditGroup->setAccessibleName(tr("Edit client address"));
-    m_ui->computerGroupEditGroup->setAccessibleDescription(
-        tr("Edits the selected client IP address or range."));
+    const struct {
+        QPushButton* button;
+        QString name;
+        QString description;
+    } buttons[] = {
+        {m_ui->userGroupAddGroup, tr("Add users or groups"),
+         tr("Picks users and groups to add to the members this policy requires.")},
+        {m_ui->userGroupRemoveGroup, tr("Remove users or groups"),
+         tr("Removes the selected users and groups from the members this policy requires.")},
+        {m_ui->computerGroupAddGroup, tr("Add client address"),
+         tr("Adds a client IP address or range this policy allows.")},
+        {m_ui->computerGroupRemoveGroup, tr("Remove client addresses"),
+         tr("Removes the selected client IP addresses and ranges.")},
+        {m_ui->computerGroupEditGroup, tr("Edit client address"),
+         tr("Edits the selected client IP address or range.")},
+    };
+    for (const auto& entry : buttons) {
+        entry.button->setAccessibleName(entry.name);
+        entry.button->setAccessibleDescription(entry.description);
+    }
+
     connect(m_ui->userGroupAddGroup, &QPushButton::clicked, this, &ClientPolicyDialog::addUserGroup);
     connect(m_ui->userGroupRemoveGroup, &QPushButton::clicked, this, &ClientPolicyDialog::removeUserGroup);
     connect(m_ui->userGroupList->selectionModel(), &QItemSelectionModel::selectionChanged, this,

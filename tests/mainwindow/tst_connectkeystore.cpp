@@ -2,6 +2,7 @@
 // a real desktop key store (see KeyStoreTestSupport.h): the logon entries the
 // store holds change only after a logon that succeeded.
 
+#include "ConnectTestSupport.h"
 #include "KeyStoreTestSupport.h"
 #include "WindowTestSupport.h"
 #include "connectdialog.h"
@@ -201,17 +202,7 @@ private slots:
     }
 
 private:
-    QAction* connectAction()
-    {
-        for (QAction* menu : m_session.widget<QMenuBar>("m_menuBar")->actions()) {
-            for (QAction* action : menu->menu()->actions()) {
-                if (action->text() == QLatin1String("&Connect"))
-                    return action;
-            }
-        }
-        qFatal("no Connect action");
-        return nullptr;
-    }
+    QAction* connectAction() { return windowtest::connectAction(m_session); }
 
     KeyStoreSession m_keyStore;
     windowtest::WindowSession m_session;

@@ -3,6 +3,7 @@
 // the wait, a Cancel in it ends the connect for good, and a wait that ran out
 // lets the connect go on without calling the store again.
 
+#include "ConnectTestSupport.h"
 #include "KeyStoreTestSupport.h"
 #include "ModalGuard.h"
 #include "WindowTestSupport.h"
@@ -38,15 +39,6 @@ ConnectDialog* shownDialog()
             return dialog;
     }
     return nullptr;
-}
-
-// The factor of the time bounds in this build (an instrumented build runs
-// several times slower).
-int timeScale()
-{
-    bool ok = false;
-    const int scale = qEnvironmentVariableIntValue("QUORVANE_TEST_TIME_SCALE", &ok);
-    return ok && scale > 1 ? scale : 1;
 }
 
 void setKeyStoreLimit(int seconds)
@@ -110,7 +102,7 @@ private slots:
     // limit has passed.
     void cancelAtFiveSecondsIsFinal()
     {
-        const int scale = timeScale();
+        const int scale = keyStoreTimeScale();
         setKeyStoreLimit(8 * scale);
         m_session.fixture().server().journal().clear();
         DialogSpotter spotter;
@@ -181,17 +173,7 @@ private slots:
     }
 
 private:
-    QAction* connectAction()
-    {
-        for (QAction* menu : m_session.widget<QMenuBar>("m_menuBar")->actions()) {
-            for (QAction* action : menu->menu()->actions()) {
-                if (action->text() == QLatin1String("&Connect"))
-                    return action;
-            }
-        }
-        qFatal("no Connect action");
-        return nullptr;
-    }
+    QAction* connectAction() { return windowtest::connectAction(m_session); }
 
     SilentKeyStore m_store;
     windowtest::WindowSession m_session;

@@ -6,6 +6,7 @@
 // points this process at them, so call it before anything touches D-Bus.
 
 #include <QProcess>
+#include <QtGlobal>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -62,6 +63,15 @@ private:
     QByteArray m_address;
     std::unique_ptr<NeverAnswers> m_object;
 };
+
+// The factor of the time bounds in this build (QUORVANE_TEST_TIME_SCALE, 1
+// unless set): the waits on a silent store are measured against it.
+inline int keyStoreTimeScale()
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("QUORVANE_TEST_TIME_SCALE", &ok);
+    return ok && scale > 1 ? scale : 1;
+}
 
 // Points HOME, the XDG folders and the runtime directory of this process at
 // fresh folders under base, so nothing of the real user is reached.

@@ -25,15 +25,6 @@ namespace {
 
 const QString kService = QStringLiteral("quorvaneadmin");
 
-// The factor of the time bounds in this build (an instrumented build runs
-// several times slower).
-int timeScale()
-{
-    bool ok = false;
-    const int scale = qEnvironmentVariableIntValue("QUORVANE_TEST_TIME_SCALE", &ok);
-    return ok && scale > 1 ? scale : 1;
-}
-
 template <class T>
 T* child(QWidget* dialog, const char* name)
 {
@@ -103,7 +94,7 @@ private slots:
     void cancelWhileConnectWaitsIsFinal()
     {
         ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString(), nullptr, Qt::WindowFlags(),
-                             20000 * timeScale());
+                             20000 * keyStoreTimeScale());
         QVERIFY(m_store.claim());
         dialog.show();
         child<QLineEdit>(&dialog, "m_userName")->setText(QStringLiteral("admin"));
@@ -126,13 +117,13 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
         // The Cancel ended the wait, not the limit.
-        QVERIFY2(waited < 15000 * timeScale(), qPrintable(QString::number(waited)));
+        QVERIFY2(waited < 15000 * keyStoreTimeScale(), qPrintable(QString::number(waited)));
         QVERIFY(m_store.calls() >= 1);
         // Nothing more is asked of the store: a call would wait its limit.
         clock.restart();
         QVERIFY(!dialog.saveLogonInformation(QStringLiteral("admin"), QStringLiteral("secret"),
                                              QStringLiteral("localhost"), 443));
-        QVERIFY2(clock.elapsed() < 10000 * timeScale(), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < 10000 * keyStoreTimeScale(), qPrintable(QString::number(clock.elapsed())));
     }
 
     // A store that never answers: the dialog shows itself at once with the
@@ -144,7 +135,7 @@ private slots:
         duringTheWait(500, &seen);
         QElapsedTimer clock;
         clock.start();
-        const int limit = 2000 * timeScale();
+        const int limit = 2000 * keyStoreTimeScale();
         ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString(), nullptr, Qt::WindowFlags(), limit);
         const qint64 waited = clock.elapsed();
 

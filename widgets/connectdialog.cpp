@@ -135,6 +135,11 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
             m_waitLoop->quit();
     });
 
+    // What the fields hold while a slow store is read, and when it holds
+    // nothing.
+    m_ui->m_host->setText(m_presetHost.isEmpty() ? QStringLiteral("localhost") : m_presetHost);
+    m_ui->m_port->setText(QStringLiteral("443"));
+
     QString username;
     QString password;
     QString host;

@@ -122,7 +122,6 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
                             (m_keyStoreLimitMs + 999) / 1000));
     auto* stopButton = new QPushButton(tr("Stop Waiting"), m_waitRow);
     stopButton->setObjectName(QStringLiteral("m_stopWaitingButton"));
-    stopButton->setAutoDefault(false);
     stopButton->setAccessibleDescription(
         tr("Goes on without the key store: nothing is read from it or stored in it for this connect."));
     waitLayout->addWidget(m_waitLabel, 1);

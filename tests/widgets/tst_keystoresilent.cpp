@@ -176,6 +176,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("cancelled");
         QTest::newRow("Stop Waiting") << "m_stopWaitingButton" << false;
+        // Return where the wait put the focus stops the wait.
+        QTest::newRow("Return") << "" << false;
         QTest::newRow("Cancel") << "m_cancelButton" << true;
     }
 
@@ -187,7 +189,10 @@ private slots:
         QFETCH(bool, cancelled);
         WaitSeen seen;
         duringTheWait(500, &seen, [button](ConnectDialog* shown) {
-            QTest::mouseClick(child<QPushButton>(shown, qPrintable(button)), Qt::LeftButton);
+            if (button.isEmpty())
+                QTest::keyClick(shown->focusWidget(), Qt::Key_Return);
+            else
+                QTest::mouseClick(child<QPushButton>(shown, qPrintable(button)), Qt::LeftButton);
         });
         QElapsedTimer clock;
         clock.start();

@@ -35,12 +35,16 @@ namespace {
 
 constexpr int kLength = 16 * 1024 * 1024;
 
-// How much longer than with a short description the list and the editor
-// may take with the long one. On an idle machine the editor takes 10 to 40
-// times as long with it (its 16M characters copied, counted and compared: a
-// third of a second), the list no longer; the floor covers that on a machine
-// many times slower. A field that lays the whole text out took 8.6 s there.
-constexpr sidebyside::Allowance kAllowance{30, std::chrono::milliseconds(3000)};
+// How much longer than their plain side the list and the editor may take
+// with the long description. The list's plain side is the list with a short
+// description; the editor's is the editor with a short description and the
+// work a plain program does on the long text as its editor opens and closes:
+// reading the stored text, writing it back and comparing the two. That work
+// goes through 16M characters as the editor does, and a busy machine slows
+// it as much (the editor with the long text took a third to half of the
+// plain side's time, idle or busy). A field that lays the whole text out
+// took 8.6 s on an idle machine, the plain side there under a second.
+constexpr sidebyside::Allowance kAllowance{3, std::chrono::milliseconds(1500)};
 
 // Sixteen million characters of a description as the server stores it:
 // UTF-8, with letters outside ASCII, a line break and a tab here and there.
@@ -60,6 +64,14 @@ const std::string& longDescription()
         return result;
     }();
     return text;
+}
+
+// A plain program's work on a stored text as its editor opens and closes:
+// the stored UTF-8 read, written back and compared; false when the two differ.
+bool plainRoundTrip(const std::string& stored)
+{
+    const QString text = QString::fromStdString(stored);
+    return text.toStdString() == stored;
 }
 
 } // namespace
@@ -166,9 +178,12 @@ private slots:
         QVERIFY(showUsers(plainList));
         selectUser(QStringLiteral("anna"));
         bool plainSeen = false;
+        bool roundTrip = false;
         const std::chrono::milliseconds plainEditor =
-            editSelected(QString::fromStdString(shortDescription).size(), &plainSeen);
+            editSelected(QString::fromStdString(shortDescription).size(), &plainSeen)
+            + sidebyside::timed([&] { roundTrip = plainRoundTrip(longDescription()); });
         QVERIFY(plainSeen);
+        QVERIFY(roundTrip);
         QVERIFY(cachedUser(QStringLiteral("anna"))->disabled());
 
         load(longDescription());
@@ -194,7 +209,7 @@ private slots:
                                            "the editor of a user with a 16M-character description");
             editorTime = editSelected(kLength, &seen);
         }
-        std::printf("Users list: short %lld ms, long %lld ms; editor: short %lld ms, long %lld ms\n",
+        std::printf("Users list: plain %lld ms, long %lld ms; editor: plain %lld ms, long %lld ms\n",
                     static_cast<long long>(plainList.count()), static_cast<long long>(listTime.count()),
                     static_cast<long long>(plainEditor.count()), static_cast<long long>(editorTime.count()));
         QVERIFY(seen);

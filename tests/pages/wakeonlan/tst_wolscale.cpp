@@ -254,8 +254,14 @@ private slots:
         PlainTable plain(view()->size());
         QVERIFY(QTest::qWaitForWindowExposed(&plain.view));
         selectEveryThirdRow(&plain.view, 0);
-        const auto plainTime = sidebyside::timed([&] { controlClickRows(&plain.view, kClicks); });
+        const auto plainSelects = sidebyside::timed([&] { controlClickRows(&plain.view, kClicks); });
         QCOMPARE(plain.view.selectionModel()->selectedRows().size(), kEntries / kStep + kClicks);
+        // The same clicks again take the rows out: the longer of the two
+        // runs is the plain side, so that one quiet moment on a busy
+        // machine does not set the bound.
+        const auto plainUnselects = sidebyside::timed([&] { controlClickRows(&plain.view, kClicks); });
+        QCOMPARE(plain.view.selectionModel()->selectedRows().size(), kEntries / kStep);
+        const auto plainTime = std::max(plainSelects, plainUnselects);
         plain.view.hide();
 
         selectEveryThirdRow(view(), 0);

@@ -1,12 +1,13 @@
 // A user whose stored description has sixteen million characters: the
 // Users list shows it and the user's editor opens within bounds, and an
 // untouched description goes back to the server byte for byte. Each bound is
-// set side by side, from the same steps on the user's short description in
-// the same run, and kept by a watchdog that ends the row once it has passed.
+// set side by side, from the same steps on a short description and a plain
+// program's handling of the long text in the same run, and kept by a
+// watchdog that ends the row once it has passed.
 // (What typing into such a field does is the field's own test.)
 
-#include "UserDatabaseTestSupport.h"
 #include "SideBySideBound.h"
+#include "UserDatabaseTestSupport.h"
 #include "Watchdog.h"
 #include "qvumuser.h"
 #include "storedtext.h"
@@ -43,7 +44,7 @@ constexpr int kLength = 16 * 1024 * 1024;
 // goes through 16M characters as the editor does, and a busy machine slows
 // it as much (the editor with the long text took a third to half of the
 // plain side's time, idle or busy). A field that lays the whole text out
-// took 8.6 s on an idle machine, the plain side there under a second.
+// took 8.6 s where the plain side took under a second.
 constexpr sidebyside::Allowance kAllowance{3, std::chrono::milliseconds(1500)};
 
 // Sixteen million characters of a description as the server stores it:

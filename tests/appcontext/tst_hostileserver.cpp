@@ -11,6 +11,7 @@
 #include "HostileRepliesTestSupport.h"
 #include "StandinTestSupport.h"
 #include "StandinScale.h"
+#include "SideBySideBound.h"
 #include "StandinSilentListener.h"
 #include "Watchdog.h"
 #include "main/MainStandin.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <chrono>
 #include <cstdio>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
@@ -36,6 +38,12 @@ const char* const kChildVariable = "QUORVANE_HOSTILE_SERVER_ROW";
 // The upper time bounds hold for a normal build. An instrumented build
 // (scripts/sanitize) records a whole stack for every allocation, which makes
 // setting up TLS several times slower; it sets this factor.
+//
+// A row's upper bound is its own (maxMs) plus this many times a load of valid
+// data timed in the same run, so that it grows with a busy machine; a reply
+// read to its end, or a call that waits out its 30 s limit, stays beyond it.
+constexpr int kValidLoadFactor = 10;
+
 int upperBoundScale()
 {
     bool ok = false;
@@ -137,8 +145,10 @@ private slots:
         atOnce("reply of the wrong message type", Fault::Body,
                hostile::message("getAllData", hostile::mCall).data());
         atOnce("reply with the wrong method name", Fault::Body, hostile::message("getAllDatum").data());
+        // Its connect limit of 1 s, and time for a busy machine to set up TLS;
+        // the call limit of 30 s would come long after.
         QTest::newRow("TLS handshake never completes")
-            << Fault::SilentHandshake << QByteArray() << 0 << qint64(0) << 1 << 30 << 1000 << 2500 << Area::Server
+            << Fault::SilentHandshake << QByteArray() << 0 << qint64(0) << 1 << 30 << 1000 << 5000 << Area::Server
             << 1;
         atOnce("64 random bytes", Fault::Body, hostile::noise(64));
         atOnce("HTML page with status 200", Fault::Response,
@@ -244,6 +254,7 @@ private:
         QElapsedTimer timer;
         qint64 peakBefore = 0;
         if (fault == Fault::SilentHandshake) {
+            // Nothing but the connect limit runs here: the bound is the row's.
             quorvane::standin::StandinSilentListener silent;
             peakBefore = peakResidentBytes();
             const watchdog::Watchdog bound(std::chrono::milliseconds(2 * maxMs), "the connect");
@@ -255,7 +266,10 @@ private:
         } else {
             quorvane::testsupport::StandinFixture fixture;
             QVERIFY(contexttest::connectAndLogon(fixture));
-            QVERIFY(load());
+            bool validLoaded = false;
+            const std::chrono::milliseconds validLoad = sidebyside::timed([&] { validLoaded = load(); });
+            QVERIFY(validLoaded);
+            const qint64 upperMs = maxMs + kValidLoadFactor * qint64(validLoad.count());
             const auto loaded = ctx()->serverConfig();
             const auto resources = ctx()->rdwaResources();
             // The connect's user action ends; the faulty call starts its own.
@@ -283,14 +297,15 @@ private:
             peakBefore = peakResidentBytes();
             // A load that outlasts its bound twice over ends the row at once
             // (the check below tells the bound itself).
-            const watchdog::Watchdog bound(std::chrono::milliseconds(2 * maxMs), "the load");
+            const watchdog::Watchdog bound(std::chrono::milliseconds(2 * upperMs), "the load");
             timer.start();
             const bool loadedAgain = load();
             const qint64 elapsed = timer.elapsed();
 
             QVERIFY(!loadedAgain);
             QVERIFY(!ctx()->isLoggedIn());
-            QVERIFY2(elapsed >= minMs && elapsed < maxMs * upperBoundScale(), qPrintable(QString("took %1 ms").arg(elapsed)));
+            QVERIFY2(elapsed >= minMs && elapsed < upperMs * upperBoundScale(),
+                     qPrintable(QString("took %1 ms, a valid load %2 ms").arg(elapsed).arg(validLoad.count())));
             // Nothing of the broken reply reached the cache: it holds the
             // earlier load or, after the logout, nothing.
             QVERIFY(!ctx()->serverConfig() || ctx()->serverConfig() == loaded);

@@ -113,10 +113,11 @@ void TestPeriodicCalls::periodicCallsEndOnSilence()
     QElapsedTimer timer;
     timer.start();
     // A stalled call ends on the silence limit, long before the server hangs
-    // up; past its limit the row and the program end.
+    // up (a call that escaped it fails on its reason once the server has hung
+    // up); past this bound, far beyond both and the slow reply, the row and
+    // the program end.
     std::optional<watchdog::Watchdog> bound;
-    bound.emplace(succeeds ? std::chrono::milliseconds(8000) : std::chrono::milliseconds(3000), "the call",
-                  watchdog::OnBound::EndProgram);
+    bound.emplace(kStalledFor + std::chrono::milliseconds(4000), "the call", watchdog::OnBound::EndProgram);
     if (wrapper == QLatin1String("rdgwGetServerStatistic"))
         QCOMPARE(bool(ctx()->rdgwGetServerStatistic()), succeeds);
     else if (wrapper == QLatin1String("rdsecGetBlockedBFPEntries"))

@@ -6,6 +6,7 @@
 // more than one of ordinary ones.
 
 #include "RecordProperty.h"
+#include "SideBySideBound.h"
 
 #include "QDataConversions.h"
 #include "QSortedConnectionModels.h"
@@ -102,6 +103,12 @@ std::map<std::pair<qint32, int>, std::int64_t> placesIn(const std::vector<WebCli
         places[{r.connectionID, seen[r.connectionID]++}] = r.connectedOn;
     return places;
 }
+
+// How many times each side of a comparison of costs runs (the least counts),
+// and how much the crafted side may cost beside the ordinary one: work that
+// grows with the square of the records costs a hundred times as much.
+constexpr int kTurns = 7;
+constexpr sidebyside::Allowance kRefillAllowance{4, std::chrono::milliseconds(5)};
 
 // Milliseconds of `run`, the least of `times` runs.
 double leastMs(int times, const std::function<void()>& run)
@@ -519,19 +526,17 @@ void ConnectionRefillTest::crafted()
             }
             return list;
         };
-        auto cost = [&](bool crafted) {
-            const auto first = answer(crafted, 0);
-            const auto next = answer(crafted, 2);
-            return leastMs(3, [&] {
+        auto refills = [&](bool crafted) {
+            return [first = answer(crafted, 0), next = answer(crafted, 2)] {
                 QClientStatistic::Refill refill;
                 const auto shown = refill.refill(first, {});
                 refill.refill(next, QList<QClientStatisticPtr>(shown.fresh.cbegin(), shown.fresh.cend()));
-            });
+            };
         };
-        const double ordinary = cost(false);
-        const double crafted = cost(true);
-        QVERIFY2(crafted < 4 * ordinary + 5,
-                 qPrintable(QStringLiteral("crafted %1 ms, ordinary %2 ms").arg(crafted).arg(ordinary)));
+        const auto [ordinary, crafted] = sidebyside::leastOfTurns(kTurns, refills(false), refills(true));
+        const auto limit = sidebyside::bound(ordinary, kRefillAllowance);
+        QVERIFY2(crafted < limit,
+                 qPrintable(sidebyside::sides("crafted keys beside ordinary ones", ordinary, crafted, limit)));
         return;
     }
 
@@ -552,19 +557,17 @@ void ConnectionRefillTest::crafted()
             list.push_back(session(crafted ? craftedId(i) : std::int32_t(i * 7919 % (2 * n) + 1), 1000, tick));
         return list;
     };
-    auto cost = [&](bool crafted) {
-        const auto first = answer(crafted, 0);
-        const auto next = answer(crafted, 2);
-        return leastMs(3, [&] {
+    auto refills = [&](bool crafted) {
+        return [first = answer(crafted, 0), next = answer(crafted, 2)] {
             QProxyStatistic::Refill refill;
             const auto shown = refill.refill(first, {});
             refill.refill(next, Shown(shown.fresh.cbegin(), shown.fresh.cend()));
-        });
+        };
     };
-    const double ordinary = cost(false);
-    const double crafted = cost(true);
-    QVERIFY2(crafted < 4 * ordinary + 5,
-             qPrintable(QStringLiteral("crafted %1 ms, ordinary %2 ms").arg(crafted).arg(ordinary)));
+    const auto [ordinary, crafted] = sidebyside::leastOfTurns(kTurns, refills(false), refills(true));
+    const auto limit = sidebyside::bound(ordinary, kRefillAllowance);
+    QVERIFY2(crafted < limit,
+             qPrintable(sidebyside::sides("crafted ids beside ordinary ones", ordinary, crafted, limit)));
 }
 
 // The country codes of the records are kept once per distinct code, in a
@@ -591,7 +594,7 @@ void ConnectionRefillTest::craftedCountryCodes()
         std::thread([&] {
             for (const std::string& code : codes)
                 veltrano::data::sharedWireCode(code);
-            ms = leastMs(3, [&] {
+            ms = leastMs(kTurns, [&] {
                 for (int round = 0; round < 40; ++round) {
                     for (const std::string& code : codes)
                         veltrano::data::sharedWireCode(code);

@@ -17,7 +17,10 @@
 // the program ends with the failed row.
 //
 // An instrumented build (scripts/sanitize) runs several times slower; the
-// bound is multiplied by QUORVANE_TEST_TIME_SCALE when that is set.
+// bound is multiplied by QUORVANE_TEST_TIME_SCALE when that is set. A busy
+// machine sets nothing: a bound on work (not on a hang) is set side by side
+// with the same work done plainly in the same run (SideBySideBound.h), or
+// is a floor far beyond what the work takes under any load.
 
 #include <QByteArray>
 #include <QTest>

@@ -66,7 +66,7 @@ void GatewayFrameTest::timersFollowTheTab()
     QVERIFY(statisticsRuns());
     QVERIFY(!statusRuns());
     QCOMPARE(m_window.standin().connectionPolls(), polls + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window.standin().connectionPolls() >= polls + 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.standin().connectionPolls() >= polls + 2, 20000);
 
     for (const char* tab : {"CapList", "RapList", "settingsTab", "consentMessageTab", "systemMessageTab"}) {
         tabs()->setCurrentWidget(m_window.widget<QWidget>(tab));

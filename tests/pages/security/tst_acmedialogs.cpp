@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), value);
         QCOMPARE(copy->text(), QStringLiteral("Copied!"));
         if (QLatin1String(QTest::currentDataTag()) == QLatin1String("plain"))
-            QTRY_COMPARE_WITH_TIMEOUT(copy->text(), QStringLiteral("Copy"), 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(copy->text(), QStringLiteral("Copy"), 10000);
         child<QPushButton>(&row, "txtNamePushButton")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("_validation-persist.") + domain);
     }

@@ -5,6 +5,7 @@
 #include "wolimportentriesdialog.h"
 
 #include "AddressSpaceLimit.h"
+#include "SideBySideBound.h"
 #include "Watchdog.h"
 #include "server/QWOLDataModels.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,9 +48,26 @@ QWOLEntryPtr entry(const QString& host, const QString& mac, const QString& secur
 // their keys, far below the gigabyte a reason quoting whole lines costs.
 constexpr rlim_t kLargeFileAddressSpace = rlim_t(384) << 20;
 
-// What reading and merging one large file may take: each takes a second or
-// two under load; work that grows with the square of the rows takes minutes.
-constexpr std::chrono::seconds kLargeFileTime(20);
+// What reading and merging one large file may take beside a plain reading of
+// its lines (plainReadingOf): each takes a second or two under load; work
+// that grows with the square of the rows takes minutes.
+constexpr sidebyside::Allowance kLargeFileAllowance{20, std::chrono::seconds(5)};
+
+// A plain program's reading of the file: its bytes, its lines, each line's
+// text, and a table of the lines' first fields.
+std::chrono::milliseconds plainReadingOf(const QString& path)
+{
+    return sidebyside::timed([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        QSet<QString> firstFields;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            firstFields.insert(text.left(text.indexOf(QLatin1Char(','))));
+        }
+    });
+}
 
 // The MAC address of entry `n`: six hexadecimal pairs.
 QByteArray macOf(int n)
@@ -311,11 +330,13 @@ private slots:
                 existing << entry(QStringLiteral("ws%1.example").arg(n), QString::fromLatin1(macOf(n)), QString(), 1);
         }
 
+        const std::chrono::milliseconds plainTime = plainReadingOf(path);
         WOLImportEntriesDialog dialog;
         auto* skippedLabel = dialog.findChild<QLabel*>("importSkippedLabel");
         QList<QWOLEntryPtr> added;
         {
-            const watchdog::Watchdog bound(kLargeFileTime, "reading and merging the file");
+            const watchdog::Watchdog bound(sidebyside::bound(plainTime, kLargeFileAllowance),
+                                           "reading and merging the file");
             const addressspace::ScopedLimit limit(kLargeFileAddressSpace);
             QVERIFY(dialog.loadFile(path));
             added = veltrano::gui::wolEntriesToImport(existing, dialog.entries());

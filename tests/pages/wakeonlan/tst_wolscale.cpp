@@ -5,13 +5,13 @@
 // the row as soon as the console's work passes it.
 
 #include "WindowTestSupport.h"
+#include "SideBySideBound.h"
 #include "Watchdog.h"
 #include "wakeonlantab.h"
 
 #include "main/MainStandin.h"
 
 #include <QAbstractTableModel>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -38,8 +38,7 @@ constexpr int kEntries = 3000;
 constexpr int kStep = 3;
 // How much slower than the plain side the console may be, and a floor for
 // timer and machine noise.
-constexpr int kRatio = 8;
-constexpr std::chrono::milliseconds kFloor(400);
+constexpr sidebyside::Allowance kAllowance{8, std::chrono::milliseconds(400)};
 
 QString hostOf(int i)
 {
@@ -151,21 +150,6 @@ void controlClickRows(QTableView* view, int clicks)
     QCoreApplication::processEvents();
 }
 
-template <typename Work>
-std::chrono::milliseconds timed(Work work)
-{
-    QElapsedTimer clock;
-    clock.start();
-    work();
-    QCoreApplication::processEvents();
-    return std::chrono::milliseconds(clock.elapsed());
-}
-
-std::chrono::milliseconds boundFor(std::chrono::milliseconds plain)
-{
-    return std::max(kRatio * plain, kFloor);
-}
-
 } // namespace
 
 class WolScaleTest : public QObject
@@ -221,7 +205,7 @@ private slots:
     {
         PlainTable plain(view()->size());
         selectEveryThirdRow(&plain.view, 0);
-        const auto plainTime = timed([&] { plain.deleteSelected(); });
+        const auto plainTime = sidebyside::timed([&] { plain.deleteSelected(); });
         QCOMPARE(plain.proxy.rowCount(), kEntries - kEntries / kStep);
 
         selectEveryThirdRow(view(), 0);
@@ -232,8 +216,9 @@ private slots:
         QVERIFY(deleteButton->isEnabled());
         std::chrono::milliseconds consoleTime;
         {
-            const watchdog::Watchdog bound(boundFor(plainTime), "the Delete of 1000 of 3000 rows");
-            consoleTime = timed([&] { deleteButton->click(); });
+            const watchdog::Watchdog bound(sidebyside::bound(plainTime, kAllowance),
+                                           "the Delete of 1000 of 3000 rows");
+            consoleTime = sidebyside::timed([&] { deleteButton->click(); });
         }
         std::printf("Delete of 1000 of 3000 rows: plain %lld ms, console %lld ms\n",
                     static_cast<long long>(plainTime.count()), static_cast<long long>(consoleTime.count()));
@@ -269,15 +254,22 @@ private slots:
         PlainTable plain(view()->size());
         QVERIFY(QTest::qWaitForWindowExposed(&plain.view));
         selectEveryThirdRow(&plain.view, 0);
-        const auto plainTime = timed([&] { controlClickRows(&plain.view, kClicks); });
+        const auto plainSelects = sidebyside::timed([&] { controlClickRows(&plain.view, kClicks); });
         QCOMPARE(plain.view.selectionModel()->selectedRows().size(), kEntries / kStep + kClicks);
+        // The same clicks again take the rows out: the longer of the two
+        // runs is the plain side, so that one quiet moment on a busy
+        // machine does not set the bound.
+        const auto plainUnselects = sidebyside::timed([&] { controlClickRows(&plain.view, kClicks); });
+        QCOMPARE(plain.view.selectionModel()->selectedRows().size(), kEntries / kStep);
+        const auto plainTime = std::max(plainSelects, plainUnselects);
         plain.view.hide();
 
         selectEveryThirdRow(view(), 0);
         std::chrono::milliseconds consoleTime;
         {
-            const watchdog::Watchdog bound(boundFor(plainTime), "20 Ctrl+clicks among 1000 selected rows");
-            consoleTime = timed([&] { controlClickRows(view(), kClicks); });
+            const watchdog::Watchdog bound(sidebyside::bound(plainTime, kAllowance),
+                                           "20 Ctrl+clicks among 1000 selected rows");
+            consoleTime = sidebyside::timed([&] { controlClickRows(view(), kClicks); });
         }
         std::printf("20 Ctrl+clicks among 1000 selected rows: plain %lld ms, console %lld ms\n",
                     static_cast<long long>(plainTime.count()), static_cast<long long>(consoleTime.count()));

@@ -96,7 +96,6 @@ public:
     bool isComplete() const override;
     int nextId() const override;
 
-    QLineEdit* fileLineEdit() const { return m_fileLineEdit; }
     QPushButton* selectButton() const { return m_selectButton; }
 
 public slots:

@@ -138,13 +138,6 @@ public:
     using Refill = typename MonitoringSource<Model>::Refill;
     using Refilled = typename MonitoringSource<Model>::Refilled;
 
-    // Shows `sessions` as a new list.
-    void showList(const List& sessions)
-    {
-        // The previous sessions are let go on the context's worker.
-        refill([this, &sessions] { context()->retire(m_model->setList(sessions)); });
-    }
-
     // Shows the rows of a refresh (sessionRefill().refill(answer, shown())),
     // as a tick does with what the server answered.
     void showRefilled(Refilled sessions)

@@ -67,7 +67,7 @@ public:
 
     Ui::CertFormatDialog* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void download();
 
 private:

@@ -98,7 +98,7 @@ public:
 
     QPushButton* selectButton() const { return m_selectButton; }
 
-public slots:
+private slots:
     void selectFile();
 
 private:

@@ -71,6 +71,7 @@ public slots:
     // Shows the tab (which asks for the list).
     void showSessions();
 
+private slots:
     // The details follow the selected row (the index is not read).
     void sessionSelected(const QModelIndex& index = QModelIndex());
     void contextMenu(const QPoint& pos);

@@ -113,12 +113,6 @@ signals:
 public slots:
     void rdsecUpdateBFPBlockedClientsList();
 
-    // Slots of the tabs that are called on the page: each builds its tab.
-    void rdsecBFPEnabled(bool state);
-    void rdsecBFPUnblock();
-    void rdsecGeoIPUpdateManual();
-    bool rdsecACMEHostEmailsUpdateStatus();
-
 private slots:
     void activateBastorin(bool checked);
     void rdsecCurrentTabChanged(int index);

@@ -34,7 +34,6 @@ public:
     explicit PollTimer(QObject* parent = nullptr, QString pollInWords = QString());
 
     const QString& pollInWords() const { return m_pollInWords; }
-    void setPollInWords(const QString& words) { m_pollInWords = words; }
 
 protected:
     // The timeout runs unless it waits for the window's rest (then it runs

@@ -71,8 +71,8 @@ public:
         view_.setSelectionBehavior(QAbstractItemView::SelectRows);
         view_.setSelectionMode(QAbstractItemView::SingleSelection);
         view_.setSortingEnabled(true);
+        veltrano::gui::useTitlesOnlyHeader(&view_);
         view_.setModel(&proxy_);
-        veltrano::gui::headerIgnoresCellChanges(&view_);
         view_.sortByColumn(sortColumn, order);
         view_.resize(900, 600);
         view_.show();

@@ -32,8 +32,7 @@ public:
     AboutDialog(const AboutDialog&) = delete;
     AboutDialog& operator=(const AboutDialog&) = delete;
 
-
-public slots:
+private slots:
     // The licensing link opens the notices viewer in front of the box; any
     // other link goes to the desktop's browser.
     void onLinkActivated(const QString& link);

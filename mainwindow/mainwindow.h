@@ -105,7 +105,6 @@ public slots:
 
     // ---- frame ----------------------------------------------------------------
     void exit();
-    void onlineManual();
 
     // ---- session ----------------------------------------------------------------
     void connect();
@@ -118,10 +117,6 @@ public slots:
     void refresh();
     void save();
 
-    // ---- navigation -------------------------------------------------------------
-    void switchToUpdateInfo(QMouseEvent* p_event);
-    void switchToWarningError(QMouseEvent* p_event);
-
     // ---- release check and update notice (updatenotice.cpp) ---------------------
     // The checker's report, shown in the server page's notice (and, for a
     // newer release, in the line across the top).
@@ -131,6 +126,10 @@ public slots:
     void updateLinkActivated(QString p_link);
 
 private slots:
+    void onlineManual();
+    // ---- navigation -------------------------------------------------------------
+    void switchToUpdateInfo(QMouseEvent* p_event);
+    void switchToWarningError(QMouseEvent* p_event);
     void activateOverview(bool p_checked);
     void website();
     void helpAbout();

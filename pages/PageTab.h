@@ -98,8 +98,6 @@ protected:
     // do. Run by ensureBuilt on a tab built while a session is loaded, and
     // by its page's refill (Page::refillBuiltTabs).
     virtual void refill();
-    // For a tab whose constructor sets its form up: it counts as built.
-    void markBuilt() { m_built = true; }
 
     void showEvent(QShowEvent* event) override;
 

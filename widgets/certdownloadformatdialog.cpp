@@ -57,11 +57,6 @@ void CertDownloadFormatDialog::setDefaultSource(CertificateDownloadSource* sourc
     g_defaultSource = source;
 }
 
-CertificateDownloadSource* CertDownloadFormatDialog::defaultSource()
-{
-    return g_defaultSource;
-}
-
 void CertDownloadFormatDialog::download()
 {
     const bool pem = m_ui->pemRadioButton->isChecked();

@@ -61,15 +61,13 @@ public:
     // The source used by dialogs built without one; the main window sets it
     // once, before the first download. Not owned.
     static void setDefaultSource(CertificateDownloadSource* source);
-    static CertificateDownloadSource* defaultSource();
 
-    void setSource(CertificateDownloadSource* source) { m_source = source; }
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void setFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
 
     Ui::CertFormatDialog* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void download();
 
 private:

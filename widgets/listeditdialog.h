@@ -27,13 +27,11 @@ public:
 
     Ui::ListEdit* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void addString();
     void deleteString();
-
-private slots:
     void selectionChanged(const QItemSelection& p_selection);
     void updateMaxItems();
 

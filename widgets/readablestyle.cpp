@@ -1,6 +1,6 @@
 #include "readablestyle.h"
 
-#include "statuscolours.h"
+#include "contrast.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

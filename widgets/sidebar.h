@@ -7,6 +7,7 @@
 
 class QAction;
 class QIcon;
+class SideBarTest;
 
 // Vertical navigation bar: one painted row per checkable action, icon above
 // text. At most one action is checked; a click on a row checks its action.
@@ -23,6 +24,9 @@ class QIcon;
 class SideBar : public QWidget
 {
     Q_OBJECT
+    // Sets the rows' height as it is.
+    friend class ::SideBarTest;
+
 public:
     explicit SideBar(QWidget* parent = nullptr);
     ~SideBar() override;
@@ -45,11 +49,13 @@ public:
 
 public slots:
     void selectAction(QAction* action);
-    void updateActionHeight(int height);
-    // The same, made higher where the bar's font needs it: the icon as high
-    // as at the usual font, and at least one text line, above its two lines
-    // of text.
+    // Sets the rows' height to `least`, higher where the bar's font needs it:
+    // the icon as high as at the usual font, and at least one text line,
+    // above its two lines of text.
     void updateActionHeightForFont(int least);
+
+private slots:
+    void updateActionHeight(int height);
 
 protected:
     bool event(QEvent* event) override;

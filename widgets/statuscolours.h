@@ -8,6 +8,8 @@
 // lighter red, each just dark or light enough; orange the same. Green is
 // plain green on a light window and a lighter green on a dark one.
 
+#include "contrast.h"
+
 #include <QColor>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -19,9 +21,6 @@ namespace veltrano::gui {
 
 enum class StatusTone { Error, Warning, Good };
 
-// True when the palette's window is dark.
-bool isDarkPalette(const QPalette& palette);
-
 QColor statusColour(StatusTone tone, const QPalette& palette);
 
 // "<widgetClass> { color : <colour>; }" for the widget's palette, e.g.
@@ -29,10 +28,6 @@ QColor statusColour(StatusTone tone, const QPalette& palette);
 // "QLabel { color : red; }", on a white one a darker red (about #ee0000).
 QString statusStyleSheet(const QWidget* widget, StatusTone tone, const char* widgetClass = "QLabel");
 QString statusStyleSheet(const QPalette& palette, StatusTone tone, const char* widgetClass = "QLabel");
-
-// The contrast ratio of two colours (1 to 21), as accessibility guidelines
-// measure it: text wants at least 4.5.
-qreal contrastRatio(const QColor& a, const QColor& b);
 
 // The colour a style sheet sets as "color" (invalid where it sets none).
 QColor styleSheetColour(const QString& styleSheet);

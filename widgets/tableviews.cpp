@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <utility>
 
 namespace veltrano::gui {
 
@@ -222,11 +223,47 @@ void fitColumnsOnFirstFill(QTableView* view, int firstColumn, ColumnFit fit)
     QObject::connect(model, &QAbstractItemModel::layoutChanged, guard, refit);
 }
 
-void headerIgnoresCellChanges(QTableView* view)
+void TitlesOnlyHeader::dataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&) {}
+
+void useTitlesOnlyHeader(QTableView* view)
 {
-    if (const QAbstractItemModel* model = view->model())
-        QObject::disconnect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)), view->horizontalHeader(),
-                            SLOT(dataChanged(QModelIndex, QModelIndex, QVector<int>)));
+    const QHeaderView* old = view->horizontalHeader();
+    if (dynamic_cast<const TitlesOnlyHeader*>(old))
+        return;
+    auto* header = new TitlesOnlyHeader(Qt::Horizontal, view);
+    header->setObjectName(old->objectName());
+    if (old->isHidden())
+        header->hide();
+    header->setStretchLastSection(old->stretchLastSection());
+    header->setCascadingSectionResizes(old->cascadingSectionResizes());
+    header->setHighlightSections(old->highlightSections());
+    header->setSectionsClickable(old->sectionsClickable());
+    header->setSectionsMovable(old->sectionsMovable());
+    header->setSortIndicatorShown(old->isSortIndicatorShown());
+    header->setSortIndicator(old->sortIndicatorSection(), old->sortIndicatorOrder());
+    header->setDefaultAlignment(old->defaultAlignment());
+    header->setMinimumSectionSize(old->minimumSectionSize());
+    header->setDefaultSectionSize(old->defaultSectionSize());
+    header->setResizeContentsPrecision(old->resizeContentsPrecision());
+    header->setTextElideMode(old->textElideMode());
+    header->setContextMenuPolicy(old->contextMenuPolicy());
+    header->setFocusPolicy(old->focusPolicy());
+    // The sections as they stand: the same sizes, modes and visibility.
+    QVector<std::pair<QHeaderView::ResizeMode, int>> sections;
+    QVector<bool> hidden;
+    for (int section = 0; section < old->count(); ++section) {
+        sections.append({old->sectionResizeMode(section), old->sectionSize(section)});
+        hidden.append(old->isSectionHidden(section));
+    }
+    // The view takes over the header, gives it its model and selection, and
+    // deletes the one it had.
+    view->setHorizontalHeader(header);
+    for (int section = 0; section < qMin(header->count(), int(sections.size())); ++section) {
+        header->setSectionResizeMode(section, sections.at(section).first);
+        if (sections.at(section).first == QHeaderView::Interactive || sections.at(section).first == QHeaderView::Fixed)
+            header->resizeSection(section, sections.at(section).second);
+        header->setSectionHidden(section, hidden.at(section));
+    }
 }
 
 int neededColumnWidth(QTableView* view, int column, int minimum)

@@ -91,11 +91,23 @@ void fitColumnsOnFirstFill(QTableView* view, int firstColumn = 1, ColumnFit fit 
 // A header shows the model's header data, not its cells, yet QHeaderView
 // drops its cached size hint at every change of cells, and the view's next
 // layout (after rows came or went) measures every section's title again.
-// For a table refreshed every few seconds whose sections are not sized to
-// their contents (ResizeToContents follows the cells): its horizontal header
-// no longer hears of changes of cells. Call after the view got its model
-// (the one it keeps).
-void headerIgnoresCellChanges(QTableView* view);
+// This header does not hear of changes of cells, whatever model the view is
+// given later; changes of titles and of rows reach it as before. For a table
+// refreshed every few seconds whose sections are not sized to their contents
+// (ResizeToContents follows the cells).
+class TitlesOnlyHeader : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QVector<int>& roles = QVector<int>()) override;
+};
+
+// Gives `view` a TitlesOnlyHeader as its horizontal header, set up as the
+// one it replaces (the form's and setUpTableView's settings kept).
+void useTitlesOnlyHeader(QTableView* view);
 
 // When the columns from `firstColumn` up to the one before the last leave
 // the last column less than its header and the texts in view need, the

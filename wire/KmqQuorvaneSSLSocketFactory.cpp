@@ -728,11 +728,6 @@ void KmqQuorvaneSSLSocketFactory::setTrustedFingerprintStore(
     trust_->setStore(std::move(store));
 }
 
-std::shared_ptr<const TrustedFingerprintStore> KmqQuorvaneSSLSocketFactory::trustedFingerprintStore() const
-{
-    return trust_->store();
-}
-
 void KmqQuorvaneSSLSocketFactory::addTrustedCaCertificates(const std::string& pem)
 {
     trust_->addCaCertificates(pem);

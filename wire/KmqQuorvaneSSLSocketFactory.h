@@ -140,7 +140,6 @@ public:
     // Marks the calls from now on as periodic (status polls and the
     // connection check) or not: see the top of this file.
     void setPeriodic(bool periodic);
-    bool isPeriodic() const { return periodic_; }
 
     // The deadline of the running user action, and of the running poll (set
     // while it is periodic); none when unset.
@@ -223,7 +222,6 @@ public:
     // The owner's store of trusted fingerprints; without one, only
     // certificates that verify against the trusted roots are accepted.
     void setTrustedFingerprintStore(std::shared_ptr<const TrustedFingerprintStore> store);
-    std::shared_ptr<const TrustedFingerprintStore> trustedFingerprintStore() const;
 
     // Adds every certificate of the PEM text as a trusted root, next to the
     // system's. Throws TSSLException when the text holds no certificate.

@@ -159,11 +159,6 @@ IconFileImage decodeChosenIconImage(const QByteArray& data, const char* format,
     return decodeOne(bounds.images.at(chosen));
 }
 
-QImage bestIcoImage(const QByteArray& icoData)
-{
-    return decodeChosenIconImage(icoData, "ICO", deepestTallest).image;
-}
-
 IconDecodeBudget::IconDecodeBudget(qint64 bytes)
     : m_remaining(bytes)
 {

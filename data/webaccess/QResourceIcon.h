@@ -68,12 +68,6 @@ IconFileImage decodeChosenIconImage(const QByteArray& data, const char* format,
                                     const std::function<int(const QVector<IconImageHeader>&)>& choose,
                                     QString* refusal = nullptr);
 
-// The best image of an ICO file: the one of the greatest colour depth (as the
-// file's headers state it), among those the tallest; the first of equals.
-// Only that image is decoded. A null image when the data holds no readable
-// image or is refused.
-QImage bestIcoImage(const QByteArray& icoData);
-
 // The most the icons of one reply may cost to decode together, in bytes:
 // the bytes handed to the decoder and the pixels it makes (4 bytes each).
 inline constexpr qint64 kMaxReplyIconDecodeBytes = 64 * 1024 * 1024;

@@ -82,12 +82,10 @@ signals:
     // there is none (both empty: no session).
     void webFeedAddressChanged(const QString& address, const QString& refusal);
 
-public slots:
+private slots:
     void downloadCertificate();
     void createSelfsignedCert();
     void uploadCertificate();
-
-private slots:
     void overwriteHostnameChanged(const QString& p_text);
     void showDetailCertificate();
 

@@ -96,10 +96,9 @@ public:
     bool isComplete() const override;
     int nextId() const override;
 
-    QLineEdit* fileLineEdit() const { return m_fileLineEdit; }
     QPushButton* selectButton() const { return m_selectButton; }
 
-public slots:
+private slots:
     void selectFile();
 
 private:

@@ -98,10 +98,10 @@ void MonitoringTab::build()
     m_proxy->setSortRole(m_sortRole);
     m_proxy->setSourceModel(sessionTable());
     QTableView* view = m_ui->sessionList;
+    // Counters change on every refresh; the header's titles do not.
+    useTitlesOnlyHeader(view);
     view->setModel(m_proxy);
     fitColumnsOnFirstFill(view);
-    // Counters change on every refresh; the header's titles do not.
-    headerIgnoresCellChanges(view);
     view->sortByColumn(0, Qt::AscendingOrder);
     // The details follow the selection: a current row that is not selected
     // shows none, and no action reaches it.

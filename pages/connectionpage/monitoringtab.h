@@ -71,6 +71,7 @@ public slots:
     // Shows the tab (which asks for the list).
     void showSessions();
 
+private slots:
     // The details follow the selected row (the index is not read).
     void sessionSelected(const QModelIndex& index = QModelIndex());
     void contextMenu(const QPoint& pos);
@@ -137,13 +138,6 @@ public:
 
     using Refill = typename MonitoringSource<Model>::Refill;
     using Refilled = typename MonitoringSource<Model>::Refilled;
-
-    // Shows `sessions` as a new list.
-    void showList(const List& sessions)
-    {
-        // The previous sessions are let go on the context's worker.
-        refill([this, &sessions] { context()->retire(m_model->setList(sessions)); });
-    }
 
     // Shows the rows of a refresh (sessionRefill().refill(answer, shown())),
     // as a tick does with what the server answered.

@@ -33,12 +33,10 @@ public:
     void fill();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void enableCheckbox(int state);
     void textChanged();
     void preview();
-
-private slots:
     void enabledChanged(bool enabled);
     void useOwnCheckbox(int state);
     void useOwnChanged(bool own);

@@ -75,10 +75,10 @@ public slots:
     void editPolicy();
     virtual void deletePolicy() = 0;
     void contextMenu(const QPoint& pos);
-    // The switch ticked (the own policies) or not (the gateway's).
-    void useOwnPoliciesCheckbox(int state);
 
 private slots:
+    // The switch ticked (the own policies) or not (the gateway's).
+    void useOwnPoliciesCheckbox(int state);
     virtual void createNewPolicy() = 0;
     virtual void editPolicySpecific(const QModelIndex& index) = 0;
     void useOwnPolicies(bool own);

@@ -41,14 +41,12 @@ public:
     void fill();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void enableCheckbox(int state);
     void textChanged();
     void startDateChanged(const QDate& date);
     void endTimeChanged(const QTime& time);
     void preview();
-
-private slots:
     void enabledChanged(bool enabled);
     void useOwnCheckbox(int state);
     void useOwnChanged(bool own);

@@ -21,7 +21,7 @@ public:
     explicit AcmeInfoDialog(QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
     ~AcmeInfoDialog() override;
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
 

@@ -28,10 +28,12 @@ public:
     ~AcmeLogDialog() override;
 
 public slots:
-    void acceptInput();
-    void updateDetails();
     // Shows the log the application context holds now.
     void refresh();
+
+private slots:
+    void acceptInput();
+    void updateDetails();
 
 private:
     std::unique_ptr<Ui::AcmeLog> m_ui;

@@ -44,11 +44,9 @@ public:
     // more; nothing for any other text.
     static std::optional<int> renewalDays(const QString& text);
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
-
-private slots:
     void currentIndexChanged(int index);
     veltrano::data::security::QACMEProviderPtr getCurrentProvider();
     // True when OK may store the fields; otherwise the dialog shows why.

@@ -48,11 +48,11 @@ public slots:
     void rdsecACMESelectAndConfigProvider();
     void rdsecAcmeServerCheckForResults();
     void rdsecAcmeCheckForResults();
+
+private slots:
     // True when host names or contact addresses are missing; an edit that
     // leaves them missing holds Save.
     bool rdsecACMEHostEmailsUpdateStatus();
-
-private slots:
     void rdsecACMEEnabled(bool checked);
     void rdsecACMERequestTypeCurrentIndexChanged(int index);
     void rdsecACMEHostsEdit();

@@ -42,9 +42,9 @@ public slots:
     // Asks the server for the blocked clients and shows them, while the tab
     // is on screen (nothing otherwise).
     void rdsecUpdateBFPBlockedClientsList();
-    void rdsecBFPUnblock();
 
 private slots:
+    void rdsecBFPUnblock();
     void rdsecBFPBlockedClientsSelectionChanged(const QItemSelection& selection);
     void rdsecBFPBlockedClientsContextMenu(const QPoint& pos);
 

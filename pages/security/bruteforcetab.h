@@ -36,10 +36,8 @@ public:
     bool holdsRejectedInput() const;
     void sessionEnded() override;
 
-public slots:
-    void rdsecBFPEnabled(bool state);
-
 private slots:
+    void rdsecBFPEnabled(bool state);
     void rdsecBFPMaxRetriesChanged(const QString& text);
     void rdsecBFPTimeDaysChanged(const QString& text);
     void rdsecBFPTimeHoursChanged(const QString& text);

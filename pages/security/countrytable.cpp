@@ -339,13 +339,4 @@ QList<Country> countryRows(const QString& continentCode)
     return rows;
 }
 
-bool isKnownCountryCode(const QString& code)
-{
-    for (const Country& country : countryTable()) {
-        if (country.code == code)
-            return true;
-    }
-    return false;
-}
-
 } // namespace veltrano::gui::security

@@ -28,7 +28,4 @@ const QList<Country>& countryTable();
 // special networks; in table order.
 QList<Country> countryRows(const QString& continentCode);
 
-// A code that the table holds.
-bool isKnownCountryCode(const QString& code);
-
 } // namespace veltrano::gui::security

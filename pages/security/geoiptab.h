@@ -40,10 +40,10 @@ public:
     void sessionEnded() override;
 
 public slots:
-    void rdsecGeoIPUpdateManual();
     void rdsecGeoIPCheckForResults();
 
 private slots:
+    void rdsecGeoIPUpdateManual();
     void rdsecGeoIPEnabled(bool state);
     void rdsecGeoIPAutoUpdateEnabled(int state);
     void rdsecGeoIPLiteSelected();

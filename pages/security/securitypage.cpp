@@ -326,32 +326,6 @@ bool SecurityPage::showRoute(MainWindowRoute route)
     }
 }
 
-// ---- slots of the tabs called on the page ----------------------------------------
-
-void SecurityPage::rdsecBFPEnabled(bool state)
-{
-    m_bruteForceTab->ensureBuilt();
-    m_bruteForceTab->rdsecBFPEnabled(state);
-}
-
-void SecurityPage::rdsecBFPUnblock()
-{
-    m_blockedClientsTab->ensureBuilt();
-    m_blockedClientsTab->rdsecBFPUnblock();
-}
-
-void SecurityPage::rdsecGeoIPUpdateManual()
-{
-    m_geoIPTab->ensureBuilt();
-    m_geoIPTab->rdsecGeoIPUpdateManual();
-}
-
-bool SecurityPage::rdsecACMEHostEmailsUpdateStatus()
-{
-    m_acmeTab->ensureBuilt();
-    return m_acmeTab->rdsecACMEHostEmailsUpdateStatus();
-}
-
 // Before Save writes: a change of the ACME settings that moves the persistent
 // DNS record the administrator publishes asks for the new records, whatever
 // tab is shown; a change of the account drops the confirmation and looks at

@@ -76,11 +76,9 @@ public:
 
     // The tabs, created with the page.
     DenyListTab* denyListTab() const { return m_denyListTab; }
-    AllowListTab* allowListTab() const { return m_allowListTab; }
     GeoIPTab* geoIPTab() const { return m_geoIPTab; }
     BruteForceTab* bruteForceTab() const { return m_bruteForceTab; }
     BlockedClientsTab* blockedClientsTab() const { return m_blockedClientsTab; }
-    LogonHoursTab* logonHoursTab() const { return m_logonHoursTab; }
     AcmeTab* acmeTab() const { return m_acmeTab; }
 
     // The poll state, for the window's tests.
@@ -89,7 +87,6 @@ public:
     QTimer* acmeServerTimer() const { return m_rdsecAcmeServerTimer; }
     QTimer* acmeTimer() const { return m_rdsecAcmeTimer; }
     int geoIPCheckCount() const { return m_rdsecGeoIPCheckCount; }
-    int acmeServerCheckCount() const { return m_rdsecAcmeServerCheckCount; }
     int acmeCheckCount() const { return m_rdsecAcmeCheckCount; }
     bool acmePersistentDnsAsked() const { return m_rdsecAcmePersistentDnsAsked; }
     void setAcmePersistentDnsAsked(bool asked) { m_rdsecAcmePersistentDnsAsked = asked; }
@@ -115,12 +112,6 @@ signals:
 
 public slots:
     void rdsecUpdateBFPBlockedClientsList();
-
-    // Slots of the tabs that are called on the page: each builds its tab.
-    void rdsecBFPEnabled(bool state);
-    void rdsecBFPUnblock();
-    void rdsecGeoIPUpdateManual();
-    bool rdsecACMEHostEmailsUpdateStatus();
 
 private slots:
     void activateBastorin(bool checked);

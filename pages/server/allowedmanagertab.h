@@ -42,9 +42,9 @@ public slots:
     void addAdminIpRange();
     void editAdminIpRange();
     void removeAdminIpRange();
-    void adminIpRangeContextMenu(const QPoint& p_pos);
 
 private slots:
+    void adminIpRangeContextMenu(const QPoint& p_pos);
     void editAdminIpRangeIndex(const QModelIndex& p_index);
     void adminIpRangeSelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
 

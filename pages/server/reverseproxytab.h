@@ -43,9 +43,9 @@ public:
 public slots:
     void addReverseProxy();
     void removeReverseProxy();
-    void reverseProxyContextMenu(const QPoint& p_pos);
 
 private slots:
+    void reverseProxyContextMenu(const QPoint& p_pos);
     void reverseProxySelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
 
 protected:

@@ -213,30 +213,6 @@ AdvancedSettingsTab* ServerPage::builtAdvancedTab() const
     return m_advancedTab;
 }
 
-void ServerPage::adminIpRangeContextMenu(const QPoint& p_pos)
-{
-    if (AdvancedSettingsTab* advanced = builtAdvancedTab()) {
-        advanced->allowedManagerTab()->ensureBuilt();
-        advanced->allowedManagerTab()->adminIpRangeContextMenu(p_pos);
-    }
-}
-
-void ServerPage::reverseProxyContextMenu(const QPoint& p_pos)
-{
-    if (AdvancedSettingsTab* advanced = builtAdvancedTab()) {
-        advanced->reverseProxyTab()->ensureBuilt();
-        advanced->reverseProxyTab()->reverseProxyContextMenu(p_pos);
-    }
-}
-
-void ServerPage::removeReverseProxy()
-{
-    if (AdvancedSettingsTab* advanced = builtAdvancedTab()) {
-        advanced->reverseProxyTab()->ensureBuilt();
-        advanced->reverseProxyTab()->removeReverseProxy();
-    }
-}
-
 bool ServerPage::showRoute(MainWindowRoute route)
 {
     QTabWidget* server = m_ui->m_serverTabWidget;

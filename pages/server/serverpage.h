@@ -94,13 +94,6 @@ signals:
     // A link of the release notice was activated.
     void updateLinkActivated(const QString& link);
 
-public slots:
-    // The context menus and removal of the advanced settings' address lists,
-    // their tab built first.
-    void adminIpRangeContextMenu(const QPoint& p_pos);
-    void reverseProxyContextMenu(const QPoint& p_pos);
-    void removeReverseProxy();
-
 private slots:
     void activateServer(bool p_checked);
 

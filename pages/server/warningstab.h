@@ -45,10 +45,8 @@ public:
     // The context dropped the session's findings: the list follows.
     void sessionEnded() override;
 
-public slots:
-    void gotoSettingsPushed();
-
 private slots:
+    void gotoSettingsPushed();
     void selectionChangedWarningError(const QItemSelection& p_selection, const QItemSelection& p_deselected);
     // Opens the settings page of a finding (double click) or of the selected
     // one (the go-to button).

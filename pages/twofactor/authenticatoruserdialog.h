@@ -27,6 +27,7 @@
 
 class QAction;
 class QMenu;
+class TwoFactorDialogsTest;
 namespace Ui {
 class AuthenticatorUser;
 }
@@ -38,6 +39,8 @@ class AuthenticatorQRCodeDialog;
 class AuthenticatorUserDialog : public QDialog
 {
     Q_OBJECT
+    // Runs the countdown's tick against its own clock.
+    friend class ::TwoFactorDialogsTest;
 
 public:
     AuthenticatorUserDialog(veltrano::data::rdauthenticator::QAuthenticatorUser* user,
@@ -66,14 +69,14 @@ signals:
 
 public slots:
     void requestNewTokens();
-    void save();
-    void cancelInput();
     void deleteEntry();
-    void showQRCode();
     void updateQRImage(dataauth::QQRCodeDataPtr p_data);
-    void updateTempDisabled2FATextUntil();
 
 private slots:
+    void save();
+    void cancelInput();
+    void showQRCode();
+    void updateTempDisabled2FATextUntil();
     void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
     void copyToClipboard();
     void authContextMenuRequested(const QPoint& p_pos);

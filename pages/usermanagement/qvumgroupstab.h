@@ -53,11 +53,11 @@ signals:
 
 public slots:
     void qvumStartAddGroup();
-    void qvumGroupsCustomMenuRequested(const QPoint& pos);
     void qvumStartEditGroup();
-    void qvumStartDeleteGroup();
 
 private slots:
+    void qvumGroupsCustomMenuRequested(const QPoint& pos);
+    void qvumStartDeleteGroup();
     void qvumGroupsCustomMenuInit();
     void qvumSelectionChangedGroup(const QItemSelection& selected, const QItemSelection& deselected);
 

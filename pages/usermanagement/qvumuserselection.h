@@ -32,11 +32,11 @@ public:
     Ui::qvumUserSelectionGui* form() const { return m_ui.get(); }
 
 public slots:
-    void save();
     void cancel();
     void search();
 
 private slots:
+    void save();
     void doubleSelected();
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 

@@ -42,7 +42,6 @@ public:
 
     // The row object of the view's current row, or null.
     veltrano::user::management::QQVUserPtr selectedUser() const;
-    QMenu* userMenu() const { return m_qvumUserMenu; }
 
     // The list shows nothing of that server.
     void sessionEnded() override;

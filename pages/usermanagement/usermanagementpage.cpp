@@ -160,24 +160,6 @@ QMenu* UserManagementPage::groupMenu()
     return m_groups->groupMenu();
 }
 
-void UserManagementPage::qvumStartRenameUser()
-{
-    m_users->ensureBuilt();
-    m_users->qvumStartRenameUser();
-}
-
-void UserManagementPage::qvumGroupsCustomMenuRequested(const QPoint& pos)
-{
-    m_groups->ensureBuilt();
-    m_groups->qvumGroupsCustomMenuRequested(pos);
-}
-
-void UserManagementPage::qvumStartDeleteGroup()
-{
-    m_groups->ensureBuilt();
-    m_groups->qvumStartDeleteGroup();
-}
-
 bool UserManagementPage::showRoute(MainWindowRoute route)
 {
     showSupportedPage();

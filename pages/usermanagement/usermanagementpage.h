@@ -62,14 +62,8 @@ public:
     // The groups tab's context menu (the tab is built for it).
     QMenu* groupMenu();
 
-public slots:
-    void activateUsers(bool checked);
-    // The tabs' slots of these names, on their tab (built for it).
-    void qvumStartRenameUser();
-    void qvumGroupsCustomMenuRequested(const QPoint& pos);
-    void qvumStartDeleteGroup();
-
 private slots:
+    void activateUsers(bool checked);
     void qvumSwitch2Domain();
 
 protected:

@@ -48,12 +48,12 @@ public:
 public slots:
     void createNewWOLEntry();
     void proxiesWOL();
-    void contextMenuWOLEntries(const QPoint& p_widgetXY);
     void editWOLEntry();
     void deleteWOLEntry();
     void importWOL();
 
 private slots:
+    void contextMenuWOLEntries(const QPoint& p_widgetXY);
     void enabledWOL(bool p_enabled);
     void checkboxWOL(int p_state);
     void selectionChangedWOLEntry(const QItemSelection& p_selection, const QItemSelection& p_deselected);

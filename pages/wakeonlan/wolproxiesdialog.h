@@ -47,10 +47,10 @@ public slots:
     void addProxy();
     void deleteProxy();
     void editProxy();
-    void editProxySpecific(const QModelIndex& p_index);
     void save();
 
 private slots:
+    void editProxySpecific(const QModelIndex& p_index);
     void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
     void updateOKButton();
     void customContextMenu(const QPoint& p_widgetXY);

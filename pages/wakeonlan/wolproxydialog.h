@@ -46,11 +46,11 @@ public:
     static quint16 portFromText(const QString& text);
 
 public slots:
-    void acceptInput();
     void cancelInput();
     void save();
 
 private slots:
+    void acceptInput();
     // Enables OK for a host and a valid port; an invalid field's label
     // turns red. True when the input is valid.
     bool updateOKButton();

@@ -59,9 +59,9 @@ public:
 public slots:
     void rdwaStartEditResource();
     void rdwaDuplicateResource();
-    void rdwaStartDownloadResource();
 
 private slots:
+    void rdwaStartDownloadResource();
     void rdwaSelectionChangedResource(const QItemSelection& selected, const QItemSelection& deselected);
     void rdwaResourceCustomMenuInit();
     void rdwaResourceCustomMenuRequested(const QPoint& pos);

@@ -57,10 +57,8 @@ public:
     // The refresh stops; the list and the switch show nothing of that server.
     void sessionEnded() override;
 
-public slots:
-    void rdwaStartAddVLWSAgent();
-
 private slots:
+    void rdwaStartAddVLWSAgent();
     void rdwaVLWSAgentUpdate();
     void rdwaVLWSPluginCheckbox(int p_state);
     void rdwaVLWSPluginEnabled(bool p_enabled);

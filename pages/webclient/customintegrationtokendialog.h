@@ -37,15 +37,15 @@ public:
     Ui::customIntegrationTokenDialog* form() const { return m_ui.get(); }
 
 public slots:
-    void updateAllowedIps();
     void editAllowedIpRange();
     void acceptInput();
     void cancelInput();
     void addAllowedIpRange();
     void removeAllowedIpRange();
-    void editAllowedIpRangeIndex(const QModelIndex& index);
 
 private slots:
+    void updateAllowedIps();
+    void editAllowedIpRangeIndex(const QModelIndex& index);
     void copyToClipboard();
     void allowedIpSelectionChanged(const QItemSelection& selected);
     void allowedIpContextMenu(const QPoint& pos);

@@ -32,14 +32,12 @@ public:
     void updateConfig();
     void sessionEnded() override;
 
-public slots:
-    void rdwcMaxConnections(const QString& text);
-
 protected:
     void build() override;
     void refill() override;
 
 private slots:
+    void rdwcMaxConnections(const QString& text);
     // The form's widgets.
     void rdwcClientDisabledCheckBox(int state);
     void rdwcPortalDisabledCheckBox(int state);

@@ -32,14 +32,12 @@ public:
     void updateConfig();
     void sessionEnded() override;
 
-public slots:
-    void rdwcSettingsConfigureOrigins();
-
 protected:
     void build() override;
     void refill() override;
 
 private slots:
+    void rdwcSettingsConfigureOrigins();
     // The form's widgets.
     void rdwcStrictCertificateCheckingCheckBox(int state);
     void rdwcStrictUserAuthenticationCheckBox(int state);

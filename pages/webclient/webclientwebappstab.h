@@ -36,15 +36,13 @@ public:
     void updateConfig();
     void sessionEnded() override;
 
-public slots:
-    void rdwcWebAppIdleTimeoutChanged(const QString& text);
-    void rdwcCustomClientWebAppCheckbox(int state);
-
 protected:
     void build() override;
     void refill() override;
 
 private slots:
+    void rdwcWebAppIdleTimeoutChanged(const QString& text);
+    void rdwcCustomClientWebAppCheckbox(int state);
     // The form's widgets.
     void rdwcCustomCoreWebAppCheckbox(int state);
     void rdwcCustomPortalWebAppCheckbox(int state);

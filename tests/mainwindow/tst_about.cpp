@@ -128,7 +128,7 @@ void AboutTest::licensingLinkOpensTheViewerInFront()
         QVERIFY(!part<QTextBrowser>(viewer, "m_textBrowser")->toPlainText().isEmpty());
         part<QPushButton>(viewer, "m_closePushButton")->click();
     });
-    about.onLinkActivated(QStringLiteral("veltrano_license_tag"));
+    emit part<QLabel>(&about, "m_aboutLabel")->linkActivated(QStringLiteral("veltrano_license_tag"));
     aboutStillOpen = about.isVisible();
 
     QCOMPARE(viewerParent, QStringLiteral("About"));
@@ -157,7 +157,7 @@ void AboutTest::otherLinksGoToTheDesktop()
             modal->close();
         }
     });
-    about.onLinkActivated(link);
+    emit part<QLabel>(&about, "m_aboutLabel")->linkActivated(link);
     QCoreApplication::processEvents();
 
     QVERIFY(!viewerOpened);

@@ -92,6 +92,16 @@ private:
             qFatal("no widget %s", qPrintable(name));
         return found;
     }
+    // The Help menu's entry for the online manual.
+    QAction* onlineManualEntry()
+    {
+        for (QAction* action : m_window->findChildren<QAction*>()) {
+            if (action->text() == QLatin1String("&Online manual"))
+                return action;
+        }
+        qFatal("no online manual entry");
+        return nullptr;
+    }
 
     void setFindings(QList<QSharedPointer<QWarningError>> list)
     {
@@ -469,7 +479,7 @@ private slots:
 
         // Nothing current: the button does nothing.
         widget<QTabWidget>("m_serverTabWidget")->setCurrentIndex(1);
-        m_window->findChild<veltrano::gui::server::WarningsTab*>()->gotoSettingsPushed();
+        button->click();
         QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 1);
     }
 
@@ -572,7 +582,7 @@ private slots:
 
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
-        m_window->onlineManual();
+        onlineManualEntry()->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(recorder.urls.size(), 1);
         QCOMPARE(recorder.urls.first().toString(), address);
@@ -586,9 +596,9 @@ private slots:
     {
         auto* tabs = widget<QTabWidget>("m_serverTabWidget");
         tabs->setCurrentIndex(0);
-        m_window->switchToWarningError(nullptr);
+        QTest::mouseClick(widget<QLabel>("warningErrorLabel"), Qt::LeftButton);
         QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("warningErrorTab"));
-        m_window->switchToUpdateInfo(nullptr);
+        QTest::mouseClick(widget<QLabel>("updateAvailableLabel"), Qt::LeftButton);
         QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("m_serverSettingTab"));
     }
 };

@@ -259,10 +259,10 @@ void TestPicker::emptyCheckKeepsOk()
 
     for (const QString& typed : {QStringLiteral("administrator"), QStringLiteral("nobody")}) {
         edit->setPlainText(typed);
-        picker.resolve();
+        picker.form()->checkName->click();
         const bool before = ok->isEnabled();
         edit->setPlainText(QStringLiteral(";;"));
-        picker.resolve();
+        picker.form()->checkName->click();
         QCOMPARE(ok->isEnabled(), before);
         QCOMPARE(lastChecked(), QStringList()); // asked all the same
         QCOMPARE(edit->toPlainText(), QString());
@@ -276,7 +276,7 @@ void TestPicker::okChecksAgainBeforeAccepting()
     picker.show();
     auto* edit = picker.form()->objectTextEdit;
     edit->setPlainText(QStringLiteral("administrator"));
-    picker.resolve();
+    picker.form()->checkName->click();
     QVERIFY(picker.form()->oKButton->isEnabled());
 
     // Edited after a good check: OK checks the new text and stays open.
@@ -447,7 +447,7 @@ void TestPicker::sessionEndClosesPicker()
     UserGroupSelectionDialog picker(3, true);
     picker.init();
     picker.form()->objectTextEdit->setPlainText(QStringLiteral("administrator"));
-    picker.resolve();
+    picker.form()->checkName->click();
     QVERIFY(picker.form()->oKButton->isEnabled());
 
     bool missed = false;

@@ -322,7 +322,7 @@ void TestPickerSearch::credentialsRound()
     search.reject();
     QVERIFY(!search.isVisible());
     answer({{QString(), QString(), false}});
-    search.search();
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
     calls = journal.calls("gw:getUserGroupsInfo");
     QCOMPARE(calls.size(), size_t(6));
     QCOMPARE(text(calls[5].arguments[3]), QString());

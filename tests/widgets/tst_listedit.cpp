@@ -226,7 +226,7 @@ void ListEditTest::remove()
     answerNextEntryDialog(QStringLiteral("d@x.example"), true);
     button(dialog, "ListEditAdd")->click();
     QVERIFY(!view->currentIndex().isValid());
-    dialog.deleteString();
+    button(dialog, "ListEditRemove")->click();
     const QStringList afterAdd{"b@x.example", "c@x.example", "d@x.example"};
     QCOMPARE(list, afterAdd);
 }
@@ -253,7 +253,7 @@ void ListEditTest::removeTakesEveryHighlightedRow()
     QCOMPARE(shown(dialog), expected);
     QVERIFY(!view->selectionModel()->hasSelection());
     QVERIFY(!removeButton->isEnabled());
-    dialog.deleteString();
+    button(dialog, "ListEditRemove")->click();
     QCOMPARE(list, expected);
 }
 

@@ -214,7 +214,7 @@ void SmallDialogsTest::certificateDownloadUsesDefaultSource()
     CertDownloadFormatDialog::setDefaultSource(&source);
     CertDownloadFormatDialog dialog(nullptr, Qt::WindowFlags());
     dialog.setFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
-    dialog.download();
+    dialog.findChild<QPushButton*>(QStringLiteral("downloadPushButton"))->click();
     CertDownloadFormatDialog::setDefaultSource(nullptr);
     QCOMPARE(source.pemCalls, 1);
 }

@@ -30,6 +30,20 @@ void fill(QStandardItemModel& model, int rows, int longRow, const QString& longT
     }
 }
 
+// Counts the header's reads of the column titles: a header that measures its
+// sections again reads them.
+class TitleReadingModel : public QStandardItemModel
+{
+public:
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal)
+            ++titleReads;
+        return QStandardItemModel::headerData(section, orientation, role);
+    }
+    mutable int titleReads = 0;
+};
+
 int textWidth(const QTableView& view, const QString& text)
 {
     return view.fontMetrics().horizontalAdvance(text);
@@ -53,6 +67,8 @@ private slots:
     void sortIndicatorOnlyOnTheSortingColumn_data();
     void sortIndicatorOnlyOnTheSortingColumn();
     void deleteLeavesNothingSelected();
+    void headerKeepsItsHintThroughCellChanges_data();
+    void headerKeepsItsHintThroughCellChanges();
 };
 
 void TableViewsTest::fitMeasuresTheFirstScreenful()
@@ -366,6 +382,50 @@ void TableViewsTest::deleteLeavesNothingSelected()
     deleteSelected();
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(window.focusWidget(), next);
+}
+
+void TableViewsTest::headerKeepsItsHintThroughCellChanges_data()
+{
+    QTest::addColumn<bool>("titlesOnly");
+    QTest::addColumn<bool>("cellChangeMeasures");
+    QTest::newRow("plain header") << false << true;
+    QTest::newRow("titles-only header") << true << false;
+}
+
+// A change of a cell leaves the titles-only header's size hint as it was, with
+// the first model and with every model the view gets later; a change of a
+// title is still measured. The table's set-up stays on the new header.
+void TableViewsTest::headerKeepsItsHintThroughCellChanges()
+{
+    QFETCH(bool, titlesOnly);
+    QFETCH(bool, cellChangeMeasures);
+    QTableView view;
+    setUpTableView(&view, QAbstractItemView::SingleSelection);
+    view.horizontalHeader()->setStretchLastSection(true);
+    if (titlesOnly) {
+        useTitlesOnlyHeader(&view);
+        QVERIFY(dynamic_cast<TitlesOnlyHeader*>(view.horizontalHeader()));
+    }
+    QVERIFY(!view.horizontalHeader()->highlightSections());
+    QVERIFY(view.horizontalHeader()->stretchLastSection());
+
+    TitleReadingModel first;
+    TitleReadingModel second;
+    for (TitleReadingModel* model : {&first, &second}) {
+        fill(*model, 3, -1, QString());
+        view.setModel(model);
+        QVERIFY(view.horizontalHeader()->sizeHint().isValid());
+        model->titleReads = 0;
+        model->item(1, 1)->setText(QStringLiteral("a counter that changed"));
+        view.horizontalHeader()->sizeHint();
+        QCOMPARE(model->titleReads > 0, cellChangeMeasures);
+
+        model->titleReads = 0;
+        model->setHeaderData(0, Qt::Horizontal, QStringLiteral("A longer title"));
+        view.horizontalHeader()->sizeHint();
+        QVERIFY(model->titleReads > 0);
+    }
+    QVERIFY(view.isSortingEnabled());
 }
 
 QTEST_MAIN(TableViewsTest)

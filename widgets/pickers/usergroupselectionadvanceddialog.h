@@ -61,9 +61,9 @@ public:
 public slots:
     void save();
     void cancel();
-    void search();
 
 private slots:
+    void search();
     void doubleSelected();
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 

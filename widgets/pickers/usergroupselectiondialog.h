@@ -51,8 +51,10 @@ public:
 public slots:
     void save();
     void cancel();
-    void resolve();
     void advanced();
+
+private slots:
+    void resolve();
 
 protected:
     // The locations to offer.

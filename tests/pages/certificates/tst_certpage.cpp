@@ -146,6 +146,20 @@ private:
         return m_session.widget<T>(name);
     }
 
+    // Upload and creation are offered only while no automatic certificate
+    // manages the server's: the stand-in's is switched off and the window
+    // connected again.
+    void letTheConsoleChangeTheCertificate()
+    {
+        auto& security = m_session.service<SecurityStandin>("sec");
+        auto config = security.config();
+        config.acmeEnabled = false;
+        security.setConfig(config);
+        ctx()->disconnectServer();
+        connectTrusting();
+        QVERIFY(widget<QPushButton>("uploadCertificatePushButton")->isEnabled());
+    }
+
     bool connectWindow()
     {
         return m_window->connectToServer(host(), m_session.port(), m_session.account(), m_session.password());
@@ -416,11 +430,12 @@ private slots:
         choice.password = password;
         choice.removeBeforeFinish = vanishes.isEmpty() ? QString() : path(vanishes);
 
+        letTheConsoleChangeTheCertificate();
         const std::string before = mainService().certificate().certificatePem;
         const QString trustedBefore = trustedFingerprint();
         certtest::ModalScript script;
         script.then(wizardStep(choice));
-        m_session.page<CertificateTab>()->uploadCertificate();
+        widget<QPushButton>("uploadCertificatePushButton")->click();
 
         QVERIFY(script.scriptUsedUp());
         QCOMPARE(script.messages.size(), 1);
@@ -454,8 +469,9 @@ private slots:
     // Cancel in the wizard sends nothing.
     void uploadCancelled()
     {
+        letTheConsoleChangeTheCertificate();
         certtest::ModalScript script;
-        m_session.page<CertificateTab>()->uploadCertificate();
+        widget<QPushButton>("uploadCertificatePushButton")->click();
         QCOMPARE(script.modalCount, 1);
         QVERIFY(script.messages.isEmpty());
         QCOMPARE(callsOf("qv:uploadCertificatePEM") + callsOf("qv:uploadCertificatePFX"), size_t(0));
@@ -500,6 +516,7 @@ private slots:
         QString proposed;
         bool okEnabled = false;
         QString refusal;
+        letTheConsoleChangeTheCertificate();
         certtest::ModalScript script;
         script.then([&](QWidget* widget) {
             auto* dialog = qobject_cast<veltrano::gui::QSelfSignedCert*>(widget);
@@ -515,7 +532,7 @@ private slots:
         });
         if (confirmDialog)
             script.then(certtest::ModalScript::press(confirmRestart ? QMessageBox::Ok : QMessageBox::Cancel));
-        m_session.page<CertificateTab>()->createSelfsignedCert();
+        widget<QPushButton>("createSelfSignedCertPushButton")->click();
 
         QVERIFY(script.scriptUsedUp());
         QCOMPARE(proposed, proposedByServer);
@@ -567,7 +584,7 @@ private slots:
             part<QRadioButton>(dialog, der ? "derRadioButton" : "pemRadioButton")->setChecked(true);
             part<QPushButton>(dialog, "downloadPushButton")->click();
         });
-        m_session.page<CertificateTab>()->downloadCertificate();
+        widget<QPushButton>("downloadCertificatePushButton")->click();
 
         QVERIFY(script.scriptUsedUp());
         QVERIFY(script.messages.isEmpty());
@@ -622,6 +639,7 @@ private slots:
     // changed any other way is still reported as changed and refused.
     void installedCertificateTrustedAfterRestart()
     {
+        letTheConsoleChangeTheCertificate();
         auto script = std::make_unique<certtest::ModalScript>();
         script->then([](QWidget* widget) {
             auto* dialog = qobject_cast<veltrano::gui::QSelfSignedCert*>(widget);
@@ -633,7 +651,7 @@ private slots:
             pressButton(dialog, QDialogButtonBox::Ok);
         });
         script->then(certtest::ModalScript::press(QMessageBox::Ok));
-        m_session.page<CertificateTab>()->createSelfsignedCert();
+        widget<QPushButton>("createSelfSignedCertPushButton")->click();
         QVERIFY(script->scriptUsedUp());
         script.reset();
         const auto created = mainService().certificate();

@@ -20,6 +20,7 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCodec>
 
@@ -78,7 +79,7 @@ private:
     void choose(CertificateWizard& wizard, int id, const QString& file)
     {
         m_nextChoice = file;
-        filePage(wizard, id)->selectFile();
+        filePage(wizard, id)->selectButton()->click();
     }
 
     bool nextEnabled(CertificateWizard& wizard) { return wizard.button(QWizard::NextButton)->isEnabled(); }

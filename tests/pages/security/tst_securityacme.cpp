@@ -81,9 +81,9 @@ void addToList(const QStringList& entries)
                 dialog->lineEdit()->setText(entry);
                 dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
             });
-            list->addString();
+            list->findChild<QPushButton*>(QStringLiteral("ListEditAdd"))->click();
         }
-        list->acceptInput();
+        list->findChild<QPushButton*>(QStringLiteral("ButtonFrameSaveButton"))->click();
     });
 }
 
@@ -276,12 +276,12 @@ private slots:
         });
         showAcme();
         auto* box = s->widget<QGroupBox>("bastorinACMEEnableGroupBox");
-        whenModal<AcmeInfoDialog>([](AcmeInfoDialog* info) { info->cancelInput(); });
+        whenModal<AcmeInfoDialog>([](AcmeInfoDialog* info) { info->findChild<QPushButton*>(QStringLiteral("declinePushButton"))->click(); });
         box->setChecked(true);
         QVERIFY(!box->isChecked());
         QVERIFY(!s->config()->acmeEnabled());
 
-        whenModal<AcmeInfoDialog>([](AcmeInfoDialog* info) { info->acceptInput(); });
+        whenModal<AcmeInfoDialog>([](AcmeInfoDialog* info) { info->findChild<QPushButton*>(QStringLiteral("acceptPushButton"))->click(); });
         box->setChecked(true);
         QVERIFY(s->config()->acmeEnabled());
         QVERIFY(veltrano::gui::showsErrorColour(label("bastorinACMEHostNamesLabel")->styleSheet()));
@@ -311,11 +311,14 @@ private slots:
         reloadWith([](sec::ServerConfig& c) { c.__set_acmeContactEmails({}); });
         QVERIFY(s->window()->rejectedInput().isEmpty()); // a load does not hold Save
         // Nor does the provider dialog closed with OK and nothing changed.
-        whenModal<ACMEProviderDialog>([](ACMEProviderDialog* dialog) { dialog->acceptInput(); });
+        whenModal<ACMEProviderDialog>([](ACMEProviderDialog* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("AcmeProviderSelectButtonFrameExitButton"))->click(); });
         s->widget<QPushButton>("bastorinACMEProviderPushButton")->click();
         QVERIFY(s->window()->rejectedInput().isEmpty());
         QVERIFY(!saveButton()->isEnabled());
-        s->page()->rdsecACMEHostEmailsUpdateStatus();
+        // The e-mail list opened and closed with OK, unchanged, tells what
+        // is missing.
+        addToList({});
+        s->widget<QPushButton>("bastorinACMEEditEmailsPushButton")->click();
         QVERIFY(!s->window()->rejectedInput().isEmpty());
         box->setChecked(false);
         QVERIFY(s->window()->rejectedInput().isEmpty());
@@ -338,7 +341,7 @@ private slots:
             child<QComboBox>(dialog, "AcmeProviderSelectProviderComboBox")->setCurrentIndex(3);
             child<QLineEdit>(dialog, "AcmeProviderSelectDirecotryLineEdit")
                 ->setText(QStringLiteral("https://acme.internal.example/directory"));
-            dialog->acceptInput();
+            dialog->findChild<QPushButton*>(QStringLiteral("AcmeProviderSelectButtonFrameExitButton"))->click();
         });
         s->widget<QPushButton>("bastorinACMEProviderPushButton")->click();
         QCOMPARE(s->widget<QLineEdit>("bastorinACMEProviderLineEdit")->text(), QStringLiteral("Custom ACME provider"));
@@ -352,7 +355,7 @@ private slots:
             child<QComboBox>(dialog, "AcmeProviderSelectProviderComboBox")->setCurrentIndex(2);
             child<QLineEdit>(dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->setText(QStringLiteral("kid-77"));
             child<QLineEdit>(dialog, "AcmeProviderSelectHMACLineEdit")->setText(hmac);
-            dialog->acceptInput();
+            dialog->findChild<QPushButton*>(QStringLiteral("AcmeProviderSelectButtonFrameExitButton"))->click();
         });
         s->widget<QPushButton>("bastorinACMEProviderPushButton")->click();
         s->widget<QLineEdit>("bastorinGeoIPAccessTokenLineEdit")->setText(token);
@@ -364,7 +367,7 @@ private slots:
         // Cancel keeps everything.
         whenModal<ACMEProviderDialog>([](ACMEProviderDialog* dialog) {
             child<QComboBox>(dialog, "AcmeProviderSelectProviderComboBox")->setCurrentIndex(0);
-            dialog->cancelInput();
+            dialog->findChild<QPushButton*>(QStringLiteral("AcmeProviderSelectButtonFrameCancelButton"))->click();
         });
         s->widget<QPushButton>("bastorinACMEProviderPushButton")->click();
         QCOMPARE(s->config()->selectedAcmeProvider(), 20);
@@ -398,10 +401,10 @@ private slots:
             rowsSeen = view->model()->rowCount();
             for (int row = 0; row < rowsSeen; ++row)
                 newestFirst << view->model()->index(row, 2).data().toString();
-            view->selectRow(0);
-            dialog->updateDetails();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              view->visualRect(view->model()->index(0, 0)).center());
             newestFirst << child<QLabel>(dialog, "detailsLabel")->text();
-            dialog->acceptInput();
+            child<QPushButton>(dialog, "ButtonFrameExitButton")->click();
         });
         s->widget<QPushButton>("bastorinACMEShowLogsPushButton")->click();
         QCOMPARE(rowsSeen, 6);

@@ -494,7 +494,7 @@ private slots:
             const QString reasons = s->window()->rejectedInput().reasons().join(QLatin1Char('\n'));
             QVERIFY2(reasons.contains(reason), qPrintable(reasons));
             // Save does nothing while a field is refused.
-            s->page()->rdsecBFPEnabled(false);
+            s->config()->setBfpEnabled(false);
             s->window()->save();
             QVERIFY(s->standin().config().bfpEnabled);
             // The load shows the stored values again.
@@ -554,7 +554,7 @@ private slots:
         QVERIFY(fire(s->page()->bfpTimer()));
         QVERIFY(!blockedView()->selectionModel()->hasSelection());
         QVERIFY(!s->widget<QPushButton>("bastorinBFPBlockedClientsUnblockPushButton")->isEnabled());
-        s->page()->rdsecBFPUnblock(); // no current client: no call
+        QTest::keyClick(blockedView(), Qt::Key_Delete); // no current client: no call
         QCOMPARE(int(s->standin().blockedClients().size()), 1);
     }
 
@@ -680,7 +680,7 @@ private slots:
         auto* retries = s->widget<QLineEdit>("bastorinBFPRetriesLineEdit");
         retries->clear();
         QVERIFY(!s->ctx()->isSecurityConfigModified());
-        s->page()->rdsecGeoIPUpdateManual();
+        s->widget<QPushButton>("bastorinManualUpdatePushButton")->click();
         QVERIFY(s->window()->rejectedInput().isRejected(retries));
         QCOMPARE(retries->text(), QString());
     }

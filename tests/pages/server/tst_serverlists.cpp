@@ -96,7 +96,8 @@ private:
     }
 
     // The texts and enabled states of the context menu's entries.
-    QString menuStates(void (ServerPage::*showMenu)(const QPoint&))
+    // The list's menu as Shift+F10 opens it.
+    QString menuStates(QAbstractItemView* list)
     {
         QString states;
         QTimer::singleShot(0, [&states]() {
@@ -106,7 +107,7 @@ private:
                 states += action->text().left(1) + (action->isEnabled() ? "+" : "-");
             menu->close();
         });
-        (m_session.page<ServerPage>()->*showMenu)(QPoint());
+        QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
         return states;
     }
 
@@ -265,19 +266,19 @@ private slots:
         saveAndCheck({}, {"2001:db8::5"});
 
         // With nothing selected Delete removes nothing.
-        m_session.page<ServerPage>()->removeReverseProxy();
+        QTest::keyClick(proxies(), Qt::Key_Delete);
         QCOMPARE(ctx()->serverConfig()->reverseProxyIps(), QStringList({"2001:db8::5"}));
         QVERIFY(!saveButton()->isEnabled());
     }
 
     void contextMenusFollowTheCurrentRow()
     {
-        QCOMPARE(menuStates(&ServerPage::adminIpRangeContextMenu), QStringLiteral("A+E-D-"));
-        QCOMPARE(menuStates(&ServerPage::reverseProxyContextMenu), QStringLiteral("A+D-"));
+        QCOMPARE(menuStates(ranges()), QStringLiteral("A+E-D-"));
+        QCOMPARE(menuStates(proxies()), QStringLiteral("A+D-"));
         ranges()->setCurrentIndex(ranges()->model()->index(1, 0));
         proxies()->setCurrentIndex(proxies()->model()->index(0, 0));
-        QCOMPARE(menuStates(&ServerPage::adminIpRangeContextMenu), QStringLiteral("A+E+D+"));
-        QCOMPARE(menuStates(&ServerPage::reverseProxyContextMenu), QStringLiteral("A+D+"));
+        QCOMPARE(menuStates(ranges()), QStringLiteral("A+E+D+"));
+        QCOMPARE(menuStates(proxies()), QStringLiteral("A+D+"));
     }
 
     void unknownListsDisableTheirTabs()

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +38,17 @@
 
 using quorvane::standin::AuthenticatorStandin;
 using quorvane::standin::MainStandin;
+
+namespace {
+
+// OK or Cancel of the user's editor.
+QPushButton* editorButton(veltrano::gui::rdauthenticator::AuthenticatorUserDialog* editor,
+                          QDialogButtonBox::StandardButton which)
+{
+    return editor->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(which);
+}
+
+} // namespace
 using veltrano::data::rdauthenticator::QAuthenticatorUserPtr;
 using veltrano::gui::MainWindow;
 using veltrano::gui::UserGroupSelectionDialog;
@@ -506,7 +518,7 @@ void TwoFactorTest::renewTokenSetAndSave()
     whenModal<AuthenticatorUserDialog>(
         [](AuthenticatorUserDialog* editor) {
             child<QPushButton>(editor, "tokensRequestPushButton")->click();
-            editor->save();
+            editorButton(editor, QDialogButtonBox::Ok)->click();
         },
         &seen);
     widget<QPushButton>("serverAuthenticatorUsersEditButton")->click();
@@ -539,7 +551,7 @@ void TwoFactorTest::suspendUserAndSave()
     whenModal<AuthenticatorUserDialog>([](AuthenticatorUserDialog* editor) {
         child<QPushButton>(editor, "mfaTempDisablePushButton")->click();
         child<QPushButton>(editor, "tokensRequestPushButton")->click();
-        editor->cancelInput();
+        editorButton(editor, QDialogButtonBox::Cancel)->click();
     });
     widget<QPushButton>("serverAuthenticatorUsersEditButton")->click();
     QVERIFY(!ctx()->rdauTemporaryDisabled2FAForUser(QStringLiteral("QUORVANE\\bob")));
@@ -547,14 +559,14 @@ void TwoFactorTest::suspendUserAndSave()
     QVERIFY(!saveButton()->isEnabled());
 
     // OK without a change runs no refresh.
-    whenModal<AuthenticatorUserDialog>([](AuthenticatorUserDialog* editor) { editor->save(); });
+    whenModal<AuthenticatorUserDialog>([](AuthenticatorUserDialog* editor) { editorButton(editor, QDialogButtonBox::Ok)->click(); });
     widget<QPushButton>("serverAuthenticatorUsersEditButton")->click();
     QVERIFY(!saveButton()->isEnabled());
 
     whenModal<AuthenticatorUserDialog>([](AuthenticatorUserDialog* editor) {
         child<QSlider>(editor, "mfaTempDisableHorizontalSlider")->setValue(2);
         child<QPushButton>(editor, "mfaTempDisablePushButton")->click();
-        editor->save();
+        editorButton(editor, QDialogButtonBox::Ok)->click();
     });
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     widget<QPushButton>("serverAuthenticatorUsersEditButton")->click();
@@ -590,7 +602,7 @@ void TwoFactorTest::qrDataFetchedForUser()
             qr->accept();
         });
         child<QPushButton>(editor, "showQRCodePushButton")->click();
-        editor->cancelInput();
+        editorButton(editor, QDialogButtonBox::Cancel)->click();
     });
     widget<QPushButton>("serverAuthenticatorUsersEditButton")->click();
 
@@ -625,7 +637,7 @@ void TwoFactorTest::qrFetchFailureEndsTheSession()
         child<QPushButton>(editor, "showQRCodePushButton")->click();
         editorClosed = !editor->isVisible();
         if (editor->isVisible())
-            editor->save();
+            editorButton(editor, QDialogButtonBox::Ok)->click();
     });
     widget<QPushButton>("serverAuthenticatorUsersEditButton")->click();
     qrWatch.stop();

@@ -186,7 +186,7 @@ void TwoFactorDialogsTest::qrCodeAskedOfTheCaller()
             qr->accept();
         }
     });
-    dialog.showQRCode();
+    child<QPushButton>(dialog, "showQRCodePushButton")->click();
     QVERIFY(shown);
     QCOMPARE(asked, QStringList{"0001:11112222"});
     QCOMPARE(shownText, QStringLiteral("auth:short0001\ntoken:0001:11112222\nhostname:rds.example.test\nport:443\n"));
@@ -197,7 +197,7 @@ void TwoFactorDialogsTest::qrCodeAskedOfTheCaller()
         if (dialog.qrDialog())
             dialog.qrDialog()->accept();
     });
-    dialog.showQRCode();
+    child<QPushButton>(dialog, "showQRCodePushButton")->click();
     QVERIFY(first.isNull());
     QCOMPARE(asked.size(), 2);
 }

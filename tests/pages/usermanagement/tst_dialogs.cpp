@@ -464,7 +464,7 @@ private slots:
         form->qvumUserSelectionSearchButton->click();
         QCOMPARE(table->model()->rowCount(), 1);
 
-        dialog.save(); // no current row: stays open
+        form->qvumUserSelectionOKButton->click(); // no current row: stays open
         QCOMPARE(dialog.selectedUid(), 0);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         table->selectRow(0);

@@ -4,6 +4,7 @@
 // the page protects, the server's refusal, the warning on leaving the page.
 
 #include "RejectedInput.h"
+#include "ViewClicks.h"
 #include "UserDatabaseTestSupport.h"
 
 #include "qvumdomain.h"
@@ -11,6 +12,7 @@
 #include "qvumrename.h"
 #include "qvumuser.h"
 #include "qvumusergroupselection.h"
+#include "qvumuserstab.h"
 #include "usermanagementpage.h"
 
 #include "ui_qvumdomain.h"
@@ -43,6 +45,7 @@ using usertest::child;
 using usertest::ctx;
 using usertest::whenModal;
 using veltrano::gui::qvumUserGroupSelectionDialog;
+using veltrano::gui::usermanagement::QvumUsersTab;
 using veltrano::gui::usermanagement::UserManagementPage;
 using veltrano::thrift::common::QVGroup;
 using veltrano::thrift::common::QVUser;
@@ -121,6 +124,14 @@ class PageTest : public QObject
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
     QTableView* usersView() { return widget<QTableView>("usersView"); }
     QTableView* groupsView() { return widget<QTableView>("groupsView"); }
+    SideBar* sideBar() { return widget<SideBar>("m_sideBar"); }
+    // The page left as the administrator leaves it: its side-bar entry, then
+    // the first page's.
+    void leaveUsersPage()
+    {
+        sideBar()->selectActionAt(veltrano::gui::MainWindow::UsersPage);
+        sideBar()->selectActionAt(0);
+    }
 
     static int rowOf(QTableView* view, const QString& name)
     {
@@ -265,7 +276,8 @@ private slots:
             retype(dialog->form()->qvumRenameNewName, QStringLiteral(" karl "));
             okOf(dialog->form()->qvumRenameButtonBox)->click();
         });
-        m_page->qvumStartRenameUser();
+        // Rename has no button of its own: the users tab runs it.
+        m_session.window()->findChild<QvumUsersTab*>()->qvumStartRenameUser();
         QVERIFY(!cachedUser(QStringLiteral("carl")));
         QCOMPARE(cachedUser(QStringLiteral("karl"))->uid(), -1001);
         for (const char* group : {"Users", "Vertrieb Łódź"}) {
@@ -491,10 +503,10 @@ private slots:
         const QString why = QStringLiteral("Built-in groups (id below 1000) cannot be deleted.");
         QCOMPARE(m_session.window()->rejectedInput().disabledReason(widget<QPushButton>("groupsDeleteButton")), why);
         QCOMPARE(widget<QPushButton>("groupsDeleteButton")->accessibleDescription(), why);
-        m_page->qvumGroupsCustomMenuRequested(QPoint(2, 2));
+        windowtest::requestContextMenu(groupsView(), QPoint(2, 2));
         QVERIFY(!m_page->groupMenu()->actions().last()->isEnabled()); // "Delete"
         m_page->groupMenu()->hide();
-        m_page->qvumStartDeleteGroup();
+        QTest::keyClick(groupsView(), Qt::Key_Delete);
         QVERIFY(cachedGroup(QStringLiteral("Users"))->lastUpdated() > 0);
 
         select(groupsView(), QStringLiteral("Vertrieb Łódź"));
@@ -549,12 +561,12 @@ private slots:
         QSettings settings(QSettings::UserScope, QStringLiteral("Veltrano"), QStringLiteral("Quorvane"));
         settings.remove(kShowUsersWarning);
 
-        m_page->activateUsers(true);
+        sideBar()->selectActionAt(veltrano::gui::MainWindow::UsersPage);
         QCOMPARE(widget<QStackedWidget>("m_stackedWidget")->currentWidget()->objectName(),
                  QStringLiteral("m_userManagement"));
         {
             windowtest::ModalWatcher watcher; // nothing changed: no box
-            m_page->activateUsers(false);
+            leaveUsersPage();
             QVERIFY(watcher.boxes.isEmpty());
         }
 
@@ -567,7 +579,7 @@ private slots:
             box->checkBox()->setChecked(false);
             box->button(QMessageBox::Ok)->click();
         });
-        m_page->activateUsers(false);
+        leaveUsersPage();
         QCOMPARE(text, QStringLiteral("Changes to the user database needs to be saved, before changes take effect!"));
         QCOMPARE(settings.value(kShowUsersWarning).toBool(), true);
 
@@ -579,12 +591,12 @@ private slots:
                 box->button(QMessageBox::Ok)->click();
             },
             &seen);
-        m_page->activateUsers(false);
+        leaveUsersPage();
         QVERIFY(seen);
         QCOMPARE(settings.value(kShowUsersWarning).toBool(), false);
         {
             windowtest::ModalWatcher watcher;
-            m_page->activateUsers(false);
+            leaveUsersPage();
             QVERIFY(watcher.boxes.isEmpty());
         }
         settings.remove(kShowUsersWarning);

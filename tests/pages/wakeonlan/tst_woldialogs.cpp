@@ -5,6 +5,7 @@
 #include "wolentrydialog.h"
 #include "wolproxiesdialog.h"
 #include "wolproxydialog.h"
+#include "ViewClicks.h"
 
 #include "statuscolours.h"
 #include <QCheckBox>
@@ -22,6 +23,7 @@ using veltrano::data::QWOLProxyPtr;
 using veltrano::gui::WOLEntryDialog;
 using veltrano::gui::WOLProxiesDialog;
 using veltrano::gui::WOLProxyDialog;
+using windowtest::doubleClickRow;
 
 Q_DECLARE_METATYPE(veltrano::data::QWOLEntry)
 Q_DECLARE_METATYPE(veltrano::data::QWOLProxy)
@@ -324,7 +326,7 @@ private slots:
         const bool portRefused = WOLProxyDialog::portFromText(portField->text()) == 0;
         QCOMPARE(veltrano::gui::showsErrorColour(child<QLabel>(&dialog, "wolProxyPortLabel")->styleSheet()), portRefused);
 
-        dialog.acceptInput();
+        okButton(&dialog, "wolProxyButtonBox")->click();
         if (stored != 0) {
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
             QCOMPARE(proxy, QWOLProxy(4, 1700000000, host.trimmed(), quint16(stored)));
@@ -365,7 +367,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(&dialog, "wolProxyPortLineEdit")->text(), shownPort);
         QPushButton* ok = okButton(&dialog, "wolProxyButtonBox");
         QCOMPARE(ok->isEnabled(), okOn);
-        dialog.acceptInput();
+        okButton(&dialog, "wolProxyButtonBox")->click();
         QCOMPARE(dialog.result(), okOn ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(proxy, afterOk);
     }
@@ -388,7 +390,7 @@ private slots:
         QVERIFY(!ok->isEnabled());
         host->setText(QString());
         QVERIFY(ok->isEnabled());
-        dialog.acceptInput();
+        okButton(&dialog, "wolProxyButtonBox")->click();
         QCOMPARE(proxy, QWOLProxy(3, 1700000000, "", 9));
     }
 
@@ -409,7 +411,7 @@ private slots:
 
         // Edit confirmed without a change: nothing is marked.
         windowtest::onNextDialog([](QDialog* d) { okButton(d, "wolProxyButtonBox")->click(); });
-        dialog.editProxySpecific(table->model()->index(0, 0));
+        doubleClickRow(table, 0);
         QVERIFY(!ok->isEnabled());
         QCOMPARE(proxies.at(0)->lastUpdated(), qint64(1700000000));
 
@@ -480,7 +482,7 @@ private slots:
             port->setText("9000");
             okButton(d, "wolProxyButtonBox")->click();
         });
-        dialog.editProxySpecific(table->model()->index(1, 0));
+        doubleClickRow(table, 1);
         QCOMPARE(*proxies.at(1), QWOLProxy(2, 0, "relay-b", 9000));
         QCOMPARE(table->model()->index(1, 1).data().toInt(), 9000);
         QVERIFY(okButton(&dialog, "wolProxiesButtonBox")->isEnabled());
@@ -524,7 +526,7 @@ private slots:
             child<QLineEdit>(d, field.toLatin1().constData())->setText(typed);
             okButton(d, "wolProxyButtonBox")->click();
         });
-        dialog.editProxySpecific(table->model()->index(0, 0));
+        doubleClickRow(table, 0);
         QCOMPARE(*proxies.at(0), edited);
 
         bool okOn = false;
@@ -535,7 +537,7 @@ private slots:
             else
                 d->reject();
         });
-        dialog.editProxySpecific(table->model()->index(0, 0));
+        doubleClickRow(table, 0);
         QVERIFY(okOn);
         QCOMPARE(*proxies.at(0), edited);
     }

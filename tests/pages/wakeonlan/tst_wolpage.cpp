@@ -4,6 +4,7 @@
 // packet reported as the server answered.
 
 #include "WindowTestSupport.h"
+#include "ViewClicks.h"
 #include "wakeonlantab.h"
 
 #include "gateway/GatewayStandin.h"
@@ -367,7 +368,8 @@ private slots:
                     states += action->text().left(1) + (action->isEnabled() ? "+" : "-");
                 menu->close();
             });
-            wolPage()->contextMenuWOLEntries(QPoint());
+            // A right click asks for the list's menu.
+            windowtest::requestContextMenu(view());
             return states;
         };
         QCOMPARE(menuStates(), QStringLiteral("A+E-D-"));

@@ -119,6 +119,16 @@ private:
             qFatal("no resources tab");
         return found;
     }
+    // The list's menu entry that exports the current resource.
+    QAction* exportEntry()
+    {
+        for (QAction* action : tab()->findChildren<QAction*>()) {
+            if (action->text() == QLatin1String("Export"))
+                return action;
+        }
+        qFatal("no export entry");
+        return nullptr;
+    }
 
     bool connectWindow()
     {
@@ -192,7 +202,7 @@ private:
     {
         resourcetest::BoxRecorder recorder;
         const auto answer = filedialogtest::answerFileDialog(directory);
-        tab()->rdwaStartDownloadResource();
+        exportEntry()->trigger();
         *boxes = recorder.texts;
         return answer->closed;
     }
@@ -836,7 +846,7 @@ void ResourcesTest::exportOne()
     const QString path = dir.filePath(QStringLiteral("chosen name"));
     resourcetest::BoxRecorder boxes;
     auto answer = filedialogtest::answerFileDialog(path);
-    tab()->rdwaStartDownloadResource();
+    exportEntry()->trigger();
     QVERIFY(answer->closed);
     QCOMPARE(answer->proposedName, proposed);
     QVERIFY(boxes.texts.isEmpty());
@@ -847,7 +857,7 @@ void ResourcesTest::exportOne()
 
     // The next export starts in the folder of this one.
     answer = filedialogtest::answerFileDialog(dir.filePath(QStringLiteral("again.rdp")));
-    tab()->rdwaStartDownloadResource();
+    exportEntry()->trigger();
     QVERIFY(answer->closed);
     QCOMPARE(QDir(answer->proposedDirectory), QDir(dir.path()));
     QCOMPARE(answer->proposedName, proposed);

@@ -496,7 +496,7 @@ private slots:
             });
             closer.start(5);
             m_session.server().journal().clear();
-            m_window->findChild<veltrano::gui::webaccess::WorkstationAddonTab*>()->rdwaStartAddVLWSAgent();
+            widget<QPushButton>("WorkStationAddonAddButton")->click();
             QCoreApplication::processEvents();
         }
         QCOMPARE(editors, 0);

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QAction>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -59,6 +60,13 @@ private:
     QTableView* list() { return m_session.widget<QTableView>("webclientMonitoringList"); }
     QStackedWidget* details() { return m_session.widget<QStackedWidget>("webclientMonitoringInfoFrameStackedWidget"); }
     QString text(const char* label) { return m_session.widget<QLabel>(label)->text(); }
+    // An action of the list's context menu, by its name.
+    QAction* action(const char* name)
+    {
+        auto* found = m_session.window()->findChild<QAction*>(QLatin1String(name));
+        Q_ASSERT(found);
+        return found;
+    }
 
     // Makes the session with this id the current row of the list.
     void pick(int32_t id)
@@ -66,8 +74,8 @@ private:
         QAbstractItemModel* model = list()->model();
         for (int row = 0; row < model->rowCount(); ++row) {
             if (model->index(row, 0).data().toInt() == id) {
+                // The details follow the selection.
                 list()->setCurrentIndex(model->index(row, 1));
-                m_session.tabs().monitoring->sessionSelected();
                 return;
             }
         }
@@ -244,7 +252,7 @@ private slots:
                 dialog->accept();
             },
             &seen);
-        m_session.tabs().monitoring->sendAdminMessage();
+        action("rdwcSendAdminMessageAction")->trigger();
         QVERIFY(seen);
         auto messages = service.adminMessages();
         QCOMPARE(int(messages.size()), 1);
@@ -257,17 +265,17 @@ private slots:
         // Cancelled or empty: nothing is sent.
         whenModal<veltrano::gui::rdgateway::AdminMessage>(
             [](veltrano::gui::rdgateway::AdminMessage* dialog) { dialog->reject(); });
-        m_session.tabs().monitoring->sendAdminMessage();
+        action("rdwcSendAdminMessageAction")->trigger();
         whenModal<veltrano::gui::rdgateway::AdminMessage>(
             [](veltrano::gui::rdgateway::AdminMessage* dialog) { dialog->accept(); });
-        m_session.tabs().monitoring->sendAdminMessage();
+        action("rdwcSendAdminMessageAction")->trigger();
         QCOMPARE(int(service.adminMessages().size()), 1);
 
-        m_session.tabs().monitoring->disconnectUser();
+        action("rdwcDisconnectUserAction")->trigger();
         QCOMPARE(service.disconnectedUsers(), std::vector<std::string>({"QUORVANE\\ben"}));
         m_session.tabs().monitoring->updateSessions();
         pick(23);
-        m_session.tabs().monitoring->disconnectSession();
+        action("rdwcDisconnectSessionAction")->trigger();
         QCOMPARE(service.disconnectedSessions(), std::vector<int32_t>({23}));
     }
 

@@ -103,17 +103,28 @@ private slots:
         WebClientPage* page = m_session.page;
         const veltrano::gui::ConnectionTabs& tabs = page->tabs();
         page->updateConfig();
-        m_session.builtSettingsTab(&WebClientSettingsTab::general)->rdwcMaxConnections(QStringLiteral("5"));
-        m_session.builtSettingsTab(&WebClientSettingsTab::webApps)->rdwcWebAppIdleTimeoutChanged(QStringLiteral("5"));
-        tabs.logonMessage->enableCheckbox(Qt::Checked);
-        tabs.logonMessage->textChanged();
-        tabs.systemMessage->textChanged();
-        tabs.systemMessage->startDateChanged(QDate(2030, 1, 1));
-        tabs.systemMessage->endTimeChanged(QTime(1, 0));
-        tabs.clientPolicies->useOwnPoliciesCheckbox(Qt::Checked);
-        m_session.builtSettingsTab(&WebClientSettingsTab::webApps)->rdwcCustomClientWebAppCheckbox(Qt::Checked);
-        m_session.builtSettingsTab(&WebClientSettingsTab::security)->rdwcSettingsConfigureOrigins();
-        tabs.logonMessage->preview();
+        // The form's widgets changed as a user would change them, each
+        // reaching its tab through its own wiring.
+        m_session.builtSettingsTab(&WebClientSettingsTab::general)
+            ->findChild<QLineEdit*>("webclientSettingsMaxConnectionsLineEdit")
+            ->setText(QStringLiteral("5"));
+        auto* webApps = m_session.builtSettingsTab(&WebClientSettingsTab::webApps);
+        webApps->findChild<QLineEdit*>("webclientSettingsWebAppsIdleTimeoutLineEdit")->setText(QStringLiteral("5"));
+        tabs.logonMessage->ensureBuilt();
+        tabs.logonMessage->findChild<QCheckBox*>("webclientConsentMessageEnableCheckBox")->toggle();
+        tabs.logonMessage->findChild<QPlainTextEdit*>("webclientConsentMessageTextEdit")
+            ->setPlainText(QStringLiteral("typed"));
+        tabs.systemMessage->ensureBuilt();
+        tabs.systemMessage->findChild<QTextEdit*>("webclientSystemMessageTextEdit")->setPlainText(QStringLiteral("typed"));
+        tabs.systemMessage->findChild<QDateEdit*>("webclientSystemMessageStartDateEdit")->setDate(QDate(2030, 1, 1));
+        tabs.systemMessage->findChild<QTimeEdit*>("webclientSystemMessageEndTimeEdit")->setTime(QTime(1, 0));
+        tabs.clientPolicies->ensureBuilt();
+        tabs.clientPolicies->findChild<QCheckBox*>("webclientClientPoliciesUseGatewayCheckBox")->toggle();
+        webApps->findChild<QCheckBox*>("webclientSettingsClientCustomWebAppCheckBox")->toggle();
+        m_session.builtSettingsTab(&WebClientSettingsTab::security)
+            ->findChild<QPushButton*>("webclientSettingsOriginsConfigurePushButton")
+            ->click();
+        tabs.logonMessage->findChild<QPushButton*>("webclientConsentMessagePreviewPushButton")->click();
         m_session.builtIntegrationTab()->rdwcAddCustomIntegrationToken();
         emit tabs.overview->showClientPolicies();
         tabs.overview->updateCounters();

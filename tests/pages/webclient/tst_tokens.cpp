@@ -10,6 +10,7 @@
 #include "ipaddressdialog.h"
 #include "qlistviewtextonempty.h"
 #include "ssotokendialog.h"
+#include "ViewClicks.h"
 #include "webclient/QCustomIntegrationToken.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <mutex>
 
 using namespace webclienttest;
+using windowtest::doubleClickRow;
 using veltrano::data::rdwebclient::QCustomIntegrationToken;
 using veltrano::data::rdwebclient::QCustomIntegrationTokenPtr;
 using veltrano::gui::webclient::CustomIntegrationTokenDialog;
@@ -291,7 +293,7 @@ private slots:
                         const int row = step.section(QLatin1Char('='), 0, 0).toInt();
                         const QString typed = step.section(QLatin1Char('='), 1);
                         whenModal<IpAddress>([typed](IpAddress* d) { typeAddress(d, typed); });
-                        dialog->editAllowedIpRangeIndex(list->model()->index(row, 0));
+                        doubleClickRow(list, row);
                     }
                 }
                 pressOk(dialog->findChild<QDialogButtonBox*>("customIntegrationTokenButtonBox"));
@@ -370,7 +372,7 @@ private slots:
         // An edit into an existing entry leaves two equal ones; a remove
         // takes the selected one.
         whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("10.0.0.0/8")); });
-        dialog.editAllowedIpRangeIndex(list->model()->index(0, 0));
+        doubleClickRow(list, 0);
         QCOMPARE(token.allowedIPs(), QStringList({"10.0.0.0/8", "10.0.0.0/8"}));
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
         QVERIFY(dialog.findChild<QPushButton*>("allowedIpRangeRemove")->isEnabled());
@@ -385,12 +387,13 @@ private slots:
         CustomIntegrationTokenDialog again(&stored);
         auto* rows = again.findChild<QListViewTextOnEmpty*>("allowedIpRangeList");
         whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("172.16.0.0/12")); });
-        again.editAllowedIpRangeIndex(rows->model()->index(2, 0));
+        doubleClickRow(rows, 2);
         QCOMPARE(stored.allowedIPs(), QStringList({"192.0.2.0/24", "10.0.0.0/8", "172.16.0.0/12"}));
         stored.setAllowedIPs({QStringLiteral("192.0.2.0/24"), QStringLiteral("10.0.0.0/8"), QStringLiteral("192.0.2.0/24")});
-        again.updateAllowedIps();
+        CustomIntegrationTokenDialog third(&stored);
+        rows = third.findChild<QListViewTextOnEmpty*>("allowedIpRangeList");
         rows->selectionModel()->select(rows->model()->index(2, 0), QItemSelectionModel::Select);
-        again.removeAllowedIpRange();
+        third.findChild<QPushButton*>("allowedIpRangeRemove")->click();
         QCOMPARE(stored.allowedIPs(), QStringList({"192.0.2.0/24", "10.0.0.0/8"}));
     }
 

@@ -57,10 +57,25 @@ using Proxy = veltrano::thrift::WOLProxy;
 struct WolState {
     std::vector<Entry> entries;
     std::vector<Proxy> proxies;
+    // The rows of the entry list (as shown) that are selected, when the
+    // model knows them: the list selects again by position after a refill
+    // or a reload, none after a Delete. An Edit of a row clicked leaves its
+    // row selected wherever the sort then puts it: unknown until the next
+    // rows are clicked.
+    bool selectionKnown = true;
+    std::vector<int> selected;
     bool operator==(const WolState& o) const { return entries == o.entries && proxies == o.proxies; }
 };
 
 using WolModel = Model<WolState>;
+
+inline std::string positionsText(const std::vector<int>& rows)
+{
+    std::string text = rows.empty() ? "none" : rows.size() == 1 ? "row " : "rows ";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += (i ? ", " : "") + std::to_string(rows[i] + 1);
+    return text;
+}
 
 inline bool deleted(std::int64_t marker)
 {
@@ -159,10 +174,21 @@ public:
         , m_mostDeleted(mostDeleted)
     {
         list.name = "Wake-on-LAN";
-        list.actions = {addEntry(), editEntry(), deleteEntries(), importEntries(), proxiesDialog()};
-        list.check = [](Session&, const WolModel& m, const std::string& after) {
+        list.actions = {addEntry(), editEntry(), deleteEntries(), importEntries(), proxiesDialog(), selectEntries()};
+        list.reloaded = [](WolState& reloaded, const WolState& before) {
+            reloaded.selectionKnown = before.selectionKnown;
+            const int shown = int(shownRows(reloaded.entries).size());
+            for (int row : before.selected) {
+                if (row < shown)
+                    reloaded.selected.push_back(row);
+            }
+        };
+        list.check = [this](Session&, const WolModel& m, const std::string& after) {
             expectRows(after + ": wake-on-LAN entries", m.now.entries,
                        QWOLEntry::toThriftList(ctx()->wolEntries()));
+            if (m.now.selectionKnown && Session::selectedViewRows(entryView()) != m.now.selected)
+                RC_FAIL(after + ": the entry list shows " + positionsText(Session::selectedViewRows(entryView()))
+                        + " selected, the model " + positionsText(m.now.selected));
             expectRows(after + ": wake-on-LAN proxies", m.now.proxies, QWOLProxy::toThriftList(ctx()->wolProxies()));
         };
         list.saved = [this](Session& s, const WolModel& m) {
@@ -218,7 +244,9 @@ public:
         m_stored.__set_wolProxies(*rc::gen::resize(kFullSize, gen::listOf(gen::wolProxy(gen::Marker::Stored), 12)));
         m_session.service<quorvane::standin::MainStandin>("qv").setAllData(m_stored);
         m_session.load();
-        return WolState{normalisedList(m_stored.wolEntries), normalisedList(m_stored.wolProxies)};
+        // The rows the previous case left selected are not this case's.
+        entryView()->selectionModel()->clear();
+        return WolState{normalisedList(m_stored.wolEntries), normalisedList(m_stored.wolProxies), true, {}};
     }
 
 private:
@@ -241,7 +269,7 @@ private:
                             m.now.entries.push_back(typedEntry(host, mac, secureOn));
                     };
                     step.act = [=](const WolModel&, Session& s) {
-                        s.throughDialog<WOLEntryDialog>("Add", [this] { tab()->createNewWOLEntry(); },
+                        s.throughDialog<WOLEntryDialog>("Add", [this] { m_session.widget<QPushButton>("serverWOLEntriesFrameAddButton")->click(); },
                                                         [&](WOLEntryDialog* d) {
                                                             fillEntryDialog(d, &host, &mac, &secureOn);
                                                             pressEntryDialog(d, ok);
@@ -282,6 +310,7 @@ private:
                         return row < m.now.entries.size() && !deleted(m.now.entries[row].lastUpdated);
                     };
                     step.change = [=](WolModel& m) {
+                        m.now.selectionKnown = false;
                         if (kind != 1)
                             return;
                         Entry& entry = m.now.entries[row];
@@ -299,8 +328,8 @@ private:
                         }
                     };
                     step.act = [=](const WolModel&, Session& s) {
-                        Session::selectRows(entryView(), viewRows({row}));
-                        s.throughDialog<WOLEntryDialog>("Edit", [this] { tab()->editWOLEntry(); },
+                        s.clickRows(entryView(), viewRows({row}));
+                        s.throughDialog<WOLEntryDialog>("Edit", [this] { m_session.widget<QPushButton>("serverWOLEntriesFrameEditButton")->click(); },
                                                         [&](WOLEntryDialog* d) {
                                                             fillEntryDialog(d, typeHost ? &host : nullptr,
                                                                             typeMac ? &mac : nullptr,
@@ -325,14 +354,53 @@ private:
                             return r < m.now.entries.size() && !deleted(m.now.entries[r].lastUpdated);
                         });
                     };
+                    const bool key = *rc::gen::arbitrary<bool>();
+                    step.text += key ? " (Delete key)" : " (button)";
                     step.change = [rows](WolModel& m) {
                         for (std::size_t r : rows)
                             m.now.entries[r].__set_lastUpdated(-1);
+                        m.now.selectionKnown = true;
+                        m.now.selected.clear();
                     };
-                    step.act = [this, rows](const WolModel&, Session&) {
-                        Session::selectRows(entryView(), viewRows(rows));
-                        tab()->deleteWOLEntry();
+                    step.act = [this, rows, key](const WolModel&, Session& s) {
+                        s.clickRows(entryView(), viewRows(rows));
+                        if (key)
+                            s.pressKey(entryView(), Qt::Key_Delete);
+                        else
+                            m_session.widget<QPushButton>("serverWOLEntriesFrameDeleteButton")->click();
                     };
+                    return step;
+                }};
+    }
+
+    // Rows clicked, Ctrl held for all but the first, and nothing more: the
+    // next actions meet the selection as it is left.
+    Action<WolState> selectEntries()
+    {
+        return {"Select", 2, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
+                [this](const WolModel& m) {
+                    const std::size_t shown = shownRows(m.now.entries).size();
+                    std::vector<int> rows;
+                    const int count = *rc::gen::inRange(1, 4);
+                    for (int i = 0; i < count; ++i) {
+                        // Now and then one row apart from the previous one.
+                        const int row = !rows.empty() && *rc::gen::arbitrary<bool>() ? rows.back() + 2
+                                                                                     : int(anyBelow(shown));
+                        if (std::size_t(row) < shown && std::find(rows.begin(), rows.end(), row) == rows.end())
+                            rows.push_back(row);
+                    }
+                    Step<WolState> step;
+                    step.text = "Select (clicked) " + positionsText(rows);
+                    step.valid = [rows](const WolModel& m) {
+                        const int shown = int(shownRows(m.now.entries).size());
+                        return std::all_of(rows.begin(), rows.end(), [shown](int r) { return r < shown; });
+                    };
+                    step.change = [rows](WolModel& m) {
+                        m.now.selectionKnown = true;
+                        m.now.selected = rows;
+                        std::sort(m.now.selected.begin(), m.now.selected.end());
+                    };
+                    step.act = [this, rows](const WolModel&, Session& s) { s.clickRows(entryView(), rows); };
                     return step;
                 }};
     }

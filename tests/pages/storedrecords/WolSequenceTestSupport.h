@@ -472,7 +472,17 @@ private:
             const std::string host = trimmedText(*typedHost());
             const std::string secureOn = *rc::gen::weightedOneOf<std::string>(
                 {{1, rc::gen::just(std::string())}, {3, hexPairs()}});
-            line = takenLine(mac + "," + host + (secureOn.empty() && *rc::gen::arbitrary<bool>() ? "" : "," + secureOn),
+            // Now and then a field in quotes, blanks outside them trimmed
+            // and blanks inside a host's trimmed as the entry dialog does.
+            const auto quoted = [](const std::string& value, bool inner) {
+                const int how = *rc::gen::weightedElement<int>({{3, 0}, {1, 1}, {1, 2}});
+                if (how == 0)
+                    return value;
+                const std::string inside = inner && how == 2 ? " " + value + " " : value;
+                return (how == 2 ? std::string(" \"") : std::string("\"")) + inside + (how == 2 ? "\" " : "\"");
+            };
+            line = takenLine(quoted(mac, false) + "," + quoted(host, true)
+                                 + (secureOn.empty() && *rc::gen::arbitrary<bool>() ? "" : "," + quoted(secureOn, false)),
                              host, mac, secureOn);
         } else if (kind == 1 || kind == 3) {
             // A listed or a deleted entry, its letters in another case here
@@ -485,6 +495,12 @@ private:
             line = takenLine(mac + "," + host + "," + secureOn, host, mac, secureOn);
         } else {
             line.text = *rc::gen::element<std::string>("no-comma", "00:11:22:33:44:55", ",pc-1.lab.local",
+                                                       // MAC addresses written with "-" are refused.
+                                                       "00-11-22-33-44-55,pc-1.lab.local",
+                                                       "\"0A-1B-2C-3D-4E-5F\",\"pc-2.lab.local\",",
+                                                       "00:11:22:33:44:55,pc-3.lab.local,00-11-22-33-44-55",
+                                                       // A quote left open takes the rest of the line.
+                                                       "\"00:11:22:33:44:55,pc-4.lab.local",
                                                        "ZZ:11:22:33:44:55,pc-1.lab.local",
                                                        "00:11:22:33:44:55,pc-1.lab.local,12:34",
                                                        "a,b,c,d", "00:11:22:33:44:55,,");
@@ -547,7 +563,7 @@ private:
                             file.write(QByteArray::fromStdString(l.text + "\n"));
                         file.close();
                         s.throughDialog<WOLImportEntriesDialog>(
-                            "Import", [this] { tab()->importWOL(); }, [&](WOLImportEntriesDialog* d) {
+                            "Import", [this] { m_session.widget<QPushButton>("serverWOLEntriesFrameImportCSVPushButton")->click(); }, [&](WOLImportEntriesDialog* d) {
                                 QString reason;
                                 if (!d->loadFile(path, &reason))
                                     RC_FAIL("the import did not read its file: " + reason.toStdString());
@@ -570,7 +586,8 @@ private:
     // over on OK when any proxy is new, changed or deleted.
 
     struct ProxyAction {
-        int kind = 0; // 0 add, 1 edit, 2 delete
+        int kind = 0; // 0 add, 1 edit, 2 delete, 3 delete several (`rows`)
+        std::vector<std::size_t> rows;
         bool ok = true;
         std::size_t row = 0;
         bool typeHost = false;
@@ -607,6 +624,9 @@ private:
             }
         } else if (a.kind == 2) {
             proxies[a.row].__set_lastUpdated(-1);
+        } else if (a.kind == 3) {
+            for (std::size_t r : a.rows)
+                proxies[r].__set_lastUpdated(-1);
         }
     }
 
@@ -643,7 +663,12 @@ private:
                     for (int i = 0; i < count; ++i) {
                         const std::vector<std::size_t> shown = shownRows(proxies);
                         ProxyAction a;
-                        a.kind = *rc::gen::weightedElement<int>({{2, 0}, {shown.empty() ? 0u : 3u, 1}, {shown.empty() ? 0u : 2u, 2}});
+                        a.kind = *rc::gen::weightedElement<int>({{2, 0},
+                                                                 {shown.empty() ? 0u : 3u, 1},
+                                                                 {shown.empty() ? 0u : 2u, 2},
+                                                                 {shown.size() < 2 ? 0u : 2u, 3}});
+                        if (a.kind == 3)
+                            a.rows = someOf(shown, 4);
                         a.ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
                         if (a.kind != 0)
                             a.row = *rc::gen::elementOf(shown);
@@ -660,8 +685,10 @@ private:
                             text += " [Edit row " + std::to_string(a.row + 1) + (a.ok ? "" : " cancelled")
                                 + (a.typeHost ? " host " + a.host : "") + (a.typePort ? " port " + std::to_string(a.port) : "")
                                 + "]";
-                        else
+                        else if (a.kind == 2)
                             text += " [Delete row " + std::to_string(a.row + 1) + "]";
+                        else
+                            text += " [Delete " + rowsText(a.rows) + "]";
                         actions.push_back(a);
                     }
                     const bool ok = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
@@ -670,8 +697,12 @@ private:
                     step.valid = [actions](const WolModel& m) {
                         std::vector<Proxy> proxies = m.now.proxies;
                         for (const ProxyAction& a : actions) {
-                            if (a.kind != 0 && (a.row >= proxies.size() || deleted(proxies[a.row].lastUpdated)))
+                            if ((a.kind == 1 || a.kind == 2) && (a.row >= proxies.size() || deleted(proxies[a.row].lastUpdated)))
                                 return false;
+                            for (std::size_t r : a.rows) {
+                                if (r >= proxies.size() || deleted(proxies[r].lastUpdated))
+                                    return false;
+                            }
                             applyProxyAction(proxies, a);
                         }
                         return true;
@@ -685,19 +716,28 @@ private:
                     };
                     step.act = [this, actions, ok](const WolModel& m, Session& s) {
                         std::vector<Proxy> proxies = m.now.proxies;
-                        s.throughDialog<WOLProxiesDialog>("Proxies", [this] { tab()->proxiesWOL(); }, [&](WOLProxiesDialog* d) {
+                        s.throughDialog<WOLProxiesDialog>("Proxies", [this] { m_session.widget<QPushButton>("serverWOLProxiesPushButton")->click(); }, [&](WOLProxiesDialog* d) {
                             auto* table = d->findChild<QTableView*>(QStringLiteral("rdgwWOLProxiesTableView"));
+                            const auto pressed = [d](const char* name) {
+                                return [d, name] { d->findChild<QPushButton*>(QLatin1String(name))->click(); };
+                            };
                             for (const ProxyAction& a : actions) {
-                                if (a.kind != 0)
-                                    Session::selectRows(table, {proxyViewRow(proxies, a.row)});
+                                if (a.kind == 1 || a.kind == 2)
+                                    s.clickRows(table, {proxyViewRow(proxies, a.row)});
+                                if (a.kind == 3) {
+                                    std::vector<int> rows;
+                                    for (std::size_t r : a.rows)
+                                        rows.push_back(proxyViewRow(proxies, r));
+                                    s.clickRows(table, rows);
+                                }
                                 if (a.kind == 0)
-                                    s.throughDialog<WOLProxyDialog>("Proxies: Add", [d] { d->addProxy(); },
+                                    s.throughDialog<WOLProxyDialog>("Proxies: Add", pressed("rdgwWOLProxiesFrameAddButton"),
                                                                     [&](WOLProxyDialog* p) { fillProxyDialog(p, a); });
                                 else if (a.kind == 1)
-                                    s.throughDialog<WOLProxyDialog>("Proxies: Edit", [d] { d->editProxy(); },
+                                    s.throughDialog<WOLProxyDialog>("Proxies: Edit", pressed("rdgwWOLProxiesFrameEditButton"),
                                                                     [&](WOLProxyDialog* p) { fillProxyDialog(p, a); });
                                 else
-                                    d->deleteProxy();
+                                    pressed("rdgwWOLProxiesFrameDeleteButton")();
                                 applyProxyAction(proxies, a);
                             }
                             auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("wolProxiesButtonBox"));

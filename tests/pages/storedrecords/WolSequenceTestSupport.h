@@ -14,6 +14,7 @@
 
 #include "main/MainStandin.h"
 
+#include "QDataConversions.h"
 #include "QuorvaneService.h"
 
 #include "server/QWOL.h"
@@ -68,6 +69,9 @@ struct WolState {
 };
 
 using WolModel = Model<WolState>;
+
+// The longest host typed into the entry dialog.
+constexpr int kHostLimit = 256;
 
 inline std::string positionsText(const std::vector<int>& rows)
 {
@@ -174,7 +178,8 @@ public:
         , m_mostDeleted(mostDeleted)
     {
         list.name = "Wake-on-LAN";
-        list.actions = {addEntry(), editEntry(), deleteEntries(), importEntries(), proxiesDialog(), selectEntries()};
+        list.actions = {addEntry(),     editEntry(),     editHostInPart(),
+                        deleteEntries(), importEntries(), proxiesDialog(), selectEntries()};
         list.reloaded = [](WolState& reloaded, const WolState& before) {
             reloaded.selectionKnown = before.selectionKnown;
             const int shown = int(shownRows(reloaded.entries).size());
@@ -240,6 +245,12 @@ public:
         } else {
             m_stored.__set_wolEntries(
                 *rc::gen::resize(kFullSize, gen::listOf(gen::wolEntry(gen::Marker::Stored), maxRows)));
+        }
+        // The host of some rows around its field's limit or past the
+        // longest text a field edits in place, as often as a short one.
+        for (Entry& entry : m_stored.wolEntries) {
+            if (*rc::gen::weightedElement<bool>({{1, true}, {3, false}}))
+                entry.__set_HostIP(*gen::edgeText(kHostLimit));
         }
         m_stored.__set_wolProxies(*rc::gen::resize(kFullSize, gen::listOf(gen::wolProxy(gen::Marker::Stored), 12)));
         m_session.service<quorvane::standin::MainStandin>("qv").setAllData(m_stored);
@@ -336,6 +347,53 @@ private:
                                                                             typeSecureOn ? &secureOn : nullptr);
                                                             pressEntryDialog(d, kind != 2);
                                                         });
+                    };
+                    return step;
+                }};
+    }
+
+    // Part of a row's host edited with the keys (End and Backspace, a
+    // character typed in the middle, a paste over a selection), opened with
+    // Return on the row clicked; OK when the dialog takes the host, else
+    // Cancel.
+    Action<WolState> editHostInPart()
+    {
+        return {"Edit host in part", 2, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
+                [this](const WolModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.entries));
+                    const TextEdit edit = *textEdit();
+                    Step<WolState> step;
+                    step.text = "Edit row " + std::to_string(row + 1) + " (Return), host: " + describe(edit);
+                    step.valid = [row](const WolModel& m) {
+                        return row < m.now.entries.size() && !deleted(m.now.entries[row].lastUpdated);
+                    };
+                    step.change = [row, edit](WolModel& m) {
+                        m.now.selectionKnown = false;
+                        Entry& entry = m.now.entries[row];
+                        const QString stored = veltrano::data::fromWireText(entry.HostIP);
+                        const QString edited = editedText(edit, stored, kHostLimit);
+                        // Left as it came, the stored host stays; one the
+                        // dialog refuses is cancelled.
+                        if (edited == stored || !WOLEntryDialog::hostProblem(edited).isEmpty())
+                            return;
+                        Entry changed = entry;
+                        changed.__set_HostIP(veltrano::data::toWireText(edited.trimmed()));
+                        if (!(changed == entry)) {
+                            changed.__set_lastUpdated(0);
+                            entry = changed;
+                        }
+                    };
+                    step.act = [this, row, edit](const WolModel& m, Session& s) {
+                        const QString stored = veltrano::data::fromWireText(m.now.entries[row].HostIP);
+                        const QString edited = editedText(edit, stored, kHostLimit);
+                        const bool ok = edited == stored || WOLEntryDialog::hostProblem(edited).isEmpty();
+                        s.clickRows(entryView(), viewRows({row}));
+                        s.throughDialog<WOLEntryDialog>(
+                            "Edit host in part", [this, &s] { s.pressKey(entryView(), Qt::Key_Return); },
+                            [&](WOLEntryDialog* d) {
+                                performEdit(d->findChild<QLineEdit*>(QStringLiteral("wolHostIPLineEdit")), edit, stored);
+                                pressEntryDialog(d, ok);
+                            });
                     };
                     return step;
                 }};

@@ -363,6 +363,10 @@ private:
         m_stored.__set_customIntegrationTokens(*rc::gen::resize(
             kFullSize, gen::listOf(rc::gen::exec([] {
                                        Token t = *gen::customIntegrationToken(gen::Marker::Stored);
+                                       // Descriptions around the field's limit and past it, as
+                                       // often as short ones.
+                                       if (*rc::gen::weightedElement<bool>({{1, true}, {4, false}}))
+                                           t.__set_tokenDescription(*gen::edgeText(kDescriptionLimit));
                                        // Allowed lists with duplicates and texts in the dialog's form.
                                        t.__set_allowedIPs(*gen::textList(
                                            rc::gen::weightedOneOf<std::string>(

@@ -35,6 +35,7 @@
 #include "webaccess/QVLWSAgentData.h"
 #include "webaccess/QVLWSAgentDataModel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -352,7 +353,7 @@ private:
                         server.__set_lastUpdated(0);
                     };
                     step.act = [=, &kind](const FeedModel&, Session& s) {
-                        Session::selectRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
+                        m_session.clickRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
                         QPushButton* edit = button(kind.edit);
                         s.throughDialog<Editor>("Edit " + kind.name, [edit] { edit->click(); }, [&](Editor* d) {
                             if (what != 0)
@@ -382,7 +383,7 @@ private:
                     };
                     step.act = [this, row, &kind](const FeedModel& m, Session& s) {
                         const bool used = kind.used(m.now, (m.now.*(kind.rows))[row].id);
-                        Session::selectRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
+                        m_session.clickRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
                         QPushButton* remove = button(kind.remove);
                         const bool refused =
                             s.throughDialogs("Delete " + kind.name, [remove] { remove->click(); },
@@ -417,7 +418,7 @@ private:
                             m.now.resources[r].__set_lastUpdated(-1);
                     };
                     step.act = [this, rows](const FeedModel&, Session&) {
-                        Session::selectRows(view("resourceView"), resourceRows(rows));
+                        m_session.clickRows(view("resourceView"), resourceRows(rows));
                         button("ResourceDeleteButton")->click();
                     };
                     return step;
@@ -452,8 +453,12 @@ private:
                         }
                     };
                     step.act = [this, rows](const FeedModel&, Session&) {
-                        Session::selectRows(view("resourceView"), resourceRows(rows));
-                        resourcesTab()->rdwaDuplicateResource();
+                        m_session.clickRows(view("resourceView"), resourceRows(rows));
+                        // The list's menu entry: the resources have no button for it.
+                        for (QAction* action : resourcesTab()->findChildren<QAction*>()) {
+                            if (action->text() == QLatin1String("Duplicate"))
+                                action->trigger();
+                        }
                     };
                     return step;
                 }};
@@ -551,7 +556,7 @@ private:
                         }
                     };
                     step.act = [=](const FeedModel&, Session& s) {
-                        Session::selectRows(view("resourceView"), resourceRows(rows));
+                        m_session.clickRows(view("resourceView"), resourceRows(rows));
                         QPushButton* edit = button("ResourceEditButton");
                         s.throughDialog<ResourceEditDialog>("Edit resources", [edit] { edit->click(); },
                                                             [&](ResourceEditDialog* d) {
@@ -678,7 +683,7 @@ private:
                     };
                     step.act = [=](const FeedModel& m, Session& s) {
                         const bool testable = agentTestable(edited(m.now.agents[row]));
-                        Session::selectRows(view("WorkStationAddonView"),
+                        m_session.clickRows(view("WorkStationAddonView"),
                                             viewRows("WorkStationAddonView", ctx()->rdwaWorkstationAgents(),
                                                      QVLWSAgentDataModel::AgentRole, {row}));
                         QPushButton* edit = button("WorkStationAddonEditButton");
@@ -715,7 +720,7 @@ private:
                     step.valid = [row](const FeedModel& m) { return allShown(m.now.agents, {row}); };
                     step.change = [row](FeedModel& m) { m.now.agents[row].__set_lastUpdated(-1); };
                     step.act = [this, row](const FeedModel&, Session&) {
-                        Session::selectRows(view("WorkStationAddonView"),
+                        m_session.clickRows(view("WorkStationAddonView"),
                                             viewRows("WorkStationAddonView", ctx()->rdwaWorkstationAgents(),
                                                      QVLWSAgentDataModel::AgentRole, {row}));
                         button("WorkStationAddonDeleteButton")->click();

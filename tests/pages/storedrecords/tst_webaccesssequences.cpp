@@ -28,6 +28,9 @@
 #include "resourcestab.h"
 #include "terminalservereditdialog.h"
 #include "vlworkstationeditdialog.h"
+#include "QDataConversions.h"
+#include "pickers/usergroupselectiondialog.h"
+#include "webaccess/QAllowListData.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QResourceDataModel.h"
 #include "webaccess/QServerData.h"
@@ -41,7 +44,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QListView>
 #include <QTableView>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cstring>
@@ -50,6 +55,7 @@
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
 using namespace seqtest;
+using veltrano::data::rdwebaccess::QAllowListData;
 using veltrano::data::rdwebaccess::QGatewayServerData;
 using veltrano::data::rdwebaccess::QGatewayServerDataModel;
 using veltrano::data::rdwebaccess::QResourceData;
@@ -58,6 +64,7 @@ using veltrano::data::rdwebaccess::QTerminalServerData;
 using veltrano::data::rdwebaccess::QTerminalServerDataModel;
 using veltrano::data::rdwebaccess::QVLWSAgentData;
 using veltrano::data::rdwebaccess::QVLWSAgentDataModel;
+using veltrano::gui::UserGroupSelectionDialog;
 using veltrano::gui::rdwebaccess::GatewayServerEditDialog;
 using veltrano::gui::rdwebaccess::ResourceEditDialog;
 using veltrano::gui::rdwebaccess::TerminalServerEditDialog;
@@ -87,11 +94,14 @@ struct FeedState {
     std::vector<Terminal> terminals;
     std::vector<Gateway> gateways;
     std::vector<Agent> agents;
+    // The users and groups the web feed admits.
+    rdwebaccess::AllowList allowList;
     // Resources compare through sameRecord (RowSequence.h): their icon type
     // may lie outside its enumeration.
     bool operator==(const FeedState& o) const
     {
-        return sameRows(resources, o.resources) && terminals == o.terminals && gateways == o.gateways && agents == o.agents;
+        return sameRows(resources, o.resources) && terminals == o.terminals && gateways == o.gateways && agents == o.agents
+            && allowList == o.allowList;
     }
 };
 
@@ -153,6 +163,55 @@ rc::Gen<std::string> sharedId(const std::string& prefix)
     });
 }
 
+// The name the picker gives for what is typed into it.
+const char* const kTypedAccount = "Users";
+const std::string kPickedAccount = "QUORVANE\\Users";
+
+// Add to the allow list: the picked name in front, unless the list already
+// holds it in any letter case; then exact repeats dropped, the first kept.
+void addToAllowList(rdwebaccess::AllowList& list, const std::string& picked)
+{
+    QStringList items;
+    for (const std::string& item : list.items)
+        items.append(veltrano::data::fromWireText(item));
+    const QStringList stored = items;
+    const QString name = veltrano::data::fromWireText(picked);
+    if (!stored.contains(name, Qt::CaseInsensitive))
+        items.prepend(name);
+    items.removeDuplicates();
+    std::vector<std::string> out;
+    for (const QString& item : items)
+        out.push_back(veltrano::data::toWireText(item));
+    list.__set_items(out);
+}
+
+// Delete from the allow list: every exact copy of each selected row's text
+// (a text the list holds only in another letter case is left).
+void deleteFromAllowList(rdwebaccess::AllowList& list, const std::vector<std::size_t>& rows)
+{
+    QStringList items;
+    for (const std::string& item : list.items)
+        items.append(veltrano::data::fromWireText(item));
+    QStringList texts;
+    for (std::size_t r : rows) {
+        if (r < std::size_t(items.size()))
+            texts.append(items.at(int(r)));
+    }
+    bool removed = false;
+    for (const QString& text : texts) {
+        if (!text.isEmpty() && items.contains(text, Qt::CaseInsensitive)) {
+            items.removeAll(text);
+            removed = true;
+        }
+    }
+    if (!removed)
+        return;
+    std::vector<std::string> out;
+    for (const QString& item : items)
+        out.push_back(veltrano::data::toWireText(item));
+    list.__set_items(out);
+}
+
 void pressButton(QWidget* d, const char* name, bool ok)
 {
     auto* button = d->findChild<QPushButton*>(QString::fromLatin1(ok ? name : "cancelButton"));
@@ -200,6 +259,8 @@ private:
         m_stored = *gen::webAccessAllData(gen::Marker::Stored);
         // The add-on on: its agents can be edited.
         m_stored.config.__set_workstationPluginEnabled(true);
+        // The allow list in use: its buttons are off while it is disabled.
+        m_stored.allowList.__set_disabled(false);
         auto terminals = *rc::gen::resize(kFullSize, gen::listOf(gen::terminalServer(gen::Marker::Stored), maxRows / 4));
         auto gateways = *rc::gen::resize(kFullSize, gen::listOf(gen::gatewayServer(gen::Marker::Stored), maxRows / 4));
         auto resources = *rc::gen::resize(kFullSize, gen::listOf(gen::resource(gen::Marker::Stored), maxRows));
@@ -234,7 +295,9 @@ private:
         standin.setAgentTestBehaviour(0, 0, std::string());
         m_session.load();
         FeedState s{normalisedList(resources), {}, normalisedList(terminals), normalisedList(gateways),
-                    normalisedList(agents)};
+                    normalisedList(agents), QAllowListData::toThrift(ctx()->rdwaAllowList())};
+        // What the console holds of the stored list is what it sends back.
+        expectRecord("the load: allow list", m_stored.allowList, s.allowList);
         for (const Resource& r : resources)
             s.icons.push_back(std::make_shared<const common::Icon>(r.icon));
         return s;
@@ -729,6 +792,61 @@ private:
                 }};
     }
 
+    // -----------------------------------------------------------------------
+    // The allow list
+
+    Action<FeedState> addToAllowListAction()
+    {
+        return {"Allow list Add", 2, nullptr, [this](const FeedModel&) {
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    Step<FeedState> step;
+                    step.text = std::string("Allow list Add ") + kPickedAccount + (ok ? "" : ", picker cancelled");
+                    step.change = [ok](FeedModel& m) {
+                        if (ok)
+                            addToAllowList(m.now.allowList, kPickedAccount);
+                    };
+                    step.act = [this, ok](const FeedModel&, Session& s) {
+                        QPushButton* add = button("webAccessAllowListAddButton");
+                        s.throughDialog<UserGroupSelectionDialog>(
+                            "Allow list Add", [add] { add->click(); }, [ok](UserGroupSelectionDialog* picker) {
+                                picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
+                                    ->setPlainText(QString::fromLatin1(kTypedAccount));
+                                if (ok)
+                                    picker->save();
+                                else
+                                    picker->reject();
+                            });
+                    };
+                    return step;
+                }};
+    }
+
+    Action<FeedState> deleteFromAllowListAction()
+    {
+        return {"Allow list Delete", 2, [](const FeedModel& m) { return !m.now.allowList.items.empty(); },
+                [this](const FeedModel& m) {
+                    std::vector<std::size_t> all(m.now.allowList.items.size());
+                    for (std::size_t i = 0; i < all.size(); ++i)
+                        all[i] = i;
+                    // The list takes one row at a time.
+                    const auto rows = someOf(all, 1);
+                    const bool key = *rc::gen::arbitrary<bool>();
+                    Step<FeedState> step;
+                    step.text = "Allow list Delete " + rowsText(rows) + (key ? " (Delete key)" : " (button)");
+                    step.valid = [rows](const FeedModel& m) { return rows.back() < m.now.allowList.items.size(); };
+                    step.change = [rows](FeedModel& m) { deleteFromAllowList(m.now.allowList, rows); };
+                    step.act = [this, rows, key](const FeedModel&, Session& s) {
+                        auto* list = m_session.widget<QListView>("webAccessAllowListView");
+                        s.clickRows(list, std::vector<int>(rows.begin(), rows.end()));
+                        if (key)
+                            s.pressKey(list, Qt::Key_Delete);
+                        else
+                            button("webAccessAllowListDeleteButton")->click();
+                    };
+                    return step;
+                }};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -764,7 +882,9 @@ private slots:
                           editResources(),
                           addAgent(),
                           editAgent(),
-                          deleteAgent()};
+                          deleteAgent(),
+                          addToAllowListAction(),
+                          deleteFromAllowListAction()};
         m_list.check = [](Session&, const FeedModel& m, const std::string& after) {
             expectRows(after + ": resources", m.now.resources, QResourceData::toThriftList(ctx()->rdwaResources()));
             expectRows(after + ": remote desktop servers", m.now.terminals,
@@ -773,6 +893,7 @@ private slots:
                        QGatewayServerData::toThriftList(ctx()->rdwaGatewayServers()));
             expectRows(after + ": workstation agents", m.now.agents,
                        QVLWSAgentData::toThriftList(ctx()->rdwaWorkstationAgents()));
+            expectRecord(after + ": allow list", m.now.allowList, QAllowListData::toThrift(ctx()->rdwaAllowList()));
         };
         m_list.saved = [](Session& s, const FeedModel& m) {
             const auto calls = s.save("waa:saveAllData");
@@ -782,6 +903,7 @@ private slots:
             expectRows("Save: remote desktop servers", m.now.terminals, sent.terminalServers);
             expectRows("Save: RD Gateway servers", m.now.gateways, sent.gatewayServers);
             expectRows("Save: workstation agents", m.now.agents, sent.workstationAgents);
+            expectRecord("Save: allow list", m.now.allowList, sent.allowList);
         };
     }
 

@@ -30,7 +30,11 @@
 #include "vlworkstationeditdialog.h"
 #include "QDataConversions.h"
 #include "pickers/usergroupselectiondialog.h"
+#include "stdvaluedialog.h"
+#include "stdvalueeditdialog.h"
 #include "webaccess/QAllowListData.h"
+#include "webaccess/QStandardSettingsData.h"
+#include "webaccess/QStandardSettingsDataModel.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QResourceDataModel.h"
 #include "webaccess/QServerData.h"
@@ -56,6 +60,10 @@ using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
 using namespace seqtest;
 using veltrano::data::rdwebaccess::QAllowListData;
+using veltrano::data::rdwebaccess::QStandardSettingsData;
+using veltrano::data::rdwebaccess::QStandardSettingsDataModel;
+using veltrano::gui::rdwebaccess::StdValueDialog;
+using veltrano::gui::rdwebaccess::StdValueEditDialog;
 using veltrano::data::rdwebaccess::QGatewayServerData;
 using veltrano::data::rdwebaccess::QGatewayServerDataModel;
 using veltrano::data::rdwebaccess::QResourceData;
@@ -80,6 +88,7 @@ using Resource = rdwebaccess::Resource;
 using Terminal = rdwebaccess::TerminalServer;
 using Gateway = rdwebaccess::GatewayServer;
 using Agent = rdwebaccess::VLWorkStationAgent;
+using StdSetting = rdwebaccess::StdSettings;
 
 const std::string kTerminalPrefix = "RDWEBACCESS-TEMP-ID-TS";
 const std::string kGatewayPrefix = "RDWEBACCESS-TEMP-ID-GS";
@@ -96,12 +105,14 @@ struct FeedState {
     std::vector<Agent> agents;
     // The users and groups the web feed admits.
     rdwebaccess::AllowList allowList;
+    // The standard RDP settings.
+    std::vector<StdSetting> stdValues;
     // Resources compare through sameRecord (RowSequence.h): their icon type
     // may lie outside its enumeration.
     bool operator==(const FeedState& o) const
     {
         return sameRows(resources, o.resources) && terminals == o.terminals && gateways == o.gateways && agents == o.agents
-            && allowList == o.allowList;
+            && allowList == o.allowList && stdValues == o.stdValues;
     }
 };
 
@@ -212,6 +223,75 @@ void deleteFromAllowList(rdwebaccess::AllowList& list, const std::vector<std::si
     list.__set_items(out);
 }
 
+// One step in the standard-settings dialog: 0 Add, 1 Edit (a new value,
+// or Save untouched), 2 Delete, 3 Restore Default (answered Restore or No).
+struct SettingStep {
+    int kind = 0;
+    std::size_t row = 0;
+    bool text = false;
+    std::string name;
+    std::string value;
+    bool confirm = true;
+};
+
+// A stored setting the editor shows as it is and takes back untouched: a
+// number or a text one, a name and a text value of one to 256 characters.
+bool settingEditable(const StdSetting& s)
+{
+    if (s.lastUpdated < 0 || (s.type != 0 && s.type != 1))
+        return false;
+    const QString name = veltrano::data::fromWireText(s.name);
+    const QString value = veltrano::data::fromWireText(s.stringdata);
+    return !name.trimmed().isEmpty() && name.size() <= 256 && (s.type == 0 || (!value.isEmpty() && value.size() <= 256));
+}
+
+void applySettingStep(std::vector<StdSetting>& list, const SettingStep& step)
+{
+    switch (step.kind) {
+    case 0: {
+        StdSetting s;
+        s.__set_type(step.text ? 1 : 0);
+        s.__set_name(step.name);
+        s.__set_stringdata(step.text ? step.value : std::string());
+        s.__set_intdata(step.text ? 0 : std::stoi(step.value));
+        s.__set_lastUpdated(0);
+        list.push_back(s);
+        break;
+    }
+    case 1: {
+        if (step.value.empty())
+            return; // Save untouched
+        StdSetting& s = list[step.row];
+        StdSetting edited = s;
+        if (s.type == 1)
+            edited.__set_stringdata(step.value);
+        else
+            edited.__set_intdata(std::stoi(step.value));
+        if (!(edited == s)) {
+            edited.__set_lastUpdated(0);
+            s = edited;
+        }
+        break;
+    }
+    case 2:
+        list[step.row].__set_lastUpdated(-1);
+        break;
+    default:
+        if (step.confirm)
+            list = normalisedList(quorvane::standin::defaultStdSettings());
+        break;
+    }
+}
+
+bool settingStepPossible(const std::vector<StdSetting>& list, const SettingStep& step)
+{
+    if (step.kind == 1)
+        return step.row < list.size() && settingEditable(list[step.row]);
+    if (step.kind == 2)
+        return step.row < list.size() && list[step.row].lastUpdated >= 0;
+    return true;
+}
+
 void pressButton(QWidget* d, const char* name, bool ok)
 {
     auto* button = d->findChild<QPushButton*>(QString::fromLatin1(ok ? name : "cancelButton"));
@@ -294,8 +374,13 @@ private:
         // dialog), and passes.
         standin.setAgentTestBehaviour(0, 0, std::string());
         m_session.load();
-        FeedState s{normalisedList(resources), {}, normalisedList(terminals), normalisedList(gateways),
-                    normalisedList(agents), QAllowListData::toThrift(ctx()->rdwaAllowList())};
+        FeedState s{normalisedList(resources),
+                    {},
+                    normalisedList(terminals),
+                    normalisedList(gateways),
+                    normalisedList(agents),
+                    QAllowListData::toThrift(ctx()->rdwaAllowList()),
+                    normalisedList(m_stored.stdValues)};
         // What the console holds of the stored list is what it sends back.
         expectRecord("the load: allow list", m_stored.allowList, s.allowList);
         for (const Resource& r : resources)
@@ -793,6 +878,114 @@ private:
     }
 
     // -----------------------------------------------------------------------
+    // The standard settings
+
+    Action<FeedState> standardSettings()
+    {
+        return {"Standard settings", 2, nullptr, [this](const FeedModel& m) {
+                    std::vector<StdSetting> list = m.now.stdValues;
+                    std::vector<SettingStep> steps;
+                    std::string text = "Standard settings:";
+                    const int count = *rc::gen::inRange(1, 4);
+                    for (int i = 0; i < count; ++i) {
+                        const auto editable = indexesWhere<StdSetting>(list, settingEditable);
+                        const auto shown = indexesWhere<StdSetting>(list, [](const StdSetting& s) { return s.lastUpdated >= 0; });
+                        SettingStep step;
+                        step.kind = *rc::gen::weightedElement<int>(
+                            {{3, 0}, {editable.empty() ? 0u : 3u, 1}, {shown.empty() ? 0u : 2u, 2}, {1, 3}});
+                        step.text = *rc::gen::arbitrary<bool>();
+                        step.name = *rc::gen::element<std::string>("audiomode", " padded name ", "name:with;marks", "K\xc3\xb6ln");
+                        step.confirm = *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
+                        if (step.kind == 1) {
+                            step.row = *rc::gen::elementOf(editable);
+                            const bool isText = list[step.row].type == 1;
+                            step.value = *rc::gen::weightedElement<int>({{1, 0}, {2, 1}}) == 0
+                                ? std::string()
+                                : isText ? *rc::gen::element<std::string>("on;off", "x", "Gr\xc3\xbc\xc3\x9f" "e")
+                                         : *rc::gen::element<std::string>("0", "-7", "2147483647", "42");
+                        } else {
+                            step.value = step.text ? *rc::gen::element<std::string>("on;off", "text: value", "x")
+                                                   : *rc::gen::element<std::string>("0", "-2147483648", "3389");
+                        }
+                        if (step.kind == 2)
+                            step.row = *rc::gen::elementOf(shown);
+                        applySettingStep(list, step);
+                        if (step.kind == 0)
+                            text += std::string(" [Add ") + (step.text ? "text" : "number") + " \"" + step.name + "\" = "
+                                + step.value + "]";
+                        else if (step.kind == 1)
+                            text += " [Edit row " + std::to_string(step.row + 1)
+                                + (step.value.empty() ? std::string(", Save untouched") : ", value " + step.value) + "]";
+                        else if (step.kind == 2)
+                            text += " [Delete row " + std::to_string(step.row + 1) + "]";
+                        else
+                            text += std::string(" [Restore Default, ") + (step.confirm ? "Restore" : "No") + "]";
+                        steps.push_back(step);
+                    }
+                    Step<FeedState> step;
+                    step.text = text + " Close";
+                    step.valid = [steps](const FeedModel& m) {
+                        std::vector<StdSetting> list = m.now.stdValues;
+                        for (const SettingStep& s : steps) {
+                            if (!settingStepPossible(list, s))
+                                return false;
+                            applySettingStep(list, s);
+                        }
+                        return true;
+                    };
+                    step.change = [steps](FeedModel& m) {
+                        for (const SettingStep& s : steps)
+                            applySettingStep(m.now.stdValues, s);
+                    };
+                    step.act = [this, steps](const FeedModel& m, Session& s) {
+                        QPushButton* open = button("StandardSettingsButton");
+                        s.throughDialog<StdValueDialog>("Standard settings", [open] { open->click(); }, [&](StdValueDialog* d) {
+                            auto* table = d->findChild<QTableView*>(QStringLiteral("stdValueView"));
+                            const auto pressed = [d](const char* name) {
+                                return [d, name] { d->findChild<QPushButton*>(QLatin1String(name))->click(); };
+                            };
+                            std::vector<StdSetting> list = m.now.stdValues;
+                            for (const SettingStep& step : steps) {
+                                if (step.kind == 1 || step.kind == 2) {
+                                    const auto cached = ctx()->rdwaStandardSettings();
+                                    RC_ASSERT(step.row < std::size_t(cached.size()));
+                                    s.clickRows(table, Session::rowsShowing(table, QStandardSettingsDataModel::SettingRole,
+                                                                            QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr>{
+                                                                                cached.at(int(step.row))}));
+                                }
+                                if (step.kind == 0 || step.kind == 1) {
+                                    s.throughDialog<StdValueEditDialog>(
+                                        "Standard settings: editor", pressed(step.kind == 0 ? "StdValueAddButton" : "StdValueEditButton"),
+                                        [&](StdValueEditDialog* e) {
+                                            if (step.kind == 0) {
+                                                e->findChild<QComboBox*>(QStringLiteral("Type_comboBox"))->setCurrentIndex(step.text ? 1 : 0);
+                                                e->findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(veltrano::data::fromWireText(step.name));
+                                            }
+                                            if (!step.value.empty())
+                                                e->findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(veltrano::data::fromWireText(step.value));
+                                            e->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+                                            if (e->isVisible())
+                                                RC_FAIL("the standard-setting editor refused what it was given");
+                                        });
+                                } else if (step.kind == 2) {
+                                    pressed("StdValueDeleteButton")();
+                                } else {
+                                    s.throughDialog<QMessageBox>(
+                                        "Standard settings: Restore Default", pressed("StdValueRestoreDefaultButton"),
+                                        [&](QMessageBox* box) {
+                                            box->button(step.confirm ? QMessageBox::RestoreDefaults : QMessageBox::No)->click();
+                                        });
+                                }
+                                applySettingStep(list, step);
+                            }
+                            pressed("saveButton")();
+                        });
+                    };
+                    return step;
+                }};
+    }
+
+    // -----------------------------------------------------------------------
     // The allow list
 
     Action<FeedState> addToAllowListAction()
@@ -883,6 +1076,7 @@ private slots:
                           addAgent(),
                           editAgent(),
                           deleteAgent(),
+                          standardSettings(),
                           addToAllowListAction(),
                           deleteFromAllowListAction()};
         m_list.check = [](Session&, const FeedModel& m, const std::string& after) {
@@ -894,6 +1088,8 @@ private slots:
             expectRows(after + ": workstation agents", m.now.agents,
                        QVLWSAgentData::toThriftList(ctx()->rdwaWorkstationAgents()));
             expectRecord(after + ": allow list", m.now.allowList, QAllowListData::toThrift(ctx()->rdwaAllowList()));
+            expectRows(after + ": standard settings", m.now.stdValues,
+                       QStandardSettingsData::toThriftList(ctx()->rdwaStandardSettings()));
         };
         m_list.saved = [](Session& s, const FeedModel& m) {
             const auto calls = s.save("waa:saveAllData");
@@ -904,6 +1100,7 @@ private slots:
             expectRows("Save: RD Gateway servers", m.now.gateways, sent.gatewayServers);
             expectRows("Save: workstation agents", m.now.agents, sent.workstationAgents);
             expectRecord("Save: allow list", m.now.allowList, sent.allowList);
+            expectRows("Save: standard settings", m.now.stdValues, sent.stdValues);
         };
     }
 

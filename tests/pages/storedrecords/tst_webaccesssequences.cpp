@@ -858,6 +858,101 @@ private:
                 }};
     }
 
+    // An agent's access list edited in its editor: the picked name added in
+    // front (unless listed in any letter case), a clicked row removed; Test
+    // and Save takes it when the agent's test can run, else Cancel.
+    struct AccessStep {
+        bool add = true;
+        std::size_t row = 0;
+    };
+
+    static void applyAccess(std::vector<std::string>& access, const AccessStep& step)
+    {
+        QStringList items;
+        for (const std::string& item : access)
+            items.append(veltrano::data::fromWireText(item));
+        if (step.add) {
+            const QString name = veltrano::data::fromWireText(kPickedAccount);
+            if (!items.contains(name, Qt::CaseInsensitive))
+                items.prepend(name);
+        } else if (step.row < std::size_t(items.size())) {
+            items.removeOne(items.at(int(step.row)));
+        }
+        access.clear();
+        for (const QString& item : items)
+            access.push_back(veltrano::data::toWireText(item));
+    }
+
+    Action<FeedState> editAgentAccess()
+    {
+        return {"Edit agent's access list", 2, [](const FeedModel& m) { return !shownRows(m.now.agents).empty(); },
+                [this](const FeedModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.agents));
+                    std::size_t items = m.now.agents[row].accessControl.size();
+                    std::vector<AccessStep> steps;
+                    std::string text = "Edit agent in row " + std::to_string(row + 1) + ", access list:";
+                    const int count = *rc::gen::inRange(1, 3);
+                    for (int i = 0; i < count; ++i) {
+                        AccessStep step;
+                        step.add = items == 0 || *rc::gen::arbitrary<bool>();
+                        if (!step.add)
+                            step.row = anyBelow(items);
+                        text += step.add ? " [Add " + kPickedAccount + "]" : " [Remove row " + std::to_string(step.row + 1) + "]";
+                        // An add of a listed name adds nothing; told by the model.
+                        items = step.add ? items + 1 : items - 1;
+                        steps.push_back(step);
+                    }
+                    Step<FeedState> step;
+                    step.text = text;
+                    step.valid = [row](const FeedModel& m) { return allShown(m.now.agents, {row}); };
+                    step.change = [row, steps](FeedModel& m) {
+                        Agent& a = m.now.agents[row];
+                        if (!agentTestable(a))
+                            return;
+                        Agent e = a;
+                        for (const AccessStep& s : steps)
+                            applyAccess(e.accessControl, s);
+                        if (e == a)
+                            return;
+                        a = e;
+                        a.__set_lastUpdated(0);
+                    };
+                    step.act = [this, row, steps, text](const FeedModel& m, Session& s) {
+                        const bool testable = agentTestable(m.now.agents[row]);
+                        std::vector<std::string> access = m.now.agents[row].accessControl;
+                        s.clickRows(view("WorkStationAddonView"),
+                                    viewRows("WorkStationAddonView", ctx()->rdwaWorkstationAgents(),
+                                             QVLWSAgentDataModel::AgentRole, {row}));
+                        QPushButton* edit = button("WorkStationAddonEditButton");
+                        s.throughDialog<VLWorkstationEditDialog>(text, [edit] { edit->click(); }, [&](VLWorkstationEditDialog* d) {
+                            auto* list = d->findChild<QListView*>(QStringLiteral("userGroupList"));
+                            for (const AccessStep& step : steps) {
+                                if (step.add) {
+                                    auto* add = d->findChild<QPushButton*>(QStringLiteral("userGroupAddGroup"));
+                                    s.throughDialog<UserGroupSelectionDialog>(
+                                        text + ": picker", [add] { add->click(); }, [](UserGroupSelectionDialog* picker) {
+                                            picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
+                                                ->setPlainText(QString::fromLatin1(kTypedAccount));
+                                            picker->save();
+                                        });
+                                } else if (step.row < access.size()) {
+                                    s.clickRows(list, {int(step.row)});
+                                    d->findChild<QPushButton*>(QStringLiteral("userGroupRemoveGroup"))->click();
+                                }
+                                applyAccess(access, step);
+                            }
+                            if (!testable) {
+                                pressButton(d, "testsaveButton", false);
+                                return;
+                            }
+                            if (!testAndSave(s, d, text))
+                                RC_FAIL(text + ": the editor stayed open");
+                        });
+                    };
+                    return step;
+                }};
+    }
+
     Action<FeedState> deleteAgent()
     {
         return {"Delete agent", 2, [](const FeedModel& m) { return !shownRows(m.now.agents).empty(); },
@@ -1076,6 +1171,7 @@ private slots:
                           addAgent(),
                           editAgent(),
                           deleteAgent(),
+                          editAgentAccess(),
                           standardSettings(),
                           addToAllowListAction(),
                           deleteFromAllowListAction()};

@@ -184,7 +184,7 @@ void Session::selectRows(QAbstractItemView* view, const std::vector<int>& rows)
     selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void Session::clickRows(QAbstractItemView* view, const std::vector<int>& rows)
+void Session::bringUp(QAbstractItemView* view)
 {
     if (!m_shown && view->window() == mainWindow()) {
         m_window.showActive();
@@ -196,6 +196,11 @@ void Session::clickRows(QAbstractItemView* view, const std::vector<int>& rows)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+void Session::clickRows(QAbstractItemView* view, const std::vector<int>& rows)
+{
+    bringUp(view);
     QAbstractItemModel* model = view->model();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const QModelIndex index = model->index(rows[i], 0);
@@ -241,15 +246,7 @@ std::vector<int> Session::selectedViewRows(const QAbstractItemView* view)
 
 void Session::pressKey(QAbstractItemView* view, int key)
 {
-    if (!m_shown && view->window() == mainWindow()) {
-        m_window.showActive();
-        m_shown = true;
-    }
-    if (!view->isVisible()) {
-        windowtest::reveal(view);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    bringUp(view);
     view->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(view, Qt::Key(key));
 }

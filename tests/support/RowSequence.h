@@ -246,6 +246,9 @@ public:
                                         const std::function<const void*(const QModelIndex&)>& entryOf);
 
 private:
+    // The window shown (once) and the view's tab brought up.
+    void bringUp(QAbstractItemView* view);
+
     std::string runDialogs(const std::function<void()>& open, const std::vector<DialogStep>& steps, bool optional,
                            int* came);
 

@@ -38,6 +38,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 

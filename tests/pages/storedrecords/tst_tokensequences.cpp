@@ -627,9 +627,13 @@ private slots:
             expectRows(what, m.now.tokens,
                        withGeneratedTexts(QCustomIntegrationToken::toThriftList(ctx()->rdwcCustomIntegrationTokens()),
                                           m.now.tokens, what));
-            if (selectedModelRows() != m.now.selected)
-                RC_FAIL(what + ": the list shows " + rowsText(selectedModelRows()) + " selected, the model "
-                        + (m.now.selected.empty() ? std::string("none") : rowsText(m.now.selected)));
+            const std::vector<std::size_t> shown = selectedModelRows();
+            if (shown != m.now.selected) {
+                const auto text = [](const std::vector<std::size_t>& rows) {
+                    return rows.empty() ? std::string("none") : rowsText(rows);
+                };
+                RC_FAIL(what + ": the list shows " + text(shown) + " selected, the model " + text(m.now.selected));
+            }
         };
         m_list.saved = [this](Session& s, const TokensModel& m) {
             const auto calls = s.save("wca:saveAllData");

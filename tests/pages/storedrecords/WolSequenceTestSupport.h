@@ -247,11 +247,15 @@ public:
             m_stored.__set_wolEntries(
                 *rc::gen::resize(kFullSize, gen::listOf(gen::wolEntry(gen::Marker::Stored), maxRows)));
         }
-        // The host of some rows around its field's limit or past the
-        // longest text a field edits in place, as often as a short one.
+        // The host of some rows (a few dozen at most, also among thousands)
+        // around its field's limit or past the longest text a field edits
+        // in place, as often as a short one.
+        int edgeHosts = 0;
         for (Entry& entry : m_stored.wolEntries) {
-            if (*rc::gen::weightedElement<bool>({{1, true}, {3, false}}))
+            if (edgeHosts < 24 && *rc::gen::weightedElement<bool>({{1, true}, {3, false}})) {
                 entry.__set_HostIP(*gen::edgeText(kHostLimit));
+                ++edgeHosts;
+            }
         }
         m_stored.__set_wolProxies(*rc::gen::resize(kFullSize, gen::listOf(gen::wolProxy(gen::Marker::Stored), 12)));
         m_session.service<quorvane::standin::MainStandin>("qv").setAllData(m_stored);

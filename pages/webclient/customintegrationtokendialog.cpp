@@ -121,7 +121,8 @@ void CustomIntegrationTokenDialog::editAllowedIpRangeIndex(const QModelIndex& in
     dialog.setAddress(old);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString range = dialog.address().trimmed();
+    // A typed address comes trimmed; one left as it came goes back whole.
+    const QString range = dialog.address();
     if (range.isEmpty())
         return;
     // The edited row only: another one with the same text stays.

@@ -258,7 +258,68 @@ rc::Gen<std::string> text(std::size_t limit)
         {2, oneOfTexts(specialTexts())},
         {1, notUtf8Text()},
         {1, longText},
+        {1, textAroundLimit(limit)},
         {1, rc::gen::map(anyText(), [](std::string s) { return " " + s + "\t"; })},
+    });
+}
+
+rc::Gen<std::string> textOfLength(std::size_t length)
+{
+    // A short pattern repeated: a text of tens of thousands of characters
+    // drawn one by one would cost RapidCheck a value tree of that size.
+    return rc::gen::map(rc::gen::nonEmpty(rc::gen::container<std::vector<char32_t>>(
+                            rc::gen::weightedOneOf<char32_t>({{6, rc::gen::inRange<char32_t>(0x20, 0x7F)},
+                                                              {1, rc::gen::inRange<char32_t>(0xA0, 0xD800)},
+                                                              {1, rc::gen::just(char32_t(0x10437))}}))),
+                        [length](const std::vector<char32_t>& pattern) {
+                            std::u16string units;
+                            units.reserve(length + 1);
+                            for (std::size_t i = 0; units.size() < length; ++i) {
+                                const char32_t c = pattern[i % pattern.size()];
+                                if (c < 0x10000) {
+                                    units.push_back(char16_t(c));
+                                } else if (units.size() + 2 <= length) {
+                                    units.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+                                    units.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+                                } else {
+                                    units.push_back(u'x');
+                                }
+                            }
+                            std::string out;
+                            out.reserve(units.size() * 3);
+                            for (std::size_t i = 0; i < units.size(); ++i) {
+                                const char16_t u = units[i];
+                                if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size()) {
+                                    appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+                                    ++i;
+                                } else {
+                                    appendUtf8(out, u);
+                                }
+                            }
+                            return out;
+                        });
+}
+
+rc::Gen<std::string> textAroundLimit(std::size_t limit)
+{
+    return rc::gen::mapcat(rc::gen::elementOf(std::vector<std::size_t>{limit > 0 ? limit - 1 : 0, limit, limit + 1}),
+                           [](std::size_t n) { return textOfLength(n); });
+}
+
+rc::Gen<std::string> textPastLongestEdited()
+{
+    return rc::gen::mapcat(
+        rc::gen::weightedOneOf<std::size_t>({{2, rc::gen::element<std::size_t>(32767, 32768, 40011)},
+                                            {1, rc::gen::inRange<std::size_t>(32769, 70000)}}),
+        [](std::size_t n) { return textOfLength(n); });
+}
+
+rc::Gen<std::string> edgeText(std::size_t limit)
+{
+    return rc::gen::weightedOneOf<std::string>({
+        {2, rc::gen::weightedOneOf<std::string>({{3, anyText()}, {2, oneOfTexts(specialTexts())}, {1, notUtf8Text()}})},
+        {1, textAroundLimit(limit)},
+        {1, textPastLongestEdited()},
     });
 }
 

@@ -75,6 +75,18 @@ rc::Gen<std::int32_t> mask32(std::int32_t known);
 // the longest text the console's field accepts as typed; longer texts are
 // generated too.
 rc::Gen<std::string> text(std::size_t limit = 256);
+// A text of exactly `length` UTF-16 units (as a field counts characters):
+// ASCII, the rest of the BMP and characters outside it, never a pair cut.
+rc::Gen<std::string> textOfLength(std::size_t length);
+// A text one character shorter than `limit`, of `limit`, or one longer.
+rc::Gen<std::string> textAroundLimit(std::size_t limit);
+// A text of 32 767 characters (the longest a field edits in place) or more,
+// up to some 70 000.
+rc::Gen<std::string> textPastLongestEdited();
+// For the one field of a record a case puts to the test: a short text (any
+// of text()'s short ones), one around `limit` and one past 32 767, each
+// about as often as the short ones.
+rc::Gen<std::string> edgeText(std::size_t limit = 256);
 // Host names and addresses, some of which the console's checks refuse.
 rc::Gen<std::string> host();
 // Addresses and ranges of the security lists and policies.

@@ -3,13 +3,20 @@
 #include "ModalGuard.h"
 
 #include "KmqQuorvaneEnumValue.h"
+#include "QDataConversions.h"
+#include "storedtext.h"
 #include "webaccess_types.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -177,6 +184,73 @@ void Session::selectRows(QAbstractItemView* view, const std::vector<int>& rows)
     selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void Session::bringUp(QAbstractItemView* view)
+{
+    if (!m_shown && view->window() == mainWindow()) {
+        m_window.showActive();
+        m_shown = true;
+    }
+    if (!view->isVisible()) {
+        windowtest::reveal(view);
+        // The tab brought up lays its widgets out.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void Session::clickRows(QAbstractItemView* view, const std::vector<int>& rows)
+{
+    bringUp(view);
+    QAbstractItemModel* model = view->model();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QModelIndex index = model->index(rows[i], 0);
+        view->scrollTo(index);
+        // A row wider or taller than the view is clicked where it shows.
+        QRect cell = view->visualRect(index) & view->viewport()->rect();
+        if (cell.isEmpty()) {
+            // A refill lays the rows out later: once that is done, scrolled
+            // again.
+            QCoreApplication::processEvents();
+            view->scrollTo(index);
+            cell = view->visualRect(index) & view->viewport()->rect();
+        }
+        if (cell.isEmpty())
+            RC_FAIL("row " + std::to_string(rows[i] + 1) + " of " + view->objectName().toStdString()
+                    + " could not be brought into view to be clicked (the view " + (view->isVisible() ? "" : "not ")
+                    + "shown, its area " + std::to_string(view->viewport()->width()) + " by "
+                    + std::to_string(view->viewport()->height()) + ")");
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                          cell.center());
+    }
+    std::vector<int> wanted = rows;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (selectedViewRows(view) != wanted)
+        RC_FAIL("clicking rows of " + view->objectName().toStdString() + " selected other rows than those clicked");
+}
+
+std::vector<int> Session::selectedViewRows(const QAbstractItemView* view)
+{
+    std::vector<int> rows;
+    const QItemSelectionModel* selection = view->selectionModel();
+    if (!selection)
+        return rows;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void Session::pressKey(QAbstractItemView* view, int key)
+{
+    bringUp(view);
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key(key));
+}
+
 std::vector<int> Session::rowsShowing(const QAbstractItemView* view, const std::vector<const void*>& wanted,
                                       const std::function<const void*(const QModelIndex&)>& entryOf)
 {
@@ -258,6 +332,147 @@ bool sameRecord(const veltrano::thrift::rdwebaccess::Resource& a, const veltrano
     storeEnumValue(x.icon.iconType, 0);
     storeEnumValue(y.icon.iconType, 0);
     return x == y;
+}
+
+
+// ---------------------------------------------------------------------------
+// Edits of part of a text
+
+namespace {
+
+// The place of an edit on a text: the cursor, and the selection's length.
+struct Place {
+    int cursor = 0;
+    int length = 0;
+};
+
+// Never between the two halves of a character outside the BMP.
+int onCharacter(const QString& text, int at)
+{
+    if (at > 0 && at < text.size() && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate())
+        return at - 1;
+    return at;
+}
+
+Place placeOf(const TextEdit& edit, const QString& text)
+{
+    Place place;
+    const int size = text.size();
+    place.cursor = onCharacter(text, int(qint64(size) * edit.at / 1000));
+    if (edit.kind == TextEdit::PasteOverSelection) {
+        const int end = onCharacter(text, qMin(size, place.cursor + int(qint64(size) * edit.span / 1000)));
+        place.length = end - place.cursor;
+    }
+    return place;
+}
+
+// A field's Backspace: the character before the cursor, both halves of one
+// outside the BMP.
+void backspace(QString& text, int& cursor)
+{
+    if (cursor <= 0)
+        return;
+    --cursor;
+    if (cursor > 0 && text.at(cursor).isLowSurrogate() && text.at(cursor - 1).isHighSurrogate()) {
+        --cursor;
+        text.remove(cursor, 2);
+    } else {
+        text.remove(cursor, 1);
+    }
+}
+
+// A field's insertion: what does not fit under its limit is dropped.
+void insert(QString& text, int cursor, const QString& typed, int limit)
+{
+    const int room = qMax(0, limit - text.size());
+    text.insert(cursor, typed.left(room));
+}
+
+} // namespace
+
+rc::Gen<TextEdit> textEdit()
+{
+    return rc::gen::exec([] {
+        TextEdit edit;
+        edit.kind = *rc::gen::element(TextEdit::EndBackspace, TextEdit::TypeInMiddle, TextEdit::PasteOverSelection);
+        edit.at = *rc::gen::weightedOneOf<int>(
+            {{1, rc::gen::element(0, 500, 999, 1000)}, {2, rc::gen::resize(kFullSize, rc::gen::inRange(0, 1001))}});
+        edit.span = *rc::gen::weightedOneOf<int>(
+            {{1, rc::gen::element(0, 1, 1000)}, {2, rc::gen::resize(kFullSize, rc::gen::inRange(0, 1001))}});
+        if (edit.kind == TextEdit::TypeInMiddle)
+            edit.typed = *rc::gen::element<std::string>("x", "Z", "0", " ", "-");
+        else if (edit.kind == TextEdit::PasteOverSelection)
+            edit.typed = *rc::gen::element<std::string>("pasted", "", "10.0.0.0/8", "Gr\xc3\xbc\xc3\x9f" "e",
+                                                         std::string(300, 'p'));
+        return edit;
+    });
+}
+
+std::string describe(const TextEdit& edit)
+{
+    switch (edit.kind) {
+    case TextEdit::EndBackspace:
+        return "End, Backspace";
+    case TextEdit::TypeInMiddle:
+        return "\"" + edit.typed + "\" typed at " + std::to_string(edit.at) + "/1000";
+    case TextEdit::PasteOverSelection:
+        return "\"" + (edit.typed.size() > 20 ? edit.typed.substr(0, 20) + "..." : edit.typed) + "\" ("
+            + std::to_string(edit.typed.size()) + " bytes) pasted over " + std::to_string(edit.at) + "/1000+"
+            + std::to_string(edit.span) + "/1000";
+    }
+    return {};
+}
+
+QString editedText(const TextEdit& edit, const QString& stored, int limit)
+{
+    const bool inPlace = stored.size() <= veltrano::gui::kLongestEditedText;
+    QString text = inPlace ? stored : QString();
+    const int most = inPlace ? qMax(limit, stored.size()) : limit;
+    const Place place = inPlace ? placeOf(edit, stored) : Place();
+    int cursor = edit.kind == TextEdit::EndBackspace ? text.size() : place.cursor;
+    switch (edit.kind) {
+    case TextEdit::EndBackspace:
+        backspace(text, cursor);
+        break;
+    case TextEdit::TypeInMiddle:
+        insert(text, cursor, QString::fromStdString(edit.typed), most);
+        break;
+    case TextEdit::PasteOverSelection:
+        // A paste of nothing over nothing changes nothing; over a
+        // selection it takes the selection away.
+        text.remove(cursor, place.length);
+        insert(text, cursor, QString::fromStdString(edit.typed), most);
+        break;
+    }
+    return text;
+}
+
+std::string editedWireText(const TextEdit& edit, const std::string& stored, int limit)
+{
+    return veltrano::data::toWireText(editedText(edit, veltrano::data::fromWireText(stored), limit));
+}
+
+void performEdit(QLineEdit* field, const TextEdit& edit, const QString& stored)
+{
+    const Place place = stored.size() <= veltrano::gui::kLongestEditedText ? placeOf(edit, stored) : Place();
+    switch (edit.kind) {
+    case TextEdit::EndBackspace:
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        break;
+    case TextEdit::TypeInMiddle:
+        field->setCursorPosition(place.cursor);
+        QTest::keyClicks(field, QString::fromStdString(edit.typed));
+        break;
+    case TextEdit::PasteOverSelection:
+        QGuiApplication::clipboard()->setText(QString::fromStdString(edit.typed));
+        if (place.length > 0)
+            field->setSelection(place.cursor, place.length);
+        else
+            field->setCursorPosition(place.cursor);
+        QTest::keySequence(field, QKeySequence::Paste);
+        break;
+    }
 }
 
 } // namespace quorvane::testsupport::rowseq

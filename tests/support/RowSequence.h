@@ -42,6 +42,7 @@
 
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QString>
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
@@ -59,6 +60,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+class QLineEdit;
 
 namespace veltrano::thrift::rdwebaccess {
 class Resource;
@@ -211,6 +214,19 @@ public:
     // Selects `rows` of the view (rows as shown), the first one current.
     static void selectRows(QAbstractItemView* view, const std::vector<int>& rows);
 
+    // Selects `rows` of the view (rows as shown) as a user does: the view's
+    // tab brought up, each row scrolled to and clicked, the first plainly
+    // and the others with Ctrl held (the last one clicked is current).
+    // Fails the case when the view then selects other rows.
+    void clickRows(QAbstractItemView* view, const std::vector<int>& rows);
+
+    // The rows of `view` (as shown) that are selected, ascending.
+    static std::vector<int> selectedViewRows(const QAbstractItemView* view);
+
+    // Presses `key` on the view (Return edits, Delete deletes), the view
+    // holding the focus as after a click on it.
+    void pressKey(QAbstractItemView* view, int key);
+
     // The rows of `view` (as shown) whose entry, read with `role`, is one of
     // `wanted`, in the order of `wanted`; a wanted entry not shown fails
     // the case.
@@ -230,10 +246,14 @@ public:
                                         const std::function<const void*(const QModelIndex&)>& entryOf);
 
 private:
+    // The window shown (once) and the view's tab brought up.
+    void bringUp(QAbstractItemView* view);
+
     std::string runDialogs(const std::function<void()>& open, const std::vector<DialogStep>& steps, bool optional,
                            int* came);
 
     windowtest::WindowSession& m_window;
+    bool m_shown = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -309,6 +329,11 @@ struct RowList {
     // Save pressed (the model differs from what is stored) and the journal
     // compared with `model.now`.
     std::function<void(Session&, const Model<State>&)> saved;
+    // What a reload of the stored list (Refresh with nothing to drop, or
+    // the changes dropped) keeps of the state before it, beyond the stored
+    // rows: a selection the tab restores by position, say. Not set: the
+    // reloaded state is the stored one.
+    std::function<void(State& reloaded, const State& before)> reloaded;
     // The longest command sequence of a case.
     int maxCommands = 16;
     // The time one command may take on the window, in milliseconds (0: no
@@ -319,16 +344,21 @@ struct RowList {
 // Refresh, answering the question whether to drop the changes either way;
 // with the changes dropped (or none there) the list is the stored one again.
 template <typename State>
-Action<State> refreshAction(std::function<bool(const State&, const State&)> same)
+Action<State> refreshAction(std::function<bool(const State&, const State&)> same,
+                            std::function<void(State&, const State&)> reloaded = nullptr)
 {
-    return {"Refresh", 1, nullptr, [same](const Model<State>&) {
+    return {"Refresh", 1, nullptr, [same, reloaded](const Model<State>&) {
                 const bool drop = *rc::gen::arbitrary<bool>();
                 Step<State> step;
                 step.text = drop ? "Refresh, changes dropped" : "Refresh, changes kept";
                 step.act = [drop](const Model<State>&, Session& session) { session.refresh(drop); };
-                step.change = [drop, same](Model<State>& model) {
-                    if (drop || same(*model.stored, model.now))
-                        model.now = *model.stored;
+                step.change = [drop, same, reloaded](Model<State>& model) {
+                    if (drop || same(*model.stored, model.now)) {
+                        State again = *model.stored;
+                        if (reloaded)
+                            reloaded(again, model.now);
+                        model.now = std::move(again);
+                    }
                 };
                 return step;
             }};
@@ -367,7 +397,7 @@ bool check(const std::string& description, Session& session, const RowList<State
             detail::expectSaveState(session, false, "the load");
 
             std::vector<Action<State>> actions = list.actions;
-            actions.push_back(refreshAction<State>(same));
+            actions.push_back(refreshAction<State>(same, list.reloaded));
             const auto commands = *rc::gen::resize(
                 list.maxCommands,
                 rc::state::gen::commands(model, [actions](const Model<State>& m) {
@@ -492,5 +522,39 @@ std::vector<std::size_t> someOf(const std::vector<std::size_t>& indexes, std::si
 
 // Texts of the command lines: "rows 3, 7".
 std::string rowsText(const std::vector<std::size_t>& rows);
+
+
+// ---------------------------------------------------------------------------
+// Edits of part of a field's text, made with the keys on the field and
+// applied by the model to the whole text the field was filled with.
+
+struct TextEdit {
+    enum Kind { EndBackspace, TypeInMiddle, PasteOverSelection };
+    Kind kind = EndBackspace;
+    // Where the cursor or the selection starts, and how much is selected,
+    // in thousandths of the text's length: a shrunk sequence applies the
+    // edit to whatever text the field then holds.
+    int at = 0;
+    int span = 0;
+    // The character typed or the text pasted.
+    std::string typed;
+};
+
+rc::Gen<TextEdit> textEdit();
+std::string describe(const TextEdit& edit);
+
+// What a field holds after `edit`, filled with `stored` (the whole text, as
+// the console holds it) and limiting what is typed to `limit` characters:
+// a text up to the longest a field edits in place is edited there, the
+// limit raised to its length; a longer one is replaced as a whole by the
+// first key that edits, the field starting empty.
+QString editedText(const TextEdit& edit, const QString& stored, int limit);
+// The same on wire texts.
+std::string editedWireText(const TextEdit& edit, const std::string& stored, int limit);
+
+// Makes `edit` on the field with the keys (End and Backspace, a click's
+// cursor then a typed character, a selection then Ctrl+V), placed on
+// `stored` as the model places it.
+void performEdit(QLineEdit* field, const TextEdit& edit, const QString& stored);
 
 } // namespace quorvane::testsupport::rowseq

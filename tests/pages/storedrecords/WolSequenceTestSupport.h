@@ -14,6 +14,7 @@
 
 #include "main/MainStandin.h"
 
+#include "QDataConversions.h"
 #include "QuorvaneService.h"
 
 #include "server/QWOL.h"
@@ -27,6 +28,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -57,10 +59,28 @@ using Proxy = veltrano::thrift::WOLProxy;
 struct WolState {
     std::vector<Entry> entries;
     std::vector<Proxy> proxies;
+    // The rows of the entry list (as shown) that are selected, when the
+    // model knows them: the list selects again by position after a refill
+    // or a reload, none after a Delete. An Edit of a row clicked leaves its
+    // row selected wherever the sort then puts it: unknown until the next
+    // rows are clicked.
+    bool selectionKnown = true;
+    std::vector<int> selected;
     bool operator==(const WolState& o) const { return entries == o.entries && proxies == o.proxies; }
 };
 
 using WolModel = Model<WolState>;
+
+// The longest host typed into the entry dialog.
+constexpr int kHostLimit = 256;
+
+inline std::string positionsText(const std::vector<int>& rows)
+{
+    std::string text = rows.empty() ? "none" : rows.size() == 1 ? "row " : "rows ";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += (i ? ", " : "") + std::to_string(rows[i] + 1);
+    return text;
+}
 
 inline bool deleted(std::int64_t marker)
 {
@@ -159,10 +179,22 @@ public:
         , m_mostDeleted(mostDeleted)
     {
         list.name = "Wake-on-LAN";
-        list.actions = {addEntry(), editEntry(), deleteEntries(), importEntries(), proxiesDialog()};
-        list.check = [](Session&, const WolModel& m, const std::string& after) {
+        list.actions = {addEntry(),     editEntry(),     editHostInPart(),
+                        deleteEntries(), importEntries(), proxiesDialog(), selectEntries()};
+        list.reloaded = [](WolState& reloaded, const WolState& before) {
+            reloaded.selectionKnown = before.selectionKnown;
+            const int shown = int(shownRows(reloaded.entries).size());
+            for (int row : before.selected) {
+                if (row < shown)
+                    reloaded.selected.push_back(row);
+            }
+        };
+        list.check = [this](Session&, const WolModel& m, const std::string& after) {
             expectRows(after + ": wake-on-LAN entries", m.now.entries,
                        QWOLEntry::toThriftList(ctx()->wolEntries()));
+            if (m.now.selectionKnown && Session::selectedViewRows(entryView()) != m.now.selected)
+                RC_FAIL(after + ": the entry list shows " + positionsText(Session::selectedViewRows(entryView()))
+                        + " selected, the model " + positionsText(m.now.selected));
             expectRows(after + ": wake-on-LAN proxies", m.now.proxies, QWOLProxy::toThriftList(ctx()->wolProxies()));
         };
         list.saved = [this](Session& s, const WolModel& m) {
@@ -215,10 +247,22 @@ public:
             m_stored.__set_wolEntries(
                 *rc::gen::resize(kFullSize, gen::listOf(gen::wolEntry(gen::Marker::Stored), maxRows)));
         }
+        // The host of some rows (a few dozen at most, also among thousands)
+        // around its field's limit or past the longest text a field edits
+        // in place, as often as a short one.
+        int edgeHosts = 0;
+        for (Entry& entry : m_stored.wolEntries) {
+            if (edgeHosts < 24 && *rc::gen::weightedElement<bool>({{1, true}, {3, false}})) {
+                entry.__set_HostIP(*gen::edgeText(kHostLimit));
+                ++edgeHosts;
+            }
+        }
         m_stored.__set_wolProxies(*rc::gen::resize(kFullSize, gen::listOf(gen::wolProxy(gen::Marker::Stored), 12)));
         m_session.service<quorvane::standin::MainStandin>("qv").setAllData(m_stored);
         m_session.load();
-        return WolState{normalisedList(m_stored.wolEntries), normalisedList(m_stored.wolProxies)};
+        // The rows the previous case left selected are not this case's.
+        entryView()->selectionModel()->clear();
+        return WolState{normalisedList(m_stored.wolEntries), normalisedList(m_stored.wolProxies), true, {}};
     }
 
 private:
@@ -241,7 +285,7 @@ private:
                             m.now.entries.push_back(typedEntry(host, mac, secureOn));
                     };
                     step.act = [=](const WolModel&, Session& s) {
-                        s.throughDialog<WOLEntryDialog>("Add", [this] { tab()->createNewWOLEntry(); },
+                        s.throughDialog<WOLEntryDialog>("Add", [this] { m_session.widget<QPushButton>("serverWOLEntriesFrameAddButton")->click(); },
                                                         [&](WOLEntryDialog* d) {
                                                             fillEntryDialog(d, &host, &mac, &secureOn);
                                                             pressEntryDialog(d, ok);
@@ -282,6 +326,7 @@ private:
                         return row < m.now.entries.size() && !deleted(m.now.entries[row].lastUpdated);
                     };
                     step.change = [=](WolModel& m) {
+                        m.now.selectionKnown = false;
                         if (kind != 1)
                             return;
                         Entry& entry = m.now.entries[row];
@@ -299,14 +344,61 @@ private:
                         }
                     };
                     step.act = [=](const WolModel&, Session& s) {
-                        Session::selectRows(entryView(), viewRows({row}));
-                        s.throughDialog<WOLEntryDialog>("Edit", [this] { tab()->editWOLEntry(); },
+                        s.clickRows(entryView(), viewRows({row}));
+                        s.throughDialog<WOLEntryDialog>("Edit", [this] { m_session.widget<QPushButton>("serverWOLEntriesFrameEditButton")->click(); },
                                                         [&](WOLEntryDialog* d) {
                                                             fillEntryDialog(d, typeHost ? &host : nullptr,
                                                                             typeMac ? &mac : nullptr,
                                                                             typeSecureOn ? &secureOn : nullptr);
                                                             pressEntryDialog(d, kind != 2);
                                                         });
+                    };
+                    return step;
+                }};
+    }
+
+    // Part of a row's host edited with the keys (End and Backspace, a
+    // character typed in the middle, a paste over a selection), opened with
+    // Return on the row clicked; OK when the dialog takes the host, else
+    // Cancel.
+    Action<WolState> editHostInPart()
+    {
+        return {"Edit host in part", 2, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
+                [this](const WolModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.entries));
+                    const TextEdit edit = *textEdit();
+                    Step<WolState> step;
+                    step.text = "Edit row " + std::to_string(row + 1) + " (Return), host: " + describe(edit);
+                    step.valid = [row](const WolModel& m) {
+                        return row < m.now.entries.size() && !deleted(m.now.entries[row].lastUpdated);
+                    };
+                    step.change = [row, edit](WolModel& m) {
+                        m.now.selectionKnown = false;
+                        Entry& entry = m.now.entries[row];
+                        const QString stored = veltrano::data::fromWireText(entry.HostIP);
+                        const QString edited = editedText(edit, stored, kHostLimit);
+                        // Left as it came, the stored host stays; one the
+                        // dialog refuses is cancelled.
+                        if (edited == stored || !WOLEntryDialog::hostProblem(edited).isEmpty())
+                            return;
+                        Entry changed = entry;
+                        changed.__set_HostIP(veltrano::data::toWireText(edited.trimmed()));
+                        if (!(changed == entry)) {
+                            changed.__set_lastUpdated(0);
+                            entry = changed;
+                        }
+                    };
+                    step.act = [this, row, edit](const WolModel& m, Session& s) {
+                        const QString stored = veltrano::data::fromWireText(m.now.entries[row].HostIP);
+                        const QString edited = editedText(edit, stored, kHostLimit);
+                        const bool ok = edited == stored || WOLEntryDialog::hostProblem(edited).isEmpty();
+                        s.clickRows(entryView(), viewRows({row}));
+                        s.throughDialog<WOLEntryDialog>(
+                            "Edit host in part", [this, &s] { s.pressKey(entryView(), Qt::Key_Return); },
+                            [&](WOLEntryDialog* d) {
+                                performEdit(d->findChild<QLineEdit*>(QStringLiteral("wolHostIPLineEdit")), edit, stored);
+                                pressEntryDialog(d, ok);
+                            });
                     };
                     return step;
                 }};
@@ -325,14 +417,53 @@ private:
                             return r < m.now.entries.size() && !deleted(m.now.entries[r].lastUpdated);
                         });
                     };
+                    const bool key = *rc::gen::arbitrary<bool>();
+                    step.text += key ? " (Delete key)" : " (button)";
                     step.change = [rows](WolModel& m) {
                         for (std::size_t r : rows)
                             m.now.entries[r].__set_lastUpdated(-1);
+                        m.now.selectionKnown = true;
+                        m.now.selected.clear();
                     };
-                    step.act = [this, rows](const WolModel&, Session&) {
-                        Session::selectRows(entryView(), viewRows(rows));
-                        tab()->deleteWOLEntry();
+                    step.act = [this, rows, key](const WolModel&, Session& s) {
+                        s.clickRows(entryView(), viewRows(rows));
+                        if (key)
+                            s.pressKey(entryView(), Qt::Key_Delete);
+                        else
+                            m_session.widget<QPushButton>("serverWOLEntriesFrameDeleteButton")->click();
                     };
+                    return step;
+                }};
+    }
+
+    // Rows clicked, Ctrl held for all but the first, and nothing more: the
+    // next actions meet the selection as it is left.
+    Action<WolState> selectEntries()
+    {
+        return {"Select", 2, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
+                [this](const WolModel& m) {
+                    const std::size_t shown = shownRows(m.now.entries).size();
+                    std::vector<int> rows;
+                    const int count = *rc::gen::inRange(1, 4);
+                    for (int i = 0; i < count; ++i) {
+                        // Now and then one row apart from the previous one.
+                        const int row = !rows.empty() && *rc::gen::arbitrary<bool>() ? rows.back() + 2
+                                                                                     : int(anyBelow(shown));
+                        if (std::size_t(row) < shown && std::find(rows.begin(), rows.end(), row) == rows.end())
+                            rows.push_back(row);
+                    }
+                    Step<WolState> step;
+                    step.text = "Select (clicked) " + positionsText(rows);
+                    step.valid = [rows](const WolModel& m) {
+                        const int shown = int(shownRows(m.now.entries).size());
+                        return std::all_of(rows.begin(), rows.end(), [shown](int r) { return r < shown; });
+                    };
+                    step.change = [rows](WolModel& m) {
+                        m.now.selectionKnown = true;
+                        m.now.selected = rows;
+                        std::sort(m.now.selected.begin(), m.now.selected.end());
+                    };
+                    step.act = [this, rows](const WolModel&, Session& s) { s.clickRows(entryView(), rows); };
                     return step;
                 }};
     }
@@ -404,7 +535,17 @@ private:
             const std::string host = trimmedText(*typedHost());
             const std::string secureOn = *rc::gen::weightedOneOf<std::string>(
                 {{1, rc::gen::just(std::string())}, {3, hexPairs()}});
-            line = takenLine(mac + "," + host + (secureOn.empty() && *rc::gen::arbitrary<bool>() ? "" : "," + secureOn),
+            // Now and then a field in quotes, blanks outside them trimmed
+            // and blanks inside a host's trimmed as the entry dialog does.
+            const auto quoted = [](const std::string& value, bool inner) {
+                const int how = *rc::gen::weightedElement<int>({{3, 0}, {1, 1}, {1, 2}});
+                if (how == 0)
+                    return value;
+                const std::string inside = inner && how == 2 ? " " + value + " " : value;
+                return (how == 2 ? std::string(" \"") : std::string("\"")) + inside + (how == 2 ? "\" " : "\"");
+            };
+            line = takenLine(quoted(mac, false) + "," + quoted(host, true)
+                                 + (secureOn.empty() && *rc::gen::arbitrary<bool>() ? "" : "," + quoted(secureOn, false)),
                              host, mac, secureOn);
         } else if (kind == 1 || kind == 3) {
             // A listed or a deleted entry, its letters in another case here
@@ -417,6 +558,12 @@ private:
             line = takenLine(mac + "," + host + "," + secureOn, host, mac, secureOn);
         } else {
             line.text = *rc::gen::element<std::string>("no-comma", "00:11:22:33:44:55", ",pc-1.lab.local",
+                                                       // MAC addresses written with "-" are refused.
+                                                       "00-11-22-33-44-55,pc-1.lab.local",
+                                                       "\"0A-1B-2C-3D-4E-5F\",\"pc-2.lab.local\",",
+                                                       "00:11:22:33:44:55,pc-3.lab.local,00-11-22-33-44-55",
+                                                       // A quote left open takes the rest of the line.
+                                                       "\"00:11:22:33:44:55,pc-4.lab.local",
                                                        "ZZ:11:22:33:44:55,pc-1.lab.local",
                                                        "00:11:22:33:44:55,pc-1.lab.local,12:34",
                                                        "a,b,c,d", "00:11:22:33:44:55,,");
@@ -479,7 +626,7 @@ private:
                             file.write(QByteArray::fromStdString(l.text + "\n"));
                         file.close();
                         s.throughDialog<WOLImportEntriesDialog>(
-                            "Import", [this] { tab()->importWOL(); }, [&](WOLImportEntriesDialog* d) {
+                            "Import", [this] { m_session.widget<QPushButton>("serverWOLEntriesFrameImportCSVPushButton")->click(); }, [&](WOLImportEntriesDialog* d) {
                                 QString reason;
                                 if (!d->loadFile(path, &reason))
                                     RC_FAIL("the import did not read its file: " + reason.toStdString());
@@ -502,7 +649,8 @@ private:
     // over on OK when any proxy is new, changed or deleted.
 
     struct ProxyAction {
-        int kind = 0; // 0 add, 1 edit, 2 delete
+        int kind = 0; // 0 add, 1 edit, 2 delete, 3 delete several (`rows`)
+        std::vector<std::size_t> rows;
         bool ok = true;
         std::size_t row = 0;
         bool typeHost = false;
@@ -539,6 +687,9 @@ private:
             }
         } else if (a.kind == 2) {
             proxies[a.row].__set_lastUpdated(-1);
+        } else if (a.kind == 3) {
+            for (std::size_t r : a.rows)
+                proxies[r].__set_lastUpdated(-1);
         }
     }
 
@@ -575,7 +726,12 @@ private:
                     for (int i = 0; i < count; ++i) {
                         const std::vector<std::size_t> shown = shownRows(proxies);
                         ProxyAction a;
-                        a.kind = *rc::gen::weightedElement<int>({{2, 0}, {shown.empty() ? 0u : 3u, 1}, {shown.empty() ? 0u : 2u, 2}});
+                        a.kind = *rc::gen::weightedElement<int>({{2, 0},
+                                                                 {shown.empty() ? 0u : 3u, 1},
+                                                                 {shown.empty() ? 0u : 2u, 2},
+                                                                 {shown.size() < 2 ? 0u : 2u, 3}});
+                        if (a.kind == 3)
+                            a.rows = someOf(shown, 4);
                         a.ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
                         if (a.kind != 0)
                             a.row = *rc::gen::elementOf(shown);
@@ -592,8 +748,10 @@ private:
                             text += " [Edit row " + std::to_string(a.row + 1) + (a.ok ? "" : " cancelled")
                                 + (a.typeHost ? " host " + a.host : "") + (a.typePort ? " port " + std::to_string(a.port) : "")
                                 + "]";
-                        else
+                        else if (a.kind == 2)
                             text += " [Delete row " + std::to_string(a.row + 1) + "]";
+                        else
+                            text += " [Delete " + rowsText(a.rows) + "]";
                         actions.push_back(a);
                     }
                     const bool ok = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
@@ -602,8 +760,12 @@ private:
                     step.valid = [actions](const WolModel& m) {
                         std::vector<Proxy> proxies = m.now.proxies;
                         for (const ProxyAction& a : actions) {
-                            if (a.kind != 0 && (a.row >= proxies.size() || deleted(proxies[a.row].lastUpdated)))
+                            if ((a.kind == 1 || a.kind == 2) && (a.row >= proxies.size() || deleted(proxies[a.row].lastUpdated)))
                                 return false;
+                            for (std::size_t r : a.rows) {
+                                if (r >= proxies.size() || deleted(proxies[r].lastUpdated))
+                                    return false;
+                            }
                             applyProxyAction(proxies, a);
                         }
                         return true;
@@ -617,19 +779,28 @@ private:
                     };
                     step.act = [this, actions, ok](const WolModel& m, Session& s) {
                         std::vector<Proxy> proxies = m.now.proxies;
-                        s.throughDialog<WOLProxiesDialog>("Proxies", [this] { tab()->proxiesWOL(); }, [&](WOLProxiesDialog* d) {
+                        s.throughDialog<WOLProxiesDialog>("Proxies", [this] { m_session.widget<QPushButton>("serverWOLProxiesPushButton")->click(); }, [&](WOLProxiesDialog* d) {
                             auto* table = d->findChild<QTableView*>(QStringLiteral("rdgwWOLProxiesTableView"));
+                            const auto pressed = [d](const char* name) {
+                                return [d, name] { d->findChild<QPushButton*>(QLatin1String(name))->click(); };
+                            };
                             for (const ProxyAction& a : actions) {
-                                if (a.kind != 0)
-                                    Session::selectRows(table, {proxyViewRow(proxies, a.row)});
+                                if (a.kind == 1 || a.kind == 2)
+                                    s.clickRows(table, {proxyViewRow(proxies, a.row)});
+                                if (a.kind == 3) {
+                                    std::vector<int> rows;
+                                    for (std::size_t r : a.rows)
+                                        rows.push_back(proxyViewRow(proxies, r));
+                                    s.clickRows(table, rows);
+                                }
                                 if (a.kind == 0)
-                                    s.throughDialog<WOLProxyDialog>("Proxies: Add", [d] { d->addProxy(); },
+                                    s.throughDialog<WOLProxyDialog>("Proxies: Add", pressed("rdgwWOLProxiesFrameAddButton"),
                                                                     [&](WOLProxyDialog* p) { fillProxyDialog(p, a); });
                                 else if (a.kind == 1)
-                                    s.throughDialog<WOLProxyDialog>("Proxies: Edit", [d] { d->editProxy(); },
+                                    s.throughDialog<WOLProxyDialog>("Proxies: Edit", pressed("rdgwWOLProxiesFrameEditButton"),
                                                                     [&](WOLProxyDialog* p) { fillProxyDialog(p, a); });
                                 else
-                                    d->deleteProxy();
+                                    pressed("rdgwWOLProxiesFrameDeleteButton")();
                                 applyProxyAction(proxies, a);
                             }
                             auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("wolProxiesButtonBox"));

@@ -149,8 +149,6 @@ private:
     security::ServerConfig m_stored;
     RowList<IpListsState> m_list;
 
-    AllowListTab* allowTab() { return m_window.page<AllowListTab>(); }
-    DenyListTab* denyTab() { return m_window.page<DenyListTab>(); }
     QTableView* allowView() { return m_session.widget<QTableView>("bastorinAllowListList"); }
     QTableView* denyView() { return m_session.widget<QTableView>("bastorinDenyListList"); }
 
@@ -216,7 +214,7 @@ private:
                             addToAllowList(m.now.allow, address, services);
                     };
                     step.act = [=](const IpModel&, Session& s) {
-                        s.throughDialog<IpOrRange>("Allow-list Add", [this] { allowTab()->rdsecAllowIpRangeAdd(); },
+                        s.throughDialog<IpOrRange>("Allow-list Add", [this] { m_session.widget<QPushButton>("bastorinAllowListAdd")->click(); },
                                                    [&](IpOrRange* d) {
                                                        d->findChild<QLineEdit*>(QStringLiteral("ipaddress"))
                                                            ->setText(QString::fromStdString(typed));
@@ -253,8 +251,8 @@ private:
                         }
                     };
                     step.act = [=](const IpModel&, Session& s) {
-                        Session::selectRows(allowView(), viewRows(allowView(), allowSent(), {row}));
-                        s.throughDialog<IpOrRange>("Allow-list Edit", [this] { allowTab()->rdsecAllowIpRangeEdit(); },
+                        m_session.clickRows(allowView(), viewRows(allowView(), allowSent(), {row}));
+                        s.throughDialog<IpOrRange>("Allow-list Edit", [this] { m_session.widget<QPushButton>("bastorinAllowListEdit")->click(); },
                                                    [&](IpOrRange* d) {
                                                        if (kind != 0)
                                                            chooseServices(d, services);
@@ -279,7 +277,7 @@ private:
                             addToDenyList(m.now.deny, address);
                     };
                     step.act = [=](const IpModel&, Session& s) {
-                        s.throughDialog<IpOrRange>("Deny-list Add", [this] { denyTab()->rdsecDenyIpRangeAdd(); },
+                        s.throughDialog<IpOrRange>("Deny-list Add", [this] { m_session.widget<QPushButton>("bastorinDenyListAdd")->click(); },
                                                    [&](IpOrRange* d) {
                                                        d->findChild<QLineEdit*>(QStringLiteral("ipaddress"))
                                                            ->setText(QString::fromStdString(typed));
@@ -308,11 +306,11 @@ private:
                     };
                     step.act = [this, allow, rows](const IpModel&, Session&) {
                         if (allow) {
-                            Session::selectRows(allowView(), viewRows(allowView(), allowSent(), rows));
-                            allowTab()->rdsecAllowIpRangeRemove();
+                            m_session.clickRows(allowView(), viewRows(allowView(), allowSent(), rows));
+                            m_session.widget<QPushButton>("bastorinAllowListRemove")->click();
                         } else {
-                            Session::selectRows(denyView(), viewRows(denyView(), denySent(), rows));
-                            denyTab()->rdsecDenyIpRangeRemove();
+                            m_session.clickRows(denyView(), viewRows(denyView(), denySent(), rows));
+                            m_session.widget<QPushButton>("bastorinDenyListRemove")->click();
                         }
                     };
                     return step;

@@ -282,8 +282,6 @@ private:
     security::ServerConfig m_stored;
     RowList<RulesState> m_list;
 
-    LogonHoursTab* rulesTab() { return m_window.page<LogonHoursTab>(); }
-    AcmeTab* acmeTab() { return m_window.page<AcmeTab>(); }
     QTableView* rulesView() { return m_session.widget<QTableView>("bastorinLogonHoursListView"); }
 
     std::vector<int> ruleRows(const std::vector<std::size_t>& rows)
@@ -328,6 +326,9 @@ private:
         // and contacts where ACME is on: a provider changed while they are
         // missing holds Save with that reason (its own property).
         m_stored.__set_acmeRequestType(1);
+        // Both features on: their buttons are off with them.
+        m_stored.__set_logonHoursEnabled(true);
+        m_stored.__set_acmeEnabled(true);
         if (m_stored.acmeEnabled && m_stored.acmeHosts.empty())
             m_stored.__set_acmeHosts({"rdp.example.com"});
         if (m_stored.acmeEnabled && m_stored.acmeContactEmails.empty())
@@ -373,7 +374,7 @@ private:
                     };
                     step.act = [=](const RulesModel&, Session& s) {
                         s.throughDialogs(
-                            what, [this] { rulesTab()->rdsecLogonHoursAdd(); },
+                            what, [this] { m_session.widget<QPushButton>("bastorinLogonHoursAddPushButton")->click(); },
                             {Session::on<UserGroupSelectionDialog>([&](UserGroupSelectionDialog* picker) {
                                  picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
                                      ->setPlainText(QString::fromUtf8(account.typed));
@@ -409,8 +410,8 @@ private:
                         }
                     };
                     step.act = [=](const RulesModel&, Session& s) {
-                        Session::selectRows(rulesView(), ruleRows({row}));
-                        s.throughDialog<LogonHoursDialog>(what, [this] { rulesTab()->rdsecLogonHoursEdit(); },
+                        m_session.clickRows(rulesView(), ruleRows({row}));
+                        s.throughDialog<LogonHoursDialog>(what, [this] { m_session.widget<QPushButton>("bastorinLogonHoursEditPushButton")->click(); },
                                                           [&](LogonHoursDialog* d) { editRule(d, change, kind != 2, what); });
                     };
                     return step;
@@ -431,8 +432,8 @@ private:
                             m.now.rules[r].__set_lastUpdated(-1);
                     };
                     step.act = [this, rows](const RulesModel&, Session&) {
-                        Session::selectRows(rulesView(), ruleRows(rows));
-                        rulesTab()->rdsecLogonHoursRemove();
+                        m_session.clickRows(rulesView(), ruleRows(rows));
+                        m_session.widget<QPushButton>("bastorinLogonHoursRemovePushButton")->click();
                     };
                     return step;
                 }};
@@ -487,7 +488,7 @@ private:
                     step.act = [this, c, what](const RulesModel& m, Session& s) {
                         const ProviderOutcome out = providerOutcome(m.now, c);
                         s.throughDialog<ACMEProviderDialog>(
-                            what, [this] { acmeTab()->rdsecACMESelectAndConfigProvider(); },
+                            what, [this] { m_session.widget<QPushButton>("bastorinACMEProviderPushButton")->click(); },
                             [&](ACMEProviderDialog* d) {
                                 if (c.entry >= 0)
                                     d->findChild<QComboBox*>(QStringLiteral("AcmeProviderSelectProviderComboBox"))

@@ -28,6 +28,13 @@
 #include "resourcestab.h"
 #include "terminalservereditdialog.h"
 #include "vlworkstationeditdialog.h"
+#include "QDataConversions.h"
+#include "pickers/usergroupselectiondialog.h"
+#include "stdvaluedialog.h"
+#include "stdvalueeditdialog.h"
+#include "webaccess/QAllowListData.h"
+#include "webaccess/QStandardSettingsData.h"
+#include "webaccess/QStandardSettingsDataModel.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QResourceDataModel.h"
 #include "webaccess/QServerData.h"
@@ -35,12 +42,15 @@
 #include "webaccess/QVLWSAgentData.h"
 #include "webaccess/QVLWSAgentDataModel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QListView>
 #include <QTableView>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +59,11 @@
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
 using namespace seqtest;
+using veltrano::data::rdwebaccess::QAllowListData;
+using veltrano::data::rdwebaccess::QStandardSettingsData;
+using veltrano::data::rdwebaccess::QStandardSettingsDataModel;
+using veltrano::gui::rdwebaccess::StdValueDialog;
+using veltrano::gui::rdwebaccess::StdValueEditDialog;
 using veltrano::data::rdwebaccess::QGatewayServerData;
 using veltrano::data::rdwebaccess::QGatewayServerDataModel;
 using veltrano::data::rdwebaccess::QResourceData;
@@ -57,6 +72,7 @@ using veltrano::data::rdwebaccess::QTerminalServerData;
 using veltrano::data::rdwebaccess::QTerminalServerDataModel;
 using veltrano::data::rdwebaccess::QVLWSAgentData;
 using veltrano::data::rdwebaccess::QVLWSAgentDataModel;
+using veltrano::gui::UserGroupSelectionDialog;
 using veltrano::gui::rdwebaccess::GatewayServerEditDialog;
 using veltrano::gui::rdwebaccess::ResourceEditDialog;
 using veltrano::gui::rdwebaccess::TerminalServerEditDialog;
@@ -72,6 +88,7 @@ using Resource = rdwebaccess::Resource;
 using Terminal = rdwebaccess::TerminalServer;
 using Gateway = rdwebaccess::GatewayServer;
 using Agent = rdwebaccess::VLWorkStationAgent;
+using StdSetting = rdwebaccess::StdSettings;
 
 const std::string kTerminalPrefix = "RDWEBACCESS-TEMP-ID-TS";
 const std::string kGatewayPrefix = "RDWEBACCESS-TEMP-ID-GS";
@@ -86,11 +103,16 @@ struct FeedState {
     std::vector<Terminal> terminals;
     std::vector<Gateway> gateways;
     std::vector<Agent> agents;
+    // The users and groups the web feed admits.
+    rdwebaccess::AllowList allowList;
+    // The standard RDP settings.
+    std::vector<StdSetting> stdValues;
     // Resources compare through sameRecord (RowSequence.h): their icon type
     // may lie outside its enumeration.
     bool operator==(const FeedState& o) const
     {
-        return sameRows(resources, o.resources) && terminals == o.terminals && gateways == o.gateways && agents == o.agents;
+        return sameRows(resources, o.resources) && terminals == o.terminals && gateways == o.gateways && agents == o.agents
+            && allowList == o.allowList && stdValues == o.stdValues;
     }
 };
 
@@ -152,6 +174,124 @@ rc::Gen<std::string> sharedId(const std::string& prefix)
     });
 }
 
+// The name the picker gives for what is typed into it.
+const char* const kTypedAccount = "Users";
+const std::string kPickedAccount = "QUORVANE\\Users";
+
+// Add to the allow list: the picked name in front, unless the list already
+// holds it in any letter case; then exact repeats dropped, the first kept.
+void addToAllowList(rdwebaccess::AllowList& list, const std::string& picked)
+{
+    QStringList items;
+    for (const std::string& item : list.items)
+        items.append(veltrano::data::fromWireText(item));
+    const QStringList stored = items;
+    const QString name = veltrano::data::fromWireText(picked);
+    if (!stored.contains(name, Qt::CaseInsensitive))
+        items.prepend(name);
+    items.removeDuplicates();
+    std::vector<std::string> out;
+    for (const QString& item : items)
+        out.push_back(veltrano::data::toWireText(item));
+    list.__set_items(out);
+}
+
+// Delete from the allow list: every exact copy of each selected row's text
+// (a text the list holds only in another letter case is left).
+void deleteFromAllowList(rdwebaccess::AllowList& list, const std::vector<std::size_t>& rows)
+{
+    QStringList items;
+    for (const std::string& item : list.items)
+        items.append(veltrano::data::fromWireText(item));
+    QStringList texts;
+    for (std::size_t r : rows) {
+        if (r < std::size_t(items.size()))
+            texts.append(items.at(int(r)));
+    }
+    bool removed = false;
+    for (const QString& text : texts) {
+        if (!text.isEmpty() && items.contains(text, Qt::CaseInsensitive)) {
+            items.removeAll(text);
+            removed = true;
+        }
+    }
+    if (!removed)
+        return;
+    std::vector<std::string> out;
+    for (const QString& item : items)
+        out.push_back(veltrano::data::toWireText(item));
+    list.__set_items(out);
+}
+
+// One step in the standard-settings dialog: 0 Add, 1 Edit (a new value,
+// or Save untouched), 2 Delete, 3 Restore Default (answered Restore or No).
+struct SettingStep {
+    int kind = 0;
+    std::size_t row = 0;
+    bool text = false;
+    std::string name;
+    std::string value;
+    bool confirm = true;
+};
+
+// A stored setting the editor shows as it is and takes back untouched: a
+// number or a text one, a name and a text value of one to 256 characters.
+bool settingEditable(const StdSetting& s)
+{
+    if (s.lastUpdated < 0 || (s.type != 0 && s.type != 1))
+        return false;
+    const QString name = veltrano::data::fromWireText(s.name);
+    const QString value = veltrano::data::fromWireText(s.stringdata);
+    return !name.trimmed().isEmpty() && name.size() <= 256 && (s.type == 0 || (!value.isEmpty() && value.size() <= 256));
+}
+
+void applySettingStep(std::vector<StdSetting>& list, const SettingStep& step)
+{
+    switch (step.kind) {
+    case 0: {
+        StdSetting s;
+        s.__set_type(step.text ? 1 : 0);
+        s.__set_name(step.name);
+        s.__set_stringdata(step.text ? step.value : std::string());
+        s.__set_intdata(step.text ? 0 : std::stoi(step.value));
+        s.__set_lastUpdated(0);
+        list.push_back(s);
+        break;
+    }
+    case 1: {
+        if (step.value.empty())
+            return; // Save untouched
+        StdSetting& s = list[step.row];
+        StdSetting edited = s;
+        if (s.type == 1)
+            edited.__set_stringdata(step.value);
+        else
+            edited.__set_intdata(std::stoi(step.value));
+        if (!(edited == s)) {
+            edited.__set_lastUpdated(0);
+            s = edited;
+        }
+        break;
+    }
+    case 2:
+        list[step.row].__set_lastUpdated(-1);
+        break;
+    default:
+        if (step.confirm)
+            list = normalisedList(quorvane::standin::defaultStdSettings());
+        break;
+    }
+}
+
+bool settingStepPossible(const std::vector<StdSetting>& list, const SettingStep& step)
+{
+    if (step.kind == 1)
+        return step.row < list.size() && settingEditable(list[step.row]);
+    if (step.kind == 2)
+        return step.row < list.size() && list[step.row].lastUpdated >= 0;
+    return true;
+}
+
 void pressButton(QWidget* d, const char* name, bool ok)
 {
     auto* button = d->findChild<QPushButton*>(QString::fromLatin1(ok ? name : "cancelButton"));
@@ -199,6 +339,8 @@ private:
         m_stored = *gen::webAccessAllData(gen::Marker::Stored);
         // The add-on on: its agents can be edited.
         m_stored.config.__set_workstationPluginEnabled(true);
+        // The allow list in use: its buttons are off while it is disabled.
+        m_stored.allowList.__set_disabled(false);
         auto terminals = *rc::gen::resize(kFullSize, gen::listOf(gen::terminalServer(gen::Marker::Stored), maxRows / 4));
         auto gateways = *rc::gen::resize(kFullSize, gen::listOf(gen::gatewayServer(gen::Marker::Stored), maxRows / 4));
         auto resources = *rc::gen::resize(kFullSize, gen::listOf(gen::resource(gen::Marker::Stored), maxRows));
@@ -232,8 +374,15 @@ private:
         // dialog), and passes.
         standin.setAgentTestBehaviour(0, 0, std::string());
         m_session.load();
-        FeedState s{normalisedList(resources), {}, normalisedList(terminals), normalisedList(gateways),
-                    normalisedList(agents)};
+        FeedState s{normalisedList(resources),
+                    {},
+                    normalisedList(terminals),
+                    normalisedList(gateways),
+                    normalisedList(agents),
+                    QAllowListData::toThrift(ctx()->rdwaAllowList()),
+                    normalisedList(m_stored.stdValues)};
+        // What the console holds of the stored list is what it sends back.
+        expectRecord("the load: allow list", m_stored.allowList, s.allowList);
         for (const Resource& r : resources)
             s.icons.push_back(std::make_shared<const common::Icon>(r.icon));
         return s;
@@ -352,7 +501,7 @@ private:
                         server.__set_lastUpdated(0);
                     };
                     step.act = [=, &kind](const FeedModel&, Session& s) {
-                        Session::selectRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
+                        m_session.clickRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
                         QPushButton* edit = button(kind.edit);
                         s.throughDialog<Editor>("Edit " + kind.name, [edit] { edit->click(); }, [&](Editor* d) {
                             if (what != 0)
@@ -382,7 +531,7 @@ private:
                     };
                     step.act = [this, row, &kind](const FeedModel& m, Session& s) {
                         const bool used = kind.used(m.now, (m.now.*(kind.rows))[row].id);
-                        Session::selectRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
+                        m_session.clickRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
                         QPushButton* remove = button(kind.remove);
                         const bool refused =
                             s.throughDialogs("Delete " + kind.name, [remove] { remove->click(); },
@@ -417,7 +566,7 @@ private:
                             m.now.resources[r].__set_lastUpdated(-1);
                     };
                     step.act = [this, rows](const FeedModel&, Session&) {
-                        Session::selectRows(view("resourceView"), resourceRows(rows));
+                        m_session.clickRows(view("resourceView"), resourceRows(rows));
                         button("ResourceDeleteButton")->click();
                     };
                     return step;
@@ -452,8 +601,12 @@ private:
                         }
                     };
                     step.act = [this, rows](const FeedModel&, Session&) {
-                        Session::selectRows(view("resourceView"), resourceRows(rows));
-                        resourcesTab()->rdwaDuplicateResource();
+                        m_session.clickRows(view("resourceView"), resourceRows(rows));
+                        // The list's menu entry: the resources have no button for it.
+                        for (QAction* action : resourcesTab()->findChildren<QAction*>()) {
+                            if (action->text() == QLatin1String("Duplicate"))
+                                action->trigger();
+                        }
                     };
                     return step;
                 }};
@@ -551,7 +704,7 @@ private:
                         }
                     };
                     step.act = [=](const FeedModel&, Session& s) {
-                        Session::selectRows(view("resourceView"), resourceRows(rows));
+                        m_session.clickRows(view("resourceView"), resourceRows(rows));
                         QPushButton* edit = button("ResourceEditButton");
                         s.throughDialog<ResourceEditDialog>("Edit resources", [edit] { edit->click(); },
                                                             [&](ResourceEditDialog* d) {
@@ -678,7 +831,7 @@ private:
                     };
                     step.act = [=](const FeedModel& m, Session& s) {
                         const bool testable = agentTestable(edited(m.now.agents[row]));
-                        Session::selectRows(view("WorkStationAddonView"),
+                        m_session.clickRows(view("WorkStationAddonView"),
                                             viewRows("WorkStationAddonView", ctx()->rdwaWorkstationAgents(),
                                                      QVLWSAgentDataModel::AgentRole, {row}));
                         QPushButton* edit = button("WorkStationAddonEditButton");
@@ -705,6 +858,101 @@ private:
                 }};
     }
 
+    // An agent's access list edited in its editor: the picked name added in
+    // front (unless listed in any letter case), a clicked row removed; Test
+    // and Save takes it when the agent's test can run, else Cancel.
+    struct AccessStep {
+        bool add = true;
+        std::size_t row = 0;
+    };
+
+    static void applyAccess(std::vector<std::string>& access, const AccessStep& step)
+    {
+        QStringList items;
+        for (const std::string& item : access)
+            items.append(veltrano::data::fromWireText(item));
+        if (step.add) {
+            const QString name = veltrano::data::fromWireText(kPickedAccount);
+            if (!items.contains(name, Qt::CaseInsensitive))
+                items.prepend(name);
+        } else if (step.row < std::size_t(items.size())) {
+            items.removeOne(items.at(int(step.row)));
+        }
+        access.clear();
+        for (const QString& item : items)
+            access.push_back(veltrano::data::toWireText(item));
+    }
+
+    Action<FeedState> editAgentAccess()
+    {
+        return {"Edit agent's access list", 2, [](const FeedModel& m) { return !shownRows(m.now.agents).empty(); },
+                [this](const FeedModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.agents));
+                    std::size_t items = m.now.agents[row].accessControl.size();
+                    std::vector<AccessStep> steps;
+                    std::string text = "Edit agent in row " + std::to_string(row + 1) + ", access list:";
+                    const int count = *rc::gen::inRange(1, 3);
+                    for (int i = 0; i < count; ++i) {
+                        AccessStep step;
+                        step.add = items == 0 || *rc::gen::arbitrary<bool>();
+                        if (!step.add)
+                            step.row = anyBelow(items);
+                        text += step.add ? " [Add " + kPickedAccount + "]" : " [Remove row " + std::to_string(step.row + 1) + "]";
+                        // An add of a listed name adds nothing; told by the model.
+                        items = step.add ? items + 1 : items - 1;
+                        steps.push_back(step);
+                    }
+                    Step<FeedState> step;
+                    step.text = text;
+                    step.valid = [row](const FeedModel& m) { return allShown(m.now.agents, {row}); };
+                    step.change = [row, steps](FeedModel& m) {
+                        Agent& a = m.now.agents[row];
+                        if (!agentTestable(a))
+                            return;
+                        Agent e = a;
+                        for (const AccessStep& s : steps)
+                            applyAccess(e.accessControl, s);
+                        if (e == a)
+                            return;
+                        a = e;
+                        a.__set_lastUpdated(0);
+                    };
+                    step.act = [this, row, steps, text](const FeedModel& m, Session& s) {
+                        const bool testable = agentTestable(m.now.agents[row]);
+                        std::vector<std::string> access = m.now.agents[row].accessControl;
+                        s.clickRows(view("WorkStationAddonView"),
+                                    viewRows("WorkStationAddonView", ctx()->rdwaWorkstationAgents(),
+                                             QVLWSAgentDataModel::AgentRole, {row}));
+                        QPushButton* edit = button("WorkStationAddonEditButton");
+                        s.throughDialog<VLWorkstationEditDialog>(text, [edit] { edit->click(); }, [&](VLWorkstationEditDialog* d) {
+                            auto* list = d->findChild<QListView*>(QStringLiteral("userGroupList"));
+                            for (const AccessStep& step : steps) {
+                                if (step.add) {
+                                    auto* add = d->findChild<QPushButton*>(QStringLiteral("userGroupAddGroup"));
+                                    s.throughDialog<UserGroupSelectionDialog>(
+                                        text + ": picker", [add] { add->click(); }, [](UserGroupSelectionDialog* picker) {
+                                            picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
+                                                ->setPlainText(QString::fromLatin1(kTypedAccount));
+                                            picker->save();
+                                        });
+                                } else if (step.row < access.size()) {
+                                    s.clickRows(list, {int(step.row)});
+                                    d->findChild<QPushButton*>(QStringLiteral("userGroupRemoveGroup"))->click();
+                                }
+                                applyAccess(access, step);
+                            }
+                            if (!testable) {
+                                pressButton(d, "testsaveButton", false);
+                                return;
+                            }
+                            if (!testAndSave(s, d, text))
+                                RC_FAIL(text + ": the editor stayed open");
+                        });
+                    };
+                    return step;
+                }};
+    }
+
     Action<FeedState> deleteAgent()
     {
         return {"Delete agent", 2, [](const FeedModel& m) { return !shownRows(m.now.agents).empty(); },
@@ -715,10 +963,173 @@ private:
                     step.valid = [row](const FeedModel& m) { return allShown(m.now.agents, {row}); };
                     step.change = [row](FeedModel& m) { m.now.agents[row].__set_lastUpdated(-1); };
                     step.act = [this, row](const FeedModel&, Session&) {
-                        Session::selectRows(view("WorkStationAddonView"),
+                        m_session.clickRows(view("WorkStationAddonView"),
                                             viewRows("WorkStationAddonView", ctx()->rdwaWorkstationAgents(),
                                                      QVLWSAgentDataModel::AgentRole, {row}));
                         button("WorkStationAddonDeleteButton")->click();
+                    };
+                    return step;
+                }};
+    }
+
+    // -----------------------------------------------------------------------
+    // The standard settings
+
+    Action<FeedState> standardSettings()
+    {
+        return {"Standard settings", 2, nullptr, [this](const FeedModel& m) {
+                    std::vector<StdSetting> list = m.now.stdValues;
+                    std::vector<SettingStep> steps;
+                    std::string text = "Standard settings:";
+                    const int count = *rc::gen::inRange(1, 4);
+                    for (int i = 0; i < count; ++i) {
+                        const auto editable = indexesWhere<StdSetting>(list, settingEditable);
+                        const auto shown = indexesWhere<StdSetting>(list, [](const StdSetting& s) { return s.lastUpdated >= 0; });
+                        SettingStep step;
+                        step.kind = *rc::gen::weightedElement<int>(
+                            {{3, 0}, {editable.empty() ? 0u : 3u, 1}, {shown.empty() ? 0u : 2u, 2}, {1, 3}});
+                        step.text = *rc::gen::arbitrary<bool>();
+                        step.name = *rc::gen::element<std::string>("audiomode", " padded name ", "name:with;marks", "K\xc3\xb6ln");
+                        step.confirm = *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
+                        if (step.kind == 1) {
+                            step.row = *rc::gen::elementOf(editable);
+                            const bool isText = list[step.row].type == 1;
+                            step.value = *rc::gen::weightedElement<int>({{1, 0}, {2, 1}}) == 0
+                                ? std::string()
+                                : isText ? *rc::gen::element<std::string>("on;off", "x", "Gr\xc3\xbc\xc3\x9f" "e")
+                                         : *rc::gen::element<std::string>("0", "-7", "2147483647", "42");
+                        } else {
+                            step.value = step.text ? *rc::gen::element<std::string>("on;off", "text: value", "x")
+                                                   : *rc::gen::element<std::string>("0", "-2147483648", "3389");
+                        }
+                        if (step.kind == 2)
+                            step.row = *rc::gen::elementOf(shown);
+                        applySettingStep(list, step);
+                        if (step.kind == 0)
+                            text += std::string(" [Add ") + (step.text ? "text" : "number") + " \"" + step.name + "\" = "
+                                + step.value + "]";
+                        else if (step.kind == 1)
+                            text += " [Edit row " + std::to_string(step.row + 1)
+                                + (step.value.empty() ? std::string(", Save untouched") : ", value " + step.value) + "]";
+                        else if (step.kind == 2)
+                            text += " [Delete row " + std::to_string(step.row + 1) + "]";
+                        else
+                            text += std::string(" [Restore Default, ") + (step.confirm ? "Restore" : "No") + "]";
+                        steps.push_back(step);
+                    }
+                    Step<FeedState> step;
+                    step.text = text + " Close";
+                    step.valid = [steps](const FeedModel& m) {
+                        std::vector<StdSetting> list = m.now.stdValues;
+                        for (const SettingStep& s : steps) {
+                            if (!settingStepPossible(list, s))
+                                return false;
+                            applySettingStep(list, s);
+                        }
+                        return true;
+                    };
+                    step.change = [steps](FeedModel& m) {
+                        for (const SettingStep& s : steps)
+                            applySettingStep(m.now.stdValues, s);
+                    };
+                    step.act = [this, steps](const FeedModel& m, Session& s) {
+                        QPushButton* open = button("StandardSettingsButton");
+                        s.throughDialog<StdValueDialog>("Standard settings", [open] { open->click(); }, [&](StdValueDialog* d) {
+                            auto* table = d->findChild<QTableView*>(QStringLiteral("stdValueView"));
+                            const auto pressed = [d](const char* name) {
+                                return [d, name] { d->findChild<QPushButton*>(QLatin1String(name))->click(); };
+                            };
+                            std::vector<StdSetting> list = m.now.stdValues;
+                            for (const SettingStep& step : steps) {
+                                if (step.kind == 1 || step.kind == 2) {
+                                    const auto cached = ctx()->rdwaStandardSettings();
+                                    RC_ASSERT(step.row < std::size_t(cached.size()));
+                                    s.clickRows(table, Session::rowsShowing(table, QStandardSettingsDataModel::SettingRole,
+                                                                            QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr>{
+                                                                                cached.at(int(step.row))}));
+                                }
+                                if (step.kind == 0 || step.kind == 1) {
+                                    s.throughDialog<StdValueEditDialog>(
+                                        "Standard settings: editor", pressed(step.kind == 0 ? "StdValueAddButton" : "StdValueEditButton"),
+                                        [&](StdValueEditDialog* e) {
+                                            if (step.kind == 0) {
+                                                e->findChild<QComboBox*>(QStringLiteral("Type_comboBox"))->setCurrentIndex(step.text ? 1 : 0);
+                                                e->findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(veltrano::data::fromWireText(step.name));
+                                            }
+                                            if (!step.value.empty())
+                                                e->findChild<QLineEdit*>(QStringLiteral("ValueEdit"))->setText(veltrano::data::fromWireText(step.value));
+                                            e->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+                                            if (e->isVisible())
+                                                RC_FAIL("the standard-setting editor refused what it was given");
+                                        });
+                                } else if (step.kind == 2) {
+                                    pressed("StdValueDeleteButton")();
+                                } else {
+                                    s.throughDialog<QMessageBox>(
+                                        "Standard settings: Restore Default", pressed("StdValueRestoreDefaultButton"),
+                                        [&](QMessageBox* box) {
+                                            box->button(step.confirm ? QMessageBox::RestoreDefaults : QMessageBox::No)->click();
+                                        });
+                                }
+                                applySettingStep(list, step);
+                            }
+                            pressed("saveButton")();
+                        });
+                    };
+                    return step;
+                }};
+    }
+
+    // -----------------------------------------------------------------------
+    // The allow list
+
+    Action<FeedState> addToAllowListAction()
+    {
+        return {"Allow list Add", 2, nullptr, [this](const FeedModel&) {
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    Step<FeedState> step;
+                    step.text = std::string("Allow list Add ") + kPickedAccount + (ok ? "" : ", picker cancelled");
+                    step.change = [ok](FeedModel& m) {
+                        if (ok)
+                            addToAllowList(m.now.allowList, kPickedAccount);
+                    };
+                    step.act = [this, ok](const FeedModel&, Session& s) {
+                        QPushButton* add = button("webAccessAllowListAddButton");
+                        s.throughDialog<UserGroupSelectionDialog>(
+                            "Allow list Add", [add] { add->click(); }, [ok](UserGroupSelectionDialog* picker) {
+                                picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
+                                    ->setPlainText(QString::fromLatin1(kTypedAccount));
+                                if (ok)
+                                    picker->save();
+                                else
+                                    picker->reject();
+                            });
+                    };
+                    return step;
+                }};
+    }
+
+    Action<FeedState> deleteFromAllowListAction()
+    {
+        return {"Allow list Delete", 2, [](const FeedModel& m) { return !m.now.allowList.items.empty(); },
+                [this](const FeedModel& m) {
+                    std::vector<std::size_t> all(m.now.allowList.items.size());
+                    for (std::size_t i = 0; i < all.size(); ++i)
+                        all[i] = i;
+                    // The list takes one row at a time.
+                    const auto rows = someOf(all, 1);
+                    const bool key = *rc::gen::arbitrary<bool>();
+                    Step<FeedState> step;
+                    step.text = "Allow list Delete " + rowsText(rows) + (key ? " (Delete key)" : " (button)");
+                    step.valid = [rows](const FeedModel& m) { return rows.back() < m.now.allowList.items.size(); };
+                    step.change = [rows](FeedModel& m) { deleteFromAllowList(m.now.allowList, rows); };
+                    step.act = [this, rows, key](const FeedModel&, Session& s) {
+                        auto* list = m_session.widget<QListView>("webAccessAllowListView");
+                        s.clickRows(list, std::vector<int>(rows.begin(), rows.end()));
+                        if (key)
+                            s.pressKey(list, Qt::Key_Delete);
+                        else
+                            button("webAccessAllowListDeleteButton")->click();
                     };
                     return step;
                 }};
@@ -759,7 +1170,11 @@ private slots:
                           editResources(),
                           addAgent(),
                           editAgent(),
-                          deleteAgent()};
+                          deleteAgent(),
+                          editAgentAccess(),
+                          standardSettings(),
+                          addToAllowListAction(),
+                          deleteFromAllowListAction()};
         m_list.check = [](Session&, const FeedModel& m, const std::string& after) {
             expectRows(after + ": resources", m.now.resources, QResourceData::toThriftList(ctx()->rdwaResources()));
             expectRows(after + ": remote desktop servers", m.now.terminals,
@@ -768,6 +1183,9 @@ private slots:
                        QGatewayServerData::toThriftList(ctx()->rdwaGatewayServers()));
             expectRows(after + ": workstation agents", m.now.agents,
                        QVLWSAgentData::toThriftList(ctx()->rdwaWorkstationAgents()));
+            expectRecord(after + ": allow list", m.now.allowList, QAllowListData::toThrift(ctx()->rdwaAllowList()));
+            expectRows(after + ": standard settings", m.now.stdValues,
+                       QStandardSettingsData::toThriftList(ctx()->rdwaStandardSettings()));
         };
         m_list.saved = [](Session& s, const FeedModel& m) {
             const auto calls = s.save("waa:saveAllData");
@@ -777,6 +1195,8 @@ private slots:
             expectRows("Save: remote desktop servers", m.now.terminals, sent.terminalServers);
             expectRows("Save: RD Gateway servers", m.now.gateways, sent.gatewayServers);
             expectRows("Save: workstation agents", m.now.agents, sent.workstationAgents);
+            expectRecord("Save: allow list", m.now.allowList, sent.allowList);
+            expectRows("Save: standard settings", m.now.stdValues, sent.stdValues);
         };
     }
 

@@ -1,9 +1,10 @@
-// The Remote Connections list at scale: a Duplicate of a thousand selected
-// resources of three thousand costs no more than a Delete of the same rows,
-// side by side in the same run, and adds every copy in the order of the
-// selection. A watchdog ends the row once the Duplicate has passed its bound.
+// The Remote Connections list at scale: a Duplicate and an edit at once of a
+// thousand selected resources of three thousand cost no more than a Delete
+// of the same rows, side by side in the same run; Duplicate adds every copy
+// in the order of the selection. A watchdog ends the row once the Duplicate has passed its bound.
 
 #include "WindowTestSupport.h"
+#include "resourceeditdialog.h"
 #include "resourcestab.h"
 #include "Watchdog.h"
 
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -146,6 +148,40 @@ private slots:
             QCOMPARE(copy->lastUpdated(), qint64(0));
         }
         QVERIFY(m_session.widget<QPushButton>("saveButton")->isEnabled());
+    }
+
+    // An edit of the same thousand rows at once (a new folder for all) costs
+    // no more than their Delete either: one merge, one write-back, one refill.
+    void multiEditOfAThousandRowsCostsWhatTheirDeleteCosts()
+    {
+        selectEveryThirdRow();
+        const auto deleteTime = timed([&] { m_session.widget<QPushButton>("ResourceDeleteButton")->click(); });
+        cleanup();
+        init();
+        const QStringList titles = selectEveryThirdRow();
+        bool seen = false;
+        windowtest::whenModal<veltrano::gui::rdwebaccess::ResourceEditDialog>(
+            [](veltrano::gui::rdwebaccess::ResourceEditDialog* editor) {
+                windowtest::child<QLineEdit>(editor, "Folder_lineEdit")->setText(QStringLiteral("Werkzeuge"));
+                windowtest::child<QPushButton>(editor, "okButton")->click();
+            },
+            &seen);
+        std::chrono::milliseconds editTime;
+        {
+            const watchdog::Watchdog bound(std::max(kRatio * deleteTime, kFloor),
+                                           "the edit of 1000 of 3000 resources at once");
+            editTime = timed([&] { m_session.widget<QPushButton>("ResourceEditButton")->click(); });
+        }
+        QVERIFY(seen);
+        std::printf("1000 of 3000 resources: Delete %lld ms, edit at once %lld ms\n",
+                    static_cast<long long>(deleteTime.count()), static_cast<long long>(editTime.count()));
+        int edited = 0;
+        for (const QResourceDataPtr& resource : ctx()->rdwaResources()) {
+            const bool chosen = titles.contains(resource->title());
+            QCOMPARE(resource->folder() == QStringLiteral("/Werkzeuge"), chosen);
+            edited += chosen ? 1 : 0;
+        }
+        QCOMPARE(edited, kEntries / kStep);
     }
 };
 

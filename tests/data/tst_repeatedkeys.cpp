@@ -33,6 +33,19 @@ RowPtr row(const QString& name, int serial)
     return RowPtr(new Row{name, serial});
 }
 
+// Both models' cells: the name, then the serial.
+QVariant cell(const Row& entry, int column, int role)
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    return column == 0 ? QVariant(entry.name) : QVariant(entry.serial);
+}
+
+QString title(int section)
+{
+    return section == 0 ? QStringLiteral("Name") : QStringLiteral("Serial");
+}
+
 // Entries known by their name as a QVariant, as the security lists know
 // their addresses and ranges.
 class VariantKeyModel : public QSharedListTableModel<Row, 2> {
@@ -42,11 +55,9 @@ public:
 protected:
     QVariant itemData(const RowPtr& entry, const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        return index.column() == 0 ? QVariant(entry->name) : QVariant(entry->serial);
+        return cell(*entry, index.column(), role);
     }
-    QString headerTitle(int section) const override { return section == 0 ? QStringLiteral("Name") : QStringLiteral("Serial"); }
+    QString headerTitle(int section) const override { return title(section); }
     QVariant itemKey(const Row& entry) const override { return entry.name; }
 };
 
@@ -58,11 +69,9 @@ public:
 protected:
     QVariant itemData(const RowPtr& entry, const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        return index.column() == 0 ? QVariant(entry->name) : QVariant(entry->serial);
+        return cell(*entry, index.column(), role);
     }
-    QString headerTitle(int section) const override { return section == 0 ? QStringLiteral("Name") : QStringLiteral("Serial"); }
+    QString headerTitle(int section) const override { return title(section); }
     const QString& entryKey(const Row& entry) const override { return entry.name; }
 };
 

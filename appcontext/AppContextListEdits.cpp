@@ -134,6 +134,18 @@ QSharedPointer<veltrano::data::rdwebaccess::QResourceData> AppContextQuorvaneAdm
     return added;
 }
 
+// Several at once (Duplicate of many rows): every one appended, the list
+// refilled once, not once for each.
+void AppContextQuorvaneAdmin::rdwaAddResources(const QList<veltrano::data::rdwebaccess::QResourceData>& resources)
+{
+    if (resources.isEmpty())
+        return;
+    rdwaResources_.reserve(rdwaResources_.size() + resources.size());
+    for (const auto& resource : resources)
+        rdwaResources_.append(QSharedPointer<veltrano::data::rdwebaccess::QResourceData>::create(resource));
+    rdwaRefreshResourcesIfModified();
+}
+
 QSharedPointer<veltrano::data::rdwebaccess::QVLWSAgentData> AppContextQuorvaneAdmin::rdwaAddWorkstationAgent(
     const veltrano::data::rdwebaccess::QVLWSAgentData& agent)
 {

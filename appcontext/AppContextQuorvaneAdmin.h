@@ -507,6 +507,7 @@ public:
         veltrano::data::rdwebaccess::QGatewayServerData& server);
     QSharedPointer<veltrano::data::rdwebaccess::QResourceData> rdwaAddResource(
         const veltrano::data::rdwebaccess::QResourceData& resource);
+    void rdwaAddResources(const QList<veltrano::data::rdwebaccess::QResourceData>& resources);
     QSharedPointer<veltrano::data::rdwebaccess::QVLWSAgentData> rdwaAddWorkstationAgent(
         const veltrano::data::rdwebaccess::QVLWSAgentData& agent);
     QSharedPointer<veltrano::data::rdwebaccess::QTerminalServerData> rdwaTerminalServerOfResource(

@@ -39,6 +39,17 @@ QString shownInCell(const QString& text)
     return text.left(length) + QChar(0x2026);
 }
 
+QString shownInCell(const QStringList& parts, const QString& separator)
+{
+    QString joined;
+    for (int i = 0; i < parts.size() && joined.size() <= kLongestCellText; ++i) {
+        if (i > 0)
+            joined += separator;
+        joined += parts.at(i).left(kLongestCellText + 1);
+    }
+    return shownInCell(joined);
+}
+
 QString withoutMappedIpv4Prefix(const QString& address)
 {
     if (address.startsWith(mappedIpv4Prefix, Qt::CaseInsensitive))
@@ -134,9 +145,10 @@ QVariant connectionCell(int column, int role, qint32 connectionID, const QString
         case 0:
             return static_cast<uint>(connectionID);
         case 1:
-            return userName;
+            return sorting ? userName : shownInCell(userName);
         case 2:
-            return withoutMappedIpv4Prefix(clientAddress);
+            return sorting ? withoutMappedIpv4Prefix(clientAddress)
+                           : shownInCell(withoutMappedIpv4Prefix(clientAddress));
         case 3:
             if (sorting)
                 return connectedOnSeconds;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace veltrano::data {
@@ -19,6 +20,10 @@ constexpr int kLongestCellText = 1000;
 // its start and "…". Models give it under the display role; the text itself
 // stays as stored.
 QString shownInCell(const QString& text);
+
+// `parts` joined by `separator` as a cell shows it (shownInCell), without
+// joining more of them than the cell shows.
+QString shownInCell(const QStringList& parts, const QString& separator);
 
 // Drops a leading IPv4-mapped IPv6 prefix "::ffff:" (any case), so that
 // "::ffff:192.0.2.7" shows as "192.0.2.7"; other addresses stay as they are.

@@ -251,67 +251,152 @@ protected:
         return rows;
     }
 
+    // For each row of `list`, the next row whose entry has the same key; -1
+    // after a key's last row and for a row without an entry or a key. One
+    // pass over the list.
+    virtual QVector<int> nextRowsWithKeys(const List& list) const
+    {
+        return nextRowsByKey<QVariant>(
+            list, [this](const T& item) { return itemKey(item); }, [](const QVariant& key) { return key.isValid(); },
+            KeyHash(), &sameKey);
+    }
+
+    template <typename Key, typename KeyOf, typename Valid, typename Hash, typename Equal>
+    static QVector<int> nextRowsByKey(const List& list, KeyOf keyOf, Valid valid, Hash hash, Equal equal)
+    {
+        QVector<int> next(list.size(), -1);
+        // Each key with the last row it was seen on.
+        std::unordered_map<Key, int, Hash, Equal> last(std::size_t(list.size()), hash, equal);
+        for (int row = 0; row < list.size(); ++row) {
+            if (!list.at(row))
+                continue;
+            Key key = keyOf(*list.at(row));
+            if (!valid(key))
+                continue;
+            const auto seen = last.try_emplace(std::move(key), row);
+            if (!seen.second) {
+                next[seen.first->second] = row;
+                seen.first->second = row;
+            }
+        }
+        return next;
+    }
+
     static constexpr std::size_t kFewKeys = 4;
 
 private:
-    // A list may hold one key twice (two rules of one name). Each entry with
-    // that key finds the key's first row, so the indexes kept on two rows
-    // would be moved onto one; the model then keeps one record for both and
-    // loses the other, which a later change leaves pointing at rows that are
-    // gone. Entries that share a key take that key's rows in the new list in
-    // the order they stood, and an entry left without a row goes.
+    // A list may hold one key twice (two rules of one name, many blocked
+    // entries of one address). Each entry with that key finds the key's
+    // first row, so the indexes kept on two rows would be moved onto one; the
+    // model then keeps one record for both and loses the other, which a later
+    // change leaves pointing at rows that are gone. Entries that share a key
+    // keep their place among its rows: the third row of a key stays on the
+    // key's third row. Those whose place the new list no longer has take the
+    // key's rows left over in the order they stood, and an entry left
+    // without a row goes. The rows of each key are chained once for each
+    // list, so that a server's thousands of rows of one key cost a pass over
+    // the lists, not a search for each entry.
     void keepRowsApart(const QModelIndexList& kept, const QVector<const T*>& entries, const List& list,
                        QVector<int>& rows) const
     {
-        QHash<int, const T*> takenBy;
-        bool shared = false;
-        for (int i = 0; i < rows.size() && !shared; ++i) {
-            if (rows.at(i) < 0)
-                continue;
-            const auto taken = takenBy.constFind(rows.at(i));
-            if (taken == takenBy.cend())
-                takenBy.insert(rows.at(i), entries.at(i));
-            else
-                shared = taken.value() != entries.at(i);
-        }
-        if (!shared)
+        // Nothing to do while every entry is the first of its key in the
+        // current list: no two of them share a key, and each first row
+        // found in the new list is its own.
+        const QVector<int> firstNow = rowsWithKeys(entries, m_list);
+        bool repeated = false;
+        for (int i = 0; i < rows.size() && !repeated; ++i)
+            repeated = rows.at(i) >= 0 && firstNow.at(i) >= 0 && firstNow.at(i) != kept.at(i).row();
+        if (!repeated)
             return;
+
+        // Each current row's place among the rows of its key.
+        const QVector<int> nextNow = nextRowsWithKeys(m_list);
+        QVector<int> placeNow(m_list.size(), 0);
+        for (int row = 0; row < nextNow.size(); ++row) {
+            if (nextNow.at(row) >= 0)
+                placeNow[nextNow.at(row)] = placeNow.at(row) + 1;
+        }
+        // The new list's rows grouped by key, in order: a key (known by its
+        // first row) has count[first] rows from rowsOf[start[first]] on.
+        const QVector<int> next = nextRowsWithKeys(list);
+        QVector<int> firstOf(list.size());
+        std::iota(firstOf.begin(), firstOf.end(), 0);
+        QVector<int> count(list.size(), 0);
+        for (int row = 0; row < next.size(); ++row) {
+            ++count[firstOf.at(row)];
+            if (next.at(row) >= 0)
+                firstOf[next.at(row)] = firstOf.at(row);
+        }
+        QVector<int> start(list.size(), 0);
+        for (int row = 0, at = 0; row < list.size(); ++row) {
+            start[row] = at;
+            at += count.at(row);
+        }
+        QVector<int> rowsOf(list.size());
+        {
+            QVector<int> filled = start;
+            for (int row = 0; row < list.size(); ++row)
+                rowsOf[filled[firstOf.at(row)]++] = row;
+        }
+
         QVector<int> order(rows.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
                          [&kept](int a, int b) { return kept.at(a).row() < kept.at(b).row(); });
         QHash<const T*, int> rowOf;
-        QSet<int> used;
+        QVector<bool> taken(list.size(), false);
+        QVector<int> leftOver;
+        // First every entry whose place the key still has.
         for (const int i : qAsConst(order)) {
-            if (rows.at(i) < 0)
+            if (rows.at(i) < 0 || rowOf.contains(entries.at(i)))
                 continue;
-            const auto known = rowOf.constFind(entries.at(i));
-            if (known != rowOf.cend()) {
-                rows[i] = known.value();
-                continue;
+            const int first = rows.at(i);
+            const int place = placeNow.at(kept.at(i).row());
+            if (place < count.at(first)) {
+                const int row = rowsOf.at(start.at(first) + place);
+                taken[row] = true;
+                rowOf.insert(entries.at(i), row);
+            } else {
+                leftOver.append(i);
             }
-            int row = rows.at(i);
-            while (row >= 0 && used.contains(row)) {
-                const int next = rowsWithKeys({entries.at(i)}, list.mid(row + 1)).value(0, -1);
-                row = next < 0 ? -1 : row + 1 + next;
+        }
+        // Then the others take the rows of their key nobody took, in order.
+        QHash<int, int> nextFree;
+        for (const int i : qAsConst(leftOver)) {
+            if (rowOf.contains(entries.at(i)))
+                continue;
+            const int first = rows.at(i);
+            auto free = nextFree.find(first);
+            if (free == nextFree.end())
+                free = nextFree.insert(first, 0);
+            int& at = free.value();
+            while (at < count.at(first) && taken.at(rowsOf.at(start.at(first) + at)))
+                ++at;
+            int row = -1;
+            if (at < count.at(first)) {
+                row = rowsOf.at(start.at(first) + at);
+                taken[row] = true;
             }
             rowOf.insert(entries.at(i), row);
-            if (row >= 0)
-                used.insert(row);
-            rows[i] = row;
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i) >= 0)
+                rows[i] = rowOf.value(entries.at(i), -1);
         }
     }
 
+    // Seeded as QHash is: a server picks the keys.
     struct KeyHash {
+        uint seed = uint(qGlobalQHashSeed());
         std::size_t operator()(const QVariant& key) const
         {
             switch (key.userType()) {
             case QMetaType::QString:
-                return qHash(*static_cast<const QString*>(key.constData()));
+                return qHash(*static_cast<const QString*>(key.constData()), seed);
             case QMetaType::QByteArray:
-                return qHash(*static_cast<const QByteArray*>(key.constData()));
+                return qHash(*static_cast<const QByteArray*>(key.constData()), seed);
             default:
-                return qHash(key.toLongLong());
+                return qHash(key.toLongLong(), seed);
             }
         }
     };
@@ -411,13 +496,24 @@ protected:
 
     QVector<int> rowsWithKeys(const QVector<const T*>& entries, const List& list) const override
     {
-        struct Hash {
-            std::size_t operator()(const Key& key) const { return qHash(key); }
-        };
         return this->template rowsByKey<Key>(
             entries, list, [this](const T& item) -> detail::FieldGetter<Key> { return entryKey(item); },
             [](const Key&) { return true; }, Hash(), std::equal_to<Key>());
     }
+
+    QVector<int> nextRowsWithKeys(const List& list) const override
+    {
+        return this->template nextRowsByKey<Key>(
+            list, [this](const T& item) -> detail::FieldGetter<Key> { return entryKey(item); },
+            [](const Key&) { return true; }, Hash(), std::equal_to<Key>());
+    }
+
+private:
+    // Seeded as QHash is: a server picks the keys.
+    struct Hash {
+        uint seed = uint(qGlobalQHashSeed());
+        std::size_t operator()(const Key& key) const { return qHash(key, seed); }
+    };
 };
 
 // One-column list of shared objects (QAbstractListModel); no header titles.

@@ -1,5 +1,7 @@
 #include "authenticator/QAuthenticatorModels.h"
 
+#include "QDataDisplay.h"
+
 #include <QBrush>
 #include <QDateTime>
 #include <QSignalBlocker>
@@ -64,7 +66,7 @@ QVariant QAuthenticatorUserDataModel::itemData(const QAuthenticatorUserPtr& user
         case 0:
             return needsSave(*user, QDateTime::currentSecsSinceEpoch()) ? tr("Yes") : QString();
         case 1:
-            return user->userName();
+            return veltrano::data::shownInCell(user->userName());
         default:
             return QVariant();
         }
@@ -98,9 +100,9 @@ QVariant QAuthenticatorRegistrationModel::itemData(const QAuthenticatorRegistrat
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            return registration->id();
+            return veltrano::data::shownInCell(registration->id());
         case 1:
-            return registration->description();
+            return veltrano::data::shownInCell(registration->description());
         default:
             return QVariant();
         }

@@ -1,5 +1,7 @@
 #include "gateway/QPolicyModels.h"
 
+#include "QDataDisplay.h"
+
 #include <QColor>
 
 namespace veltrano::data {
@@ -22,7 +24,7 @@ bool anyShown(const QList<QClientPolicyPtr>& list, int from, int to)
 // The list's entries joined, or `none` for an empty list.
 QString joinedOr(const QStringList& list, const QString& none)
 {
-    return list.isEmpty() ? none : list.join(separator);
+    return list.isEmpty() ? none : shownInCell(list, separator);
 }
 
 // The roles both policy tables answer alike: a disabled policy in gray, and
@@ -51,9 +53,9 @@ QVariant QClientPolicyModel::itemData(const QClientPolicyPtr& policy, const QMod
         case 0:
             return static_cast<int>(policy->policyOrder());
         case 1:
-            return policy->policyName();
+            return shownInCell(policy->policyName());
         case 2:
-            return policy->userGroupMemebership().join(separator);
+            return shownInCell(policy->userGroupMemebership(), separator);
         case 3:
             return joinedOr(policy->clientComputerGroupMembership(), tr("Any"));
         case 4:
@@ -92,13 +94,13 @@ QVariant QServerPolicyModel::itemData(const QServerPolicyPtr& policy, const QMod
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            return policy->policyName();
+            return shownInCell(policy->policyName());
         case 1:
-            return policy->userGroups().join(separator);
+            return shownInCell(policy->userGroups(), separator);
         case 2:
             return joinedOr(policy->computerIps(), tr("Any"));
         case 3:
-            return policy->portList().isEmpty() ? tr("Any Port") : policy->portList();
+            return policy->portList().isEmpty() ? tr("Any Port") : shownInCell(policy->portList());
         case 4:
             return policy->enabled() ? tr("Enabled") : tr("Disabled");
         default:

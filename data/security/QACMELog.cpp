@@ -1,5 +1,7 @@
 #include "security/QACMELog.h"
 
+#include "QDataDisplay.h"
+
 #include "security_types.h"
 
 #include <QBrush>
@@ -57,7 +59,7 @@ QVariant QACMELogModel::itemData(const QACMELogEntryPtr& entry, const QModelInde
         case 1:
             return QLocale().toString(fromWireTime(entry->timestamp()), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         case 2:
-            return entry->message();
+            return shownInCell(entry->message());
         case 3:
             return QVariant::fromValue(static_cast<quint32>(entry->logID()));
         default:

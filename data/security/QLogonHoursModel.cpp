@@ -1,5 +1,7 @@
 #include "security/QLogonHoursModel.h"
 
+#include "QDataDisplay.h"
+
 namespace veltrano::data::security {
 
 QLogonHoursModel::QLogonHoursModel(QObject* parent)
@@ -47,7 +49,7 @@ QVariant QLogonHoursModel::itemData(const QLogonHoursPtr& rule, const QModelInde
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            return rule->name();
+            return shownInCell(rule->name());
         case 1:
             return restrictionText(rule->logonType());
         default:

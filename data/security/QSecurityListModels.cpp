@@ -1,5 +1,7 @@
 #include "security/QSecurityListModels.h"
 
+#include "QDataDisplay.h"
+
 #include <QLocale>
 #include <QTime>
 
@@ -23,7 +25,7 @@ QVariant entryRoles(const QIPorRangeEntryPtr& entry, int role)
 QVariant QIPorRangeEntryDenyModel::itemData(const QIPorRangeEntryPtr& entry, const QModelIndex& index, int role) const
 {
     if (role == Qt::DisplayRole)
-        return index.column() == 0 ? QVariant(entry->ipOrRange()) : QVariant();
+        return index.column() == 0 ? QVariant(shownInCell(entry->ipOrRange())) : QVariant();
     return entryRoles(entry, role);
 }
 
@@ -50,7 +52,7 @@ QVariant QIPorRangeEntryAllowModel::itemData(const QIPorRangeEntryPtr& entry, co
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case 0:
-            return entry->ipOrRange();
+            return shownInCell(entry->ipOrRange());
         case 1:
             return servicesText(entry->optionsMask());
         default:
@@ -84,9 +86,9 @@ QVariant QBFPEntryModel::itemData(const QBFPEntryPtr& entry, const QModelIndex& 
         switch (index.column()) {
         case 0:
             // Servers send codes in either case; one list shows one case.
-            return entry->countryCode().toUpper();
+            return shownInCell(entry->countryCode()).toUpper();
         case 1:
-            return withoutMappedIpv4Prefix(entry->ip());
+            return shownInCell(withoutMappedIpv4Prefix(entry->ip()));
         case 2:
             return unblockInText(entry->blockedUntil());
         default:

@@ -22,7 +22,7 @@ QVariant QReverseProxyModel::data(const QModelIndex& index, int role) const
         || index.row() >= rowCount())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return withoutMappedIpv4Prefix(QStringListModel::data(index, Qt::EditRole).toString());
+        return shownInCell(withoutMappedIpv4Prefix(QStringListModel::data(index, Qt::EditRole).toString()));
     return QStringListModel::data(index, role);
 }
 

@@ -1,5 +1,7 @@
 #include "server/QWOLDataModels.h"
 
+#include "QDataDisplay.h"
+
 namespace veltrano::data {
 
 QString QWOLEntryDataModel::passwordMask()
@@ -13,9 +15,9 @@ QVariant QWOLEntryDataModel::itemData(const QWOLEntryPtr& entry, const QModelInd
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            return entry->HostIP();
+            return shownInCell(entry->HostIP());
         case 1:
-            return entry->MACAddress();
+            return shownInCell(entry->MACAddress());
         case 2:
             return entry->SecureOnPW().isEmpty() ? QString() : passwordMask();
         default:
@@ -50,7 +52,7 @@ QVariant QWOLProxyDataModel::itemData(const QWOLProxyPtr& proxy, const QModelInd
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            return proxy->host();
+            return shownInCell(proxy->host());
         case 1:
             return static_cast<int>(proxy->port());
         default:

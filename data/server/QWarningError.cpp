@@ -1,12 +1,14 @@
 #include "server/QWarningError.h"
 
+#include "QDataDisplay.h"
+
 namespace veltrano::data {
 
 QVariant QWarningErrorModel::itemData(const QWarningErrorPtr& warning, const QModelIndex&, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
-        return warning->text();
+        return shownInCell(warning->text());
     case TypeRole:
         return static_cast<int>(warning->type());
     case WarningRole:

@@ -1,5 +1,7 @@
 #include "webaccess/QAllowListDataModel.h"
 
+#include "QDataDisplay.h"
+
 namespace veltrano::data::rdwebaccess {
 
 QAllowListDataModel::QAllowListDataModel(QObject* parent)
@@ -50,7 +52,7 @@ QVariant QAllowListDataModel::data(const QModelIndex& index, int role) const
 
     switch (role) {
     case Qt::DisplayRole:
-        return items.at(index.row());
+        return shownInCell(items.at(index.row()));
     case AllowListRole:
         return QVariant::fromValue(m_allowList);
     case MarkerRole:

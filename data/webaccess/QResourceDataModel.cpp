@@ -1,5 +1,7 @@
 #include "webaccess/QResourceDataModel.h"
 
+#include "QDataDisplay.h"
+
 #include "webaccess/QResourceIcon.h"
 
 #include <QPaintDevice>
@@ -19,14 +21,14 @@ QVariant QResourceDataModel::itemData(const QResourceDataPtr& resource, const QM
     case Qt::DisplayRole:
         switch (index.column()) {
         case 1:
-            return resource->title();
+            return shownInCell(resource->title());
         case 2:
             return resource->type() != 0 ? tr("Remote App") : tr("Desktop");
         case 3:
-            return resource->accessControl().join(QLatin1Char(';'));
+            return shownInCell(resource->accessControl(), QStringLiteral(";"));
         case 4: {
             const QString& folder = resource->folder();
-            return folder.startsWith(QLatin1Char('/')) ? folder.mid(1) : folder;
+            return shownInCell(folder.startsWith(QLatin1Char('/')) ? folder.mid(1) : folder);
         }
         default:
             return QVariant();

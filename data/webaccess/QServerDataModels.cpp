@@ -1,5 +1,7 @@
 #include "webaccess/QServerDataModels.h"
 
+#include "QDataDisplay.h"
+
 namespace veltrano::data::rdwebaccess {
 
 namespace {
@@ -11,9 +13,9 @@ QVariant serverCell(const Ptr& server, int column, int role)
     switch (role) {
     case Qt::DisplayRole:
         if (column == 0)
-            return server->title();
+            return shownInCell(server->title());
         if (column == 1)
-            return server->hostname();
+            return shownInCell(server->hostname());
         return QVariant();
     case Qt::UserRole:
         return QVariant::fromValue(server);

@@ -1,5 +1,7 @@
 #include "webaccess/QStandardSettingsDataModel.h"
 
+#include "QDataDisplay.h"
+
 namespace veltrano::data::rdwebaccess {
 
 QVariant QStandardSettingsDataModel::itemData(const QStandardSettingsDataPtr& setting, const QModelIndex& index,
@@ -9,9 +11,9 @@ QVariant QStandardSettingsDataModel::itemData(const QStandardSettingsDataPtr& se
     case Qt::DisplayRole:
         switch (index.column()) {
         case 0:
-            return setting->name();
+            return shownInCell(setting->name());
         case 1:
-            return setting->type() != 0 ? setting->stringdata() : QString::number(setting->intdata());
+            return setting->type() != 0 ? shownInCell(setting->stringdata()) : QString::number(setting->intdata());
         case 2:
             return setting->type() != 0 ? tr("string") : tr("number");
         default:

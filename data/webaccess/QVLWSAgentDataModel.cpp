@@ -1,5 +1,7 @@
 #include "webaccess/QVLWSAgentDataModel.h"
 
+#include "QDataDisplay.h"
+
 #include <QBrush>
 #include <QColor>
 
@@ -13,9 +15,9 @@ QVariant QVLWSAgentDataModel::itemData(const QVLWSAgentDataPtr& agent, const QMo
         case 0:
             return agent->enabled() ? tr("Yes") : tr("No");
         case 1:
-            return agent->host() + QLatin1Char(':') + QString::number(static_cast<quint32>(agent->port()));
+            return shownInCell(agent->host()) + QLatin1Char(':') + QString::number(static_cast<quint32>(agent->port()));
         case 2:
-            return agent->username();
+            return shownInCell(agent->username());
         default:
             return QVariant();
         }
@@ -30,7 +32,7 @@ QVariant QVLWSAgentDataModel::itemData(const QVLWSAgentDataPtr& agent, const QMo
         if (agent->lastError().isEmpty())
             return QVariant();
         return QStringLiteral("<qt>%1</qt>").arg(tr("The last connection to this agent failed: %1")
-                                                    .arg(agent->lastError().toHtmlEscaped()));
+                                                    .arg(shownInCell(agent->lastError()).toHtmlEscaped()));
     case AgentRole:
         return QVariant::fromValue(agent);
     case MarkerRole:

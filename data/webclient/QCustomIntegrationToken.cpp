@@ -1,5 +1,7 @@
 #include "webclient/QCustomIntegrationToken.h"
 
+#include "QDataDisplay.h"
+
 #include "webclient_types.h"
 
 #include "SecretText.h"
@@ -107,9 +109,9 @@ QVariant QCustomIntegrationTokenModel::itemData(const QCustomIntegrationTokenPtr
         case 0:
             return token->enabled() ? tr("Enabled") : tr("Disabled");
         case 1:
-            return shownToken(token->token(), list());
+            return shownInCell(shownToken(token->token(), list()));
         case 2:
-            return token->tokenDescription();
+            return shownInCell(token->tokenDescription());
         default:
             return QVariant();
         }

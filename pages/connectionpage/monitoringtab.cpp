@@ -5,6 +5,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "Page.h"
 #include "PageHost.h"
+#include "QDataDisplay.h"
 #include "QSelfSortingModel.h"
 #include "adminmessage.h"
 #include "bytestext.h"
@@ -292,21 +293,23 @@ void MonitoringTab::sessionSelected(const QModelIndex&)
     m_ui->sentToServerText->setText(getBytesInText(byteCount(session->sentToServer)));
     m_ui->sentToClientText->setText(getBytesInText(byteCount(session->sentToClient)));
     if (hasConnectionType())
-        m_ui->connectionTypeText->setText(connectionTypeAt(currentSourceIndex()));
+        m_ui->connectionTypeText->setText(veltrano::data::shownInCell(connectionTypeAt(currentSourceIndex())));
 }
 
 void MonitoringTab::showTarget(const MonitoredSession& session)
 {
+    // A server's text of megabytes is shown by its start, as in the table.
     QLabel* label = m_ui->targetComputerText;
+    const QString target = veltrano::data::shownInCell(session.targetComputer);
     const QString flag = flagPath(session.targetCountry);
     if (flag.isEmpty()) {
         label->setTextFormat(Qt::PlainText);
-        label->setText(session.targetComputer);
+        label->setText(target);
         return;
     }
     label->setTextFormat(Qt::RichText);
     label->setText(QStringLiteral("<img src=\"") + flag + QStringLiteral("\"  height=\"10\"> ")
-                   + session.targetComputer.toHtmlEscaped());
+                   + target.toHtmlEscaped());
 }
 
 void MonitoringTab::contextMenu(const QPoint&)

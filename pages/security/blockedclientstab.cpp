@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
-#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
@@ -88,42 +87,14 @@ void BlockedClientsTab::rdsecUpdateBFPBlockedClientsList()
     if (!isOnScreen())
         return;
     MyTableView* view = ui()->bastorinBFPBlockedClientsTableView;
-    QItemSelectionModel* selection = view->selectionModel();
 
-    // The selection follows the clients, not the row numbers: the list may
-    // come back in another order or without some of them.
-    QSet<QString> selectedClients;
-    QString currentClient;
-    int currentColumn = 0;
-    for (const QModelIndex& index : selection->selectedRows(0)) {
-        if (const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, index))
-            selectedClients.insert(entry->ip());
-    }
-    if (const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, view->currentIndex())) {
-        currentClient = entry->ip();
-        currentColumn = view->currentIndex().column();
-    }
-
-    // The proxy keeps the column and order the administrator sorted by.
+    // The model keeps the selected rows and the current one on their
+    // entries across the refill, by address, and the proxy keeps the column
+    // and order the administrator sorted by. Rows that share an address
+    // stay as many rows as were selected: one selected row is not every row
+    // of its address on the next poll.
     m_rdsecBFPModel->setList(context()->rdsecGetBlockedBFPEntries());
-
-    QItemSelection reselected;
-    QModelIndex current;
-    const int lastColumn = m_rdsecBFPProxy->columnCount() - 1;
-    for (int row = 0; row < m_rdsecBFPProxy->rowCount(); ++row) {
-        const QBFPEntryPtr entry = entryAt(m_rdsecBFPProxy, m_rdsecBFPProxy->index(row, 0));
-        if (!entry)
-            continue;
-        if (selectedClients.contains(entry->ip()))
-            reselected.select(m_rdsecBFPProxy->index(row, 0), m_rdsecBFPProxy->index(row, lastColumn));
-        if (!currentClient.isEmpty() && entry->ip() == currentClient)
-            current = m_rdsecBFPProxy->index(row, currentColumn);
-    }
-    if (current.isValid())
-        selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-    if (!reselected.isEmpty())
-        selection->select(reselected, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ui()->bastorinBFPBlockedClientsUnblockPushButton->setEnabled(!reselected.isEmpty());
+    ui()->bastorinBFPBlockedClientsUnblockPushButton->setEnabled(hasSelectedRow(view));
     view->horizontalHeader()->setStretchLastSection(true);
 }
 

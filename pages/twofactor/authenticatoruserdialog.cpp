@@ -2,6 +2,7 @@
 
 #include "authenticatordetailsdialog.h"
 #include "authenticatorqrcodedialog.h"
+#include "QDataDisplay.h"
 #include "listmenu.h"
 #include "ui_authenticatoruserdialog.h"
 #include "SecretText.h"
@@ -50,7 +51,7 @@ AuthenticatorUserDialog::AuthenticatorUserDialog(veltrano::data::rdauthenticator
 
     // Names come from the directory: shown as plain text, never as markup.
     m_ui->userNameTextLabel->setTextFormat(Qt::PlainText);
-    m_ui->userNameTextLabel->setText(m_user->userName());
+    m_ui->userNameTextLabel->setText(veltrano::data::shownInCell(m_user->userName()));
     m_ui->autoRegistrationTextLabel->setText(m_user->canAutoRegister() ? tr("Yes") : tr("No"));
 
     // The tokens are shown from the user's own texts (no copy of them is

@@ -25,6 +25,8 @@
 #include <QMessageBox>
 #include <QSet>
 
+#include <utility>
+
 namespace veltrano::gui::webaccess {
 
 using veltrano::data::rdwebaccess::QResourceData;
@@ -40,6 +42,10 @@ AppContextQuorvaneAdmin* context()
 {
     return AppContextQuorvaneAdmin::instance();
 }
+
+// The server's standard icons of a desktop and of a remote application.
+constexpr qint16 kDesktopIcon = 1;
+constexpr qint16 kRemoteAppIcon = 2;
 
 } // namespace
 
@@ -177,8 +183,14 @@ void ResourcesTab::rdwaStartAddResource()
 {
     QResourceData resource;
     ResourceEditDialog dialog(&resource, false, true, host().dialogParent());
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
+        // Without an icon of its own a new resource shows, and a copy of it
+        // is stored with, the standard icon of its kind: a remote
+        // application is not shown with the desktop's.
+        if (!resource.iconChanged() && (resource.iconType() == kDesktopIcon || resource.iconType() == kRemoteAppIcon))
+            resource.setIconType(resource.type() == 1 ? kRemoteAppIcon : kDesktopIcon);
         context()->rdwaAddResource(resource);
+    }
     host().updateSaveEnabled();
 }
 
@@ -226,8 +238,11 @@ void ResourcesTab::rdwaStartDeleteResource()
 
 void ResourcesTab::rdwaDuplicateResource()
 {
-    // Resolved before the first copy: every addition refills the list.
+    // Every copy made first, then added at once: the list is refilled once,
+    // not once for each copy.
     const QList<QResourceDataPtr> resources = selectedResources();
+    QList<QResourceData> copies;
+    copies.reserve(resources.size());
     for (const QResourceDataPtr& resource : resources) {
         QResourceData copy = *resource;
         copy.setLastUpdated(0);
@@ -237,9 +252,9 @@ void ResourcesTab::rdwaDuplicateResource()
         // The copy is stored with the icon it shows, not the server's
         // standard one for a new resource.
         copy.setIconChanged(copy.iconType() != 0);
-        context()->rdwaAddResource(copy);
+        copies.append(std::move(copy));
     }
-    context()->rdwaRefreshResourcesIfModified();
+    context()->rdwaAddResources(copies);
     updateSelectionButtons(ui()->resourceView);
     host().updateSaveEnabled();
 }

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -254,6 +255,7 @@ private slots:
     void multiEditKeepsWhatWasNotTouched();
     void deleteLeavesNothingSelected();
     void duplicateGivesNewResources();
+    void newRemoteApplicationShowsItsKindsIcon();
 
     void iconFileMustBeARegularFile();
     void exportOne_data();
@@ -619,6 +621,49 @@ void ResourcesTest::duplicateGivesNewResources()
     QVERIFY(png && pngCopy != copies.end());
     QCOMPARE(int(pngCopy->icon.iconType), int(veltrano::thrift::common::ResourceType::TYPE_PNG_32));
     QVERIFY(pngCopy->icon.data == png->icon.data);
+}
+
+// A remote application added without an icon of its own shows the remote
+// application's standard icon, not the desktop's; its copy is stored with
+// that icon, which is the one the server gives the new resource itself.
+void ResourcesTest::newRemoteApplicationShowsItsKindsIcon()
+{
+    QVERIFY(connectWindow());
+    bool seen = false;
+    whenModal<ResourceEditDialog>(
+        [](ResourceEditDialog* editor) {
+            child<QComboBox>(editor, "Type_comboBox")->setCurrentIndex(1);
+            child<QLineEdit>(editor, "Title_lineEdit")->setText(QStringLiteral("Rechner"));
+            child<QLineEdit>(editor, "remoteApplicationProgramEdit")->setText(QStringLiteral("C:\\Tools\\calc.exe"));
+            // The first stored remote desktop server.
+            auto* servers = child<QComboBox>(editor, "TS_comboBox");
+            for (int i = servers->count() - 1; i >= 0; --i) {
+                if (!servers->itemData(i).toString().isEmpty())
+                    servers->setCurrentIndex(i);
+            }
+            // Without users or groups: go on all the same.
+            whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+            child<QPushButton>(editor, "okButton")->click();
+        },
+        &seen);
+    widget<QPushButton>("ResourceAddButton")->click();
+    QVERIFY(seen);
+    const QResourceDataPtr added = ctx()->rdwaResources().last();
+    QCOMPARE(added->title(), QStringLiteral("Rechner"));
+    QCOMPARE(int(added->type()), 1);
+    QCOMPARE(int(added->iconType()), int(veltrano::thrift::common::ResourceType::TYPE_REMOTEAPP_STD));
+
+    selectTitles({"Rechner"});
+    tab()->rdwaDuplicateResource();
+    QVERIFY(saveToStandin());
+    const wire::AllData saved = standin().data();
+    const auto stored = [&saved](const std::string& title) {
+        return std::find_if(saved.resources.begin(), saved.resources.end(),
+                            [&title](const wire::Resource& r) { return r.title == title; });
+    };
+    QVERIFY(stored("Rechner") != saved.resources.end() && stored("Rechner-Copy") != saved.resources.end());
+    QCOMPARE(int(stored("Rechner-Copy")->icon.iconType), int(veltrano::thrift::common::ResourceType::TYPE_REMOTEAPP_STD));
+    QCOMPARE(int(stored("Rechner-Copy")->icon.iconType), int(stored("Rechner")->icon.iconType));
 }
 
 void ResourcesTest::craftedIconsAreBounded()

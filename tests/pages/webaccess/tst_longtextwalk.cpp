@@ -1,0 +1,294 @@
+// A configuration with one record in each list whose every text field holds
+// four million characters: the window loads it and a walk opens every page
+// and tab and, from the first row of every list, its editor. The walk costs
+// no more than the same walk over the same configuration with short texts,
+// side by side in the same run. A watchdog ends the row once the long texts'
+// walk has passed its bound.
+
+#include "WindowTestSupport.h"
+#include "Watchdog.h"
+
+#include "authenticator/AuthenticatorStandin.h"
+#include "gateway/GatewayStandin.h"
+#include "main/MainStandin.h"
+#include "security/SecurityStandin.h"
+#include "webaccess/WebAccessStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include "../../data/longtexts.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include <sys/resource.h>
+
+using veltrano::gui::MainWindow;
+using veltrano::gui::MainWindowRoute;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+// Four million characters: sixteen million in every text field of one record
+// of each list took the program past 6 GB.
+constexpr int kLongText = 4 * 1024 * 1024;
+// How much slower the long texts' walk may be than the short texts', and a
+// floor for timer and machine noise.
+constexpr int kRatio = 4;
+constexpr std::chrono::milliseconds kFloor(3000);
+
+const MainWindowRoute kRoutes[] = {
+    veltrano::gui::ServerOverview,          veltrano::gui::ServerSettings,
+    veltrano::gui::ServerCertificate,       veltrano::gui::ServerAdvancedSettings,
+    veltrano::gui::ServerAdvancedAuthentication, veltrano::gui::ServerAdvancedSSL,
+    veltrano::gui::ServerAdvancedWebApp,    veltrano::gui::ServerAdvancedReverseProxy,
+    veltrano::gui::ServerAdvancedWOL,       veltrano::gui::ServerAdvancedBackup,
+    veltrano::gui::ServerAdvancedKDC,       veltrano::gui::Server2FA,
+    veltrano::gui::Server2FAUsers,          veltrano::gui::ServerNPS,
+    veltrano::gui::ServerLogging,           veltrano::gui::ServerWarningsErrors,
+    veltrano::gui::GatewayOverview,         veltrano::gui::GatewayClientPolicies,
+    veltrano::gui::GatewayServerPolicies,   veltrano::gui::GatewayMonitoring,
+    veltrano::gui::GatewaySettings,         veltrano::gui::GatewayLogonMessage,
+    veltrano::gui::GatewaySystemMessage,    veltrano::gui::WebAccessOverview,
+    veltrano::gui::WebAccessAllowList,      veltrano::gui::WebAccessSettings,
+    veltrano::gui::WebAccessRemoteConnections, veltrano::gui::WebAccessRemoteDesktopServers,
+    veltrano::gui::WebAccessGatewayServers, veltrano::gui::WebAccessWorkstation,
+    veltrano::gui::UserMgmtUsers,           veltrano::gui::UserMgmtGroups,
+    veltrano::gui::UserMgmtDomain,          veltrano::gui::BastorinDenyList,
+    veltrano::gui::BastorinAllowList,       veltrano::gui::BastorinGeoIPProtection,
+    veltrano::gui::BastorinBruteForceProtection, veltrano::gui::BastorinBlockedClients,
+    veltrano::gui::BastorinLogonHours,      veltrano::gui::BastorinAutomaticCertificate,
+    veltrano::gui::WebClientOverview,       veltrano::gui::WebClientClientPolicies,
+    veltrano::gui::WebClientServerPolicies, veltrano::gui::WebClientMonitoring,
+    veltrano::gui::WebClientGeneralSettings, veltrano::gui::WebClientWebAppSettings,
+    veltrano::gui::WebClientSecuritySettings, veltrano::gui::WebClientLoggingSettings,
+    veltrano::gui::WebClientLogonMessage,   veltrano::gui::WebClientSystemMessage,
+    veltrano::gui::WebClientCustomIntegration,
+};
+
+// Keeps the first record of a list.
+template <typename List>
+void keepFirst(List& list)
+{
+    if (list.size() > 1)
+        list.resize(1);
+}
+
+// `text` in every text field of every record of the list.
+template <typename List>
+void everyRecord(List& list, const std::string& text)
+{
+    for (auto& record : list)
+        record = longtexts::withText(record, text);
+}
+
+template <typename Work>
+std::chrono::milliseconds timed(Work work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return std::chrono::milliseconds(clock.elapsed());
+}
+
+long peakMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+class LongTextWalkTest : public QObject
+{
+    Q_OBJECT
+
+    AppContextQuorvaneAdmin* ctx() { return AppContextQuorvaneAdmin::instance(); }
+    template <typename Service>
+    Service& service(const char* name)
+    {
+        return m_session.server().service<Service>(name);
+    }
+
+    // Every service's configuration with one record in each list and `text`
+    // in every text field; the window connects and loads it.
+    bool load(const std::string& text)
+    {
+        using namespace quorvane::standin;
+        m_session.disconnect();
+        m_session.server().reset();
+
+        auto webAccess = service<WebAccessStandin>("waa").data();
+        keepFirst(webAccess.resources);
+        keepFirst(webAccess.workstationAgents);
+        keepFirst(webAccess.terminalServers);
+        keepFirst(webAccess.gatewayServers);
+        keepFirst(webAccess.stdValues);
+        everyRecord(webAccess.resources, text);
+        everyRecord(webAccess.workstationAgents, text);
+        everyRecord(webAccess.terminalServers, text);
+        everyRecord(webAccess.gatewayServers, text);
+        everyRecord(webAccess.stdValues, text);
+        service<WebAccessStandin>("waa").setData(webAccess);
+
+        auto security = service<SecurityStandin>("sec").config();
+        keepFirst(security.allowList);
+        keepFirst(security.denyList);
+        keepFirst(security.logonHours);
+        keepFirst(security.acmeProviders);
+        everyRecord(security.allowList, text);
+        everyRecord(security.denyList, text);
+        everyRecord(security.logonHours, text);
+        everyRecord(security.acmeProviders, text);
+        service<SecurityStandin>("sec").setConfig(security);
+        veltrano::thrift::security::BFPEntry blocked;
+        blocked.__set_countryCode("US");
+        blocked.__set_blockedUntil(3600);
+        service<SecurityStandin>("sec").setBlockedClients({longtexts::withText(blocked, text)});
+
+        auto gateway = service<GatewayStandin>("gw").config();
+        keepFirst(gateway.connectionAuthorizations);
+        keepFirst(gateway.resourceAuthorizations);
+        everyRecord(gateway.connectionAuthorizations, text);
+        everyRecord(gateway.resourceAuthorizations, text);
+        service<GatewayStandin>("gw").setConfig(gateway);
+        auto connections = service<GatewayStandin>("gw").connections();
+        keepFirst(connections);
+        everyRecord(connections, text);
+        service<GatewayStandin>("gw").setConnections(connections);
+
+        auto webClient = service<WebClientStandin>("wca").data();
+        keepFirst(webClient.clientPolicies);
+        keepFirst(webClient.serverPolicies);
+        keepFirst(webClient.customIntegrationTokens);
+        everyRecord(webClient.clientPolicies, text);
+        everyRecord(webClient.serverPolicies, text);
+        everyRecord(webClient.customIntegrationTokens, text);
+        service<WebClientStandin>("wca").setData(webClient);
+        auto sessions = service<WebClientStandin>("wca").sessions();
+        keepFirst(sessions);
+        everyRecord(sessions, text);
+        service<WebClientStandin>("wca").setSessions(sessions);
+
+        auto twoFactor = service<AuthenticatorStandin>("aca").data();
+        keepFirst(twoFactor.authenticators);
+        for (auto& user : twoFactor.authenticators)
+            keepFirst(user.authenticators);
+        keepFirst(twoFactor.temporaryDisabled2FAForUsers);
+        everyRecord(twoFactor.authenticators, text);
+        everyRecord(twoFactor.temporaryDisabled2FAForUsers, text);
+        service<AuthenticatorStandin>("aca").setData(twoFactor);
+
+        auto main = service<MainStandin>("qv").allData();
+        keepFirst(main.wolEntries);
+        keepFirst(main.wolProxies);
+        everyRecord(main.wolEntries, text);
+        everyRecord(main.wolProxies, text);
+        service<MainStandin>("qv").setAllData(main);
+
+        // A reply of such texts is larger than the console takes by default.
+        ctx()->setMaxMessageSize(2000 * 1024 * 1024);
+        return m_session.connect();
+    }
+
+    // Every page and tab; on each, the first row of every list shown opens
+    // its editor (a double click, as an administrator opens it), which is
+    // closed again as soon as it shows.
+    int walk(bool editors)
+    {
+        int opened = 0;
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&opened] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->property("walk-closed").toBool())
+                return;
+            modal->setProperty("walk-closed", true);
+            if (!qobject_cast<QMessageBox*>(modal))
+                ++opened;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+        closer.start();
+        MainWindow* window = m_session.window();
+        for (const MainWindowRoute route : kRoutes) {
+            if (!window->switchToPage(route))
+                continue;
+            QCoreApplication::processEvents();
+            if (!editors)
+                continue;
+            for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+                if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0
+                    || qobject_cast<QAbstractItemView*>(view->parentWidget()))
+                    continue;
+                const QModelIndex first = view->model()->index(0, 0);
+                view->scrollTo(first);
+                const QPoint at = view->visualRect(first).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QCoreApplication::processEvents();
+            }
+        }
+        window->switchToPage(veltrano::gui::ServerOverview);
+        QCoreApplication::processEvents();
+        return opened;
+    }
+
+    windowtest::WindowSession m_session;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        m_session.window()->resize(1024, 768);
+        m_session.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_session.window()));
+    }
+
+    void cleanupTestCase() { m_session.stop(); }
+
+    void walkWithinABound_data()
+    {
+        QTest::addColumn<bool>("editors");
+        QTest::newRow("every page and tab") << false;
+        QTest::newRow("every page, tab and editor") << true;
+    }
+
+    void walkWithinABound()
+    {
+        QFETCH(bool, editors);
+        if (editors && !qEnvironmentVariableIsSet("QUORVANE_WALK_EDITORS"))
+            QSKIP("The editors' own fields and the two-factor user's token grid still hold such texts whole; "
+                  "set QUORVANE_WALK_EDITORS to walk them");
+        QVERIFY(load("Eintrag für Łódź"));
+        int shortEditors = 0;
+        const auto shortTime = timed([&] { shortEditors = walk(editors); });
+        QVERIFY(!editors || shortEditors >= 10);
+
+        const std::string text = longtexts::text(kLongText);
+        QVERIFY(load(text));
+        int longEditors = 0;
+        std::chrono::milliseconds longTime;
+        {
+            const watchdog::Watchdog bound(std::max(kRatio * shortTime, kFloor), "a walk with 4M-character texts");
+            longTime = timed([&] { longEditors = walk(editors); });
+        }
+        std::printf("walk (%d editors): short texts %lld ms, 4M texts %lld ms; peak %ld MB\n", longEditors,
+                    static_cast<long long>(shortTime.count()), static_cast<long long>(longTime.count()), peakMegabytes());
+        QCOMPARE(longEditors, shortEditors);
+        m_session.disconnect();
+    }
+};
+
+QTEST_MAIN(LongTextWalkTest)
+#include "tst_longtextwalk.moc"

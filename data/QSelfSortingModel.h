@@ -180,16 +180,20 @@ public:
             const auto entries = refilled.entries(shown);
             return LetGo{Model::setList(List(entries.cbegin(), entries.cend())), {}};
         }
-        QVector<int> positions;
-        if (m_sortColumn < 0) {
-            positions.reserve(count);
-            for (int i = 0; i < count; ++i)
-                positions.append(i);
-        } else {
-            positions = keptInOrder ? mergedPositions(keys, kept, sortedNewPositions(keys, kept, count))
-                                    : sortedPositions(keys, m_sortOrder);
+        if (keptInOrder) {
+            // The kept rows keep their order: merged with the new ones in
+            // the model's own list and keys.
+            QVector<int> positions;
+            if (m_sortColumn < 0) {
+                positions.reserve(count);
+                for (int i = 0; i < count; ++i)
+                    positions.append(i);
+            } else {
+                positions = mergedPositions(keys, kept, sortedNewPositions(keys, kept, count));
+            }
+            return LetGo{List(), relayoutKeptInOrder(refilled, positions, keys)};
         }
-        return LetGo{relayout(refilled, positions, keys), {}};
+        return LetGo{relayout(refilled, sortedPositions(keys, m_sortOrder), keys), {}};
     }
 
 protected:
@@ -249,6 +253,80 @@ private:
         this->changePersistentIndexList(persistent, moved);
         emit this->layoutChanged();
         return previous;
+    }
+
+    // As relayout, where the kept rows (0..kept-1 of `refilled`) keep the
+    // order they were shown in, `positions` merging them with the new ones:
+    // the rows that went are taken out of the model's list, the kept ones
+    // closed up and spread to their new rows from the last on, the new ones
+    // put between them; the keys alike. No list or key of a kept row is made
+    // again. Answers the rows that went.
+    template <typename Refilled>
+    QVector<Item> relayoutKeptInOrder(const Refilled& refilled, const QVector<int>& positions,
+                                      QVector<QSortKey>& keys)
+    {
+        const int count = positions.size();
+        const int kept = refilled.shownRows.size();
+        const int* shownRows = refilled.shownRows.constData();
+        emit this->layoutAboutToBeChanged();
+        const QModelIndexList persistent = this->persistentIndexList();
+        List& rows = this->listInPlace();
+        const int shownCount = rows.size();
+        // The row each shown row moves to; -1 for one that went.
+        QVector<int> movedTo(shownCount, -1);
+        QVector<Item> removed;
+        removed.reserve(shownCount - kept);
+        int k = 0;
+        for (int row = 0; row < shownCount; ++row) {
+            if (k < kept && shownRows[k] == row) {
+                if (k != row)
+                    rows[k] = std::move(rows[row]);
+                movedTo[row] = k++;
+            } else {
+                removed.append(std::move(rows[row]));
+            }
+        }
+        // The list's size to the new count: its emptied nodes at the end
+        // reused, or dropped.
+        if (count < shownCount)
+            rows.erase(rows.begin() + count, rows.end());
+        rows.reserve(count);
+        while (rows.size() < count)
+            rows.append(Item());
+        QVector<QSortKey> freshKeys;
+        if (!keys.isEmpty()) {
+            freshKeys.reserve(count - kept);
+            for (int i = kept; i < count; ++i)
+                freshKeys.append(std::move(keys[i]));
+        }
+        // From the last row up: a kept row only moves down (its position is
+        // never above its row), so none is overwritten before it moved.
+        QVector<int> keptRow(kept);
+        for (int row = count - 1; row >= 0; --row) {
+            const int position = positions.at(row);
+            if (position < kept) {
+                if (position != row) {
+                    rows[row] = std::move(rows[position]);
+                    if (!keys.isEmpty())
+                        keys[row] = std::move(keys[position]);
+                }
+                keptRow[position] = row;
+            } else {
+                rows[row] = refilled.fresh.at(position - kept);
+                if (!keys.isEmpty())
+                    keys[row] = std::move(freshKeys[position - kept]);
+            }
+        }
+        m_keys = std::move(keys);
+        QModelIndexList moved;
+        moved.reserve(persistent.size());
+        for (const QModelIndex& index : persistent) {
+            const int from = index.row() >= 0 && index.row() < shownCount ? movedTo.at(index.row()) : -1;
+            moved << (from >= 0 ? this->createIndex(keptRow.at(from), index.column()) : QModelIndex());
+        }
+        this->changePersistentIndexList(persistent, moved);
+        emit this->layoutChanged();
+        return removed;
     }
 
     // Whether a row with key a sorts before one with key b.

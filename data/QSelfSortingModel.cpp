@@ -101,10 +101,23 @@ QVector<int> sortedPositions(const QVector<QSortKey>& keys, Qt::SortOrder order)
     return positions;
 }
 
+namespace {
+
+// The base class's own handlers of the source's layout changes.
+const char* const kSourceLayoutAboutToBeChanged = "_q_sourceLayoutAboutToBeChanged";
+const char* const kSourceLayoutChanged = "_q_sourceLayoutChanged";
+
+} // namespace
+
 void QSourceSortProxyModel::setSourceModel(QAbstractItemModel* source)
 {
-    if (m_dataChanged)
-        disconnect(m_dataChanged);
+    for (QMetaObject::Connection* connection : {&m_dataChanged, &m_layoutAboutToBeChanged, &m_layoutChanged}) {
+        if (*connection)
+            disconnect(*connection);
+    }
+    m_layoutInPlace = false;
+    m_layoutIndexes.clear();
+    m_layoutSourceIndexes.clear();
     QSortKeyProxyModel::setSourceModel(source);
     if (!source)
         return;
@@ -113,6 +126,78 @@ void QSourceSortProxyModel::setSourceModel(QAbstractItemModel* source)
     disconnect(source, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)), this,
                SLOT(_q_sourceDataChanged(QModelIndex, QModelIndex, QVector<int>)));
     m_dataChanged = connect(source, &QAbstractItemModel::dataChanged, this, &QSourceSortProxyModel::sourceDataChanged);
+    // Its handling of a layout change likewise, called from ours where the
+    // proxy does not keep its rows. Only where both were found: else the
+    // base class handles every layout change.
+    const bool aboutToBeChanged = disconnect(
+        source, SIGNAL(layoutAboutToBeChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)),
+        this, SLOT(_q_sourceLayoutAboutToBeChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)));
+    const bool changed = disconnect(
+        source, SIGNAL(layoutChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)), this,
+        SLOT(_q_sourceLayoutChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)));
+    if (aboutToBeChanged && changed) {
+        m_layoutAboutToBeChanged = connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                                           &QSourceSortProxyModel::sourceLayoutAboutToBeChanged);
+        m_layoutChanged =
+            connect(source, &QAbstractItemModel::layoutChanged, this, &QSourceSortProxyModel::sourceLayoutChanged);
+        return;
+    }
+    if (aboutToBeChanged) {
+        connect(source, SIGNAL(layoutAboutToBeChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)),
+                this,
+                SLOT(_q_sourceLayoutAboutToBeChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)));
+    }
+    if (changed) {
+        connect(source, SIGNAL(layoutChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)), this,
+                SLOT(_q_sourceLayoutChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)));
+    }
+}
+
+void QSourceSortProxyModel::sourceLayoutAboutToBeChanged(const QList<QPersistentModelIndex>& parents,
+                                                         QAbstractItemModel::LayoutChangeHint hint)
+{
+    m_layoutInPlace = hint == QAbstractItemModel::VerticalSortHint && parents.isEmpty() && filtersNothing()
+        && rowCount() == sourceModel()->rowCount();
+    if (!m_layoutInPlace) {
+        QMetaObject::invokeMethod(this, kSourceLayoutAboutToBeChanged, Qt::DirectConnection,
+                                  Q_ARG(QList<QPersistentModelIndex>, parents),
+                                  Q_ARG(QAbstractItemModel::LayoutChangeHint, hint));
+        return;
+    }
+    emit layoutAboutToBeChanged({}, hint);
+    m_layoutIndexes = persistentIndexList();
+    m_layoutSourceIndexes.clear();
+    m_layoutSourceIndexes.reserve(m_layoutIndexes.size());
+    for (const QModelIndex& index : qAsConst(m_layoutIndexes))
+        m_layoutSourceIndexes.append(QPersistentModelIndex(mapToSource(index)));
+}
+
+void QSourceSortProxyModel::sourceLayoutChanged(const QList<QPersistentModelIndex>& parents,
+                                                QAbstractItemModel::LayoutChangeHint hint)
+{
+    if (!m_layoutInPlace) {
+        QMetaObject::invokeMethod(this, kSourceLayoutChanged, Qt::DirectConnection,
+                                  Q_ARG(QList<QPersistentModelIndex>, parents),
+                                  Q_ARG(QAbstractItemModel::LayoutChangeHint, hint));
+        return;
+    }
+    m_layoutInPlace = false;
+    // A source that changed its number of rows after all: the proxy's rows
+    // are made again (its persistent indexes let go of), as any change
+    // makes them where the proxy cannot keep them.
+    const bool sameRows = rowCount() == sourceModel()->rowCount();
+    QModelIndexList moved;
+    moved.reserve(m_layoutIndexes.size());
+    for (int i = 0; i < m_layoutIndexes.size(); ++i) {
+        const QPersistentModelIndex& source = m_layoutSourceIndexes.at(i);
+        moved << (sameRows && source.isValid() ? index(source.row(), m_layoutIndexes.at(i).column()) : QModelIndex());
+    }
+    changePersistentIndexList(m_layoutIndexes, moved);
+    m_layoutIndexes.clear();
+    m_layoutSourceIndexes.clear();
+    emit layoutChanged({}, hint);
+    if (!sameRows)
+        invalidate();
 }
 
 bool QSourceSortProxyModel::filtersNothing() const

@@ -260,7 +260,11 @@ private:
     // the rows that went are taken out of the model's list, the kept ones
     // closed up and spread to their new rows from the last on, the new ones
     // put between them; the keys alike. No list or key of a kept row is made
-    // again. Answers the rows that went.
+    // again. The layout change keeps the number of rows, and says so
+    // (VerticalSortHint: a proxy that shows the rows as they are keeps its
+    // rows, and the columns stay as they are): rows beyond those shown are
+    // inserted at the end before it, rows fewer removed from the end after
+    // it. Answers the rows that went.
     template <typename Refilled>
     QVector<Item> relayoutKeptInOrder(const Refilled& refilled, const QVector<int>& positions,
                                       QVector<QSortKey>& keys)
@@ -268,10 +272,20 @@ private:
         const int count = positions.size();
         const int kept = refilled.shownRows.size();
         const int* shownRows = refilled.shownRows.constData();
-        emit this->layoutAboutToBeChanged();
-        const QModelIndexList persistent = this->persistentIndexList();
         List& rows = this->listInPlace();
         const int shownCount = rows.size();
+        if (count > shownCount) {
+            // Some of the new entries, where they stand until the layout
+            // change puts every row in its place.
+            this->beginInsertRows(QModelIndex(), shownCount, count - 1);
+            rows.reserve(count);
+            for (int i = 0; i < count - shownCount; ++i)
+                rows.append(refilled.fresh.at(i));
+            this->endInsertRows();
+        }
+        constexpr auto hint = QAbstractItemModel::VerticalSortHint;
+        emit this->layoutAboutToBeChanged({}, hint);
+        const QModelIndexList persistent = this->persistentIndexList();
         // The row each shown row moves to; -1 for one that went.
         QVector<int> movedTo(shownCount, -1);
         QVector<Item> removed;
@@ -286,13 +300,6 @@ private:
                 removed.append(std::move(rows[row]));
             }
         }
-        // The list's size to the new count: its emptied nodes at the end
-        // reused, or dropped.
-        if (count < shownCount)
-            rows.erase(rows.begin() + count, rows.end());
-        rows.reserve(count);
-        while (rows.size() < count)
-            rows.append(Item());
         QVector<QSortKey> freshKeys;
         if (!keys.isEmpty()) {
             freshKeys.reserve(count - kept);
@@ -317,7 +324,10 @@ private:
                     keys[row] = std::move(freshKeys[position - kept]);
             }
         }
-        m_keys = std::move(keys);
+        // Rows from `count` on (fewer rows than were shown) hold nothing
+        // until they are removed below.
+        for (int row = count; row < rows.size(); ++row)
+            rows[row] = Item();
         QModelIndexList moved;
         moved.reserve(persistent.size());
         for (const QModelIndex& index : persistent) {
@@ -325,7 +335,13 @@ private:
             moved << (from >= 0 ? this->createIndex(keptRow.at(from), index.column()) : QModelIndex());
         }
         this->changePersistentIndexList(persistent, moved);
-        emit this->layoutChanged();
+        emit this->layoutChanged({}, hint);
+        if (count < shownCount) {
+            this->beginRemoveRows(QModelIndex(), count, shownCount - 1);
+            rows.erase(rows.begin() + count, rows.end());
+            this->endRemoveRows();
+        }
+        m_keys = std::move(keys);
         return removed;
     }
 
@@ -486,6 +502,13 @@ private:
 // rows of the range are not looked at one by one, as QSortFilterProxyModel
 // does for every change (a refill changes thousands of rows at once). With
 // a filter the base class handles it.
+//
+// So is a layout change of the source that only sorts its rows (the hint
+// VerticalSortHint: as many rows after as before, as QSelfSortingModel's
+// refill makes it): while the proxy filters nothing its rows are the
+// source's, before and after, so it keeps them and only moves its
+// persistent indexes (a view's selection and current row) with theirs; the
+// base class would build its map of every row again.
 class QSourceSortProxyModel : public QSortKeyProxyModel {
 public:
     using QSortKeyProxyModel::QSortKeyProxyModel;
@@ -495,9 +518,20 @@ public:
 
 private:
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
+    void sourceLayoutAboutToBeChanged(const QList<QPersistentModelIndex>& parents,
+                                      QAbstractItemModel::LayoutChangeHint hint);
+    void sourceLayoutChanged(const QList<QPersistentModelIndex>& parents, QAbstractItemModel::LayoutChangeHint hint);
     bool filtersNothing() const;
 
     QMetaObject::Connection m_dataChanged;
+    QMetaObject::Connection m_layoutAboutToBeChanged;
+    QMetaObject::Connection m_layoutChanged;
+    // While a layout change of the source is kept in place: the proxy's
+    // persistent indexes, and the source's indexes they showed (moved by
+    // the source with its rows).
+    bool m_layoutInPlace = false;
+    QModelIndexList m_layoutIndexes;
+    QList<QPersistentModelIndex> m_layoutSourceIndexes;
 };
 
 } // namespace veltrano::data

@@ -157,6 +157,8 @@ private slots:
 
     void refillsFollowTheAnswers();
     void tableFollowsTheRefills();
+    void scatteredEndsFollowed_data();
+    void scatteredEndsFollowed();
     void connectionToldByIdAndStart();
     void idsSorted_data();
     void idsSorted();
@@ -322,6 +324,86 @@ void ConnectionRefillTest::tableFollowsTheRefills()
         qInstallMessageHandler(previous);
         RC_ASSERT(g_modelWarnings.isEmpty());
     }));
+}
+
+// Sessions that end all over a table (more places than the model removes
+// one range at a time) and new ones, fewer, as many or more: the table and
+// its proxy show the rows in their order, and the selection stays on its
+// session, unsorted, by id and by a text.
+void ConnectionRefillTest::scatteredEndsFollowed_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("added");
+
+    QTest::newRow("by id, as many new as ended") << 0 << 20;
+    QTest::newRow("by id, fewer new") << 0 << 5;
+    QTest::newRow("by id, more new") << 0 << 35;
+    QTest::newRow("by user, as many new as ended") << 1 << 20;
+    QTest::newRow("by user, none new") << 1 << 0;
+    QTest::newRow("unsorted, more new") << -1 << 30;
+}
+
+void ConnectionRefillTest::scatteredEndsFollowed()
+{
+    QFETCH(int, column);
+    QFETCH(int, added);
+
+    g_modelWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepModelWarnings);
+    veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
+    veltrano::data::QSourceSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    QItemSelectionModel picked(&proxy);
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Warning);
+    if (column >= 0)
+        proxy.sort(column, Qt::AscendingOrder);
+
+    QProxyStatistic::Refill refill;
+    std::vector<WebClientRecord> first;
+    for (int id = 1; id <= 60; ++id)
+        first.push_back(session(id, 0));
+    model.refill(refill.refill(first, model.list()));
+    QCOMPARE(proxy.rowCount(), 60);
+    int row = 0;
+    while (row < proxy.rowCount() && model.itemAt(proxy.mapToSource(proxy.index(row, 0)))->connectionID() != 31)
+        ++row;
+    picked.setCurrentIndex(proxy.index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QProxyStatisticPtr pickedEntry = model.itemAt(proxy.mapToSource(proxy.index(row, 0)));
+
+    // Every third session ends; the new ones' ids and users sort among the
+    // kept ones' as texts.
+    std::vector<WebClientRecord> second;
+    for (int id = 1; id <= 60; ++id) {
+        if (id % 3 != 0)
+            second.push_back(session(id, 0, 1));
+    }
+    for (int i = 0; i < added; ++i)
+        second.push_back(session(100 + i, 0));
+    std::reverse(second.begin(), second.end());
+    auto rows = refill.refill(second, model.list());
+    QVector<QProxyStatisticPtr> expected = rows.entries(model.list());
+    if (column >= 0) {
+        auto key = [column](const QProxyStatisticPtr& s) {
+            return veltrano::data::connectionSortKey(column, s->connectionID(), s->userName(), s->clientComputer(),
+                                                     s->connectedOnSeconds(), s->connectionDuration(),
+                                                     s->inactivityDuration());
+        };
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const auto& a, const auto& b) { return veltrano::data::sortKeyLess(key(a), key(b)); });
+    }
+    model.refill(std::move(rows));
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(g_modelWarnings, QStringList());
+    QCOMPARE(proxy.rowCount(), 40 + added);
+    QCOMPARE(model.rowCount(), 40 + added);
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        QCOMPARE(model.itemAt(proxy.mapToSource(proxy.index(r, 0))), expected.at(r));
+    const QModelIndexList selected = picked.selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(model.itemAt(proxy.mapToSource(selected.first())), pickedEntry);
+    QCOMPARE(model.itemAt(proxy.mapToSource(picked.currentIndex())), pickedEntry);
 }
 
 // The gateway's connections by id and start: counters of a kept connection

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -290,14 +291,16 @@ private:
         QVector<int> movedTo(shownCount, -1);
         QVector<Item> removed;
         removed.reserve(shownCount - kept);
+        // Through an iterator: the list detached once, not at each access.
+        const auto at = rows.begin();
         int k = 0;
         for (int row = 0; row < shownCount; ++row) {
             if (k < kept && shownRows[k] == row) {
                 if (k != row)
-                    rows[k] = std::move(rows[row]);
+                    at[k] = std::move(at[row]);
                 movedTo[row] = k++;
             } else {
-                removed.append(std::move(rows[row]));
+                removed.append(std::move(at[row]));
             }
         }
         QVector<QSortKey> freshKeys;
@@ -309,25 +312,26 @@ private:
         // From the last row up: a kept row only moves down (its position is
         // never above its row), so none is overwritten before it moved.
         QVector<int> keptRow(kept);
+        QSortKey* keyAt = keys.isEmpty() ? nullptr : keys.data();
         for (int row = count - 1; row >= 0; --row) {
             const int position = positions.at(row);
             if (position < kept) {
                 if (position != row) {
-                    rows[row] = std::move(rows[position]);
-                    if (!keys.isEmpty())
-                        keys[row] = std::move(keys[position]);
+                    at[row] = std::move(at[position]);
+                    if (keyAt)
+                        keyAt[row] = std::move(keyAt[position]);
                 }
                 keptRow[position] = row;
             } else {
-                rows[row] = refilled.fresh.at(position - kept);
-                if (!keys.isEmpty())
-                    keys[row] = std::move(freshKeys[position - kept]);
+                at[row] = refilled.fresh.at(position - kept);
+                if (keyAt)
+                    keyAt[row] = std::move(freshKeys[position - kept]);
             }
         }
         // Rows from `count` on (fewer rows than were shown) hold nothing
         // until they are removed below.
-        for (int row = count; row < rows.size(); ++row)
-            rows[row] = Item();
+        for (int row = count; row < shownCount; ++row)
+            at[row] = Item();
         QModelIndexList moved;
         moved.reserve(persistent.size());
         for (const QModelIndex& index : persistent) {
@@ -369,18 +373,28 @@ private:
 
     // The kept rows 0..kept-1, in order, and the new rows in `fresh` (in
     // order) merged: a new row goes after every kept row with an equal key.
+    // Where each new row goes among the kept ones is searched for (the kept
+    // keys are in order), not found by comparing it with each of them: a
+    // tick brings a few new rows among thousands.
     QVector<int> mergedPositions(const QVector<QSortKey>& keys, int kept, const QVector<int>& fresh) const
     {
-        QVector<int> positions;
-        positions.reserve(kept + fresh.size());
+        QVector<int> positions(kept + fresh.size());
+        int* out = positions.data();
+        const QSortKey* keptKeys = keys.constData();
         int k = 0;
         for (const int position : fresh) {
-            while (k < kept && !sortsBefore(keys.at(position), keys.at(k)))
-                positions.append(k++);
-            positions.append(position);
+            const QSortKey& key = keys.at(position);
+            const int end = k < kept && sortsBefore(key, keptKeys[kept - 1])
+                ? int(std::upper_bound(keptKeys + k, keptKeys + kept, key,
+                                       [this](const QSortKey& a, const QSortKey& b) { return sortsBefore(a, b); })
+                      - keptKeys)
+                : kept;
+            while (k < end)
+                *out++ = k++;
+            *out++ = position;
         }
         while (k < kept)
-            positions.append(k++);
+            *out++ = k++;
         return positions;
     }
 

@@ -230,7 +230,6 @@ for what in "${rows[@]}"; do
           IFS=, read -r -a args <<< "$shape"
           [ "${args[0]}" = plain ] && args=("${args[@]:1}")
           target="<= 1.0"
-          [ "$shape" = click ] && target="<= 1.5"
           measured "$bench ($r rows, $shape)" "$target" measureTicks "$bench-$r-${shape//[,=]/-}" "bench_$bench" \
             "$r" "${args[@]}"
         done

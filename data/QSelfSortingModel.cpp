@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,27 @@ bool sortKeyLess(const QSortKey& a, const QSortKey& b)
 }
 
 namespace {
+
+// A text as QString::compare(…, Qt::CaseInsensitive) compares it: each
+// UTF-16 unit folded on its own, but the low half of a surrogate pair as
+// the folded code point of the pair. Two such texts compare as the two
+// QStrings do without regard to case, the shorter first where one begins
+// the other.
+std::u32string foldedForComparison(const QString& text)
+{
+    std::u32string folded;
+    folded.resize(std::size_t(text.size()));
+    const ushort* unit = text.utf16();
+    uint last = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        uint ucs4 = unit[i];
+        if (QChar::isLowSurrogate(ucs4) && QChar::isHighSurrogate(last))
+            ucs4 = QChar::surrogateToUcs4(ushort(last), ushort(ucs4));
+        last = unit[i];
+        folded[std::size_t(i)] = char32_t(QChar::toCaseFolded(ucs4));
+    }
+    return folded;
+}
 
 // The positions of the keys of one kind (all numbers or all texts) in the
 // order of sortKeyLess, stable: compared in place, without its checks of the
@@ -58,8 +80,14 @@ QVector<int> sortedPositionsOfOneKind(const QVector<QSortKey>& keys, QSortKey::K
             else
                 texts.append(i);
         }
-        const QSortKey* key = keys.constData();
-        auto less = [key](int a, int b) { return key[a].text.compare(key[b].text, Qt::CaseInsensitive) < 0; };
+        // Each text folded once, as QString::compare without regard to case
+        // folds it at every comparison: a sort compares each row's text
+        // with many others.
+        std::vector<std::u32string> folded(std::size_t(keys.size()));
+        for (const int i : qAsConst(texts))
+            folded[std::size_t(i)] = foldedForComparison(keys.at(i).text);
+        const std::u32string* fold = folded.data();
+        auto less = [fold](int a, int b) { return fold[a] < fold[b]; };
         if (ascending)
             std::stable_sort(texts.begin(), texts.end(), less);
         else

@@ -21,6 +21,7 @@
 #include <rapidcheck.h>
 
 #include <algorithm>
+#include <memory>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -135,6 +136,28 @@ rc::Gen<std::vector<WebClientRecord>> answers(std::int32_t ids)
         [](std::int32_t i, std::int64_t started, std::int64_t sent) { return session(i, started, sent); }, id,
         rc::gen::inRange<std::int64_t>(0, 3), rc::gen::inRange<std::int64_t>(0, 4)));
 }
+
+// The web client's table as the monitoring tab has it: its model, the
+// sorting proxy over it, a selection on the proxy, and Qt's model tester on
+// both, whose warnings are kept (g_modelWarnings) while the table lives.
+struct WatchedTable {
+    explicit WatchedTable(int column, Qt::SortOrder order)
+        : previous(qInstallMessageHandler(keepModelWarnings))
+    {
+        g_modelWarnings.clear();
+        proxy.setSourceModel(&model);
+        if (column >= 0)
+            proxy.sort(column, order);
+    }
+    ~WatchedTable() { qInstallMessageHandler(previous); }
+
+    const QtMessageHandler previous;
+    veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
+    veltrano::data::QSourceSortProxyModel proxy;
+    QItemSelectionModel picked{&proxy};
+    QAbstractItemModelTester modelTester{&model, QAbstractItemModelTester::FailureReportingMode::Warning};
+    QAbstractItemModelTester proxyTester{&proxy, QAbstractItemModelTester::FailureReportingMode::Warning};
+};
 
 // The bucket count std::unordered_map has after `count` distinct keys went in.
 template <typename Key>
@@ -264,16 +287,10 @@ void ConnectionRefillTest::tableFollowsTheRefills()
         const int column = *rc::gen::inRange(-1, 6);
         const auto order = *rc::gen::element(Qt::AscendingOrder, Qt::DescendingOrder);
 
-        g_modelWarnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(keepModelWarnings);
-        veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
-        veltrano::data::QSourceSortProxyModel proxy;
-        proxy.setSourceModel(&model);
-        QItemSelectionModel picked(&proxy);
-        QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Warning);
-        if (column >= 0)
-            proxy.sort(column, order);
+        auto table = std::make_unique<WatchedTable>(column, order);
+        auto& model = table->model;
+        auto& proxy = table->proxy;
+        auto& picked = table->picked;
 
         QProxyStatistic::Refill refill;
         auto key = [column](const QProxyStatisticPtr& s) {
@@ -321,7 +338,7 @@ void ConnectionRefillTest::tableFollowsTheRefills()
                           == pickedEntry->connectionID());
             }
         }
-        qInstallMessageHandler(previous);
+        table.reset();
         RC_ASSERT(g_modelWarnings.isEmpty());
     }));
 }
@@ -348,16 +365,10 @@ void ConnectionRefillTest::scatteredEndsFollowed()
     QFETCH(int, column);
     QFETCH(int, added);
 
-    g_modelWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepModelWarnings);
-    veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
-    veltrano::data::QSourceSortProxyModel proxy;
-    proxy.setSourceModel(&model);
-    QItemSelectionModel picked(&proxy);
-    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Warning);
-    if (column >= 0)
-        proxy.sort(column, Qt::AscendingOrder);
+    WatchedTable table(column, Qt::AscendingOrder);
+    auto& model = table.model;
+    auto& proxy = table.proxy;
+    auto& picked = table.picked;
 
     QProxyStatistic::Refill refill;
     std::vector<WebClientRecord> first;
@@ -393,7 +404,6 @@ void ConnectionRefillTest::scatteredEndsFollowed()
                          [&](const auto& a, const auto& b) { return veltrano::data::sortKeyLess(key(a), key(b)); });
     }
     model.refill(std::move(rows));
-    qInstallMessageHandler(previous);
 
     QCOMPARE(g_modelWarnings, QStringList());
     QCOMPARE(proxy.rowCount(), 40 + added);

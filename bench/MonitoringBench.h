@@ -7,15 +7,18 @@
 // records, sorted by id as the pages sort at first, and painted.
 
 #include "AppContextQuorvaneAdmin.h"
+#include "Churn.h"
 #include "Painted.h"
 #include "PlainConnectionTable.h"
 #include "SideBySide.h"
 #include "StandinServer.h"
 #include "mainwindow.h"
+#include "monitoringtab.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -27,6 +30,8 @@
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QMouseEvent>
 
 // The profiler's markers, where its header is installed (the valgrind
 // package); without it they do nothing.
@@ -39,7 +44,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +189,210 @@ inline void printMonitoringTicks(const std::string& title, const SideBySideTimes
     std::printf("  %s\n", callNote.c_str());
     std::printf("  selection kept: %s\n", kept ? "yes" : "NO");
     printMachineLoad();
+}
+
+// Clicks the title of `column` in `view`'s header, as the administrator
+// does, and waits until the view has repainted.
+inline void clickColumnTitle(QTableView* view, int column)
+{
+    QHeaderView* header = view->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    QApplication::sendEvent(header->viewport(), &release);
+    if (!runUntilPainted(view->viewport()))
+        std::fprintf(stderr, "the table did not repaint after the click\n");
+}
+
+// What a monitoring page's benchmark gives runMonitoringPage: its page, the
+// stand-in's seed, its wire records and what its plain table reads of them.
+template <typename Page, typename Record, typename Key>
+struct MonitoringPageBench {
+    // "RD Gateway", and what a row is: "connections".
+    std::string title;
+    std::string rows;
+    veltrano::gui::MainWindowRoute route;
+    QString viewName;
+    // The record numbered i.
+    std::function<Record(int)> record;
+    // Gives the stand-in the records of the first answer.
+    std::function<void(quorvane::standin::StandinServer&, std::vector<Record>)> seed;
+    // The remote call alone.
+    std::function<void()> fetch;
+    typename PlainConnectionTable<const Record*, Key>::Cell cell;
+    const Key Record::*key;
+    std::function<PlainSortFields(const Record* const&)> sortFields;
+    // What the details pane reads of the selected record.
+    std::function<void(const Record* const&)> read;
+};
+
+// The main() of a monitoring page's benchmark:
+//
+//   bench_<page>monitoring [N] [ticks] [churn|scattered] [sort=COLUMN[d]] [click]
+//   (defaults: 5000, 50, no churn, sorted by id ascending)
+//
+// The window is connected to a stand-in seeded with N records, shows the
+// Monitoring tab with a row in the middle selected, and every tick gets a
+// list in a new order with moved-on counters; with "churn" a tenth of the
+// connections of each tick have ended (side by side in a table sorted by
+// id) and as many are new, with "scattered" the tenth that ended is spread
+// over the whole list (Churn.h). "sort=" sorts both tables by that column
+// before the ticks (as a click on its title does; "d" descending). "click"
+// instead times one pair: the first click onto the user column's title,
+// which sorts by a text (under the profiler, QUORVANE_BENCH_PROFILE selects
+// the side as for the ticks). The remote call is timed on its own, and so
+// is the whole tick as the timer runs it (call and refill).
+template <typename Page, typename Record, typename Key>
+int runMonitoringPage(int argc, char** argv, const MonitoringPageBench<Page, Record, Key>& bench)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
+    const int ticks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
+    ChurnShape churn = ChurnShape::None;
+    int sortColumn = 0;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    bool click = false;
+    for (int i = 3; i < argc; ++i) {
+        if (churnShapeNamed(argv[i]) != ChurnShape::None)
+            churn = churnShapeNamed(argv[i]);
+        click = click || std::strcmp(argv[i], "click") == 0;
+        if (std::strncmp(argv[i], "sort=", 5) == 0) {
+            sortColumn = std::min(5, std::max(0, std::atoi(argv[i] + 5)));
+            if (std::strchr(argv[i] + 5, 'd'))
+                order = Qt::DescendingOrder;
+        }
+    }
+
+    QTemporaryDir settingsDir; // settings of this run only, never the user's
+    quorvane::standin::StandinServer server(monitoringStandinOptions());
+    {
+        std::vector<Record> first;
+        first.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            first.push_back(bench.record(i));
+        bench.seed(server, std::move(first));
+    }
+    veltrano::gui::MainWindow* window = logOnMonitoringWindow(server, settingsDir);
+    if (!window)
+        return 1;
+    auto* ctx = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+    window->switchToPage(bench.route);
+    auto* page = window->findChild<Page*>();
+    auto* view = window->findChild<QTableView*>(bench.viewName);
+    if (!page || !view) {
+        std::fprintf(stderr, "the page or its table is missing\n");
+        return 1;
+    }
+    auto* tab = page->monitoringTab();
+    // The ticks are driven here, not by the page's timers: the page's show
+    // starts them in the events it leaves, so they are stopped once those
+    // have run (a timer left running polls the stand-in inside the clocks).
+    runUntilIdle();
+    page->stopTimers();
+    QApplication::processEvents();
+    view->selectRow(n / 2);
+
+    // The remote call alone, and the whole tick as the timer runs it.
+    QElapsedTimer clock;
+    std::vector<double> fetchTimes;
+    std::vector<double> tickTimes;
+    for (int i = 0; i < 5; ++i) {
+        clock.start();
+        bench.fetch();
+        fetchTimes.push_back(clock.nsecsElapsed() / 1e6);
+        clock.start();
+        tab->updateSessions();
+        QApplication::processEvents();
+        tickTimes.push_back(clock.nsecsElapsed() / 1e6);
+    }
+
+    // The answers of the ticks, as wire records: the stand-in's in a new
+    // order with moved-on counters each time; with churn, a tenth of the
+    // connections of each tick ended and as many new ones in their places
+    // (Churn.h), the selected one kept. One answer for every tick, the
+    // warm-up ticks too: none comes round twice.
+    std::mt19937 random(7);
+    std::vector<std::vector<Record>> lists;
+    for (int t = 0; t <= ticks + 3; ++t) {
+        std::vector<Record> list;
+        list.reserve(std::size_t(n));
+        for (int place = 0; place < n; ++place) {
+            Record record = bench.record(churnedConnection(place, t, n, n / 2, churn));
+            record.byteSent += int64_t(t) * 65536;
+            record.connectionDuration += 2 * t;
+            list.push_back(std::move(record));
+        }
+        std::shuffle(list.begin(), list.end(), random);
+        lists.push_back(std::move(list));
+    }
+    // The console's tick from the answer: the context's refill of the
+    // connections the tab knows (only new ones converted), then the page's
+    // refill in place.
+    const std::function<void(const std::vector<Record>&)> consoleRefill = [tab](const std::vector<Record>& list) {
+        tab->showRefilled(tab->sessionRefill().refill(list, tab->shown()));
+    };
+
+    if (!click && (sortColumn != 0 || order != Qt::AscendingOrder))
+        view->sortByColumn(sortColumn, order);
+    consoleRefill(lists[0]); // warm-up
+    runUntilPainted(view->viewport());
+    auto shownId = [view] { return view->model()->index(view->currentIndex().row(), 0).data().toString(); };
+    const QString selected = shownId();
+
+    // The baseline: the same records in a plain table of the same size.
+    PlainConnectionTable<const Record*, Key> plain(view, bench.cell, bench.key, bench.sortFields,
+                                                   click ? 0 : sortColumn, click ? Qt::AscendingOrder : order);
+    plain.showFirst(recordPointers(lists[0]), n / 2);
+
+    std::string title = bench.title + " monitoring";
+    SideBySideTimes times;
+    if (click) {
+        // One pair: each side's first click onto the user column, from the
+        // table of the first answer sorted by id.
+        const QByteArray profile = qgetenv("QUORVANE_BENCH_PROFILE");
+        auto clicked = [&profile](const char* side, QTableView* table) {
+            runUntilIdle();
+            if (profile == side)
+                CALLGRIND_START_INSTRUMENTATION;
+            const double ms = elapsedMs([table] { clickColumnTitle(table, 1); });
+            if (profile == side)
+                CALLGRIND_STOP_INSTRUMENTATION;
+            return ms;
+        };
+        times.subject.push_back(clicked("console", view));
+        times.baseline.push_back(clicked("plain", &plain.view()));
+        times.ratio.push_back(times.subject.back() / times.baseline.back());
+        title += ", first click onto the user column";
+    } else {
+        times = runMonitoringTicks<Record, Key>(ticks, lists, view, consoleRefill, plain, bench.read);
+        title += " tick";
+    }
+    if (page->clientStatisticsTimer()->isActive() || page->serverStatusTimer()->isActive()) {
+        std::fprintf(stderr, "the page's timers ran during the ticks: the figures are not its refill's alone\n");
+        return 1;
+    }
+    const bool kept = shownId() == selected;
+
+    char note[160];
+    std::snprintf(note, sizeof note, "remote call %.2f ms, whole tick as the timer runs it %.2f ms (medians)",
+                  medianMs(fetchTimes), medianMs(tickTimes));
+    title += " at " + std::to_string(n) + " " + bench.rows;
+    if (churn != ChurnShape::None)
+        title += churn == ChurnShape::Scattered ? ", a tenth new each tick, the ended ones scattered"
+                                                : ", a tenth new each tick";
+    if (!click)
+        title += ", sorted by column " + std::to_string(sortColumn) + (order == Qt::DescendingOrder ? " descending" : "");
+    printMonitoringTicks(title, times, note, kept);
+
+    ctx->disconnectServer();
+    server.stop();
+    ctx->shutdown();
+    return kept ? 0 : 1;
 }
 
 } // namespace quorvane::bench

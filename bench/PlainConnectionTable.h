@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -91,13 +92,15 @@ inline bool plainLess(const PlainSortFields& a, const PlainSortFields& b, int co
 template <typename Ptr, typename Key>
 class PlainConnectionTable {
 public:
+    using Record = std::remove_cv_t<std::remove_pointer_t<Ptr>>;
     using Cell = std::function<QVariant(const Ptr& record, int column, int role)>;
 
-    PlainConnectionTable(const QTableView* like, Cell cell, std::function<Key(const Ptr&)> keyOf,
+    // `key` is the record's member the remembered connection is found by.
+    PlainConnectionTable(const QTableView* like, Cell cell, const Key Record::*key,
                          std::function<PlainSortFields(const Ptr&)> sortFieldsOf, int sortColumn = 0,
                          Qt::SortOrder order = Qt::AscendingOrder)
         : model_(std::move(cell), like->model())
-        , keyOf_(std::move(keyOf))
+        , key_(key)
         , sortFieldsOf_(std::move(sortFieldsOf))
         , sortColumn_(sortColumn)
         , order_(order)
@@ -113,6 +116,17 @@ public:
         view_.horizontalHeader()->setStretchLastSection(true);
         view_.horizontalHeader()->setSortIndicator(sortColumn, order);
         view_.horizontalHeader()->setSortIndicatorShown(true);
+        view_.horizontalHeader()->setSectionsClickable(true);
+        // A click on a column's title sorts the rows shown by it, as a plain
+        // program does: the same refill of the same records.
+        QObject::connect(view_.horizontalHeader(), &QHeaderView::sortIndicatorChanged, &view_,
+                         [this](int column, Qt::SortOrder order) {
+                             if (column == sortColumn_ && order == order_)
+                                 return;
+                             sortColumn_ = column;
+                             order_ = order;
+                             refill(QList<Ptr>(model_.rows), [](const Ptr&) {});
+                         });
         for (int column = 0; column < model_.columnCount(); ++column)
             view_.setColumnWidth(column, like->columnWidth(column));
         view_.resize(like->size());
@@ -136,7 +150,7 @@ public:
         const int horizontal = view_.horizontalScrollBar()->value();
         const QModelIndex current = view_.currentIndex();
         const bool picked = current.isValid();
-        const Key key = picked ? keyOf_(model_.rows.at(current.row())) : Key();
+        const Key key = picked ? model_.rows.at(current.row())->*key_ : Key();
         // Each row's sort fields read once, then one sort of them.
         std::vector<std::pair<PlainSortFields, int>> fields;
         fields.reserve(size_t(list.size()));
@@ -158,7 +172,7 @@ public:
         model_.setRows(std::move(sorted));
         int row = -1;
         for (int i = 0; picked && i < model_.rows.size(); ++i) {
-            if (keyOf_(model_.rows.at(i)) == key) {
+            if (model_.rows.at(i)->*key_ == key) {
                 row = i;
                 break;
             }
@@ -214,7 +228,7 @@ private:
 
     Model model_;
     QTableView view_;
-    std::function<Key(const Ptr&)> keyOf_;
+    const Key Record::*key_;
     std::function<PlainSortFields(const Ptr&)> sortFieldsOf_;
     int sortColumn_;
     Qt::SortOrder order_;

@@ -187,10 +187,10 @@ int runTable(const std::string& title, int rows, int runs, bool paint, bool chur
     consoleTable.select(remembered);
 
     // The plain side: pointers to the wire records in the plain table.
-    using Key = std::decay_t<decltype(recordKey(answer.front()))>;
+    using Key = std::decay_t<decltype(answer.front().*recordKey)>;
     PlainConnectionTable<const Record*, Key> plain(
         consoleTable.view(), [plainCell](const Record* const& r, int column, int role) { return plainCell(*r, column, role); },
-        [recordKey](const Record* const& r) { return Key(recordKey(*r)); },
+        recordKey,
         [sortFields](const Record* const& r) { return sortFields(*r); }, sortColumn, order);
     // The records the plain table points into, and the next answer's.
     std::vector<Record> plainShown = answer;
@@ -311,7 +311,7 @@ int main(int argc, char** argv)
             [](const Record& r) {
                 return qint64(QString::fromStdString(r.targetComputer).size()) + r.targetComputerPort + r.byteSent;
             },
-            [](const QProxyStatistic& s) { return s.connectionID(); }, [](const Record& r) { return r.connectionID; },
+            [](const QProxyStatistic& s) { return s.connectionID(); }, &Record::connectionID,
             [](const Record& r) {
                 return PlainSortFields{qint64(uint(r.connectionID)), r.userName.c_str(), shownAddress(r.clientComputer),
                                        r.connectedOn, r.connectionDuration, r.inactivityDuration};
@@ -340,7 +340,7 @@ int main(int argc, char** argv)
                 + r.transportMode;
         },
         [](const QClientStatistic& s) { return s.connectionCookie(); },
-        [](const Record& r) -> const std::string& { return r.connectionCookie; },
+        &Record::connectionCookie,
         [](const Record& r) {
             return PlainSortFields{qint64(uint(r.connectionID)), r.userName.c_str(), shownAddress(r.clientIP),
                                    r.connectedOn, r.connectionDuration, r.inactiveDuration};

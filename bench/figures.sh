@@ -6,39 +6,52 @@
 # tick and monitoring rows the time ratio is printed beside them: the
 # median of the per-pair ratios of a run at full speed (the sides take
 # turns going first), its least and greatest, and the machine's load (one
-# minute) while it ran.
+# minute) while it ran. With --before, every row is measured in a second
+# build too (the same benches over an earlier console) and printed beside
+# this build's: instructions and time, before and after.
 #
-#   bench/figures.sh [--time] [build folder] [rows...]   (default: build; every row)
+#   bench/figures.sh [--time] [--before BUILD] [build folder] [rows...]   (default: build; every row)
 #
 # Rows: connect firstclick tick monitoring startup. The monitoring rows are
-# each page's bench as it is and with churn (a tenth of the connections new
-# each tick). --time leaves valgrind out and prints only the time columns of
-# the tick and monitoring rows (minutes, not an hour): the figures to take
-# again on a quiet machine. The benches are copied without their debug
-# information into a folder of their own (valgrind 3.19 cannot read split
-# DWARF 5), so a normal build will do. Under valgrind a run takes minutes;
-# the whole table near an hour.
+# each page's bench sorted by id and by the user column (a text), each as it
+# is, with contiguous churn (a tenth of the connections new each tick, the
+# ended ones side by side) and with scattered churn (the ended ones all over
+# the table), and the first click onto the user column's title. --time
+# leaves valgrind out and prints only the time columns of the tick and
+# monitoring rows (minutes, not an hour): the figures to take again on a
+# quiet machine. The benches are copied without their debug information
+# into a folder of their own (valgrind 3.19 cannot read split DWARF 5), so a
+# normal build will do. Under valgrind a run takes minutes; the whole table
+# near an hour (twice that with --before).
 #
 # Environment: FIGURES_N (Connect sizes, default "1000 10000"),
-# FIGURES_ROWS (monitoring rows, default 5000), FIGURES_CLICK_N (first click
-# scale, default 1), FIGURES_PAIRS (pairs of a time run, default 41),
-# FIGURES_KEEP=1 keeps the callgrind files (their folder is printed) for
-# callgrind_annotate.
+# FIGURES_ROWS (monitoring and tick rows, default 5000; "5000 50000" for
+# both), FIGURES_SHAPES (monitoring rows, default "plain churn scattered
+# plain,sort=1 churn,sort=1 scattered,sort=1 click"), FIGURES_CLICK_N
+# (first click scale, default 1), FIGURES_PAIRS (pairs of a time run,
+# default 41), FIGURES_KEEP=1 keeps the callgrind files (their folder is
+# printed) for callgrind_annotate.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 timeOnly=0
-if [ "${1:-}" = --time ]; then
-  timeOnly=1
-  shift
-fi
+before=
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --time) timeOnly=1; shift ;;
+  --before) before=$2; shift 2 ;;
+  *) break ;;
+  esac
+done
 build=${1:-build}
 [ $# -gt 0 ] && shift
 rows=("$@")
 if [ ${#rows[@]} -eq 0 ]; then
   if [ $timeOnly = 1 ]; then rows=(tick monitoring); else rows=(connect firstclick tick monitoring startup); fi
 fi
-[ -d "$build/bench" ] || { echo "no benches in $build/bench (build the project first)" >&2; exit 2; }
+for b in "$build" ${before:+"$before"}; do
+  [ -d "$b/bench" ] || { echo "no benches in $b/bench (build the project first)" >&2; exit 2; }
+done
 [ $timeOnly = 1 ] || command -v valgrind > /dev/null || { echo "valgrind is not installed (scripts/setup)" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/quorvane-figures.XXXXXX)
@@ -51,13 +64,17 @@ fi
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 table=()
 
+# The bench `name` of build folder $2 (default: this build), without its
+# debug information.
 stripped() {
-  local name=$1
-  if [ ! -x "$work/bin/$name" ]; then
-    mkdir -p "$work/bin"
-    objcopy --strip-debug "$build/bench/$name" "$work/bin/$name"
+  local name=$1 from=${2:-$build}
+  local dir
+  dir="$work/bin-$(cd "$from" && pwd | md5sum | cut -c1-8)"
+  if [ ! -x "$dir/$name" ]; then
+    mkdir -p "$dir"
+    objcopy --strip-debug "$from/bench/$name" "$dir/$name"
   fi
-  echo "$work/bin/$name"
+  echo "$dir/$name"
 }
 
 # The instructions of every thread but the stand-in's, of one callgrind run
@@ -88,11 +105,63 @@ timed() {
        END { if (r == "") r = "- -"; if (l == "") l = "-"; print r, l }' <<< "$out"
 }
 
+ratioOf() {
+  awk -v c="$1" -v p="$2" 'BEGIN { if (p > 0) printf "%.3f", c / p; else print "-" }'
+}
+
 row() { # name console plain target [time median, spread, load]
-  local ratio
-  ratio=$(awk -v c="$2" -v p="$3" 'BEGIN { if (p > 0) printf "%.2f", c / p; else print "-" }')
-  table+=("$(printf '%-40s %15s %15s %7s %9s %7s %11s %6s' "$1" "$2" "$3" "$ratio" "$4" "${5:-}" "${6:-}" "${7:-}")")
+  table+=("$(printf '%-52s %15s %15s %7s %9s %7s %11s %6s' "$1" "$2" "$3" "$(ratioOf "$2" "$3")" "$4" "${5:-}" \
+    "${6:-}" "${7:-}")")
   echo "${table[-1]}" >&2
+}
+
+# A row measured in both builds: `measure` (a function printing "console
+# plain [time spread load]") run with the build folder, then the rest of
+# its arguments. Without --before, the row of this build alone.
+measured() { # name target measure args...
+  local name=$1 target=$2 measure=$3
+  shift 3
+  local after earlier
+  read -r -a after <<< "$("$measure" "$build" "$@")"
+  if [ -z "$before" ]; then
+    row "$name" "${after[0]}" "${after[1]}" "$target" "${after[2]:-}" "${after[3]:-}" "${after[4]:-}"
+    return
+  fi
+  read -r -a earlier <<< "$("$measure" "$before" "$@")"
+  table+=("$(printf '%-52s %13s %13s %7s | %13s %13s %7s %9s | %5s %5s' "$name" "${earlier[0]}" "${earlier[1]}" \
+    "$(ratioOf "${earlier[0]}" "${earlier[1]}")" "${after[0]}" "${after[1]}" "$(ratioOf "${after[0]}" "${after[1]}")" \
+    "$target" "${earlier[2]:--}" "${after[2]:--}")")
+  echo "${table[-1]}" >&2
+}
+
+# Console and bare client instructions of one Connect of n entries: build, n.
+measureConnect() {
+  local from=$1 n=$2 bin out
+  bin=$(stripped bench_connect "$from")
+  out="$work/connect-$n-$(basename "$(dirname "$bin")")"
+  callgrind "$out-console" "$bin" "$n" 1 console >&2 || true
+  callgrind "$out-bare" "$bin" "$n" 1 bare >&2 || true
+  # The warm-up Connect and the timed one: half for one.
+  echo "$(( $(instructions "$out-console") / 2 )) $(( $(instructions "$out-bare") / 2 ))"
+}
+
+# Console and plain instructions of a tick bench under callgrind, then the
+# time columns of a run at full speed: build, output name, bench, rows,
+# arguments after the ticks.
+measureTicks() {
+  local from=$1 name=$2 bench=$3 r=$4
+  shift 4
+  local c=- p=- bin out
+  if [ $timeOnly = 0 ]; then
+    bin=$(stripped "$bench" "$from")
+    out="$work/$name-$(basename "$(dirname "$bin")")"
+    for side in console plain; do
+      QUORVANE_BENCH_PROFILE=$side callgrind "$out-$side" "$bin" "$r" 5 "$@" >&2 || true
+    done
+    c=$(instructions "$out-console")
+    p=$(instructions "$out-plain")
+  fi
+  echo "$c $p $(timed "$from/bench/$bench" "$r" "${FIGURES_PAIRS:-41}" "$@")"
 }
 
 for what in "${rows[@]}"; do
@@ -102,111 +171,101 @@ for what in "${rows[@]}"; do
   fi
   case "$what" in
   connect)
-    bin=$(stripped bench_connect)
     for n in ${FIGURES_N:-1000 10000}; do
-      callgrind "$work/connect-$n-console" "$bin" "$n" 1 console
-      callgrind "$work/connect-$n-bare" "$bin" "$n" 1 bare
-      # The warm-up Connect and the timed one: half for one.
-      c=$(( $(instructions "$work/connect-$n-console") / 2 ))
-      b=$(( $(instructions "$work/connect-$n-bare") / 2 ))
       target="<= 1.3"
       [ "$n" -ge 10000 ] && target="<= 1.2"
-      row "Connect N=$n" "$c" "$b" "$target"
+      measured "Connect N=$n" "$target" measureConnect "$n"
     done
     ;;
   firstclick)
-    bin=$(stripped bench_firstclick)
-    n=${FIGURES_CLICK_N:-1}
-    # The side-bar entries, from one run at full speed.
-    mapfile -t pages < <("$build/bench/bench_firstclick" "$n" 1 | awk '/ view\(s\), / { print $1 }')
-    # The stand-in served by "serve" while the profiled runs go.
-    fifo="$work/serve.in"
-    mkfifo "$fifo"
-    "$bin" "$n" serve < "$fifo" > "$work/serve.out" 2> "$work/serve.err" &
-    server=$!
-    exec 9> "$fifo"
-    for _ in $(seq 600); do
-      [ -s "$work/serve.out" ] && break
-      sleep 0.5
+    # Measured in each build on its own (their rows one after the other).
+    for from in ${before:+"$before"} "$build"; do
+      label=
+      [ "$from" = "$before" ] && [ "$from" != "$build" ] && label=" [before]"
+      tag=$(basename "$(dirname "$(stripped bench_connect "$from")")")
+      bin=$(stripped bench_firstclick "$from")
+      n=${FIGURES_CLICK_N:-1}
+      # The side-bar entries, from one run at full speed.
+      mapfile -t pages < <("$from/bench/bench_firstclick" "$n" 1 | awk '/ view\(s\), / { print $1 }')
+      # The stand-in served by "serve" while the profiled runs go.
+      fifo="$work/$tag-serve.in"
+      mkfifo "$fifo"
+      "$bin" "$n" serve < "$fifo" > "$work/$tag-serve.out" 2> "$work/$tag-serve.err" &
+      server=$!
+      exec 9> "$fifo"
+      for _ in $(seq 600); do
+        [ -s "$work/$tag-serve.out" ] && break
+        sleep 0.5
+      done
+      command=$(head -1 "$work/$tag-serve.out")
+      [ -n "$command" ] || { echo "bench_firstclick serve printed no command" >&2; exec 9>&-; exit 1; }
+      for page in "${pages[@]}"; do
+        out="$work/$tag-click-$page"
+        eval "QUORVANE_BENCH_PROFILE='$page' callgrind '$out' $command"
+        # The two dumps, "console <entry>" and "plain <entry>", in the order
+        # the run made them.
+        consoleDump=$(grep -l "Trigger: Client Request: console $page" "$out".[0-9]*-01 | head -1)
+        plainDump=$(grep -l "Trigger: Client Request: plain $page" "$out".[0-9]*-01 | head -1)
+        consoleDump=${consoleDump#"$out".}
+        plainDump=${plainDump#"$out".}
+        row "first click $page (N=$n)$label" "$(instructions "$out" "${consoleDump%-01}")" \
+          "$(instructions "$out" "${plainDump%-01}")" "<= 1.5"
+      done
+      exec 9>&-
+      wait "$server" || true
     done
-    command=$(head -1 "$work/serve.out")
-    [ -n "$command" ] || { echo "bench_firstclick serve printed no command" >&2; exec 9>&-; exit 1; }
-    for page in "${pages[@]}"; do
-      out="$work/click-$page"
-      eval "QUORVANE_BENCH_PROFILE='$page' callgrind '$out' $command"
-      # The two dumps, "console <entry>" and "plain <entry>", in the order
-      # the run made them.
-      consoleDump=$(grep -l "Trigger: Client Request: console $page" "$out".[0-9]*-01 | head -1)
-      plainDump=$(grep -l "Trigger: Client Request: plain $page" "$out".[0-9]*-01 | head -1)
-      consoleDump=${consoleDump#"$out".}
-      plainDump=${plainDump#"$out".}
-      row "first click $page (N=$n)" "$(instructions "$out" "${consoleDump%-01}")" \
-        "$(instructions "$out" "${plainDump%-01}")" "<= 1.5"
-    done
-    exec 9>&-
-    wait "$server" || true
     ;;
   tick)
-    r=${FIGURES_ROWS:-5000}
-    for table_kind in gateway webclient; do
-      c=- p=-
-      if [ $timeOnly = 0 ]; then
-        bin=$(stripped bench_tick)
-        for side in console plain; do
-          QUORVANE_BENCH_PROFILE=$side callgrind "$work/tick-$table_kind-$side" "$bin" "$r" 5 "$table_kind"
-        done
-        c=$(instructions "$work/tick-$table_kind-console")
-        p=$(instructions "$work/tick-$table_kind-plain")
-      fi
-      # shellcheck disable=SC2046
-      row "tick $table_kind ($r rows)" "$c" "$p" "<= 1.0" \
-        $(timed "$build/bench/bench_tick" "$r" "${FIGURES_PAIRS:-41}" "$table_kind")
+    for r in ${FIGURES_ROWS:-5000}; do
+      for table_kind in gateway webclient; do
+        measured "tick $table_kind ($r rows)" "<= 1.0" measureTicks "tick-$table_kind-$r" bench_tick "$r" \
+          "$table_kind"
+      done
     done
     ;;
   monitoring)
-    r=${FIGURES_ROWS:-5000}
-    for bench in gatewaymonitoring webclientmonitoring; do
-      for churn in "" churn; do
-        name="$bench${churn:+-$churn}"
-        c=- p=-
-        if [ $timeOnly = 0 ]; then
-          bin=$(stripped "bench_$bench")
-          for side in console plain; do
-            QUORVANE_BENCH_PROFILE=$side callgrind "$work/$name-$side" "$bin" "$r" 5 $churn
-          done
-          c=$(instructions "$work/$name-console")
-          p=$(instructions "$work/$name-plain")
-        fi
-        # shellcheck disable=SC2046
-        row "$bench ($r rows${churn:+, churn})" "$c" "$p" "<= 1.0" \
-          $(timed "$build/bench/bench_$bench" "$r" "${FIGURES_PAIRS:-41}" $churn)
+    for r in ${FIGURES_ROWS:-5000}; do
+      for bench in gatewaymonitoring webclientmonitoring; do
+        for shape in ${FIGURES_SHAPES:-plain churn scattered plain,sort=1 churn,sort=1 scattered,sort=1 click}; do
+          IFS=, read -r -a args <<< "$shape"
+          [ "${args[0]}" = plain ] && args=("${args[@]:1}")
+          target="<= 1.0"
+          measured "$bench ($r rows, $shape)" "$target" measureTicks "$bench-$r-${shape//[,=]/-}" "bench_$bench" \
+            "$r" "${args[@]}"
+        done
       done
     done
     ;;
   startup)
-    # Each process whole, to its first frame, under an Xvfb of its own: the
-    # console against the plain program that shows the same picture (the
-    # picture taken from the console's window first, at full speed), and
-    # against an empty QMainWindow as a second reference line.
-    console=$(stripped bench_startup)
-    plain=$(stripped bench_startup_plain)
-    empty=$(stripped bench_startup_empty)
-    xvfb() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; }
-    xvfb "$build/bench/bench_startup" --picture "$work/startup-picture" > "$work/startup-picture.log" 2>&1 \
-      || { echo "failed: the console's first picture" >&2; tail -5 "$work/startup-picture.log" >&2; }
-    for side in console plain empty; do
-      case $side in
-      console) args=("$console" --console) ;;
-      plain) args=("$plain" "$work/startup-picture") ;;
-      empty) args=("$empty") ;;
-      esac
-      xvfb valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/startup-$side" "${args[@]}" \
-        > "$work/startup-$side.log" 2>&1 || { echo "failed: start-up $side" >&2; tail -5 "$work/startup-$side.log" >&2; }
+    # Measured in each build on its own (their rows one after the other).
+    for from in ${before:+"$before"} "$build"; do
+      label=
+      [ "$from" = "$before" ] && [ "$from" != "$build" ] && label=" [before]"
+      tag=$(basename "$(dirname "$(stripped bench_connect "$from")")")
+      # Each process whole, to its first frame, under an Xvfb of its own: the
+      # console against the plain program that shows the same picture (the
+      # picture taken from the console's window first, at full speed), and
+      # against an empty QMainWindow as a second reference line.
+      console=$(stripped bench_startup "$from")
+      plain=$(stripped bench_startup_plain "$from")
+      empty=$(stripped bench_startup_empty "$from")
+      xvfb() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; }
+      xvfb "$from/bench/bench_startup" --picture "$work/$tag-startup-picture" > "$work/$tag-startup-picture.log" 2>&1 \
+        || { echo "failed: the console's first picture" >&2; tail -5 "$work/$tag-startup-picture.log" >&2; }
+      for side in console plain empty; do
+        case $side in
+        console) args=("$console" --console) ;;
+        plain) args=("$plain" "$work/$tag-startup-picture") ;;
+        empty) args=("$empty") ;;
+        esac
+        xvfb valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/$tag-startup-$side" "${args[@]}" \
+          > "$work/$tag-startup-$side.log" 2>&1 || { echo "failed: start-up $side" >&2; tail -5 "$work/$tag-startup-$side.log" >&2; }
+      done
+      row "start-up to first paint (Xvfb)$label" "$(instructions "$work/$tag-startup-console")" \
+        "$(instructions "$work/$tag-startup-plain")" "<= 1.5"
+      row "  the same, against an empty window" "$(instructions "$work/$tag-startup-console")" \
+        "$(instructions "$work/$tag-startup-empty")" "-"
     done
-    row "start-up to first paint (Xvfb)" "$(instructions "$work/startup-console")" \
-      "$(instructions "$work/startup-plain")" "<= 1.5"
-    row "  the same, against an empty window" "$(instructions "$work/startup-console")" \
-      "$(instructions "$work/startup-empty")" "-"
     ;;
   *)
     echo "unknown row $what (connect firstclick tick monitoring startup)" >&2
@@ -215,6 +274,13 @@ for what in "${rows[@]}"; do
   esac
 done
 
-printf '%-40s %15s %15s %7s %9s %7s %11s %6s\n' "instructions, every thread" "console" "plain" "ratio" "target" \
-  "time" "(min-max)" "load"
+if [ -n "$before" ]; then
+  printf '%-52s %13s %13s %7s | %13s %13s %7s %9s | %5s %5s\n' "instructions, every thread" "console" "plain" \
+    "before" "console" "plain" "after" "target" "time" "time"
+  printf '%-52s %13s %13s %7s | %13s %13s %7s %9s | %5s %5s\n' "" "($before)" "" "" "($build)" "" "" "" "before" \
+    "after"
+else
+  printf '%-52s %15s %15s %7s %9s %7s %11s %6s\n' "instructions, every thread" "console" "plain" "ratio" "target" \
+    "time" "(min-max)" "load"
+fi
 printf '%s\n' "${table[@]}"

@@ -6,7 +6,7 @@
 // and, for each answer of the server, assigns to the object of a connection
 // already known only the counters that changed; only a connection not seen
 // before is converted (its texts kept as the wire sent them, made when first
-// read: QLazyWireTexts). What it answers (QRefilledList) is
+// read: QLazyWireTexts.h). What it answers (QRefilledList) is
 // laid out for QSelfSortingModel::refill: the connections the table already
 // shows, in the order it shows them (by row, not copied), then the new ones.
 //
@@ -27,6 +27,7 @@
 // passes over the answer, plus the table's rows once.
 
 #include "QDataConversions.h"
+#include "QLazyWireTexts.h"
 
 #include <QList>
 #include <QString>
@@ -34,13 +35,8 @@
 #include <QSharedPointer>
 #include <QVector>
 
-#include <array>
 #include <cstdint>
-#include <cstring>
-#include <initializer_list>
 #include <limits>
-#include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,116 +67,6 @@ struct ChangedColumns
 // are chosen (`scratch` is room it may use and keep).
 void sortConnectionIds(const std::vector<std::uint64_t>& ids, std::vector<std::uint64_t>& sorted,
                        std::vector<std::uint64_t>& scratch);
-
-// The texts of a connection's record, kept as the wire sent them until each
-// is first read: a table of thousands of connections shows a few dozen of
-// them, and a connection that comes and goes unseen (or is only sorted by
-// its id) is never converted. The record's texts are kept together, within
-// the object where they are short (no allocation of their own), else in one
-// block that is let go of once each text is read. The first read of a text
-// converts it (`Convert`: fromWireText, or sharedWireCode for a code); a
-// text set by hand is kept as it is. Read by one thread at a time, as the
-// object that holds them is (whichever thread reads a text first converts
-// it).
-template <int Count>
-class QLazyWireTexts {
-public:
-    // The bytes of m_inline are written before any is read.
-    QLazyWireTexts() {}
-    QLazyWireTexts(const QLazyWireTexts& other) { *this = other; }
-    QLazyWireTexts& operator=(const QLazyWireTexts& other)
-    {
-        if (this == &other)
-            return *this;
-        m_texts = other.m_texts;
-        m_ends = other.m_ends;
-        m_unread = other.m_unread;
-        m_heap.reset();
-        if (m_unread)
-            std::memcpy(room(m_ends.back()), other.bytes(), m_ends.back());
-        return *this;
-    }
-
-    // The record's texts by number; a null one is not sent (its text is a
-    // null QString).
-    void setWire(std::initializer_list<const std::string*> wire)
-    {
-        Q_ASSERT(wire.size() == std::size_t(Count));
-        const std::string* const* text = wire.begin();
-        std::size_t size = 0;
-        for (int i = 0; i < Count; ++i)
-            size += text[i] ? text[i]->size() : 0;
-        // A reply is bounded far below 4 GiB.
-        Q_ASSERT(size < std::numeric_limits<quint32>::max());
-        m_heap.reset();
-        char* to = room(size);
-        quint32 end = 0;
-        m_unread = 0;
-        for (int i = 0; i < Count; ++i) {
-            if (text[i]) {
-                std::memcpy(to + end, text[i]->data(), text[i]->size());
-                end += quint32(text[i]->size());
-                m_unread |= 1u << i;
-            }
-            m_ends[std::size_t(i)] = end;
-        }
-    }
-
-    template <QString (*Convert)(const std::string&)>
-    const QString& text(int i) const
-    {
-        const quint32 bit = 1u << i;
-        if (m_unread & bit) {
-            const quint32 begin = i > 0 ? m_ends[std::size_t(i - 1)] : 0;
-            m_texts[std::size_t(i)] = Convert(std::string(bytes() + begin, m_ends[std::size_t(i)] - begin));
-            letGoOf(bit);
-        }
-        return m_texts[std::size_t(i)];
-    }
-
-    void set(int i, QString text)
-    {
-        m_texts[std::size_t(i)] = std::move(text);
-        letGoOf(1u << i);
-    }
-
-private:
-    // Room for texts of `size` bytes: within the object where they fit.
-    char* room(std::size_t size)
-    {
-        if (size <= sizeof m_inline)
-            return m_inline;
-        m_heap.reset(new char[size]);
-        return m_heap.get();
-    }
-    const char* bytes() const { return m_heap ? m_heap.get() : m_inline; }
-    void letGoOf(quint32 bit) const
-    {
-        m_unread &= ~bit;
-        if (!m_unread)
-            m_heap.reset();
-    }
-
-    static_assert(Count > 0 && Count < 32, "a text's bit in m_unread");
-    mutable std::array<QString, std::size_t(Count)> m_texts;
-    // Where each text ends among the bytes.
-    std::array<quint32, std::size_t(Count)> m_ends{};
-    // A bit for each text not read yet.
-    mutable quint32 m_unread = 0;
-    mutable std::unique_ptr<char[]> m_heap;
-    // A connection's texts are mostly a few names and addresses.
-    char m_inline[96];
-};
-
-// A text field of a connection's class, as QV_FIELD makes one, kept as text
-// `index` of the class's QLazyWireTexts `texts`, converted by `convert`.
-#define QV_WIRE_TEXT_FIELD(name, setter, texts, index, convert)                                          \
-public:                                                                                                  \
-    const QString& name() const { return texts.text<convert>(index); }                                   \
-    void setter(QString value) { texts.set(index, std::move(value)); }                                   \
-                                                                                                         \
-private:                                                                                                 \
-    static_assert(true, "")
 
 // What a refill in place answers for a table that shows `shown`: first the
 // entries the table already showed, in the order it showed them
@@ -220,6 +106,22 @@ struct QRefilledList {
 // Every column of a row (a new row, or one whose every value may differ).
 constexpr quint32 kAllColumns = ~quint32(0);
 
+// The hooks (below) of a statistics class T whose wire record tells its
+// connection by `connectionID` and `connectedOn`, converted by
+// T::fromThrift, its object keeping the refill's number in m_refillIndex (T
+// makes them its friend). The class's own hooks add assign. Defined here,
+// made where the refill is (QConnectionRefill is instantiated once, in the
+// class's source): put in the refill's loops, not called for every record.
+template <typename T, typename Record>
+struct QWireConnectionHooks {
+    static qint32 key(const Record& record) { return record.connectionID; }
+    // When the connection started (as the wire gives it): what tells two
+    // connections with the same id apart.
+    static std::int64_t started(const Record& record) { return record.connectedOn; }
+    static QSharedPointer<T> convert(const Record& record) { return T::fromThrift(record); }
+    static quint32& index(T& entry) { return entry.m_refillIndex; }
+};
+
 // Keeps the connections of one table across refills. The concrete
 // statistics class gives, as static functions of `Hooks`:
 //   qint32 key(const Record&);                 // the connection's id
@@ -235,100 +137,7 @@ public:
 
     // The rows of `answer` for a table that shows `shown`, as described
     // above. The table's entries that the answer holds are updated in place.
-    QRefilledList<T> refill(const std::vector<Record>& answer, const QList<Item>& shown)
-    {
-        // A reply is bounded far below 2^32 records; indexes are counted in
-        // 32 bits.
-        Q_ASSERT(answer.size() < std::numeric_limits<quint32>::max());
-        const std::size_t count = answer.size();
-        m_answerIds.clear();
-        m_answerIds.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(answer[i]))) << 32 | i);
-        // The same ids in the same order as the last answer: in the same
-        // order once sorted.
-        if (m_answerIds != m_lastAnswerIds)
-            sortConnectionIds(m_answerIds, m_ids, m_sortRoom);
-        m_lastAnswerIds.swap(m_answerIds);
-
-        // The new list of known connections, in the order of the ids, made
-        // in one walk beside the old one.
-        m_next.clear();
-        m_next.reserve(count);
-        m_rowOfRecord.resize(count);
-        auto old = m_known.begin();
-        const auto oldEnd = m_known.end();
-        std::uint64_t slot = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::uint64_t id = m_ids[k] >> 32;
-            const quint32 index = quint32(m_ids[k]);
-            // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
-            slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
-            const Record& record = answer[index];
-            const std::int64_t started = Hooks::started(record);
-            while (old != oldEnd && old->slot < slot)
-                ++old;
-            const quint32 row = quint32(m_next.size());
-            Known& known = m_next.emplace_back();
-            known.slot = slot;
-            known.started = started;
-            if (old != oldEnd && old->slot == slot && old->started == started) {
-                known.entry.swap(old->entry);
-                known.changed = Hooks::assign(*known.entry, record);
-                ++old;
-            } else {
-                known.entry = Hooks::convert(record);
-                known.changed = kAllColumns;
-            }
-            Hooks::index(*known.entry) = row;
-            m_rowOfRecord[index] = row;
-        }
-        m_known.swap(m_next);
-        // The connections the answer no longer holds.
-        m_next.clear();
-
-        // Every connection of the answer has one row.
-        QRefilledList<T> result;
-        const int rows = static_cast<int>(count);
-        result.changedColumns.resize(rows);
-        result.shownRows.resize(qMin(shown.size(), rows));
-        quint32* changed = result.changedColumns.data();
-        int* shownRows = result.shownRows.data();
-        int made = 0;
-        // The shown entries that stay, in their order: each found through
-        // the index its object keeps, and taken only if that index holds
-        // this very object (not one of an earlier answer, nor of another
-        // table).
-        for (int row = 0; row < shown.size(); ++row) {
-            T* entry = shown.at(row).data();
-            if (!entry)
-                continue;
-            const quint32 index = Hooks::index(*entry);
-            if (index >= m_known.size())
-                continue;
-            Known& known = m_known[index];
-            if (known.entry.data() != entry || known.placed)
-                continue;
-            known.placed = true;
-            shownRows[made] = row;
-            changed[made] = known.changed;
-            ++made;
-        }
-        result.shownRows.resize(made);
-        // Then the others, in the answer's order.
-        if (made < rows) {
-            result.fresh.reserve(rows - made);
-            for (std::size_t i = 0; i < count; ++i) {
-                Known& known = m_known[m_rowOfRecord[i]];
-                if (known.placed)
-                    continue;
-                known.placed = true;
-                result.fresh.append(known.entry);
-                changed[made++] = kAllColumns;
-            }
-        }
-        return result;
-    }
+    QRefilledList<T> refill(const std::vector<Record>& answer, const QList<Item>& shown);
 
     // Forgets every connection (the session ended).
     void clear()
@@ -366,5 +175,104 @@ private:
     std::vector<std::uint64_t> m_sortRoom;
     std::vector<quint32> m_rowOfRecord;
 };
+
+// Out of the class: not inline, so that a class whose hooks are defined in
+// its source makes it there alone (extern template).
+template <typename T, typename Record, typename Hooks>
+QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<Record>& answer,
+                                                           const QList<Item>& shown)
+{
+    // A reply is bounded far below 2^32 records; indexes are counted in
+    // 32 bits.
+    Q_ASSERT(answer.size() < std::numeric_limits<quint32>::max());
+    const std::size_t count = answer.size();
+    m_answerIds.clear();
+    m_answerIds.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(answer[i]))) << 32 | i);
+    // The same ids in the same order as the last answer: in the same
+    // order once sorted.
+    if (m_answerIds != m_lastAnswerIds)
+        sortConnectionIds(m_answerIds, m_ids, m_sortRoom);
+    m_lastAnswerIds.swap(m_answerIds);
+
+    // The new list of known connections, in the order of the ids, made
+    // in one walk beside the old one.
+    m_next.clear();
+    m_next.reserve(count);
+    m_rowOfRecord.resize(count);
+    auto old = m_known.begin();
+    const auto oldEnd = m_known.end();
+    std::uint64_t slot = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t id = m_ids[k] >> 32;
+        const quint32 index = quint32(m_ids[k]);
+        // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
+        slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
+        const Record& record = answer[index];
+        const std::int64_t started = Hooks::started(record);
+        while (old != oldEnd && old->slot < slot)
+            ++old;
+        const quint32 row = quint32(m_next.size());
+        Known& known = m_next.emplace_back();
+        known.slot = slot;
+        known.started = started;
+        if (old != oldEnd && old->slot == slot && old->started == started) {
+            known.entry.swap(old->entry);
+            known.changed = Hooks::assign(*known.entry, record);
+            ++old;
+        } else {
+            known.entry = Hooks::convert(record);
+            known.changed = kAllColumns;
+        }
+        Hooks::index(*known.entry) = row;
+        m_rowOfRecord[index] = row;
+    }
+    m_known.swap(m_next);
+    // The connections the answer no longer holds.
+    m_next.clear();
+
+    // Every connection of the answer has one row.
+    QRefilledList<T> result;
+    const int rows = static_cast<int>(count);
+    result.changedColumns.resize(rows);
+    result.shownRows.resize(qMin(shown.size(), rows));
+    quint32* changed = result.changedColumns.data();
+    int* shownRows = result.shownRows.data();
+    int made = 0;
+    // The shown entries that stay, in their order: each found through
+    // the index its object keeps, and taken only if that index holds
+    // this very object (not one of an earlier answer, nor of another
+    // table).
+    for (int row = 0; row < shown.size(); ++row) {
+        T* entry = shown.at(row).data();
+        if (!entry)
+            continue;
+        const quint32 index = Hooks::index(*entry);
+        if (index >= m_known.size())
+            continue;
+        Known& known = m_known[index];
+        if (known.entry.data() != entry || known.placed)
+            continue;
+        known.placed = true;
+        shownRows[made] = row;
+        changed[made] = known.changed;
+        ++made;
+    }
+    result.shownRows.resize(made);
+    // Then the others, in the answer's order.
+    if (made < rows) {
+        result.fresh.reserve(rows - made);
+        for (std::size_t i = 0; i < count; ++i) {
+            Known& known = m_known[m_rowOfRecord[i]];
+            if (known.placed)
+                continue;
+            known.placed = true;
+            result.fresh.append(known.entry);
+            changed[made++] = kAllColumns;
+        }
+    }
+    return result;
+}
 
 } // namespace veltrano::data

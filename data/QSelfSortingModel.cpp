@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,27 @@ bool sortKeyLess(const QSortKey& a, const QSortKey& b)
 }
 
 namespace {
+
+// A text as QString::compare(…, Qt::CaseInsensitive) compares it: each
+// UTF-16 unit folded on its own, but the low half of a surrogate pair as
+// the folded code point of the pair. Two such texts compare as the two
+// QStrings do without regard to case, the shorter first where one begins
+// the other.
+std::u32string foldedForComparison(const QString& text)
+{
+    std::u32string folded;
+    folded.resize(std::size_t(text.size()));
+    const ushort* unit = text.utf16();
+    uint last = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        uint ucs4 = unit[i];
+        if (QChar::isLowSurrogate(ucs4) && QChar::isHighSurrogate(last))
+            ucs4 = QChar::surrogateToUcs4(ushort(last), ushort(ucs4));
+        last = unit[i];
+        folded[std::size_t(i)] = char32_t(QChar::toCaseFolded(ucs4));
+    }
+    return folded;
+}
 
 // The positions of the keys of one kind (all numbers or all texts) in the
 // order of sortKeyLess, stable: compared in place, without its checks of the
@@ -58,8 +80,14 @@ QVector<int> sortedPositionsOfOneKind(const QVector<QSortKey>& keys, QSortKey::K
             else
                 texts.append(i);
         }
-        const QSortKey* key = keys.constData();
-        auto less = [key](int a, int b) { return key[a].text.compare(key[b].text, Qt::CaseInsensitive) < 0; };
+        // Each text folded once, as QString::compare without regard to case
+        // folds it at every comparison: a sort compares each row's text
+        // with many others.
+        std::vector<std::u32string> folded(std::size_t(keys.size()));
+        for (const int i : qAsConst(texts))
+            folded[std::size_t(i)] = foldedForComparison(keys.at(i).text);
+        const std::u32string* fold = folded.data();
+        auto less = [fold](int a, int b) { return fold[a] < fold[b]; };
         if (ascending)
             std::stable_sort(texts.begin(), texts.end(), less);
         else
@@ -101,10 +129,23 @@ QVector<int> sortedPositions(const QVector<QSortKey>& keys, Qt::SortOrder order)
     return positions;
 }
 
+namespace {
+
+// The base class's own handlers of the source's layout changes.
+const char* const kSourceLayoutAboutToBeChanged = "_q_sourceLayoutAboutToBeChanged";
+const char* const kSourceLayoutChanged = "_q_sourceLayoutChanged";
+
+} // namespace
+
 void QSourceSortProxyModel::setSourceModel(QAbstractItemModel* source)
 {
-    if (m_dataChanged)
-        disconnect(m_dataChanged);
+    for (QMetaObject::Connection* connection : {&m_dataChanged, &m_layoutAboutToBeChanged, &m_layoutChanged}) {
+        if (*connection)
+            disconnect(*connection);
+    }
+    m_layoutInPlace = false;
+    m_layoutIndexes.clear();
+    m_layoutSourceIndexes.clear();
     QSortKeyProxyModel::setSourceModel(source);
     if (!source)
         return;
@@ -113,6 +154,78 @@ void QSourceSortProxyModel::setSourceModel(QAbstractItemModel* source)
     disconnect(source, SIGNAL(dataChanged(QModelIndex, QModelIndex, QVector<int>)), this,
                SLOT(_q_sourceDataChanged(QModelIndex, QModelIndex, QVector<int>)));
     m_dataChanged = connect(source, &QAbstractItemModel::dataChanged, this, &QSourceSortProxyModel::sourceDataChanged);
+    // Its handling of a layout change likewise, called from ours where the
+    // proxy does not keep its rows. Only where both were found: else the
+    // base class handles every layout change.
+    const bool aboutToBeChanged = disconnect(
+        source, SIGNAL(layoutAboutToBeChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)),
+        this, SLOT(_q_sourceLayoutAboutToBeChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)));
+    const bool changed = disconnect(
+        source, SIGNAL(layoutChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)), this,
+        SLOT(_q_sourceLayoutChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)));
+    if (aboutToBeChanged && changed) {
+        m_layoutAboutToBeChanged = connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                                           &QSourceSortProxyModel::sourceLayoutAboutToBeChanged);
+        m_layoutChanged =
+            connect(source, &QAbstractItemModel::layoutChanged, this, &QSourceSortProxyModel::sourceLayoutChanged);
+        return;
+    }
+    if (aboutToBeChanged) {
+        connect(source, SIGNAL(layoutAboutToBeChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)),
+                this,
+                SLOT(_q_sourceLayoutAboutToBeChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)));
+    }
+    if (changed) {
+        connect(source, SIGNAL(layoutChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)), this,
+                SLOT(_q_sourceLayoutChanged(QList<QPersistentModelIndex>, QAbstractItemModel::LayoutChangeHint)));
+    }
+}
+
+void QSourceSortProxyModel::sourceLayoutAboutToBeChanged(const QList<QPersistentModelIndex>& parents,
+                                                         QAbstractItemModel::LayoutChangeHint hint)
+{
+    m_layoutInPlace = hint == QAbstractItemModel::VerticalSortHint && parents.isEmpty() && filtersNothing()
+        && rowCount() == sourceModel()->rowCount();
+    if (!m_layoutInPlace) {
+        QMetaObject::invokeMethod(this, kSourceLayoutAboutToBeChanged, Qt::DirectConnection,
+                                  Q_ARG(QList<QPersistentModelIndex>, parents),
+                                  Q_ARG(QAbstractItemModel::LayoutChangeHint, hint));
+        return;
+    }
+    emit layoutAboutToBeChanged({}, hint);
+    m_layoutIndexes = persistentIndexList();
+    m_layoutSourceIndexes.clear();
+    m_layoutSourceIndexes.reserve(m_layoutIndexes.size());
+    for (const QModelIndex& index : qAsConst(m_layoutIndexes))
+        m_layoutSourceIndexes.append(QPersistentModelIndex(mapToSource(index)));
+}
+
+void QSourceSortProxyModel::sourceLayoutChanged(const QList<QPersistentModelIndex>& parents,
+                                                QAbstractItemModel::LayoutChangeHint hint)
+{
+    if (!m_layoutInPlace) {
+        QMetaObject::invokeMethod(this, kSourceLayoutChanged, Qt::DirectConnection,
+                                  Q_ARG(QList<QPersistentModelIndex>, parents),
+                                  Q_ARG(QAbstractItemModel::LayoutChangeHint, hint));
+        return;
+    }
+    m_layoutInPlace = false;
+    // A source that changed its number of rows after all: the proxy's rows
+    // are made again (its persistent indexes let go of), as any change
+    // makes them where the proxy cannot keep them.
+    const bool sameRows = rowCount() == sourceModel()->rowCount();
+    QModelIndexList moved;
+    moved.reserve(m_layoutIndexes.size());
+    for (int i = 0; i < m_layoutIndexes.size(); ++i) {
+        const QPersistentModelIndex& source = m_layoutSourceIndexes.at(i);
+        moved << (sameRows && source.isValid() ? index(source.row(), m_layoutIndexes.at(i).column()) : QModelIndex());
+    }
+    changePersistentIndexList(m_layoutIndexes, moved);
+    m_layoutIndexes.clear();
+    m_layoutSourceIndexes.clear();
+    emit layoutChanged({}, hint);
+    if (!sameRows)
+        invalidate();
 }
 
 bool QSourceSortProxyModel::filtersNothing() const

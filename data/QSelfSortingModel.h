@@ -22,6 +22,7 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -180,16 +181,20 @@ public:
             const auto entries = refilled.entries(shown);
             return LetGo{Model::setList(List(entries.cbegin(), entries.cend())), {}};
         }
-        QVector<int> positions;
-        if (m_sortColumn < 0) {
-            positions.reserve(count);
-            for (int i = 0; i < count; ++i)
-                positions.append(i);
-        } else {
-            positions = keptInOrder ? mergedPositions(keys, kept, sortedNewPositions(keys, kept, count))
-                                    : sortedPositions(keys, m_sortOrder);
+        if (keptInOrder) {
+            // The kept rows keep their order: merged with the new ones in
+            // the model's own list and keys.
+            QVector<int> positions;
+            if (m_sortColumn < 0) {
+                positions.reserve(count);
+                for (int i = 0; i < count; ++i)
+                    positions.append(i);
+            } else {
+                positions = mergedPositions(keys, kept, sortedNewPositions(keys, kept, count));
+            }
+            return LetGo{List(), relayoutKeptInOrder(refilled, positions, keys)};
         }
-        return LetGo{relayout(refilled, positions, keys), {}};
+        return LetGo{relayout(refilled, sortedPositions(keys, m_sortOrder), keys), {}};
     }
 
 protected:
@@ -251,6 +256,99 @@ private:
         return previous;
     }
 
+    // As relayout, where the kept rows (0..kept-1 of `refilled`) keep the
+    // order they were shown in, `positions` merging them with the new ones:
+    // the rows that went are taken out of the model's list, the kept ones
+    // closed up and spread to their new rows from the last on, the new ones
+    // put between them; the keys alike. No list or key of a kept row is made
+    // again. The layout change keeps the number of rows, and says so
+    // (VerticalSortHint: a proxy that shows the rows as they are keeps its
+    // rows, and the columns stay as they are): rows beyond those shown are
+    // inserted at the end before it, rows fewer removed from the end after
+    // it. Answers the rows that went.
+    template <typename Refilled>
+    QVector<Item> relayoutKeptInOrder(const Refilled& refilled, const QVector<int>& positions,
+                                      QVector<QSortKey>& keys)
+    {
+        const int count = positions.size();
+        const int kept = refilled.shownRows.size();
+        const int* shownRows = refilled.shownRows.constData();
+        List& rows = this->listInPlace();
+        const int shownCount = rows.size();
+        if (count > shownCount) {
+            // Some of the new entries, where they stand until the layout
+            // change puts every row in its place.
+            this->beginInsertRows(QModelIndex(), shownCount, count - 1);
+            rows.reserve(count);
+            for (int i = 0; i < count - shownCount; ++i)
+                rows.append(refilled.fresh.at(i));
+            this->endInsertRows();
+        }
+        constexpr auto hint = QAbstractItemModel::VerticalSortHint;
+        emit this->layoutAboutToBeChanged({}, hint);
+        const QModelIndexList persistent = this->persistentIndexList();
+        // The row each shown row moves to; -1 for one that went.
+        QVector<int> movedTo(shownCount, -1);
+        QVector<Item> removed;
+        removed.reserve(shownCount - kept);
+        // Through an iterator: the list detached once, not at each access.
+        const auto at = rows.begin();
+        int k = 0;
+        for (int row = 0; row < shownCount; ++row) {
+            if (k < kept && shownRows[k] == row) {
+                if (k != row)
+                    at[k] = std::move(at[row]);
+                movedTo[row] = k++;
+            } else {
+                removed.append(std::move(at[row]));
+            }
+        }
+        QVector<QSortKey> freshKeys;
+        if (!keys.isEmpty()) {
+            freshKeys.reserve(count - kept);
+            for (int i = kept; i < count; ++i)
+                freshKeys.append(std::move(keys[i]));
+        }
+        // From the last row up: a kept row only moves down (its position is
+        // never above its row), so none is overwritten before it moved.
+        QVector<int> keptRow(kept);
+        QSortKey* keyAt = keys.isEmpty() ? nullptr : keys.data();
+        for (int row = count - 1; row >= 0; --row) {
+            const int position = positions.at(row);
+            if (position < kept) {
+                if (position != row) {
+                    at[row] = std::move(at[position]);
+                    if (keyAt)
+                        keyAt[row] = std::move(keyAt[position]);
+                }
+                keptRow[position] = row;
+            } else {
+                at[row] = refilled.fresh.at(position - kept);
+                if (keyAt)
+                    keyAt[row] = std::move(freshKeys[position - kept]);
+            }
+        }
+        // Rows from `count` on (fewer rows than were shown) hold nothing
+        // until they are removed below.
+        for (int row = count; row < shownCount; ++row)
+            at[row] = Item();
+        QModelIndexList moved;
+        moved.reserve(persistent.size());
+        for (const QModelIndex& index : persistent) {
+            const int from = index.row() >= 0 && index.row() < shownCount ? movedTo.at(index.row()) : -1;
+            moved << (from >= 0 ? this->createIndex(keptRow.at(from), index.column()) : QModelIndex());
+        }
+        this->changePersistentIndexList(persistent, moved);
+        emit this->layoutChanged({}, hint);
+        if (count < shownCount) {
+            this->beginRemoveRows(QModelIndex(), count, shownCount - 1);
+            rows.erase(rows.begin() + count, rows.end());
+            this->endRemoveRows();
+        }
+        m_keys = std::move(keys);
+        return removed;
+    }
+
     // Whether a row with key a sorts before one with key b.
     bool sortsBefore(const QSortKey& a, const QSortKey& b) const
     {
@@ -275,18 +373,28 @@ private:
 
     // The kept rows 0..kept-1, in order, and the new rows in `fresh` (in
     // order) merged: a new row goes after every kept row with an equal key.
+    // Where each new row goes among the kept ones is searched for (the kept
+    // keys are in order), not found by comparing it with each of them: a
+    // tick brings a few new rows among thousands.
     QVector<int> mergedPositions(const QVector<QSortKey>& keys, int kept, const QVector<int>& fresh) const
     {
-        QVector<int> positions;
-        positions.reserve(kept + fresh.size());
+        QVector<int> positions(kept + fresh.size());
+        int* out = positions.data();
+        const QSortKey* keptKeys = keys.constData();
         int k = 0;
         for (const int position : fresh) {
-            while (k < kept && !sortsBefore(keys.at(position), keys.at(k)))
-                positions.append(k++);
-            positions.append(position);
+            const QSortKey& key = keys.at(position);
+            const int end = k < kept && sortsBefore(key, keptKeys[kept - 1])
+                ? int(std::upper_bound(keptKeys + k, keptKeys + kept, key,
+                                       [this](const QSortKey& a, const QSortKey& b) { return sortsBefore(a, b); })
+                      - keptKeys)
+                : kept;
+            while (k < end)
+                *out++ = k++;
+            *out++ = position;
         }
         while (k < kept)
-            positions.append(k++);
+            *out++ = k++;
         return positions;
     }
 
@@ -408,6 +516,13 @@ private:
 // rows of the range are not looked at one by one, as QSortFilterProxyModel
 // does for every change (a refill changes thousands of rows at once). With
 // a filter the base class handles it.
+//
+// So is a layout change of the source that only sorts its rows (the hint
+// VerticalSortHint: as many rows after as before, as QSelfSortingModel's
+// refill makes it): while the proxy filters nothing its rows are the
+// source's, before and after, so it keeps them and only moves its
+// persistent indexes (a view's selection and current row) with theirs; the
+// base class would build its map of every row again.
 class QSourceSortProxyModel : public QSortKeyProxyModel {
 public:
     using QSortKeyProxyModel::QSortKeyProxyModel;
@@ -417,9 +532,20 @@ public:
 
 private:
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
+    void sourceLayoutAboutToBeChanged(const QList<QPersistentModelIndex>& parents,
+                                      QAbstractItemModel::LayoutChangeHint hint);
+    void sourceLayoutChanged(const QList<QPersistentModelIndex>& parents, QAbstractItemModel::LayoutChangeHint hint);
     bool filtersNothing() const;
 
     QMetaObject::Connection m_dataChanged;
+    QMetaObject::Connection m_layoutAboutToBeChanged;
+    QMetaObject::Connection m_layoutChanged;
+    // While a layout change of the source is kept in place: the proxy's
+    // persistent indexes, and the source's indexes they showed (moved by
+    // the source with its rows).
+    bool m_layoutInPlace = false;
+    QModelIndexList m_layoutIndexes;
+    QList<QPersistentModelIndex> m_layoutSourceIndexes;
 };
 
 } // namespace veltrano::data

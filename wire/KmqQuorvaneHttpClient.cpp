@@ -91,8 +91,9 @@ void wipe(TMemoryBuffer& buffer, uint32_t& written) noexcept
 // after this, so `written` covers it even when the write fails half-way. The
 // write position goes back to the start whenever the buffer is reset, so
 // `written` keeps the furthest extent since the last wipe. A buffer grows by
-// moving to a larger block; the old one is wiped before it goes.
-void reserveWiped(TMemoryBuffer& buffer, uint32_t& written, uint32_t more)
+// moving to a larger block, twice what it needs (or, `exact`, what it needs:
+// for a length known whole); the old one is wiped before it goes.
+void reserveWiped(TMemoryBuffer& buffer, uint32_t& written, uint32_t more, bool exact = false)
 {
     if (buffer.available_write() < more) {
         uint8_t* data = nullptr;
@@ -100,7 +101,7 @@ void reserveWiped(TMemoryBuffer& buffer, uint32_t& written, uint32_t more)
         buffer.getBuffer(&data, &held);
         std::string kept(reinterpret_cast<const char*>(data), held);
         wipe(buffer, written);
-        const uint64_t size = std::max<uint64_t>(1024, 2 * (uint64_t(held) + more));
+        const uint64_t size = std::max<uint64_t>(1024, (exact ? 1 : 2) * (uint64_t(held) + more));
         buffer.resetBuffer(static_cast<uint32_t>(std::min<uint64_t>(size, 0xffffffffu)));
         written = held;
         buffer.write(reinterpret_cast<const uint8_t*>(kept.data()), held);
@@ -364,7 +365,10 @@ uint32_t KmqQuorvaneHttpClient::fetchBody()
         readHeaders();
     }
     if (!chunked_) {
-        // Content-Length was checked against the limit with the header.
+        // Content-Length was checked against the limit with the header:
+        // the buffer takes the body's length at once, so that no block it
+        // grew out of is left to wipe.
+        reserveWiped(readBuffer_, readWritten_, contentLength_, true);
         const uint32_t size = readContentWiped(contentLength_);
         readHeaders_ = true;
         bodyReceived_ += size;
@@ -390,8 +394,7 @@ uint32_t KmqQuorvaneHttpClient::fetchBody()
 
 uint32_t KmqQuorvaneHttpClient::readContentWiped(uint32_t size)
 {
-    // Piece by piece, so that the buffer grows with what arrives, not with
-    // what the header claims.
+    // Piece by piece: a chunk's buffer grows with what arrives.
     constexpr uint32_t kPiece = 64 * 1024;
     for (uint32_t left = size; left > 0;) {
         const uint32_t piece = std::min(left, kPiece);

@@ -42,21 +42,6 @@ QList<QClientStatisticPtr> QClientStatistic::fromThriftList(
 
 namespace detail {
 
-qint32 ClientStatisticRefillHooks::key(const Record& r)
-{
-    return r.connectionID;
-}
-
-std::int64_t ClientStatisticRefillHooks::started(const Record& r)
-{
-    return r.connectedOn;
-}
-
-QClientStatisticPtr ClientStatisticRefillHooks::convert(const Record& r)
-{
-    return QClientStatistic::fromThrift(r);
-}
-
 quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Record& r)
 {
     // The columns of connectionCell: 4 duration, 5 idle time (the id and
@@ -77,12 +62,12 @@ quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Record& r)
 
 } // namespace detail
 
-QRefilledList<QClientStatistic> QClientStatisticRefill::refill(
-    const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& answer,
-    const QList<QClientStatisticPtr>& shown)
-{
-    return Base::refill(answer, shown);
-}
+} // namespace veltrano::data::rdgateway
+
+template class veltrano::data::QConnectionRefill<veltrano::data::rdgateway::QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic,
+                                                 veltrano::data::rdgateway::detail::ClientStatisticRefillHooks>;
+
+namespace veltrano::data::rdgateway {
 
 QVariant QClientStatisticsModel::itemData(const QClientStatisticPtr& s, const QModelIndex& index, int role) const
 {

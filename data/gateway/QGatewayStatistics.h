@@ -75,6 +75,7 @@ public:
     // Keeps the connections of the monitoring table across its refreshes.
     using Refill = QClientStatisticRefill;
     friend struct detail::ClientStatisticRefillHooks;
+    friend struct QWireConnectionHooks<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic>;
 
     QClientStatistic() = default;
     virtual ~QClientStatistic() = default;
@@ -87,32 +88,27 @@ public:
 };
 
 namespace detail {
-struct ClientStatisticRefillHooks {
+struct ClientStatisticRefillHooks
+    : QWireConnectionHooks<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic> {
     using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
-    // Inline, defined where the refill is made (the one place that calls
-    // them): put in the refill's loops, not called for every record.
-    static inline qint32 key(const Record& record);
-    // When the connection started (as the wire gives it): what tells two
-    // connections with the same id apart.
-    static inline std::int64_t started(const Record& record);
-    static QClientStatisticPtr convert(const Record& record);
+    // Inline, defined where the refill is made (its one caller).
     static inline quint32 assign(QClientStatistic& statistic, const Record& record);
-    static quint32& index(QClientStatistic& statistic) { return statistic.m_refillIndex; }
 };
 } // namespace detail
+
+} // namespace veltrano::data::rdgateway
+
+// Made once, in the source file, where the hooks are defined.
+extern template class veltrano::data::QConnectionRefill<veltrano::data::rdgateway::QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic,
+                                                        veltrano::data::rdgateway::detail::ClientStatisticRefillHooks>;
+
+namespace veltrano::data::rdgateway {
 
 // The gateway's connections across the refreshes of the monitoring table, by
 // id (QConnectionRefill).
 class QClientStatisticRefill
     : public QConnectionRefill<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic,
                                detail::ClientStatisticRefillHooks> {
-    using Base = QConnectionRefill;
-
-public:
-    // QConnectionRefill::refill, made where the hooks are.
-    QRefilledList<QClientStatistic> refill(
-        const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& answer,
-        const QList<QClientStatisticPtr>& shown);
 };
 
 // StatisticRole: the row's QClientStatisticPtr.

@@ -38,21 +38,6 @@ QList<QProxyStatisticPtr> QProxyStatistic::fromThriftList(
 
 namespace detail {
 
-qint32 ProxyStatisticRefillHooks::key(const Record& r)
-{
-    return r.connectionID;
-}
-
-std::int64_t ProxyStatisticRefillHooks::started(const Record& r)
-{
-    return r.connectedOn;
-}
-
-QProxyStatisticPtr ProxyStatisticRefillHooks::convert(const Record& r)
-{
-    return QProxyStatistic::fromThrift(r);
-}
-
 quint32 ProxyStatisticRefillHooks::assign(QProxyStatistic& s, const Record& r)
 {
     // The columns of connectionCell: 4 duration, 5 idle time (the start,
@@ -71,11 +56,12 @@ quint32 ProxyStatisticRefillHooks::assign(QProxyStatistic& s, const Record& r)
 
 } // namespace detail
 
-QRefilledList<QProxyStatistic> QProxyStatisticRefill::refill(
-    const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& answer, const QList<QProxyStatisticPtr>& shown)
-{
-    return Base::refill(answer, shown);
-}
+} // namespace veltrano::data::rdwebclient
+
+template class veltrano::data::QConnectionRefill<veltrano::data::rdwebclient::QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic,
+                                                 veltrano::data::rdwebclient::detail::ProxyStatisticRefillHooks>;
+
+namespace veltrano::data::rdwebclient {
 
 QVariant QProxyStatisticModel::itemData(const QProxyStatisticPtr& s, const QModelIndex& index, int role) const
 {

@@ -65,6 +65,7 @@ public:
     // Keeps the connections of the monitoring table across its refreshes.
     using Refill = QProxyStatisticRefill;
     friend struct detail::ProxyStatisticRefillHooks;
+    friend struct QWireConnectionHooks<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic>;
 
     QProxyStatistic() = default;
     virtual ~QProxyStatistic() = default;
@@ -76,31 +77,27 @@ public:
 };
 
 namespace detail {
-struct ProxyStatisticRefillHooks {
+struct ProxyStatisticRefillHooks
+    : QWireConnectionHooks<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic> {
     using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
-    // Inline, defined where the refill is made (the one place that calls
-    // them): put in the refill's loops, not called for every record.
-    static inline qint32 key(const Record& record);
-    // When the connection started (as the wire gives it): what tells two
-    // connections with the same id apart.
-    static inline std::int64_t started(const Record& record);
-    static QProxyStatisticPtr convert(const Record& record);
+    // Inline, defined where the refill is made (its one caller).
     static inline quint32 assign(QProxyStatistic& statistic, const Record& record);
-    static quint32& index(QProxyStatistic& statistic) { return statistic.m_refillIndex; }
 };
 } // namespace detail
+
+} // namespace veltrano::data::rdwebclient
+
+// Made once, in the source file, where the hooks are defined.
+extern template class veltrano::data::QConnectionRefill<veltrano::data::rdwebclient::QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic,
+                                                        veltrano::data::rdwebclient::detail::ProxyStatisticRefillHooks>;
+
+namespace veltrano::data::rdwebclient {
 
 // The web client's connections across the refreshes of the monitoring table,
 // by id (QConnectionRefill).
 class QProxyStatisticRefill
     : public QConnectionRefill<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic,
                                detail::ProxyStatisticRefillHooks> {
-    using Base = QConnectionRefill;
-
-public:
-    // QConnectionRefill::refill, made where the hooks are.
-    QRefilledList<QProxyStatistic> refill(const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& answer,
-                                          const QList<QProxyStatisticPtr>& shown);
 };
 
 // StatisticRole: the row's QProxyStatisticPtr.

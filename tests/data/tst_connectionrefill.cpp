@@ -22,6 +22,7 @@
 #include <rapidcheck.h>
 
 #include <algorithm>
+#include <memory>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -143,6 +144,28 @@ rc::Gen<std::vector<WebClientRecord>> answers(std::int32_t ids)
         rc::gen::inRange<std::int64_t>(0, 3), rc::gen::inRange<std::int64_t>(0, 4)));
 }
 
+// The web client's table as the monitoring tab has it: its model, the
+// sorting proxy over it, a selection on the proxy, and Qt's model tester on
+// both, whose warnings are kept (g_modelWarnings) while the table lives.
+struct WatchedTable {
+    explicit WatchedTable(int column, Qt::SortOrder order)
+        : previous(qInstallMessageHandler(keepModelWarnings))
+    {
+        g_modelWarnings.clear();
+        proxy.setSourceModel(&model);
+        if (column >= 0)
+            proxy.sort(column, order);
+    }
+    ~WatchedTable() { qInstallMessageHandler(previous); }
+
+    const QtMessageHandler previous;
+    veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
+    veltrano::data::QSourceSortProxyModel proxy;
+    QItemSelectionModel picked{&proxy};
+    QAbstractItemModelTester modelTester{&model, QAbstractItemModelTester::FailureReportingMode::Warning};
+    QAbstractItemModelTester proxyTester{&proxy, QAbstractItemModelTester::FailureReportingMode::Warning};
+};
+
 // The bucket count std::unordered_map has after `count` distinct keys went in.
 template <typename Key>
 std::size_t bucketsFor(std::size_t count, const std::function<Key(std::size_t)>& key)
@@ -164,6 +187,8 @@ private slots:
 
     void refillsFollowTheAnswers();
     void tableFollowsTheRefills();
+    void scatteredEndsFollowed_data();
+    void scatteredEndsFollowed();
     void connectionToldByIdAndStart();
     void idsSorted_data();
     void idsSorted();
@@ -269,16 +294,10 @@ void ConnectionRefillTest::tableFollowsTheRefills()
         const int column = *rc::gen::inRange(-1, 6);
         const auto order = *rc::gen::element(Qt::AscendingOrder, Qt::DescendingOrder);
 
-        g_modelWarnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(keepModelWarnings);
-        veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
-        veltrano::data::QSourceSortProxyModel proxy;
-        proxy.setSourceModel(&model);
-        QItemSelectionModel picked(&proxy);
-        QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Warning);
-        if (column >= 0)
-            proxy.sort(column, order);
+        auto table = std::make_unique<WatchedTable>(column, order);
+        auto& model = table->model;
+        auto& proxy = table->proxy;
+        auto& picked = table->picked;
 
         QProxyStatistic::Refill refill;
         auto key = [column](const QProxyStatisticPtr& s) {
@@ -326,9 +345,82 @@ void ConnectionRefillTest::tableFollowsTheRefills()
                           == pickedEntry->connectionID());
             }
         }
-        qInstallMessageHandler(previous);
+        table.reset();
         RC_ASSERT(g_modelWarnings.isEmpty());
     }));
+}
+
+// Sessions that end all over a table (more places than the model removes
+// one range at a time) and new ones, fewer, as many or more: the table and
+// its proxy show the rows in their order, and the selection stays on its
+// session, unsorted, by id and by a text.
+void ConnectionRefillTest::scatteredEndsFollowed_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("added");
+
+    QTest::newRow("by id, as many new as ended") << 0 << 20;
+    QTest::newRow("by id, fewer new") << 0 << 5;
+    QTest::newRow("by id, more new") << 0 << 35;
+    QTest::newRow("by user, as many new as ended") << 1 << 20;
+    QTest::newRow("by user, none new") << 1 << 0;
+    QTest::newRow("unsorted, more new") << -1 << 30;
+}
+
+void ConnectionRefillTest::scatteredEndsFollowed()
+{
+    QFETCH(int, column);
+    QFETCH(int, added);
+
+    WatchedTable table(column, Qt::AscendingOrder);
+    auto& model = table.model;
+    auto& proxy = table.proxy;
+    auto& picked = table.picked;
+
+    QProxyStatistic::Refill refill;
+    std::vector<WebClientRecord> first;
+    for (int id = 1; id <= 60; ++id)
+        first.push_back(session(id, 0));
+    model.refill(refill.refill(first, model.list()));
+    QCOMPARE(proxy.rowCount(), 60);
+    int row = 0;
+    while (row < proxy.rowCount() && model.itemAt(proxy.mapToSource(proxy.index(row, 0)))->connectionID() != 31)
+        ++row;
+    picked.setCurrentIndex(proxy.index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QProxyStatisticPtr pickedEntry = model.itemAt(proxy.mapToSource(proxy.index(row, 0)));
+
+    // Every third session ends; the new ones' ids and users sort among the
+    // kept ones' as texts.
+    std::vector<WebClientRecord> second;
+    for (int id = 1; id <= 60; ++id) {
+        if (id % 3 != 0)
+            second.push_back(session(id, 0, 1));
+    }
+    for (int i = 0; i < added; ++i)
+        second.push_back(session(100 + i, 0));
+    std::reverse(second.begin(), second.end());
+    auto rows = refill.refill(second, model.list());
+    QVector<QProxyStatisticPtr> expected = rows.entries(model.list());
+    if (column >= 0) {
+        auto key = [column](const QProxyStatisticPtr& s) {
+            return veltrano::data::connectionSortKey(column, s->connectionID(), s->userName(), s->clientComputer(),
+                                                     s->connectedOnSeconds(), s->connectionDuration(),
+                                                     s->inactivityDuration());
+        };
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const auto& a, const auto& b) { return veltrano::data::sortKeyLess(key(a), key(b)); });
+    }
+    model.refill(std::move(rows));
+
+    QCOMPARE(g_modelWarnings, QStringList());
+    QCOMPARE(proxy.rowCount(), 40 + added);
+    QCOMPARE(model.rowCount(), 40 + added);
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        QCOMPARE(model.itemAt(proxy.mapToSource(proxy.index(r, 0))), expected.at(r));
+    const QModelIndexList selected = picked.selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(model.itemAt(proxy.mapToSource(selected.first())), pickedEntry);
+    QCOMPARE(model.itemAt(proxy.mapToSource(picked.currentIndex())), pickedEntry);
 }
 
 // The gateway's connections by id and start: counters of a kept connection

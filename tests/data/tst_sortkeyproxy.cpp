@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <numeric>
+
 using veltrano::data::QSortKeyProxyModel;
 using veltrano::data::QSourceSortProxyModel;
 using veltrano::data::rdgateway::QClientStatisticPtr;
@@ -136,6 +139,7 @@ private slots:
     void connectionTableOrdersItself_data();
     void connectionTableOrdersItself();
     void changedCellsPassOnAsTheyCame();
+    void textKeysSortedAsCompared();
 };
 
 void TestSortKeyProxy::sameOrder_data()
@@ -405,6 +409,41 @@ void TestSortKeyProxy::changedCellsPassOnAsTheyCame()
     QCOMPARE(order(proxy), (QList<int>{0}));
     source.item(1, 0)->setData(QStringLiteral("a"), Qt::UserRole);
     QCOMPARE(order(proxy), (QList<int>{0, 1}));
+}
+
+// The keys of a text column in the order QString::compare gives them
+// without regard to case, ties in the order they came, both ways: texts
+// that fold alike (final sigma, sharp s, title case, a capital and a small
+// letter outside the basic plane), one text beginning another, lone halves
+// of a surrogate pair, and rows without a key.
+void TestSortKeyProxy::textKeysSortedAsCompared()
+{
+    const ushort loneHigh[] = {0xD801, 'a'};
+    const ushort loneLow[] = {0xDC00, 'a'};
+    const QStringList texts{QStringLiteral("stra\u00DFe"), QStringLiteral("STRASSE"), QStringLiteral("\u03A3\u03AF\u03C3"),
+                            QStringLiteral("\u03C3\u03AF\u03C2"), QStringLiteral("\u03C3\u03AF\u03C3"),
+                            QStringLiteral("\u0130stanbul"), QStringLiteral("istanbul"), QStringLiteral("\u01C5"),
+                            QStringLiteral("\u01C6"), QStringLiteral("\u01C4"),
+                            QString::fromUcs4(U"\U00010400abc"), QString::fromUcs4(U"\U00010428abc"),
+                            QString::fromUcs4(U"\U00010400"), QStringLiteral("\uFFFD"), QString::fromUtf16(loneHigh, 2),
+                            QString::fromUtf16(loneLow, 2), QStringLiteral("a"), QStringLiteral("A"), QString(),
+                            QStringLiteral("ab"), QStringLiteral("aB"), QStringLiteral("EXAMPLE\\user10"),
+                            QStringLiteral("example\\USER1"), QStringLiteral("EXAMPLE\\user1")};
+    QVector<veltrano::data::QSortKey> keys;
+    for (const QString& text : texts) {
+        keys << veltrano::data::QSortKey(text);
+        if (keys.size() % 5 == 0)
+            keys << veltrano::data::QSortKey();
+    }
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        QVector<int> expected(keys.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return order == Qt::AscendingOrder ? veltrano::data::sortKeyLess(keys.at(a), keys.at(b))
+                                               : veltrano::data::sortKeyLess(keys.at(b), keys.at(a));
+        });
+        QCOMPARE(veltrano::data::sortedPositions(keys, order), expected);
+    }
 }
 
 QTEST_MAIN(TestSortKeyProxy)

@@ -626,6 +626,41 @@ private slots:
         }
     }
 
+    // A reply whose header states its length is read into one block of that
+    // length: no smaller block is outgrown on the way (each would be wiped
+    // before it goes) and none is twice the reply. The reply buffer is the
+    // C library's memory, kept by the client between calls: what the
+    // process holds after the call, beyond what it held before, is that
+    // block.
+    void statedLengthSizesTheBufferOnce()
+    {
+        const std::string body = hostile::message("ping")
+                                     .field(hostile::tString, 1)
+                                     .str(std::string(3u << 20, 'x'))
+                                     .field(hostile::tI32, 0)
+                                     .i32(7)
+                                     .stop()
+                                     .data();
+        Stack stack({hostile::httpResponse(body)}, limitsOf(8u << 20));
+        auto held = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return info.uordblks + info.hblkhd;
+        };
+        const size_t before = held();
+        int answer = 0;
+        QString failure;
+        try {
+            answer = stack.client.ping(7);
+        } catch (const apache::thrift::TException& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        const size_t grown = held() - before;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(answer, 7);
+        QVERIFY2(grown <= body.size() + 256 * 1024,
+                 qPrintable(QString("the client holds %1 bytes more for a body of %2").arg(grown).arg(body.size())));
+    }
+
     // A body longer than its message is read whole and no further: the next
     // reply starts where it ends.
     void eachReplyIsItsOwnBody()

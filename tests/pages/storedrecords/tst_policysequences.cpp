@@ -2,13 +2,14 @@
 // Client page through the real window, in generated sequences of row actions
 // against a plain model (RowSequence.h): a stored list of each (duplicates,
 // any uids, orders over the whole 16-bit range, up to a few hundred
-// policies) is loaded, then Create (OK or Cancel), Edit (changed, untouched,
-// cancelled, its own name typed again), Delete, Move up and Move down with
-// the table sorted by any column, each on a row picked or on the row the
-// last action left selected, and Refresh run in any order, pressed as an
-// administrator does (the Create button, Return, Delete, the list's menu);
-// after each, what the console would send equals the model
-// row by row, and at the end Save sends it.
+// policies, names around the name field's limit and past 32 767 characters
+// among them) is loaded, then Create (OK or Cancel), Edit (changed,
+// untouched, cancelled, its own name typed again, part of it edited with
+// the keys), Delete, Move up and Move down with the table sorted by any
+// column, each on a row picked or on the row the last action left selected,
+// and Refresh run in any order, pressed as an administrator does (the Create
+// button, Return, Delete, the list's menu); after each, what the console
+// would send equals the model row by row, and at the end Save sends it.
 //
 // A longer run by hand:
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
@@ -133,6 +134,29 @@ std::ptrdiff_t byOrder(const std::vector<Client>& clients, int order)
     return -1;
 }
 
+// The longest text the name field takes as typed, and the longest a field
+// edits in place (a longer stored one is not edited in part here).
+constexpr int kNameLimit = 256;
+constexpr int kLongestEditedInPlace = 32767;
+
+// A stored name: the generated one, one of about the field's limit (one
+// shorter, of it, one longer), or now and then one past the longest a field
+// edits in place.
+rc::Gen<std::string> storedName(const std::string& generated)
+{
+    const auto ofLength = [](int length) {
+        // Letters with an accented one among them, the last one plain.
+        QString name;
+        for (int i = 0; i < length; ++i)
+            name += i % 7 == 3 ? QChar(0x00e9) : QChar(QLatin1Char(char('a' + i % 26)));
+        return veltrano::data::toWireText(name);
+    };
+    return rc::gen::weightedOneOf<std::string>(
+        {{8, rc::gen::just(generated)},
+         {3, rc::gen::map(rc::gen::element(kNameLimit - 1, kNameLimit, kNameLimit + 1), ofLength)},
+         {1, rc::gen::map(rc::gen::element(kLongestEditedInPlace, kLongestEditedInPlace + 1, 40000), ofLength)}});
+}
+
 // Names as an administrator types them.
 rc::Gen<std::string> typedName()
 {
@@ -169,6 +193,65 @@ void press(QDialog* d, bool ok)
     if (ok && !button->isEnabled())
         RC_FAIL("OK is off: " + d->findChild<QLabel*>(QStringLiteral("errorMessageLabel"))->text().toStdString());
     button->click();
+}
+
+// An edit of part of a policy's name with the keys: End and Backspace, or
+// one character typed where the cursor was put (at `at` thousandths of the
+// name).
+struct NameEdit {
+    bool endBackspace = true;
+    int at = 0;
+    char typed = 'x';
+};
+
+rc::Gen<NameEdit> nameEdit()
+{
+    return rc::gen::exec([] {
+        NameEdit e;
+        e.endBackspace = *rc::gen::arbitrary<bool>();
+        e.at = *rc::gen::inRange(0, 1001);
+        e.typed = *rc::gen::element('x', '-', ' ', '7');
+        return e;
+    });
+}
+
+std::string describe(const NameEdit& e)
+{
+    return e.endBackspace ? std::string("End and Backspace in its name")
+                          : std::string("'") + e.typed + "' typed at " + std::to_string(e.at / 10) + " % of its name";
+}
+
+// A name long enough that End and Backspace leave some of it, short enough
+// to be edited in place, of characters of the BMP only.
+bool partlyEditable(const std::string& stored)
+{
+    const QString name = veltrano::data::fromWireText(stored);
+    return name.size() >= 3 && name.size() <= kLongestEditedInPlace
+        && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+// The name after `e`, made on the whole stored name: what is typed is held
+// to the field's limit, a longer stored name is kept whole.
+std::string editedName(const std::string& stored, const NameEdit& e)
+{
+    QString name = veltrano::data::fromWireText(stored);
+    if (e.endBackspace)
+        name.chop(1);
+    else if (name.size() < kNameLimit)
+        name.insert(int(qint64(e.at) * name.size() / 1000), QLatin1Char(e.typed));
+    return veltrano::data::toWireText(name);
+}
+
+void editWithKeys(QLineEdit* field, const NameEdit& e)
+{
+    if (e.endBackspace) {
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        return;
+    }
+    // Put where a click would put it, in the whole text.
+    field->setCursorPosition(int(qint64(e.at) * field->text().size() / 1000));
+    QTest::keyClick(field, e.typed);
 }
 
 // Chooses the entry `name` of the list's menu, opened on the selected row as
@@ -306,8 +389,12 @@ private:
 
     PolicyState generateAndLoad(const PolicyPage& page, int maxRows)
     {
-        const auto clients = *rc::gen::resize(kFullSize, gen::listOf(gen::clientPolicy(gen::Marker::Stored), maxRows));
-        const auto servers = *rc::gen::resize(kFullSize, gen::listOf(gen::serverPolicy(gen::Marker::Stored), maxRows));
+        auto clients = *rc::gen::resize(kFullSize, gen::listOf(gen::clientPolicy(gen::Marker::Stored), maxRows));
+        auto servers = *rc::gen::resize(kFullSize, gen::listOf(gen::serverPolicy(gen::Marker::Stored), maxRows));
+        for (Client& c : clients)
+            c.__set_policyName(*storedName(c.policyName));
+        for (Server& p : servers)
+            p.__set_policyName(*storedName(p.policyName));
         if (&page == &kGateway) {
             m_gateway = *gen::gatewayConfig(gen::Marker::Stored);
             m_gateway.__set_connectionAuthorizations(clients);
@@ -383,8 +470,10 @@ private:
                     const Target target = pickTarget(m.now.*rows, m.now.*selected);
                     const std::size_t row = target.row;
                     // 0 untouched, 1 changed, 2 changed and cancelled, 3 its
-                    // own name typed again.
-                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}, {2, 3}});
+                    // own name typed again, 4 part of its name edited.
+                    const int kind = *rc::gen::weightedElement<int>(
+                        {{2, 0}, {3, 1}, {1, 2}, {2, 3}, {partlyEditable((m.now.*rows)[row].policyName) ? 3u : 0u, 4}});
+                    const NameEdit part = kind == 4 ? *nameEdit() : NameEdit{};
                     const bool typeName = (kind == 1 || kind == 2) && *rc::gen::arbitrary<bool>();
                     const bool toggle = (kind == 1 || kind == 2) && (!typeName || *rc::gen::arbitrary<bool>());
                     const std::string name = typeName ? *typedName() : std::string();
@@ -394,9 +483,12 @@ private:
                     Step<PolicyState> step;
                     step.text = "Edit " + kindName + " in " + target.text() + pressText(how)
                         + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
-                        + (kind == 3 ? ", its name typed again" : "")
+                        + (kind == 3 ? ", its name typed again" : "") + (kind == 4 ? ", " + describe(part) : "")
                         + (typeName ? ", name " + name : "") + (toggle ? ", enabled toggled" : "");
-                    step.valid = [=](const PolicyModel& m) { return targetValid(m.now.*rows, m.now.*selected, target); };
+                    step.valid = [=](const PolicyModel& m) {
+                        return targetValid(m.now.*rows, m.now.*selected, target)
+                            && (kind != 4 || partlyEditable((m.now.*rows)[row].policyName));
+                    };
                     step.change = [=](PolicyModel& m) {
                         m.now.*selected = int(row);
                         if (kind == 2)
@@ -405,6 +497,8 @@ private:
                         Wire edited = p;
                         if (typeName)
                             edited.__set_policyName(name);
+                        if (kind == 4)
+                            edited.__set_policyName(editedName(p.policyName, part));
                         if (toggle)
                             edited.__set_enabled(!p.enabled);
                         if (!(edited == p)) {
@@ -412,7 +506,8 @@ private:
                             p = edited;
                         }
                     };
-                    step.act = [=](const PolicyModel&, Session& s) {
+                    step.act = [=](const PolicyModel& m, Session& s) {
+                        const std::string storedName = (m.now.*rows)[row].policyName;
                         sortAnyWay(viewName, column, ascending);
                         if (!target.asLeft)
                             Session::selectRows(view(viewName), viewRows(viewName, cached(), role, row));
@@ -425,10 +520,11 @@ private:
                             if (typeName)
                                 nameField->setText(QString::fromStdString(name));
                             if (kind == 3) {
-                                const QString shown = nameField->text();
                                 nameField->selectAll();
-                                nameField->insert(shown);
+                                nameField->insert(veltrano::data::fromWireText(storedName));
                             }
+                            if (kind == 4)
+                                editWithKeys(nameField, part);
                             if (toggle) {
                                 auto* box = d->template findChild<QCheckBox*>(QStringLiteral("enablePolicy"));
                                 box->setChecked(!box->isChecked());

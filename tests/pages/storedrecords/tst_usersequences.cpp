@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -54,7 +55,6 @@ using veltrano::gui::qvusermanagement::qvumGroup;
 using veltrano::gui::qvusermanagement::qvumRename;
 using veltrano::gui::qvusermanagement::qvumUser;
 using veltrano::gui::qvusermanagement::qvumUserPassword;
-using veltrano::gui::usermanagement::QvumGroupsTab;
 using veltrano::gui::usermanagement::QvumUsersTab;
 using veltrano::user::management::QQVGroup;
 using veltrano::user::management::QQVGroupModel;
@@ -566,7 +566,15 @@ private:
     RowList<UserDbState> m_list;
 
     QvumUsersTab* usersTab() { return m_window.page<QvumUsersTab>(); }
-    QvumGroupsTab* groupsTab() { return m_window.page<QvumGroupsTab>(); }
+
+    // Edit of the selected row: its button, or Return on the list.
+    void pressEdit(const char* viewName, const char* buttonName, bool byKey)
+    {
+        if (byKey)
+            QTest::keyClick(m_session.widget<QTableView>(viewName), Qt::Key_Return);
+        else
+            m_session.widget<QPushButton>(buttonName)->click();
+    }
     QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
     QString netBios() const { return fromWire(m_stored.domain.netBiosName); }
 
@@ -680,7 +688,7 @@ private:
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
                         const bool accepted = takes(m.now);
-                        s.throughDialog<qvumUser>(what, [this] { usersTab()->qvumStartAddUser(); },
+                        s.throughDialog<qvumUser>(what, [this] { m_session.widget<QPushButton>("usersAddButton")->click(); },
                                                   [&](qvumUser* d) {
                                                       field(d, "qvumUserNameLineEdit")->setText(typed);
                                                       field(d, "qvumUserDescriptionLineEdit")
@@ -712,8 +720,9 @@ private:
                         typeDescription ? *rc::gen::element<std::string>("", "Vertrieb", "K\xc3\xb6ln") : std::string();
                     const int sortColumn = *rc::gen::inRange(0, 3);
                     Step<UserDbState> step;
+                    const bool byKey = *rc::gen::arbitrary<bool>();
                     const std::string what = "Edit user in row " + std::to_string(row + 1)
-                        + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
+                        + (byKey ? " (Return)" : " (button)") + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
                         + (typeDescription ? ", description \"" + description + "\"" : "")
                         + (toggle ? ", disabled toggled" : "");
                     step.text = what;
@@ -734,7 +743,7 @@ private:
                     };
                     step.act = [=](const UserDbModel&, Session& s) {
                         selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
-                        s.throughDialog<qvumUser>(what, [this] { usersTab()->qvumStartEditUser(); }, [&](qvumUser* d) {
+                        s.throughDialog<qvumUser>(what, [this, byKey] { pressEdit("usersView", "usersEditButton", byKey); }, [&](qvumUser* d) {
                             if (typeDescription)
                                 field(d, "qvumUserDescriptionLineEdit")->setText(QString::fromStdString(description));
                             if (toggle) {
@@ -772,7 +781,7 @@ private:
                     step.act = [=](const UserDbModel&, Session& s) {
                         selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, 0);
                         s.throughDialog<qvumUserPassword>(
-                            what, [this] { usersTab()->qvumStartSetPassword(); }, [&](qvumUserPassword* d) {
+                            what, [this] { m_session.widget<QPushButton>("usersResetPasswordButton")->click(); }, [&](qvumUserPassword* d) {
                                 const QString pw = QString::fromStdString(password);
                                 field(d, "qvumUserPasswordLineEdit")->setText(pw);
                                 field(d, "qvumUserPassword2LineEdit")->setText(confirmed ? pw : pw.toUpper());
@@ -886,12 +895,13 @@ private:
                 what + ": the member picker", [addButton] { addButton->click(); },
                 [&](qvumUserGroupSelectionDialog* picker) {
                     picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))->setPlainText(typed.join(QLatin1Char(';')));
-                    picker->save();
+                    picker->findChild<QPushButton*>(QStringLiteral("checkName"))->click();
+                    picker->findChild<QPushButton*>(QStringLiteral("oKButton"))->click();
                     if (picker->isVisible() == found)
                         RC_FAIL(what + ": the picker " + (found ? "did not take " : "took ")
                                 + typed.join(QLatin1Char(';')).toStdString());
                     if (!found)
-                        picker->reject();
+                        picker->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
                 });
         }
         if (!e.removed.empty()) {
@@ -947,7 +957,7 @@ private:
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
                         const bool takes = nameAccepted(m.now, typed);
-                        s.throughDialogs(what, [this] { groupsTab()->qvumStartAddGroup(); },
+                        s.throughDialogs(what, [this] { m_session.widget<QPushButton>("groupsAddButton")->click(); },
                                          {Session::on<qvumGroup>([&](qvumGroup* d) {
                                              field(d, "qvumGroupNameLineEdit")->setText(typed);
                                              inGroupDialog(s, d, m.now, e, takes, what);
@@ -965,7 +975,9 @@ private:
                     const GroupEdit e = *groupEdit(true);
                     const int sortColumn = *rc::gen::inRange(0, 3);
                     Step<UserDbState> step;
-                    const std::string what = "Edit group in row " + std::to_string(row + 1) + e.describe();
+                    const bool byKey = *rc::gen::arbitrary<bool>();
+                    const std::string what =
+                        "Edit group in row " + std::to_string(row + 1) + (byKey ? " (Return)" : " (button)") + e.describe();
                     step.text = what;
                     step.valid = [row, e](const UserDbModel& m) {
                         return groupShown(m.now.groups, row)
@@ -989,7 +1001,7 @@ private:
                     };
                     step.act = [=](const UserDbModel& m, Session& s) {
                         selectEntry("groupsView", ctx()->qvumGroups(), QQVGroupModel::EntryRole, row, sortColumn);
-                        s.throughDialogs(what, [this] { groupsTab()->qvumStartEditGroup(); },
+                        s.throughDialogs(what, [this, byKey] { pressEdit("groupsView", "groupsEditButton", byKey); },
                                          {Session::on<qvumGroup>(
                                              [&](qvumGroup* d) { inGroupDialog(s, d, m.now, e, true, what); })});
                     };

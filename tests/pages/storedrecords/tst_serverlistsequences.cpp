@@ -658,8 +658,12 @@ private:
     {
         const std::vector<TextListKind> kinds = textListKinds();
         m_storedSecurity = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
-        // The lists are edited while certificates are requested automatically.
+        // The lists are edited while certificates are requested automatically,
+        // by the HTTP challenge: with the persistent DNS challenge a new set of
+        // host names asks again, at Save, for the records (and drops their
+        // confirmation), which is not what these sequences look at.
         m_storedSecurity.__set_acmeEnabled(true);
+        m_storedSecurity.__set_acmeRequestType(1);
         // At least one text in each: without, the page holds Save.
         const auto notEmpty = [](std::vector<std::string> texts, const TextListKind& kind) {
             if (texts.empty())

@@ -261,8 +261,19 @@ private:
 
     Action<TwoFactorState> addUsers()
     {
-        return {"2FA Add", 3, nullptr, [this](const TwoFactorModel&) {
-                    std::vector<Account> picked{kAccounts[anyBelow(std::size(kAccounts))]};
+        return {"2FA Add", 3, nullptr, [this](const TwoFactorModel& m) {
+                    // Often a deleted user's name: Add brings the record back
+                    // in its place, among the rows that have changes.
+                    std::vector<Account> deleted;
+                    for (const Account& a : kAccounts) {
+                        const auto first = std::find_if(m.now.users.begin(), m.now.users.end(),
+                                                        [&a](const User& u) { return u.userName == a.resolved; });
+                        if (first != m.now.users.end() && first->lastUpdated == -1)
+                            deleted.push_back(a);
+                    }
+                    std::vector<Account> picked{deleted.empty() || *rc::gen::weightedElement<bool>({{1, true}, {3, false}})
+                                                    ? kAccounts[anyBelow(std::size(kAccounts))]
+                                                    : deleted[anyBelow(deleted.size())]};
                     if (*rc::gen::weightedElement<bool>({{1, true}, {3, false}}))
                         picked.push_back(kAccounts[anyBelow(std::size(kAccounts))]);
                     const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
@@ -549,7 +560,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setUpPropertyRuns(60);
+        setUpPropertyRuns(150);
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Two-Fact0r-Sequences"};
         QVERIFY(m_session.start(options));

@@ -496,23 +496,28 @@ private:
                 }};
     }
 
-    Action<ListsState> deleteRange()
+    // Delete in one of the lists: on a row it selects or the one left
+    // selected, with the list's button or the Delete key.
+    Action<ListsState> deleteAddress(const std::string& name, int weight, std::vector<std::string> ListsState::*list,
+                                     long ListsState::*selected, QListView* (ServerListSequencesTest::*listView)(),
+                                     const char* removeButton)
     {
-        return {"Delete range", 3, [](const ListsModel& m) { return !m.now.ranges.empty(); },
-                [this](const ListsModel& m) {
-                    const Target t = drawTarget(m.now.ranges.size(), m.now.rangeSelected);
+        return {"Delete " + name, weight, [list](const ListsModel& m) { return !(m.now.*list).empty(); },
+                [=](const ListsModel& m) {
+                    const Target t = drawTarget((m.now.*list).size(), m.now.*selected);
                     const Press how = *rc::gen::element(Press::Button, Press::Key);
                     Step<ListsState> step;
-                    step.text = "Delete range " + t.text() + pressText(how, "Delete");
-                    step.valid = [t](const ListsModel& m) { return t.valid(m.now.ranges.size(), m.now.rangeSelected); };
-                    step.change = [t](ListsModel& m) {
-                        m.now.ranges.erase(m.now.ranges.begin() + std::ptrdiff_t(t.in(m.now.rangeSelected)));
+                    step.text = "Delete " + name + " " + t.text() + pressText(how, "Delete");
+                    step.valid = [=](const ListsModel& m) { return t.valid((m.now.*list).size(), m.now.*selected); };
+                    step.change = [=](ListsModel& m) {
+                        (m.now.*list).erase((m.now.*list).begin() + std::ptrdiff_t(t.in(m.now.*selected)));
                         refilled(m.now);
                     };
-                    step.act = [this, t, how](const ListsModel& m, Session&) {
+                    step.act = [=](const ListsModel& m, Session&) {
+                        QListView* v = (this->*listView)();
                         if (!t.asLeft)
-                            Session::selectRows(rangesView(), {int(t.in(m.now.rangeSelected))});
-                        pressAction(how, button("adminIpRangeRemove"), rangesView(), Qt::Key_Delete);
+                            Session::selectRows(v, {int(t.in(m.now.*selected))});
+                        pressAction(how, button(removeButton), v, Qt::Key_Delete);
                     };
                     return step;
                 }};
@@ -542,28 +547,6 @@ private:
                                                           RC_FAIL("Add reverse proxy: OK is on for \"" + typed + "\"");
                                                       press(d, ok, "Add reverse proxy \"" + typed + "\"");
                                                   });
-                    };
-                    return step;
-                }};
-    }
-
-    Action<ListsState> deleteProxy()
-    {
-        return {"Delete reverse proxy", 3, [](const ListsModel& m) { return !m.now.proxies.empty(); },
-                [this](const ListsModel& m) {
-                    const Target t = drawTarget(m.now.proxies.size(), m.now.proxySelected);
-                    const Press how = *rc::gen::element(Press::Button, Press::Key);
-                    Step<ListsState> step;
-                    step.text = "Delete reverse proxy " + t.text() + pressText(how, "Delete");
-                    step.valid = [t](const ListsModel& m) { return t.valid(m.now.proxies.size(), m.now.proxySelected); };
-                    step.change = [t](ListsModel& m) {
-                        m.now.proxies.erase(m.now.proxies.begin() + std::ptrdiff_t(t.in(m.now.proxySelected)));
-                        refilled(m.now);
-                    };
-                    step.act = [this, t, how](const ListsModel& m, Session&) {
-                        if (!t.asLeft)
-                            Session::selectRows(proxiesView(), {int(t.in(m.now.proxySelected))});
-                        pressAction(how, button("serverAdvancedReverseProxyRemove"), proxiesView(), Qt::Key_Delete);
                     };
                     return step;
                 }};
@@ -832,7 +815,14 @@ private slots:
         QVERIFY(m_session.start(options));
 
         m_list.name = "server address lists";
-        m_list.actions = {addRange(), editRange(), deleteRange(), addProxy(), deleteProxy(), actOnNothing()};
+        m_list.actions = {addRange(),
+                          editRange(),
+                          deleteAddress("range", 3, &ListsState::ranges, &ListsState::rangeSelected,
+                                        &ServerListSequencesTest::rangesView, "adminIpRangeRemove"),
+                          addProxy(),
+                          deleteAddress("reverse proxy", 3, &ListsState::proxies, &ListsState::proxySelected,
+                                        &ServerListSequencesTest::proxiesView, "serverAdvancedReverseProxyRemove"),
+                          actOnNothing()};
         m_list.same = sameLists;
         m_list.check = [this](Session&, const ListsModel& m, const std::string& after) {
             const veltrano::thrift::ServerConfig sent = sentConfig();

@@ -125,7 +125,12 @@ void TwoFactorUsersTab::fillUserList()
     const QList<QTemporaryDisabled2FAForUserPtr> suspensions = ctx->rdauTemporaryDisabled2FAForUsers();
     QTableView* table = ui()->serverAuthenticatorUsersView;
 
-    const QList<int> selectedRows = table->model() == m_userProxyModel ? selectedRowNumbers(table) : QList<int>();
+    // The selected users, found again by their records after the refill:
+    // a user added or brought back moves the rows below it, and the
+    // selection must not move on to another user with them.
+    const QList<const void*> selected = table->model() == m_userProxyModel
+        ? selectedEntries(table, m_userProxyModel, m_userModel)
+        : QList<const void*>();
     m_userModel->setList(users, suspensions);
 
     if (table->model() != m_userProxyModel)
@@ -134,8 +139,7 @@ void TwoFactorUsersTab::fillUserList()
     // indicator agrees.
     table->sortByColumn(0, Qt::AscendingOrder);
 
-    // By position: after a deletion the row that took its place is selected.
-    selectRows(table, selectedRows);
+    selectEntries(table, m_userProxyModel, m_userModel, selected);
     // The reset cleared the selection without telling; the buttons follow
     // what is selected now.
     const bool hasSelection = table->selectionModel() && table->selectionModel()->hasSelection();
@@ -258,22 +262,21 @@ void TwoFactorUsersTab::rdauStartEditUser()
     }
     if (!changed)
         return;
-    const QString userName = record->userName();
     ctx->rdauRefreshIfModified();
-    // The refill sorts edited rows first: the selection follows the user,
-    // not the row position.
-    rdauSelectUser(userName);
+    // The refill sorts edited rows first: the selection follows the edited
+    // record, not the row position nor another user of the same name.
+    rdauSelectUser(record);
     host().updateSaveEnabled();
 }
 
-bool TwoFactorUsersTab::rdauSelectUser(const QString& userName)
+bool TwoFactorUsersTab::rdauSelectUser(const QAuthenticatorUserPtr& wanted)
 {
     QTableView* table = ui()->serverAuthenticatorUsersView;
     for (int row = 0; row < m_userProxyModel->rowCount(); ++row) {
         const QModelIndex index = m_userProxyModel->index(row, 0);
         const QVariant value = m_userProxyModel->data(index, QAuthenticatorUserDataModel::UserRole);
         const QAuthenticatorUserPtr user = value.value<QAuthenticatorUserPtr>();
-        if (user && user->userName() == userName) {
+        if (user && user == wanted) {
             table->selectionModel()->setCurrentIndex(
                 index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             return true;

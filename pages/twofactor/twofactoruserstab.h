@@ -8,6 +8,7 @@
 
 #include <QItemSelection>
 #include <QPoint>
+#include <QSharedPointer>
 #include <QString>
 
 #include <memory>
@@ -16,6 +17,7 @@ class QAction;
 class QMenu;
 
 namespace veltrano::data::rdauthenticator {
+class QAuthenticatorUser;
 class QAuthenticatorUserDataModel;
 class QAuthenticatorUserFilterProxyModel;
 } // namespace veltrano::data::rdauthenticator
@@ -62,8 +64,9 @@ private:
     void rdauInitUsersTab();
     // The users table from the cache (the filler's work).
     void fillUserList();
-    // Selects the user's row in the table; false when it is not shown.
-    bool rdauSelectUser(const QString& userName);
+    // Selects the row of that user record in the table (not another of the
+    // same name); false when it is not shown.
+    bool rdauSelectUser(const QSharedPointer<veltrano::data::rdauthenticator::QAuthenticatorUser>& user);
 
     veltrano::data::rdauthenticator::QAuthenticatorUserDataModel* m_userModel = nullptr;
     veltrano::data::rdauthenticator::QAuthenticatorUserFilterProxyModel* m_userProxyModel = nullptr;

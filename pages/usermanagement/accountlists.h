@@ -15,15 +15,17 @@ namespace veltrano::gui::usermanagement {
 // The icon column's width at a pixel ratio of 1.
 constexpr int kAccountIconColumnWidth = 38;
 
-// Refills `model` with `list` and selects the rows of the same numbers as
-// before (in one change of the selection); the first fill creates model and
-// proxy.
+// Refills `model` with `list` and selects the accounts selected before
+// again (in one change of the selection), wherever the refill put them: it
+// shows the rows in the cache's order, also after the administrator sorted
+// them, so a row's number may now show another account. The first fill
+// creates model and proxy.
 template <class Model, class Proxy, class List>
 void fillAccountList(QTableView* view, Model*& model, Proxy*& proxy, const List& list, QObject* owner, double ratio)
 {
-    QList<int> rows;
+    QList<const void*> selected;
     if (model) {
-        rows = selectedRowNumbers(view);
+        selected = selectedEntries(view, proxy, model);
         model->setList(list);
     } else {
         model = new Model(list, owner, ratio);
@@ -37,7 +39,7 @@ void fillAccountList(QTableView* view, Model*& model, Proxy*& proxy, const List&
     // the cache's order (the server's, then those added), with no sort
     // indicator claiming an order.
     showInModelOrder(view);
-    selectRows(view, rows);
+    selectEntries(view, proxy, model, selected);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setColumnWidth(0, static_cast<int>(kAccountIconColumnWidth * ratio));
 }

@@ -76,7 +76,6 @@
 using namespace quorvane::testsupport;
 using veltrano::gui::AreaPages;
 using veltrano::gui::ClientPoliciesTab;
-using veltrano::gui::ServerPoliciesTab;
 using veltrano::gui::security::IpOrRange;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -169,7 +168,8 @@ std::string modifiedAreas()
 }
 
 // A row editor of an in-place tab: its list, and the slot of the tab that
-// edits the selected rows or else the Edit button that does.
+// edits the selected rows (Return on the list runs it) or else the Edit
+// button that does.
 struct RowEditor {
     const char* name;
     const char* view;
@@ -211,17 +211,6 @@ const ListDialogEditor kListDialogEditors[] = {
     {"wake-on-LAN proxy", "serverWOLProxiesPushButton", "rdgwWOLProxiesTableView", "rdgwWOLProxiesFrameEditButton"},
     {"standard value", "StandardSettingsButton", "stdValueView", "StdValueEditButton"},
 };
-
-// The object above `widget` that has `slot`.
-QObject* slotOwner(QWidget* widget, const char* slot)
-{
-    const QByteArray signature = QMetaObject::normalizedSignature((QByteArray(slot) + "()").constData());
-    for (QObject* object = widget; object; object = object->parent()) {
-        if (object->metaObject()->indexOfMethod(signature.constData()) >= 0)
-            return object;
-    }
-    return nullptr;
-}
 
 // Selects the given rows of a view (view rows, as shown).
 void selectRows(QAbstractItemView* view, const std::vector<int>& rows)
@@ -887,35 +876,12 @@ private slots:
                     expectNothingChanged(std::string(editor.name) + " editor closed with OK untouched");
                     continue;
                 }
-                QObject* owner = slotOwner(view, editor.slot);
-                RC_ASSERT(owner != nullptr);
-                // The server-policy editor writes the "3389 only" choice as
-                // "3389", also for a stored "3389;": that policy, and nothing
-                // else, may come back marked with only its port list in that
-                // form (then it is put back as stored for the next editor).
-                veltrano::data::QServerPolicyPtr serverPolicy;
-                veltrano::data::QServerPolicy before;
-                if (auto* serverTab = qobject_cast<ServerPoliciesTab*>(owner)) {
-                    serverPolicy = serverTab->selectedPolicy();
-                    RC_ASSERT(bool(serverPolicy));
-                    before = *serverPolicy;
-                }
-                const std::string finding = okUntouched(
-                    [owner, &editor] { QMetaObject::invokeMethod(owner, editor.slot, Qt::DirectConnection); });
+                // Return on the list opens the editor of the selected rows. A
+                // server policy's port list goes back in the form it was
+                // stored in ("3389;" too): an untouched OK writes nothing.
+                const std::string finding = okUntouched([view] { QTest::keyClick(view, Qt::Key_Return); });
                 if (!finding.empty())
                     RC_FAIL(std::string(editor.name) + " editor: " + finding);
-                const QString ports = before.portList();
-                if (serverPolicy && ports != QLatin1String("3389")
-                    && ports.split(QLatin1Char(';'), Qt::SkipEmptyParts) == QStringList{QStringLiteral("3389")}) {
-                    RC_TAG("server policy, 3389 in another form");
-                    veltrano::data::QServerPolicy written = before;
-                    written.setPortList(QStringLiteral("3389"));
-                    written.setLastUpdated(0);
-                    if (!(*serverPolicy == written))
-                        RC_FAIL(std::string(editor.name) + " editor changed more than the port list's form");
-                    *serverPolicy = before;
-                    m_session.window()->updateSaveEnabled();
-                }
                 expectNothingChanged(std::string(editor.name) + " editor closed with OK untouched");
             }
 
@@ -969,10 +935,7 @@ private slots:
                         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
                     },
                     &answered);
-                auto* view = m_session.widget<QTableView>("bastorinAllowListList");
-                QObject* owner = slotOwner(view, "rdsecAllowIpRangeAdd");
-                RC_ASSERT(owner != nullptr);
-                QMetaObject::invokeMethod(owner, "rdsecAllowIpRangeAdd", Qt::DirectConnection);
+                m_session.widget<QPushButton>("bastorinAllowListAdd")->click();
                 RC_ASSERT(answered);
                 expectNothingChanged("allow-list address " + entry.ipOrRange + " added again with its services");
             }
@@ -1128,8 +1091,7 @@ private slots:
             const int index = int(listed.indexOf(picked));
             RC_ASSERT(index >= 0);
 
-            // The summary, as the stored values say.
-            tab->policySelected();
+            // The summary, as the stored values say (the selection shows it).
             const auto& wire = stored.gateway.connectionAuthorizations[std::size_t(index)];
             const QString summary = m_session.widget<QTextBrowser>("page3_capSummary")->toPlainText();
             const QString methods = QStringLiteral("authentication methods:\n") + expectedMethods(wire.methodes)

@@ -2,11 +2,14 @@
 // Client page through the real window, in generated sequences of row actions
 // against a plain model (RowSequence.h): a stored list of each (duplicates,
 // any uids, orders over the whole 16-bit range, up to a few hundred
-// policies) is loaded, then Create (OK or Cancel), Edit (changed, untouched,
-// cancelled), Delete, Move up and Move down with the table sorted by any
-// column, each on a row picked or on the row the last action left
-// selected, and Refresh run in any order; after each, what the console would
-// send equals the model row by row, and at the end Save sends it.
+// policies, names around the name field's limit and past 32 767 characters
+// among them) is loaded, then Create (OK or Cancel), Edit (changed,
+// untouched, cancelled, its own name typed again, part of it edited with
+// the keys), Delete, Move up and Move down with the table sorted by any
+// column, each on a row picked or on the row the last action left selected,
+// and Refresh run in any order, pressed as an administrator does (the Create
+// button, Return, Delete, the list's menu); after each, what the console
+// would send equals the model row by row, and at the end Save sends it.
 //
 // A longer run by hand:
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
@@ -31,8 +34,14 @@
 #include "serverpoliciestab.h"
 #include "serverpolicydialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListView>
@@ -125,6 +134,29 @@ std::ptrdiff_t byOrder(const std::vector<Client>& clients, int order)
     return -1;
 }
 
+// The longest text the name field takes as typed, and the longest a field
+// edits in place (a longer stored one is not edited in part here).
+constexpr int kNameLimit = 256;
+constexpr int kLongestEditedInPlace = 32767;
+
+// A stored name: the generated one, one of about the field's limit (one
+// shorter, of it, one longer), or now and then one past the longest a field
+// edits in place.
+rc::Gen<std::string> storedName(const std::string& generated)
+{
+    const auto ofLength = [](int length) {
+        // Letters with an accented one among them, the last one plain.
+        QString name;
+        for (int i = 0; i < length; ++i)
+            name += i % 7 == 3 ? QChar(0x00e9) : QChar(QLatin1Char(char('a' + i % 26)));
+        return veltrano::data::toWireText(name);
+    };
+    return rc::gen::weightedOneOf<std::string>(
+        {{8, rc::gen::just(generated)},
+         {3, rc::gen::map(rc::gen::element(kNameLimit - 1, kNameLimit, kNameLimit + 1), ofLength)},
+         {1, rc::gen::map(rc::gen::element(kLongestEditedInPlace, kLongestEditedInPlace + 1, 40000), ofLength)}});
+}
+
 // Names as an administrator types them.
 rc::Gen<std::string> typedName()
 {
@@ -148,7 +180,8 @@ void pickGroup(Session& s, Dialog* d, const char* addButton)
                                               [](UserGroupSelectionDialog* picker) {
                                                   picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
                                                       ->setPlainText(QString::fromLatin1(kTyped));
-                                                  picker->save();
+                                                  picker->findChild<QPushButton*>(QStringLiteral("checkName"))->click();
+                                                  picker->findChild<QPushButton*>(QStringLiteral("oKButton"))->click();
                                               });
 }
 
@@ -162,11 +195,122 @@ void press(QDialog* d, bool ok)
     button->click();
 }
 
+// An edit of part of a policy's name with the keys: End and Backspace, or
+// one character typed where the cursor was put (at `at` thousandths of the
+// name).
+struct NameEdit {
+    bool endBackspace = true;
+    int at = 0;
+    char typed = 'x';
+};
+
+rc::Gen<NameEdit> nameEdit()
+{
+    return rc::gen::exec([] {
+        NameEdit e;
+        e.endBackspace = *rc::gen::arbitrary<bool>();
+        e.at = *rc::gen::inRange(0, 1001);
+        e.typed = *rc::gen::element('x', '-', ' ', '7');
+        return e;
+    });
+}
+
+std::string describe(const NameEdit& e)
+{
+    return e.endBackspace ? std::string("End and Backspace in its name")
+                          : std::string("'") + e.typed + "' typed at " + std::to_string(e.at / 10) + " % of its name";
+}
+
+// A name long enough that End and Backspace leave some of it, short enough
+// to be edited in place, of characters of the BMP only.
+bool partlyEditable(const std::string& stored)
+{
+    const QString name = veltrano::data::fromWireText(stored);
+    return name.size() >= 3 && name.size() <= kLongestEditedInPlace
+        && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+// The name after `e`, made on the whole stored name: what is typed is held
+// to the field's limit, a longer stored name is kept whole.
+std::string editedName(const std::string& stored, const NameEdit& e)
+{
+    QString name = veltrano::data::fromWireText(stored);
+    if (e.endBackspace)
+        name.chop(1);
+    else if (name.size() < kNameLimit)
+        name.insert(int(qint64(e.at) * name.size() / 1000), QLatin1Char(e.typed));
+    return veltrano::data::toWireText(name);
+}
+
+void editWithKeys(QLineEdit* field, const NameEdit& e)
+{
+    if (e.endBackspace) {
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        return;
+    }
+    // Put where a click would put it, in the whole text.
+    field->setCursorPosition(int(qint64(e.at) * field->text().size() / 1000));
+    QTest::keyClick(field, e.typed);
+}
+
+// Chooses the entry `name` of the list's menu, opened on the selected row as
+// the menu key opens it: as a click on it when it is on; false when the menu
+// did not come or the entry was off or missing.
+bool chooseFromMenu(QAbstractItemView* view, const QString& name)
+{
+    QPointer<QAction> chosen;
+    bool came = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        came = true;
+        watch.stop();
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == name && action->isEnabled())
+                chosen = action;
+        }
+        menu->close();
+    });
+    watch.start();
+    const QRect row = view->visualRect(view->selectionModel()->currentIndex());
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, row.center(), view->viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(view->viewport(), &event);
+    watch.stop();
+    if (!came || !chosen)
+        return false;
+    chosen->trigger();
+    return true;
+}
+
+// How a row action is asked for: its key or its entry of the list's menu.
+enum class Press { Key, Menu };
+
+std::string pressText(Press how)
+{
+    return how == Press::Key ? " (key)" : " (menu)";
+}
+
+// Edit or Delete of the selected policy: its key (Return, Delete) or its
+// entry of the list's menu.
+void pressRowAction(QTableView* view, Press how, Qt::Key key, const QString& menuEntry, const std::string& what)
+{
+    if (how == Press::Key) {
+        QTest::keyClick(view, key);
+    } else if (!chooseFromMenu(view, menuEntry)) {
+        RC_FAIL(what + ": the list's menu has no " + menuEntry.toStdString() + " on");
+    }
+}
+
 // One of the two pages that show client and server policies.
 struct PolicyPage {
     std::string name;
     const char* clientView;
     const char* serverView;
+    const char* actionPrefix; // of its menu entries' names
     QList<QClientPolicyPtr> (*clients)();
     QList<QServerPolicyPtr> (*servers)();
     const char* saveCall;
@@ -176,6 +320,7 @@ const PolicyPage kGateway{
     "RD Gateway",
     "page3_capsListe",
     "page4_rapsListe",
+    "rdgw",
     [] { return ctx()->rdgwClientPolicies(); },
     [] { return ctx()->rdgwServerPolicies(); },
     "gw:saveConfig",
@@ -185,6 +330,7 @@ const PolicyPage kWebClient{
     "RD Web Client",
     "webclientClientPoliciesList",
     "webclientServerPoliciesList",
+    "rdwc",
     [] { return ctx()->rdwcClientPolicies(); },
     [] { return ctx()->rdwcServerPolicies(); },
     "wca:saveAllData",
@@ -215,6 +361,15 @@ private:
 
     QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
 
+    // The tab's Create button, its only push button.
+    template <class Tab>
+    QPushButton* createButton(const char* viewName)
+    {
+        auto* button = tabOf<Tab>(viewName)->template findChild<QPushButton*>();
+        RC_ASSERT(button != nullptr);
+        return button;
+    }
+
     // The rows of a view that show the policies of the model's rows (the
     // cache keeps the model's order).
     template <typename Ptr>
@@ -234,8 +389,12 @@ private:
 
     PolicyState generateAndLoad(const PolicyPage& page, int maxRows)
     {
-        const auto clients = *rc::gen::resize(kFullSize, gen::listOf(gen::clientPolicy(gen::Marker::Stored), maxRows));
-        const auto servers = *rc::gen::resize(kFullSize, gen::listOf(gen::serverPolicy(gen::Marker::Stored), maxRows));
+        auto clients = *rc::gen::resize(kFullSize, gen::listOf(gen::clientPolicy(gen::Marker::Stored), maxRows));
+        auto servers = *rc::gen::resize(kFullSize, gen::listOf(gen::serverPolicy(gen::Marker::Stored), maxRows));
+        for (Client& c : clients)
+            c.__set_policyName(*storedName(c.policyName));
+        for (Server& p : servers)
+            p.__set_policyName(*storedName(p.policyName));
         if (&page == &kGateway) {
             m_gateway = *gen::gatewayConfig(gen::Marker::Stored);
             m_gateway.__set_connectionAuthorizations(clients);
@@ -284,7 +443,7 @@ private:
                     };
                     step.act = [=, &page](const PolicyModel&, Session& s) {
                         s.throughDialog<ClientPolicyDialog>(
-                            "Create client policy", [this, &page] { tabOf<ClientPoliciesTab>(page.clientView)->createNewPolicy(); },
+                            "Create client policy", [this, &page] { createButton<ClientPoliciesTab>(page.clientView)->click(); },
                             [&](ClientPolicyDialog* d) {
                                 d->findChild<QLineEdit*>(QStringLiteral("policyNameEdit"))
                                     ->setText(QString::fromStdString(name));
@@ -298,39 +457,48 @@ private:
     }
 
     // Edit of a client or a server policy: OK untouched, a name typed and
-    // the enabled box toggled (OK or Cancel), on a picked row or the one the
-    // last action left selected, under any sort. `asWritten` gives the
-    // record the editor writes back for one left as it was.
+    // the enabled box toggled (OK or Cancel), or its own name typed again
+    // (OK), on a picked row or the one the last action left selected, under
+    // any sort. What the editor does not change goes back as stored.
     template <typename Wire, class Tab, class Dialog, typename Ptr>
     Action<PolicyState> editPolicy(const std::string& kindName, int weight, std::vector<Wire> PolicyState::*rows,
                                    int PolicyState::*selected, const char* viewName, QList<Ptr> (*cached)(), int role,
-                                   void (*asWritten)(Wire&))
+                                   const QString& menuEntry)
     {
         return {"Edit " + kindName, weight, [rows](const PolicyModel& m) { return !shownRows(m.now.*rows).empty(); },
                 [=](const PolicyModel& m) {
                     const Target target = pickTarget(m.now.*rows, m.now.*selected);
                     const std::size_t row = target.row;
-                    // 0 untouched, 1 changed, 2 changed and cancelled.
-                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
-                    const bool typeName = kind != 0 && *rc::gen::arbitrary<bool>();
-                    const bool toggle = kind != 0 && (!typeName || *rc::gen::arbitrary<bool>());
+                    // 0 untouched, 1 changed, 2 changed and cancelled, 3 its
+                    // own name typed again, 4 part of its name edited.
+                    const int kind = *rc::gen::weightedElement<int>(
+                        {{2, 0}, {3, 1}, {1, 2}, {2, 3}, {partlyEditable((m.now.*rows)[row].policyName) ? 3u : 0u, 4}});
+                    const NameEdit part = kind == 4 ? *nameEdit() : NameEdit{};
+                    const bool typeName = (kind == 1 || kind == 2) && *rc::gen::arbitrary<bool>();
+                    const bool toggle = (kind == 1 || kind == 2) && (!typeName || *rc::gen::arbitrary<bool>());
                     const std::string name = typeName ? *typedName() : std::string();
+                    const Press how = *rc::gen::element(Press::Key, Press::Menu);
                     const int column = *rc::gen::inRange(0, 8);
                     const bool ascending = *rc::gen::arbitrary<bool>();
                     Step<PolicyState> step;
-                    step.text = "Edit " + kindName + " in " + target.text()
+                    step.text = "Edit " + kindName + " in " + target.text() + pressText(how)
                         + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
+                        + (kind == 3 ? ", its name typed again" : "") + (kind == 4 ? ", " + describe(part) : "")
                         + (typeName ? ", name " + name : "") + (toggle ? ", enabled toggled" : "");
-                    step.valid = [=](const PolicyModel& m) { return targetValid(m.now.*rows, m.now.*selected, target); };
+                    step.valid = [=](const PolicyModel& m) {
+                        return targetValid(m.now.*rows, m.now.*selected, target)
+                            && (kind != 4 || partlyEditable((m.now.*rows)[row].policyName));
+                    };
                     step.change = [=](PolicyModel& m) {
                         m.now.*selected = int(row);
                         if (kind == 2)
                             return;
                         Wire& p = (m.now.*rows)[row];
                         Wire edited = p;
-                        asWritten(edited);
                         if (typeName)
                             edited.__set_policyName(name);
+                        if (kind == 4)
+                            edited.__set_policyName(editedName(p.policyName, part));
                         if (toggle)
                             edited.__set_enabled(!p.enabled);
                         if (!(edited == p)) {
@@ -338,34 +506,41 @@ private:
                             p = edited;
                         }
                     };
-                    step.act = [=](const PolicyModel&, Session& s) {
+                    step.act = [=](const PolicyModel& m, Session& s) {
+                        const std::string storedName = (m.now.*rows)[row].policyName;
                         sortAnyWay(viewName, column, ascending);
                         if (!target.asLeft)
                             Session::selectRows(view(viewName), viewRows(viewName, cached(), role, row));
-                        auto* tab = tabOf<Tab>(viewName);
-                        s.throughDialog<Dialog>("Edit " + kindName, [tab] { tab->editPolicy(); }, [&](Dialog* d) {
+                        const std::string what = "Edit " + kindName;
+                        s.throughDialog<Dialog>(
+                            what,
+                            [&] { pressRowAction(view(viewName), how, Qt::Key_Return, menuEntry + "EditAction", what); },
+                            [&](Dialog* d) {
+                            auto* nameField = d->template findChild<QLineEdit*>(QStringLiteral("policyNameEdit"));
                             if (typeName)
-                                d->template findChild<QLineEdit*>(QStringLiteral("policyNameEdit"))
-                                    ->setText(QString::fromStdString(name));
+                                nameField->setText(QString::fromStdString(name));
+                            if (kind == 3) {
+                                nameField->selectAll();
+                                nameField->insert(veltrano::data::fromWireText(storedName));
+                            }
+                            if (kind == 4)
+                                editWithKeys(nameField, part);
                             if (toggle) {
                                 auto* box = d->template findChild<QCheckBox*>(QStringLiteral("enablePolicy"));
                                 box->setChecked(!box->isChecked());
                             }
                             press(d, kind != 2);
-                        });
+                            });
                     };
                     return step;
                 }};
     }
 
-    // A client policy goes back as it came.
-    static void clientAsWritten(Client&) {}
-
     Action<PolicyState> editClient(const PolicyPage& page)
     {
         return editPolicy<Client, ClientPoliciesTab, ClientPolicyDialog>(
             "client policy", 4, &PolicyState::clients, &PolicyState::clientSelected, page.clientView, page.clients,
-            QClientPolicyModel::PolicyRole, clientAsWritten);
+            QClientPolicyModel::PolicyRole, QString::fromLatin1(page.actionPrefix) + QStringLiteral("ClientPolicy"));
     }
 
     // Delete closes the gap: the policies behind the deleted one's order
@@ -389,8 +564,9 @@ private:
                     const std::size_t row = target.row;
                     const int column = *rc::gen::inRange(0, 8);
                     const bool ascending = *rc::gen::arbitrary<bool>();
+                    const Press how = *rc::gen::element(Press::Key, Press::Menu);
                     Step<PolicyState> step;
-                    step.text = "Delete client policy in " + target.text();
+                    step.text = "Delete client policy in " + target.text() + pressText(how);
                     step.valid = [target](const PolicyModel& m) {
                         return targetValid(m.now.clients, m.now.clientSelected, target);
                     };
@@ -403,7 +579,9 @@ private:
                         if (!target.asLeft)
                             Session::selectRows(view(page.clientView), viewRows(page.clientView, page.clients(),
                                                                                 QClientPolicyModel::PolicyRole, row));
-                        tabOf<ClientPoliciesTab>(page.clientView)->deletePolicy();
+                        pressRowAction(view(page.clientView), how, Qt::Key_Delete,
+                                       QString::fromLatin1(page.actionPrefix) + QStringLiteral("ClientPolicyDeleteAction"),
+                                       "Delete client policy");
                     };
                     return step;
                 }};
@@ -439,16 +617,17 @@ private:
                         c.__set_lastUpdated(0);
                         n.__set_lastUpdated(0);
                     };
-                    step.act = [=, &page](const PolicyModel&, Session&) {
+                    step.act = [=, &page](const PolicyModel& m, Session&) {
                         sortAnyWay(page.clientView, column, ascending);
                         if (!target.asLeft)
                             Session::selectRows(view(page.clientView), viewRows(page.clientView, page.clients(),
                                                                                 QClientPolicyModel::PolicyRole, row));
-                        auto* tab = tabOf<ClientPoliciesTab>(page.clientView);
-                        if (direction < 0)
-                            tab->moveUpPolicy();
-                        else
-                            tab->moveDownPolicy();
+                        // From the list's menu, whose entry is on while there is a policy to swap with.
+                        const std::ptrdiff_t other = byOrder(m.now.clients, m.now.clients[row].policyOrder + direction);
+                        const QString entry = QString::fromLatin1(page.actionPrefix) + QStringLiteral("ClientPolicy")
+                            + (direction < 0 ? QStringLiteral("MoveUpAction") : QStringLiteral("MoveDownAction"));
+                        if (!chooseFromMenu(view(page.clientView), entry) && other >= 0)
+                            RC_FAIL("the list's menu has no " + entry.toStdString() + " on");
                     };
                     return step;
                 }};
@@ -456,16 +635,6 @@ private:
 
     // -----------------------------------------------------------------------
     // Server policies
-
-    // The port list the editor writes back for a stored one: "3389" alone,
-    // in whatever form it was stored ("3389;"), is written as "3389".
-    static void portsAsWritten(Server& s)
-    {
-        const QStringList parts =
-            veltrano::data::fromWireText(s.portList).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        if (parts == QStringList{QStringLiteral("3389")})
-            s.__set_portList("3389");
-    }
 
     Action<PolicyState> createServer(const PolicyPage& page)
     {
@@ -492,7 +661,7 @@ private:
                     };
                     step.act = [=, &page](const PolicyModel&, Session& s) {
                         s.throughDialog<ServerPolicyDialog>(
-                            "Create server policy", [this, &page] { tabOf<ServerPoliciesTab>(page.serverView)->createNewPolicy(); },
+                            "Create server policy", [this, &page] { createButton<ServerPoliciesTab>(page.serverView)->click(); },
                             [&](ServerPolicyDialog* d) {
                                 d->findChild<QLineEdit*>(QStringLiteral("policyNameEdit"))
                                     ->setText(QString::fromStdString(name));
@@ -509,7 +678,7 @@ private:
     {
         return editPolicy<Server, ServerPoliciesTab, ServerPolicyDialog>(
             "server policy", 3, &PolicyState::servers, &PolicyState::serverSelected, page.serverView, page.servers,
-            QServerPolicyModel::PolicyRole, portsAsWritten);
+            QServerPolicyModel::PolicyRole, QString::fromLatin1(page.actionPrefix) + QStringLiteral("ServerPolicy"));
     }
 
     Action<PolicyState> deleteServer(const PolicyPage& page)
@@ -520,8 +689,9 @@ private:
                     const std::size_t row = target.row;
                     const int column = *rc::gen::inRange(0, 8);
                     const bool ascending = *rc::gen::arbitrary<bool>();
+                    const Press how = *rc::gen::element(Press::Key, Press::Menu);
                     Step<PolicyState> step;
-                    step.text = "Delete server policy in " + target.text();
+                    step.text = "Delete server policy in " + target.text() + pressText(how);
                     step.valid = [target](const PolicyModel& m) {
                         return targetValid(m.now.servers, m.now.serverSelected, target);
                     };
@@ -534,7 +704,9 @@ private:
                         if (!target.asLeft)
                             Session::selectRows(view(page.serverView), viewRows(page.serverView, page.servers(),
                                                                                 QServerPolicyModel::PolicyRole, row));
-                        tabOf<ServerPoliciesTab>(page.serverView)->deletePolicy();
+                        pressRowAction(view(page.serverView), how, Qt::Key_Delete,
+                                       QString::fromLatin1(page.actionPrefix) + QStringLiteral("ServerPolicyDeleteAction"),
+                                       "Delete server policy");
                     };
                     return step;
                 }};

@@ -1,12 +1,20 @@
-// The server's two address lists through the real window, in generated
+// The server's address lists and lists of texts through the real window, in generated
 // sequences of row actions against a plain model (RowSequence.h): the
 // administrator ranges (Add, Edit changed, untouched or cancelled, Delete)
 // and the reverse proxies (Add, Delete), from stored lists of up to a few
 // hundred texts with duplicates and texts the dialogs would refuse. Every
-// action acts on its own row, not on another with the same text; a list
-// that differs from the stored one only in order is no change; Save sends
-// the lists as the model has them and the rest of the server settings as
-// stored.
+// action acts on its own row, not on another with the same text, whether it
+// selects the row or takes the one the previous action left selected; the
+// buttons and the lists' keys are pressed as an administrator would, and the
+// rows selected after each action are the model's. A list that differs from the stored one only in order is no
+// change; Save sends the lists as the model has them and the rest of the
+// server settings as stored.
+// The lists of texts edited in the list dialog (the ACME host names and
+// contacts, the web client's extra origins): Adds through the entry dialog,
+// taken and refused texts up to and past the entry field's limit, Removes of
+// a selected row, OK or Cancel; a list that differs from the stored one only
+// in order is no change; Save sends them as the model has them and the
+// rest of their area as stored.
 //
 // A longer run by hand:
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
@@ -20,18 +28,29 @@
 #include "main/MainStandin.h"
 
 #include "QuorvaneService.h"
+#include "RDWebClientAdminService.h"
+#include "security/SecurityStandin.h"
+#include "webclient/WebClientStandin.h"
 
 #include "allowedmanagertab.h"
+#include "entrydialogs.h"
+#include "listeditdialog.h"
 #include "ipaddressdialog.h"
 #include "ipv4orv6dialog.h"
 #include "reverseproxytab.h"
 #include "server/QServerConfigData.h"
+#include "webclient/QServerConfig.h"
 
 #include <QDialogButtonBox>
 #include <QHostAddress>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QSet>
 #include <QStringListModel>
+#include <QTableView>
+#include <QTest>
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
@@ -45,11 +64,65 @@ namespace {
 
 using seqtest::ctx;
 
+// The row of a list selected as the previous action left it: its place in
+// the list, or one of these.
+constexpr long kNoneSelected = -1;
+constexpr long kSelectionUnknown = -2; // after a load: whatever the view kept
+
 struct ListsState {
     std::vector<std::string> ranges;
     std::vector<std::string> proxies;
+    long rangeSelected = kSelectionUnknown;
+    long proxySelected = kSelectionUnknown;
+    // What the console sends; the selections are not part of it.
     bool operator==(const ListsState& o) const { return ranges == o.ranges && proxies == o.proxies; }
 };
+
+// A change of the server settings fills both lists again, which leaves no
+// row selected in either.
+void refilled(ListsState& state)
+{
+    state.rangeSelected = kNoneSelected;
+    state.proxySelected = kNoneSelected;
+}
+
+// How a row action is asked for: its button or the list's key.
+enum class Press { Button, Key };
+
+std::string pressText(Press how, const char* key)
+{
+    return how == Press::Button ? std::string(" (button)") : std::string(" (") + key + ")";
+}
+
+void pressAction(Press how, QPushButton* button, QAbstractItemView* view, Qt::Key key)
+{
+    if (how == Press::Button)
+        button->click();
+    else
+        QTest::keyClick(view, key);
+}
+
+// The row of a list a command acts on: one it selects (`row`), or the one
+// the previous action left selected (`asLeft`).
+struct Target {
+    bool asLeft = false;
+    std::size_t row = 0;
+    std::size_t in(long selected) const { return asLeft ? std::size_t(selected) : row; }
+    bool valid(std::size_t size, long selected) const
+    {
+        return asLeft ? selected >= 0 && std::size_t(selected) < size : row < size;
+    }
+    std::string text() const { return asLeft ? std::string("the row left selected") : "row " + std::to_string(row + 1); }
+};
+
+Target drawTarget(std::size_t size, long selected)
+{
+    Target t;
+    t.asLeft = selected >= 0 && *rc::gen::weightedElement<bool>({{1, true}, {1, false}});
+    if (!t.asLeft)
+        t.row = anyBelow(size);
+    return t;
+}
 
 using ListsModel = Model<ListsState>;
 
@@ -97,6 +170,164 @@ void press(QDialog* dialog, bool ok, const std::string& what)
     button->click();
 }
 
+
+// ---------------------------------------------------------------------------
+// The lists of texts edited in the list dialog: the ACME host names and
+// contact addresses, the web client's extra origins.
+
+struct TextListsState {
+    std::vector<std::vector<std::string>> lists;
+    bool operator==(const TextListsState& o) const { return lists == o.lists; }
+};
+
+using TextListsModel = Model<TextListsState>;
+
+// A list as the console holds it: texts compared as it compares them.
+QString held(const std::string& text)
+{
+    return veltrano::data::fromWireText(text);
+}
+
+QStringList heldList(const std::vector<std::string>& list)
+{
+    QStringList out;
+    for (const std::string& text : list)
+        out << held(text);
+    return out;
+}
+
+// The same texts, each as often, in any order: no change to the pages.
+bool sameTextsAsHeld(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    QStringList x = heldList(a);
+    QStringList y = heldList(b);
+    std::sort(x.begin(), x.end());
+    std::sort(y.begin(), y.end());
+    return x == y;
+}
+
+bool sameTextLists(const TextListsState& a, const TextListsState& b)
+{
+    for (std::size_t i = 0; i < a.lists.size(); ++i) {
+        if (!sameTextsAsHeld(a.lists[i], b.lists[i]))
+            return false;
+    }
+    return true;
+}
+
+// The list dialog keeps each text once: the first of equal ones.
+void keepFirstOfEqual(std::vector<std::string>& list)
+{
+    QSet<QString> seen;
+    std::vector<std::string> kept;
+    for (const std::string& text : list) {
+        if (!seen.contains(held(text))) {
+            seen.insert(held(text));
+            kept.push_back(text);
+        }
+    }
+    list = kept;
+}
+
+// The longest text the entry dialogs take as typed.
+constexpr std::size_t kEntryLimit = 256;
+
+// One list of texts, its dialog and the texts typed into it.
+struct TextListKind {
+    std::string name;
+    const char* button; // opens the list dialog
+    std::vector<std::string> taken; // texts the entry dialog takes (blanks around them dropped)
+    std::vector<std::string> refused; // texts it refuses
+    // A list the page needs at least one text in (Save is held without):
+    // the sequences leave its last text in it.
+    bool keepsOne = false;
+};
+
+// Texts of `length` characters, up to and past what the entry field takes.
+std::string padded(const std::string& head, std::size_t length, const std::string& tail = std::string())
+{
+    return head + std::string(length - head.size() - tail.size(), 'x') + tail;
+}
+
+std::vector<TextListKind> textListKinds()
+{
+    const std::size_t n = kEntryLimit;
+    return {
+        {"ACME host names", "bastorinACMEEditHostnamesPushButton",
+         {"rds01.lab.local", " Portal.Example.COM ", "portal.example.com", "gw.example.org", "a.example.net."},
+         {"localhost", "", "   "},
+         true},
+        {"ACME contacts", "bastorinACMEEditEmailsPushButton",
+         {"admin@example.com", " ops@lab.local ", "ops@lab.local", "x@y", padded("a@", n - 1),
+          padded("a@", n), padded("b@", n + 1), padded("c@", n + 40)},
+         {"@", "admin", "admin@", ""},
+         true},
+        {"extra CORS origins", "webclientSettingsOriginsConfigurePushButton",
+         {"https://portal.example.com", "HTTP://10.0.0.5:8080", "https://", "http://gw.example.org",
+          padded("https://", n - 1), padded("https://", n), padded("http://", n + 1), padded("https://a", n + 300)},
+         {"ftp://files.example.com", "portal.example.com", ""}},
+    };
+}
+
+// What the list dialog takes of a typed text: the field keeps the first
+// 256 characters, the list the text without the blanks around it.
+std::string entryOf(const std::string& typed)
+{
+    return QString::fromStdString(typed.substr(0, std::min(typed.size(), kEntryLimit))).trimmed().toStdString();
+}
+
+// One step inside the list dialog: Add of a typed text (the entry dialog
+// closed with OK when it takes the text, else with Cancel), or Remove of
+// the row at place `row` modulo the rows shown.
+struct ListStep {
+    bool add = true;
+    std::string typed;
+    bool taken = false;
+    bool ok = true;
+    std::size_t row = 0;
+};
+
+std::string stepText(const ListStep& s)
+{
+    if (!s.add)
+        return "Remove row " + std::to_string(s.row) + " (modulo the rows)";
+    const std::string shown = s.typed.size() > 40 ? s.typed.substr(0, 20) + "… (" + std::to_string(s.typed.size())
+            + " characters)"
+                                                  : s.typed;
+    return "Add \"" + shown + "\"" + (s.ok && s.taken ? "" : ", cancelled");
+}
+
+// Whether Remove `s` would take every text of `list`.
+bool removesAll(const std::vector<std::string>& list, const ListStep& s)
+{
+    if (s.add || list.empty())
+        return false;
+    const QString removed = held(list[s.row % list.size()]);
+    return std::all_of(list.begin(), list.end(), [&removed](const std::string& t) { return held(t) == removed; });
+}
+
+// What the list dialog makes of `list` after `s`; a Remove that would take
+// every text of a list that keeps one is not made.
+void applyListStep(std::vector<std::string>& list, const ListStep& s, bool keepsOne)
+{
+    if (keepsOne && removesAll(list, s))
+        return;
+    if (s.add) {
+        if (!s.taken || !s.ok)
+            return;
+        list.push_back(entryOf(s.typed));
+        keepFirstOfEqual(list);
+        return;
+    }
+    if (list.empty())
+        return;
+    // Every entry equal to the removed one goes with it.
+    const QString removed = held(list[s.row % list.size()]);
+    list.erase(std::remove_if(list.begin(), list.end(), [&removed](const std::string& t) { return held(t) == removed; }),
+               list.end());
+    keepFirstOfEqual(list);
+}
+
 } // namespace
 
 class ServerListSequencesTest : public QObject
@@ -139,6 +370,8 @@ private:
         return ListsState{m_stored.serverConfig.adminIpRanges, m_stored.serverConfig.reverseProxyIps};
     }
 
+    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
+
     Action<ListsState> addRange()
     {
         return {"Add range", 3, nullptr, [this](const ListsModel& m) {
@@ -148,11 +381,13 @@ private:
                     Step<ListsState> step;
                     step.text = "Add range \"" + typed + "\"" + (ok ? "" : ", cancelled");
                     step.change = [range, ok](ListsModel& m) {
-                        if (ok && !containsIgnoringCase(m.now.ranges, range))
+                        if (ok && !containsIgnoringCase(m.now.ranges, range)) {
                             m.now.ranges.insert(m.now.ranges.begin(), range);
+                            refilled(m.now);
+                        }
                     };
                     step.act = [this, typed, ok, range](const ListsModel&, Session& s) {
-                        s.throughDialog<IpAddress>("Add range", [this] { rangesTab()->addAdminIpRange(); },
+                        s.throughDialog<IpAddress>("Add range", [this] { button("adminIpRangeAdd")->click(); },
                                                    [&](IpAddress* d) {
                                                        d->findChild<QLineEdit*>(QStringLiteral("ipaddress"))
                                                            ->setText(QString::fromStdString(typed));
@@ -189,61 +424,100 @@ private:
         return rangeOf(text);
     }
 
+    // How an edit of a range ends.
+    enum EditKind { Untouched, Changed, Cancelled, TypedBack };
+
     Action<ListsState> editRange()
     {
-        return {"Edit range", 4, [](const ListsModel& m) { return !m.now.ranges.empty(); },
+        return {"Edit range", 5, [](const ListsModel& m) { return !m.now.ranges.empty(); },
                 [this](const ListsModel& m) {
-                    const std::size_t row = anyBelow(m.now.ranges.size());
-                    // 0 untouched, 1 changed, 2 changed and cancelled.
-                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
-                    const std::string typed = kind == 0 ? std::string() : *typedAddress(m.now.ranges);
+                    const Target t = drawTarget(m.now.ranges.size(), m.now.rangeSelected);
+                    // Typed back: the row's own text typed again over it.
+                    const EditKind kind = *rc::gen::weightedElement<EditKind>(
+                        {{2, Untouched}, {3, Changed}, {1, Cancelled}, {2, TypedBack}});
+                    const std::string typed =
+                        kind == Changed || kind == Cancelled ? *typedAddress(m.now.ranges) : std::string();
+                    const Press how = *rc::gen::element(Press::Button, Press::Key);
                     Step<ListsState> step;
-                    step.text = "Edit range row " + std::to_string(row + 1)
-                        + (kind == 0 ? std::string(", OK untouched") : " to \"" + typed + "\"")
-                        + (kind == 2 ? ", cancelled" : "");
-                    step.valid = [row](const ListsModel& m) { return row < m.now.ranges.size(); };
-                    step.change = [row, kind, typed](ListsModel& m) {
-                        const std::string range = editedRange(m.now.ranges[row], kind != 0, typed);
-                        if (kind != 2 && !range.empty())
-                            m.now.ranges[row] = range;
+                    step.text = "Edit range " + t.text() + pressText(how, "Return")
+                        + (kind == Untouched   ? std::string(", OK untouched")
+                               : kind == TypedBack ? std::string(", its text typed again")
+                                                   : " to \"" + typed + "\"")
+                        + (kind == Cancelled ? ", cancelled" : "");
+                    step.valid = [t](const ListsModel& m) { return t.valid(m.now.ranges.size(), m.now.rangeSelected); };
+                    // What OK writes; empty when OK is off or not pressed.
+                    const auto written = [kind, typed](const std::string& current) {
+                        if (kind == Cancelled)
+                            return std::string();
+                        return kind == Changed ? editedRange(current, true, typed) : current;
                     };
-                    step.act = [this, row, typed, kind](const ListsModel& m, Session& s) {
+                    step.change = [t, written](ListsModel& m) {
+                        const std::size_t row = t.in(m.now.rangeSelected);
+                        m.now.rangeSelected = long(row);
+                        const std::string range = written(m.now.ranges[row]);
+                        if (range.empty())
+                            return;
+                        // OK writes the row and fills the lists again, also with its text unchanged.
+                        m.now.ranges[row] = range;
+                        refilled(m.now);
+                    };
+                    step.act = [this, t, typed, kind, how](const ListsModel& m, Session& s) {
+                        const std::size_t row = t.in(m.now.rangeSelected);
                         const std::string current = m.now.ranges[row];
-                        const std::string range = editedRange(current, kind != 0, typed);
-                        Session::selectRows(rangesView(), {int(row)});
+                        const bool retyped = kind != Untouched;
+                        const QString text =
+                            kind == TypedBack ? veltrano::data::fromWireText(current) : QString::fromStdString(typed);
+                        const std::string range = kind == TypedBack ? current : editedRange(current, retyped, typed);
+                        if (!t.asLeft)
+                            Session::selectRows(rangesView(), {int(row)});
                         s.throughDialog<IpAddress>(
-                            "Edit range", [this] { rangesTab()->editAdminIpRange(); }, [&](IpAddress* d) {
+                            "Edit range",
+                            [&] { pressAction(how, button("adminIpRangeEdit"), rangesView(), Qt::Key_Return); },
+                            [&](IpAddress* d) {
                                 auto* field = d->findChild<QLineEdit*>(QStringLiteral("ipaddress"));
                                 if (veltrano::data::toWireText(field->text()) != current)
                                     RC_FAIL("Edit range: the dialog shows \"" + field->text().toStdString()
                                             + "\" for \"" + current + "\"");
-                                if (kind != 0)
-                                    field->setText(QString::fromStdString(typed));
+                                if (retyped) {
+                                    field->selectAll();
+                                    field->insert(text);
+                                }
                                 // The stored entry as it came goes back as it came, an empty one too.
-                                const bool asStored = kind == 0 || typedAsShown(current, typed);
+                                const bool asStored = kind == Untouched || kind == TypedBack
+                                    || typedAsShown(current, typed);
                                 const bool okOn = asStored || !range.empty();
                                 if (okButtonOn(d) != okOn)
                                     RC_FAIL("Edit range: OK is " + std::string(okOn ? "off" : "on")
                                             + " for \"" + field->text().toStdString() + "\"");
-                                press(d, kind != 2 && okOn, "Edit range");
+                                press(d, kind != Cancelled && okOn, "Edit range");
                             });
                     };
                     return step;
                 }};
     }
 
-    Action<ListsState> deleteRange()
+    // Delete in one of the lists: on a row it selects or the one left
+    // selected, with the list's button or the Delete key.
+    Action<ListsState> deleteAddress(const std::string& name, int weight, std::vector<std::string> ListsState::*list,
+                                     long ListsState::*selected, QListView* (ServerListSequencesTest::*listView)(),
+                                     const char* removeButton)
     {
-        return {"Delete range", 3, [](const ListsModel& m) { return !m.now.ranges.empty(); },
-                [this](const ListsModel& m) {
-                    const std::size_t row = anyBelow(m.now.ranges.size());
+        return {"Delete " + name, weight, [list](const ListsModel& m) { return !(m.now.*list).empty(); },
+                [=](const ListsModel& m) {
+                    const Target t = drawTarget((m.now.*list).size(), m.now.*selected);
+                    const Press how = *rc::gen::element(Press::Button, Press::Key);
                     Step<ListsState> step;
-                    step.text = "Delete range row " + std::to_string(row + 1);
-                    step.valid = [row](const ListsModel& m) { return row < m.now.ranges.size(); };
-                    step.change = [row](ListsModel& m) { m.now.ranges.erase(m.now.ranges.begin() + std::ptrdiff_t(row)); };
-                    step.act = [this, row](const ListsModel&, Session&) {
-                        Session::selectRows(rangesView(), {int(row)});
-                        rangesTab()->removeAdminIpRange();
+                    step.text = "Delete " + name + " " + t.text() + pressText(how, "Delete");
+                    step.valid = [=](const ListsModel& m) { return t.valid((m.now.*list).size(), m.now.*selected); };
+                    step.change = [=](ListsModel& m) {
+                        (m.now.*list).erase((m.now.*list).begin() + std::ptrdiff_t(t.in(m.now.*selected)));
+                        refilled(m.now);
+                    };
+                    step.act = [=](const ListsModel& m, Session&) {
+                        QListView* v = (this->*listView)();
+                        if (!t.asLeft)
+                            Session::selectRows(v, {int(t.in(m.now.*selected))});
+                        pressAction(how, button(removeButton), v, Qt::Key_Delete);
                     };
                     return step;
                 }};
@@ -258,11 +532,14 @@ private:
                     Step<ListsState> step;
                     step.text = "Add reverse proxy \"" + typed + "\"" + (ok ? "" : ", cancelled");
                     step.change = [proxy, ok](ListsModel& m) {
-                        if (ok && !containsIgnoringCase(m.now.proxies, proxy))
+                        if (ok && !containsIgnoringCase(m.now.proxies, proxy)) {
                             m.now.proxies.insert(m.now.proxies.begin(), proxy);
+                            refilled(m.now);
+                        }
                     };
                     step.act = [this, typed, ok, proxy](const ListsModel&, Session& s) {
-                        s.throughDialog<Ipv4Orv6>("Add reverse proxy", [this] { proxiesTab()->addReverseProxy(); },
+                        s.throughDialog<Ipv4Orv6>("Add reverse proxy",
+                                                  [this] { button("serverAdvancedReverseProxyAdd")->click(); },
                                                   [&](Ipv4Orv6* d) {
                                                       d->findChild<QLineEdit*>(QStringLiteral("ipaddress"))
                                                           ->setText(QString::fromStdString(typed));
@@ -275,23 +552,258 @@ private:
                 }};
     }
 
-    Action<ListsState> deleteProxy()
+    // Edit or Delete with no row selected (after an action that filled the
+    // lists again): the buttons are off, and neither they nor the keys do
+    // anything.
+    Action<ListsState> actOnNothing()
     {
-        return {"Delete reverse proxy", 2, [](const ListsModel& m) { return !m.now.proxies.empty(); },
-                [this](const ListsModel& m) {
-                    const std::size_t row = anyBelow(m.now.proxies.size());
+        const auto noneSelected = [](const ListsModel& m) {
+            return m.now.rangeSelected == kNoneSelected || m.now.proxySelected == kNoneSelected;
+        };
+        return {"Edit or Delete without a selection", 1, noneSelected, [this, noneSelected](const ListsModel& m) {
+                    const bool proxies = m.now.rangeSelected != kNoneSelected
+                        || (m.now.proxySelected == kNoneSelected && *rc::gen::arbitrary<bool>());
+                    const bool edit = !proxies && *rc::gen::arbitrary<bool>();
+                    const Press how = *rc::gen::element(Press::Button, Press::Key);
                     Step<ListsState> step;
-                    step.text = "Delete reverse proxy row " + std::to_string(row + 1);
-                    step.valid = [row](const ListsModel& m) { return row < m.now.proxies.size(); };
-                    step.change = [row](ListsModel& m) {
-                        m.now.proxies.erase(m.now.proxies.begin() + std::ptrdiff_t(row));
+                    step.text = std::string(edit ? "Edit range" : proxies ? "Delete reverse proxy" : "Delete range")
+                        + " with no row selected" + pressText(how, edit ? "Return" : "Delete");
+                    step.valid = [proxies](const ListsModel& m) {
+                        return (proxies ? m.now.proxySelected : m.now.rangeSelected) == kNoneSelected;
                     };
-                    step.act = [this, row](const ListsModel&, Session&) {
-                        Session::selectRows(proxiesView(), {int(row)});
-                        proxiesTab()->removeReverseProxy();
+                    step.act = [this, proxies, edit, how, text = step.text](const ListsModel&, Session& s) {
+                        QPushButton* pressed = button(edit ? "adminIpRangeEdit"
+                                                           : proxies ? "serverAdvancedReverseProxyRemove"
+                                                                     : "adminIpRangeRemove");
+                        if (pressed->isEnabled())
+                            RC_FAIL(text + ": the button is on");
+                        const int came = s.throughDialogs(
+                            text,
+                            [&] {
+                                pressAction(how, pressed, proxies ? static_cast<QAbstractItemView*>(proxiesView())
+                                                                  : rangesView(),
+                                            edit ? Qt::Key_Return : Qt::Key_Delete);
+                            },
+                            {Session::on<IpAddress>([](IpAddress* d) { d->reject(); })}, true);
+                        if (came != 0)
+                            RC_FAIL(text + ": the editor opened");
                     };
                     return step;
                 }};
+    }
+
+    // The rows selected in the views are the model's (where it holds them),
+    // and the buttons of a row are on exactly while one is selected.
+    static void expectSelection(QListView* view, const std::vector<QPushButton*>& buttons, long selected,
+                                const std::string& what)
+    {
+        if (selected == kSelectionUnknown)
+            return;
+        const QModelIndexList rows = view->selectionModel()->selectedRows();
+        for (QPushButton* b : buttons) {
+            if (b->isEnabled() != !rows.isEmpty())
+                RC_FAIL(what + ": " + b->objectName().toStdString() + " is " + (rows.isEmpty() ? "on" : "off")
+                        + " with " + (rows.isEmpty() ? "no" : "a") + " row selected");
+        }
+        if (selected == kNoneSelected) {
+            if (!rows.isEmpty())
+                RC_FAIL(what + ": row " + std::to_string(rows.first().row() + 1) + " is selected, the model has none");
+            return;
+        }
+        if (rows.size() != 1 || rows.first().row() != int(selected))
+            RC_FAIL(what + ": the selection is not on row " + std::to_string(selected + 1)
+                    + (rows.isEmpty() ? ": none selected" : ": on row " + std::to_string(rows.first().row() + 1)));
+    }
+
+    // ---- the lists of texts -------------------------------------------------
+
+    veltrano::thrift::security::ServerConfig m_storedSecurity;
+    veltrano::thrift::rdwebclient::AllData m_storedWebClient;
+    RowList<TextListsState> m_acmeLists;
+    RowList<TextListsState> m_originList;
+
+    // A stored list of texts: generated ones, ones the entry dialog takes
+    // (to be added again), duplicates, now and then one past 32 767
+    // characters.
+    static std::vector<std::string> storedTexts(const TextListKind& kind, int most)
+    {
+        return *rc::gen::resize(
+            kFullSize,
+            gen::textList(rc::gen::weightedOneOf<std::string>(
+                              {{3, gen::text()},
+                               {3, rc::gen::elementOf(kind.taken)},
+                               {1, rc::gen::map(rc::gen::inRange<std::size_t>(32768, 40000),
+                                                [](std::size_t n) { return padded("https://huge.", n); })}}),
+                          most));
+    }
+
+    TextListsState loadAcmeLists()
+    {
+        const std::vector<TextListKind> kinds = textListKinds();
+        m_storedSecurity = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
+        // The lists are edited while certificates are requested automatically,
+        // by the HTTP challenge: with the persistent DNS challenge a new set of
+        // host names asks again, at Save, for the records (and drops their
+        // confirmation), which is not what these sequences look at.
+        m_storedSecurity.__set_acmeEnabled(true);
+        m_storedSecurity.__set_acmeRequestType(1);
+        // At least one text in each: without, the page holds Save.
+        const auto notEmpty = [](std::vector<std::string> texts, const TextListKind& kind) {
+            if (texts.empty())
+                texts.push_back(kind.taken.front());
+            return texts;
+        };
+        m_storedSecurity.__set_acmeHosts(notEmpty(storedTexts(kinds[0], 40), kinds[0]));
+        m_storedSecurity.__set_acmeContactEmails(notEmpty(storedTexts(kinds[1], 40), kinds[1]));
+        auto& security = m_session.service<quorvane::standin::SecurityStandin>("sec");
+        security.setAcmeRequestTypeSupported(true);
+        security.setConfig(m_storedSecurity);
+        m_session.load();
+        return TextListsState{{m_storedSecurity.acmeHosts, m_storedSecurity.acmeContactEmails}};
+    }
+
+    TextListsState loadOriginList()
+    {
+        const std::vector<TextListKind> kinds = textListKinds();
+        m_storedWebClient = *rc::gen::noShrink(gen::webClientAllData(gen::Marker::Stored));
+        m_storedWebClient.serverConfig.__set_extraCORSOrigins(storedTexts(kinds[2], 40));
+        m_session.service<quorvane::standin::WebClientStandin>("wca").setData(m_storedWebClient);
+        m_session.load();
+        return TextListsState{{m_storedWebClient.serverConfig.extraCORSOrigins}};
+    }
+
+    // The list dialog shows `list`, in its order.
+    static void expectShown(ListEditDialog* d, const std::vector<std::string>& list, const std::string& what)
+    {
+        const QAbstractItemModel* shown = d->findChild<QTableView*>(QStringLiteral("ListEditList"))->model();
+        std::vector<std::string> rows;
+        for (int r = 0; r < shown->rowCount(); ++r)
+            rows.push_back(veltrano::data::toWireText(shown->index(r, 0).data(Qt::DisplayRole).toString()));
+        expectRows(what + ": the list dialog's rows", list, rows);
+    }
+
+    // Edit of list `k` of the program in its dialog: a few Adds and Removes,
+    // then OK or Cancel.
+    Action<TextListsState> editTextList(std::size_t k, const TextListKind& kind)
+    {
+        return {"Edit " + kind.name, 3, nullptr, [this, k, kind](const TextListsModel& m) {
+                    std::vector<ListStep> steps(std::size_t(*rc::gen::inRange(1, 5)));
+                    for (ListStep& s : steps) {
+                        s.add = m.now.lists[k].empty() || *rc::gen::weightedElement<bool>({{3, true}, {2, false}});
+                        s.taken = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                        s.typed = *rc::gen::elementOf(s.taken ? kind.taken : kind.refused);
+                        s.ok = *rc::gen::weightedElement<bool>({{5, true}, {1, false}});
+                        s.row = anyBelow<std::size_t>(1000);
+                    }
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    std::string what = "Edit " + kind.name + ":";
+                    for (const ListStep& s : steps)
+                        what += " " + stepText(s) + ";";
+                    what += ok ? " OK" : " Cancel";
+                    Step<TextListsState> step;
+                    step.text = what;
+                    step.change = [k, kind, steps, ok](TextListsModel& m) {
+                        std::vector<std::string> edited = m.now.lists[k];
+                        for (const ListStep& s : steps)
+                            applyListStep(edited, s, kind.keepsOne);
+                        // Only another set of texts is stored; a new order alone is not.
+                        if (ok && !sameTextsAsHeld(edited, m.now.lists[k]))
+                            m.now.lists[k] = edited;
+                    };
+                    step.act = [this, k, kind, steps, ok, what](const TextListsModel& m, Session& s) {
+                        auto* open = m_session.widget<QPushButton>(kind.button);
+                        if (!open->isEnabled())
+                            RC_FAIL(what + ": " + kind.button + " is off");
+                        s.throughDialog<ListEditDialog>(what, [open] { open->click(); }, [&](ListEditDialog* d) {
+                            std::vector<std::string> edited = m.now.lists[k];
+                            expectShown(d, edited, what + ", as it opened");
+                            auto* remove = d->findChild<QPushButton*>(QStringLiteral("ListEditRemove"));
+                            for (const ListStep& one : steps) {
+                                const std::string where = what + ", after " + stepText(one);
+                                if (one.add) {
+                                    auto* add = d->findChild<QPushButton*>(QStringLiteral("ListEditAdd"));
+                                    s.throughDialog<EntryDialogBase>(
+                                        where, [add] { add->click(); }, [&](EntryDialogBase* entry) {
+                                            entry->findChild<QLineEdit*>()->setText(QString::fromStdString(one.typed));
+                                            QPushButton* entryOk = entry->findChild<QDialogButtonBox*>()->button(
+                                                QDialogButtonBox::Ok);
+                                            if (entryOk->isEnabled() != one.taken)
+                                                RC_FAIL(where + ": the entry dialog's OK is "
+                                                        + (one.taken ? "off" : "on"));
+                                            entry->findChild<QDialogButtonBox*>()
+                                                ->button(one.taken && one.ok ? QDialogButtonBox::Ok
+                                                                             : QDialogButtonBox::Cancel)
+                                                ->click();
+                                        });
+                                } else if (!edited.empty() && !(kind.keepsOne && removesAll(edited, one))) {
+                                    Session::selectRows(d->findChild<QTableView*>(QStringLiteral("ListEditList")),
+                                                        {int(one.row % edited.size())});
+                                    if (!remove->isEnabled())
+                                        RC_FAIL(where + ": Remove is off with a row selected");
+                                    remove->click();
+                                    if (remove->isEnabled())
+                                        RC_FAIL(where + ": Remove is on after the rows were removed");
+                                }
+                                applyListStep(edited, one, kind.keepsOne);
+                                expectShown(d, edited, where);
+                            }
+                            d->findChild<QPushButton*>(ok ? QStringLiteral("ButtonFrameSaveButton")
+                                                          : QStringLiteral("ButtonFrameCancelButton"))
+                                ->click();
+                        });
+                    };
+                    return step;
+                }};
+    }
+
+    void setUpTextLists()
+    {
+        const std::vector<TextListKind> kinds = textListKinds();
+        m_acmeLists.name = "ACME host names and contacts";
+        m_acmeLists.actions = {editTextList(0, kinds[0]), editTextList(1, kinds[1])};
+        m_acmeLists.same = sameTextLists;
+        m_acmeLists.maxCommands = 10;
+        m_acmeLists.check = [](Session&, const TextListsModel& m, const std::string& after) {
+            const auto sent = seqtest::securitySent();
+            expectRows(after + ": ACME host names", m.now.lists[0], sent.acmeHosts);
+            expectRows(after + ": ACME contacts", m.now.lists[1], sent.acmeContactEmails);
+        };
+        m_acmeLists.saved = [this](Session& s, const TextListsModel& m) {
+            const auto sent = seqtest::savedSecurity(s);
+            veltrano::thrift::security::ServerConfig expected = normalised(m_storedSecurity);
+            expected.__set_acmeHosts(m.now.lists[0]);
+            expected.__set_acmeContactEmails(m.now.lists[1]);
+            expected.__set_lastUpdated(0);
+            expectRows("Save: ACME host names", expected.acmeHosts, sent.acmeHosts);
+            expectRows("Save: ACME contacts", expected.acmeContactEmails, sent.acmeContactEmails);
+            expectRecord("Save: security settings", expected, sent);
+        };
+
+        m_originList.name = "extra CORS origins";
+        m_originList.actions = {editTextList(0, kinds[2])};
+        m_originList.same = sameTextLists;
+        m_originList.maxCommands = 10;
+        m_originList.check = [](Session&, const TextListsModel& m, const std::string& after) {
+            const auto sent = veltrano::data::rdwebclient::QServerConfig::toThrift(ctx()->rdwcServerConfig());
+            expectRows(after + ": extra CORS origins", m.now.lists[0], sent.extraCORSOrigins);
+        };
+        m_originList.saved = [this](Session& s, const TextListsModel& m) {
+            const auto calls = s.save("wca:saveAllData");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent =
+                sentArguments<veltrano::thrift::rdwebclient::RDWebClientAdminService_saveAllData_args>(calls.back()).data;
+            veltrano::thrift::rdwebclient::ServerConfig expected = normalised(m_storedWebClient.serverConfig);
+            expected.__set_extraCORSOrigins(m.now.lists[0]);
+            expected.__set_lastUpdated(0);
+            expectRows("Save: extra CORS origins", expected.extraCORSOrigins, sent.serverConfig.extraCORSOrigins);
+            expectRecord("Save: web-client settings", expected, sent.serverConfig);
+            expectRows("Save: web-client client policies", normalisedList(m_storedWebClient.clientPolicies),
+                       sent.clientPolicies);
+            expectRows("Save: web-client server policies", normalisedList(m_storedWebClient.serverPolicies),
+                       sent.serverPolicies);
+            expectRows("Save: integration tokens", normalisedList(m_storedWebClient.customIntegrationTokens),
+                       sent.customIntegrationTokens);
+        };
     }
 
 private slots:
@@ -303,7 +815,14 @@ private slots:
         QVERIFY(m_session.start(options));
 
         m_list.name = "server address lists";
-        m_list.actions = {addRange(), editRange(), deleteRange(), addProxy(), deleteProxy()};
+        m_list.actions = {addRange(),
+                          editRange(),
+                          deleteAddress("range", 3, &ListsState::ranges, &ListsState::rangeSelected,
+                                        &ServerListSequencesTest::rangesView, "adminIpRangeRemove"),
+                          addProxy(),
+                          deleteAddress("reverse proxy", 3, &ListsState::proxies, &ListsState::proxySelected,
+                                        &ServerListSequencesTest::proxiesView, "serverAdvancedReverseProxyRemove"),
+                          actOnNothing()};
         m_list.same = sameLists;
         m_list.check = [this](Session&, const ListsModel& m, const std::string& after) {
             const veltrano::thrift::ServerConfig sent = sentConfig();
@@ -314,7 +833,12 @@ private slots:
             for (const QString& text : rangesModel()->stringList())
                 shownRanges.push_back(veltrano::data::toWireText(text));
             expectRows(after + ": administrator ranges shown", m.now.ranges, shownRanges);
+            expectSelection(rangesView(), {button("adminIpRangeRemove"), button("adminIpRangeEdit")},
+                            m.now.rangeSelected, after + ": administrator ranges");
+            expectSelection(proxiesView(), {button("serverAdvancedReverseProxyRemove")}, m.now.proxySelected,
+                            after + ": reverse proxies");
         };
+        setUpTextLists();
         m_list.saved = [this](Session& s, const ListsModel& m) {
             const auto calls = s.save("qv:saveAllData");
             RC_ASSERT(calls.size() == 1u);
@@ -337,6 +861,18 @@ private slots:
     {
         QVERIFY(rowseq::check<ListsState>("server address lists: row actions", m_session, m_list,
                                           [this] { return generateAndLoad(); }));
+    }
+
+    void acmeListSequences()
+    {
+        QVERIFY(rowseq::check<TextListsState>("ACME host names and contacts: row actions", m_session, m_acmeLists,
+                                              [this] { return loadAcmeLists(); }));
+    }
+
+    void originListSequences()
+    {
+        QVERIFY(rowseq::check<TextListsState>("extra CORS origins: row actions", m_session, m_originList,
+                                              [this] { return loadOriginList(); }));
     }
 };
 

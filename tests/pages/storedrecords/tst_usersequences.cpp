@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -54,7 +55,6 @@ using veltrano::gui::qvusermanagement::qvumGroup;
 using veltrano::gui::qvusermanagement::qvumRename;
 using veltrano::gui::qvusermanagement::qvumUser;
 using veltrano::gui::qvusermanagement::qvumUserPassword;
-using veltrano::gui::usermanagement::QvumGroupsTab;
 using veltrano::gui::usermanagement::QvumUsersTab;
 using veltrano::user::management::QQVGroup;
 using veltrano::user::management::QQVGroupModel;
@@ -138,11 +138,18 @@ std::vector<Group> sentGroups(const std::vector<GroupRow>& rows)
 
 // What the user database sends: its users and groups in the cache's order,
 // markers (and passwords) included.
+// The user row selected as the previous action left it: its place in
+// `users`, or one of these.
+constexpr long kNoneSelected = -1;
+constexpr long kSelectionUnknown = -2; // after a load: whatever the view kept
+
 struct UserDbState {
     std::vector<User> users;
     // For each user: made by Add since the load.
     std::vector<bool> addedUsers;
     std::vector<GroupRow> groups;
+    // Not part of what the console sends.
+    long userSelected = kSelectionUnknown;
     bool operator==(const UserDbState& o) const
     {
         return users == o.users && sentGroups(groups) == sentGroups(o.groups);
@@ -150,6 +157,15 @@ struct UserDbState {
 };
 
 using UserDbModel = Model<UserDbState>;
+
+// The user row an action acts on: one it selects (`row`), or the one the
+// previous action left selected (`asLeft`).
+struct UserTarget {
+    bool asLeft = false;
+    std::size_t row = 0;
+    std::size_t in(const UserDbState& s) const { return asLeft ? std::size_t(s.userSelected) : row; }
+    std::string text() const { return asLeft ? std::string("the row left selected") : "row " + std::to_string(row + 1); }
+};
 
 std::vector<std::size_t> shownGroups(const std::vector<GroupRow>& rows)
 {
@@ -566,7 +582,67 @@ private:
     RowList<UserDbState> m_list;
 
     QvumUsersTab* usersTab() { return m_window.page<QvumUsersTab>(); }
-    QvumGroupsTab* groupsTab() { return m_window.page<QvumGroupsTab>(); }
+
+    static UserTarget drawUserTarget(const UserDbModel& m)
+    {
+        UserTarget t;
+        t.asLeft = m.now.userSelected >= 0 && *rc::gen::weightedElement<bool>({{1, true}, {1, false}});
+        if (!t.asLeft)
+            t.row = *rc::gen::elementOf(shownRows(m.now.users));
+        return t;
+    }
+
+    static bool userTargetValid(const UserDbModel& m, const UserTarget& t)
+    {
+        if (t.asLeft && m.now.userSelected < 0)
+            return false;
+        return allShown(m.now.users, {t.in(m.now)});
+    }
+
+    void selectUserTarget(const UserDbModel& m, const UserTarget& t, int sortColumn)
+    {
+        if (t.asLeft) {
+            // The sort may change; the selection stays on its user.
+            if (sortColumn > 0)
+                view("usersView")->sortByColumn(sortColumn, sortColumn % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+            return;
+        }
+        selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, t.in(m.now), sortColumn);
+    }
+
+    // The user row selected in the view is the model's (where it holds one),
+    // and Edit and Set password are on exactly while a row is selected.
+    void expectUserSelection(const UserDbModel& m, const std::string& after)
+    {
+        if (m.now.userSelected == kSelectionUnknown)
+            return;
+        QTableView* v = view("usersView");
+        const QModelIndexList rows = v->selectionModel()->selectedRows();
+        const bool any = !rows.isEmpty();
+        if (m_session.widget<QPushButton>("usersEditButton")->isEnabled() != any
+            || m_session.widget<QPushButton>("usersResetPasswordButton")->isEnabled() != any)
+            RC_FAIL(after + ": Edit and Set password are " + (any ? "off" : "on") + " with " + (any ? "a" : "no")
+                    + " user row selected");
+        if (m.now.userSelected == kNoneSelected) {
+            if (any)
+                RC_FAIL(after + ": a user row is selected, the model has none");
+            return;
+        }
+        const std::size_t row = std::size_t(m.now.userSelected);
+        const auto wanted = ctx()->qvumUsers().value(int(row));
+        if (rows.size() != 1 || rows.first().data(QQVUserModel::EntryRole).value<std::decay_t<decltype(wanted)>>() != wanted)
+            RC_FAIL(after + ": the selection is not on user row " + std::to_string(row + 1)
+                    + (rows.isEmpty() ? ": none selected" : ""));
+    }
+
+    // Edit of the selected row: its button, or Return on the list.
+    void pressEdit(const char* viewName, const char* buttonName, bool byKey)
+    {
+        if (byKey)
+            QTest::keyClick(m_session.widget<QTableView>(viewName), Qt::Key_Return);
+        else
+            m_session.widget<QPushButton>(buttonName)->click();
+    }
     QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
     QString netBios() const { return fromWire(m_stored.domain.netBiosName); }
 
@@ -680,7 +756,7 @@ private:
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
                         const bool accepted = takes(m.now);
-                        s.throughDialog<qvumUser>(what, [this] { usersTab()->qvumStartAddUser(); },
+                        s.throughDialog<qvumUser>(what, [this] { m_session.widget<QPushButton>("usersAddButton")->click(); },
                                                   [&](qvumUser* d) {
                                                       field(d, "qvumUserNameLineEdit")->setText(typed);
                                                       field(d, "qvumUserDescriptionLineEdit")
@@ -703,7 +779,7 @@ private:
     {
         return {"Edit user", 3, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
                 [this](const UserDbModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.users));
+                    const UserTarget target = drawUserTarget(m);
                     // 0 untouched, 1 changed, 2 changed and cancelled.
                     const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
                     const bool typeDescription = kind != 0 && *rc::gen::arbitrary<bool>();
@@ -712,13 +788,16 @@ private:
                         typeDescription ? *rc::gen::element<std::string>("", "Vertrieb", "K\xc3\xb6ln") : std::string();
                     const int sortColumn = *rc::gen::inRange(0, 3);
                     Step<UserDbState> step;
-                    const std::string what = "Edit user in row " + std::to_string(row + 1)
-                        + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
+                    const bool byKey = *rc::gen::arbitrary<bool>();
+                    const std::string what = "Edit user in " + target.text()
+                        + (byKey ? " (Return)" : " (button)") + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
                         + (typeDescription ? ", description \"" + description + "\"" : "")
                         + (toggle ? ", disabled toggled" : "");
                     step.text = what;
-                    step.valid = [row](const UserDbModel& m) { return allShown(m.now.users, {row}); };
+                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m, target); };
                     step.change = [=](UserDbModel& m) {
+                        const std::size_t row = target.in(m.now);
+                        m.now.userSelected = long(row);
                         if (kind != 1)
                             return;
                         User& u = m.now.users[row];
@@ -732,9 +811,9 @@ private:
                             u = edited;
                         }
                     };
-                    step.act = [=](const UserDbModel&, Session& s) {
-                        selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
-                        s.throughDialog<qvumUser>(what, [this] { usersTab()->qvumStartEditUser(); }, [&](qvumUser* d) {
+                    step.act = [=](const UserDbModel& m, Session& s) {
+                        selectUserTarget(m, target, sortColumn);
+                        s.throughDialog<qvumUser>(what, [this, byKey] { pressEdit("usersView", "usersEditButton", byKey); }, [&](qvumUser* d) {
                             if (typeDescription)
                                 field(d, "qvumUserDescriptionLineEdit")->setText(QString::fromStdString(description));
                             if (toggle) {
@@ -752,16 +831,18 @@ private:
     {
         return {"Set password", 2, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
                 [this](const UserDbModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.users));
+                    const UserTarget target = drawUserTarget(m);
                     const std::string password = *rc::gen::element<std::string>("N3w-Secret", " blank ", "\xc3\xa4\xc3\xb6");
                     const bool confirmed = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
                     const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
                     Step<UserDbState> step;
-                    const std::string what = "Set password of row " + std::to_string(row + 1)
+                    const std::string what = "Set password of " + target.text()
                         + (confirmed ? "" : ", confirmation in another letter case") + (ok ? ", OK" : ", Cancel");
                     step.text = what;
-                    step.valid = [row](const UserDbModel& m) { return allShown(m.now.users, {row}); };
+                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m, target); };
                     step.change = [=](UserDbModel& m) {
+                        const std::size_t row = target.in(m.now);
+                        m.now.userSelected = long(row);
                         if (!ok || !confirmed)
                             return;
                         User& u = m.now.users[row];
@@ -769,10 +850,10 @@ private:
                         u.__set_passwordSet(true);
                         u.__set_lastUpdated(0);
                     };
-                    step.act = [=](const UserDbModel&, Session& s) {
-                        selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, 0);
+                    step.act = [=](const UserDbModel& m, Session& s) {
+                        selectUserTarget(m, target, 0);
                         s.throughDialog<qvumUserPassword>(
-                            what, [this] { usersTab()->qvumStartSetPassword(); }, [&](qvumUserPassword* d) {
+                            what, [this] { m_session.widget<QPushButton>("usersResetPasswordButton")->click(); }, [&](qvumUserPassword* d) {
                                 const QString pw = QString::fromStdString(password);
                                 field(d, "qvumUserPasswordLineEdit")->setText(pw);
                                 field(d, "qvumUserPassword2LineEdit")->setText(confirmed ? pw : pw.toUpper());
@@ -787,14 +868,18 @@ private:
     {
         return {"Delete user", 3, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
                 [this](const UserDbModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.users));
+                    const UserTarget target = drawUserTarget(m);
                     const int sortColumn = *rc::gen::inRange(0, 3);
+                    const bool byKey = *rc::gen::arbitrary<bool>();
                     Step<UserDbState> step;
-                    const std::string what = "Delete user in row " + std::to_string(row + 1);
+                    const std::string what = "Delete user in " + target.text() + (byKey ? " (Delete)" : " (button)");
                     step.text = what;
-                    step.valid = [row](const UserDbModel& m) { return allShown(m.now.users, {row}); };
-                    step.change = [row](UserDbModel& m) {
+                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m, target); };
+                    step.change = [target](UserDbModel& m) {
+                        const std::size_t row = target.in(m.now);
                         User& u = m.now.users[row];
+                        // A built-in user stays, and so does the selection on it.
+                        m.now.userSelected = protectedId(u.uid) ? long(row) : kNoneSelected;
                         if (protectedId(u.uid))
                             return;
                         const QString name = fromWire(u.name);
@@ -812,9 +897,12 @@ private:
                         dropMemberships(m.now, name);
                         u.__set_lastUpdated(-1);
                     };
-                    step.act = [this, row, sortColumn](const UserDbModel&, Session&) {
-                        selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
-                        m_session.widget<QPushButton>("usersDeleteButton")->click();
+                    step.act = [this, target, sortColumn, byKey](const UserDbModel& m, Session&) {
+                        selectUserTarget(m, target, sortColumn);
+                        if (byKey)
+                            QTest::keyClick(view("usersView"), Qt::Key_Delete);
+                        else
+                            m_session.widget<QPushButton>("usersDeleteButton")->click();
                     };
                     return step;
                 }};
@@ -851,6 +939,10 @@ private:
                         u.__set_name(toWire(newName));
                         u.__set_lastUpdated(0);
                     };
+                    step.change = [change = step.change, row](UserDbModel& m) {
+                        m.now.userSelected = long(row);
+                        change(m);
+                    };
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
                         const bool takes = nameAccepted(m.now, typed);
@@ -886,12 +978,13 @@ private:
                 what + ": the member picker", [addButton] { addButton->click(); },
                 [&](qvumUserGroupSelectionDialog* picker) {
                     picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))->setPlainText(typed.join(QLatin1Char(';')));
-                    picker->save();
+                    picker->findChild<QPushButton*>(QStringLiteral("checkName"))->click();
+                    picker->findChild<QPushButton*>(QStringLiteral("oKButton"))->click();
                     if (picker->isVisible() == found)
                         RC_FAIL(what + ": the picker " + (found ? "did not take " : "took ")
                                 + typed.join(QLatin1Char(';')).toStdString());
                     if (!found)
-                        picker->reject();
+                        picker->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
                 });
         }
         if (!e.removed.empty()) {
@@ -947,7 +1040,7 @@ private:
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
                         const bool takes = nameAccepted(m.now, typed);
-                        s.throughDialogs(what, [this] { groupsTab()->qvumStartAddGroup(); },
+                        s.throughDialogs(what, [this] { m_session.widget<QPushButton>("groupsAddButton")->click(); },
                                          {Session::on<qvumGroup>([&](qvumGroup* d) {
                                              field(d, "qvumGroupNameLineEdit")->setText(typed);
                                              inGroupDialog(s, d, m.now, e, takes, what);
@@ -965,7 +1058,9 @@ private:
                     const GroupEdit e = *groupEdit(true);
                     const int sortColumn = *rc::gen::inRange(0, 3);
                     Step<UserDbState> step;
-                    const std::string what = "Edit group in row " + std::to_string(row + 1) + e.describe();
+                    const bool byKey = *rc::gen::arbitrary<bool>();
+                    const std::string what =
+                        "Edit group in row " + std::to_string(row + 1) + (byKey ? " (Return)" : " (button)") + e.describe();
                     step.text = what;
                     step.valid = [row, e](const UserDbModel& m) {
                         return groupShown(m.now.groups, row)
@@ -989,7 +1084,7 @@ private:
                     };
                     step.act = [=](const UserDbModel& m, Session& s) {
                         selectEntry("groupsView", ctx()->qvumGroups(), QQVGroupModel::EntryRole, row, sortColumn);
-                        s.throughDialogs(what, [this] { groupsTab()->qvumStartEditGroup(); },
+                        s.throughDialogs(what, [this, byKey] { pressEdit("groupsView", "groupsEditButton", byKey); },
                                          {Session::on<qvumGroup>(
                                              [&](qvumGroup* d) { inGroupDialog(s, d, m.now, e, true, what); })});
                     };
@@ -1035,7 +1130,8 @@ private slots:
         m_list.name = "users and groups";
         m_list.actions = {addUser(),  editUser(),  renameUser(), setPassword(), deleteUser(),
                           addGroup(), editGroup(), deleteGroup()};
-        m_list.check = [](Session&, const UserDbModel& m, const std::string& after) {
+        m_list.check = [this](Session&, const UserDbModel& m, const std::string& after) {
+            expectUserSelection(m, after);
             expectRows(after + ": users", m.now.users, QQVUser::toThriftList(ctx()->qvumUsers()));
             expectRows(after + ": groups", sentGroups(m.now.groups), QQVGroup::toThriftList(ctx()->qvumGroups()));
         };

@@ -1,4 +1,5 @@
 #include "stdvalueeditdialog.h"
+#include "storedtext.h"
 
 #include "ui_stdvalueeditdialog.h"
 
@@ -41,12 +42,12 @@ StdValueEditDialog::StdValueEditDialog(QStandardSettingsData* data, bool isEdit,
     m_ui->Type_comboBox->setCurrentIndex(isString ? 1 : 0);
     if (isString) {
         m_ui->Type->setText(tr("String"));
-        m_ui->ValueEdit->setText(shown.stringdata());
+        showStoredText(m_ui->ValueEdit, shown.stringdata());
     } else {
         m_ui->Type->setText(tr("Number"));
         m_ui->ValueEdit->setText(QString::number(shown.intdata()));
     }
-    m_ui->NameEdit->setText(shown.name());
+    showStoredText(m_ui->NameEdit, shown.name());
     m_shownValue = m_ui->ValueEdit->text();
     m_shownName = m_ui->NameEdit->text();
 }

@@ -457,15 +457,8 @@ private:
     // -----------------------------------------------------------------------
     // Server policies
 
-    // The port list the editor writes back for a stored one: "3389" alone,
-    // in whatever form it was stored ("3389;"), is written as "3389".
-    static void portsAsWritten(Server& s)
-    {
-        const QStringList parts =
-            veltrano::data::fromWireText(s.portList).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        if (parts == QStringList{QStringLiteral("3389")})
-            s.__set_portList("3389");
-    }
+    // The editor writes a port list anew only when it is edited.
+    static void portsAsWritten(Server&) {}
 
     Action<PolicyState> createServer(const PolicyPage& page)
     {

@@ -86,6 +86,7 @@ bool StdValueEditDialog::checkInput()
             reasons << tr("Value: enter a whole number.");
     }
     markLabel(m_ui->ValueLabel, valueValid);
+    m_fieldReasons.tell(m_ui->ValueEdit, valueValid ? QString() : reasons.constLast());
 
     const QString name = m_ui->NameEdit->text();
     bool nameValid = true;
@@ -99,6 +100,7 @@ bool StdValueEditDialog::checkInput()
         reasons << tr("Name: line breaks, tabs and other control characters are not allowed.");
     }
     markLabel(m_ui->NameLabel, nameValid);
+    m_fieldReasons.tell(m_ui->NameEdit, nameValid ? QString() : reasons.constLast());
     m_refusal->show(reasons);
     return valueValid && nameValid;
 }

@@ -889,33 +889,12 @@ private slots:
                 }
                 QObject* owner = slotOwner(view, editor.slot);
                 RC_ASSERT(owner != nullptr);
-                // The server-policy editor writes the "3389 only" choice as
-                // "3389", also for a stored "3389;": that policy, and nothing
-                // else, may come back marked with only its port list in that
-                // form (then it is put back as stored for the next editor).
-                veltrano::data::QServerPolicyPtr serverPolicy;
-                veltrano::data::QServerPolicy before;
-                if (auto* serverTab = qobject_cast<ServerPoliciesTab*>(owner)) {
-                    serverPolicy = serverTab->selectedPolicy();
-                    RC_ASSERT(bool(serverPolicy));
-                    before = *serverPolicy;
-                }
+                // A server policy's port list in another form ("3389;") too
+                // goes back as stored.
                 const std::string finding = okUntouched(
                     [owner, &editor] { QMetaObject::invokeMethod(owner, editor.slot, Qt::DirectConnection); });
                 if (!finding.empty())
                     RC_FAIL(std::string(editor.name) + " editor: " + finding);
-                const QString ports = before.portList();
-                if (serverPolicy && ports != QLatin1String("3389")
-                    && ports.split(QLatin1Char(';'), Qt::SkipEmptyParts) == QStringList{QStringLiteral("3389")}) {
-                    RC_TAG("server policy, 3389 in another form");
-                    veltrano::data::QServerPolicy written = before;
-                    written.setPortList(QStringLiteral("3389"));
-                    written.setLastUpdated(0);
-                    if (!(*serverPolicy == written))
-                        RC_FAIL(std::string(editor.name) + " editor changed more than the port list's form");
-                    *serverPolicy = before;
-                    m_session.window()->updateSaveEnabled();
-                }
                 expectNothingChanged(std::string(editor.name) + " editor closed with OK untouched");
             }
 

@@ -829,7 +829,10 @@ AppContextQuorvaneAdmin::ServiceHost AppContextQuorvaneAdmin::serviceHost() cons
 
 QUrl AppContextQuorvaneAdmin::httpsAddress(const QString& host, int port, const QString& path)
 {
-    if (host.isEmpty() || port < 1 || port > 65535)
+    // No host name is longer than 253 characters; a longer stored one (a
+    // server may send megabytes) is no address, and is not parsed.
+    constexpr int kLongestHostName = 253;
+    if (host.isEmpty() || host.size() > kLongestHostName || port < 1 || port > 65535)
         return QUrl();
     QUrl address;
     address.setScheme(QStringLiteral("https"));

@@ -1,4 +1,5 @@
 #include "ipaddressdialog.h"
+#include "storedtext.h"
 
 #include "inputchecks.h"
 #include "refusalline.h"
@@ -41,7 +42,7 @@ void IpAddress::setAddress(const QString& address)
 {
     m_stored = address;
     m_hasStored = true;
-    m_ui->ipaddress->setText(address);
+    veltrano::gui::showStoredText(m_ui->ipaddress, address);
     // The same text again runs no check through the field.
     textChanged(m_ui->ipaddress->text());
 }

@@ -1,5 +1,9 @@
 #include "storedtext.h"
 
+#include "secretlineedit.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -17,6 +21,8 @@ namespace veltrano::gui {
 namespace {
 
 constexpr char kKeeperName[] = "quorvane-long-stored-text";
+// The field's own limit for typed text, as its form set it.
+constexpr char kFormLimit[] = "quorvane-form-limit";
 // The characters of a long text its field shows: more than the widest field
 // holds.
 constexpr int kShownStart = 400;
@@ -55,6 +61,21 @@ bool editsText(const QKeyEvent* key)
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
+// The limit the field's form sets for typed text, noted on the first stored
+// text shown in it (the field's limit is raised to hold longer ones).
+int formLimit(QLineEdit* edit)
+{
+    const QVariant noted = edit->property(kFormLimit);
+    if (noted.isValid())
+        return noted.toInt();
+    edit->setProperty(kFormLimit, edit->maxLength());
+    return edit->maxLength();
+}
+
+// Drops the accessible interface a screen reader has of `edit`, so that the
+// next one asked for reads the field as it now stands.
+void renewAccessible(QLineEdit* edit);
+
 // Keeps a long stored text in its field: the field holds the text but draws
 // nothing of it (NoEcho: no layout of megabytes) and takes no edit in place;
 // a label over it shows the text's start and length. Gives the field its own
@@ -67,7 +88,7 @@ public:
         , m_edit(edit)
         , m_echoMode(edit->echoMode())
         , m_readOnly(edit->isReadOnly())
-        , m_maxLength(edit->maxLength())
+        , m_maxLength(formLimit(edit))
         , m_toolTip(edit->toolTip())
         , m_description(edit->accessibleDescription())
     {
@@ -82,6 +103,7 @@ public:
         m_start->setAttribute(Qt::WA_TransparentForMouseEvents);
         hold(text);
         edit->installEventFilter(this);
+        renewAccessible(edit);
         // A text set by other means replaces the kept one.
         m_watch = connect(edit, &QLineEdit::textChanged, this, [this] {
             if (m_edit->text().constData() != m_text.constData())
@@ -111,7 +133,16 @@ public:
         m_edit->setAccessibleDescription(m_note);
         m_startText = shownStart(text);
         showStart();
+        QAccessibleEvent changed(m_edit, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
     }
+
+    // What the field shows, as a screen reader reads it: the text's start
+    // and its length.
+    QString shown() const { return m_startText + QChar(0x2026) + lengthNote(); }
+    const QString& note() const { return m_note; }
+    // Whether typing replaces the text (the field was editable).
+    bool takesTyping() const { return !m_readOnly; }
 
     // Gives the field its own ways back, showing `text` (a short one: it is
     // laid out).
@@ -132,6 +163,7 @@ public:
         m_edit->setReadOnly(m_readOnly);
         m_edit->setEchoMode(m_echoMode);
         m_text = QString();
+        renewAccessible(m_edit);
         deleteLater();
     }
 
@@ -183,10 +215,12 @@ private:
         m_start->setPalette(palette);
         m_start->setFont(m_edit->font());
         const QFontMetrics metrics(m_edit->font());
-        const QString length = translated(" (%L1 characters)").arg(m_text.size());
+        const QString length = lengthNote();
         const int room = qMax(0, area.width() - metrics.horizontalAdvance(length));
         m_start->setText(metrics.elidedText(m_startText + QChar(0x2026), Qt::ElideRight, room) + length);
     }
+
+    QString lengthNote() const { return translated(" (%L1 characters)").arg(m_text.size()); }
 
     QLineEdit* m_edit;
     QString m_text;
@@ -201,10 +235,117 @@ private:
     const QString m_description;
 };
 
+// A field keeping a long stored text, as a screen reader reads it: the text
+// field it is, with what it shows (the text's start and length) and why
+// (its description), not the empty password field that a field drawing
+// nothing would read as.
+class LongStoredTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit LongStoredTextAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const LongStoredText* kept = keeper();
+        state.editable = kept && kept->takesTyping();
+        state.readOnly = !state.editable;
+        state.passwordEdit = false;
+        state.focusable = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const LongStoredText* kept = keeper();
+        switch (t) {
+        case QAccessible::Value:
+            return kept ? kept->shown() : QString();
+        case QAccessible::Description: {
+            const QString own = widget()->accessibleDescription();
+            return own.isEmpty() && kept ? kept->note() : own;
+        }
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    // The text interface reads what the field shows.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = text(QAccessible::Value);
+        if (startOffset < 0 || endOffset > all.size() || startOffset > endOffset)
+            return QString();
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return text(QAccessible::Value).size(); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        return QString();
+    }
+
+private:
+    const LongStoredText* keeper() const { return LongStoredText::of(static_cast<QLineEdit*>(widget())); }
+};
+
+QAccessibleInterface* longStoredTextAccessible(const QString&, QObject* object)
+{
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    if (!edit || !LongStoredText::of(edit))
+        return nullptr;
+    return new LongStoredTextAccessible(edit);
+}
+
+void renewAccessible(QLineEdit* edit)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(longStoredTextAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed)
+    const bool keeps = LongStoredText::of(edit) != nullptr;
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(edit);
+    if (current && (dynamic_cast<LongStoredTextAccessible*>(current) != nullptr) != keeps)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+}
+
 } // namespace
+
+void showStoredSecret(SecretLineEdit* edit, const QString& text)
+{
+    const int limit = formLimit(edit);
+    // Raised before the secret is shown, so that the field never cuts (and
+    // copies) one it holds; then back to the form's limit unless the secret
+    // is longer.
+    edit->setMaxLength(qMax(edit->maxLength(), text.size()));
+    edit->showSecret(text);
+    edit->setMaxLength(qMax(limit, text.size()));
+}
 
 void showStoredText(QLineEdit* edit, const QString& text)
 {
+    const int limit = formLimit(edit);
     LongStoredText* kept = LongStoredText::of(edit);
     if (text.size() > kLongestEditedText) {
         if (kept)
@@ -215,8 +356,11 @@ void showStoredText(QLineEdit* edit, const QString& text)
     }
     if (kept)
         kept->restore(text);
+    // Raised before the text is set, so that it is never cut; then back to
+    // the form's limit unless the text is longer.
     edit->setMaxLength(qMax(edit->maxLength(), text.size()));
     edit->setText(text);
+    edit->setMaxLength(qMax(limit, text.size()));
 }
 
 bool keepsLongStoredText(const QLineEdit* edit)

@@ -17,13 +17,21 @@ class QString;
 
 namespace veltrano::gui {
 
+class SecretLineEdit;
+
 // The longest stored text a field shows and edits as it is (QLineEdit's own
 // limit for typed text).
 constexpr int kLongestEditedText = 32767;
 
 // Shows a stored text in `edit` (see above), whole up to kLongestEditedText
-// characters, whatever the field's own limit.
+// characters, whatever the field's own limit. The form's limit is for what
+// is typed: the field takes text up to the longer of that limit and the
+// stored text, and a shorter text shown next brings the limit back.
 void showStoredText(QLineEdit* edit, const QString& text);
+
+// Shows a stored secret whole in its field in the same way (a secret is
+// always laid out as the field draws it).
+void showStoredSecret(SecretLineEdit* edit, const QString& text);
 
 // Whether `edit` keeps a stored text too long to show whole, untouched.
 bool keepsLongStoredText(const QLineEdit* edit);

@@ -9,6 +9,7 @@
 // warn about the administrator's own change.
 
 #include "certificatetab.h"
+#include "storedtext.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
@@ -133,7 +134,7 @@ void CertificateTab::updateOverwriteHostname()
     if (cfg->overwriteHostnameIsSet()) {
         ui()->overwriteHostnameWidget->show();
         const QSignalBlocker blocker(ui()->overwriteHostnameLineEdit);
-        ui()->overwriteHostnameLineEdit->setText(cfg->overwriteHostname());
+        showStoredText(ui()->overwriteHostnameLineEdit, cfg->overwriteHostname());
     } else {
         ui()->overwriteHostnameWidget->hide();
     }

@@ -1,4 +1,5 @@
 #include "qselfsignedcert.h"
+#include "storedtext.h"
 
 #include "inputchecks.h"
 #include "refusalline.h"
@@ -18,7 +19,7 @@ QSelfSignedCert::QSelfSignedCert(const QString& hostName, QWidget* parent, Qt::W
     m_refusal = std::make_unique<RefusalLine>(this, m_ui->buttonBox->button(QDialogButtonBox::Ok));
     connect(m_ui->m_hostName, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_refusal->show(InputCheck::certificateHostProblem(text)); });
-    m_ui->m_hostName->setText(m_hostNameText);
+    showStoredText(m_ui->m_hostName, m_hostNameText);
     m_refusal->show(InputCheck::certificateHostProblem(m_hostNameText));
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &QSelfSignedCert::save);
     setWindowFlags(kDialogFlags);

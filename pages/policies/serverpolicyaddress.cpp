@@ -1,4 +1,5 @@
 #include "serverpolicyaddress.h"
+#include "storedtext.h"
 
 #include "inputchecks.h"
 #include "refusalline.h"
@@ -31,7 +32,7 @@ void ServerPolicyAddress::setAddress(const QString& p_address)
 {
     m_stored = p_address;
     m_hasStored = true;
-    m_ui->address->setText(p_address);
+    veltrano::gui::showStoredText(m_ui->address, p_address);
     textChanged(m_ui->address->text());
 }
 

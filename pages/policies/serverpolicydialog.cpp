@@ -99,14 +99,17 @@ void ServerPolicyDialog::loadValuesFromPolicy()
     if (ports.isEmpty()) {
         m_ui->portAllowAny->setChecked(true);
         m_ui->portAllowCustomFrame->setEnabled(false);
+        m_shownPortOption = m_ui->portAllowAny;
     } else {
         const QStringList parts = ports.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         if (parts.size() == 1 && parts.first() == kStandardPort) {
             m_ui->portAllow3389->setChecked(true);
             m_ui->portAllowCustomFrame->setEnabled(false);
+            m_shownPortOption = m_ui->portAllow3389;
         } else {
             m_ui->portAllowCustomFrame->setEnabled(true);
             m_ui->portAllowCustom->setChecked(true);
+            m_shownPortOption = m_ui->portAllowCustom;
             showStoredText(m_ui->portAllowCustomEdit, ports);
             m_loadedPorts = ports;
         }
@@ -154,11 +157,6 @@ void ServerPolicyDialog::computerGroupDC(const QModelIndex& p_index)
     m_computerIps->editAt(p_index);
 }
 
-QStringList ServerPolicyDialog::updateValue(QStringList p_currentList, QString p_oldString, QString p_newString)
-{
-    return replaceEntries(std::move(p_currentList), p_oldString, p_newString);
-}
-
 void ServerPolicyDialog::checkConstraints()
 {
     // An empty list would mean any port. A list as the server sent it stays
@@ -201,12 +199,18 @@ void ServerPolicyDialog::reject()
 void ServerPolicyDialog::saveValuesToPolicy()
 {
     m_policy->setUserGroups(m_userGroups);
-    if (m_ui->portAllow3389->isChecked())
-        m_policy->setPortList(kStandardPort);
-    else if (m_ui->portAllowAny->isChecked())
-        m_policy->setPortList(QString());
-    else
-        m_policy->setPortList(m_ui->portAllowCustomEdit->text());
+    // The port list is written anew only when it was edited: one stored in
+    // another form than the dialog writes ("3389;") goes back as stored.
+    const bool portsUnedited = m_shownPortOption && m_shownPortOption->isChecked()
+        && (m_shownPortOption != m_ui->portAllowCustom || m_ui->portAllowCustomEdit->text() == m_loadedPorts);
+    if (!portsUnedited) {
+        if (m_ui->portAllow3389->isChecked())
+            m_policy->setPortList(kStandardPort);
+        else if (m_ui->portAllowAny->isChecked())
+            m_policy->setPortList(QString());
+        else
+            m_policy->setPortList(m_ui->portAllowCustomEdit->text());
+    }
     m_policy->setEnabled(m_ui->enablePolicy->isChecked());
     m_policy->setPolicyDescription(m_ui->policyDescriptionEdit->text());
     m_policy->setPolicyName(m_ui->policyNameEdit->text());

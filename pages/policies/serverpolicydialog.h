@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QItemSelection;
 class QModelIndex;
 
@@ -46,9 +47,6 @@ public:
     // valid.
     QString errorMessage() const { return m_errorMessage; }
 
-    // A copy of p_currentList with every entry equal to p_oldString replaced
-    // by p_newString.
-    static QStringList updateValue(QStringList p_currentList, QString p_oldString, QString p_newString);
     // Why a typed port list cannot be stored ("" when every entry is a port
     // from 1 to 65535, separated by ";"); an empty list is refused.
     static QString portListProblem(const QString& p_ports);
@@ -83,6 +81,8 @@ private:
     AddressList* m_computerIps = nullptr;
     // The custom port list as loaded ("" when another option was stored).
     QString m_loadedPorts;
+    // The port option shown for the stored list.
+    const QAbstractButton* m_shownPortOption = nullptr;
     PortValidator m_portValidator;
 };
 

@@ -1,4 +1,5 @@
 #include "acmedomainrow.h"
+#include "storedtext.h"
 
 #include "ui_acmedomainrow.h"
 
@@ -41,7 +42,7 @@ AcmeDomainRow::AcmeDomainRow(const QString& host, const QString& accountURL, con
     m_ui->setupUi(this);
     m_ui->domainLabel->setTextFormat(Qt::PlainText);
     m_ui->domainLabel->setText(m_record.domain);
-    m_ui->txtNameValueLineEdit->setText(m_record.name);
+    showStoredText(m_ui->txtNameValueLineEdit, m_record.name);
 
     // One part of the value per line.
     QTextEdit* value = m_ui->txtValueValueLineEdit;

@@ -1,4 +1,5 @@
 #include "acmeproviderdialog.h"
+#include "storedtext.h"
 #include "statuscolours.h"
 
 #include "inputchecks.h"
@@ -168,9 +169,9 @@ void ACMEProviderDialog::updateProviderGUI(const QACMEProviderPtr& provider)
     // What the fields show of the stored provider: a field left so goes back
     // as stored, also where the field cannot hold the stored text as it is,
     // whatever the checks say of its form.
-    m_ui->AcmeProviderSelectKeyIdentifierLineEdit->setText(provider->externalAccountBindingKeyIdentifier());
-    m_ui->AcmeProviderSelectHMACLineEdit->setText(provider->externalAccountBindingHMAC());
-    m_ui->AcmeProviderSelectDirecotryLineEdit->setText(provider->direcotryUrl());
+    showStoredText(m_ui->AcmeProviderSelectKeyIdentifierLineEdit, provider->externalAccountBindingKeyIdentifier());
+    showStoredText(m_ui->AcmeProviderSelectHMACLineEdit, provider->externalAccountBindingHMAC());
+    showStoredText(m_ui->AcmeProviderSelectDirecotryLineEdit, provider->direcotryUrl());
     m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->setText(QString::number(provider->renewDaysBeforeExpiry()));
     m_shownKeyIdentifier = m_ui->AcmeProviderSelectKeyIdentifierLineEdit->text();
     m_shownHmac = m_ui->AcmeProviderSelectHMACLineEdit->text();
@@ -203,7 +204,10 @@ bool ACMEProviderDialog::checkData(QStringList* reasons)
     // The provider itself is not touched here: one the administrator leaves
     // for another keeps what it had.
     const bool custom = int(provider->id()) == CustomProviderId;
-    const bool binding = bindingOnOk(provider);
+    // A provider of the administrator's own asks for the binding's texts
+    // only once one of them is filled: with both empty it goes without a
+    // binding, or back as stored when they are untouched.
+    const bool binding = bindingOnOk(provider) && !(custom && keyIdentifier.isEmpty() && hmac.isEmpty());
     if (custom) {
         const QString directory = m_ui->AcmeProviderSelectDirecotryLineEdit->text();
         valid = mark(m_ui->AcmeProviderSelectDirecotryLabel,

@@ -4,6 +4,7 @@
 // and the check that Save runs before it writes.
 
 #include "acmetab.h"
+#include "storedtext.h"
 #include "statuscolours.h"
 
 #include "acmetab_tabstops.h"
@@ -40,8 +41,9 @@ namespace {
 void showAcmeList(QLineEdit* edit, const QString& text)
 {
     const QSignalBlocker blocker(edit);
-    edit->setText(text);
-    edit->setCursorPosition(0);
+    showStoredText(edit, text);
+    if (!veltrano::gui::keepsLongStoredText(edit))
+        edit->setCursorPosition(0);
 }
 
 // States of the server's HTTP server on port 80.

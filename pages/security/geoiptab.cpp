@@ -1,4 +1,5 @@
 #include "geoiptab.h"
+#include "storedtext.h"
 #include "statuscolours.h"
 
 #include "geoiptab_tabstops.h"
@@ -151,7 +152,7 @@ void GeoIPTab::updateConfig(bool statusOnly)
     }
     {
         const QSignalBlocker blocker(form->bastorinGeoIPAccessTokenLineEdit);
-        form->bastorinGeoIPAccessTokenLineEdit->showSecret(config->geoipToken());
+        showStoredSecret(form->bastorinGeoIPAccessTokenLineEdit, config->geoipToken());
     }
     rdsecUpdateGeoIPSelectedCountries();
 }

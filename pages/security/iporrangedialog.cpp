@@ -1,4 +1,5 @@
 #include "iporrangedialog.h"
+#include "storedtext.h"
 #include "inputchecks.h"
 #include "refusalline.h"
 #include "statuscolours.h"
@@ -30,7 +31,7 @@ IpOrRange::IpOrRange(QIPorRangeEntry* entry, bool showOptions, bool editMode, QW
 
     // The check runs on the entry's own text too: a new entry starts with OK
     // disabled.
-    m_ui->ipaddress->setText(m_entry->ipOrRange());
+    showStoredText(m_ui->ipaddress, m_entry->ipOrRange());
     textChanged(m_ui->ipaddress->text());
 
     if (showOptions) {

@@ -14,6 +14,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "secretlineedit.h"
+#include "storedtext.h"
 
 #include <QSignalBlocker>
 
@@ -58,17 +59,14 @@ void AuthenticationTab::updateServerSettings()
     if (!isBuilt() || !cfg)
         return;
     // The field shows the stored value again, whole: a key the server
-    // stored longer than a typed one is neither cut nor refused, so that the
-    // field gives it back as it came. Typed keys keep the server's length.
+    // stored of another length is neither cut nor refused, so that the
+    // field gives it back as it came. A key typed or pasted is taken only
+    // with the length the server expects.
     SecretLineEdit* const field = ui()->cookiesha256LineEdit;
     host().rejectedInput().accept(field);
     const QSignalBlocker blocker(field);
     const QString& key = cfg->cookiesha256key();
-    // Raised before the key is shown and lowered only to what it holds, so
-    // that the field never cuts (and copies) a key it holds.
-    field->setMaxLength(qMax(field->maxLength(), key.size()));
-    field->showSecret(key);
-    field->setMaxLength(qMax(kCookieKeyLength, key.size()));
+    showStoredSecret(field, key);
 }
 
 void AuthenticationTab::sessionEnded()
@@ -82,9 +80,9 @@ void AuthenticationTab::sessionEnded()
 void AuthenticationTab::shaChanged(const QString& p_text)
 {
     const auto cfg = context()->serverConfig();
-    if (p_text.size() < kCookieKeyLength || !cfg) {
+    if (p_text.size() != kCookieKeyLength || !cfg) {
         host().rejectedInput().reject(ui()->cookiesha256LineEdit, ui()->cookiesha256Label,
-                                      tr("The cookie key needs %1 characters.").arg(kCookieKeyLength));
+                                      tr("The cookie key needs exactly %1 characters.").arg(kCookieKeyLength));
         host().updateSaveEnabled();
         return;
     }

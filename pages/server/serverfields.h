@@ -1,7 +1,10 @@
 #pragma once
 
 // Small helpers the server page's tabs share for their fields: a fill writes
-// a field without running its change slot.
+// a field without running its change slot, and a field keeps the stored
+// text whole whatever its form's limit for typing.
+
+#include "storedtext.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -26,7 +29,7 @@ inline void setCheckedQuietly(QAbstractButton* box, bool checked)
 inline void setTextQuietly(QLineEdit* field, const QString& text)
 {
     const QSignalBlocker blocker(field);
-    field->setText(text);
+    showStoredText(field, text);
 }
 
 } // namespace veltrano::gui::server

@@ -3,6 +3,7 @@
 // groups it applies to.
 
 #include "npstab.h"
+#include "storedtext.h"
 #include "twofactortab.h"
 #include "statuscolours.h"
 #include "twofactorfields.h"
@@ -176,13 +177,13 @@ void NpsTab::rdauUpdateNPS()
     // The labels show what the stored values lack while NPS is on; those are
     // no refused texts, so Save is not held back for them.
     const QString red = veltrano::gui::errorStyleSheet();
-    writeQuietly(ui()->npsHostEdit, [&](QLineEdit* edit) { edit->setText(config->npsServer()); });
+    writeQuietly(ui()->npsHostEdit, [&](QLineEdit* edit) { showStoredText(edit, config->npsServer()); });
     ui()->npsHostLabel->setStyleSheet(config->npsServer().isEmpty() && enabled ? red : QString());
-    writeQuietly(ui()->npsPortEdit, [&](QLineEdit* edit) { edit->setText(QString::number(config->npsPort())); });
+    writeQuietly(ui()->npsPortEdit, [&](QLineEdit* edit) { showStoredText(edit, QString::number(config->npsPort())); });
     ui()->npsPortLabel->setStyleSheet(config->npsPort() == 0 && enabled ? red : QString());
-    writeQuietly(ui()->npsTimeoutEdit, [&](QLineEdit* edit) { edit->setText(QString::number(config->npsTimeout())); });
+    writeQuietly(ui()->npsTimeoutEdit, [&](QLineEdit* edit) { showStoredText(edit, QString::number(config->npsTimeout())); });
     ui()->npsTimeoutLabel->setStyleSheet(config->npsTimeout() == 0 && enabled ? red : QString());
-    writeQuietly(ui()->npsSecretEdit, [&](SecretLineEdit* edit) { edit->showSecret(config->npsSecret()); });
+    writeQuietly(ui()->npsSecretEdit, [&](SecretLineEdit* edit) { showStoredSecret(edit, config->npsSecret()); });
 
     writeQuietly(ui()->npsRDGatewayEnabledCheckBox,
                  [&](QCheckBox* box) { box->setChecked(config->npsEnableRDGateway()); });

@@ -3,6 +3,7 @@
 // shares.
 
 #include "twofactortab.h"
+#include "storedtext.h"
 #include "twofactorfields.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -162,7 +163,7 @@ void TwoFactorTab::rdauUpdateConfig()
         edit->setText(QString::number(static_cast<quint8>(config->defaultTokenGenerationSize())));
     });
 
-    writeQuietly(ui()->authenticatorCustomLineEdit, [&](QLineEdit* edit) { edit->setText(config->customAppPath()); });
+    writeQuietly(ui()->authenticatorCustomLineEdit, [&](QLineEdit* edit) { showStoredText(edit, config->customAppPath()); });
     writeQuietly(ui()->authenticatorCustomCheckBox, [&](QCheckBox* box) { box->setChecked(config->customApp()); });
 
     rdauUpdateCustomWebApp();

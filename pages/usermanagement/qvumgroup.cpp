@@ -36,7 +36,7 @@ qvumGroup::qvumGroup(QQVGroup* group, bool isNew, QWidget* parent, Qt::WindowFla
     connect(m_ui->qvumGroupButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &qvumGroup::cancelInput);
 
-    m_ui->qvumGroupNameLineEdit->setText(m_group->name());
+    showStoredText(m_ui->qvumGroupNameLineEdit, m_group->name());
     // A stored description longer than the field takes when typed comes back whole.
     showStoredText(m_ui->qvumGroupDescriptionLineEdit, m_group->description());
     m_ui->qvumGroupNameLineEdit->setEnabled(m_isNew);

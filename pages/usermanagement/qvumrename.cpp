@@ -1,4 +1,5 @@
 #include "qvumrename.h"
+#include "storedtext.h"
 
 #include "accountnames.h"
 #include "refusalline.h"
@@ -25,10 +26,10 @@ qvumRename::qvumRename(const QString& name, QWidget* parent, Qt::WindowFlags fla
 
     m_refusals = std::make_unique<FieldRefusals>(m_ui->qvumRenameButtonBox->button(QDialogButtonBox::Ok),
                                                  std::initializer_list<QLabel*>{m_ui->qvumRenameNameErrorLabel});
-    m_ui->qvumRenameOriginalName->setText(name);
+    showStoredText(m_ui->qvumRenameOriginalName, name);
     {
         const QSignalBlocker blocker(m_ui->qvumRenameNewName);
-        m_ui->qvumRenameNewName->setText(name);
+        showStoredText(m_ui->qvumRenameNewName, name);
     }
     // OK stays off until the name is changed.
     m_refusals->show(m_ui->qvumRenameNameErrorLabel, tr("Type the new name."));

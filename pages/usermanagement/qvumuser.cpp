@@ -25,7 +25,7 @@ qvumUser::qvumUser(veltrano::user::management::QQVUser* user, bool isNew, QWidge
     connect(m_ui->qvumUserButtonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
             &qvumUser::cancelInput);
 
-    m_ui->qvumUserNameLineEdit->setText(m_user->name());
+    showStoredText(m_ui->qvumUserNameLineEdit, m_user->name());
     // A stored description longer than the field takes when typed comes back whole.
     showStoredText(m_ui->qvumUserDescriptionLineEdit, m_user->description());
 

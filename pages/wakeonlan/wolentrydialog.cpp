@@ -1,4 +1,5 @@
 #include "wolentrydialog.h"
+#include "storedtext.h"
 
 #include "inputchecks.h"
 #include "refusalline.h"
@@ -89,11 +90,11 @@ WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent
     const QString mac = m_entry ? m_entry->MACAddress() : QString();
     const QString secureOn = m_entry ? m_entry->SecureOnPW() : QString();
 
-    m_ui->wolHostIPLineEdit->setText(host);
+    showStoredText(m_ui->wolHostIPLineEdit, host);
     checkHostIP(m_ui->wolHostIPLineEdit->text());
-    m_ui->wolMACLineEdit->setText(mac);
+    showStoredText(m_ui->wolMACLineEdit, mac);
     checkMAC(m_ui->wolMACLineEdit->text());
-    m_ui->wolSecureOnPasswordLineEdit->setText(secureOn);
+    showStoredText(m_ui->wolSecureOnPasswordLineEdit, secureOn);
     checkSecureOnPW(m_ui->wolSecureOnPasswordLineEdit->text());
 
     // Set after the text, so that a stored value is laid into the mask.

@@ -1,4 +1,5 @@
 #include "wolproxydialog.h"
+#include "storedtext.h"
 
 #include "inputchecks.h"
 #include "refusalline.h"
@@ -35,7 +36,7 @@ WOLProxyDialog::WOLProxyDialog(QWOLProxy* proxy, Kind kind, QWidget* parent, Qt:
     // a port starts with the default.
     m_stored = m_proxy && kind == Kind::Listed;
     const quint16 port = m_proxy ? m_proxy->port() : 0;
-    m_ui->wolProxyHostLineEdit->setText(m_proxy ? m_proxy->host() : QString());
+    showStoredText(m_ui->wolProxyHostLineEdit, m_proxy ? m_proxy->host() : QString());
     // What the host field shows of the stored host (a host longer than the
     // field is shown cut): while it shows that, the stored host goes back.
     m_shownHost = m_ui->wolProxyHostLineEdit->text();

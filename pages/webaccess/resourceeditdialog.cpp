@@ -1,4 +1,5 @@
 #include "resourceeditdialog.h"
+#include "storedtext.h"
 #include "statuscolours.h"
 
 #include "ui_resourceeditdialog.h"
@@ -22,6 +23,7 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -256,9 +258,9 @@ void ResourceEditDialog::loadGeneralSettings()
 
     // Only typed titles are normalised: a stored one comes back as stored.
     connect(m_ui->Title_lineEdit, &QLineEdit::textEdited, this, &ResourceEditDialog::nameChangedText);
-    // A stored title longer than the field allows is not cut short.
-    m_ui->Title_lineEdit->setMaxLength(qMax(kTitleMaxLength, m_resource->title().size()));
-    m_ui->Title_lineEdit->setText(m_resource->title());
+    // The limit for a typed title; a longer stored one is kept whole.
+    m_ui->Title_lineEdit->setMaxLength(kTitleMaxLength);
+    showStoredText(m_ui->Title_lineEdit, m_resource->title());
 
     const QString& folder = m_resource->folder();
     showStoredText(m_ui->Folder_lineEdit, folder.startsWith(QLatin1Char('/')) ? folder.mid(1) : folder);
@@ -584,6 +586,8 @@ bool ResourceEditDialog::validateInput()
     int firstTab = -1;
     const auto check = [&](QWidget* label, bool valid, const QString& reason, int tab) {
         setLabelColour(label, !valid, normal);
+        if (auto* named = qobject_cast<QLabel*>(label); named && named->buddy())
+            m_fieldReasons.tell(named->buddy(), valid ? QString() : reason);
         if (valid)
             return;
         reasons << reason;

@@ -15,6 +15,8 @@
 // position 0, "<different icons>") and writes the marker back while the
 // administrator leaves it alone.
 
+#include "RejectedInput.h"
+
 #include <QDialog>
 #include <QSize>
 #include <QStringListModel>
@@ -102,6 +104,8 @@ private:
     std::unique_ptr<Ui::ResourceEdit> m_ui;
     // Why OK was refused, inside the dialog.
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
     veltrano::data::rdwebaccess::QResourceData* m_resource = nullptr;
     bool m_isNew = false;
     // The folder field's text as loaded.

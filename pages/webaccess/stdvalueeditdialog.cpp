@@ -1,4 +1,5 @@
 #include "stdvalueeditdialog.h"
+#include "storedtext.h"
 
 #include "ui_stdvalueeditdialog.h"
 
@@ -41,12 +42,12 @@ StdValueEditDialog::StdValueEditDialog(QStandardSettingsData* data, bool isEdit,
     m_ui->Type_comboBox->setCurrentIndex(isString ? 1 : 0);
     if (isString) {
         m_ui->Type->setText(tr("String"));
-        m_ui->ValueEdit->setText(shown.stringdata());
+        showStoredText(m_ui->ValueEdit, shown.stringdata());
     } else {
         m_ui->Type->setText(tr("Number"));
         m_ui->ValueEdit->setText(QString::number(shown.intdata()));
     }
-    m_ui->NameEdit->setText(shown.name());
+    showStoredText(m_ui->NameEdit, shown.name());
     m_shownValue = m_ui->ValueEdit->text();
     m_shownName = m_ui->NameEdit->text();
 }
@@ -85,6 +86,7 @@ bool StdValueEditDialog::checkInput()
             reasons << tr("Value: enter a whole number.");
     }
     markLabel(m_ui->ValueLabel, valueValid);
+    m_fieldReasons.tell(m_ui->ValueEdit, valueValid ? QString() : reasons.constLast());
 
     const QString name = m_ui->NameEdit->text();
     bool nameValid = true;
@@ -98,6 +100,7 @@ bool StdValueEditDialog::checkInput()
         reasons << tr("Name: line breaks, tabs and other control characters are not allowed.");
     }
     markLabel(m_ui->NameLabel, nameValid);
+    m_fieldReasons.tell(m_ui->NameEdit, nameValid ? QString() : reasons.constLast());
     m_refusal->show(reasons);
     return valueValid && nameValid;
 }

@@ -9,6 +9,8 @@
 
 #include "editorsupport.h"
 
+#include "RejectedInput.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -53,6 +55,8 @@ private:
     QString m_shownValue;
     QString m_shownName;
     std::unique_ptr<RefusalLine> m_refusal;
+    // Each reason on its field too, for a screen reader.
+    RejectedInput m_fieldReasons;
 };
 
 } // namespace veltrano::gui::rdwebaccess

@@ -1,4 +1,5 @@
 #include "vlworkstationeditdialog.h"
+#include "storedtext.h"
 
 #include "ui_vlworkstationeditdialog.h"
 
@@ -74,7 +75,7 @@ VLWorkstationEditDialog::VLWorkstationEditDialog(QVLWSAgentData* agent, bool isN
     m_storedPort = m_ui->portEdit->text();
     showStoredText(m_ui->userNameEdit, m_agent->username());
     m_storedUser = m_agent->username();
-    m_ui->passwordEdit->setText(m_agent->password());
+    showStoredText(m_ui->passwordEdit, m_agent->password());
     m_ui->VLWSEnabledCheckBox->setChecked(m_agent->enabled());
     m_userGroupModel.setStringList(m_agent->accessControl());
     m_ui->userGroupList->setModel(&m_userGroupModel);

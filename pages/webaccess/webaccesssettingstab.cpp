@@ -1,4 +1,5 @@
 #include "webaccesssettingstab.h"
+#include "storedtext.h"
 
 #include "webaccesssettingstab_tabstops.h"
 
@@ -121,11 +122,11 @@ void WebAccessSettingsTab::rdwaUpdateWebFeedSettings()
     });
     writeQuietly(form->webAccessSettingsResourceNameLineEdit, [&](QLineEdit* edit) {
         edit->setEnabled(config->webFeedNameIsSet());
-        edit->setText(config->webFeedName());
+        showStoredText(edit, config->webFeedName());
     });
     writeQuietly(form->webAccessSettingsResourceDescriptionLineEdit, [&](QLineEdit* edit) {
         edit->setEnabled(config->webFeedDescriptionIsSet());
-        edit->setText(config->webFeedDescription());
+        showStoredText(edit, config->webFeedDescription());
     });
     writeQuietly(form->webAccessSettingsIdleTimeoutLineEdit, [&](QLineEdit* edit) {
         edit->setEnabled(config->webAppIdleTimeoutIsSet());
@@ -135,7 +136,7 @@ void WebAccessSettingsTab::rdwaUpdateWebFeedSettings()
         box->setEnabled(config->webAppDisabledIsSet());
         box->setChecked(config->webAppDisabled());
     });
-    writeQuietly(form->webAccessCustomLineEdit, [&](QLineEdit* edit) { edit->setText(config->customWebAppPath()); });
+    writeQuietly(form->webAccessCustomLineEdit, [&](QLineEdit* edit) { showStoredText(edit, config->customWebAppPath()); });
     writeQuietly(form->webAccessCustomCheckBox, [&](QCheckBox* box) { box->setChecked(config->customWebApp()); });
     rdwaUpdateCustomWebApp();
 }

@@ -1,4 +1,5 @@
 #include "customintegrationtokendialog.h"
+#include "storedtext.h"
 
 #include "ipaddressdialog.h"
 #include "listmenu.h"
@@ -28,7 +29,7 @@ CustomIntegrationTokenDialog::CustomIntegrationTokenDialog(
     // The token as the list shows it: whole when it fits, else its start and
     // end; "Copy to Clipboard" copies it whole.
     m_ui->customIntegrationTokenTokenLabel->setText(veltrano::data::rdwebclient::shownToken(m_token->token()));
-    m_ui->customIntegrationTokenDescriptionLineEdit->setText(m_token->tokenDescription());
+    showStoredText(m_ui->customIntegrationTokenDescriptionLineEdit, m_token->tokenDescription());
     m_ui->customIntegrationTokenEnabledCheckBox->setChecked(m_token->enabled());
     m_ui->allowedIpRangeList->setTextOnEmpty(tr("any"), Qt::AlignLeft | Qt::AlignTop);
     m_allowedIpModel.setStringList(m_token->allowedIPs());

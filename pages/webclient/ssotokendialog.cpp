@@ -1,4 +1,5 @@
 #include "ssotokendialog.h"
+#include "storedtext.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ui_ssotokendialog.h"
@@ -48,7 +49,7 @@ void SSOTokenDialog::generate()
         m_ui->userNameLineEdit->text(), m_ui->userPasswordLineEdit->text());
     if (!self)
         return;
-    m_ui->SSOTokenLineEdit->setText(token);
+    showStoredText(m_ui->SSOTokenLineEdit, token);
     m_ui->SSOTokenLineEdit->setPlaceholderText(token.isEmpty() ? tr("No token was issued for this user.") : QString());
 }
 

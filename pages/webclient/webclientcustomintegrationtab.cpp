@@ -1,4 +1,5 @@
 #include "webclientcustomintegrationtab.h"
+#include "storedtext.h"
 
 #include "webclientcustomintegrationtab_tabstops.h"
 
@@ -102,7 +103,7 @@ void WebClientCustomIntegrationTab::updateConfig()
         return;
     const QString refusal = linkRefusal();
     quietly(m_ui->webclientSettingsCustomIntegrationExtraServerLineEdit,
-            [&](QLineEdit* w) { w->setText(cfg->customIntegrationExtraServerPath()); });
+            [&](QLineEdit* w) { showStoredText(w, cfg->customIntegrationExtraServerPath()); });
     quietly(m_ui->webclientCustomIntegrationText, [&](QLabel* w) {
         w->setText(QStringLiteral("<br/>") + tr("To get started please use our ")
                    + webAppLink(context()->customIntegrationQuickstartUrl(), tr("QuickStart"), refusal)

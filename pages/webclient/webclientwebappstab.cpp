@@ -1,4 +1,5 @@
 #include "webclientwebappstab.h"
+#include "storedtext.h"
 
 #include "webclientwebappstab_tabstops.h"
 
@@ -75,19 +76,19 @@ void WebClientWebAppsTab::updateConfig()
     quietly(m_ui->webclientSettingsCoreCustomWebAppCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->customCoreWebApp()); });
     quietly(m_ui->webclientSettingsCoreCustomWebAppLineEdit,
-            [&](QLineEdit* w) { w->setText(cfg->customCoreWebAppPath()); });
+            [&](QLineEdit* w) { showStoredText(w, cfg->customCoreWebAppPath()); });
     quietly(m_ui->webclientSettingsClientCustomWebAppCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->customClientWebApp()); });
     quietly(m_ui->webclientSettingsClientCustomWebAppLineEdit,
-            [&](QLineEdit* w) { w->setText(cfg->customClientWebAppPath()); });
+            [&](QLineEdit* w) { showStoredText(w, cfg->customClientWebAppPath()); });
     quietly(m_ui->webclientSettingsPortalCustomWebAppCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->customPortalWebApp()); });
     quietly(m_ui->webclientSettingsPortalCustomWebAppLineEdit,
-            [&](QLineEdit* w) { w->setText(cfg->customPortalWebAppPath()); });
+            [&](QLineEdit* w) { showStoredText(w, cfg->customPortalWebAppPath()); });
     quietly(m_ui->webclientSettingsCustomIntegrationCustomWebAppCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->customCustomIntegrationWebApp()); });
     quietly(m_ui->webclientSettingsCustomIntegrationCustomWebAppLineEdit,
-            [&](QLineEdit* w) { w->setText(cfg->customCustomIntegrationWebAppPath()); });
+            [&](QLineEdit* w) { showStoredText(w, cfg->customCustomIntegrationWebAppPath()); });
     quietly(m_ui->webclientSettingsWebAppsIdleTimeoutLineEdit,
             [&](QLineEdit* w) { w->setText(QString::number(static_cast<quint32>(cfg->webAppIdleTimeout()))); });
     rdwcUpdateCustomCoreWebApp();

@@ -1,8 +1,11 @@
 // Stored texts in editor fields: shown whole up to what anyone types, kept
 // whole but shown in part beyond, and replaced only by what is typed or set.
 
+#include "secretlineedit.h"
 #include "storedtext.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -11,6 +14,8 @@
 #include <QTest>
 
 using veltrano::gui::keepsLongStoredText;
+using veltrano::gui::SecretLineEdit;
+using veltrano::gui::showStoredSecret;
 using veltrano::gui::kLongestEditedText;
 using veltrano::gui::showStoredText;
 
@@ -36,6 +41,35 @@ private slots:
         QCOMPARE(field.text(), text);
         QVERIFY(!keepsLongStoredText(&field));
         QCOMPARE(field.echoMode(), QLineEdit::Normal);
+    }
+
+    // The form's limit is for typing: a field holding a longer stored text
+    // takes an edit of it (the text less one character, or one typed over),
+    // and a shorter text shown next brings the limit back; a secret too.
+    void formLimitForTypingOnly()
+    {
+        QLineEdit field;
+        field.setMaxLength(256);
+        const QString stored = QString(300, QLatin1Char('p')) + QStringLiteral("-end");
+        showStoredText(&field, stored);
+        field.end(false);
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(field.text(), stored.chopped(1));
+        QTest::keyClick(&field, Qt::Key_X);
+        QCOMPARE(field.text(), stored.chopped(1) + QLatin1Char('x'));
+        showStoredText(&field, QStringLiteral("short"));
+        QCOMPARE(field.maxLength(), 256);
+        field.selectAll();
+        QTest::keyClicks(&field, QString(300, QLatin1Char('t')));
+        QCOMPARE(field.text(), QString(256, QLatin1Char('t')));
+
+        SecretLineEdit secret;
+        secret.setMaxLength(32);
+        secret.setEchoMode(QLineEdit::Password);
+        showStoredSecret(&secret, stored);
+        QCOMPARE(secret.text(), stored);
+        showStoredSecret(&secret, QStringLiteral("k"));
+        QCOMPARE(secret.maxLength(), 32);
     }
 
     // A text beyond the bound: kept whole, none of it laid out, its start
@@ -89,6 +123,46 @@ private slots:
             QTRY_VERIFY(!field->findChild<QLabel*>());
         }
         QApplication::clipboard()->clear();
+    }
+
+    // A screen reader reads a field keeping a long text as the text field it
+    // is, with what it shows and why, not as an empty password field; once
+    // typed over, as the field it was.
+    void longTextReadAsTheTextFieldItIs()
+    {
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        field->setAccessibleName(QStringLiteral("Description"));
+        field->resize(300, field->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Asked for before the text comes, as a reader does.
+        QVERIFY(QAccessible::queryAccessibleInterface(field));
+        const QString text = QStringLiteral("Beschreibung ") + QString(40000, QLatin1Char('d'));
+        showStoredText(field, text);
+
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::EditableText);
+        QVERIFY(!read->state().passwordEdit);
+        QVERIFY(read->state().editable);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Description"));
+        const QString value = read->text(QAccessible::Value);
+        QVERIFY(value.startsWith(QStringLiteral("Beschreibung ddd")));
+        QVERIFY(value.contains(QLocale().toString(text.size())));
+        QVERIFY(value.size() < 1000);
+        QCOMPARE(read->text(QAccessible::Description), field->toolTip());
+        QAccessibleTextInterface* asText = read->textInterface();
+        QVERIFY(asText);
+        QCOMPARE(asText->text(0, asText->characterCount()), value);
+
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Z);
+        QVERIFY(!keepsLongStoredText(field));
+        read = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(read->role(), QAccessible::EditableText);
+        QCOMPARE(read->text(QAccessible::Value), QStringLiteral("z"));
+        QVERIFY(read->text(QAccessible::Description).isEmpty());
     }
 
     // A field that was read-only stays so: typing replaces nothing. A text

@@ -341,7 +341,8 @@ void PolicyDialogsTest::serverPortOptionsLoaded_data()
 
     QTest::newRow("empty is any") << "" << "any" << "" << "";
     QTest::newRow("3389") << "3389" << "3389" << "" << "3389";
-    QTest::newRow("3389 with trailing ;") << "3389;" << "3389" << "" << "3389";
+    // An untouched OK writes no list anew, also one the 3389 option shows.
+    QTest::newRow("3389 with trailing ;") << "3389;" << "3389" << "" << "3389;";
     QTest::newRow("two ports") << "3389;3399" << "custom" << "3389;3399" << "3389;3399";
     QTest::newRow("another single port") << "40001" << "custom" << "40001" << "40001";
     // A text the validator would refuse is shown and kept as the server

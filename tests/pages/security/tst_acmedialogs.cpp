@@ -220,6 +220,13 @@ private slots:
                                                   << untouched << false << true << QByteArray("kid-7") << QByteArray();
         QTest::newRow("on, both cleared") << true << QByteArray("kid-7") << QByteArray("hmac") << QString("")
                                           << QString("") << true << false << QByteArray() << QByteArray();
+        // On with both texts empty: confirmed as stored, also after both
+        // fields were typed into and erased.
+        QTest::newRow("on, both empty, untouched") << true << QByteArray() << QByteArray() << untouched << untouched
+                                                   << true << true << QByteArray() << QByteArray();
+        QTest::newRow("on, both empty, typed and erased")
+            << true << QByteArray() << QByteArray() << QString("") << QString("") << true << true << QByteArray()
+            << QByteArray();
     }
 
     void customBindingKeptUntilEdited()
@@ -246,10 +253,16 @@ private slots:
         QList<QACMEProviderPtr> list = {QACMEProvider::fromThrift(record)};
         int selected = ACMEProviderDialog::CustomProviderId;
         ACMEProviderDialog dialog(&list, &selected);
-        if (!typedKey.isNull())
+        // A typed text is reached as typing does, through one more
+        // character taken back.
+        if (!typedKey.isNull()) {
+            child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->setText(typedKey + QLatin1Char('x'));
             child<QLineEdit>(&dialog, "AcmeProviderSelectKeyIdentifierLineEdit")->setText(typedKey);
-        if (!typedHmac.isNull())
+        }
+        if (!typedHmac.isNull()) {
+            child<QLineEdit>(&dialog, "AcmeProviderSelectHMACLineEdit")->setText(typedHmac + QLatin1Char('x'));
             child<QLineEdit>(&dialog, "AcmeProviderSelectHMACLineEdit")->setText(typedHmac);
+        }
         auto* ok = child<QPushButton>(&dialog, "AcmeProviderSelectButtonFrameExitButton");
         QCOMPARE(ok->isEnabled(), okOn);
         QCOMPARE(child<QLabel>(&dialog, "AcmeProviderSelectErrorLabel")->text().isEmpty(), okOn);

@@ -164,8 +164,8 @@ private slots:
     }
 
     // A stored key of any length is shown whole and goes back as stored
-    // when another setting is saved; a key typed anew is taken from 32
-    // characters on.
+    // when another setting is saved; a key typed or pasted anew is taken
+    // only with 32 characters.
     void storedKeyShownWhole_data()
     {
         QTest::addColumn<QString>("key");
@@ -193,6 +193,15 @@ private slots:
         QVERIFY(ctx()->isLoggedIn());
         QCOMPARE(QString::fromStdString(mainService().allData().serverConfig.cookiesha256key), key);
         QCOMPARE(field->text(), key);
+
+        // Typed over with as many characters as the field takes, up to 38.
+        const QString typed(qMin(key.size(), 38), QLatin1Char('t'));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(saveButton()->isEnabled(), typed.size() == 32);
+        QCOMPARE(m_session.window()->rejectedInput().isEmpty(), typed.size() == 32);
 
         // Generated anew: 32 characters, and typing takes no more.
         widget<QPushButton>("cookiesha256GeneratePushButton")->click();

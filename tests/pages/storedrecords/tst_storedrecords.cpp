@@ -914,18 +914,11 @@ Property clientPolicyProperty()
     };
 }
 
-// The normal forms an untouched OK may write, each with its reason:
-//
-// | record        | field    | stored                       | written | why                                   |
-// |---------------|----------|------------------------------|---------|---------------------------------------|
-// | server policy | portList | "3389" with empty ";" parts  | "3389"  | shown as the "3389 only" choice, which |
-// |               |          | ("3389;", ";3389;;")         |         | writes its one port                   |
+// An untouched OK writes no normal form: a port list shown as the "3389
+// only" choice ("3389;", ";3389;;") goes back as stored.
 QServerPolicy serverPolicyAsWritten(const QServerPolicy& stored)
 {
-    QServerPolicy written = stored;
-    if (stored.portList().split(QLatin1Char(';'), Qt::SkipEmptyParts) == QStringList{QStringLiteral("3389")})
-        written.setPortList(QStringLiteral("3389"));
-    return written;
+    return stored;
 }
 
 Property serverPolicyProperty()

@@ -1,0 +1,679 @@
+// Every line edit that a page tab or an editor fills from the server, fed a
+// stored text one character longer than the field takes when typed, one of
+// 32 768 characters and one of four million. Untouched, the field holds the
+// text whole and gives it back byte for byte; End and Backspace give the
+// whole text less its last character, or, for a text too long to edit in
+// place, the replacement the field tells of (typing replaces it: empty).
+// Where a field's own check refuses what the edit leaves, nothing is sent and
+// the refusal stands on the field.
+
+#include "WindowTestSupport.h"
+
+#include "authenticator/AuthenticatorStandin.h"
+#include "main/MainStandin.h"
+#include "security/SecurityStandin.h"
+#include "webaccess/WebAccessStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "storedtext.h"
+
+#include "acmeproviderdialog.h"
+#include "customintegrationtokendialog.h"
+#include "gatewayservereditdialog.h"
+#include "ipaddressdialog.h"
+#include "iporrangedialog.h"
+#include "qvumdomain.h"
+#include "qvumgroup.h"
+#include "qvumuser.h"
+#include "resourceeditdialog.h"
+#include "serverpolicyaddress.h"
+#include "serverpolicydialog.h"
+#include "stdvalueeditdialog.h"
+#include "terminalservereditdialog.h"
+#include "wolentrydialog.h"
+#include "wolproxydialog.h"
+
+#include "gateway/QPolicies.h"
+#include "security/QACMEProvider.h"
+#include "security/QIPorRangeEntry.h"
+#include "server/QWOL.h"
+#include "usermanagement/QUserDatabase.h"
+#include "webaccess/QResourceData.h"
+#include "webaccess/QServerData.h"
+#include "webaccess/QStandardSettingsData.h"
+#include "webclient/QCustomIntegrationToken.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using veltrano::gui::keepsLongStoredText;
+using veltrano::gui::kLongestEditedText;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+constexpr int kFourMillion = 4 * 1000 * 1000;
+
+// How long a stored text is, for a field that takes `limit` characters typed.
+enum class Length { PastLimit, PastEditBound, FourMillion };
+
+int lengthFor(Length length, int limit)
+{
+    switch (length) {
+    case Length::PastLimit:
+        return limit + 1;
+    case Length::PastEditBound:
+        return kLongestEditedText + 1;
+    case Length::FourMillion:
+        return kFourMillion;
+    }
+    return 0;
+}
+
+// A stored text of `size` characters, its own for `seed`, with letters
+// outside ASCII; its last character differs from the one before it.
+QString storedText(int size, int seed)
+{
+    static const QString piece = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
+    QString text;
+    text.reserve(size);
+    text += QString::number(seed) + QLatin1Char('x');
+    while (text.size() < size)
+        text += piece;
+    text.truncate(size - 1);
+    text += QLatin1Char('Z');
+    return text.right(size);
+}
+
+// What End and Backspace leave of the stored text `field` holds: the text
+// less its last character, or nothing where the field keeps a text too long
+// to edit in place (typing replaces it, as the field tells).
+QString afterBackspace(const QLineEdit* field, const QString& stored)
+{
+    return keepsLongStoredText(field) ? QString() : stored.chopped(1);
+}
+
+// End and Backspace, as the administrator presses them in the field.
+void endBackspace(QLineEdit* field)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+}
+
+// Whether the field carries a reason for a refusal (its tool tip or
+// accessible description names it) or the dialog's OK is off.
+bool refusalStandsOn(QLineEdit* field)
+{
+    return !field->toolTip().isEmpty() || !field->accessibleDescription().isEmpty();
+}
+
+// ---------------------------------------------------------------------------
+// The page tabs
+
+// The server's areas as the stand-in stores them.
+struct Areas {
+    veltrano::thrift::AllData main;
+    veltrano::thrift::rdauthenticator::AllData twoFactor;
+    veltrano::thrift::rdwebaccess::AllData webAccess;
+    veltrano::thrift::rdwebclient::AllData webClient;
+    veltrano::thrift::security::ServerConfig security;
+};
+
+// One field of a page tab and the stored text it shows.
+struct TabField {
+    const char* name;
+    std::function<std::string&(Areas&)> text;
+};
+
+std::vector<TabField> tabFields()
+{
+    return {
+        {"serverAdvancedWebAppLogonCustomLineEdit", [](Areas& a) -> std::string& { return a.main.serverConfig.webLogonCustomAppPath; }},
+        {"cookiesha256LineEdit", [](Areas& a) -> std::string& { return a.main.serverConfig.cookiesha256key; }},
+        {"overwriteHostnameLineEdit", [](Areas& a) -> std::string& { return a.main.serverConfig.overwriteHostname; }},
+        {"authenticatorCustomLineEdit", [](Areas& a) -> std::string& { return a.twoFactor.serverconfig.customAppPath; }},
+        {"npsHostEdit", [](Areas& a) -> std::string& { return a.twoFactor.serverconfig.npsServer; }},
+        {"npsSecretEdit", [](Areas& a) -> std::string& { return a.twoFactor.serverconfig.npsSecret; }},
+        {"webAccessSettingsResourceNameLineEdit", [](Areas& a) -> std::string& { return a.webAccess.config.webFeedName; }},
+        {"webAccessSettingsResourceDescriptionLineEdit", [](Areas& a) -> std::string& { return a.webAccess.config.webFeedDescription; }},
+        {"webAccessCustomLineEdit", [](Areas& a) -> std::string& { return a.webAccess.config.customWebAppPath; }},
+        {"webclientSettingsCoreCustomWebAppLineEdit", [](Areas& a) -> std::string& { return a.webClient.serverConfig.customCoreWebAppPath; }},
+        {"webclientSettingsClientCustomWebAppLineEdit", [](Areas& a) -> std::string& { return a.webClient.serverConfig.customClientWebAppPath; }},
+        {"webclientSettingsPortalCustomWebAppLineEdit", [](Areas& a) -> std::string& { return a.webClient.serverConfig.customPortalWebAppPath; }},
+        {"webclientSettingsCustomIntegrationCustomWebAppLineEdit", [](Areas& a) -> std::string& { return a.webClient.serverConfig.customCustomIntegrationWebAppPath; }},
+        {"webclientSettingsCustomIntegrationExtraServerLineEdit", [](Areas& a) -> std::string& { return a.webClient.serverConfig.customIntegrationExtraServerPath; }},
+        {"bastorinGeoIPAccessTokenLineEdit", [](Areas& a) -> std::string& { return a.security.geoipToken; }},
+    };
+}
+
+// Every field switched to take input: custom paths on, NPS and GeoIP on,
+// the optional texts sent.
+void enableFields(Areas& a)
+{
+    auto& main = a.main.serverConfig;
+    main.__set_webLogonDisabled(0);
+    main.__set_webLogonCustomApp(true);
+    main.__set_overwriteHostname(main.overwriteHostname);
+    main.__set_webLogonCustomAppPath(main.webLogonCustomAppPath);
+    auto& twoFactor = a.twoFactor.serverconfig;
+    twoFactor.__set_customApp(true);
+    twoFactor.__set_npsEnabled(true);
+    twoFactor.__set_npsServer(twoFactor.npsServer);
+    twoFactor.__set_npsSecret(twoFactor.npsSecret);
+    a.webAccess.config.__set_customWebApp(true);
+    auto& webClient = a.webClient.serverConfig;
+    webClient.__set_coreWebAppDisabled(0);
+    webClient.__set_customCoreWebApp(true);
+    webClient.__set_clientWebAppDisabled(false);
+    webClient.__set_customClientWebApp(true);
+    webClient.__set_portalWebAppDisabled(false);
+    webClient.__set_customPortalWebApp(true);
+    webClient.__set_customIntegrationDisabled(false);
+    webClient.__set_customCustomIntegrationWebApp(true);
+    a.security.__set_geoipEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// The editors
+
+// One editor open on a stored record, its field showing one stored text.
+struct OpenEditor {
+    std::unique_ptr<QDialog> dialog;
+    QLineEdit* field = nullptr;
+    const char* ok = nullptr; // the OK button's name; null: the button box's OK
+    std::function<QString()> written; // the field's text as the editor wrote it back
+};
+
+using Opener = std::function<OpenEditor(const QString& text)>;
+
+template <typename Dialog>
+QLineEdit* fieldOf(Dialog* dialog, const char* name)
+{
+    auto* field = dialog->template findChild<QLineEdit*>(QLatin1String(name));
+    if (!field)
+        qFatal("no field %s", name);
+    return field;
+}
+
+template <typename Record, typename Dialog>
+Opener onRecord(const char* name, std::function<void(Record&, const QString&)> set,
+                std::function<QString(const Record&)> get, std::function<Dialog*(Record*)> open,
+                const char* ok = nullptr, std::function<void(Record&)> prepare = {})
+{
+    return [=](const QString& text) {
+        auto record = std::make_shared<Record>();
+        if (prepare)
+            prepare(*record);
+        set(*record, text);
+        OpenEditor editor;
+        Dialog* dialog = open(record.get());
+        editor.dialog.reset(dialog);
+        editor.field = fieldOf(dialog, name);
+        editor.ok = ok;
+        editor.written = [record, get] { return get(*record); };
+        return editor;
+    };
+}
+
+QAbstractButton* okOf(QDialog* dialog, const char* name)
+{
+    if (name)
+        return dialog->findChild<QAbstractButton*>(QLatin1String(name));
+    for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
+        if (QAbstractButton* ok = box->button(QDialogButtonBox::Ok))
+            return ok;
+    }
+    return nullptr;
+}
+
+// Presses OK; a question that comes up (the resource editor asks before it
+// keeps a resource nobody may use) is answered Yes, a message closed.
+bool pressOk(const OpenEditor& editor)
+{
+    QAbstractButton* ok = okOf(editor.dialog.get(), editor.ok);
+    if (!ok)
+        qFatal("no OK");
+    if (!ok->isEnabled())
+        return false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->reject();
+        }
+    });
+    watch.start(20);
+    ok->click();
+    return editor.dialog->result() == QDialog::Accepted;
+}
+
+using veltrano::data::QServerPolicy;
+using veltrano::data::QWOLEntry;
+using veltrano::data::QWOLProxy;
+using veltrano::data::rdwebaccess::QGatewayServerData;
+using veltrano::data::rdwebaccess::QResourceData;
+using veltrano::data::rdwebaccess::QStandardSettingsData;
+using veltrano::data::rdwebaccess::QTerminalServerData;
+using veltrano::data::rdwebclient::QCustomIntegrationToken;
+using veltrano::data::security::QACMEProvider;
+using veltrano::data::security::QACMEProviderPtr;
+using veltrano::data::security::QIPorRangeEntry;
+using veltrano::user::management::QQVDomain;
+using veltrano::user::management::QQVGroup;
+using veltrano::user::management::QQVUser;
+
+// A server policy the administrator may keep: a name and a group.
+Opener serverPolicyField(const char* name, std::function<void(QServerPolicy&, const QString&)> set,
+                         std::function<QString(const QServerPolicy&)> get)
+{
+    return [=](const QString& text) {
+        auto policy = QSharedPointer<QServerPolicy>::create();
+        policy->setPolicyName(QStringLiteral("Servers"));
+        policy->setUserGroups({QStringLiteral("EXAMPLE\\Domain Users")});
+        set(*policy, text);
+        OpenEditor editor;
+        auto* dialog = new veltrano::gui::ServerPolicyDialog(policy, false);
+        editor.dialog.reset(dialog);
+        editor.field = fieldOf(dialog, name);
+        editor.written = [policy, get] { return get(*policy); };
+        return editor;
+    };
+}
+
+Opener resourceField(const char* name, std::function<void(QResourceData&, const QString&)> set,
+                     std::function<QString(const QResourceData&)> get, int type = 0)
+{
+    return onRecord<QResourceData, veltrano::gui::rdwebaccess::ResourceEditDialog>(
+        name, set, get, [](QResourceData* r) { return new veltrano::gui::rdwebaccess::ResourceEditDialog(r, false, false); },
+        "okButton", [type](QResourceData& r) {
+            r.setTitle(QStringLiteral("Desktop"));
+            r.setType(static_cast<quint8>(type));
+            r.setAccessControl({QStringLiteral("EXAMPLE\\Domain Users")});
+        });
+}
+
+// An ACME provider of the administrator's own, with its directory and a
+// binding.
+Opener acmeField(const char* name, std::function<void(QACMEProvider&, const QString&)> set,
+                 std::function<QString(const QACMEProvider&)> get)
+{
+    return [=](const QString& text) {
+        auto providers = std::make_shared<QList<QACMEProviderPtr>>();
+        auto provider = QACMEProviderPtr::create();
+        provider->setId(10000);
+        provider->setDescription(QStringLiteral("Own"));
+        provider->setDirecotryUrl(QStringLiteral("https://acme.example.com/directory"));
+        provider->setRenewDaysBeforeExpiry(30);
+        provider->setExternalAccountBinding(true);
+        provider->setExternalAccountBindingKeyIdentifier(QStringLiteral("kid"));
+        provider->setExternalAccountBindingHMAC(QStringLiteral("hmac"));
+        set(*provider, text);
+        providers->append(provider);
+        auto selected = std::make_shared<int>(10000);
+        OpenEditor editor;
+        auto* dialog = new veltrano::gui::security::ACMEProviderDialog(providers.get(), selected.get());
+        editor.dialog.reset(dialog);
+        editor.field = fieldOf(dialog, name);
+        editor.ok = "AcmeProviderSelectButtonFrameExitButton";
+        editor.written = [providers, selected, get] { return get(*providers->first()); };
+        return editor;
+    };
+}
+
+template <typename Dialog>
+Opener addressField(const char* name)
+{
+    return [=](const QString& text) {
+        auto* dialog = new Dialog;
+        dialog->setAddress(text);
+        OpenEditor editor;
+        editor.dialog.reset(dialog);
+        editor.field = fieldOf(dialog, name);
+        editor.written = [dialog] { return dialog->address(); };
+        return editor;
+    };
+}
+
+struct EditorField {
+    const char* row;
+    Opener open;
+};
+
+std::vector<EditorField> editorFields()
+{
+    using namespace veltrano::gui;
+    return {
+        {"server policy name", serverPolicyField("policyNameEdit", [](QServerPolicy& p, const QString& t) { p.setPolicyName(t); },
+                                                 [](const QServerPolicy& p) { return p.policyName(); })},
+        {"server policy description",
+         serverPolicyField("policyDescriptionEdit", [](QServerPolicy& p, const QString& t) { p.setPolicyDescription(t); },
+                           [](const QServerPolicy& p) { return p.policyDescription(); })},
+        {"server policy ports", serverPolicyField("portAllowCustomEdit", [](QServerPolicy& p, const QString& t) { p.setPortList(t); },
+                                                  [](const QServerPolicy& p) { return p.portList(); })},
+        {"server policy address", addressField<ServerPolicyAddress>("address")},
+        {"address", addressField<IpAddress>("ipaddress")},
+        {"resource title", resourceField("Title_lineEdit", [](QResourceData& r, const QString& t) { r.setTitle(t); },
+                                         [](const QResourceData& r) { return r.title(); })},
+        {"resource folder", resourceField("Folder_lineEdit", [](QResourceData& r, const QString& t) { r.setFolder(t); },
+                                          // An edited folder is written with its leading "/".
+                                          [](const QResourceData& r) {
+                                              return r.folder().startsWith(QLatin1Char('/')) ? r.folder().mid(1) : r.folder();
+                                          })},
+        {"resource program",
+         resourceField("remoteApplicationProgramEdit", [](QResourceData& r, const QString& t) { r.setRemoteApplicationProgram(t); },
+                       [](const QResourceData& r) { return r.remoteApplicationProgram(); }, 1)},
+        {"resource command line",
+         resourceField("remoteApplicationCmdLineEdit", [](QResourceData& r, const QString& t) { r.setRemoteApplicationCmdLine(t); },
+                       [](const QResourceData& r) { return r.remoteApplicationCmdLine(); }, 1)},
+        {"resource working folder",
+         resourceField("shellWorkingDirectoryEdit", [](QResourceData& r, const QString& t) { r.setShellWorkingDirectory(t); },
+                       [](const QResourceData& r) { return r.shellWorkingDirectory(); })},
+        {"gateway server name",
+         onRecord<QGatewayServerData, rdwebaccess::GatewayServerEditDialog>(
+             "nameEdit", [](QGatewayServerData& s, const QString& t) { s.setTitle(t); },
+             [](const QGatewayServerData& s) { return s.title(); },
+             [](QGatewayServerData* s) { return new rdwebaccess::GatewayServerEditDialog(s); }, "saveButton",
+             [](QGatewayServerData& s) { s.setHostname(QStringLiteral("gw.example.com:443")); })},
+        {"terminal server name",
+         onRecord<QTerminalServerData, rdwebaccess::TerminalServerEditDialog>(
+             "nameEdit", [](QTerminalServerData& s, const QString& t) { s.setTitle(t); },
+             [](const QTerminalServerData& s) { return s.title(); },
+             [](QTerminalServerData* s) { return new rdwebaccess::TerminalServerEditDialog(s); }, "saveButton",
+             [](QTerminalServerData& s) { s.setHostname(QStringLiteral("rds.example.com:3389")); })},
+        {"custom setting value",
+         onRecord<QStandardSettingsData, rdwebaccess::StdValueEditDialog>(
+             "ValueEdit", [](QStandardSettingsData& s, const QString& t) { s.setStringdata(t); },
+             [](const QStandardSettingsData& s) { return s.stringdata(); },
+             [](QStandardSettingsData* s) { return new rdwebaccess::StdValueEditDialog(s, true); }, "saveButton",
+             [](QStandardSettingsData& s) {
+                 s.setName(QStringLiteral("username"));
+                 s.setType(1);
+             })},
+        {"token description",
+         onRecord<QCustomIntegrationToken, webclient::CustomIntegrationTokenDialog>(
+             "customIntegrationTokenDescriptionLineEdit",
+             [](QCustomIntegrationToken& t, const QString& text) { t.setTokenDescription(text); },
+             [](const QCustomIntegrationToken& t) { return t.tokenDescription(); },
+             [](QCustomIntegrationToken* t) { return new webclient::CustomIntegrationTokenDialog(t); })},
+        {"ACME key identifier",
+         acmeField("AcmeProviderSelectKeyIdentifierLineEdit",
+                   [](QACMEProvider& p, const QString& t) { p.setExternalAccountBindingKeyIdentifier(t); },
+                   [](const QACMEProvider& p) { return p.externalAccountBindingKeyIdentifier(); })},
+        {"ACME HMAC", acmeField("AcmeProviderSelectHMACLineEdit",
+                                [](QACMEProvider& p, const QString& t) { p.setExternalAccountBindingHMAC(t); },
+                                [](const QACMEProvider& p) { return p.externalAccountBindingHMAC(); })},
+        {"ACME directory", acmeField("AcmeProviderSelectDirecotryLineEdit",
+                                     [](QACMEProvider& p, const QString& t) { p.setDirecotryUrl(t); },
+                                     [](const QACMEProvider& p) { return p.direcotryUrl(); })},
+        {"allowed address",
+         onRecord<QIPorRangeEntry, security::IpOrRange>(
+             "ipaddress", [](QIPorRangeEntry& e, const QString& t) { e.setIpOrRange(t); },
+             [](const QIPorRangeEntry& e) { return e.ipOrRange(); },
+             [](QIPorRangeEntry* e) { return new security::IpOrRange(e, true, true); })},
+        {"Wake-on-LAN host",
+         onRecord<QWOLEntry, WOLEntryDialog>(
+             "wolHostIPLineEdit", [](QWOLEntry& e, const QString& t) { e.setHostIP(t); },
+             [](const QWOLEntry& e) { return e.HostIP(); }, [](QWOLEntry* e) { return new WOLEntryDialog(e); }, nullptr,
+             [](QWOLEntry& e) { e.setMACAddress(QStringLiteral("00:11:22:33:44:55")); })},
+        // The MAC and SecureOn fields show a stored text through their
+        // hexadecimal mask and keep it while it shows so (the stored-records
+        // properties cover them).
+        {"Wake-on-LAN proxy host",
+         onRecord<QWOLProxy, WOLProxyDialog>("wolProxyHostLineEdit", [](QWOLProxy& p, const QString& t) { p.setHost(t); },
+                                             [](const QWOLProxy& p) { return p.host(); },
+                                             [](QWOLProxy* p) { return new WOLProxyDialog(p); }, nullptr,
+                                             [](QWOLProxy& p) {
+                                                 p.setPort(9);
+                                                 p.setLastUpdated(1700000000);
+                                             })},
+        {"user description",
+         onRecord<QQVUser, qvusermanagement::qvumUser>(
+             "qvumUserDescriptionLineEdit", [](QQVUser& u, const QString& t) { u.setDescription(t); },
+             [](const QQVUser& u) { return u.description(); },
+             [](QQVUser* u) { return new qvusermanagement::qvumUser(u, false); }, nullptr, [](QQVUser& u) {
+                 u.setUid(1004);
+                 u.setName(QStringLiteral("anna"));
+             })},
+        {"group description",
+         onRecord<QQVGroup, qvusermanagement::qvumGroup>(
+             "qvumGroupDescriptionLineEdit", [](QQVGroup& g, const QString& t) { g.setDescription(t); },
+             [](const QQVGroup& g) { return g.description(); },
+             [](QQVGroup* g) { return new qvusermanagement::qvumGroup(g, false); }, nullptr, [](QQVGroup& g) {
+                 g.setGid(2001);
+                 g.setName(QStringLiteral("staff"));
+             })},
+        {"domain DNS name",
+         onRecord<QQVDomain, qvusermanagement::qvumDomain>(
+             "qvumDomainDNS", [](QQVDomain& d, const QString& t) { d.setDnsName(t); },
+             [](const QQVDomain& d) { return d.dnsName(); },
+             [](QQVDomain* d) { return new qvusermanagement::qvumDomain(d); }, nullptr,
+             [](QQVDomain& d) { d.setNetBiosName(QStringLiteral("EXAMPLE")); })},
+        {"domain NetBIOS name",
+         onRecord<QQVDomain, qvusermanagement::qvumDomain>(
+             "qvumDomainNetBIOS", [](QQVDomain& d, const QString& t) { d.setNetBiosName(t); },
+             [](const QQVDomain& d) { return d.netBiosName(); },
+             [](QQVDomain* d) { return new qvusermanagement::qvumDomain(d); }, nullptr,
+             [](QQVDomain& d) { d.setDnsName(QStringLiteral("example.com")); })},
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Length)
+
+class StoredTextFieldsTest : public QObject
+{
+    Q_OBJECT
+
+    windowtest::WindowSession m_session;
+
+    auto& mainService() { return m_session.service<quorvane::standin::MainStandin>("qv"); }
+    auto& twoFactorService() { return m_session.service<quorvane::standin::AuthenticatorStandin>("aca"); }
+    auto& webAccessService() { return m_session.service<quorvane::standin::WebAccessStandin>("waa"); }
+    auto& webClientService() { return m_session.service<quorvane::standin::WebClientStandin>("wca"); }
+    auto& securityService() { return m_session.service<quorvane::standin::SecurityStandin>("sec"); }
+
+    Areas stored()
+    {
+        return {mainService().allData(), twoFactorService().data(), webAccessService().data(),
+                webClientService().data(), securityService().config()};
+    }
+
+    void store(const Areas& areas)
+    {
+        mainService().setAllData(areas.main);
+        twoFactorService().setData(areas.twoFactor);
+        webAccessService().setData(areas.webAccess);
+        webClientService().setData(areas.webClient);
+        securityService().setConfig(areas.security);
+    }
+
+    QLineEdit* field(const char* name) { return windowtest::child<QLineEdit>(m_session.window(), name); }
+    QPushButton* saveButton() { return m_session.widget<QPushButton>("saveButton"); }
+
+    void load()
+    {
+        // A row that ended the session fails alone; the next logs on again.
+        if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
+            QVERIFY(m_session.connect());
+        windowtest::ModalWatcher watcher;
+        m_session.window()->loadFullConfig();
+        QVERIFY2(AppContextQuorvaneAdmin::instance()->isLoggedIn(), qPrintable(watcher.texts().join(QLatin1String("; "))));
+        windowtest::buildTabsUnder(m_session.window());
+    }
+
+    // The limits the fields take typed, read while they hold short texts.
+    QHash<QString, int> m_tabLimits;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        m_session.window()->resize(1024, 768);
+        m_session.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_session.window()));
+        QVERIFY(m_session.connect());
+        m_session.buildEveryTab();
+        for (const TabField& tabField : tabFields())
+            m_tabLimits.insert(QLatin1String(tabField.name), field(tabField.name)->maxLength());
+    }
+    void cleanupTestCase() { m_session.stop(); }
+
+    void tabFieldsKeepStoredTexts_data()
+    {
+        QTest::addColumn<Length>("length");
+        QTest::addColumn<int>("only"); // the one field given the long text; -1: every field
+        QTest::newRow("limit + 1") << Length::PastLimit << -1;
+        QTest::newRow("32 768") << Length::PastEditBound << -1;
+        // Four million characters in one field at a time: a reply of every
+        // field's would pass the transport's bound on one reply.
+        const std::vector<TabField> fields = tabFields();
+        for (size_t i = 0; i < fields.size(); ++i)
+            QTest::addRow("4 million, %s", fields[i].name) << Length::FourMillion << int(i);
+    }
+
+    // Every field of the page tabs holds its own long text at once: each
+    // shows it whole and Save stays off; then each field in turn takes End
+    // and Backspace, and Save sends that field's edit with every other text
+    // as stored, byte for byte.
+    void tabFieldsKeepStoredTexts()
+    {
+        QFETCH(Length, length);
+        QFETCH(int, only);
+        m_session.server().reset();
+        Areas areas = stored();
+        enableFields(areas);
+        const std::vector<TabField> fields = tabFields();
+        QStringList texts;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const int limit = m_tabLimits.value(QLatin1String(fields[i].name));
+            texts << storedText(only < 0 || only == int(i) ? lengthFor(length, limit) : limit + 1, int(i));
+            fields[i].text(areas) = texts.last().toStdString();
+        }
+        store(areas);
+        load();
+        if (QTest::currentTestFailed())
+            return;
+
+        for (size_t i = 0; i < fields.size(); ++i) {
+            QLineEdit* edit = field(fields[i].name);
+            QVERIFY2(edit->isEnabled(), fields[i].name);
+            QVERIFY2(edit->text() == texts.at(int(i)), fields[i].name);
+        }
+        QVERIFY(!saveButton()->isEnabled());
+
+        int sent = 0;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (only >= 0 && only != int(i))
+                continue;
+            const char* name = fields[i].name;
+            QLineEdit* edit = field(name);
+            windowtest::reveal(edit);
+            const QString expected = afterBackspace(edit, texts.at(int(i)));
+            endBackspace(edit);
+            QVERIFY2(edit->text() == expected, name);
+            if (!saveButton()->isEnabled()) {
+                // The field's own check refuses what is left: nothing goes.
+                QVERIFY2(refusalStandsOn(edit), name);
+                load();
+                QVERIFY2(field(name)->text() == texts.at(int(i)), name);
+                continue;
+            }
+            {
+                windowtest::ModalWatcher watcher;
+                saveButton()->click();
+                QVERIFY2(AppContextQuorvaneAdmin::instance()->isLoggedIn(),
+                         qPrintable(watcher.texts().join(QLatin1String("; "))));
+            }
+            ++sent;
+            texts[int(i)] = expected;
+            Areas after = stored();
+            for (size_t j = 0; j < fields.size(); ++j)
+                QVERIFY2(QString::fromStdString(fields[j].text(after)) == texts.at(int(j)),
+                         qPrintable(QStringLiteral("%1 after the edit of %2").arg(QLatin1String(fields[j].name), QLatin1String(name))));
+            windowtest::buildTabsUnder(m_session.window());
+            QVERIFY2(field(name)->text() == expected, name);
+        }
+        // Paths, descriptions and names take the edit whatever its length.
+        if (only < 0)
+            QVERIFY2(sent >= 8, qPrintable(QString::number(sent)));
+    }
+
+    void editorFieldsKeepStoredTexts_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<Length>("length");
+        const std::vector<EditorField> fields = editorFields();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            QTest::addRow("%s, limit + 1", fields[i].row) << int(i) << Length::PastLimit;
+            QTest::addRow("%s, 32 768", fields[i].row) << int(i) << Length::PastEditBound;
+            QTest::addRow("%s, 4 million", fields[i].row) << int(i) << Length::FourMillion;
+        }
+    }
+
+    // Every editor's field filled from a stored record: an untouched OK
+    // writes the text back whole; End, Backspace and OK write the text less
+    // its last character (or the told replacement), unless the editor
+    // refuses what is left, with its reason on the field.
+    void editorFieldsKeepStoredTexts()
+    {
+        QFETCH(int, field);
+        QFETCH(Length, length);
+        const Opener open = editorFields().at(size_t(field)).open;
+        int limit = 0;
+        {
+            const OpenEditor probe = open(QStringLiteral("x"));
+            limit = probe.field->maxLength();
+        }
+        const QString text = storedText(lengthFor(length, limit), field);
+        {
+            const OpenEditor editor = open(text);
+            QVERIFY(editor.field->text() == text);
+            QCOMPARE(keepsLongStoredText(editor.field), text.size() > kLongestEditedText);
+            if (keepsLongStoredText(editor.field)) {
+                // Read as the text field it is, with what it shows.
+                QAccessibleInterface* read = QAccessible::queryAccessibleInterface(editor.field);
+                QVERIFY(read && read->role() == QAccessible::EditableText && !read->state().passwordEdit);
+                QVERIFY(read->text(QAccessible::Value).startsWith(text.left(20)));
+            }
+            QVERIFY(pressOk(editor));
+            QVERIFY(editor.written() == text);
+        }
+        {
+            const OpenEditor editor = open(text);
+            editor.dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(editor.dialog.get()));
+            // A field that takes no edit here (an address the editor keeps)
+            // stays as it is.
+            const bool takesEdits =
+                editor.field->isEnabled() && (!editor.field->isReadOnly() || keepsLongStoredText(editor.field));
+            const QString expected = takesEdits ? afterBackspace(editor.field, text) : text;
+            endBackspace(editor.field);
+            QVERIFY(editor.field->text() == expected);
+            if (pressOk(editor)) {
+                QVERIFY(editor.written() == expected);
+            } else {
+                QVERIFY(refusalStandsOn(editor.field));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(StoredTextFieldsTest)
+#include "tst_storedtextfields.moc"

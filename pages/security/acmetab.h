@@ -45,11 +45,11 @@ public:
     void askAgainIfStopped();
 
 public slots:
-    void rdsecACMESelectAndConfigProvider();
     void rdsecAcmeServerCheckForResults();
     void rdsecAcmeCheckForResults();
 
 private slots:
+    void rdsecACMESelectAndConfigProvider();
     // True when host names or contact addresses are missing; an edit that
     // leaves them missing holds Save.
     bool rdsecACMEHostEmailsUpdateStatus();

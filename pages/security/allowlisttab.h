@@ -42,11 +42,11 @@ public:
     void sessionEnded() override;
 
 public slots:
-    void rdsecAllowIpRangeRemove();
-    void rdsecAllowIpRangeAdd();
     void rdsecAllowIpRangeEdit();
 
 private slots:
+    void rdsecAllowIpRangeRemove();
+    void rdsecAllowIpRangeAdd();
     void rdsecAllowIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void rdsecAllowIpRangeContextMenu(const QPoint& pos);
 

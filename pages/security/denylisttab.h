@@ -40,11 +40,9 @@ public:
     void rdsecUpdateDenyIpRangeList();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void rdsecDenyIpRangeAdd();
     void rdsecDenyIpRangeRemove();
-
-private slots:
     void rdsecDenyIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void rdsecDenyIpRangeContextMenu(const QPoint& pos);
 

@@ -43,11 +43,11 @@ public:
     void sessionEnded() override;
 
 public slots:
-    void rdsecLogonHoursAdd();
-    void rdsecLogonHoursRemove();
     void rdsecLogonHoursEdit();
 
 private slots:
+    void rdsecLogonHoursAdd();
+    void rdsecLogonHoursRemove();
     void rdsecLogonHoursEnabled(bool checked);
     void rdsecLogonHoursSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void rdsecLogonHoursContextMenu(const QPoint& pos);

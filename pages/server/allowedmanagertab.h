@@ -38,12 +38,10 @@ public:
     void updateAdminIpRangeList();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void addAdminIpRange();
     void editAdminIpRange();
     void removeAdminIpRange();
-
-private slots:
     void adminIpRangeContextMenu(const QPoint& p_pos);
     void editAdminIpRangeIndex(const QModelIndex& p_index);
     void adminIpRangeSelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);

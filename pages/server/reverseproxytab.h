@@ -40,11 +40,9 @@ public:
     void updateReverseProxyList();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void addReverseProxy();
     void removeReverseProxy();
-
-private slots:
     void reverseProxyContextMenu(const QPoint& p_pos);
     void reverseProxySelectionChanged(const QItemSelection& p_selected, const QItemSelection& p_deselected);
 

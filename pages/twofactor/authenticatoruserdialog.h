@@ -68,11 +68,11 @@ signals:
     void requestNewQRImage(QString p_token);
 
 public slots:
-    void requestNewTokens();
     void deleteEntry();
     void updateQRImage(dataauth::QQRCodeDataPtr p_data);
 
 private slots:
+    void requestNewTokens();
     void save();
     void cancelInput();
     void showQRCode();

@@ -47,11 +47,11 @@ public:
     void sessionEnded() override;
 
 public slots:
-    void rdauStartAddUser();
     void rdauStartDeleteUser();
     void rdauStartEditUser();
 
 private slots:
+    void rdauStartAddUser();
     void rdauUsersCustomMenuInit();
     void rdauUsersCustomMenuRequested(const QPoint& p_pos);
     void rdauSelectionChangedUser(const QItemSelection& p_selected, const QItemSelection& p_deselected);

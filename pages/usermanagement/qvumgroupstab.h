@@ -52,10 +52,10 @@ signals:
     void domainRequested();
 
 public slots:
-    void qvumStartAddGroup();
     void qvumStartEditGroup();
 
 private slots:
+    void qvumStartAddGroup();
     void qvumGroupsCustomMenuRequested(const QPoint& pos);
     void qvumStartDeleteGroup();
     void qvumGroupsCustomMenuInit();

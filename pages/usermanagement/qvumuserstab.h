@@ -51,13 +51,13 @@ signals:
     void domainRequested();
 
 public slots:
-    void qvumStartSetPassword();
-    void qvumStartAddUser();
     void qvumStartEditUser();
     // No widget opens the rename dialog; it stays available to callers.
     void qvumStartRenameUser();
 
 private slots:
+    void qvumStartSetPassword();
+    void qvumStartAddUser();
     void qvumUsersCustomMenuInit();
     void qvumUsersCustomMenuRequested(const QPoint& pos);
     void qvumStartDeleteUser();

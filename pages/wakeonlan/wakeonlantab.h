@@ -46,13 +46,13 @@ public:
     void sessionEnded() override;
 
 public slots:
-    void createNewWOLEntry();
-    void proxiesWOL();
     void editWOLEntry();
     void deleteWOLEntry();
     void importWOL();
 
 private slots:
+    void createNewWOLEntry();
+    void proxiesWOL();
     void contextMenuWOLEntries(const QPoint& p_widgetXY);
     void enabledWOL(bool p_enabled);
     void checkboxWOL(int p_state);

@@ -37,13 +37,13 @@ public:
     Ui::customIntegrationTokenDialog* form() const { return m_ui.get(); }
 
 public slots:
-    void editAllowedIpRange();
     void acceptInput();
     void cancelInput();
     void addAllowedIpRange();
     void removeAllowedIpRange();
 
 private slots:
+    void editAllowedIpRange();
     void updateAllowedIps();
     void editAllowedIpRangeIndex(const QModelIndex& index);
     void copyToClipboard();

@@ -49,11 +49,11 @@ public:
     void sessionEnded() override;
 
 public slots:
-    void rdwcDeleteCustomIntegrationToken();
     void rdwcAddCustomIntegrationToken();
     void rdwcEditCustomIntegrationToken();
 
 private slots:
+    void rdwcDeleteCustomIntegrationToken();
     void rdwcCustomIntegrationExtraServerChanged(const QString& text);
     void rdwcCustomIntegrationTokenSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void rdwcEditCustomIntegrationTokenSpecific(const QModelIndex& index);

@@ -70,6 +70,7 @@
 #include <thrift/transport/TBufferTransports.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,7 +252,9 @@ std::string okUntouched(const std::function<void()>& invoke)
     std::string finding;
     bool pressed = false;
     QPointer<QDialog> editor;
-    QElapsedTimer sincePress;
+    // Set when OK's click has returned: the editor may be still open only
+    // while the queued click waits to run.
+    const auto clickReturned = std::make_shared<QElapsedTimer>();
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&]() {
         auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -268,9 +271,11 @@ std::string okUntouched(const std::function<void()>& invoke)
             return;
         }
         if (pressed) {
-            // Still open a while after OK (the click is queued and may come
-            // after this tick on a busy machine): refused.
-            if (modal == editor && sincePress.elapsed() < 1500)
+            // Still open a while after OK's click returned: refused. The
+            // time counts from the click's return, not from when it was
+            // queued, so a busy machine's delay before it runs is not
+            // counted.
+            if (modal == editor && !(clickReturned->isValid() && clickReturned->elapsed() > 1500))
                 return;
             modal->setProperty("inplace-handled", true);
             finding += "OK did not close the editor; ";
@@ -286,11 +291,16 @@ std::string okUntouched(const std::function<void()>& invoke)
             return;
         }
         pressed = true;
-        sincePress.start();
         // Clicked from the event loop, not from this timer's own call: a
         // question the click opens runs its loop there, and the timer
         // answers it.
-        QMetaObject::invokeMethod(ok, "click", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            ok,
+            [ok, clickReturned] {
+                ok->click();
+                clickReturned->start();
+            },
+            Qt::QueuedConnection);
     });
     watch.start(10);
     invoke();
@@ -313,16 +323,28 @@ std::string okUntouchedInList(QAbstractButton* open, const char* viewName, const
     Stage stage = OpenEditor;
     QPointer<QDialog> list;
     QPointer<QDialog> editor;
-    QElapsedTimer since;
-    // Pressed from the event loop, not from the timer's own call.
-    const auto press = [](QAbstractButton* button) {
-        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+    // Pressed from the event loop, not from the timer's own call. A dialog
+    // still open a while after its OK's click returned refused it; the wait
+    // starts when the click is done, not when it is queued, so a busy
+    // machine's delay before the click runs is not counted.
+    const auto clickReturned = std::make_shared<QElapsedTimer>();
+    const auto press = [clickReturned](QAbstractButton* button) {
+        clickReturned->invalidate();
+        QMetaObject::invokeMethod(
+            button,
+            [button, clickReturned] {
+                button->click();
+                clickReturned->start();
+            },
+            Qt::QueuedConnection);
+    };
+    const auto stillOpenAfterClick = [clickReturned] {
+        return clickReturned->isValid() && clickReturned->elapsed() > 1500;
     };
     const auto closeList = [&](QDialog* dialog) {
         QAbstractButton* ok = okOf(dialog);
         if (ok && ok->isEnabled()) {
             stage = ListClosing;
-            since.start();
             press(ok);
             return;
         }
@@ -372,13 +394,12 @@ std::string okUntouchedInList(QAbstractButton* open, const char* viewName, const
                 return;
             }
             stage = EditorClosed;
-            since.start();
             press(ok);
             return;
         }
         case EditorClosed: {
             if (modal == editor) {
-                if (since.elapsed() > 1500) {
+                if (stillOpenAfterClick()) {
                     finding += "OK did not close the editor; ";
                     modal->reject();
                 }
@@ -388,7 +409,7 @@ std::string okUntouchedInList(QAbstractButton* open, const char* viewName, const
             return;
         }
         case ListClosing:
-            if (modal == list && since.elapsed() > 1500) {
+            if (modal == list && stillOpenAfterClick()) {
                 finding += "OK did not close the list; ";
                 modal->reject();
                 stage = Done;

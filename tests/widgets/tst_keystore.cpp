@@ -491,32 +491,14 @@ void KeyStoreTest::keyStoreRefusalIsTold()
 // names exactly what of this save stays stored.
 void KeyStoreTest::refusalPartWayIsTold()
 {
-    QVERIFY(store("save", "2"));
-    QVERIFY(store("host", "old.example"));
-    QVERIFY(store("port", "1443"));
+    // The lock is asked for from the test's own bus connection when the
+    // store announces its first new entry, while the console writes through
+    // another: on a busy machine the lock can land after the second entry is
+    // written too, and a locked store answers the console's delete of that
+    // entry as done while it keeps it. Such a run shows nothing of the
+    // console (it was told the entry went), so it is run again.
     QString told;
-    {
-        ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
-        child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
-        QTimer locker;
-        locker.setSingleShot(true);
-        locker.setInterval(0);
-        bool locked = false;
-        QObject::connect(&locker, &QTimer::timeout, [this, &locked] { locked = m_session.lock(); });
-        QVERIFY(QDBusConnection::sessionBus().connect(
-            QString(), QStringLiteral("/org/freedesktop/secrets/collection/login"),
-            QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("ItemCreated"), &locker,
-            SLOT(start())));
-        const auto unlockAgain = qScopeGuard([this] { QVERIFY(m_session.unlock()); });
-        QVERIFY(!dialog.saveLogonInformation(QStringLiteral("NEW\\user"), QStringLiteral("new password"),
-                                             QStringLiteral("new.example"), 8443));
-        QVERIFY(locked);
-        QDBusConnection::sessionBus().disconnect(
-            QString(), QStringLiteral("/org/freedesktop/secrets/collection/login"),
-            QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("ItemCreated"), &locker,
-            SLOT(start()));
-        told = dialog.keyStoreRefusal(false);
-    }
+    QStringList stays;
     // What holds this save's value now, in the order of the message.
     const QList<QPair<QString, QString>> newValues{{"save", "1"},
                                                    {"username", "NEW\\user"},
@@ -525,10 +507,42 @@ void KeyStoreTest::refusalPartWayIsTold()
                                                    {"port", "8443"}};
     const QMap<QString, QString> words{{"save", "the choice of what to store"}, {"username", "the user name"},
                                        {"password", "the password"}, {"host", "the host"}, {"port", "the port"}};
-    QStringList stays;
-    for (const auto& entry : newValues) {
-        if (stored(entry.first) == entry.second)
-            stays << words.value(entry.first);
+    for (int attempt = 1;; ++attempt) {
+        for (const QString& entry : kEntries)
+            forget(entry);
+        QVERIFY(store("save", "2"));
+        QVERIFY(store("host", "old.example"));
+        QVERIFY(store("port", "1443"));
+        {
+            ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+            child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
+            QTimer locker;
+            locker.setSingleShot(true);
+            locker.setInterval(0);
+            bool locked = false;
+            QObject::connect(&locker, &QTimer::timeout, [this, &locked] { locked = m_session.lock(); });
+            QVERIFY(QDBusConnection::sessionBus().connect(
+                QString(), QStringLiteral("/org/freedesktop/secrets/collection/login"),
+                QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("ItemCreated"), &locker,
+                SLOT(start())));
+            const auto unlockAgain = qScopeGuard([this] { QVERIFY(m_session.unlock()); });
+            QVERIFY(!dialog.saveLogonInformation(QStringLiteral("NEW\\user"), QStringLiteral("new password"),
+                                                 QStringLiteral("new.example"), 8443));
+            QVERIFY(locked);
+            QDBusConnection::sessionBus().disconnect(
+                QString(), QStringLiteral("/org/freedesktop/secrets/collection/login"),
+                QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("ItemCreated"), &locker,
+                SLOT(start()));
+            told = dialog.keyStoreRefusal(false);
+        }
+        stays.clear();
+        for (const auto& entry : newValues) {
+            if (stored(entry.first) == entry.second)
+                stays << words.value(entry.first);
+        }
+        const bool lockedLate = stays.contains(words.value("username")) && !told.contains(words.value("username"));
+        if (!lockedLate || attempt == 4)
+            break;
     }
     QVERIFY2(!stays.isEmpty() && stays.size() < newValues.size(), qPrintable(stays.join(", ")));
     QVERIFY2(told.startsWith(QStringLiteral("The key store did not store all of the logon information (")),

@@ -15,6 +15,7 @@
 #include "main/MainStandin.h"
 
 #include "QDataConversions.h"
+#include "QDataDisplay.h"
 #include "QuorvaneService.h"
 
 #include "server/QWOL.h"
@@ -32,6 +33,8 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace wolseq {
 
@@ -59,13 +62,12 @@ using Proxy = veltrano::thrift::WOLProxy;
 struct WolState {
     std::vector<Entry> entries;
     std::vector<Proxy> proxies;
-    // The rows of the entry list (as shown) that are selected, when the
-    // model knows them: the list selects again by position after a refill
-    // or a reload, none after a Delete. An Edit of a row clicked leaves its
-    // row selected wherever the sort then puts it: unknown until the next
-    // rows are clicked.
-    bool selectionKnown = true;
+    // The rows of the entry list (as shown, ascending) that are selected, and
+    // its current row (-1: none). The list selects again by position after a
+    // refill or a reload, so the same places may show other entries then;
+    // none are selected after a Delete.
     std::vector<int> selected;
+    int current = -1;
     bool operator==(const WolState& o) const { return entries == o.entries && proxies == o.proxies; }
 };
 
@@ -82,6 +84,11 @@ inline std::string positionsText(const std::vector<int>& rows)
     return text;
 }
 
+inline std::string placeText(int row)
+{
+    return row < 0 ? std::string("none") : positionsText({row});
+}
+
 inline bool deleted(std::int64_t marker)
 {
     return marker < 0;
@@ -91,6 +98,94 @@ template <typename Wire>
 std::vector<std::size_t> shownRows(const std::vector<Wire>& rows)
 {
     return indexesWhere<Wire>(rows, [](const Wire& r) { return !deleted(r.lastUpdated); });
+}
+
+// The entries not deleted (model rows) in the order the list shows them:
+// by the host as its cell shows it, ignoring letter case; entries of equal
+// hosts in the list's order.
+inline std::vector<std::size_t> listOrder(const std::vector<Entry>& entries)
+{
+    std::vector<std::size_t> order = shownRows(entries);
+    std::vector<QString> hosts(entries.size());
+    for (std::size_t row : order)
+        hosts[row] = veltrano::data::shownInCell(veltrano::data::fromWireText(entries[row].HostIP));
+    std::stable_sort(order.begin(), order.end(), [&hosts](std::size_t a, std::size_t b) {
+        return hosts[a].compare(hosts[b], Qt::CaseInsensitive) < 0;
+    });
+    return order;
+}
+
+// The place in the list of the entry in model row `row`.
+inline int placeOf(const std::vector<Entry>& entries, std::size_t row)
+{
+    const std::vector<std::size_t> order = listOrder(entries);
+    return int(std::find(order.begin(), order.end(), row) - order.begin());
+}
+
+// The place Edit acts on with the selection as it is: the current row when
+// it is selected, else the first selected one; -1 without a selection.
+inline int editedPlace(const WolState& s)
+{
+    if (s.selected.empty())
+        return -1;
+    return std::binary_search(s.selected.begin(), s.selected.end(), s.current) ? s.current : s.selected.front();
+}
+
+// The entry rows a command acts on: rows it clicks first (model rows), or
+// those the previous action left selected (`asLeft`).
+struct Target {
+    bool asLeft = false;
+    std::vector<std::size_t> rows;
+
+    std::string text() const { return asLeft ? std::string("the rows left selected") : rowsText(rows); }
+    // Whether the command can act on `s`: its rows shown, or a selection.
+    bool valid(const WolState& s) const
+    {
+        if (asLeft)
+            return !s.selected.empty();
+        return std::all_of(rows.begin(), rows.end(), [&s](std::size_t r) {
+            return r < s.entries.size() && !deleted(s.entries[r].lastUpdated);
+        });
+    }
+    // The model row Edit acts on.
+    std::size_t edited(const WolState& s) const
+    {
+        return asLeft ? listOrder(s.entries)[std::size_t(editedPlace(s))] : rows.front();
+    }
+    // The model rows Delete acts on.
+    std::vector<std::size_t> all(const WolState& s) const
+    {
+        if (!asLeft)
+            return rows;
+        const std::vector<std::size_t> order = listOrder(s.entries);
+        std::vector<std::size_t> out;
+        for (int place : s.selected)
+            out.push_back(order[std::size_t(place)]);
+        return out;
+    }
+    // The selection after the command's clicks (Edit and Delete click
+    // their rows first; the last one clicked is current).
+    void clicked(WolState& s) const
+    {
+        if (asLeft)
+            return;
+        s.selected.clear();
+        for (std::size_t r : rows)
+            s.selected.push_back(placeOf(s.entries, r));
+        s.current = s.selected.back();
+        std::sort(s.selected.begin(), s.selected.end());
+    }
+};
+
+// Rows of a command: the selection as left half the time when there is one.
+inline Target drawTarget(const WolState& s, std::size_t most)
+{
+    Target t;
+    t.asLeft = !s.selected.empty() && *rc::gen::arbitrary<bool>();
+    if (!t.asLeft)
+        t.rows = most == 1 ? std::vector<std::size_t>{*rc::gen::elementOf(shownRows(s.entries))}
+                           : someOf(shownRows(s.entries), most);
+    return t;
 }
 
 // ---------------------------------------------------------------------------
@@ -179,22 +274,23 @@ public:
         , m_mostDeleted(mostDeleted)
     {
         list.name = "Wake-on-LAN";
-        list.actions = {addEntry(),     editEntry(),     editHostInPart(),
-                        deleteEntries(), importEntries(), proxiesDialog(), selectEntries()};
+        list.actions = {addEntry(),      editEntry(),     editHostInPart(), deleteEntries(),
+                        importEntries(), proxiesDialog(), selectEntries(),  actOnNothing()};
         list.reloaded = [](WolState& reloaded, const WolState& before) {
-            reloaded.selectionKnown = before.selectionKnown;
             const int shown = int(shownRows(reloaded.entries).size());
             for (int row : before.selected) {
                 if (row < shown)
                     reloaded.selected.push_back(row);
             }
+            reloaded.current = editedPlace(reloaded) < 0 ? -1
+                : std::binary_search(reloaded.selected.begin(), reloaded.selected.end(), before.current)
+                ? before.current
+                : reloaded.selected.front();
         };
         list.check = [this](Session&, const WolModel& m, const std::string& after) {
             expectRows(after + ": wake-on-LAN entries", m.now.entries,
                        QWOLEntry::toThriftList(ctx()->wolEntries()));
-            if (m.now.selectionKnown && Session::selectedViewRows(entryView()) != m.now.selected)
-                RC_FAIL(after + ": the entry list shows " + positionsText(Session::selectedViewRows(entryView()))
-                        + " selected, the model " + positionsText(m.now.selected));
+            expectSelection(m.now, after);
             expectRows(after + ": wake-on-LAN proxies", m.now.proxies, QWOLProxy::toThriftList(ctx()->wolProxies()));
         };
         list.saved = [this](Session& s, const WolModel& m) {
@@ -233,6 +329,50 @@ public:
         return Session::rowsShowing(entryView(), QWOLEntryDataModel::EntryRole, wanted);
     }
 
+    // The entry list selects the model's rows, the current one among them,
+    // and Edit and Delete are on exactly while a row is selected.
+    void expectSelection(const WolState& s, const std::string& after)
+    {
+        QTableView* view = entryView();
+        const std::vector<int> shown = Session::selectedViewRows(view);
+        if (shown != s.selected)
+            RC_FAIL(after + ": the entry list shows " + positionsText(shown) + " selected, the model "
+                    + positionsText(s.selected));
+        const int current = view->selectionModel()->currentIndex().row();
+        if (!s.selected.empty() && current != s.current)
+            RC_FAIL(after + ": the entry list's current row is " + placeText(current) + ", the model's "
+                    + placeText(s.current));
+        for (const char* name : {"serverWOLEntriesFrameEditButton", "serverWOLEntriesFrameDeleteButton"}) {
+            if (m_session.widget<QPushButton>(name)->isEnabled() == s.selected.empty())
+                RC_FAIL(after + ": " + name + " is " + (s.selected.empty() ? "on" : "off") + " with "
+                        + positionsText(s.selected) + " selected");
+        }
+    }
+
+    // Before an action on the rows left selected: the list shows at those
+    // places the entries the model's order has there.
+    void expectSelectedEntries(const WolState& s, const std::string& what)
+    {
+        const std::vector<std::size_t> order = listOrder(s.entries);
+        const QList<QWOLEntryPtr> entries = ctx()->wolEntries();
+        QAbstractItemModel* shown = entryView()->model();
+        for (int place : s.selected) {
+            const auto entry = shown->index(place, 0).data(QWOLEntryDataModel::EntryRole).value<QWOLEntryPtr>();
+            if (entry != entries.value(int(order[std::size_t(place)])))
+                RC_FAIL(what + ": the list shows another entry at " + placeText(place)
+                        + " than the model's order (by host, ignoring letter case) has there");
+        }
+    }
+
+    // Clicks the target's rows, or checks the rows left selected.
+    void takeTarget(Session& s, const WolState& state, const Target& t, const std::string& what)
+    {
+        if (t.asLeft)
+            expectSelectedEntries(state, what);
+        else
+            s.clickRows(entryView(), viewRows(t.rows));
+    }
+
 public:
     // Draws stored lists of up to `maxRows` entries (at least `minRows`),
     // puts them into the stand-in and loads them through the window.
@@ -262,7 +402,7 @@ public:
         m_session.load();
         // The rows the previous case left selected are not this case's.
         entryView()->selectionModel()->clear();
-        return WolState{normalisedList(m_stored.wolEntries), normalisedList(m_stored.wolProxies), true, {}};
+        return WolState{normalisedList(m_stored.wolEntries), normalisedList(m_stored.wolProxies), {}, -1};
     }
 
 private:
@@ -295,11 +435,20 @@ private:
                 }};
     }
 
+    // Whether the entry dialog shows a stored SecureOn password as it is (one
+    // it cannot show comes up empty: clearing that field changes nothing).
+    static bool secureOnShown(const Entry& entry)
+    {
+        return WOLEntryDialog::secureOnProblem(QString::fromStdString(entry.SecureOnPW)).isEmpty();
+    }
+
+    // Edit on its rows clicked, or on the rows left selected (by the button
+    // or with Return): untouched, changed or cancelled.
     Action<WolState> editEntry()
     {
         return {"Edit", 4, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
                 [this](const WolModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.entries));
+                    const Target target = drawTarget(m.now, 1);
                     // 0 untouched, 1 changed, 2 changed and cancelled.
                     const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
                     const bool typeHost = kind != 0 && *rc::gen::arbitrary<bool>();
@@ -307,26 +456,24 @@ private:
                     const bool typeSecureOn = kind != 0 && *rc::gen::arbitrary<bool>();
                     const std::string host = typeHost ? *typedHost() : std::string();
                     const std::string mac = typeMac ? *hexPairs() : std::string();
-                    // Cleared only where the field shows the stored password
-                    // as it is (one it cannot show comes up empty: clearing
-                    // that field changes nothing).
-                    const Entry& current = m.now.entries[row];
-                    const bool shownAsStored = WOLEntryDialog::secureOnProblem(
-                                                   QString::fromStdString(current.SecureOnPW))
-                                                   .isEmpty();
+                    // Cleared only where the field shows the stored password.
+                    const bool shownAsStored = secureOnShown(m.now.entries[target.edited(m.now)]);
                     const std::string secureOn = typeSecureOn && shownAsStored
                         ? *rc::gen::weightedOneOf<std::string>({{1, rc::gen::just(std::string())}, {2, hexPairs()}})
                         : typeSecureOn ? *hexPairs() : std::string();
-                    Step<WolState> step;
-                    step.text = "Edit row " + std::to_string(row + 1)
+                    const bool byKey = *rc::gen::arbitrary<bool>();
+                    const std::string what = "Edit " + target.text() + (byKey ? " (Return)" : " (button)")
                         + (kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : "")
                         + (typeHost ? ", host " + host : "") + (typeMac ? ", MAC " + mac : "")
                         + (typeSecureOn ? ", SecureOn " + (secureOn.empty() ? std::string("cleared") : secureOn) : "");
-                    step.valid = [row](const WolModel& m) {
-                        return row < m.now.entries.size() && !deleted(m.now.entries[row].lastUpdated);
-                    };
+                    Step<WolState> step;
+                    step.text = what;
+                    step.valid = [target](const WolModel& m) { return target.valid(m.now); };
+                    // The selection stays where the clicks put it: the
+                    // refill selects the same places again.
                     step.change = [=](WolModel& m) {
-                        m.now.selectionKnown = false;
+                        const std::size_t row = target.edited(m.now);
+                        target.clicked(m.now);
                         if (kind != 1)
                             return;
                         Entry& entry = m.now.entries[row];
@@ -336,22 +483,28 @@ private:
                             edited.__set_HostIP(trimmedText(host));
                         if (typeMac && mac != entry.MACAddress)
                             edited.__set_MACAddress(upperText(mac));
-                        if (typeSecureOn && secureOn != entry.SecureOnPW)
+                        if (typeSecureOn && secureOn != entry.SecureOnPW && (!secureOn.empty() || secureOnShown(entry)))
                             edited.__set_SecureOnPW(upperText(secureOn));
                         if (!(edited == entry)) {
                             edited.__set_lastUpdated(0);
                             entry = edited;
                         }
                     };
-                    step.act = [=](const WolModel&, Session& s) {
-                        s.clickRows(entryView(), viewRows({row}));
-                        s.throughDialog<WOLEntryDialog>("Edit", [this] { m_session.widget<QPushButton>("serverWOLEntriesFrameEditButton")->click(); },
-                                                        [&](WOLEntryDialog* d) {
-                                                            fillEntryDialog(d, typeHost ? &host : nullptr,
-                                                                            typeMac ? &mac : nullptr,
-                                                                            typeSecureOn ? &secureOn : nullptr);
-                                                            pressEntryDialog(d, kind != 2);
-                                                        });
+                    step.act = [=](const WolModel& m, Session& s) {
+                        takeTarget(s, m.now, target, what);
+                        s.throughDialog<WOLEntryDialog>(
+                            what,
+                            [this, &s, byKey] {
+                                if (byKey)
+                                    s.pressKey(entryView(), Qt::Key_Return);
+                                else
+                                    m_session.widget<QPushButton>("serverWOLEntriesFrameEditButton")->click();
+                            },
+                            [&](WOLEntryDialog* d) {
+                                fillEntryDialog(d, typeHost ? &host : nullptr, typeMac ? &mac : nullptr,
+                                                typeSecureOn ? &secureOn : nullptr);
+                                pressEntryDialog(d, kind != 2);
+                            });
                     };
                     return step;
                 }};
@@ -359,21 +512,20 @@ private:
 
     // Part of a row's host edited with the keys (End and Backspace, a
     // character typed in the middle, a paste over a selection), opened with
-    // Return on the row clicked; OK when the dialog takes the host, else
-    // Cancel.
+    // Return on the row clicked or left selected; OK when the dialog takes
+    // the host, else Cancel.
     Action<WolState> editHostInPart()
     {
         return {"Edit host in part", 2, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
                 [this](const WolModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.entries));
+                    const Target target = drawTarget(m.now, 1);
                     const TextEdit edit = *textEdit();
                     Step<WolState> step;
-                    step.text = "Edit row " + std::to_string(row + 1) + " (Return), host: " + describe(edit);
-                    step.valid = [row](const WolModel& m) {
-                        return row < m.now.entries.size() && !deleted(m.now.entries[row].lastUpdated);
-                    };
-                    step.change = [row, edit](WolModel& m) {
-                        m.now.selectionKnown = false;
+                    step.text = "Edit " + target.text() + " (Return), host: " + describe(edit);
+                    step.valid = [target](const WolModel& m) { return target.valid(m.now); };
+                    step.change = [target, edit](WolModel& m) {
+                        const std::size_t row = target.edited(m.now);
+                        target.clicked(m.now);
                         Entry& entry = m.now.entries[row];
                         const QString stored = veltrano::data::fromWireText(entry.HostIP);
                         const QString edited = editedText(edit, stored, kHostLimit);
@@ -388,11 +540,12 @@ private:
                             entry = changed;
                         }
                     };
-                    step.act = [this, row, edit](const WolModel& m, Session& s) {
-                        const QString stored = veltrano::data::fromWireText(m.now.entries[row].HostIP);
+                    step.act = [this, target, edit, what = step.text](const WolModel& m, Session& s) {
+                        const QString stored =
+                            veltrano::data::fromWireText(m.now.entries[target.edited(m.now)].HostIP);
                         const QString edited = editedText(edit, stored, kHostLimit);
                         const bool ok = edited == stored || WOLEntryDialog::hostProblem(edited).isEmpty();
-                        s.clickRows(entryView(), viewRows({row}));
+                        takeTarget(s, m.now, target, what);
                         s.throughDialog<WOLEntryDialog>(
                             "Edit host in part", [this, &s] { s.pressKey(entryView(), Qt::Key_Return); },
                             [&](WOLEntryDialog* d) {
@@ -404,33 +557,62 @@ private:
                 }};
     }
 
+    // Delete of rows clicked (one or several), or of the rows left
+    // selected; by the button or the Delete key.
     Action<WolState> deleteEntries()
     {
         return {"Delete", 3, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
                 [this](const WolModel& m) {
-                    const std::vector<std::size_t> rows =
-                        someOf(shownRows(m.now.entries), *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, m_mostDeleted}}));
-                    Step<WolState> step;
-                    step.text = "Delete " + rowsText(rows);
-                    step.valid = [rows](const WolModel& m) {
-                        return std::all_of(rows.begin(), rows.end(), [&m](std::size_t r) {
-                            return r < m.now.entries.size() && !deleted(m.now.entries[r].lastUpdated);
-                        });
-                    };
+                    const Target target =
+                        drawTarget(m.now, *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, m_mostDeleted}}));
                     const bool key = *rc::gen::arbitrary<bool>();
-                    step.text += key ? " (Delete key)" : " (button)";
-                    step.change = [rows](WolModel& m) {
-                        for (std::size_t r : rows)
+                    Step<WolState> step;
+                    step.text = "Delete " + target.text() + (key ? " (Delete key)" : " (button)");
+                    step.valid = [target](const WolModel& m) { return target.valid(m.now); };
+                    step.change = [target](WolModel& m) {
+                        for (std::size_t r : target.all(m.now))
                             m.now.entries[r].__set_lastUpdated(-1);
-                        m.now.selectionKnown = true;
                         m.now.selected.clear();
+                        m.now.current = -1;
                     };
-                    step.act = [this, rows, key](const WolModel&, Session& s) {
-                        s.clickRows(entryView(), viewRows(rows));
+                    step.act = [this, target, key, what = step.text](const WolModel& m, Session& s) {
+                        takeTarget(s, m.now, target, what);
                         if (key)
                             s.pressKey(entryView(), Qt::Key_Delete);
                         else
                             m_session.widget<QPushButton>("serverWOLEntriesFrameDeleteButton")->click();
+                    };
+                    return step;
+                }};
+    }
+
+    // Edit or Delete with no row selected (after a Delete, or before any
+    // click): both buttons are off, and neither they nor the keys do
+    // anything.
+    Action<WolState> actOnNothing()
+    {
+        return {"Edit or Delete without a selection", 1, [](const WolModel& m) { return m.now.selected.empty(); },
+                [this](const WolModel&) {
+                    const bool edit = *rc::gen::arbitrary<bool>();
+                    const bool key = *rc::gen::arbitrary<bool>();
+                    Step<WolState> step;
+                    step.text = std::string(edit ? "Edit" : "Delete") + " with no row selected"
+                        + (key ? (edit ? " (Return)" : " (Delete key)") : " (button)");
+                    step.valid = [](const WolModel& m) { return m.now.selected.empty(); };
+                    step.act = [this, edit, key, what = step.text](const WolModel&, Session& s) {
+                        auto* pressed = m_session.widget<QPushButton>(edit ? "serverWOLEntriesFrameEditButton"
+                                                                           : "serverWOLEntriesFrameDeleteButton");
+                        const int came = s.throughDialogs(
+                            what,
+                            [&] {
+                                if (key)
+                                    s.pressKey(entryView(), edit ? Qt::Key_Return : Qt::Key_Delete);
+                                else
+                                    pressed->click();
+                            },
+                            {Session::on<WOLEntryDialog>([](WOLEntryDialog* d) { d->reject(); })}, true);
+                        if (came != 0)
+                            RC_FAIL(what + ": the entry dialog opened");
                     };
                     return step;
                 }};
@@ -459,8 +641,8 @@ private:
                         return std::all_of(rows.begin(), rows.end(), [shown](int r) { return r < shown; });
                     };
                     step.change = [rows](WolModel& m) {
-                        m.now.selectionKnown = true;
                         m.now.selected = rows;
+                        m.now.current = rows.back();
                         std::sort(m.now.selected.begin(), m.now.selected.end());
                     };
                     step.act = [this, rows](const WolModel&, Session& s) { s.clickRows(entryView(), rows); };

@@ -16,6 +16,7 @@
 //     build/tests/pages/storedrecords/pages_storedrecords_twofactorsequences
 
 #include "SequenceTestSupport.h"
+#include "SingleSelectionCheck.h"
 
 #include "RecordGenerators.h"
 #include "ConversionNormalisations.h"
@@ -60,14 +61,11 @@ namespace rdauthenticator = veltrano::thrift::rdauthenticator;
 using User = rdauthenticator::AuthenticatorUser;
 using Pause = rdauthenticator::TemporaryDisabled2FAForUser;
 
-// The row selected as the previous action left it: a place in `users`, or
-// one of these.
-constexpr long kNoneSelected = -1;
-constexpr long kSelectionUnknown = -2; // after a load: whatever the view kept
-
 struct TwoFactorState {
     std::vector<User> users;
     std::vector<Pause> pauses;
+    // The row selected as the previous action left it (a place in `users`,
+    // kNoneSelected or kSelectionUnknown).
     long selected = kSelectionUnknown;
     // What the console sends; the selection is not part of it.
     bool operator==(const TwoFactorState& o) const { return users == o.users && pauses == o.pauses; }
@@ -191,17 +189,49 @@ std::string pressText(Press how, const char* key)
 
 } // namespace
 
-class TwoFactorSequencesTest : public QObject
+// The two-factor users tab's list for the row sequences of a test program's
+// session.
+class TwoFactorList
 {
-    Q_OBJECT
+public:
+    explicit TwoFactorList(Session& session)
+        : m_session(session)
+    {
+        list.name = "two-factor users";
+        list.actions = {addUsers(), deleteUser(), editUser(), actOnNothing()};
+        // A reload brings new records: the selection, kept on its record,
+        // has none to stay on.
+        list.reloaded = [](TwoFactorState& reloaded, const TwoFactorState&) { reloaded.selected = kNoneSelected; };
+        list.check = [this](Session&, const TwoFactorModel& m, const std::string& after) {
+            expectSingleSelection(view(), QAuthenticatorUserDataModel::UserRole, ctx()->rdauUsers(), m.now.selected,
+                                  {button("serverAuthenticatorUsersDeleteButton"),
+                                   button("serverAuthenticatorUsersEditButton")},
+                                  "user", m.now.selected >= 0 ? m.now.users[std::size_t(m.now.selected)].userName : "",
+                                  after);
+            expectRows(after + ": two-factor users", m.now.users, QAuthenticatorUser::toThriftList(ctx()->rdauUsers()));
+            expectRows(after + ": paused two-factor users", m.now.pauses,
+                       veltrano::authenticator::data::QTemporaryDisabled2FAForUser::toThriftList(
+                           ctx()->rdauTemporaryDisabled2FAForUsers()));
+        };
+        list.saved = [this](Session& s, const TwoFactorModel& m) {
+            const auto calls = s.save("aca:saveAllData");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent =
+                sentArguments<rdauthenticator::QuorvaneAuthenticatorAdminService_saveAllData_args>(calls.back()).data;
+            expectRows("Save: two-factor users", m.now.users, sent.authenticators);
+            expectRows("Save: paused two-factor users", m.now.pauses, sent.temporaryDisabled2FAForUsers);
+            rdauthenticator::ServerConfig expected = normalised(m_stored.serverconfig);
+            expected.__set_lastUpdated(0);
+            expectRecord("Save: two-factor settings", expected, sent.serverconfig);
+        };
+    }
+
+    RowList<TwoFactorState> list;
 
 private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
+    Session& m_session;
     rdauthenticator::AllData m_stored;
-    RowList<TwoFactorState> m_list;
 
-    TwoFactorUsersTab* tab() { return m_window.page<TwoFactorUsersTab>(); }
     QTableView* view() { return m_session.widget<QTableView>("serverAuthenticatorUsersView"); }
 
     std::vector<int> viewRows(const std::vector<std::size_t>& rows)
@@ -215,6 +245,9 @@ private:
         return Session::rowsShowing(view(), QAuthenticatorUserDataModel::UserRole, wanted);
     }
 
+public:
+    // Draws stored users (up to 150) and suspensions, puts them into the
+    // stand-in and loads them through the window.
     TwoFactorState generateAndLoad()
     {
         m_stored = *rc::gen::noShrink(gen::authenticatorAllData(gen::Marker::Stored));
@@ -257,6 +290,7 @@ private:
         return TwoFactorState{m_stored.authenticators, normalisedList(served)};
     }
 
+private:
     QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
 
     Action<TwoFactorState> addUsers()
@@ -532,30 +566,16 @@ private:
                 }};
     }
 
-    // The row selected in the view is the model's (when it holds one), and
-    // Delete and Edit are on exactly while a row is selected.
-    void expectSelection(const TwoFactorModel& m, const std::string& after)
-    {
-        if (m.now.selected == kSelectionUnknown)
-            return;
-        const QModelIndexList rows = view()->selectionModel()->selectedRows();
-        const bool any = !rows.isEmpty();
-        if (button("serverAuthenticatorUsersDeleteButton")->isEnabled() != any
-            || button("serverAuthenticatorUsersEditButton")->isEnabled() != any)
-            RC_FAIL(after + ": Delete and Edit are " + (any ? "off" : "on") + " with " + (any ? "a" : "no")
-                    + " row selected");
-        if (m.now.selected == kNoneSelected) {
-            if (any)
-                RC_FAIL(after + ": a row is selected, the model has none");
-            return;
-        }
-        const std::size_t row = std::size_t(m.now.selected);
-        const QAuthenticatorUserPtr wanted = ctx()->rdauUsers().value(int(row));
-        if (rows.size() != 1
-            || rows.first().data(QAuthenticatorUserDataModel::UserRole).value<QAuthenticatorUserPtr>() != wanted)
-            RC_FAIL(after + ": the selection is not on user row " + std::to_string(row + 1) + " (\""
-                    + m.now.users[row].userName + "\")" + (rows.isEmpty() ? ": none selected" : ""));
-    }
+};
+
+class TwoFactorSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    std::unique_ptr<TwoFactorList> m_users;
 
 private slots:
     void initTestCase()
@@ -564,35 +584,15 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Two-Fact0r-Sequences"};
         QVERIFY(m_session.start(options));
-
-        m_list.name = "two-factor users";
-        m_list.actions = {addUsers(), deleteUser(), editUser(), actOnNothing()};
-        m_list.check = [this](Session&, const TwoFactorModel& m, const std::string& after) {
-            expectSelection(m, after);
-            expectRows(after + ": two-factor users", m.now.users, QAuthenticatorUser::toThriftList(ctx()->rdauUsers()));
-            expectRows(after + ": paused two-factor users", m.now.pauses,
-                       veltrano::authenticator::data::QTemporaryDisabled2FAForUser::toThriftList(
-                           ctx()->rdauTemporaryDisabled2FAForUsers()));
-        };
-        m_list.saved = [this](Session& s, const TwoFactorModel& m) {
-            const auto calls = s.save("aca:saveAllData");
-            RC_ASSERT(calls.size() == 1u);
-            const auto sent =
-                sentArguments<rdauthenticator::QuorvaneAuthenticatorAdminService_saveAllData_args>(calls.back()).data;
-            expectRows("Save: two-factor users", m.now.users, sent.authenticators);
-            expectRows("Save: paused two-factor users", m.now.pauses, sent.temporaryDisabled2FAForUsers);
-            rdauthenticator::ServerConfig expected = normalised(m_stored.serverconfig);
-            expected.__set_lastUpdated(0);
-            expectRecord("Save: two-factor settings", expected, sent.serverconfig);
-        };
+        m_users = std::make_unique<TwoFactorList>(m_session);
     }
 
     void cleanupTestCase() { m_window.stop(); }
 
     void userSequences()
     {
-        QVERIFY(rowseq::check<TwoFactorState>("two-factor users: row actions", m_session, m_list,
-                                              [this] { return generateAndLoad(); }));
+        QVERIFY(rowseq::check<TwoFactorState>("two-factor users: row actions", m_session, m_users->list,
+                                              [this] { return m_users->generateAndLoad(); }));
     }
 };
 

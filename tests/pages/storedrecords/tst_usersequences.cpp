@@ -2,19 +2,25 @@
 // window, in generated sequences of row actions against a plain model
 // (RowSequence.h): a stored database (up to a few hundred users and groups,
 // any ids among them the server's own accounts, temporary ids and shared
-// ones, names equal but for letter case, member lists in any order with
-// repetitions and names of users that are gone) is loaded, then Add of a
-// user or a group (names free, taken in another letter case, padded,
+// ones, names equal but for letter case, names and descriptions around
+// their field's limit and past 32 767 characters, member lists in any order
+// with repetitions and names of users that are gone) is loaded, then Add of
+// a user or a group (names free, taken in another letter case, padded,
 // refused; OK or Cancel), Edit (changed, untouched, cancelled; a group's
-// members added through the picker and removed in its table), Rename (a
-// user's groups follow it), Set password, Delete and Refresh run in any order; after each, what the console would
-// send equals the model row by row, and at the end Save sends it.
+// members added through the picker and removed in its table; part of a
+// description edited with the keys), Rename (a user's groups follow it;
+// part of the name edited with the keys), Set password, Delete and Refresh
+// run in any order, each on a row it selects or on the row the previous
+// action left selected. After each, what the console would send equals the
+// model row by row, the rows selected are the model's, and at the end Save
+// sends it.
 //
 // A longer run by hand:
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
 //     build/tests/pages/storedrecords/pages_storedrecords_usersequences
 
 #include "SequenceTestSupport.h"
+#include "SingleSelectionCheck.h"
 
 #include "RecordGenerators.h"
 #include "ConversionNormalisations.h"
@@ -44,6 +50,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <set>
 
@@ -138,18 +145,16 @@ std::vector<Group> sentGroups(const std::vector<GroupRow>& rows)
 
 // What the user database sends: its users and groups in the cache's order,
 // markers (and passwords) included.
-// The user row selected as the previous action left it: its place in
-// `users`, or one of these.
-constexpr long kNoneSelected = -1;
-constexpr long kSelectionUnknown = -2; // after a load: whatever the view kept
-
 struct UserDbState {
     std::vector<User> users;
     // For each user: made by Add since the load.
     std::vector<bool> addedUsers;
     std::vector<GroupRow> groups;
-    // Not part of what the console sends.
+    // The user and the group row selected as the previous action left them
+    // (a place in `users` or `groups`, kNoneSelected or kSelectionUnknown);
+    // not part of what the console sends.
     long userSelected = kSelectionUnknown;
+    long groupSelected = kSelectionUnknown;
     bool operator==(const UserDbState& o) const
     {
         return users == o.users && sentGroups(groups) == sentGroups(o.groups);
@@ -158,14 +163,25 @@ struct UserDbState {
 
 using UserDbModel = Model<UserDbState>;
 
-// The user row an action acts on: one it selects (`row`), or the one the
-// previous action left selected (`asLeft`).
-struct UserTarget {
+// The row of a list an action acts on: one it selects (`row`), or the one
+// the previous action left selected (`asLeft`).
+struct Target {
     bool asLeft = false;
     std::size_t row = 0;
-    std::size_t in(const UserDbState& s) const { return asLeft ? std::size_t(s.userSelected) : row; }
+    std::size_t in(long selected) const { return asLeft ? std::size_t(selected) : row; }
     std::string text() const { return asLeft ? std::string("the row left selected") : "row " + std::to_string(row + 1); }
 };
+
+// A target among `shown` rows: the row left selected half the time when
+// there is one.
+Target drawTarget(long selected, const std::vector<std::size_t>& shown)
+{
+    Target t;
+    t.asLeft = selected >= 0 && *rc::gen::weightedElement<bool>({{1, true}, {1, false}});
+    if (!t.asLeft)
+        t.row = *rc::gen::elementOf(shown);
+    return t;
+}
 
 std::vector<std::size_t> shownGroups(const std::vector<GroupRow>& rows)
 {
@@ -177,10 +193,28 @@ bool groupShown(const std::vector<GroupRow>& rows, std::size_t row)
     return row < rows.size() && !deleted(rows[row].record.lastUpdated);
 }
 
+bool userTargetValid(const UserDbState& s, const Target& t)
+{
+    if (t.asLeft && s.userSelected < 0)
+        return false;
+    return allShown(s.users, {t.in(s.userSelected)});
+}
+
+bool groupTargetValid(const UserDbState& s, const Target& t)
+{
+    if (t.asLeft && s.groupSelected < 0)
+        return false;
+    return groupShown(s.groups, t.in(s.groupSelected));
+}
+
 // ---------------------------------------------------------------------------
 // The rules of the names, the members and the ids, in the model's terms.
 
 const char kForbidden[] = "/*@:=[]?|\\\"<+>;";
+
+// The longest name and description typed into the editors.
+constexpr int kNameLimit = 256;
+constexpr int kDescriptionLimit = 256;
 
 // A user or a group not marked deleted has the name, ignoring letter case.
 bool nameTaken(const UserDbState& s, const QString& name)
@@ -333,6 +367,8 @@ struct TypedName {
         return kind == 0 ? "\"" + text + "\"" : "the name of account " + std::to_string(row + 1) + forms[form];
     }
     bool valid(const UserDbState& s) const { return kind == 0 || row < s.users.size() + s.groups.size(); }
+    // What a field with the limit `limit` holds once the name is set on it.
+    QString typedInto(const UserDbState& s, int limit) const { return typed(s).left(limit); }
     QString typed(const UserDbState& s) const
     {
         if (kind == 0)
@@ -381,6 +417,29 @@ std::string storedName(std::set<std::string>& taken, std::size_t index)
         {1, gen::text(40)},
     });
     if (name.empty() || name.find_first_of(kForbidden) != std::string::npos)
+        name = "n" + std::to_string(index);
+    std::string lower = name;
+    for (char& c : lower)
+        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    if (!taken.insert(lower).second) {
+        name += "-" + std::to_string(index);
+        lower += "-" + std::to_string(index);
+        taken.insert(lower);
+    }
+    return name;
+}
+
+// A name around its field's limit or past the longest text a field edits
+// in place, as a server takes it (as storedName).
+std::string edgeName(std::set<std::string>& taken, std::size_t index)
+{
+    std::string name = *gen::edgeText(kNameLimit);
+    // The forbidden characters are ASCII: never a byte of a longer one.
+    for (char& c : name) {
+        if (c != 0 && std::strchr(kForbidden, c))
+            c = 'x';
+    }
+    if (name.empty())
         name = "n" + std::to_string(index);
     std::string lower = name;
     for (char& c : lower)
@@ -571,35 +630,59 @@ void finish(QWidget* d, const char* boxName, bool ok, bool takes, const std::str
 
 } // namespace
 
-class UserSequencesTest : public QObject
+// The user-management page's users and groups for the row sequences of a
+// test program's session.
+class UserDbList
 {
-    Q_OBJECT
+public:
+    explicit UserDbList(Session& session)
+        : m_session(session)
+    {
+        list.name = "users and groups";
+        list.actions = {addUser(),      editUser(),  editDescriptionInPart(), renameUser(),
+                        renameInPart(), setPassword(), deleteUser(),          addGroup(),
+                        editGroup(),    editGroupDescriptionInPart(),         deleteGroup()};
+        // A reload brings new records: the selections, kept on their
+        // records, have none to stay on.
+        list.reloaded = [](UserDbState& reloaded, const UserDbState&) {
+            reloaded.userSelected = kNoneSelected;
+            reloaded.groupSelected = kNoneSelected;
+        };
+        list.check = [this](Session&, const UserDbModel& m, const std::string& after) {
+            expectSingleSelection(view("usersView"), QQVUserModel::EntryRole, ctx()->qvumUsers(), m.now.userSelected,
+                                  {button("usersEditButton"), button("usersResetPasswordButton")}, "user",
+                                  m.now.userSelected >= 0 ? m.now.users[std::size_t(m.now.userSelected)].name : "",
+                                  after);
+            expectSingleSelection(view("groupsView"), QQVGroupModel::EntryRole, ctx()->qvumGroups(),
+                                  m.now.groupSelected, {button("groupsEditButton")}, "group",
+                                  m.now.groupSelected >= 0
+                                      ? m.now.groups[std::size_t(m.now.groupSelected)].record.name
+                                      : "",
+                                  after);
+            expectRows(after + ": users", m.now.users, QQVUser::toThriftList(ctx()->qvumUsers()));
+            expectRows(after + ": groups", sentGroups(m.now.groups), QQVGroup::toThriftList(ctx()->qvumGroups()));
+        };
+        list.saved = [this](Session& s, const UserDbModel& m) {
+            const auto calls = s.save("qv:saveUserDatabase");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent = sentArguments<veltrano::thrift::QuorvaneService_saveUserDatabase_args>(calls.back());
+            expectRows("Save: users", m.now.users, sent.config.users);
+            expectRows("Save: groups", sentGroups(m.now.groups), sent.config.groups);
+            expectRecord("Save: domain", m_stored.domain, sent.config.domain);
+            RC_ASSERT(!sent.resetAllData);
+        };
+    }
+
+    RowList<UserDbState> list;
 
 private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
+    Session& m_session;
     common::QVUserDatabase m_stored;
-    RowList<UserDbState> m_list;
 
-    QvumUsersTab* usersTab() { return m_window.page<QvumUsersTab>(); }
+    QvumUsersTab* usersTab() { return m_session.window().page<QvumUsersTab>(); }
+    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
 
-    static UserTarget drawUserTarget(const UserDbModel& m)
-    {
-        UserTarget t;
-        t.asLeft = m.now.userSelected >= 0 && *rc::gen::weightedElement<bool>({{1, true}, {1, false}});
-        if (!t.asLeft)
-            t.row = *rc::gen::elementOf(shownRows(m.now.users));
-        return t;
-    }
-
-    static bool userTargetValid(const UserDbModel& m, const UserTarget& t)
-    {
-        if (t.asLeft && m.now.userSelected < 0)
-            return false;
-        return allShown(m.now.users, {t.in(m.now)});
-    }
-
-    void selectUserTarget(const UserDbModel& m, const UserTarget& t, int sortColumn)
+    void selectUserTarget(const UserDbModel&, const Target& t, int sortColumn)
     {
         if (t.asLeft) {
             // The sort may change; the selection stays on its user.
@@ -607,32 +690,18 @@ private:
                 view("usersView")->sortByColumn(sortColumn, sortColumn % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
             return;
         }
-        selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, t.in(m.now), sortColumn);
+        selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, t.row, sortColumn);
     }
 
-    // The user row selected in the view is the model's (where it holds one),
-    // and Edit and Set password are on exactly while a row is selected.
-    void expectUserSelection(const UserDbModel& m, const std::string& after)
+    void selectGroupTarget(const UserDbModel& m, const Target& t, int sortColumn)
     {
-        if (m.now.userSelected == kSelectionUnknown)
-            return;
-        QTableView* v = view("usersView");
-        const QModelIndexList rows = v->selectionModel()->selectedRows();
-        const bool any = !rows.isEmpty();
-        if (m_session.widget<QPushButton>("usersEditButton")->isEnabled() != any
-            || m_session.widget<QPushButton>("usersResetPasswordButton")->isEnabled() != any)
-            RC_FAIL(after + ": Edit and Set password are " + (any ? "off" : "on") + " with " + (any ? "a" : "no")
-                    + " user row selected");
-        if (m.now.userSelected == kNoneSelected) {
-            if (any)
-                RC_FAIL(after + ": a user row is selected, the model has none");
+        if (t.asLeft) {
+            if (sortColumn > 0)
+                view("groupsView")->sortByColumn(sortColumn, sortColumn % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
             return;
         }
-        const std::size_t row = std::size_t(m.now.userSelected);
-        const auto wanted = ctx()->qvumUsers().value(int(row));
-        if (rows.size() != 1 || rows.first().data(QQVUserModel::EntryRole).value<std::decay_t<decltype(wanted)>>() != wanted)
-            RC_FAIL(after + ": the selection is not on user row " + std::to_string(row + 1)
-                    + (rows.isEmpty() ? ": none selected" : ""));
+        RC_ASSERT(t.row < m.now.groups.size());
+        selectEntry("groupsView", ctx()->qvumGroups(), QQVGroupModel::EntryRole, t.row, sortColumn);
     }
 
     // Edit of the selected row: its button, or Return on the list.
@@ -658,6 +727,9 @@ private:
         Session::selectRows(v, Session::rowsShowing(v, role, QList<Ptr>{cached.at(int(row))}));
     }
 
+public:
+    // Draws a stored database of up to `maxRows` accounts, puts it into the
+    // stand-in and loads it through the window.
     UserDbState generateAndLoad(int maxRows)
     {
         common::QVDomain domain;
@@ -668,16 +740,30 @@ private:
         auto groups = *rc::gen::resize(kFullSize, gen::listOf(gen::qvGroup(gen::Marker::Stored), maxRows / 4));
         std::set<std::string> taken;
         std::size_t index = 0;
+        // The names and descriptions of some accounts (a few dozen at most)
+        // around their field's limit or past the longest text a field edits
+        // in place, as often as short ones.
+        int edgeTexts = 0;
+        const auto atEdge = [&edgeTexts](int often) {
+            if (edgeTexts >= 24 || !*rc::gen::weightedElement<bool>({{1, true}, {std::size_t(often), false}}))
+                return false;
+            ++edgeTexts;
+            return true;
+        };
         for (User& u : users) {
             u.__set_uid(storedId(u.uid));
-            u.__set_name(storedName(taken, index++));
+            u.__set_name(atEdge(7) ? edgeName(taken, index++) : storedName(taken, index++));
+            if (atEdge(2))
+                u.__set_description(*gen::edgeText(kDescriptionLimit));
             // The server keeps passwords to itself.
             u.__set_passwordSet(false);
             u.__set_password("");
         }
         for (Group& g : groups) {
             g.__set_gid(storedId(g.gid));
-            g.__set_name(storedName(taken, index++));
+            g.__set_name(atEdge(7) ? edgeName(taken, index++) : storedName(taken, index++));
+            if (atEdge(2))
+                g.__set_description(*gen::edgeText(kDescriptionLimit));
             // Members: the generated names, and users' names in any case.
             std::vector<std::string> members = g.groupUsers;
             const int more = users.empty() ? 0 : *rc::gen::inRange(0, 6);
@@ -727,12 +813,12 @@ private:
                     step.text = what;
                     step.valid = [name](const UserDbModel& m) { return name.valid(m.now); };
                     const auto takes = [name, confirm](const UserDbState& s) {
-                        return confirm == 0 && nameAccepted(s, name.typed(s));
+                        return confirm == 0 && nameAccepted(s, name.typedInto(s, kNameLimit));
                     };
                     step.change = [=](UserDbModel& m) {
                         if (!ok || !takes(m.now))
                             return;
-                        const QString stored = name.typed(m.now).trimmed();
+                        const QString stored = name.typedInto(m.now, kNameLimit).trimmed();
                         User u;
                         u.__set_uid(nextTemporaryId(m.now.users, [](const User& x) { return x.uid; }));
                         u.__set_lastUpdated(0);
@@ -779,7 +865,7 @@ private:
     {
         return {"Edit user", 3, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
                 [this](const UserDbModel& m) {
-                    const UserTarget target = drawUserTarget(m);
+                    const Target target = drawTarget(m.now.userSelected, shownRows(m.now.users));
                     // 0 untouched, 1 changed, 2 changed and cancelled.
                     const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
                     const bool typeDescription = kind != 0 && *rc::gen::arbitrary<bool>();
@@ -794,9 +880,9 @@ private:
                         + (typeDescription ? ", description \"" + description + "\"" : "")
                         + (toggle ? ", disabled toggled" : "");
                     step.text = what;
-                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m, target); };
+                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m.now, target); };
                     step.change = [=](UserDbModel& m) {
-                        const std::size_t row = target.in(m.now);
+                        const std::size_t row = target.in(m.now.userSelected);
                         m.now.userSelected = long(row);
                         if (kind != 1)
                             return;
@@ -831,7 +917,7 @@ private:
     {
         return {"Set password", 2, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
                 [this](const UserDbModel& m) {
-                    const UserTarget target = drawUserTarget(m);
+                    const Target target = drawTarget(m.now.userSelected, shownRows(m.now.users));
                     const std::string password = *rc::gen::element<std::string>("N3w-Secret", " blank ", "\xc3\xa4\xc3\xb6");
                     const bool confirmed = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
                     const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
@@ -839,9 +925,9 @@ private:
                     const std::string what = "Set password of " + target.text()
                         + (confirmed ? "" : ", confirmation in another letter case") + (ok ? ", OK" : ", Cancel");
                     step.text = what;
-                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m, target); };
+                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m.now, target); };
                     step.change = [=](UserDbModel& m) {
-                        const std::size_t row = target.in(m.now);
+                        const std::size_t row = target.in(m.now.userSelected);
                         m.now.userSelected = long(row);
                         if (!ok || !confirmed)
                             return;
@@ -868,15 +954,15 @@ private:
     {
         return {"Delete user", 3, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
                 [this](const UserDbModel& m) {
-                    const UserTarget target = drawUserTarget(m);
+                    const Target target = drawTarget(m.now.userSelected, shownRows(m.now.users));
                     const int sortColumn = *rc::gen::inRange(0, 3);
                     const bool byKey = *rc::gen::arbitrary<bool>();
                     Step<UserDbState> step;
                     const std::string what = "Delete user in " + target.text() + (byKey ? " (Delete)" : " (button)");
                     step.text = what;
-                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m, target); };
+                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m.now, target); };
                     step.change = [target](UserDbModel& m) {
-                        const std::size_t row = target.in(m.now);
+                        const std::size_t row = target.in(m.now.userSelected);
                         User& u = m.now.users[row];
                         // A built-in user stays, and so does the selection on it.
                         m.now.userSelected = protectedId(u.uid) ? long(row) : kNoneSelected;
@@ -908,6 +994,30 @@ private:
                 }};
     }
 
+    // The limit of the rename dialog's name field, filled with the user's
+    // stored name: the longer of the form's limit and that name.
+    static int renameLimit(const User& u) { return std::max(kNameLimit, fromWire(u.name).size()); }
+
+    // The user in `row` renamed to `typed` when the rename dialog takes it
+    // and OK is pressed; its groups follow it to the new name.
+    static void renamed(UserDbState& s, std::size_t row, const QString& typed, bool ok)
+    {
+        s.userSelected = long(row);
+        if (!ok || !nameAccepted(s, typed))
+            return;
+        const QString newName = typed.trimmed();
+        User& u = s.users[row];
+        // Memberships an earlier holder of the new name left do not become
+        // the user's.
+        dropMemberships(s, newName);
+        renameMemberships(s, fromWire(u.name), newName);
+        u.__set_name(toWire(newName));
+        u.__set_lastUpdated(0);
+    }
+
+    // Opens the rename dialog on the user row selected.
+    void openRename() { usersTab()->qvumStartRenameUser(); }
+
     // Rename of a user (its groups follow it to the new name): a name typed
     // as in Add, then OK (taken only when the name is) or Cancel. Groups
     // offer no rename.
@@ -927,32 +1037,90 @@ private:
                         return name.valid(m.now) && allShown(m.now.users, {row});
                     };
                     step.change = [=](UserDbModel& m) {
-                        const QString typed = name.typed(m.now);
-                        if (!ok || !nameAccepted(m.now, typed))
-                            return;
-                        const QString newName = typed.trimmed();
-                        User& u = m.now.users[row];
-                        // Memberships an earlier holder of the new name left
-                        // do not become the user's.
-                        dropMemberships(m.now, newName);
-                        renameMemberships(m.now, fromWire(u.name), newName);
-                        u.__set_name(toWire(newName));
-                        u.__set_lastUpdated(0);
-                    };
-                    step.change = [change = step.change, row](UserDbModel& m) {
-                        m.now.userSelected = long(row);
-                        change(m);
+                        renamed(m.now, row, name.typedInto(m.now, renameLimit(m.now.users[row])), ok);
                     };
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
-                        const bool takes = nameAccepted(m.now, typed);
+                        const bool takes = nameAccepted(m.now, name.typedInto(m.now, renameLimit(m.now.users[row])));
                         selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
                         s.throughDialog<qvumRename>(
-                            what, [this] { usersTab()->qvumStartRenameUser(); },
+                            what, [this] { openRename(); },
                             [&](qvumRename* d) {
                                 field(d, "qvumRenameNewName")->setText(typed);
                                 finish(d, "qvumRenameButtonBox", ok, takes, what);
                             });
+                    };
+                    return step;
+                }};
+    }
+
+    // Part of a user's name edited with the keys (End and Backspace, a
+    // character typed in the middle, a paste over a selection) in the
+    // rename dialog, which opens on the stored name; OK (taken only when the
+    // name is) or Cancel.
+    Action<UserDbState> renameInPart()
+    {
+        return {"Rename user in part", 1, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
+                [this](const UserDbModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.users));
+                    const TextEdit edit = *textEdit();
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    const int sortColumn = *rc::gen::inRange(0, 3);
+                    Step<UserDbState> step;
+                    const std::string what = "Rename user in row " + std::to_string(row + 1) + ", name: "
+                        + describe(edit) + (ok ? ", OK" : ", Cancel");
+                    step.text = what;
+                    step.valid = [row](const UserDbModel& m) { return allShown(m.now.users, {row}); };
+                    step.change = [=](UserDbModel& m) {
+                        renamed(m.now, row, editedText(edit, fromWire(m.now.users[row].name), kNameLimit), ok);
+                    };
+                    step.act = [=](const UserDbModel& m, Session& s) {
+                        const QString stored = fromWire(m.now.users[row].name);
+                        const bool takes = nameAccepted(m.now, editedText(edit, stored, kNameLimit));
+                        selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
+                        s.throughDialog<qvumRename>(what, [this] { openRename(); }, [&](qvumRename* d) {
+                            performEdit(field(d, "qvumRenameNewName"), edit, stored);
+                            finish(d, "qvumRenameButtonBox", ok, takes, what);
+                        });
+                    };
+                    return step;
+                }};
+    }
+
+    // Part of a user's description edited with the keys in the editor opened
+    // on the row selected or left selected; OK or Cancel.
+    Action<UserDbState> editDescriptionInPart()
+    {
+        return {"Edit user description in part", 2, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
+                [this](const UserDbModel& m) {
+                    const Target target = drawTarget(m.now.userSelected, shownRows(m.now.users));
+                    const TextEdit edit = *textEdit();
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    const bool byKey = *rc::gen::arbitrary<bool>();
+                    Step<UserDbState> step;
+                    const std::string what = "Edit user in " + target.text() + (byKey ? " (Return)" : " (button)")
+                        + ", description: " + describe(edit) + (ok ? ", OK" : ", Cancel");
+                    step.text = what;
+                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m.now, target); };
+                    step.change = [=](UserDbModel& m) {
+                        const std::size_t row = target.in(m.now.userSelected);
+                        m.now.userSelected = long(row);
+                        User& u = m.now.users[row];
+                        const QString stored = fromWire(u.description);
+                        const QString edited = editedText(edit, stored, kDescriptionLimit);
+                        if (!ok || edited == stored)
+                            return;
+                        u.__set_description(toWire(edited));
+                        u.__set_lastUpdated(0);
+                    };
+                    step.act = [=](const UserDbModel& m, Session& s) {
+                        const QString stored = fromWire(m.now.users[target.in(m.now.userSelected)].description);
+                        selectUserTarget(m, target, 0);
+                        s.throughDialog<qvumUser>(what, [this, byKey] { pressEdit("usersView", "usersEditButton", byKey); },
+                                                  [&](qvumUser* d) {
+                                                      performEdit(field(d, "qvumUserDescriptionLineEdit"), edit, stored);
+                                                      finish(d, "qvumUserButtonBox", ok, true, what);
+                                                  });
                     };
                     return step;
                 }};
@@ -1024,12 +1192,13 @@ private:
                                });
                     };
                     step.change = [=](UserDbModel& m) {
-                        if (!e.ok || !nameAccepted(m.now, name.typed(m.now)))
+                        const QString typed = name.typedInto(m.now, kNameLimit);
+                        if (!e.ok || !nameAccepted(m.now, typed))
                             return;
                         GroupRow g;
                         g.record.__set_gid(0);
                         g.record.__set_lastUpdated(0);
-                        g.record.__set_name(toWire(name.typed(m.now).trimmed()));
+                        g.record.__set_name(toWire(typed.trimmed()));
                         g.record.__set_description(e.typeDescription ? e.description : std::string());
                         g.record.__set_groupUsers({});
                         applyMemberChanges(m.now, e, netBios(), g);
@@ -1039,7 +1208,7 @@ private:
                     };
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
-                        const bool takes = nameAccepted(m.now, typed);
+                        const bool takes = nameAccepted(m.now, name.typedInto(m.now, kNameLimit));
                         s.throughDialogs(what, [this] { m_session.widget<QPushButton>("groupsAddButton")->click(); },
                                          {Session::on<qvumGroup>([&](qvumGroup* d) {
                                              field(d, "qvumGroupNameLineEdit")->setText(typed);
@@ -1054,22 +1223,25 @@ private:
     {
         return {"Edit group", 3, [](const UserDbModel& m) { return !shownGroups(m.now.groups).empty(); },
                 [this](const UserDbModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownGroups(m.now.groups));
+                    const Target target = drawTarget(m.now.groupSelected, shownGroups(m.now.groups));
                     const GroupEdit e = *groupEdit(true);
                     const int sortColumn = *rc::gen::inRange(0, 3);
                     Step<UserDbState> step;
                     const bool byKey = *rc::gen::arbitrary<bool>();
                     const std::string what =
-                        "Edit group in row " + std::to_string(row + 1) + (byKey ? " (Return)" : " (button)") + e.describe();
+                        "Edit group in " + target.text() + (byKey ? " (Return)" : " (button)") + e.describe();
                     step.text = what;
-                    step.valid = [row, e](const UserDbModel& m) {
-                        return groupShown(m.now.groups, row)
+                    step.valid = [target, e](const UserDbModel& m) {
+                        return groupTargetValid(m.now, target)
                             && std::all_of(e.picks.begin(), e.picks.end(), [&m](const std::vector<PickedName>& pick) {
                                    return std::all_of(pick.begin(), pick.end(),
                                                       [&m](const PickedName& p) { return pickTypable(m.now, p); });
                                });
                     };
+                    // The edited group stays selected.
                     step.change = [=](UserDbModel& m) {
+                        const std::size_t row = target.in(m.now.groupSelected);
+                        m.now.groupSelected = long(row);
                         GroupRow& g = m.now.groups[row];
                         GroupRow scratch = g;
                         applyMemberChanges(m.now, e, netBios(), scratch);
@@ -1083,10 +1255,49 @@ private:
                         }
                     };
                     step.act = [=](const UserDbModel& m, Session& s) {
-                        selectEntry("groupsView", ctx()->qvumGroups(), QQVGroupModel::EntryRole, row, sortColumn);
+                        selectGroupTarget(m, target, sortColumn);
                         s.throughDialogs(what, [this, byKey] { pressEdit("groupsView", "groupsEditButton", byKey); },
                                          {Session::on<qvumGroup>(
                                              [&](qvumGroup* d) { inGroupDialog(s, d, m.now, e, true, what); })});
+                    };
+                    return step;
+                }};
+    }
+
+    // Part of a group's description edited with the keys in the editor
+    // opened on the row selected or left selected; OK or Cancel.
+    Action<UserDbState> editGroupDescriptionInPart()
+    {
+        return {"Edit group description in part", 2, [](const UserDbModel& m) { return !shownGroups(m.now.groups).empty(); },
+                [this](const UserDbModel& m) {
+                    const Target target = drawTarget(m.now.groupSelected, shownGroups(m.now.groups));
+                    const TextEdit edit = *textEdit();
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    const bool byKey = *rc::gen::arbitrary<bool>();
+                    Step<UserDbState> step;
+                    const std::string what = "Edit group in " + target.text() + (byKey ? " (Return)" : " (button)")
+                        + ", description: " + describe(edit) + (ok ? ", OK" : ", Cancel");
+                    step.text = what;
+                    step.valid = [target](const UserDbModel& m) { return groupTargetValid(m.now, target); };
+                    step.change = [=](UserDbModel& m) {
+                        const std::size_t row = target.in(m.now.groupSelected);
+                        m.now.groupSelected = long(row);
+                        GroupRow& g = m.now.groups[row];
+                        const QString stored = fromWire(g.record.description);
+                        const QString edited = editedText(edit, stored, kDescriptionLimit);
+                        if (!ok || edited == stored)
+                            return;
+                        g.record.__set_description(toWire(edited));
+                        g.record.__set_lastUpdated(0);
+                    };
+                    step.act = [=](const UserDbModel& m, Session& s) {
+                        const QString stored = fromWire(m.now.groups[target.in(m.now.groupSelected)].record.description);
+                        selectGroupTarget(m, target, 0);
+                        s.throughDialog<qvumGroup>(what, [this, byKey] { pressEdit("groupsView", "groupsEditButton", byKey); },
+                                                   [&](qvumGroup* d) {
+                                                       performEdit(field(d, "qvumGroupDescriptionLineEdit"), edit, stored);
+                                                       finish(d, "qvumGroupButtonBox", ok, true, what);
+                                                   });
                     };
                     return step;
                 }};
@@ -1096,14 +1307,18 @@ private:
     {
         return {"Delete group", 2, [](const UserDbModel& m) { return !shownGroups(m.now.groups).empty(); },
                 [this](const UserDbModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownGroups(m.now.groups));
+                    const Target target = drawTarget(m.now.groupSelected, shownGroups(m.now.groups));
                     const int sortColumn = *rc::gen::inRange(0, 3);
+                    const bool byKey = *rc::gen::arbitrary<bool>();
                     Step<UserDbState> step;
-                    const std::string what = "Delete group in row " + std::to_string(row + 1);
+                    const std::string what = "Delete group in " + target.text() + (byKey ? " (Delete)" : " (button)");
                     step.text = what;
-                    step.valid = [row](const UserDbModel& m) { return groupShown(m.now.groups, row); };
-                    step.change = [row](UserDbModel& m) {
+                    step.valid = [target](const UserDbModel& m) { return groupTargetValid(m.now, target); };
+                    step.change = [target](UserDbModel& m) {
+                        const std::size_t row = target.in(m.now.groupSelected);
                         GroupRow& g = m.now.groups[row];
+                        // A built-in group stays, and so does the selection on it.
+                        m.now.groupSelected = protectedId(g.record.gid) ? long(row) : kNoneSelected;
                         if (protectedId(g.record.gid))
                             return;
                         if (g.added)
@@ -1111,13 +1326,26 @@ private:
                         else
                             g.record.__set_lastUpdated(-1);
                     };
-                    step.act = [this, row, sortColumn](const UserDbModel&, Session&) {
-                        selectEntry("groupsView", ctx()->qvumGroups(), QQVGroupModel::EntryRole, row, sortColumn);
-                        m_session.widget<QPushButton>("groupsDeleteButton")->click();
+                    step.act = [this, target, sortColumn, byKey](const UserDbModel& m, Session&) {
+                        selectGroupTarget(m, target, sortColumn);
+                        if (byKey)
+                            QTest::keyClick(view("groupsView"), Qt::Key_Delete);
+                        else
+                            button("groupsDeleteButton")->click();
                     };
                     return step;
                 }};
     }
+};
+
+class UserSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    std::unique_ptr<UserDbList> m_accounts;
 
 private slots:
     void initTestCase()
@@ -1126,32 +1354,15 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Us3r-Sequences"};
         QVERIFY(m_session.start(options));
-
-        m_list.name = "users and groups";
-        m_list.actions = {addUser(),  editUser(),  renameUser(), setPassword(), deleteUser(),
-                          addGroup(), editGroup(), deleteGroup()};
-        m_list.check = [this](Session&, const UserDbModel& m, const std::string& after) {
-            expectUserSelection(m, after);
-            expectRows(after + ": users", m.now.users, QQVUser::toThriftList(ctx()->qvumUsers()));
-            expectRows(after + ": groups", sentGroups(m.now.groups), QQVGroup::toThriftList(ctx()->qvumGroups()));
-        };
-        m_list.saved = [this](Session& s, const UserDbModel& m) {
-            const auto calls = s.save("qv:saveUserDatabase");
-            RC_ASSERT(calls.size() == 1u);
-            const auto sent = sentArguments<veltrano::thrift::QuorvaneService_saveUserDatabase_args>(calls.back());
-            expectRows("Save: users", m.now.users, sent.config.users);
-            expectRows("Save: groups", sentGroups(m.now.groups), sent.config.groups);
-            expectRecord("Save: domain", m_stored.domain, sent.config.domain);
-            RC_ASSERT(!sent.resetAllData);
-        };
+        m_accounts = std::make_unique<UserDbList>(m_session);
     }
 
     void cleanupTestCase() { m_window.stop(); }
 
     void userSequences()
     {
-        QVERIFY(rowseq::check<UserDbState>("users and groups: row actions", m_session, m_list,
-                                           [this] { return generateAndLoad(300); }));
+        QVERIFY(rowseq::check<UserDbState>("users and groups: row actions", m_session, m_accounts->list,
+                                           [this] { return m_accounts->generateAndLoad(300); }));
     }
 };
 

@@ -406,17 +406,11 @@ rc::Gen<TypedName> typedName(const UserDbState& s)
     });
 }
 
-// A name a server stores: from the pool, numbered, or generated, as long
-// as a server takes it (not empty, no forbidden character, no name twice
-// in ASCII letter case among users and groups).
-std::string storedName(std::set<std::string>& taken, std::size_t index)
+// `name` made unique among the names `taken` in ASCII letter case (as a
+// server keeps them), numbered with `index` where it is not.
+std::string uniqueName(std::string name, std::set<std::string>& taken, std::size_t index)
 {
-    std::string name = *rc::gen::weightedOneOf<std::string>({
-        {3, rc::gen::elementOf(std::vector<std::string>(std::begin(kNames), std::end(kNames)))},
-        {2, rc::gen::map(rc::gen::inRange(0, 100000), [](int n) { return "u" + std::to_string(n); })},
-        {1, gen::text(40)},
-    });
-    if (name.empty() || name.find_first_of(kForbidden) != std::string::npos)
+    if (name.empty())
         name = "n" + std::to_string(index);
     std::string lower = name;
     for (char& c : lower)
@@ -429,6 +423,21 @@ std::string storedName(std::set<std::string>& taken, std::size_t index)
     return name;
 }
 
+// A name a server stores: from the pool, numbered, or generated, as long
+// as a server takes it (not empty, no forbidden character, no name twice
+// in ASCII letter case among users and groups).
+std::string storedName(std::set<std::string>& taken, std::size_t index)
+{
+    std::string name = *rc::gen::weightedOneOf<std::string>({
+        {3, rc::gen::elementOf(std::vector<std::string>(std::begin(kNames), std::end(kNames)))},
+        {2, rc::gen::map(rc::gen::inRange(0, 100000), [](int n) { return "u" + std::to_string(n); })},
+        {1, gen::text(40)},
+    });
+    if (name.find_first_of(kForbidden) != std::string::npos)
+        name.clear();
+    return uniqueName(name, taken, index);
+}
+
 // A name around its field's limit or past the longest text a field edits
 // in place, as a server takes it (as storedName).
 std::string edgeName(std::set<std::string>& taken, std::size_t index)
@@ -439,17 +448,7 @@ std::string edgeName(std::set<std::string>& taken, std::size_t index)
         if (c != 0 && std::strchr(kForbidden, c))
             c = 'x';
     }
-    if (name.empty())
-        name = "n" + std::to_string(index);
-    std::string lower = name;
-    for (char& c : lower)
-        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    if (!taken.insert(lower).second) {
-        name += "-" + std::to_string(index);
-        lower += "-" + std::to_string(index);
-        taken.insert(lower);
-    }
-    return name;
+    return uniqueName(name, taken, index);
 }
 
 // Ids a server may hand out: any, its own accounts and the console's
@@ -639,9 +638,17 @@ public:
         : m_session(session)
     {
         list.name = "users and groups";
-        list.actions = {addUser(),      editUser(),  editDescriptionInPart(), renameUser(),
-                        renameInPart(), setPassword(), deleteUser(),          addGroup(),
-                        editGroup(),    editGroupDescriptionInPart(),         deleteGroup()};
+        list.actions = {addUser(),
+                        editUser(),
+                        descriptionInPart<qvumUser>(userDescriptions()),
+                        renameUser(),
+                        renameInPart(),
+                        setPassword(),
+                        deleteUser(),
+                        addGroup(),
+                        editGroup(),
+                        descriptionInPart<qvumGroup>(groupDescriptions()),
+                        deleteGroup()};
         // A reload brings new records: the selections, kept on their
         // records, have none to stay on.
         list.reloaded = [](UserDbState& reloaded, const UserDbState&) {
@@ -792,6 +799,101 @@ public:
             state.groups.push_back(row);
         }
         return state;
+    }
+
+    // -----------------------------------------------------------------------
+    // Descriptions edited in part
+
+    // The accounts of one list as a description edited in part meets them:
+    // the list's rows, its selection, the editor's fields and the stored
+    // description of a row.
+    struct DescriptionList {
+        const char* kind; // "user", "group"
+        const char* view;
+        const char* editButton;
+        const char* field;
+        const char* buttonBox;
+        long UserDbState::*selected;
+        std::function<std::vector<std::size_t>(const UserDbState&)> shown;
+        std::function<bool(const UserDbState&, const Target&)> targetValid;
+        std::function<std::string&(UserDbState&, std::size_t)> description;
+        std::function<void(UserDbState&, std::size_t)> markEdited;
+        std::function<void(const UserDbModel&, const Target&)> select;
+    };
+
+    DescriptionList userDescriptions()
+    {
+        return {"user",
+                "usersView",
+                "usersEditButton",
+                "qvumUserDescriptionLineEdit",
+                "qvumUserButtonBox",
+                &UserDbState::userSelected,
+                [](const UserDbState& s) { return shownRows(s.users); },
+                userTargetValid,
+                [](UserDbState& s, std::size_t row) -> std::string& { return s.users[row].description; },
+                [](UserDbState& s, std::size_t row) { s.users[row].__set_lastUpdated(0); },
+                [this](const UserDbModel& m, const Target& t) { selectUserTarget(m, t, 0); }};
+    }
+
+    DescriptionList groupDescriptions()
+    {
+        return {"group",
+                "groupsView",
+                "groupsEditButton",
+                "qvumGroupDescriptionLineEdit",
+                "qvumGroupButtonBox",
+                &UserDbState::groupSelected,
+                [](const UserDbState& s) { return shownGroups(s.groups); },
+                groupTargetValid,
+                [](UserDbState& s, std::size_t row) -> std::string& { return s.groups[row].record.description; },
+                [](UserDbState& s, std::size_t row) { s.groups[row].record.__set_lastUpdated(0); },
+                [this](const UserDbModel& m, const Target& t) { selectGroupTarget(m, t, 0); }};
+    }
+
+    // Part of an account's description edited with the keys (End and
+    // Backspace, a character typed in the middle, a paste over a selection)
+    // in the editor opened on the row selected or left selected (its button
+    // or Return); OK or Cancel. The edited row stays selected.
+    template <class Dialog>
+    Action<UserDbState> descriptionInPart(const DescriptionList& accounts)
+    {
+        return {std::string("Edit ") + accounts.kind + " description in part", 2,
+                [accounts](const UserDbModel& m) { return !accounts.shown(m.now).empty(); },
+                [this, accounts](const UserDbModel& m) {
+                    const Target target = drawTarget(m.now.*accounts.selected, accounts.shown(m.now));
+                    const TextEdit edit = *textEdit();
+                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
+                    const bool byKey = *rc::gen::arbitrary<bool>();
+                    Step<UserDbState> step;
+                    const std::string what = std::string("Edit ") + accounts.kind + " in " + target.text()
+                        + (byKey ? " (Return)" : " (button)") + ", description: " + describe(edit)
+                        + (ok ? ", OK" : ", Cancel");
+                    step.text = what;
+                    step.valid = [accounts, target](const UserDbModel& m) { return accounts.targetValid(m.now, target); };
+                    step.change = [accounts, target, edit, ok](UserDbModel& m) {
+                        const std::size_t row = target.in(m.now.*accounts.selected);
+                        m.now.*accounts.selected = long(row);
+                        std::string& description = accounts.description(m.now, row);
+                        const QString stored = fromWire(description);
+                        const QString edited = editedText(edit, stored, kDescriptionLimit);
+                        if (!ok || edited == stored)
+                            return;
+                        description = toWire(edited);
+                        accounts.markEdited(m.now, row);
+                    };
+                    step.act = [this, accounts, target, edit, ok, byKey, what](const UserDbModel& m, Session& s) {
+                        UserDbState now = m.now;
+                        const QString stored = fromWire(accounts.description(now, target.in(now.*accounts.selected)));
+                        accounts.select(m, target);
+                        s.throughDialog<Dialog>(what, [&] { pressEdit(accounts.view, accounts.editButton, byKey); },
+                                                [&](Dialog* d) {
+                                                    performEdit(field(d, accounts.field), edit, stored);
+                                                    finish(d, accounts.buttonBox, ok, true, what);
+                                                });
+                    };
+                    return step;
+                }};
     }
 
     // -----------------------------------------------------------------------
@@ -1087,45 +1189,6 @@ public:
                 }};
     }
 
-    // Part of a user's description edited with the keys in the editor opened
-    // on the row selected or left selected; OK or Cancel.
-    Action<UserDbState> editDescriptionInPart()
-    {
-        return {"Edit user description in part", 2, [](const UserDbModel& m) { return !shownRows(m.now.users).empty(); },
-                [this](const UserDbModel& m) {
-                    const Target target = drawTarget(m.now.userSelected, shownRows(m.now.users));
-                    const TextEdit edit = *textEdit();
-                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
-                    const bool byKey = *rc::gen::arbitrary<bool>();
-                    Step<UserDbState> step;
-                    const std::string what = "Edit user in " + target.text() + (byKey ? " (Return)" : " (button)")
-                        + ", description: " + describe(edit) + (ok ? ", OK" : ", Cancel");
-                    step.text = what;
-                    step.valid = [target](const UserDbModel& m) { return userTargetValid(m.now, target); };
-                    step.change = [=](UserDbModel& m) {
-                        const std::size_t row = target.in(m.now.userSelected);
-                        m.now.userSelected = long(row);
-                        User& u = m.now.users[row];
-                        const QString stored = fromWire(u.description);
-                        const QString edited = editedText(edit, stored, kDescriptionLimit);
-                        if (!ok || edited == stored)
-                            return;
-                        u.__set_description(toWire(edited));
-                        u.__set_lastUpdated(0);
-                    };
-                    step.act = [=](const UserDbModel& m, Session& s) {
-                        const QString stored = fromWire(m.now.users[target.in(m.now.userSelected)].description);
-                        selectUserTarget(m, target, 0);
-                        s.throughDialog<qvumUser>(what, [this, byKey] { pressEdit("usersView", "usersEditButton", byKey); },
-                                                  [&](qvumUser* d) {
-                                                      performEdit(field(d, "qvumUserDescriptionLineEdit"), edit, stored);
-                                                      finish(d, "qvumUserButtonBox", ok, true, what);
-                                                  });
-                    };
-                    return step;
-                }};
-    }
-
     // -----------------------------------------------------------------------
     // Groups
 
@@ -1259,45 +1322,6 @@ public:
                         s.throughDialogs(what, [this, byKey] { pressEdit("groupsView", "groupsEditButton", byKey); },
                                          {Session::on<qvumGroup>(
                                              [&](qvumGroup* d) { inGroupDialog(s, d, m.now, e, true, what); })});
-                    };
-                    return step;
-                }};
-    }
-
-    // Part of a group's description edited with the keys in the editor
-    // opened on the row selected or left selected; OK or Cancel.
-    Action<UserDbState> editGroupDescriptionInPart()
-    {
-        return {"Edit group description in part", 2, [](const UserDbModel& m) { return !shownGroups(m.now.groups).empty(); },
-                [this](const UserDbModel& m) {
-                    const Target target = drawTarget(m.now.groupSelected, shownGroups(m.now.groups));
-                    const TextEdit edit = *textEdit();
-                    const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
-                    const bool byKey = *rc::gen::arbitrary<bool>();
-                    Step<UserDbState> step;
-                    const std::string what = "Edit group in " + target.text() + (byKey ? " (Return)" : " (button)")
-                        + ", description: " + describe(edit) + (ok ? ", OK" : ", Cancel");
-                    step.text = what;
-                    step.valid = [target](const UserDbModel& m) { return groupTargetValid(m.now, target); };
-                    step.change = [=](UserDbModel& m) {
-                        const std::size_t row = target.in(m.now.groupSelected);
-                        m.now.groupSelected = long(row);
-                        GroupRow& g = m.now.groups[row];
-                        const QString stored = fromWire(g.record.description);
-                        const QString edited = editedText(edit, stored, kDescriptionLimit);
-                        if (!ok || edited == stored)
-                            return;
-                        g.record.__set_description(toWire(edited));
-                        g.record.__set_lastUpdated(0);
-                    };
-                    step.act = [=](const UserDbModel& m, Session& s) {
-                        const QString stored = fromWire(m.now.groups[target.in(m.now.groupSelected)].record.description);
-                        selectGroupTarget(m, target, 0);
-                        s.throughDialog<qvumGroup>(what, [this, byKey] { pressEdit("groupsView", "groupsEditButton", byKey); },
-                                                   [&](qvumGroup* d) {
-                                                       performEdit(field(d, "qvumGroupDescriptionLineEdit"), edit, stored);
-                                                       finish(d, "qvumGroupButtonBox", ok, true, what);
-                                                   });
                     };
                     return step;
                 }};

@@ -1,11 +1,13 @@
 #pragma once
 
 // The Wake-on-LAN list and its proxies as a list of the row sequences
-// (RowSequence.h): the plain model of what the tab sends, the stored lists
-// drawn for it, and its row actions (Add, Edit changed, untouched or
-// cancelled, Delete of one or several rows, Import of a generated file, the
-// proxies dialog with its own adds, edits and deletes). Used by the
-// Wake-on-LAN sequences and by the sequences on thousands of rows.
+// (RowSequence.h): the plain model of what the tab sends and of the rows it
+// shows selected, the stored lists drawn for it, and its row actions (Add,
+// Edit changed, untouched or cancelled, Delete of one or several rows, on
+// rows clicked or on the rows left selected, rows selected with Ctrl held,
+// Import of a generated file, the proxies dialog with its own adds, edits
+// and deletes). Used by the Wake-on-LAN sequences and by the sequences on
+// thousands of rows.
 
 #include "SequenceTestSupport.h"
 

@@ -1,13 +1,17 @@
 // The Wake-on-LAN list and its proxies through the real window, in generated
 // sequences of row actions against a plain model (RowSequence.h,
 // WolSequenceTestSupport.h): a stored list (duplicates, any ids and markers,
-// up to a few hundred entries) is loaded, then Add, Edit (changed,
-// untouched, cancelled), Delete of one or several rows, Import of a
-// generated file (rows new, rows already listed or deleted in another letter
-// case, rows the import refuses), the proxies dialog with its own adds,
-// edits and deletes (OK or Cancel) and Refresh run in any order; after
-// each, what the console would send equals the model row by row, and at the
-// end Save sends it.
+// hosts around their field's limit and past 32 767 characters, up to a few
+// hundred entries) is loaded, then Add, Edit (changed, untouched,
+// cancelled, part of the host edited with the keys), Delete of one or
+// several rows, rows clicked with Ctrl held and nothing more, Edit and
+// Delete on the rows the previous action left selected or with none
+// selected, Import of a generated file (rows new, rows already listed or
+// deleted in another letter case, quoted values, rows the import refuses),
+// the proxies dialog with its own adds, edits and deletes (OK or Cancel)
+// and Refresh run in any order; after each, what the console would send
+// equals the model row by row, the rows selected (the list selects again by
+// position after a refill) are the model's, and at the end Save sends it.
 //
 // A longer run by hand:
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000

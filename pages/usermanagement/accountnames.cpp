@@ -10,6 +10,28 @@ namespace veltrano::gui::qvusermanagement {
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::user::management::QQVGroupPtr;
 
+namespace {
+
+// Whether `name` holds a character cut in half: a surrogate without its
+// pair (a field's limit may cut a pasted text there), which goes to the
+// server as '?'. The low surrogates U+DC80 to U+DCFF hold bytes of a stored
+// name that are not UTF-8 and go back as those bytes.
+bool holdsCharacterCutInHalf(const QString& name)
+{
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() && !(c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString storedAccountName(const QString& typed)
 {
     return typed.trimmed();
@@ -25,7 +47,7 @@ AccountNameProblem accountNameProblem(const QString& typed)
         return AccountNameProblem::UserExists;
     if (ctx->qvumGroupByName(name))
         return AccountNameProblem::GroupExists;
-    if (veltrano::user::management::containsInvalidAccountNameChar(name))
+    if (veltrano::user::management::containsInvalidAccountNameChar(name) || holdsCharacterCutInHalf(name))
         return AccountNameProblem::ForbiddenChar;
     if (name.endsWith(QLatin1Char('.')))
         return AccountNameProblem::TrailingDot;

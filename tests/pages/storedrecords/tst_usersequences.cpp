@@ -231,17 +231,14 @@ bool nameTaken(const UserDbState& s, const QString& name)
 }
 
 // Whether the name dialogs take a typed name (stored without the blanks
-// around it).
+// around it): no forbidden character in the name as the server receives it
+// (a character cut in half by a field's limit goes as '?').
 bool nameAccepted(const UserDbState& s, const QString& typed)
 {
     const QString name = typed.trimmed();
     if (name.isEmpty() || nameTaken(s, name) || name.endsWith(QLatin1Char('.')))
         return false;
-    for (const char* c = kForbidden; *c; ++c) {
-        if (name.contains(QLatin1Char(*c)))
-            return false;
-    }
-    return true;
+    return toWire(name).find_first_of(kForbidden) == std::string::npos;
 }
 
 // The first user not marked deleted with the name, ignoring letter case.

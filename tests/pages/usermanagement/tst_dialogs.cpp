@@ -106,6 +106,10 @@ private slots:
         QTest::newRow("blanks only") << "   " << "Username cannot be empty!";
         QTest::newRow("trailing full stop") << "carl." << "Username cannot end with '.' !";
         QTest::newRow("trailing full stop before a blank") << "carl. " << "Username cannot end with '.' !";
+        // A paste the field's limit cuts between the halves of a character,
+        // which would go to the server as '?'.
+        QTest::newRow("character cut in half by the limit")
+            << QString(255, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") << "Username contains a forbidden char!";
         for (const QChar c : veltrano::user::management::invalidAccountNameChars) {
             const QString name = QStringLiteral("ca") + c + QStringLiteral("rl");
             QTest::newRow(qPrintable(QStringLiteral("forbidden ") + c)) << name << "Username contains a forbidden char!";

@@ -23,6 +23,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -352,7 +353,14 @@ private:
     // Whether a row with key a sorts before one with key b.
     bool sortsBefore(const QSortKey& a, const QSortKey& b) const
     {
-        return m_sortOrder == Qt::AscendingOrder ? sortKeyLess(a, b) : sortKeyLess(b, a);
+        const bool ascending = m_sortOrder == Qt::AscendingOrder;
+        const QSortKey& first = ascending ? a : b;
+        const QSortKey& second = ascending ? b : a;
+        // Two numbers (a column of ids or times) compared here; the searches
+        // of a refill compare thousands of them.
+        if (first.kind == QSortKey::Number && second.kind == QSortKey::Number)
+            return first.number < second.number;
+        return sortKeyLess(first, second);
     }
 
     // The positions kept..count-1 (the new rows) in their order: sorted by
@@ -381,6 +389,13 @@ private:
         QVector<int> positions(kept + fresh.size());
         int* out = positions.data();
         const QSortKey* keptKeys = keys.constData();
+        // The usual case of a list sorted by id: every new row sorts after
+        // the last kept one, and so do the new rows after the first.
+        if (fresh.isEmpty() || kept == 0 || !sortsBefore(keys.at(fresh.first()), keptKeys[kept - 1])) {
+            std::iota(out, out + kept, 0);
+            std::copy(fresh.cbegin(), fresh.cend(), out + kept);
+            return positions;
+        }
         int k = 0;
         for (const int position : fresh) {
             const QSortKey& key = keys.at(position);

@@ -144,7 +144,32 @@ public:
         }
         // Every way on replaces m_keys: the kept keys are moved out of it.
         QVector<QSortKey> keys;
-        if (m_sortColumn >= 0) {
+        // Where the kept rows keep the order they were shown in (a tick's
+        // usual case), their keys are closed up in the list they are in:
+        // no key of a kept row is made or let go of again.
+        bool keysInPlace = keysKept;
+        for (int i = 1; keysInPlace && i < kept; ++i)
+            keysInPlace = shownRows[i] > shownRows[i - 1];
+        if (keysInPlace) {
+            keys = std::move(m_keys);
+            QSortKey* at = keys.data();
+            for (int i = 0; i < kept; ++i) {
+                // Each key moves up or stays: the rows kept before it were
+                // shown above it.
+                if (changed[i] & sortBit) {
+                    const Item& entry = shown.at(shownRows[i]);
+                    at[i] = entry ? entrySortKey(entry, m_sortColumn) : QSortKey();
+                } else if (shownRows[i] != i) {
+                    at[i] = std::move(at[shownRows[i]]);
+                }
+            }
+            keys.resize(count);
+            at = keys.data();
+            for (int i = kept; i < count; ++i) {
+                const Item& entry = refilled.at(i, shown);
+                at[i] = entry ? entrySortKey(entry, m_sortColumn) : QSortKey();
+            }
+        } else if (m_sortColumn >= 0) {
             keys.resize(count);
             QSortKey* out = keys.data();
             QSortKey* in = keysKept ? m_keys.data() : nullptr;

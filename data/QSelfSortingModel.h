@@ -23,6 +23,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -143,7 +144,32 @@ public:
         }
         // Every way on replaces m_keys: the kept keys are moved out of it.
         QVector<QSortKey> keys;
-        if (m_sortColumn >= 0) {
+        // Where the kept rows keep the order they were shown in (a tick's
+        // usual case), their keys are closed up in the list they are in:
+        // no key of a kept row is made or let go of again.
+        bool keysInPlace = keysKept;
+        for (int i = 1; keysInPlace && i < kept; ++i)
+            keysInPlace = shownRows[i] > shownRows[i - 1];
+        if (keysInPlace) {
+            keys = std::move(m_keys);
+            QSortKey* at = keys.data();
+            for (int i = 0; i < kept; ++i) {
+                // Each key moves up or stays: the rows kept before it were
+                // shown above it.
+                if (changed[i] & sortBit) {
+                    const Item& entry = shown.at(shownRows[i]);
+                    at[i] = entry ? entrySortKey(entry, m_sortColumn) : QSortKey();
+                } else if (shownRows[i] != i) {
+                    at[i] = std::move(at[shownRows[i]]);
+                }
+            }
+            keys.resize(count);
+            at = keys.data();
+            for (int i = kept; i < count; ++i) {
+                const Item& entry = refilled.at(i, shown);
+                at[i] = entry ? entrySortKey(entry, m_sortColumn) : QSortKey();
+            }
+        } else if (m_sortColumn >= 0) {
             keys.resize(count);
             QSortKey* out = keys.data();
             QSortKey* in = keysKept ? m_keys.data() : nullptr;
@@ -352,7 +378,14 @@ private:
     // Whether a row with key a sorts before one with key b.
     bool sortsBefore(const QSortKey& a, const QSortKey& b) const
     {
-        return m_sortOrder == Qt::AscendingOrder ? sortKeyLess(a, b) : sortKeyLess(b, a);
+        const bool ascending = m_sortOrder == Qt::AscendingOrder;
+        const QSortKey& first = ascending ? a : b;
+        const QSortKey& second = ascending ? b : a;
+        // Two numbers (a column of ids or times) compared here; the searches
+        // of a refill compare thousands of them.
+        if (first.kind == QSortKey::Number && second.kind == QSortKey::Number)
+            return first.number < second.number;
+        return sortKeyLess(first, second);
     }
 
     // The positions kept..count-1 (the new rows) in their order: sorted by
@@ -381,6 +414,13 @@ private:
         QVector<int> positions(kept + fresh.size());
         int* out = positions.data();
         const QSortKey* keptKeys = keys.constData();
+        // The usual case of a list sorted by id: every new row sorts after
+        // the last kept one, and so do the new rows after the first.
+        if (fresh.isEmpty() || kept == 0 || !sortsBefore(keys.at(fresh.first()), keptKeys[kept - 1])) {
+            std::iota(out, out + kept, 0);
+            std::copy(fresh.cbegin(), fresh.cend(), out + kept);
+            return positions;
+        }
         int k = 0;
         for (const int position : fresh) {
             const QSortKey& key = keys.at(position);

@@ -225,6 +225,72 @@ void fitColumnsOnFirstFill(QTableView* view, int firstColumn, ColumnFit fit)
 
 void TitlesOnlyHeader::dataChanged(const QModelIndex&, const QModelIndex&, const QVector<int>&) {}
 
+QSize TitlesOnlyHeader::sizeHint() const
+{
+    Measured now = measured();
+    if (m_sizeHint.isValid() && now == m_measured)
+        return m_sizeHint;
+    m_sizeHint = QHeaderView::sizeHint();
+    m_measured = std::move(now);
+    return m_sizeHint;
+}
+
+void TitlesOnlyHeader::setModel(QAbstractItemModel* model)
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    titlesChanged();
+    QHeaderView::setModel(model);
+    if (!model)
+        return;
+    auto changed = [this] { titlesChanged(); };
+    m_modelConnections = {
+        connect(model, &QAbstractItemModel::headerDataChanged, this, changed),
+        connect(model, &QAbstractItemModel::columnsInserted, this, changed),
+        connect(model, &QAbstractItemModel::columnsRemoved, this, changed),
+        connect(model, &QAbstractItemModel::columnsMoved, this, changed),
+        connect(model, &QAbstractItemModel::modelReset, this, changed),
+        connect(model, &QAbstractItemModel::layoutChanged, this,
+                [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                    // Rows sorted again keep the columns and their titles.
+                    if (hint != QAbstractItemModel::VerticalSortHint)
+                        titlesChanged();
+                }),
+    };
+}
+
+void TitlesOnlyHeader::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::LayoutDirectionChange:
+        titlesChanged();
+        break;
+    default:
+        break;
+    }
+    QHeaderView::changeEvent(event);
+}
+
+TitlesOnlyHeader::Measured TitlesOnlyHeader::measured() const
+{
+    Measured now;
+    now.model = model();
+    now.style = style();
+    now.font = font();
+    now.sections = count();
+    now.sortIndicatorShown = isSortIndicatorShown();
+    if (hiddenSectionCount() > 0) {
+        now.hidden.resize(now.sections);
+        for (int section = 0; section < now.sections; ++section)
+            now.hidden[section] = isSectionHidden(section);
+    }
+    return now;
+}
+
 void useTitlesOnlyHeader(QTableView* view)
 {
     const QHeaderView* old = view->horizontalHeader();

@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include <functional>
+
 using namespace veltrano::gui;
 
 namespace {
@@ -44,12 +46,32 @@ public:
     mutable int titleReads = 0;
 };
 
+// Counts the measures of its titles.
+class MeasureCountingHeader : public TitlesOnlyHeader
+{
+public:
+    using TitlesOnlyHeader::TitlesOnlyHeader;
+
+    mutable int measures = 0;
+
+protected:
+    QSize sectionSizeFromContents(int section) const override
+    {
+        ++measures;
+        return TitlesOnlyHeader::sectionSizeFromContents(section);
+    }
+};
+
 int textWidth(const QTableView& view, const QString& text)
 {
     return view.fontMetrics().horizontalAdvance(text);
 }
 
 } // namespace
+
+// A change made to a table and its model.
+using HeaderChange = std::function<void(QTableView&, QStandardItemModel&)>;
+Q_DECLARE_METATYPE(HeaderChange)
 
 class TableViewsTest : public QObject
 {
@@ -69,6 +91,8 @@ private slots:
     void deleteLeavesNothingSelected();
     void headerKeepsItsHintThroughCellChanges_data();
     void headerKeepsItsHintThroughCellChanges();
+    void headerMeasuresTitlesOnlyWhenTheyChange_data();
+    void headerMeasuresTitlesOnlyWhenTheyChange();
 };
 
 void TableViewsTest::fitMeasuresTheFirstScreenful()
@@ -426,6 +450,75 @@ void TableViewsTest::headerKeepsItsHintThroughCellChanges()
         QVERIFY(model->titleReads > 0);
     }
     QVERIFY(view.isSortingEnabled());
+}
+
+void TableViewsTest::headerMeasuresTitlesOnlyWhenTheyChange_data()
+{
+    QTest::addColumn<HeaderChange>("change");
+    QTest::addColumn<bool>("measures");
+    QTest::newRow("rows sorted") << HeaderChange([](QTableView& view, QStandardItemModel&) {
+        view.sortByColumn(0, Qt::DescendingOrder);
+    }) << false;
+    QTest::newRow("cells changed") << HeaderChange([](QTableView&, QStandardItemModel& model) {
+        model.item(0, 0)->setText(QStringLiteral("a text\nof two lines"));
+    }) << false;
+    QTest::newRow("title of two lines") << HeaderChange([](QTableView&, QStandardItemModel& model) {
+        model.setHeaderData(1, Qt::Horizontal, QStringLiteral("A title\nof two lines"));
+    }) << true;
+    QTest::newRow("larger font") << HeaderChange([](QTableView& view, QStandardItemModel&) {
+        QFont font = view.horizontalHeader()->font();
+        font.setPointSizeF(font.pointSizeF() * 3);
+        view.horizontalHeader()->setFont(font);
+    }) << true;
+    QTest::newRow("column of a long title") << HeaderChange([](QTableView&, QStandardItemModel& model) {
+        model.appendColumn({new QStandardItem(QStringLiteral("x"))});
+        model.setHeaderData(model.columnCount() - 1, Qt::Horizontal, QStringLiteral("A much longer title"));
+    }) << true;
+    QTest::newRow("long title hidden") << HeaderChange([](QTableView& view, QStandardItemModel& model) {
+        model.setHeaderData(0, Qt::Horizontal, QStringLiteral("A much longer title"));
+        view.horizontalHeader()->sizeHint();
+        view.horizontalHeader()->hideSection(0);
+    }) << true;
+}
+
+// Rows sorted again, or cells changed, leave the header's size hint as it
+// was measured, though a stretched last section makes QHeaderView lay out
+// its sections again; a change of what the titles are measured by measures
+// them again, and the hint is the one QHeaderView measures afresh.
+void TableViewsTest::headerMeasuresTitlesOnlyWhenTheyChange()
+{
+    QFETCH(HeaderChange, change);
+    QFETCH(bool, measures);
+    QTableView view;
+    setUpTableView(&view, QAbstractItemView::SingleSelection);
+    auto* header = new MeasureCountingHeader(Qt::Horizontal, &view);
+    view.setHorizontalHeader(header);
+    header->setStretchLastSection(true);
+    QStandardItemModel model;
+    fill(model, 20, -1, QString());
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    view.setModel(&proxy);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.selectRow(3);
+    QCoreApplication::processEvents();
+    const QSize before = header->sizeHint();
+
+    header->measures = 0;
+    change(view, model);
+    // The view's layout runs from posted events.
+    QTest::qWait(10);
+    QCoreApplication::processEvents();
+    const QSize hint = header->sizeHint();
+    QCOMPARE(header->measures > 0, measures);
+    if (!measures)
+        QCOMPARE(hint, before);
+    // What QHeaderView measures without the kept hint.
+    header->setStretchLastSection(false);
+    header->setStretchLastSection(true);
+    QCOMPARE(hint, header->QHeaderView::sizeHint());
 }
 
 QTEST_MAIN(TableViewsTest)

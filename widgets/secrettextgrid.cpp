@@ -1,5 +1,7 @@
 #include "secrettextgrid.h"
 
+#include "QDataDisplay.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -55,6 +57,26 @@ QLabel* SecretTextGrid::addCell(const QString& text, int row, int column, int co
     return cell;
 }
 
+QString SecretTextGrid::shownSecret(const QString& secret)
+{
+    using veltrano::data::kLongestCellText;
+    if (secret.size() <= kLongestCellText)
+        return secret;
+    // A secret of megabytes is not laid out whole for a label (seconds of
+    // layout on every size measure): its start and "…". The start is written
+    // straight into the one string the cell shares, so that no unwiped
+    // temporary copy of it is left in freed memory; that string is wiped
+    // with the others.
+    int length = kLongestCellText;
+    if (secret.at(length - 1).isHighSurrogate())
+        --length;
+    QString start;
+    start.reserve(length + 1);
+    start.append(secret.constData(), length);
+    start.append(QChar(0x2026));
+    return start;
+}
+
 void SecretTextGrid::showSecrets(const QStringList& secrets, int columns)
 {
     letGo();
@@ -63,7 +85,7 @@ void SecretTextGrid::showSecrets(const QStringList& secrets, int columns)
     m_secrets.reserve(shown);
     for (int i = 0; i < shown; ++i) {
         // The cell shares the text held here.
-        m_secrets.append(veltrano::data::WipedString(secrets.at(i)));
+        m_secrets.append(veltrano::data::WipedString(shownSecret(secrets.at(i))));
         addCell(m_secrets.last().text(), i / columns, i % columns);
     }
     int rows = (shown + columns - 1) / columns;

@@ -7,7 +7,9 @@
 // texts when it lets go of them (when it shows others, a note, nothing, or
 // goes), unless another holder still shares them, whose own wipe follows.
 // A one-line text of letters, digits and punctuation is drawn without a copy
-// of it being made. Each cell is a label a screen reader reads.
+// of it being made. A secret longer than a cell shows (a server may send
+// megabytes) is shown by its start and "…", a copy the area wipes as it
+// wipes the others. Each cell is a label a screen reader reads.
 
 #include "SecretText.h"
 
@@ -44,6 +46,9 @@ public:
     QStringList shownTexts() const;
 
 private:
+    // The text a cell shows of a secret: the secret itself (shared), or for
+    // a very long one its start and "…".
+    static QString shownSecret(const QString& secret);
     QLabel* addCell(const QString& text, int row, int column, int columnSpan = 1);
     void newGrid();
 

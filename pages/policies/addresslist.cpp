@@ -60,9 +60,11 @@ void AddressList::add()
 
 void AddressList::removeSelected()
 {
+    // The selected row itself, not the first entry with its text (the list
+    // shows a long entry by its start only).
     const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty())
-        m_entries.removeOne(m_model.data(selected.first(), Qt::DisplayRole).toString());
+    if (!selected.isEmpty() && selected.first().row() < m_entries.size())
+        m_entries.removeAt(selected.first().row());
     show();
     m_remove->setEnabled(false);
     m_edit->setEnabled(false);

@@ -6,12 +6,13 @@
 // replaces every equal entry, and Remove and Edit follow the selection.
 // How an address is asked for is the editor's (its own address dialog).
 
+#include "shownstringlistmodel.h"
+
 #include <QListView>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
-#include <QStringListModel>
 
 #include <functional>
 
@@ -62,7 +63,7 @@ private:
     AskAddress m_ask;
     QWidget* m_dialogParent;
     QStringList m_entries;
-    QStringListModel m_model;
+    ShownStringListModel m_model;
 };
 
 // The users and groups list of both editors: the picker (several at once)

@@ -181,10 +181,9 @@ void ClientPolicyDialog::addUserGroup()
 void ClientPolicyDialog::removeUserGroup()
 {
     const QModelIndexList selected = m_ui->userGroupList->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty()) {
-        const QString text = m_userGroupModel.data(selected.first(), Qt::DisplayRole).toString();
-        m_userGroups.removeOne(text);
-    }
+    // The selected row itself (the list shows a long name by its start only).
+    if (!selected.isEmpty() && selected.first().row() < m_userGroups.size())
+        m_userGroups.removeAt(selected.first().row());
     showUserGroups();
     m_ui->userGroupRemoveGroup->setEnabled(false);
     updateSummary();

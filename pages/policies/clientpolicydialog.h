@@ -7,11 +7,11 @@
 
 #include "RejectedInput.h"
 #include "gateway/QPolicies.h"
+#include "shownstringlistmodel.h"
 
 #include <QDialog>
 #include <QSharedPointer>
 #include <QStringList>
-#include <QStringListModel>
 
 #include <memory>
 
@@ -73,7 +73,7 @@ private:
     // The client addresses (a child of the dialog).
     AddressList* m_computerGroups = nullptr;
     QStringList m_userGroups;
-    QStringListModel m_userGroupModel;
+    ShownStringListModel m_userGroupModel;
     QString m_errorMessage;
     bool m_isNew = false;
     bool m_loadedPassword = false;

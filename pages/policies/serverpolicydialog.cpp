@@ -135,8 +135,9 @@ void ServerPolicyDialog::addUserGroup()
 void ServerPolicyDialog::removeUserGroup()
 {
     const QModelIndexList selected = m_ui->userGroupView->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty())
-        m_userGroups.removeOne(m_userGroupModel.data(selected.first(), Qt::DisplayRole).toString());
+    // The selected row itself (the list shows a long name by its start only).
+    if (!selected.isEmpty() && selected.first().row() < m_userGroups.size())
+        m_userGroups.removeAt(selected.first().row());
     showUserGroups();
     m_ui->userGroupRemove->setEnabled(false);
     checkConstraints();

@@ -8,12 +8,12 @@
 #include "RejectedInput.h"
 #include "gateway/QPolicies.h"
 #include "portvalidator.h"
+#include "shownstringlistmodel.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
-#include <QStringListModel>
 
 #include <memory>
 
@@ -73,7 +73,7 @@ private:
     // Each reason on its field too, for a screen reader.
     RejectedInput m_fieldReasons;
     QSharedPointer<veltrano::data::QServerPolicy> m_policy;
-    QStringListModel m_userGroupModel;
+    ShownStringListModel m_userGroupModel;
     QString m_errorMessage;
     bool m_isNew = false;
     QStringList m_userGroups;

@@ -3,6 +3,7 @@
 #include "readablestyle.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "QDataDisplay.h"
 #include "certificatetab.h"
 #include "inputchecks.h"
 #include "linkfocus.h"
@@ -31,7 +32,8 @@ void setLink(QLabel* label, const QString& address, const QString& text, const Q
         label->setOpenExternalLinks(false);
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        label->setText(refusal);
+        // The reason may quote the server's host, which can be of any length.
+        label->setText(veltrano::data::shownInCell(refusal));
         return;
     }
     label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()));
@@ -116,11 +118,12 @@ void OverviewTab::showWebFeedAddress(const QString& address, const QString& refu
         label->clear();
         return;
     }
-    // The host comes from the server: shown as text, never as markup; a
-    // refused one gives the reason in place of the address.
+    // The host comes from the server: shown as text, never as markup, and
+    // one of megabytes by its start (a selectable label lays out all it
+    // holds on every paint); a refused one gives the reason in place of the
+    // address.
     label->setTextFormat(Qt::PlainText);
-    label->setText(tr("WebFeed URL: ")
-                   + (address.isEmpty() ? refusal : address));
+    label->setText(veltrano::data::shownInCell(tr("WebFeed URL: ") + (address.isEmpty() ? refusal : address)));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 

@@ -12,6 +12,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "secretlineedit.h"
+#include "shownstringlistmodel.h"
 #include "inputchecks.h"
 #include "listmenu.h"
 #include "qlistviewtextonempty.h"
@@ -126,7 +127,8 @@ void NpsTab::rdauInitNPSTab()
                      [this](bool show) { ui()->npsSecretEdit->setSecretShown(show); });
 
     QListViewTextOnEmpty* list = ui()->npsUserGroupsList;
-    m_npsUserGroupsModel = new QStringListModel(this);
+    // A name of megabytes is shown by its start.
+    m_npsUserGroupsModel = new ShownStringListModel(this);
     list->setTextOnEmpty(tr("Any user"), Qt::AlignLeft);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     openMenusFromKeyboard(list);
@@ -346,11 +348,10 @@ void NpsTab::rdauNPSRemoveUserGroups()
     const QModelIndexList selected = ui()->npsUserGroupsList->selectionModel()
         ? ui()->npsUserGroupsList->selectionModel()->selectedIndexes()
         : QModelIndexList();
-    if (!selected.isEmpty()) {
-        // Exactly the selected entry: names that differ only in case stay.
-        const QString name = m_npsUserGroupsModel->data(selected.first(), Qt::DisplayRole).toString();
-        names.removeOne(name);
-    }
+    // Exactly the selected row: names that differ only in case stay, and a
+    // long name is shown by its start only.
+    if (!selected.isEmpty() && selected.first().row() < names.size())
+        names.removeAt(selected.first().row());
     storeUserGroups(*config, names);
 }
 

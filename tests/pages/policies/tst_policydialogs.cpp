@@ -97,6 +97,7 @@ private slots:
     void clientAddressesFollowTheSummary();
     void clientListButtonsNameTheirList();
     void serverOkRules();
+    void serverListsShowLongEntriesByTheirStart();
     void serverPortOptionsLoaded_data();
     void serverPortOptionsLoaded();
     void serverPortOptionsTyped_data();
@@ -330,6 +331,40 @@ void PolicyDialogsTest::serverOkRules()
     QVERIFY(rows(users).isEmpty());
     QVERIFY(!okButton(&dialog)->isEnabled());
     QVERIFY(!child<QPushButton>(&dialog, "userGroupRemove")->isEnabled());
+}
+
+void PolicyDialogsTest::serverListsShowLongEntriesByTheirStart()
+{
+    // Entries of megabytes are shown by their start; an untouched OK gives
+    // them back whole, and Remove takes the selected row.
+    const QString longGroup = QStringLiteral("EXAMPLE\\") + QString(4 * 1024 * 1024, QLatin1Char('g'));
+    const QString longServer = QString(4 * 1024 * 1024, QLatin1Char('s')) + QStringLiteral(".example.org");
+    QServerPolicyPtr policy(new QServerPolicy());
+    policy->setPolicyName(QStringLiteral("Servers"));
+    policy->setUserGroups({longGroup, QStringLiteral("EXAMPLE\\Domain Users")});
+    policy->setComputerIps({longServer, QStringLiteral("rdsh01.example.org")});
+    {
+        ServerPolicyDialog dialog(policy, false);
+        auto* users = child<QListView>(&dialog, "userGroupView");
+        auto* servers = child<QListView>(&dialog, "computerIpList");
+        QCOMPARE(users->model()->index(0, 0).data().toString(), longGroup.left(1000) + QChar(0x2026));
+        QCOMPARE(servers->model()->index(0, 0).data().toString(), longServer.left(1000) + QChar(0x2026));
+        QCOMPARE(servers->model()->index(1, 0).data().toString(), QStringLiteral("rdsh01.example.org"));
+        okButton(&dialog)->click();
+    }
+    QCOMPARE(policy->userGroups(), QStringList({longGroup, QStringLiteral("EXAMPLE\\Domain Users")}));
+    QCOMPARE(policy->computerIps(), QStringList({longServer, QStringLiteral("rdsh01.example.org")}));
+
+    ServerPolicyDialog dialog(policy, false);
+    auto* users = child<QListView>(&dialog, "userGroupView");
+    users->setCurrentIndex(users->model()->index(0, 0));
+    child<QPushButton>(&dialog, "userGroupRemove")->click();
+    auto* servers = child<QListView>(&dialog, "computerIpList");
+    servers->setCurrentIndex(servers->model()->index(0, 0));
+    child<QPushButton>(&dialog, "computerIpRemoveIp")->click();
+    okButton(&dialog)->click();
+    QCOMPARE(policy->userGroups(), QStringList(QStringLiteral("EXAMPLE\\Domain Users")));
+    QCOMPARE(policy->computerIps(), QStringList(QStringLiteral("rdsh01.example.org")));
 }
 
 void PolicyDialogsTest::serverPortOptionsLoaded_data()

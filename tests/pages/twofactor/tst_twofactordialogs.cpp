@@ -74,6 +74,7 @@ private slots:
     void tokenText_data();
     void tokenText();
     void tokenViewOnOpen();
+    void longTokenShownByItsStart();
     void requestNewTokenSet();
     void qrCodeAskedOfTheCaller();
     void removeRegistration();
@@ -144,6 +145,23 @@ void TwoFactorDialogsTest::tokenViewOnOpen()
         child<QPushButton>(dialog, "copyToClipboardPushButton")->click();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Save config to generate new tokens."));
     }
+}
+
+void TwoFactorDialogsTest::longTokenShownByItsStart()
+{
+    // A server may send a token of megabytes: its cell shows the start, the
+    // clipboard gets it whole, and a short token beside it is shown whole.
+    QTemporaryDisabled2FAForUserPtr none;
+    const QString longToken = QStringLiteral("0001:") + QString(4 * 1024 * 1024, QLatin1Char('7'));
+    QAuthenticatorUser user = userWith({longToken, "0002:33334444"});
+    AuthenticatorUserDialog dialog(&user, none);
+    const QStringList shown = child<SecretTextGrid>(dialog, "tokensView")->shownTexts();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0), longToken.left(1000) + QChar(0x2026));
+    QCOMPARE(shown.at(1), QStringLiteral("0002:33334444"));
+    QApplication::clipboard()->clear();
+    child<QPushButton>(dialog, "copyToClipboardPushButton")->click();
+    QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard), longToken + "\t0002:33334444\n");
 }
 
 void TwoFactorDialogsTest::requestNewTokenSet()

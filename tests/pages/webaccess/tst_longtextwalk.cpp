@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QVector>
 
 #include <algorithm>
 #include <chrono>
@@ -121,8 +122,10 @@ class LongTextWalkTest : public QObject
     }
 
     // Every service's configuration with one record in each list and `text`
-    // in every text field; the window connects and loads it.
-    bool load(const std::string& text)
+    // in every text field of those records, and with `configurations` also
+    // in the server's and the two-factor service's own settings; the window
+    // connects and loads it.
+    bool load(const std::string& text, bool configurations)
     {
         using namespace quorvane::standin;
         m_session.disconnect();
@@ -187,6 +190,8 @@ class LongTextWalkTest : public QObject
         keepFirst(twoFactor.temporaryDisabled2FAForUsers);
         everyRecord(twoFactor.authenticators, text);
         everyRecord(twoFactor.temporaryDisabled2FAForUsers, text);
+        if (configurations)
+            twoFactor.serverconfig = longtexts::withText(twoFactor.serverconfig, text);
         service<AuthenticatorStandin>("aca").setData(twoFactor);
 
         auto main = service<MainStandin>("qv").allData();
@@ -194,6 +199,16 @@ class LongTextWalkTest : public QObject
         keepFirst(main.wolProxies);
         everyRecord(main.wolEntries, text);
         everyRecord(main.wolProxies, text);
+        if (configurations) {
+            // The system's description (operating system, version, update
+            // information) goes to the update check at the start of the
+            // session, which this walk does not time.
+            const auto stored = main.serverConfig;
+            main.serverConfig = longtexts::withText(main.serverConfig, text);
+            main.serverConfig.operatingSystem = stored.operatingSystem;
+            main.serverConfig.version = stored.version;
+            main.serverConfig.update = stored.update;
+        }
         service<MainStandin>("qv").setAllData(main);
 
         // A reply of such texts is larger than the console takes by default.
@@ -204,7 +219,7 @@ class LongTextWalkTest : public QObject
     // Every page and tab; on each, the first row of every list shown opens
     // its editor (a double click, as an administrator opens it), which is
     // closed again as soon as it shows.
-    int walk(bool editors)
+    int walk(bool editors, const QVector<int>& routes)
     {
         int opened = 0;
         QTimer closer;
@@ -221,8 +236,8 @@ class LongTextWalkTest : public QObject
         });
         closer.start();
         MainWindow* window = m_session.window();
-        for (const MainWindowRoute route : kRoutes) {
-            if (!window->switchToPage(route))
+        for (const int route : routes) {
+            if (!window->switchToPage(MainWindowRoute(route)))
                 continue;
             QCoreApplication::processEvents();
             if (!editors)
@@ -259,29 +274,41 @@ private slots:
 
     void walkWithinABound_data()
     {
+        const QVector<int> every(std::begin(kRoutes), std::end(kRoutes));
         QTest::addColumn<bool>("editors");
-        QTest::newRow("every page and tab") << false;
-        QTest::newRow("every page, tab and editor") << true;
+        QTest::addColumn<bool>("configurations");
+        QTest::addColumn<QVector<int>>("routes");
+        QTest::newRow("every page and tab") << false << false << every;
+        QTest::newRow("every page, tab and editor") << true << false << every;
+        // The overview shows the server's host; the two-factor pages its own
+        // settings and user groups.
+        QTest::newRow("overview and two-factor pages, long settings")
+            << true << true
+            << QVector<int>{veltrano::gui::ServerOverview, veltrano::gui::Server2FA,
+                                        veltrano::gui::Server2FAUsers, veltrano::gui::ServerNPS};
     }
 
     void walkWithinABound()
     {
         QFETCH(bool, editors);
-        if (editors && !qEnvironmentVariableIsSet("QUORVANE_WALK_EDITORS"))
-            QSKIP("The editors' own fields and the two-factor user's token grid still hold such texts whole; "
-                  "set QUORVANE_WALK_EDITORS to walk them");
-        QVERIFY(load("Eintrag für Łódź"));
+        QFETCH(bool, configurations);
+        QFETCH(QVector<int>, routes);
+        if (editors && !configurations && !qEnvironmentVariableIsSet("QUORVANE_WALK_EDITORS"))
+            QSKIP("Some editors of list rows still lay out such texts whole (the workstation agent's editor "
+                  "takes seconds); set QUORVANE_WALK_EDITORS to walk them");
+        QVERIFY(load("Eintrag für Łódź", configurations));
         int shortEditors = 0;
-        const auto shortTime = timed([&] { shortEditors = walk(editors); });
-        QVERIFY(!editors || shortEditors >= 10);
+        const auto shortTime = timed([&] { shortEditors = walk(editors, routes); });
+        QVERIFY(!editors || !configurations || shortEditors >= 1);
+        QVERIFY(!editors || configurations || shortEditors >= 10);
 
         const std::string text = longtexts::text(kLongText);
-        QVERIFY(load(text));
+        QVERIFY(load(text, configurations));
         int longEditors = 0;
         std::chrono::milliseconds longTime;
         {
             const watchdog::Watchdog bound(std::max(kRatio * shortTime, kFloor), "a walk with 4M-character texts");
-            longTime = timed([&] { longEditors = walk(editors); });
+            longTime = timed([&] { longEditors = walk(editors, routes); });
         }
         std::printf("walk (%d editors): short texts %lld ms, 4M texts %lld ms; peak %ld MB\n", longEditors,
                     static_cast<long long>(shortTime.count()), static_cast<long long>(longTime.count()), peakMegabytes());

@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QHash>
 #include <QHostAddress>
+#include <QPushButton>
 #include <QString>
 
 #include <algorithm>
@@ -155,6 +156,63 @@ struct RowSelection {
     }
 };
 
+// A row of those `shown` to act on: now and then one added since the load
+// (a row from `stored` on), which a reload takes away again.
+inline std::size_t pickRow(const std::vector<std::size_t>& shown, std::size_t stored)
+{
+    std::vector<std::size_t> added;
+    for (std::size_t r : shown) {
+        if (r >= stored)
+            added.push_back(r);
+    }
+    if (!added.empty() && *rc::gen::weightedElement<bool>({{1, true}, {2, false}}))
+        return *rc::gen::elementOf(added);
+    return *rc::gen::elementOf(shown);
+}
+
+// The rows clicked for an action on `row` of those `shown`: `row`, and now
+// and then some others clicked before it with Ctrl held (`row` is clicked
+// last, so current).
+inline std::vector<std::size_t> clickOrder(const std::vector<std::size_t>& shown, std::size_t row)
+{
+    std::vector<std::size_t> order;
+    if (shown.size() > 1 && *rc::gen::weightedElement<bool>({{1, true}, {2, false}})) {
+        for (std::size_t r : quorvane::testsupport::rowseq::someOf(shown, 4)) {
+            if (r != row)
+                order.push_back(r);
+        }
+    }
+    order.push_back(row);
+    return order;
+}
+
+inline std::string clickText(const std::vector<std::size_t>& order)
+{
+    if (order.size() == 1)
+        return "row " + std::to_string(order.front() + 1);
+    const std::vector<std::size_t> others(order.begin(), order.end() - 1);
+    return "row " + std::to_string(order.back() + 1) + " (" + quorvane::testsupport::rowseq::rowsText(others)
+        + " clicked before it)";
+}
+
+// Delete of the rows left selected in `view`, with its button `remove` or
+// the Delete key (`key`); with none selected (`anySelected` false) the
+// button must be off, and the key is pressed to do nothing.
+inline void deleteSelection(quorvane::testsupport::rowseq::Session& s, QAbstractItemView* view, QPushButton* remove,
+                            bool anySelected, bool key)
+{
+    if (!anySelected) {
+        if (remove->isEnabled())
+            RC_FAIL(view->objectName().toStdString() + ": Delete is on, though no row is selected");
+        s.pressKey(view, Qt::Key_Delete);
+        return;
+    }
+    if (key)
+        s.pressKey(view, Qt::Key_Delete);
+    else
+        remove->click();
+}
+
 inline std::string selectionText(const std::vector<std::size_t>& rows)
 {
     return rows.empty() ? std::string("none") : quorvane::testsupport::rowseq::rowsText(rows);
@@ -183,7 +241,7 @@ std::vector<std::size_t> selectedRowsOf(const QAbstractItemView* view, int role,
 
 // Fails the case when `view` shows other entries selected than `model`.
 template <typename Ptr>
-void expectSelection(const std::string& what, const QAbstractItemView* view, int role, const QList<Ptr>& sent,
+void expectSelectedEntries(const std::string& what, const QAbstractItemView* view, int role, const QList<Ptr>& sent,
                      const RowSelection& model)
 {
     const std::vector<std::size_t> shown = selectedRowsOf(view, role, sent);

@@ -202,31 +202,6 @@ void keepStoredSelection(IpListsState& reloaded, const IpListsState& before)
     reloaded.denySelected.keepStored(reloaded.deny.size());
 }
 
-// The rows clicked for an action: `row`, and now and then some others
-// clicked before it with Ctrl held (`row` is clicked last, so current).
-std::vector<std::size_t> clickOrder(const std::vector<std::size_t>& shown, std::size_t row)
-{
-    std::vector<std::size_t> order;
-    if (shown.size() > 1 && *rc::gen::weightedElement<bool>({{1, true}, {2, false}})) {
-        std::vector<std::size_t> others;
-        for (std::size_t r : someOf(shown, 4)) {
-            if (r != row)
-                others.push_back(r);
-        }
-        order = others;
-    }
-    order.push_back(row);
-    return order;
-}
-
-std::string clickText(const std::vector<std::size_t>& order)
-{
-    if (order.size() == 1)
-        return "row " + std::to_string(order.front() + 1);
-    std::vector<std::size_t> others(order.begin(), order.end() - 1);
-    return "row " + std::to_string(order.back() + 1) + " (" + rowsText(others) + " clicked before it)";
-}
-
 void chooseServices(IpOrRange* dialog, int services)
 {
     auto* geo = dialog->findChild<QCheckBox*>(QStringLiteral("appliesToGeoIPCheckBox"));
@@ -413,7 +388,7 @@ private:
         return {"Allow-list Edit", 3, [](const IpModel& m) { return !shownRows(m.now.allow).empty(); },
                 [this](const IpModel& m) {
                     const std::vector<std::size_t> shown = shownRows(m.now.allow);
-                    const std::size_t row = *rc::gen::elementOf(shown);
+                    const std::size_t row = pickRow(shown, m.stored->allow.size());
                     const std::vector<std::size_t> order = clickOrder(shown, row);
                     const int kind = editorKind();
                     const int services = *rc::gen::element(kGeoIP, kBruteForce, kGeoIP | kBruteForce);
@@ -521,7 +496,8 @@ private:
                 [allow](const IpModel& m) { return !shownRows(listOf(m.now, allow)).empty(); },
                 [this, allow](const IpModel& m) {
                     const std::vector<std::size_t> shown = shownRows(listOf(m.now, allow));
-                    const std::vector<std::size_t> order = clickOrder(shown, *rc::gen::elementOf(shown));
+                    const std::vector<std::size_t> order =
+                        clickOrder(shown, pickRow(shown, listOf(*m.stored, allow).size()));
                     Step<IpListsState> step;
                     step.text = listName(allow) + " " + clickText(order) + " clicked";
                     step.valid = [allow, order](const IpModel& m) { return allShown(listOf(m.now, allow), order); };
@@ -549,17 +525,8 @@ private:
                         selectionOf(m.now, allow).clear();
                     };
                     step.act = [this, allow, key](const IpModel& m, Session& s) {
-                        QPushButton* remove = button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove");
-                        if (selectionOf(m.now, allow).rows.empty()) {
-                            if (remove->isEnabled())
-                                RC_FAIL(listName(allow) + " Delete is on, though no row is selected");
-                            s.pressKey(view(allow), Qt::Key_Delete);
-                            return;
-                        }
-                        if (key)
-                            s.pressKey(view(allow), Qt::Key_Delete);
-                        else
-                            remove->click();
+                        deleteSelection(s, view(allow), button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove"),
+                                        !selectionOf(m.now, allow).rows.empty(), key);
                     };
                     return step;
                 }};
@@ -578,13 +545,19 @@ private slots:
                           deleteRows(true),      deleteRows(false),      clickRowsAction(true), clickRowsAction(false),
                           deleteSelected(true),  deleteSelected(false)};
         m_list.reloaded = keepStoredSelection;
+        // Refresh drawn more often than a list's own: what a reload leaves
+        // selected is what the next Edit or Delete acts on.
+        Action<IpListsState> refresh =
+            refreshAction<IpListsState>([](const IpListsState& a, const IpListsState& b) { return a == b; }, m_list.reloaded);
+        refresh.weight = 2;
+        m_list.actions.push_back(refresh);
         m_list.check = [this](Session&, const IpModel& m, const std::string& after) {
             const security::ServerConfig sent = securitySent();
             expectRows(after + ": allow list", m.now.allow, sent.allowList);
             expectRows(after + ": deny list", m.now.deny, sent.denyList);
-            expectSelection(after + ": allow list", allowView(), QIPorRangeEntryDenyModel::EntryRole, allowSent(),
+            expectSelectedEntries(after + ": allow list", allowView(), QIPorRangeEntryDenyModel::EntryRole, allowSent(),
                             m.now.allowSelected);
-            expectSelection(after + ": deny list", denyView(), QIPorRangeEntryDenyModel::EntryRole, denySent(),
+            expectSelectedEntries(after + ": deny list", denyView(), QIPorRangeEntryDenyModel::EntryRole, denySent(),
                             m.now.denySelected);
         };
         m_list.saved = [this](Session& s, const IpModel& m) {

@@ -336,14 +336,18 @@ private:
     {
         m_stored = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
         // Rules at their full length, now and then for an account the
-        // directory knows (to be added again).
+        // directory knows (to be added again); only some of those accounts
+        // have rules, so that an Add also makes a rule a reload takes away.
+        std::vector<std::size_t> withRules;
+        for (std::size_t i = 0; i < std::size(kAccounts); ++i) {
+            if (*rc::gen::arbitrary<bool>())
+                withRules.push_back(i);
+        }
         m_stored.__set_logonHours(*rc::gen::resize(
-            kFullSize, gen::listOf(rc::gen::exec([] {
+            kFullSize, gen::listOf(rc::gen::exec([withRules] {
                                        Rule r = *gen::logonHours(gen::Marker::Stored);
-                                       if (*rc::gen::weightedElement<bool>({{1, true}, {2, false}})) {
-                                           const Account& a = kAccounts[anyBelow(std::size(kAccounts))];
-                                           r.__set_name(a.resolved);
-                                       }
+                                       if (!withRules.empty() && *rc::gen::weightedElement<bool>({{1, true}, {2, false}}))
+                                           r.__set_name(kAccounts[withRules[anyBelow(withRules.size())]].resolved);
                                        return r;
                                    }),
                                    250)));
@@ -456,35 +460,12 @@ private:
         return kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : changeText(change);
     }
 
-    // The rows clicked for an action: `row`, and now and then some others
-    // clicked before it with Ctrl held (`row` is clicked last, so current).
-    static std::vector<std::size_t> clickOrder(const std::vector<std::size_t>& shown, std::size_t row)
-    {
-        std::vector<std::size_t> order;
-        if (shown.size() > 1 && *rc::gen::weightedElement<bool>({{1, true}, {2, false}})) {
-            for (std::size_t r : someOf(shown, 4)) {
-                if (r != row)
-                    order.push_back(r);
-            }
-        }
-        order.push_back(row);
-        return order;
-    }
-
-    static std::string clickText(const std::vector<std::size_t>& order)
-    {
-        if (order.size() == 1)
-            return "row " + std::to_string(order.front() + 1);
-        const std::vector<std::size_t> others(order.begin(), order.end() - 1);
-        return "row " + std::to_string(order.back() + 1) + " (" + rowsText(others) + " clicked before it)";
-    }
-
     Action<RulesState> editRuleAction()
     {
         return {"Logon hours Edit", 3, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
                 [this](const RulesModel& m) {
                     const std::vector<std::size_t> shown = shownRows(m.now.rules);
-                    const std::size_t row = *rc::gen::elementOf(shown);
+                    const std::size_t row = pickRow(shown, m.stored->rules.size());
                     const std::vector<std::size_t> order = clickOrder(shown, row);
                     const int kind = *rc::gen::weightedElement<int>({{2, 0}, {4, 1}, {1, 2}});
                     const RuleChange change = kind == 1 ? *ruleChange() : RuleChange();
@@ -565,7 +546,7 @@ private:
         return {"Logon hours rows clicked", 1, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
                 [this](const RulesModel& m) {
                     const std::vector<std::size_t> shown = shownRows(m.now.rules);
-                    const std::vector<std::size_t> order = clickOrder(shown, *rc::gen::elementOf(shown));
+                    const std::vector<std::size_t> order = clickOrder(shown, pickRow(shown, m.stored->rules.size()));
                     Step<RulesState> step;
                     step.text = "Logon hours " + clickText(order) + " clicked";
                     step.valid = [order](const RulesModel& m) { return allShown(m.now.rules, order); };
@@ -591,17 +572,8 @@ private:
                         m.now.ruleSelection.clear();
                     };
                     step.act = [this, key](const RulesModel& m, Session& s) {
-                        QPushButton* remove = button("bastorinLogonHoursRemovePushButton");
-                        if (m.now.ruleSelection.rows.empty()) {
-                            if (remove->isEnabled())
-                                RC_FAIL("Logon hours Delete is on, though no row is selected");
-                            s.pressKey(rulesView(), Qt::Key_Delete);
-                            return;
-                        }
-                        if (key)
-                            s.pressKey(rulesView(), Qt::Key_Delete);
-                        else
-                            remove->click();
+                        deleteSelection(s, rulesView(), button("bastorinLogonHoursRemovePushButton"),
+                                        !m.now.ruleSelection.rows.empty(), key);
                     };
                     return step;
                 }};
@@ -706,10 +678,16 @@ private slots:
             reloaded.ruleSelection = before.ruleSelection;
             reloaded.ruleSelection.keepStored(reloaded.rules.size());
         };
+        // Refresh drawn more often than a list's own: what a reload leaves
+        // selected is what the next Edit or Delete acts on.
+        Action<RulesState> refresh =
+            refreshAction<RulesState>([](const RulesState& a, const RulesState& b) { return a == b; }, m_list.reloaded);
+        refresh.weight = 2;
+        m_list.actions.push_back(refresh);
         m_list.check = [this](Session&, const RulesModel& m, const std::string& after) {
             const security::ServerConfig sent = securitySent();
             expectRows(after + ": logon hours", m.now.rules, sent.logonHours);
-            expectSelection(after + ": logon hours", rulesView(), QLogonHoursModel::RuleRole, rulesSent(),
+            expectSelectedEntries(after + ": logon hours", rulesView(), QLogonHoursModel::RuleRole, rulesSent(),
                             m.now.ruleSelection);
             expectRows(after + ": ACME providers", m.now.providers, sent.acmeProviders);
             if (sent.selectedAcmeProvider != m.now.selected)

@@ -36,7 +36,10 @@ void IpListTab::fillList(const std::function<void()>& setList)
 {
     MyTableView* const view = m_view;
     QSortFilterProxyModel* const proxy = m_proxy;
-    const QList<int> selectedRows = selectedRowNumbers(view);
+    // The model keeps the selection on its entries; an entry gone from the
+    // list (one added since a reload) leaves no other row selected in its
+    // place, so that the next Edit or Delete cannot reach an entry the
+    // administrator never chose.
     setList();
     if (view->model() != proxy) {
         view->setModel(proxy);
@@ -45,7 +48,6 @@ void IpListTab::fillList(const std::function<void()>& setList)
         // Through the view, so that the header's indicator agrees.
         view->sortByColumn(0, Qt::AscendingOrder);
     }
-    selectRowsAgain(view, selectedRows);
     view->horizontalHeader()->setStretchLastSection(true);
 }
 

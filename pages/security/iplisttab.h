@@ -37,9 +37,9 @@ protected:
     // the proxy up over the model (case-insensitive sorting).
     void setUpList(MyTableView* view, QSortFilterProxyModel* proxy, QAbstractItemModel* model);
 
-    // Puts the new entries into the list's model (setList) with the selected
-    // rows kept; the first fill shows the proxy in the view, sorted by
-    // address.
+    // Puts the new entries into the list's model (setList) with the
+    // selection kept on its entries; the first fill shows the proxy in the
+    // view, sorted by address.
     void fillList(const std::function<void()>& setList);
 
     // The entry of the selected row an edit acts on (selectedRowIndex), or

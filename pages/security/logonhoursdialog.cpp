@@ -34,8 +34,9 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
     m_refusals = std::make_unique<FieldRefusals>(m_ui->buttonBox->button(QDialogButtonBox::Ok),
                                                  std::initializer_list<QLabel*>{m_ui->errorLabel});
 
-    // The account name comes from the directory: shown as text, never as
-    // markup, and a name of megabytes by its start.
+    // The account name comes from the server: shown as text, never as
+    // markup, and bounded as a cell shows it (a name of megabytes laid out
+    // in a wrapped label would hold the dialog for minutes).
     m_ui->label->setTextFormat(Qt::RichText);
     m_ui->label->setText((m_logonHours->isGroup() ? tr("Logon Hours for group ") : tr("Logon Hours for user "))
                          + QStringLiteral("<b>") + veltrano::data::shownInCell(m_logonHours->name()).toHtmlEscaped()

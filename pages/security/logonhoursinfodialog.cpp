@@ -1,6 +1,7 @@
 #include "logonhoursinfodialog.h"
 
 #include "ui_logonhoursinfodialog.h"
+#include "QDataDisplay.h"
 #include "dialogflags.h"
 
 #include <QCoreApplication>
@@ -163,7 +164,8 @@ QString LogonHoursInfoDialog::describeLogonHours(const QLogonHoursPtr& logonHour
     if (!logonHours)
         return QString();
     const QLogonHours& rule = *logonHours;
-    const QString name = rule.name().toHtmlEscaped();
+    // Bounded as a cell shows it: the summary is laid out in a wrapped label.
+    const QString name = veltrano::data::shownInCell(rule.name()).toHtmlEscaped();
     const bool group = rule.isGroup();
 
     if (rule.logonType() == QLogonHours::AlwaysAllowed) {

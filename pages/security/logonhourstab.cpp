@@ -141,9 +141,9 @@ void LogonHoursTab::rdsecUpdateLogonHoursList()
 {
     MyTableView* view = ui()->bastorinLogonHoursListView;
     const auto config = context()->rdsecServerConfig();
-    const QList<int> selectedRows = selectedRowNumbers(view);
+    // The model keeps the selection on its rules; a rule gone from the list
+    // (one added since a reload) leaves no other row selected in its place.
     m_rdsecLogonHoursModel->setList(config ? config->logonHours() : QList<QLogonHoursPtr>());
-    selectRowsAgain(view, selectedRows);
     fitColumnsToContents(view, 0);
     view->horizontalHeader()->setStretchLastSection(true);
     // A row kept across the refill sends no selection signal, but its rule

@@ -12,9 +12,14 @@
 #include "security/QServerConfig.h"
 #include "security_types.h"
 
+#include <QAbstractItemView>
+#include <QHash>
 #include <QHostAddress>
+#include <QPushButton>
 #include <QString>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -113,6 +118,135 @@ bool allShown(const std::vector<Wire>& rows, const std::vector<std::size_t>& wan
 {
     return std::all_of(wanted.begin(), wanted.end(),
                        [&rows](std::size_t r) { return r < rows.size() && rows[r].lastUpdated >= 0; });
+}
+
+// The entries of a list a view shows selected, as rows of the model's list
+// (the entries in the order Save sends them), and the one that is current.
+// Held by entry, not by key: two rows of one address or name are two
+// entries. A click selects the rows clicked (the last one current); a
+// refill of the list keeps them on their entries; a Delete leaves none.
+struct RowSelection {
+    static constexpr std::size_t kNone = std::size_t(-1);
+    std::vector<std::size_t> rows; // ascending
+    std::size_t current = kNone;
+
+    // Rows clicked in this order, the first plainly and the others with
+    // Ctrl held.
+    void clicked(const std::vector<std::size_t>& order)
+    {
+        rows = order;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        current = order.empty() ? kNone : order.back();
+    }
+    void clear()
+    {
+        rows.clear();
+        current = kNone;
+    }
+    // The one row an Edit acts on: the current row while it is selected.
+    bool hasCurrent() const { return current != kNone && std::binary_search(rows.begin(), rows.end(), current); }
+    // After a reload of the stored list (`stored` rows): the entries loaded
+    // again stay selected; those made since the load are gone.
+    void keepStored(std::size_t stored)
+    {
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [stored](std::size_t r) { return r >= stored; }), rows.end());
+        if (current != kNone && current >= stored)
+            current = kNone;
+    }
+};
+
+// A row of those `shown` to act on: now and then one added since the load
+// (a row from `stored` on), which a reload takes away again.
+inline std::size_t pickRow(const std::vector<std::size_t>& shown, std::size_t stored)
+{
+    std::vector<std::size_t> added;
+    for (std::size_t r : shown) {
+        if (r >= stored)
+            added.push_back(r);
+    }
+    if (!added.empty() && *rc::gen::weightedElement<bool>({{1, true}, {2, false}}))
+        return *rc::gen::elementOf(added);
+    return *rc::gen::elementOf(shown);
+}
+
+// The rows clicked for an action on `row` of those `shown`: `row`, and now
+// and then some others clicked before it with Ctrl held (`row` is clicked
+// last, so current).
+inline std::vector<std::size_t> clickOrder(const std::vector<std::size_t>& shown, std::size_t row)
+{
+    std::vector<std::size_t> order;
+    if (shown.size() > 1 && *rc::gen::weightedElement<bool>({{1, true}, {2, false}})) {
+        for (std::size_t r : quorvane::testsupport::rowseq::someOf(shown, 4)) {
+            if (r != row)
+                order.push_back(r);
+        }
+    }
+    order.push_back(row);
+    return order;
+}
+
+inline std::string clickText(const std::vector<std::size_t>& order)
+{
+    if (order.size() == 1)
+        return "row " + std::to_string(order.front() + 1);
+    const std::vector<std::size_t> others(order.begin(), order.end() - 1);
+    return "row " + std::to_string(order.back() + 1) + " (" + quorvane::testsupport::rowseq::rowsText(others)
+        + " clicked before it)";
+}
+
+// Delete of the rows left selected in `view`, with its button `remove` or
+// the Delete key (`key`); with none selected (`anySelected` false) the
+// button must be off, and the key is pressed to do nothing.
+inline void deleteSelection(quorvane::testsupport::rowseq::Session& s, QAbstractItemView* view, QPushButton* remove,
+                            bool anySelected, bool key)
+{
+    if (!anySelected) {
+        if (remove->isEnabled())
+            RC_FAIL(view->objectName().toStdString() + ": Delete is on, though no row is selected");
+        s.pressKey(view, Qt::Key_Delete);
+        return;
+    }
+    if (key)
+        s.pressKey(view, Qt::Key_Delete);
+    else
+        remove->click();
+}
+
+inline std::string selectionText(const std::vector<std::size_t>& rows)
+{
+    return rows.empty() ? std::string("none") : quorvane::testsupport::rowseq::rowsText(rows);
+}
+
+// The rows of the model's list whose entries (read with `role`) `view`
+// shows selected, ascending; `sent` is the list in the model's order.
+template <typename Ptr>
+std::vector<std::size_t> selectedRowsOf(const QAbstractItemView* view, int role, const QList<Ptr>& sent)
+{
+    QHash<const void*, std::size_t> rowOf;
+    rowOf.reserve(sent.size());
+    for (int i = 0; i < sent.size(); ++i)
+        rowOf.insert(sent.at(i).data(), std::size_t(i));
+    std::vector<std::size_t> rows;
+    for (int row : quorvane::testsupport::rowseq::Session::selectedViewRows(view)) {
+        const Ptr entry = view->model()->index(row, 0).data(role).template value<Ptr>();
+        const auto it = rowOf.constFind(entry.data());
+        if (it == rowOf.constEnd())
+            RC_FAIL("a selected row of " + view->objectName().toStdString() + " shows no entry of its list");
+        rows.push_back(*it);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Fails the case when `view` shows other entries selected than `model`.
+template <typename Ptr>
+void expectSelectedEntries(const std::string& what, const QAbstractItemView* view, int role, const QList<Ptr>& sent,
+                     const RowSelection& model)
+{
+    const std::vector<std::size_t> shown = selectedRowsOf(view, role, sent);
+    if (shown != model.rows)
+        RC_FAIL(what + ": the list shows " + selectionText(shown) + " selected, the model " + selectionText(model.rows));
 }
 
 } // namespace seqtest

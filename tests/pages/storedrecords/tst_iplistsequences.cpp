@@ -1,12 +1,17 @@
 // The security page's IP allow and deny lists through the real window, in
 // generated sequences of row actions against a plain model (RowSequence.h):
 // from stored lists of up to a few hundred entries (duplicates, any markers
-// and option bits, texts the address dialog would refuse), Add (a new
-// address, one listed or deleted already, a text the dialog refuses), Edit
-// of an allow-list entry's services (changed, untouched, cancelled), Delete
-// of one or several rows, and Refresh run in any order. An address that is
-// listed more than once is found at its first listing in the order the
-// server keeps; Save sends both lists in that order.
+// and option bits, texts the address dialog would refuse, a few addresses a
+// case around the address field's limit or past 32 767 characters), Add (a
+// new address, one listed or deleted already, a text the dialog refuses, a
+// listed text with part of it edited with the keys), Edit of an allow-list
+// entry's services (changed, chosen again as they stand, untouched,
+// cancelled), Delete of one or several rows, rows clicked, Edit and Delete
+// of the rows the previous action left selected, and Refresh run in any
+// order. An address that is listed more than once is found at its first
+// listing in the order the server keeps; Save sends both lists in that
+// order. After each command the lists show selected the entries the model
+// holds selected: entries, not addresses, as two rows may share one.
 //
 // A longer run by hand:
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
@@ -27,6 +32,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 using namespace quorvane::testsupport;
@@ -47,6 +53,9 @@ using Entry = security::IpOrRangeEntry;
 struct IpListsState {
     std::vector<Entry> allow;
     std::vector<Entry> deny;
+    // The entries each list shows selected (not sent).
+    RowSelection allowSelected;
+    RowSelection denySelected;
     bool operator==(const IpListsState& o) const { return allow == o.allow && deny == o.deny; }
 };
 
@@ -54,6 +63,10 @@ using IpModel = Model<IpListsState>;
 
 constexpr int kGeoIP = 1;
 constexpr int kBruteForce = 2;
+
+// The address field's own limit (a line edit's): what is typed is cut
+// there.
+constexpr int kAddressLimit = 32767;
 
 Entry newEntry(const std::string& address, int mask)
 {
@@ -114,9 +127,79 @@ std::vector<std::string> addresses(const std::vector<Entry>& list)
     return out;
 }
 
+// What is typed into the Add dialog's address field: a text, and now and
+// then part of it edited with the keys afterwards.
+struct AddressTyping {
+    std::string typed;
+    bool edit = false;
+    TextEdit textEdit;
+};
+
+// The text the field holds once typed: cut at the field's limit.
+QString typedText(const std::string& typed)
+{
+    return QString::fromStdString(typed).left(kAddressLimit);
+}
+
+// The text the field holds at OK: the typed one, edited as drawn.
+QString fieldText(const AddressTyping& t)
+{
+    const QString typed = typedText(t.typed);
+    return t.edit ? editedText(t.textEdit, typed, kAddressLimit) : typed;
+}
+
+rc::Gen<AddressTyping> addressTyping(const std::vector<std::string>& listed)
+{
+    return rc::gen::exec([listed] {
+        AddressTyping t;
+        t.edit = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
+        if (!t.edit) {
+            t.typed = *typedAddress(listed);
+            return t;
+        }
+        // A listed text (long ones among them) or a usable address, then
+        // part of it edited: a prefix length shortened, a digit typed in.
+        t.typed = listed.empty() ? *typedAddress({})
+                                 : *rc::gen::weightedOneOf<std::string>(
+                                       {{2, rc::gen::elementOf(listed)}, {1, typedAddress({})}});
+        t.textEdit = *textEdit();
+        return t;
+    });
+}
+
+std::string typingText(const AddressTyping& t)
+{
+    const std::string shown = t.typed.size() > 40 ? t.typed.substr(0, 40) + "... (" + std::to_string(t.typed.size()) + " bytes)"
+                                                  : t.typed;
+    return "\"" + shown + "\"" + (t.edit ? ", then " + describe(t.textEdit) : std::string());
+}
+
+// Types into the address field as drawn, and checks that it holds what the
+// model says.
+void typeAddress(IpOrRange* dialog, const AddressTyping& t, const std::string& what)
+{
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("ipaddress"));
+    field->setText(QString::fromStdString(t.typed));
+    if (t.edit)
+        performEdit(field, t.textEdit, typedText(t.typed));
+    if (field->text() != fieldText(t))
+        RC_FAIL(what + ": the address field holds " + std::to_string(field->text().size())
+                + " characters, not the text the keys make");
+}
+
 std::string servicesText(int services)
 {
     return services == kGeoIP ? "GeoIP" : services == kBruteForce ? "brute force" : "both";
+}
+
+// A reload of the stored lists (Refresh): the entries loaded again stay
+// selected, those added since the load are gone.
+void keepStoredSelection(IpListsState& reloaded, const IpListsState& before)
+{
+    reloaded.allowSelected = before.allowSelected;
+    reloaded.allowSelected.keepStored(reloaded.allow.size());
+    reloaded.denySelected = before.denySelected;
+    reloaded.denySelected.keepStored(reloaded.deny.size());
 }
 
 void chooseServices(IpOrRange* dialog, int services)
@@ -151,6 +234,17 @@ private:
 
     QTableView* allowView() { return m_session.widget<QTableView>("bastorinAllowListList"); }
     QTableView* denyView() { return m_session.widget<QTableView>("bastorinDenyListList"); }
+    QTableView* view(bool allow) { return allow ? allowView() : denyView(); }
+    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
+
+    static std::vector<Entry>& listOf(IpListsState& s, bool allow) { return allow ? s.allow : s.deny; }
+    static const std::vector<Entry>& listOf(const IpListsState& s, bool allow) { return allow ? s.allow : s.deny; }
+    static RowSelection& selectionOf(IpListsState& s, bool allow) { return allow ? s.allowSelected : s.denySelected; }
+    static const RowSelection& selectionOf(const IpListsState& s, bool allow)
+    {
+        return allow ? s.allowSelected : s.denySelected;
+    }
+    static std::string listName(bool allow) { return allow ? "Allow-list" : "Deny-list"; }
 
     // The rows of a view that show the model's rows of its list.
     static std::vector<int> viewRows(QTableView* view, const QList<QIPorRangeEntryPtr>& sent,
@@ -171,14 +265,22 @@ private:
     {
         return inSendingOrder(&QServerConfig::denyList, &security::ServerConfig::denyList);
     }
+    static QList<QIPorRangeEntryPtr> sent(bool allow) { return allow ? allowSent() : denySent(); }
+
+    void click(bool allow, const std::vector<std::size_t>& order)
+    {
+        m_session.clickRows(view(allow), viewRows(view(allow), sent(allow), order));
+    }
 
     IpListsState generateAndLoad()
     {
         m_stored = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
         // The lists at their full length; now and then addresses in the form
-        // the dialog writes, so that adds find them.
+        // the dialog writes, so that adds find them; a few a case around the
+        // field's limit or past what a field edits in place, now and then
+        // one of them twice.
         const auto entries = [](std::size_t most) {
-            return *rc::gen::resize(
+            std::vector<Entry> list = *rc::gen::resize(
                 kFullSize, gen::listOf(rc::gen::exec([] {
                                            Entry e = *gen::ipOrRangeEntry(gen::Marker::Stored);
                                            if (*rc::gen::weightedElement<bool>({{1, true}, {2, false}}))
@@ -187,6 +289,16 @@ private:
                                            return e;
                                        }),
                                        int(most)));
+            if (!list.empty()) {
+                const int edges = *rc::gen::inRange(1, 5);
+                for (int i = 0; i < edges; ++i) {
+                    const std::string text = *gen::edgeText(std::size_t(kAddressLimit));
+                    list[anyBelow(list.size())].__set_ipOrRange(text);
+                    if (*rc::gen::weightedElement<bool>({{1, true}, {3, false}}))
+                        list[anyBelow(list.size())].__set_ipOrRange(text);
+                }
+            }
+            return list;
         };
         m_stored.__set_allowList(entries(300));
         m_stored.__set_denyList(entries(150));
@@ -195,18 +307,22 @@ private:
         standin.setAcmeRequestTypeSupported(true);
         standin.setConfig(m_stored);
         m_session.load();
-        return IpListsState{m_stored.allowList, m_stored.denyList};
+        // A case starts with nothing selected, whatever the previous one
+        // left.
+        allowView()->selectionModel()->clear();
+        denyView()->selectionModel()->clear();
+        return IpListsState{m_stored.allowList, m_stored.denyList, {}, {}};
     }
 
     Action<IpListsState> addAllowed()
     {
         return {"Allow-list Add", 3, nullptr, [this](const IpModel& m) {
-                    const std::string typed = *typedAddress(addresses(m.now.allow));
+                    const AddressTyping typing = *addressTyping(addresses(m.now.allow));
                     const int services = *rc::gen::element(kGeoIP, kBruteForce, kGeoIP | kBruteForce);
                     const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
-                    const std::string address = rangeOf(typed);
-                    const std::string what =
-                        "Allow-list Add \"" + typed + "\" for " + servicesText(services) + (ok ? "" : ", cancelled");
+                    const std::string address = rangeOf(fieldText(typing).toStdString());
+                    const std::string what = "Allow-list Add " + typingText(typing) + " for " + servicesText(services)
+                        + (ok ? "" : ", cancelled");
                     Step<IpListsState> step;
                     step.text = what;
                     step.change = [=](IpModel& m) {
@@ -214,10 +330,9 @@ private:
                             addToAllowList(m.now.allow, address, services);
                     };
                     step.act = [=](const IpModel&, Session& s) {
-                        s.throughDialog<IpOrRange>("Allow-list Add", [this] { m_session.widget<QPushButton>("bastorinAllowListAdd")->click(); },
+                        s.throughDialog<IpOrRange>("Allow-list Add", [this] { button("bastorinAllowListAdd")->click(); },
                                                    [&](IpOrRange* d) {
-                                                       d->findChild<QLineEdit*>(QStringLiteral("ipaddress"))
-                                                           ->setText(QString::fromStdString(typed));
+                                                       typeAddress(d, typing, what);
                                                        chooseServices(d, services);
                                                        pressIpDialog(d, ok, !address.empty(), what);
                                                    });
@@ -226,38 +341,100 @@ private:
                 }};
     }
 
+    // The allow-list editor on the entry of `row`: 0 untouched, 1 services
+    // chosen, 2 chosen and cancelled, 3 the services it has chosen again.
+    static void editorChange(IpModel& m, std::size_t row, int kind, int services)
+    {
+        if (kind != 1)
+            return;
+        Entry& e = m.now.allow[row];
+        const int mask = (e.optionsMask & ~(kGeoIP | kBruteForce)) | services;
+        if (mask != e.optionsMask) {
+            e.__set_optionsMask(mask);
+            e.__set_lastUpdated(0);
+        }
+    }
+
+    void runEditor(Session& s, const std::string& what, const std::function<void()>& open, const Entry& before,
+                   int kind, int services)
+    {
+        s.throughDialog<IpOrRange>(what, open, [&](IpOrRange* d) {
+            if (kind == 1 || kind == 2)
+                chooseServices(d, services);
+            else if (kind == 3 && (before.optionsMask & (kGeoIP | kBruteForce)) != 0)
+                chooseServices(d, before.optionsMask & (kGeoIP | kBruteForce));
+            pressIpDialog(d, kind != 2, true, what);
+        });
+    }
+
+    static int editorKind() { return *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}, {2, 3}}); }
+
+    static std::string editorText(int kind, int services)
+    {
+        switch (kind) {
+        case 0:
+            return ", OK untouched";
+        case 1:
+            return " for " + servicesText(services);
+        case 2:
+            return " for " + servicesText(services) + ", cancelled";
+        default:
+            return ", the services it has chosen again";
+        }
+    }
+
     Action<IpListsState> editAllowed()
     {
         return {"Allow-list Edit", 3, [](const IpModel& m) { return !shownRows(m.now.allow).empty(); },
                 [this](const IpModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.allow));
-                    // 0 untouched, 1 changed, 2 changed and cancelled.
-                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
+                    const std::vector<std::size_t> shown = shownRows(m.now.allow);
+                    const std::size_t row = pickRow(shown, m.stored->allow.size());
+                    const std::vector<std::size_t> order = clickOrder(shown, row);
+                    const int kind = editorKind();
                     const int services = *rc::gen::element(kGeoIP, kBruteForce, kGeoIP | kBruteForce);
-                    const std::string what = "Allow-list Edit row " + std::to_string(row + 1)
-                        + (kind == 0 ? std::string(", OK untouched") : " for " + servicesText(services))
-                        + (kind == 2 ? ", cancelled" : "");
+                    const std::string what = "Allow-list Edit " + clickText(order) + editorText(kind, services);
                     Step<IpListsState> step;
                     step.text = what;
-                    step.valid = [row](const IpModel& m) { return allShown(m.now.allow, {row}); };
+                    step.valid = [order](const IpModel& m) { return allShown(m.now.allow, order); };
                     step.change = [=](IpModel& m) {
-                        if (kind != 1)
-                            return;
-                        Entry& e = m.now.allow[row];
-                        const int mask = (e.optionsMask & ~(kGeoIP | kBruteForce)) | services;
-                        if (mask != e.optionsMask) {
-                            e.__set_optionsMask(mask);
-                            e.__set_lastUpdated(0);
-                        }
+                        m.now.allowSelected.clicked(order);
+                        editorChange(m, row, kind, services);
                     };
-                    step.act = [=](const IpModel&, Session& s) {
-                        m_session.clickRows(allowView(), viewRows(allowView(), allowSent(), {row}));
-                        s.throughDialog<IpOrRange>("Allow-list Edit", [this] { m_session.widget<QPushButton>("bastorinAllowListEdit")->click(); },
-                                                   [&](IpOrRange* d) {
-                                                       if (kind != 0)
-                                                           chooseServices(d, services);
-                                                       pressIpDialog(d, kind != 2, true, what);
-                                                   });
+                    step.act = [=](const IpModel& m, Session& s) {
+                        click(true, order);
+                        runEditor(s, what, [this] { button("bastorinAllowListEdit")->click(); }, m.now.allow[row], kind,
+                                  services);
+                    };
+                    return step;
+                }};
+    }
+
+    // Edit of the row the previous action left selected and current, with
+    // the button or Return: no row is clicked first.
+    Action<IpListsState> editSelected()
+    {
+        return {"Allow-list Edit of the selection", 2, [](const IpModel& m) { return m.now.allowSelected.hasCurrent(); },
+                [this](const IpModel&) {
+                    const int kind = editorKind();
+                    const int services = *rc::gen::element(kGeoIP, kBruteForce, kGeoIP | kBruteForce);
+                    const bool key = *rc::gen::arbitrary<bool>();
+                    const std::string what = std::string("Allow-list Edit of the row left current")
+                        + (key ? " (Return)" : " (button)") + editorText(kind, services);
+                    Step<IpListsState> step;
+                    step.text = what;
+                    step.valid = [](const IpModel& m) {
+                        return m.now.allowSelected.hasCurrent() && allShown(m.now.allow, m.now.allowSelected.rows);
+                    };
+                    step.change = [=](IpModel& m) { editorChange(m, m.now.allowSelected.current, kind, services); };
+                    step.act = [=](const IpModel& m, Session& s) {
+                        runEditor(s, what,
+                                  [this, &s, key] {
+                                      if (key)
+                                          s.pressKey(allowView(), Qt::Key_Return);
+                                      else
+                                          button("bastorinAllowListEdit")->click();
+                                  },
+                                  m.now.allow[m.now.allowSelected.current], kind, services);
                     };
                     return step;
                 }};
@@ -266,10 +443,10 @@ private:
     Action<IpListsState> addDenied()
     {
         return {"Deny-list Add", 2, nullptr, [this](const IpModel& m) {
-                    const std::string typed = *typedAddress(addresses(m.now.deny));
+                    const AddressTyping typing = *addressTyping(addresses(m.now.deny));
                     const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
-                    const std::string address = rangeOf(typed);
-                    const std::string what = "Deny-list Add \"" + typed + "\"" + (ok ? "" : ", cancelled");
+                    const std::string address = rangeOf(fieldText(typing).toStdString());
+                    const std::string what = "Deny-list Add " + typingText(typing) + (ok ? "" : ", cancelled");
                     Step<IpListsState> step;
                     step.text = what;
                     step.change = [=](IpModel& m) {
@@ -277,10 +454,9 @@ private:
                             addToDenyList(m.now.deny, address);
                     };
                     step.act = [=](const IpModel&, Session& s) {
-                        s.throughDialog<IpOrRange>("Deny-list Add", [this] { m_session.widget<QPushButton>("bastorinDenyListAdd")->click(); },
+                        s.throughDialog<IpOrRange>("Deny-list Add", [this] { button("bastorinDenyListAdd")->click(); },
                                                    [&](IpOrRange* d) {
-                                                       d->findChild<QLineEdit*>(QStringLiteral("ipaddress"))
-                                                           ->setText(QString::fromStdString(typed));
+                                                       typeAddress(d, typing, what);
                                                        pressIpDialog(d, ok, !address.empty(), what);
                                                    });
                     };
@@ -292,26 +468,65 @@ private:
     // list.
     Action<IpListsState> deleteRows(bool allow)
     {
-        return {allow ? "Allow-list Delete" : "Deny-list Delete", 2,
-                [allow](const IpModel& m) { return !shownRows(allow ? m.now.allow : m.now.deny).empty(); },
+        return {listName(allow) + " Delete", 2,
+                [allow](const IpModel& m) { return !shownRows(listOf(m.now, allow)).empty(); },
                 [this, allow](const IpModel& m) {
-                    const std::vector<std::size_t> rows = someOf(shownRows(allow ? m.now.allow : m.now.deny),
+                    const std::vector<std::size_t> rows = someOf(shownRows(listOf(m.now, allow)),
                                                                  *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
                     Step<IpListsState> step;
-                    step.text = std::string(allow ? "Allow-list" : "Deny-list") + " Delete " + rowsText(rows);
-                    step.valid = [allow, rows](const IpModel& m) { return allShown(allow ? m.now.allow : m.now.deny, rows); };
+                    step.text = listName(allow) + " Delete " + rowsText(rows);
+                    step.valid = [allow, rows](const IpModel& m) { return allShown(listOf(m.now, allow), rows); };
                     step.change = [allow, rows](IpModel& m) {
                         for (std::size_t r : rows)
-                            (allow ? m.now.allow : m.now.deny)[r].__set_lastUpdated(-1);
+                            listOf(m.now, allow)[r].__set_lastUpdated(-1);
+                        selectionOf(m.now, allow).clear();
                     };
                     step.act = [this, allow, rows](const IpModel&, Session&) {
-                        if (allow) {
-                            m_session.clickRows(allowView(), viewRows(allowView(), allowSent(), rows));
-                            m_session.widget<QPushButton>("bastorinAllowListRemove")->click();
-                        } else {
-                            m_session.clickRows(denyView(), viewRows(denyView(), denySent(), rows));
-                            m_session.widget<QPushButton>("bastorinDenyListRemove")->click();
-                        }
+                        click(allow, rows);
+                        button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove")->click();
+                    };
+                    return step;
+                }};
+    }
+
+    // Rows clicked and left selected for a later action.
+    Action<IpListsState> clickRowsAction(bool allow)
+    {
+        return {listName(allow) + " rows clicked", 1,
+                [allow](const IpModel& m) { return !shownRows(listOf(m.now, allow)).empty(); },
+                [this, allow](const IpModel& m) {
+                    const std::vector<std::size_t> shown = shownRows(listOf(m.now, allow));
+                    const std::vector<std::size_t> order =
+                        clickOrder(shown, pickRow(shown, listOf(*m.stored, allow).size()));
+                    Step<IpListsState> step;
+                    step.text = listName(allow) + " " + clickText(order) + " clicked";
+                    step.valid = [allow, order](const IpModel& m) { return allShown(listOf(m.now, allow), order); };
+                    step.change = [allow, order](IpModel& m) { selectionOf(m.now, allow).clicked(order); };
+                    step.act = [this, allow, order](const IpModel&, Session&) { click(allow, order); };
+                    return step;
+                }};
+    }
+
+    // Delete of the rows the previous action left selected, with the button
+    // or the Delete key; with none selected the button is off and the key
+    // does nothing.
+    Action<IpListsState> deleteSelected(bool allow)
+    {
+        return {listName(allow) + " Delete of the selection", 2, nullptr, [this, allow](const IpModel&) {
+                    const bool key = *rc::gen::arbitrary<bool>();
+                    Step<IpListsState> step;
+                    step.text = listName(allow) + " Delete of the rows left selected" + (key ? " (Delete key)" : " (button)");
+                    step.valid = [allow](const IpModel& m) {
+                        return allShown(listOf(m.now, allow), selectionOf(m.now, allow).rows);
+                    };
+                    step.change = [allow](IpModel& m) {
+                        for (std::size_t r : selectionOf(m.now, allow).rows)
+                            listOf(m.now, allow)[r].__set_lastUpdated(-1);
+                        selectionOf(m.now, allow).clear();
+                    };
+                    step.act = [this, allow, key](const IpModel& m, Session& s) {
+                        deleteSelection(s, view(allow), button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove"),
+                                        !selectionOf(m.now, allow).rows.empty(), key);
                     };
                     return step;
                 }};
@@ -326,11 +541,24 @@ private slots:
         QVERIFY(m_session.start(options));
 
         m_list.name = "IP allow and deny lists";
-        m_list.actions = {addAllowed(), editAllowed(), addDenied(), deleteRows(true), deleteRows(false)};
-        m_list.check = [](Session&, const IpModel& m, const std::string& after) {
+        m_list.actions = {addAllowed(),          editAllowed(),          editSelected(),        addDenied(),
+                          deleteRows(true),      deleteRows(false),      clickRowsAction(true), clickRowsAction(false),
+                          deleteSelected(true),  deleteSelected(false)};
+        m_list.reloaded = keepStoredSelection;
+        // Refresh drawn more often than a list's own: what a reload leaves
+        // selected is what the next Edit or Delete acts on.
+        Action<IpListsState> refresh =
+            refreshAction<IpListsState>([](const IpListsState& a, const IpListsState& b) { return a == b; }, m_list.reloaded);
+        refresh.weight = 2;
+        m_list.actions.push_back(refresh);
+        m_list.check = [this](Session&, const IpModel& m, const std::string& after) {
             const security::ServerConfig sent = securitySent();
             expectRows(after + ": allow list", m.now.allow, sent.allowList);
             expectRows(after + ": deny list", m.now.deny, sent.denyList);
+            expectSelectedEntries(after + ": allow list", allowView(), QIPorRangeEntryDenyModel::EntryRole, allowSent(),
+                            m.now.allowSelected);
+            expectSelectedEntries(after + ": deny list", denyView(), QIPorRangeEntryDenyModel::EntryRole, denySent(),
+                            m.now.denySelected);
         };
         m_list.saved = [this](Session& s, const IpModel& m) {
             const security::ServerConfig sent = savedSecurity(s);

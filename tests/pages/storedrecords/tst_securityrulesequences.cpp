@@ -2,10 +2,14 @@
 // the real window, in generated sequences of row actions against a plain
 // model (RowSequence.h).
 // - Logon hours, from stored rules of up to a few hundred (duplicates, names
-//   the directory knows and ones it does not, any types and hours): Add for
-//   an account picked in the user picker (one without a rule, one with a
-//   rule, a deleted one too), Edit (the type, the disconnect choice;
-//   changed, untouched, cancelled), Delete of one or several rows.
+//   the directory knows and ones it does not, a few a case around a name's
+//   limit or past 32 767 characters, any types and hours): Add for an
+//   account picked in the user picker (one without a rule, one with a rule,
+//   a deleted one too), Edit (the type, the disconnect choice; changed,
+//   chosen again as they stand, untouched, cancelled), Delete of one or
+//   several rows, rows clicked, and Edit and Delete of the rows the previous
+//   action left selected; the list shows selected the rules the model holds
+//   selected (rules, not names: two rules may share one).
 // - ACME providers (ids shared by several, the custom provider among them):
 //   the provider dialog, another provider chosen or the shown one, its
 //   binding fields, directory, renewal days and ECC choice changed or left;
@@ -62,6 +66,8 @@ struct RulesState {
     std::vector<Rule> rules;
     std::vector<Provider> providers;
     std::int32_t selected = 0;
+    // The rules the list shows selected (not sent).
+    RowSelection ruleSelection;
     bool operator==(const RulesState& o) const
     {
         return rules == o.rules && providers == o.providers && selected == o.selected;
@@ -90,15 +96,24 @@ const Account kAccounts[] = {
 // ---------------------------------------------------------------------------
 // Logon hours
 
+// The longest account name drawn short (as the record generators draw
+// names); some are drawn around it and past 32 767 characters.
+constexpr std::size_t kNameLimit = 256;
+
 // A change the rule editor makes: the disconnect choice flipped, a type
-// chosen (0: none, else AlwaysAllowed 1 or AlwaysDenied 2).
+// chosen (0: none, else AlwaysAllowed 1 or AlwaysDenied 2); or, `typeBack`,
+// the type chosen again as it stands and the disconnect choice flipped
+// twice, which changes nothing.
 struct RuleChange {
     bool flipDisconnect = false;
     int type = 0;
+    bool typeBack = false;
 };
 
 Rule changed(Rule rule, const RuleChange& c)
 {
+    if (c.typeBack)
+        return rule;
     if (c.flipDisconnect)
         rule.__set_disconnectAfterHours(!rule.disconnectAfterHours);
     if (c.type != 0)
@@ -144,6 +159,8 @@ Rule defaultRule(const std::string& name, bool group)
 
 std::string changeText(const RuleChange& c)
 {
+    if (c.typeBack)
+        return ", type and disconnect choice chosen again as they stand";
     std::string text;
     if (c.flipDisconnect)
         text += ", disconnect flipped";
@@ -155,6 +172,16 @@ std::string changeText(const RuleChange& c)
 // Makes the change in the rule editor and presses OK (or Cancel).
 void editRule(LogonHoursDialog* d, const RuleChange& c, bool ok, const std::string& what)
 {
+    if (c.typeBack) {
+        auto* box = d->findChild<QCheckBox*>(QStringLiteral("disconnectSessionCheckBox"));
+        box->click();
+        box->click();
+        for (const char* name : {"allowRadioButton", "denyRadioButton"}) {
+            auto* type = d->findChild<QRadioButton*>(QLatin1String(name));
+            if (type->isChecked())
+                type->click();
+        }
+    }
     if (c.flipDisconnect) {
         auto* box = d->findChild<QCheckBox*>(QStringLiteral("disconnectSessionCheckBox"));
         box->setChecked(!box->isChecked());
@@ -173,6 +200,10 @@ rc::Gen<RuleChange> ruleChange()
 {
     return rc::gen::exec([] {
         RuleChange c;
+        if (*rc::gen::weightedElement<bool>({{1, true}, {3, false}})) {
+            c.typeBack = true;
+            return c;
+        }
         c.flipDisconnect = *rc::gen::arbitrary<bool>();
         c.type = *rc::gen::element(0, 1, 2);
         if (!c.flipDisconnect && c.type == 0)
@@ -283,10 +314,16 @@ private:
     RowList<RulesState> m_list;
 
     QTableView* rulesView() { return m_session.widget<QTableView>("bastorinLogonHoursListView"); }
+    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
+
+    static QList<QLogonHoursPtr> rulesSent()
+    {
+        return inSendingOrder(&QServerConfig::logonHours, &security::ServerConfig::logonHours);
+    }
 
     std::vector<int> ruleRows(const std::vector<std::size_t>& rows)
     {
-        const QList<QLogonHoursPtr> sent = inSendingOrder(&QServerConfig::logonHours, &security::ServerConfig::logonHours);
+        const QList<QLogonHoursPtr> sent = rulesSent();
         QList<QLogonHoursPtr> wanted;
         for (std::size_t row : rows) {
             RC_ASSERT(row < std::size_t(sent.size()));
@@ -299,17 +336,32 @@ private:
     {
         m_stored = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
         // Rules at their full length, now and then for an account the
-        // directory knows (to be added again).
+        // directory knows (to be added again); only some of those accounts
+        // have rules, so that an Add also makes a rule a reload takes away.
+        std::vector<std::size_t> withRules;
+        for (std::size_t i = 0; i < std::size(kAccounts); ++i) {
+            if (*rc::gen::arbitrary<bool>())
+                withRules.push_back(i);
+        }
         m_stored.__set_logonHours(*rc::gen::resize(
-            kFullSize, gen::listOf(rc::gen::exec([] {
+            kFullSize, gen::listOf(rc::gen::exec([withRules] {
                                        Rule r = *gen::logonHours(gen::Marker::Stored);
-                                       if (*rc::gen::weightedElement<bool>({{1, true}, {2, false}})) {
-                                           const Account& a = kAccounts[anyBelow(std::size(kAccounts))];
-                                           r.__set_name(a.resolved);
-                                       }
+                                       if (!withRules.empty() && *rc::gen::weightedElement<bool>({{1, true}, {2, false}}))
+                                           r.__set_name(kAccounts[withRules[anyBelow(withRules.size())]].resolved);
                                        return r;
                                    }),
                                    250)));
+        // A few names a case around a name's limit or past what a field
+        // edits in place, now and then one of them on two rules.
+        if (!m_stored.logonHours.empty()) {
+            const int edges = *rc::gen::inRange(1, 5);
+            for (int i = 0; i < edges; ++i) {
+                const std::string name = *gen::edgeText(kNameLimit);
+                m_stored.logonHours[anyBelow(m_stored.logonHours.size())].__set_name(name);
+                if (*rc::gen::weightedElement<bool>({{1, true}, {3, false}}))
+                    m_stored.logonHours[anyBelow(m_stored.logonHours.size())].__set_name(name);
+            }
+        }
         // Providers sharing ids, the custom one among them.
         m_stored.__set_acmeProviders(*rc::gen::resize(
             kFullSize, gen::listOf(rc::gen::exec([] {
@@ -337,7 +389,10 @@ private:
         standin.setAcmeRequestTypeSupported(true);
         standin.setConfig(m_stored);
         m_session.load();
-        return RulesState{m_stored.logonHours, m_stored.acmeProviders, m_stored.selectedAcmeProvider};
+        // A case starts with nothing selected, whatever the previous one
+        // left.
+        rulesView()->selectionModel()->clear();
+        return RulesState{m_stored.logonHours, m_stored.acmeProviders, m_stored.selectedAcmeProvider, {}};
     }
 
     // -----------------------------------------------------------------------
@@ -350,7 +405,7 @@ private:
         return {"Logon hours Add", 3, nullptr, [this](const RulesModel&) {
                     const Account account = kAccounts[anyBelow(std::size(kAccounts))];
                     // 0 untouched, 1 changed, 2 cancelled.
-                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
+                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {4, 1}, {1, 2}});
                     const RuleChange change = kind == 1 ? *ruleChange() : RuleChange();
                     const std::string what = std::string("Logon hours Add for ") + account.typed
                         + (kind == 0 ? ", OK untouched" : kind == 2 ? ", cancelled" : changeText(change));
@@ -374,7 +429,7 @@ private:
                     };
                     step.act = [=](const RulesModel&, Session& s) {
                         s.throughDialogs(
-                            what, [this] { m_session.widget<QPushButton>("bastorinLogonHoursAddPushButton")->click(); },
+                            what, [this] { button("bastorinLogonHoursAddPushButton")->click(); },
                             {Session::on<UserGroupSelectionDialog>([&](UserGroupSelectionDialog* picker) {
                                  picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
                                      ->setPlainText(QString::fromUtf8(account.typed));
@@ -387,31 +442,76 @@ private:
                 }};
     }
 
+    // The rule editor's change of `row` in the model.
+    static void editChange(RulesModel& m, std::size_t row, int kind, const RuleChange& change)
+    {
+        if (kind == 2)
+            return;
+        Rule& rule = m.now.rules[row];
+        const Rule edited = changed(rule, change);
+        if (!(edited == rule)) {
+            rule = edited;
+            rule.__set_lastUpdated(0);
+        }
+    }
+
+    static std::string editText(int kind, const RuleChange& change)
+    {
+        return kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : changeText(change);
+    }
+
     Action<RulesState> editRuleAction()
     {
         return {"Logon hours Edit", 3, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
                 [this](const RulesModel& m) {
-                    const std::size_t row = *rc::gen::elementOf(shownRows(m.now.rules));
-                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {3, 1}, {1, 2}});
+                    const std::vector<std::size_t> shown = shownRows(m.now.rules);
+                    const std::size_t row = pickRow(shown, m.stored->rules.size());
+                    const std::vector<std::size_t> order = clickOrder(shown, row);
+                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {4, 1}, {1, 2}});
                     const RuleChange change = kind == 1 ? *ruleChange() : RuleChange();
-                    const std::string what = "Logon hours Edit row " + std::to_string(row + 1)
-                        + (kind == 0 ? ", OK untouched" : kind == 2 ? ", cancelled" : changeText(change));
+                    const std::string what = "Logon hours Edit " + clickText(order) + editText(kind, change);
                     Step<RulesState> step;
                     step.text = what;
-                    step.valid = [row](const RulesModel& m) { return allShown(m.now.rules, {row}); };
+                    step.valid = [order](const RulesModel& m) { return allShown(m.now.rules, order); };
                     step.change = [=](RulesModel& m) {
-                        if (kind == 2)
-                            return;
-                        Rule& rule = m.now.rules[row];
-                        const Rule edited = changed(rule, change);
-                        if (!(edited == rule)) {
-                            rule = edited;
-                            rule.__set_lastUpdated(0);
-                        }
+                        m.now.ruleSelection.clicked(order);
+                        editChange(m, row, kind, change);
                     };
                     step.act = [=](const RulesModel&, Session& s) {
-                        m_session.clickRows(rulesView(), ruleRows({row}));
-                        s.throughDialog<LogonHoursDialog>(what, [this] { m_session.widget<QPushButton>("bastorinLogonHoursEditPushButton")->click(); },
+                        m_session.clickRows(rulesView(), ruleRows(order));
+                        s.throughDialog<LogonHoursDialog>(what, [this] { button("bastorinLogonHoursEditPushButton")->click(); },
+                                                          [&](LogonHoursDialog* d) { editRule(d, change, kind != 2, what); });
+                    };
+                    return step;
+                }};
+    }
+
+    // Edit of the rule the previous action left selected and current, with
+    // the button or Return: no row is clicked first.
+    Action<RulesState> editSelectedRule()
+    {
+        return {"Logon hours Edit of the selection", 2,
+                [](const RulesModel& m) { return m.now.ruleSelection.hasCurrent(); },
+                [this](const RulesModel&) {
+                    const int kind = *rc::gen::weightedElement<int>({{2, 0}, {4, 1}, {1, 2}});
+                    const RuleChange change = kind == 1 ? *ruleChange() : RuleChange();
+                    const bool key = *rc::gen::arbitrary<bool>();
+                    const std::string what = std::string("Logon hours Edit of the row left current")
+                        + (key ? " (Return)" : " (button)") + editText(kind, change);
+                    Step<RulesState> step;
+                    step.text = what;
+                    step.valid = [](const RulesModel& m) {
+                        return m.now.ruleSelection.hasCurrent() && allShown(m.now.rules, m.now.ruleSelection.rows);
+                    };
+                    step.change = [=](RulesModel& m) { editChange(m, m.now.ruleSelection.current, kind, change); };
+                    step.act = [=](const RulesModel&, Session& s) {
+                        s.throughDialog<LogonHoursDialog>(what,
+                                                          [this, &s, key] {
+                                                              if (key)
+                                                                  s.pressKey(rulesView(), Qt::Key_Return);
+                                                              else
+                                                                  button("bastorinLogonHoursEditPushButton")->click();
+                                                          },
                                                           [&](LogonHoursDialog* d) { editRule(d, change, kind != 2, what); });
                     };
                     return step;
@@ -430,10 +530,50 @@ private:
                     step.change = [rows](RulesModel& m) {
                         for (std::size_t r : rows)
                             m.now.rules[r].__set_lastUpdated(-1);
+                        m.now.ruleSelection.clear();
                     };
                     step.act = [this, rows](const RulesModel&, Session&) {
                         m_session.clickRows(rulesView(), ruleRows(rows));
-                        m_session.widget<QPushButton>("bastorinLogonHoursRemovePushButton")->click();
+                        button("bastorinLogonHoursRemovePushButton")->click();
+                    };
+                    return step;
+                }};
+    }
+
+    // Rows clicked and left selected for a later action.
+    Action<RulesState> clickRules()
+    {
+        return {"Logon hours rows clicked", 1, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
+                [this](const RulesModel& m) {
+                    const std::vector<std::size_t> shown = shownRows(m.now.rules);
+                    const std::vector<std::size_t> order = clickOrder(shown, pickRow(shown, m.stored->rules.size()));
+                    Step<RulesState> step;
+                    step.text = "Logon hours " + clickText(order) + " clicked";
+                    step.valid = [order](const RulesModel& m) { return allShown(m.now.rules, order); };
+                    step.change = [order](RulesModel& m) { m.now.ruleSelection.clicked(order); };
+                    step.act = [this, order](const RulesModel&, Session&) { m_session.clickRows(rulesView(), ruleRows(order)); };
+                    return step;
+                }};
+    }
+
+    // Delete of the rules the previous action left selected, with the
+    // button or the Delete key; with none selected the button is off and the
+    // key does nothing.
+    Action<RulesState> deleteSelectedRules()
+    {
+        return {"Logon hours Delete of the selection", 2, nullptr, [this](const RulesModel&) {
+                    const bool key = *rc::gen::arbitrary<bool>();
+                    Step<RulesState> step;
+                    step.text = std::string("Logon hours Delete of the rows left selected") + (key ? " (Delete key)" : " (button)");
+                    step.valid = [](const RulesModel& m) { return allShown(m.now.rules, m.now.ruleSelection.rows); };
+                    step.change = [](RulesModel& m) {
+                        for (std::size_t r : m.now.ruleSelection.rows)
+                            m.now.rules[r].__set_lastUpdated(-1);
+                        m.now.ruleSelection.clear();
+                    };
+                    step.act = [this, key](const RulesModel& m, Session& s) {
+                        deleteSelection(s, rulesView(), button("bastorinLogonHoursRemovePushButton"),
+                                        !m.now.ruleSelection.rows.empty(), key);
                     };
                     return step;
                 }};
@@ -530,10 +670,25 @@ private slots:
         QVERIFY(m_session.start(options));
 
         m_list.name = "logon hours and ACME providers";
-        m_list.actions = {addRule(), editRuleAction(), deleteRules(), providerDialog()};
-        m_list.check = [](Session&, const RulesModel& m, const std::string& after) {
+        m_list.actions = {addRule(),          editRuleAction(), editSelectedRule(), deleteRules(),
+                          deleteSelectedRules(), clickRules(),   providerDialog()};
+        // A reload keeps the stored rules selected; those added since are
+        // gone.
+        m_list.reloaded = [](RulesState& reloaded, const RulesState& before) {
+            reloaded.ruleSelection = before.ruleSelection;
+            reloaded.ruleSelection.keepStored(reloaded.rules.size());
+        };
+        // Refresh drawn more often than a list's own: what a reload leaves
+        // selected is what the next Edit or Delete acts on.
+        Action<RulesState> refresh =
+            refreshAction<RulesState>([](const RulesState& a, const RulesState& b) { return a == b; }, m_list.reloaded);
+        refresh.weight = 2;
+        m_list.actions.push_back(refresh);
+        m_list.check = [this](Session&, const RulesModel& m, const std::string& after) {
             const security::ServerConfig sent = securitySent();
             expectRows(after + ": logon hours", m.now.rules, sent.logonHours);
+            expectSelectedEntries(after + ": logon hours", rulesView(), QLogonHoursModel::RuleRole, rulesSent(),
+                            m.now.ruleSelection);
             expectRows(after + ": ACME providers", m.now.providers, sent.acmeProviders);
             if (sent.selectedAcmeProvider != m.now.selected)
                 RC_FAIL(after + ": selected ACME provider " + std::to_string(sent.selectedAcmeProvider)

@@ -14,7 +14,9 @@
 
 #include "WolSequenceTestSupport.h"
 
-#include <QHeaderView>
+#include <QElapsedTimer>
+#include <QItemSelection>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 using namespace quorvane::testsupport;

@@ -25,7 +25,7 @@ using namespace quorvane::testsupport::rowseq;
 namespace {
 
 // What a command may take beside the plain work of it. On a machine with
-// other tests running the console's commands took 0.1 to 2.6 times the plain
+// other tests running the console's commands took at most 2.6 times the plain
 // work (the plain model builds an item for every cell; the console opens a
 // dialog, loads from the server); a Delete that fills the list again for
 // each selected row took 2.7 s for 365 rows beside 85 ms. The floor covers a

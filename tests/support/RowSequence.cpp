@@ -285,6 +285,19 @@ bool verbose()
     return on;
 }
 
+void expectWithinBound(const std::string& after, sidebyside::Millis took, sidebyside::Millis plain,
+                       sidebyside::Allowance allowance)
+{
+    const int scale = timeScale();
+    const sidebyside::Allowance scaled{allowance.factor * scale, allowance.floor * scale};
+    const sidebyside::Millis limit = sidebyside::bound(plain, scaled);
+    const QString sides = sidebyside::sides("time", plain, took, limit);
+    if (verbose())
+        std::cerr << "     " << sides.toStdString() << std::endl;
+    if (took > limit)
+        RC_FAIL(after + " took longer than its bound beside the same work done plainly: " + sides.toStdString());
+}
+
 void expectSaveState(Session& session, bool changed, const std::string& after)
 {
     const bool on = session.saveEnabled();

@@ -35,6 +35,7 @@
 
 #include "JournalArguments.h"
 #include "RecordProperty.h"
+#include "SideBySideBound.h"
 #include "WindowTestSupport.h"
 
 #include <rapidcheck.h>
@@ -336,9 +337,18 @@ struct RowList {
     std::function<void(State& reloaded, const State& before)> reloaded;
     // The longest command sequence of a case.
     int maxCommands = 16;
-    // The time one command may take on the window, in milliseconds (0: no
-    // bound); QUORVANE_TEST_TIME_SCALE multiplies it, as Watchdog.h does.
-    int commandBoundMs = 0;
+    // The time one command may take on the window, side by side: after each
+    // command `plainWork` does plainly, in the same run, what the command
+    // did to the list (its rows shown by a plain model and view, the rows
+    // it acted on clicked there, the list filled again), given the model
+    // before and after the command, and says how long that took; the
+    // command may take `commandAllowance` beside it. A busy machine slows
+    // both sides; a step that grows with the square of the rows outgrows
+    // the factor. QUORVANE_TEST_TIME_SCALE widens the allowance (an
+    // instrumented build slows the console's code, not Qt's). Not set: no
+    // bound.
+    std::function<sidebyside::Millis(const State& before, const State& after)> plainWork;
+    sidebyside::Allowance commandAllowance{1, std::chrono::milliseconds(0)};
 };
 
 // Refresh, answering the question whether to drop the changes either way;
@@ -374,6 +384,12 @@ bool verbose();
 int timeScale();
 
 void expectSaveState(Session& session, bool changed, const std::string& after);
+
+// Fails the case when the command `after` took longer than `allowance`
+// allows beside `plain`, the plain work of the same command; prints both
+// sides when verbose.
+void expectWithinBound(const std::string& after, sidebyside::Millis took, sidebyside::Millis plain,
+                       sidebyside::Allowance allowance);
 
 } // namespace detail
 
@@ -430,15 +446,16 @@ bool check(const std::string& description, Session& session, const RowList<State
                 const auto* step = static_cast<const Step<State>*>(command.get());
                 if (detail::verbose())
                     std::cerr << "  " << (i + 1) << ". " << step->text << std::endl;
+                const State before = list.plainWork ? model.now : State();
                 QElapsedTimer took;
                 took.start();
                 command->run(model, session);
-                const qint64 elapsed = took.elapsed();
+                const sidebyside::Millis elapsed(double(took.nsecsElapsed()) / 1e6);
                 command->apply(model);
                 const std::string after = "command " + std::to_string(i + 1) + " (" + step->text + ")";
-                if (list.commandBoundMs > 0 && elapsed > qint64(list.commandBoundMs) * detail::timeScale())
-                    RC_FAIL(after + " took " + std::to_string(elapsed) + " ms, more than its bound of "
-                            + std::to_string(list.commandBoundMs * detail::timeScale()) + " ms");
+                if (list.plainWork)
+                    detail::expectWithinBound(after, elapsed, list.plainWork(before, model.now),
+                                              list.commandAllowance);
                 if (list.check)
                     list.check(session, model, after);
                 detail::expectSaveState(session, !same(*model.stored, model.now), after);

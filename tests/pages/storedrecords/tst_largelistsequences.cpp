@@ -1,25 +1,114 @@
-// Row actions on lists of thousands of rows, bounded in time: the Wake-on-LAN
-// list's sequences (WolSequenceTestSupport.h) from stored lists of 2 000 to
-// 4 000 entries, Delete taking up to a few hundred selected rows at once.
-// Each command must end within its bound on the real window (a step that
-// scans every row for every selected one, or selects the kept rows one call
-// at a time, passes it by far at this size), and every command is checked
-// against the model as in the shorter sequences.
+// Row actions on lists of thousands of rows, bounded in time side by side:
+// the Wake-on-LAN list's sequences (WolSequenceTestSupport.h) from stored
+// lists of 2 000 to 4 000 entries, Delete taking up to a few hundred selected
+// rows at once. Each command may take a few times what a plain model and
+// view of the same rows take to have the command's rows clicked and to be
+// filled again, timed right after it (a step that scans every row for every
+// selected one outgrows that by far at this size), and every command is
+// checked against the model as in the shorter sequences.
 //
-// A longer run by hand:
+// A longer run by hand (QUORVANE_ROW_SEQUENCES_VERBOSE=1 prints both sides
+// of every command):
 //   RC_PARAMS="max_success=20 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
 //     build/tests/pages/storedrecords/pages_storedrecords_largelistsequences
 
 #include "WolSequenceTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QItemSelection>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
 
 namespace {
 
-// What one command may take on a list of thousands of rows; each takes well
-// under a second on an idle machine.
-constexpr int kCommandBoundMs = 10000;
+// What a command may take beside the plain work of it. On a machine with
+// other tests running the console's commands took at most 2.6 times the plain
+// work (the plain model builds an item for every cell; the console opens a
+// dialog, loads from the server); a Delete that fills the list again for
+// each selected row took 2.7 s for 365 rows beside 85 ms. The floor covers a
+// dialog's first showing and a scheduler's pause on a loaded machine.
+constexpr sidebyside::Allowance kCommandAllowance{5, std::chrono::seconds(1)};
+
+// The characters of a text the plain view shows, as the console's views
+// bound theirs.
+constexpr int kShownCharacters = 200;
+
+// The Wake-on-LAN entries as a plain program shows them: a standard item
+// model sorted by a proxy in a table view, filled anew after each change.
+class PlainList
+{
+public:
+    PlainList()
+    {
+        m_proxy.setSourceModel(&m_model);
+        m_view = new QTableView(&m_window);
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_view->setModel(&m_proxy);
+        m_view->setSortingEnabled(true);
+        m_view->setObjectName(QStringLiteral("plainEntryView"));
+        m_window.resize(800, 600);
+        m_view->resize(m_window.size());
+    }
+
+    // The plain work of a command that made `after` of `before`: the rows it
+    // acted on (changed, marked or added) clicked, then the list filled
+    // again and sorted, the selection kept by position.
+    sidebyside::Millis work(Session& session, const wolseq::WolState& before, const wolseq::WolState& after)
+    {
+        if (!m_window.isVisible())
+            m_window.show();
+        std::size_t acted = after.entries.size() - std::min(after.entries.size(), before.entries.size());
+        for (std::size_t i = 0; i < before.entries.size() && i < after.entries.size(); ++i)
+            acted += before.entries[i] == after.entries[i] ? 0 : 1;
+        fill(before);
+        const int shown = m_model.rowCount();
+        std::vector<int> clicked;
+        const std::size_t count = std::min(acted, std::size_t(shown));
+        for (std::size_t i = 0; i < count; ++i)
+            clicked.push_back(int(i * std::size_t(shown) / count));
+        QCoreApplication::processEvents();
+
+        QElapsedTimer clock;
+        clock.start();
+        if (!clicked.empty())
+            session.clickRows(m_view, clicked);
+        const std::vector<int> kept = Session::selectedViewRows(m_view);
+        fill(after);
+        QItemSelection selection;
+        for (int row : kept) {
+            if (row < m_proxy.rowCount())
+                selection.select(m_proxy.index(row, 0), m_proxy.index(row, m_proxy.columnCount() - 1));
+        }
+        m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+        return sidebyside::Millis(double(clock.nsecsElapsed()) / 1e6);
+    }
+
+private:
+    void fill(const wolseq::WolState& state)
+    {
+        m_model.clear();
+        m_model.setColumnCount(3);
+        for (const wolseq::Entry& entry : state.entries) {
+            if (wolseq::deleted(entry.lastUpdated))
+                continue;
+            QList<QStandardItem*> row;
+            for (const std::string* text : {&entry.HostIP, &entry.MACAddress, &entry.SecureOnPW})
+                row.append(new QStandardItem(QString::fromStdString(text->substr(0, kShownCharacters))));
+            m_model.appendRow(row);
+        }
+        m_view->sortByColumn(0, Qt::AscendingOrder);
+    }
+
+    QWidget m_window;
+    QTableView* m_view = nullptr;
+    QStandardItemModel m_model;
+    QSortFilterProxyModel m_proxy;
+};
 
 } // namespace
 
@@ -29,6 +118,7 @@ class LargeListSequencesTest : public QObject
 
 private:
     wolseq::WolProgram m_program;
+    PlainList m_plain;
 
 private slots:
     void initTestCase()
@@ -36,7 +126,10 @@ private slots:
         setUpPropertyRuns(10);
         QVERIFY(m_program.start("Large-L1sts", 400));
         m_program.wol->list.maxCommands = 8;
-        m_program.wol->list.commandBoundMs = kCommandBoundMs;
+        m_program.wol->list.commandAllowance = kCommandAllowance;
+        m_program.wol->list.plainWork = [this](const wolseq::WolState& before, const wolseq::WolState& after) {
+            return m_plain.work(m_program.session, before, after);
+        };
     }
 
     void cleanupTestCase() { m_program.window.stop(); }

@@ -19,6 +19,7 @@
 #include "storedtext.h"
 
 #include "acmeproviderdialog.h"
+#include "clientpolicydialog.h"
 #include "customintegrationtokendialog.h"
 #include "gatewayservereditdialog.h"
 #include "ipaddressdialog.h"
@@ -263,6 +264,7 @@ bool pressOk(const OpenEditor& editor)
     return editor.dialog->result() == QDialog::Accepted;
 }
 
+using veltrano::data::QClientPolicy;
 using veltrano::data::QServerPolicy;
 using veltrano::data::QWOLEntry;
 using veltrano::data::QWOLProxy;
@@ -292,6 +294,22 @@ Opener serverPolicyField(const char* name, std::function<void(QServerPolicy&, co
         editor.dialog.reset(dialog);
         editor.field = fieldOf(dialog, name);
         editor.written = [policy, get] { return get(*policy); };
+        return editor;
+    };
+}
+
+// A client policy the administrator may keep: a name and a group.
+Opener clientPolicyName()
+{
+    return [](const QString& text) {
+        auto policy = QSharedPointer<QClientPolicy>::create();
+        policy->setUserGroupMemebership({QStringLiteral("EXAMPLE\\Domain Users")});
+        policy->setPolicyName(text);
+        OpenEditor editor;
+        auto* dialog = new veltrano::gui::ClientPolicyDialog(policy, false);
+        editor.dialog.reset(dialog);
+        editor.field = fieldOf(dialog, "policyNameEdit");
+        editor.written = [policy] { return policy->policyName(); };
         return editor;
     };
 }
@@ -367,6 +385,7 @@ std::vector<EditorField> editorFields()
         {"server policy ports", serverPolicyField("portAllowCustomEdit", [](QServerPolicy& p, const QString& t) { p.setPortList(t); },
                                                   [](const QServerPolicy& p) { return p.portList(); })},
         {"server policy address", addressField<ServerPolicyAddress>("address")},
+        {"client policy name", clientPolicyName()},
         {"address", addressField<IpAddress>("ipaddress")},
         {"resource title", resourceField("Title_lineEdit", [](QResourceData& r, const QString& t) { r.setTitle(t); },
                                          [](const QResourceData& r) { return r.title(); })},
@@ -384,6 +403,9 @@ std::vector<EditorField> editorFields()
         {"resource working folder",
          resourceField("shellWorkingDirectoryEdit", [](QResourceData& r, const QString& t) { r.setShellWorkingDirectory(t); },
                        [](const QResourceData& r) { return r.shellWorkingDirectory(); })},
+        {"resource custom settings",
+         resourceField("CS_lineEdit", [](QResourceData& r, const QString& t) { r.setCustomSettings(t); },
+                       [](const QResourceData& r) { return r.customSettings(); })},
         {"gateway server name",
          onRecord<QGatewayServerData, rdwebaccess::GatewayServerEditDialog>(
              "nameEdit", [](QGatewayServerData& s, const QString& t) { s.setTitle(t); },
@@ -404,6 +426,15 @@ std::vector<EditorField> editorFields()
              [](QStandardSettingsData& s) {
                  s.setName(QStringLiteral("username"));
                  s.setType(1);
+             })},
+        {"custom setting name",
+         onRecord<QStandardSettingsData, rdwebaccess::StdValueEditDialog>(
+             "NameEdit", [](QStandardSettingsData& s, const QString& t) { s.setName(t); },
+             [](const QStandardSettingsData& s) { return s.name(); },
+             [](QStandardSettingsData* s) { return new rdwebaccess::StdValueEditDialog(s, true); }, "saveButton",
+             [](QStandardSettingsData& s) {
+                 s.setType(1);
+                 s.setStringdata(QStringLiteral("value"));
              })},
         {"token description",
          onRecord<QCustomIntegrationToken, webclient::CustomIntegrationTokenDialog>(
@@ -450,6 +481,18 @@ std::vector<EditorField> editorFields()
                  u.setUid(1004);
                  u.setName(QStringLiteral("anna"));
              })},
+        {"user name",
+         onRecord<QQVUser, qvusermanagement::qvumUser>(
+             "qvumUserNameLineEdit", [](QQVUser& u, const QString& t) { u.setName(t); },
+             [](const QQVUser& u) { return u.name(); },
+             [](QQVUser* u) { return new qvusermanagement::qvumUser(u, false); }, nullptr,
+             [](QQVUser& u) { u.setUid(1004); })},
+        {"group name",
+         onRecord<QQVGroup, qvusermanagement::qvumGroup>(
+             "qvumGroupNameLineEdit", [](QQVGroup& g, const QString& t) { g.setName(t); },
+             [](const QQVGroup& g) { return g.name(); },
+             [](QQVGroup* g) { return new qvusermanagement::qvumGroup(g, false); }, nullptr,
+             [](QQVGroup& g) { g.setGid(2001); })},
         {"group description",
          onRecord<QQVGroup, qvusermanagement::qvumGroup>(
              "qvumGroupDescriptionLineEdit", [](QQVGroup& g, const QString& t) { g.setDescription(t); },

@@ -167,12 +167,13 @@ struct Target {
     std::string text() const { return asLeft ? std::string("the rows left selected") : rowsText(clicked); }
 };
 
-// Clicked rows (some of `shown`, at most `most`), or, about as often, the
-// rows left selected when there are any.
+// Clicked rows (some of `shown`, at most `most`), or, more often, the rows
+// left selected when there are any.
 Target drawTarget(const std::vector<std::size_t>& shown, const Selection& s, std::size_t most)
 {
     Target t;
-    t.asLeft = s.known && !s.rows.empty() && (most > 1 || s.rows.size() == 1) && *rc::gen::arbitrary<bool>();
+    t.asLeft = s.known && !s.rows.empty() && (most > 1 || s.rows.size() == 1)
+        && *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
     if (!t.asLeft)
         t.clicked = someOf(shown, most);
     return t;
@@ -793,14 +794,18 @@ private:
         } else if (focus == 3) {
             for (std::size_t i = 0; i < std::min<std::size_t>(resources.size(), 4); ++i)
                 resources[anyBelow(resources.size())].__set_remoteApplicationProgram(*gen::edgeText(kProgramLimit));
-        } else {
-            auto values = m_stored.stdValues;
-            for (auto& v : values) {
-                if (v.type == 1)
-                    v.__set_stringdata(*gen::edgeText(kSettingValueLimit));
-            }
-            m_stored.__set_stdValues(values);
         }
+        // Text settings among the stored ones: their values are edited in
+        // part; in a case that puts them to the test, around their limit.
+        auto values = m_stored.stdValues;
+        for (auto& v : values) {
+            if (!*rc::gen::arbitrary<bool>())
+                continue;
+            v.__set_type(1);
+            if (focus == 4)
+                v.__set_stringdata(*gen::edgeText(kSettingValueLimit));
+        }
+        m_stored.__set_stdValues(values);
         m_stored.__set_terminalServers(terminals);
         m_stored.__set_gatewayServers(gateways);
         m_stored.__set_resources(resources);
@@ -1610,7 +1615,7 @@ private:
 
     Action<FeedState> standardSettings()
     {
-        return {"Standard settings", 3, nullptr, [this](const FeedModel& m) {
+        return {"Standard settings", 4, nullptr, [this](const FeedModel& m) {
                     SettingList list{m.now.stdValues, -1};
                     std::vector<SettingStep> steps;
                     std::string text = "Standard settings:";
@@ -1623,11 +1628,11 @@ private:
                         const bool leftEditable = left && settingEditable(list.list[std::size_t(list.selected)]);
                         SettingStep step;
                         step.kind = *rc::gen::weightedElement<int>(
-                            {{2, 0}, {editable.empty() ? 0u : 3u, 1}, {shown.empty() ? 0u : 2u, 2}, {1, 3}});
+                            {{2, 0}, {editable.empty() ? 0u : 5u, 1}, {shown.empty() ? 0u : 2u, 2}, {1, 3}});
                         // Edit and Delete on the row the previous step left
                         // selected, about as often as on a clicked one.
                         step.asLeft = ((step.kind == 1 && leftEditable) || (step.kind == 2 && left))
-                            && *rc::gen::arbitrary<bool>();
+                            && *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
                         step.text = *rc::gen::arbitrary<bool>();
                         step.name = *rc::gen::element<std::string>("audiomode", " padded name ", "name:with;marks", "K\xc3\xb6ln");
                         step.confirm = *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
@@ -1642,7 +1647,7 @@ private:
                             // value edited with the keys, 3 the stored value
                             // typed again.
                             const int how = *rc::gen::weightedElement<int>(
-                                {{1, 0}, {2, 1}, {isText ? 2u : 0u, 2}, {isText ? 1u : 0u, 3}});
+                                {{1, 0}, {1, 1}, {isText ? 3u : 0u, 2}, {isText ? 1u : 0u, 3}});
                             step.partial = how == 2;
                             if (how == 2)
                                 step.edit = *textEdit();
@@ -1881,7 +1886,7 @@ private:
     // as the click left them.
     Action<FeedState> clickRowsOf(const std::string& list)
     {
-        return {"Click rows of the " + list, 2,
+        return {"Click rows of the " + list, 3,
                 [list](const FeedModel& m) {
                     return list == "resources"  ? !shownRows(m.now.resources).empty()
                         : list == "agents"      ? !shownRows(m.now.agents).empty()

@@ -1392,7 +1392,7 @@ private:
 
     Action<FeedState> addAgent()
     {
-        return {"Add agent", 2, nullptr, [this](const FeedModel&) {
+        return {"Add agent", 3, nullptr, [this](const FeedModel&) {
                     const std::string host = *rc::gen::map(rc::gen::inRange(1, 60), [](int n) {
                         return "ws-" + std::to_string(n) + ".lab.local";
                     });
@@ -1894,10 +1894,15 @@ private:
                 },
                 [this, list](const FeedModel& m) {
                     std::vector<std::size_t> rows;
+                    // Often the row last added (the list's last entry): a new
+                    // entry has no id yet to be found again by.
+                    const bool last = *rc::gen::arbitrary<bool>();
                     if (list == "resources") {
-                        rows = someOf(shownRows(m.now.resources), 4);
+                        const auto shown = shownRows(m.now.resources);
+                        rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 4);
                     } else if (list == "agents") {
-                        rows = someOf(shownRows(m.now.agents), 3);
+                        const auto shown = shownRows(m.now.agents);
+                        rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 3);
                     } else {
                         std::vector<std::size_t> all(m.now.allowList.items.size());
                         for (std::size_t i = 0; i < all.size(); ++i)

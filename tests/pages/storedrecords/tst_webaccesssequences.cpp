@@ -1770,7 +1770,7 @@ private:
 
     Action<FeedState> addToAllowListAction()
     {
-        return {"Allow list Add", 2, nullptr, [this](const FeedModel&) {
+        return {"Allow list Add", 3, nullptr, [this](const FeedModel&) {
                     const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
                     Step<FeedState> step;
                     step.text = std::string("Allow list Add ") + kPickedAccount + (ok ? "" : ", picker cancelled");

@@ -1989,6 +1989,9 @@ private slots:
         m_remoteAppIcon = std::make_shared<const common::Icon>(remoteApp);
 
         m_list.name = "web feed";
+        // Long enough for an entry added, clicked and then refilled by a
+        // later action.
+        m_list.maxCommands = 24;
         m_list.actions = {addServerOf<TerminalServerEditDialog>(terminalKind()),
                           editServerOf<TerminalServerEditDialog>(terminalKind()),
                           deleteServerOf(terminalKind()),

@@ -18,7 +18,10 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace veltrano::gui::webaccess {
 
@@ -162,19 +165,48 @@ void WebAccessAllowListTab::rdwaStartAddAllowListEntry()
         return;
     const QStringList stored = allowList->items();
     QStringList items = stored;
+    // Each entry's row before the Add (-1 for a new name): the selected
+    // entries stay selected where the new names and the dropped repeats
+    // put them, not the rows with their numbers.
+    QList<int> from;
+    from.reserve(stored.size());
+    for (int row = 0; row < stored.size(); ++row)
+        from.append(row);
     for (const auto& picked : picker.selectedUserGroups()) {
         const QString name = picked.nameResolved();
         if (name.isEmpty() || stored.contains(name, Qt::CaseInsensitive))
             continue;
         items.prepend(name);
+        from.prepend(-1);
     }
-    items.removeDuplicates();
-    allowList->setItems(items);
+    // Exact repeats dropped, the first kept.
+    QStringList kept;
+    QList<int> keptFrom;
+    QSet<QString> seen;
+    for (int i = 0; i < items.size(); ++i) {
+        if (seen.contains(items.at(i)))
+            continue;
+        seen.insert(items.at(i));
+        kept.append(items.at(i));
+        keptFrom.append(from.at(i));
+    }
+    QListView* view = ui()->webAccessAllowListView;
+    QList<int> selected = selectedRowNumbers(view);
+    QList<int> rows;
+    for (int i = 0; i < keptFrom.size(); ++i) {
+        if (keptFrom.at(i) >= 0 && std::binary_search(selected.cbegin(), selected.cend(), keptFrom.at(i)))
+            rows.append(i);
+    }
+    allowList->setItems(kept);
     context()->rdwaRefreshAllowListIfModified();
     // Back at its loaded state the list is not refilled by the refresh step;
     // the view must show the cache all the same.
     if (!context()->rdwaIsAllowListModified())
         rdwaUpdateAllowList();
+    // The refill selected the same row numbers again.
+    if (view->selectionModel())
+        view->selectionModel()->clearSelection();
+    selectRows(view, rows);
     host().updateSaveEnabled();
 }
 
